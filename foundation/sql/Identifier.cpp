@@ -1,0 +1,230 @@
+#include "foundation/sql/Identifier.h"
+
+#include "foundation/util/Utf16.h"
+
+#include <cstring>
+#include <cwchar>
+#include <new>
+#include <ostream>
+#include <stdexcept>
+
+namespace orvo::sql {
+
+namespace {
+
+// Holds one count on the shared empty value for the life of the program.
+struct EmptyHolder {
+    Identifier::StringValue* value;
+    EmptyHolder()
+    {
+        void* raw = ::operator new(sizeof(Identifier::StringValue) + sizeof(wchar_t));
+        value = new (raw) Identifier::StringValue{{1}, 0, 0};
+        value->chars()[0] = L'\0';
+    }
+    ~EmptyHolder()
+    {
+        if (value->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            value->~StringValue();
+            ::operator delete(value);
+        }
+    }
+};
+
+} // namespace
+
+Identifier::StringValue* Identifier::emptyValue() noexcept
+{
+    static EmptyHolder holder;
+    retain(holder.value);
+    return holder.value;
+}
+
+Identifier::StringValue* Identifier::makeValue(const wchar_t* text, std::size_t count)
+{
+    if (count == 0)
+        return emptyValue();
+    const std::size_t units = util::utf16Length(text, count);
+    if (units > UINT32_MAX)
+        throw std::length_error("identifier too long");
+    void* raw = ::operator new(sizeof(StringValue) + (count + 1) * sizeof(wchar_t));
+    auto* value = new (raw) StringValue{{1}, static_cast<std::uint32_t>(units), static_cast<std::uint32_t>(count)};
+    std::wmemcpy(value->chars(), text, count);
+    value->chars()[count] = L'\0';
+    return value;
+}
+
+void Identifier::release(StringValue* value) noexcept
+{
+    if (value->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        value->~StringValue();
+        ::operator delete(value);
+    }
+}
+
+Identifier::Identifier() noexcept : value_(emptyValue()) {}
+
+Identifier::Identifier(const std::wstring& text) : value_(makeValue(text.data(), text.size())) {}
+
+Identifier::Identifier(const wchar_t* text)
+    : value_(text ? makeValue(text, std::wcslen(text)) : emptyValue())
+{
+}
+
+Identifier::Identifier(const wchar_t* first, const wchar_t* last)
+    : value_(last > first ? makeValue(first, static_cast<std::size_t>(last - first)) : emptyValue())
+{
+}
+
+Identifier::Identifier(const Identifier& other) noexcept : value_(other.value_)
+{
+    retain(value_);
+}
+
+Identifier::~Identifier()
+{
+    release(value_);
+}
+
+Identifier& Identifier::operator=(const Identifier& other) noexcept
+{
+    if (value_ != other.value_) {
+        retain(other.value_);
+        release(value_);
+        value_ = other.value_;
+    }
+    return *this;
+}
+
+void Identifier::assignText(const wchar_t* text, std::size_t count)
+{
+    if (count == 0 && value_->size == 0)
+        return;
+    StringValue* fresh = makeValue(text, count);
+    release(value_);
+    value_ = fresh;
+}
+
+Identifier& Identifier::operator=(const std::wstring& text)
+{
+    assignText(text.data(), text.size());
+    return *this;
+}
+
+Identifier& Identifier::operator=(const wchar_t* text)
+{
+    assignText(text, text ? std::wcslen(text) : 0);
+    return *this;
+}
+
+void Identifier::clear() noexcept
+{
+    if (value_->size != 0) {
+        release(value_);
+        value_ = emptyValue();
+    }
+}
+
+bool Identifier::operator==(const Identifier& other) const noexcept
+{
+    if (value_ == other.value_)
+        return true;
+    if (value_->size != other.value_->size)
+        return false;
+    return value_->size == 0 || std::wmemcmp(value_->chars(), other.value_->chars(), value_->size) == 0;
+}
+
+bool Identifier::operator==(const wchar_t* text) const noexcept
+{
+    const std::size_t count = std::wcslen(text);
+    return count == value_->size && std::wmemcmp(value_->chars(), text, count) == 0;
+}
+
+bool Identifier::operator<(const Identifier& other) const noexcept
+{
+    if (value_ == other.value_)
+        return false;
+    return util::compareUtf16Bytes(value_->chars(), value_->size, other.value_->chars(), other.value_->size) < 0;
+}
+
+std::wstring operator+(const std::wstring& lhs, const Identifier& rhs)
+{
+    std::wstring result;
+    result.reserve(lhs.size() + rhs.size());
+    result.append(lhs).append(rhs.begin(), rhs.end());
+    return result;
+}
+
+std::wstring operator+(const Identifier& lhs, const std::wstring& rhs)
+{
+    std::wstring result;
+    result.reserve(lhs.size() + rhs.size());
+    result.append(lhs.begin(), lhs.end()).append(rhs);
+    return result;
+}
+
+std::wstring operator+(const Identifier& lhs, const wchar_t* rhs)
+{
+    std::wstring result(lhs.begin(), lhs.end());
+    if (rhs)
+        result.append(rhs);
+    return result;
+}
+
+std::wstring operator+(const wchar_t* lhs, const Identifier& rhs)
+{
+    std::wstring result = lhs ? std::wstring(lhs) : std::wstring();
+    result.append(rhs.begin(), rhs.end());
+    return result;
+}
+
+std::wstring& operator+=(std::wstring& lhs, const Identifier& rhs)
+{
+    return lhs.append(rhs.begin(), rhs.end());
+}
+
+std::wostream& operator<<(std::wostream& os, const Identifier& ident)
+{
+    const std::wostream::sentry guard(os);
+    if (!guard || !os.rdbuf()) {
+        os.setstate(std::ios_base::badbit);
+        return os;
+    }
+    const auto count = static_cast<std::streamsize>(ident.size());
+    if (os.rdbuf()->sputn(ident.data(), count) != count)
+        os.setstate(std::ios_base::badbit);
+    return os;
+}
+
+const Identifier& mapIdentifier(const Identifier& ident, const IdentMap* map) noexcept
+{
+    if (map == nullptr)
+        return ident;
+    const auto found = map->find(ident);
+    return found == map->end() ? ident : found->second;
+}
+
+const Identifier& EMPTY() noexcept
+{
+    static const Identifier value;
+    return value;
+}
+
+const Identifier& PUBLIC()
+{
+    static const Identifier value(L"PUBLIC");
+    return value;
+}
+
+const Identifier& SYS()
+{
+    static const Identifier value(L"SYS");
+    return value;
+}
+
+const Identifier& SYSTEM()
+{
+    static const Identifier value(L"SYSTEM");
+    return value;
+}
+
+} // namespace orvo::sql

@@ -1,0 +1,99 @@
+// SQL identifiers: shared, reference-counted, immutable names.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <set>
+#include <string>
+
+namespace orvo::sql {
+
+class Identifier {
+public:
+    /// Shared value: count, lengths and the NUL-terminated text in one allocation.
+    struct StringValue {
+        std::atomic<std::uint32_t> refCount;
+        std::uint32_t length; // UTF-16 code units
+        std::uint32_t size;   // wchar_t elements
+        wchar_t* chars() noexcept { return reinterpret_cast<wchar_t*>(this + 1); }
+        const wchar_t* chars() const noexcept { return reinterpret_cast<const wchar_t*>(this + 1); }
+    };
+
+    Identifier() noexcept;
+    Identifier(const std::wstring& text);
+    Identifier(const wchar_t* text);
+    Identifier(const wchar_t* first, const wchar_t* last);
+    Identifier(const Identifier& other) noexcept;
+    ~Identifier();
+
+    Identifier& operator=(const Identifier& other) noexcept;
+    Identifier& operator=(const std::wstring& text);
+    Identifier& operator=(const wchar_t* text);
+
+    void clear() noexcept;
+
+    /// Length in UTF-16 code units.
+    std::size_t length() const noexcept { return value_->length; }
+    /// Number of wchar_t elements from begin() to end().
+    std::size_t size() const noexcept { return value_->size; }
+    bool empty() const noexcept { return value_->size == 0; }
+    const wchar_t* c_str() const noexcept { return value_->chars(); }
+    const wchar_t* data() const noexcept { return value_->chars(); }
+    const wchar_t* begin() const noexcept { return value_->chars(); }
+    const wchar_t* end() const noexcept { return value_->chars() + value_->size; }
+    std::wstring toString() const { return std::wstring(begin(), end()); }
+
+    bool operator==(const Identifier& other) const noexcept;
+    bool operator!=(const Identifier& other) const noexcept { return !(*this == other); }
+    /// Exact comparison with a NUL-terminated text, which must not be null.
+    bool operator==(const wchar_t* text) const noexcept;
+    bool operator!=(const wchar_t* text) const noexcept { return !(*this == text); }
+
+    /// The identifier ordering: UTF-16 code units compared as little-endian bytes.
+    bool operator<(const Identifier& other) const noexcept;
+    bool operator>(const Identifier& other) const noexcept { return other < *this; }
+
+    /// True when both share one value.
+    bool sameValue(const Identifier& other) const noexcept { return value_ == other.value_; }
+
+private:
+    static StringValue* makeValue(const wchar_t* text, std::size_t count);
+    static StringValue* emptyValue() noexcept;
+    static void release(StringValue* value) noexcept;
+    static void retain(StringValue* value) noexcept { value->refCount.fetch_add(1, std::memory_order_relaxed); }
+    void assignText(const wchar_t* text, std::size_t count);
+
+    StringValue* value_;
+};
+
+inline bool operator==(const wchar_t* text, const Identifier& ident) noexcept { return ident == text; }
+inline bool operator!=(const wchar_t* text, const Identifier& ident) noexcept { return !(ident == text); }
+
+std::wstring operator+(const std::wstring& lhs, const Identifier& rhs);
+std::wstring operator+(const Identifier& lhs, const std::wstring& rhs);
+std::wstring operator+(const Identifier& lhs, const wchar_t* rhs);
+std::wstring operator+(const wchar_t* lhs, const Identifier& rhs);
+std::wstring& operator+=(std::wstring& lhs, const Identifier& rhs);
+
+/// Writes the code units unformatted (no width or fill).
+std::wostream& operator<<(std::wostream& os, const Identifier& ident);
+
+/// Schema mapping: a schema name to the name it is mapped to. Passed by pointer; null means none.
+using IdentMap = std::map<Identifier, Identifier>;
+using IdentifierSet = std::set<Identifier>;
+
+/// The mapped identifier, or the identifier itself when the map is null or has no entry.
+const Identifier& mapIdentifier(const Identifier& ident, const IdentMap* map) noexcept;
+
+/// The shared empty identifier.
+const Identifier& EMPTY() noexcept;
+const Identifier& PUBLIC();
+const Identifier& SYS();
+const Identifier& SYSTEM();
+
+} // namespace orvo::sql
+
+using orvo::sql::IdentMap;

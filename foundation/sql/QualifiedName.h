@@ -1,0 +1,49 @@
+// Qualified names: a schema identifier and an object identifier.
+#pragma once
+
+#include "foundation/sql/Identifier.h"
+
+#include <atomic>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace orvo::sql {
+
+class QualifiedName {
+public:
+    struct QualNameValue {
+        std::atomic<std::uint32_t> refCount;
+        Identifier schema;
+        Identifier name;
+    };
+
+    QualifiedName() noexcept;
+    QualifiedName(const Identifier& schema, const Identifier& name);
+    QualifiedName(const QualifiedName& other) noexcept;
+    ~QualifiedName();
+    QualifiedName& operator=(const QualifiedName& other) noexcept;
+
+    const Identifier& getSchema() const noexcept { return value_->schema; }
+    const Identifier& getName() const noexcept { return value_->name; }
+    bool isSchemaEmpty() const noexcept { return value_->schema.empty(); }
+
+    bool operator==(const QualifiedName& other) const noexcept;
+    bool operator!=(const QualifiedName& other) const noexcept { return !(*this == other); }
+    /// Schema first, then name, each by the identifier ordering.
+    bool operator<(const QualifiedName& other) const noexcept;
+
+    /// quote schema quote separator quote name quote; null quote means '"', null separator ".".
+    std::wstring toString(const wchar_t* separator = nullptr, const wchar_t* quote = nullptr) const;
+
+private:
+    static QualNameValue* emptyValue() noexcept;
+    static void release(QualNameValue* value) noexcept;
+
+    QualNameValue* value_;
+};
+
+/// Writes "schema"."name".
+std::wostream& operator<<(std::wostream& os, const QualifiedName& name);
+
+} // namespace orvo::sql

@@ -1,0 +1,194 @@
+#include "foundation/sql/Identifier.h"
+#include "foundation/sql/Literal.h"
+#include "foundation/sql/QualifiedName.h"
+
+#include <gtest/gtest.h>
+
+#include <iomanip>
+#include <sstream>
+
+using orvo::sql::Identifier;
+using orvo::sql::QualifiedName;
+
+namespace {
+
+struct OrderCase {
+    std::wstring lhs;
+    std::wstring rhs;
+    bool less;
+};
+
+// Lone surrogates cannot be written as literals.
+const std::wstring kLoneHigh{L'A', static_cast<wchar_t>(0xD800)};
+
+TEST(Identifier, ordersUtf16UnitsLowByteFirst)
+{
+    const OrderCase cases[] = {
+        {L"SCOTT", L"scott", true},
+        {L"scott", L"SCOTT", false},
+        {L"AB", L"ABC", true},
+        {L"ABC", L"AB", false},
+        {L"ABC", L"ABC", false},
+        {L"", L"A", true},
+        {L"A", L"", false},
+        {L"", L"", false},
+        {L"\u0241", L"\u0142", true},
+        {L"\u0142", L"\u0241", false},
+        // U+10000 is D800 DC00: its first unit 0xD800 has low byte 0x00.
+        {L"\U00010000", L"\u0101", true},
+        {L"A\U00010000", kLoneHigh, false},
+        {kLoneHigh, L"A\U00010000", true},
+    };
+    for (const OrderCase& c : cases)
+        EXPECT_EQ(Identifier(c.lhs) < Identifier(c.rhs), c.less)
+            << testing::PrintToString(c.lhs) << " < " << testing::PrintToString(c.rhs);
+}
+
+TEST(Identifier, equalityIsExact)
+{
+    EXPECT_EQ(Identifier(L"SCOTT"), Identifier(std::wstring(L"SCOTT")));
+    EXPECT_NE(Identifier(L"SCOTT"), Identifier(L"scott"));
+    EXPECT_NE(Identifier(L"SCOTT"), Identifier(L"SCOTT "));
+    EXPECT_TRUE(Identifier(L"A\"B") == L"A\"B");
+    EXPECT_TRUE(L"EMP" == Identifier(L"EMP"));
+    EXPECT_TRUE(L"EMP" != Identifier(L"EM"));
+}
+
+TEST(Identifier, emptyValuesAreShared)
+{
+    const wchar_t* text = L"XY";
+    const Identifier fromDefault;
+    const Identifier fromNull(static_cast<const wchar_t*>(nullptr));
+    const Identifier fromEmptyText(L"");
+    const Identifier fromEmptyRange(text + 1, text + 1);
+    const Identifier fromReversedRange(text + 2, text);
+    Identifier cleared(L"X");
+    cleared.clear();
+    Identifier assigned(L"X");
+    assigned = L"";
+    for (const Identifier* ident : {&fromNull, static_cast<const Identifier*>(&cleared), &fromEmptyText, &fromEmptyRange, &fromReversedRange, static_cast<const Identifier*>(&assigned)}) {
+        EXPECT_TRUE(ident->empty());
+        EXPECT_TRUE(ident->sameValue(fromDefault));
+        EXPECT_TRUE(ident->sameValue(orvo::sql::EMPTY()));
+        EXPECT_EQ(*ident, fromDefault);
+        EXPECT_STREQ(ident->c_str(), L"");
+    }
+}
+
+TEST(Identifier, copiesShareAndAssignmentReplaces)
+{
+    Identifier first(L"EMP");
+    Identifier copy(first);
+    EXPECT_TRUE(copy.sameValue(first));
+    copy = L"DEPT";
+    EXPECT_EQ(copy.toString(), L"DEPT");
+    EXPECT_EQ(first.toString(), L"EMP");
+    copy = first;
+    EXPECT_TRUE(copy.sameValue(first));
+    copy = copy;
+    EXPECT_EQ(copy, first);
+}
+
+TEST(Identifier, lengthCountsUtf16Units)
+{
+    const Identifier ident(L"A\U0001F600B");
+    EXPECT_EQ(ident.length(), 4u);
+    EXPECT_EQ(ident.size(), 3u);
+    EXPECT_EQ(ident.end() - ident.begin(), 3);
+}
+
+TEST(Identifier, concatenatesAndStreamsWithoutPadding)
+{
+    const Identifier ident(L"EMP");
+    EXPECT_EQ(std::wstring(L"S.") + ident, L"S.EMP");
+    EXPECT_EQ(ident + std::wstring(L"_X"), L"EMP_X");
+    EXPECT_EQ(ident + L"_X", L"EMP_X");
+    EXPECT_EQ(L"X_" + ident, L"X_EMP");
+    std::wstring text = L"[";
+    text += ident;
+    EXPECT_EQ(text, L"[EMP");
+
+    std::wostringstream os;
+    os << std::setw(10) << std::setfill(L'*') << ident;
+    EXPECT_EQ(os.str(), L"EMP");
+}
+
+TEST(Identifier, mapIdentifierFallsBackToItself)
+{
+    const Identifier scott(L"SCOTT");
+    IdentMap map{{Identifier(L"SCOTT"), Identifier(L"TIGER")}};
+    EXPECT_EQ(&orvo::sql::mapIdentifier(scott, nullptr), &scott);
+    const Identifier other(L"OTHER");
+    EXPECT_EQ(&orvo::sql::mapIdentifier(other, &map), &other);
+    EXPECT_EQ(orvo::sql::mapIdentifier(scott, &map), Identifier(L"TIGER"));
+}
+
+TEST(Identifier, constants)
+{
+    EXPECT_EQ(orvo::sql::PUBLIC(), Identifier(L"PUBLIC"));
+    EXPECT_EQ(orvo::sql::SYS(), Identifier(L"SYS"));
+    EXPECT_EQ(orvo::sql::SYSTEM(), Identifier(L"SYSTEM"));
+    EXPECT_TRUE(orvo::sql::EMPTY().empty());
+}
+
+TEST(QualifiedName, ordersSchemaFirst)
+{
+    const QualifiedName unqualified(Identifier(), Identifier(L"X"));
+    const QualifiedName aa(Identifier(L"A"), Identifier(L"A"));
+    const QualifiedName ab(Identifier(L"A"), Identifier(L"B"));
+    const QualifiedName ac(Identifier(L"A"), Identifier(L"C"));
+    EXPECT_TRUE(unqualified < aa);
+    EXPECT_FALSE(aa < unqualified);
+    EXPECT_TRUE(ab < ac);
+    EXPECT_FALSE(ac < ab);
+    EXPECT_FALSE(ab < ab);
+    EXPECT_EQ(ab, QualifiedName(Identifier(L"A"), Identifier(L"B")));
+    EXPECT_NE(ab, ac);
+    EXPECT_TRUE(unqualified.isSchemaEmpty());
+    EXPECT_TRUE(QualifiedName().getName().empty());
+}
+
+TEST(QualifiedName, textForms)
+{
+    const QualifiedName emp(Identifier(L"SCOTT"), Identifier(L"EMP"));
+    EXPECT_EQ(emp.toString(), L"\"SCOTT\".\"EMP\"");
+    EXPECT_EQ(emp.toString(L"_", L""), L"SCOTT_EMP");
+    EXPECT_EQ(QualifiedName(Identifier(), Identifier(L"X")).toString(), L"\"\".\"X\"");
+    std::wostringstream os;
+    os << emp;
+    EXPECT_EQ(os.str(), L"\"SCOTT\".\"EMP\"");
+}
+
+TEST(Literal, quotesDoubleEmbeddedQuotes)
+{
+    struct Case {
+        std::wstring text;
+        std::wstring literal;
+    };
+    const Case cases[] = {
+        {L"O'Brien", L"'O''Brien'"},
+        {L"'", L"''''"},
+        {L"", L"''"},
+        {L"a\nb", L"'a\nb'"},
+        {L"''x'", L"'''''x'''"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(orvo::sql::quoteLiteral(c.text), c.literal);
+        EXPECT_EQ(orvo::sql::quoteLiteral(c.text.c_str()), c.literal);
+        EXPECT_EQ(orvo::sql::quoteLiteral(Identifier(c.text)), c.literal);
+        std::wostringstream os;
+        orvo::sql::writeQuotedLiteral(os, c.text);
+        EXPECT_EQ(os.str(), c.literal);
+    }
+    EXPECT_EQ(orvo::sql::quoteLiteral(static_cast<const wchar_t*>(nullptr)), L"''");
+}
+
+TEST(Literal, failedStreamGetsNothing)
+{
+    std::wostringstream os;
+    os.setstate(std::ios_base::failbit);
+    orvo::sql::writeQuotedLiteral(os, L"x");
+    EXPECT_EQ(os.str(), L"");
+}
+
+} // namespace
