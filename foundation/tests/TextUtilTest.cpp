@@ -1,0 +1,209 @@
+#include "foundation/util/CaseWriter.h"
+#include "foundation/util/NumberText.h"
+#include "foundation/util/SegmentedVersion.h"
+#include "foundation/util/StringBuffer.h"
+#include "foundation/util/Template.h"
+#include "foundation/util/TextRange.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+using namespace orvo::util;
+
+TEST(SegmentedVersion, parsesVersionTexts)
+{
+    const struct {
+        const wchar_t* text;
+        std::int32_t packed;
+    } cases[] = {
+        {L"", 0},
+        {L"  \t", 0},
+        {L"3.13", 30'130'000},
+        {L" 3 . 13 ", 30'130'000},
+        {L"1.0.44", 10'000'044},
+        {L"10.2.0.4.0", 100'020'000},
+        {L"007.001", 70'010'000},
+        {L"1.2.", 10'020'000},
+        {L"1.2.3.", 10'020'003},
+        {L"99.999.9999.999999.999999", 999'999'999},
+        {L"\u0663.\u0661\u0663", 30'130'000}, // Arabic-Indic digits count by their value
+        {L"1", -1},
+        {L"123.1", -1},
+        {L"1.1234", -1},
+        {L"1.2x", -1},
+        {L"1..2", -1},
+        {L"1.2.12345", -1},
+        {L"1.2.3.4.5.6", -1},
+        {L".1", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseVersion(c.text), c.packed) << c.text;
+}
+
+TEST(SegmentedVersion, partsAndOrdering)
+{
+    const SegmentedVersion v313(L"3.13");
+    EXPECT_EQ(v313.getMajor(), 3);
+    EXPECT_EQ(v313.getMinor(), 13);
+    const SegmentedVersion malformed(L"3.x");
+    EXPECT_EQ(malformed.getMajor(), 0);
+    EXPECT_EQ(malformed.getMinor(), 0);
+    const SegmentedVersion empty(L"");
+    EXPECT_TRUE(malformed < empty);
+    EXPECT_TRUE(empty < SegmentedVersion(0, 0, 1));
+    EXPECT_TRUE(SegmentedVersion(3, 12, 9) < v313);
+    EXPECT_TRUE(v313 >= SegmentedVersion(3, 13, 0));
+    EXPECT_FALSE(v313 >= SegmentedVersion(3, 13, 1));
+}
+
+TEST(NumberText, formatsWithoutLocale)
+{
+    EXPECT_EQ(toString(-42), L"-42");
+    EXPECT_EQ(toString(4000000000u), L"4000000000");
+    EXPECT_EQ(toString(static_cast<long>(INT32_MIN)), L"-2147483648");
+    EXPECT_EQ(toString(0ul), L"0");
+}
+
+TEST(TextRange, trimsWhiteSpaceAndNul)
+{
+    EXPECT_EQ(trimRight(std::wstring(L"abc \t\0", 6)), L"abc");
+    EXPECT_EQ(trimRight(nullptr, 3), L"");
+    EXPECT_EQ(trimRight(L" a b\u3000", 5), L" a b");
+
+    const std::wstring blanks = L"   ";
+    EXPECT_TRUE(trimmedRange(blanks).empty());
+    const std::wstring padded = L"\n  x = 1\t";
+    const TextRange range = trimmedRange(padded);
+    EXPECT_EQ(std::wstring(range.begin, range.end), L"x = 1");
+    const TextRange fromNull = trimRange(nullptr, nullptr);
+    ASSERT_NE(fromNull.begin, nullptr);
+    EXPECT_TRUE(fromNull.empty());
+    EXPECT_EQ(TextRange(static_cast<const wchar_t*>(nullptr)).begin, nullptr);
+}
+
+TEST(TextRange, comparesRanges)
+{
+    const std::wstring abc = L"abc";
+    const std::wstring upper = L"ABC";
+    const std::wstring abcd = L"abcd";
+    const wchar_t* none = nullptr;
+    EXPECT_TRUE(rangesEqual(none, none, abc.data(), abc.data()));
+    EXPECT_TRUE(rangesEqual(abc.data(), abc.data() + 3, abcd.data(), abcd.data() + 3));
+    EXPECT_FALSE(rangesEqual(abc.data(), abc.data() + 3, abcd.data(), abcd.data() + 4));
+    EXPECT_FALSE(rangesEqual(abc.data(), abc.data() + 3, upper.data(), upper.data() + 3));
+    EXPECT_TRUE(rangesEqualIgnoreCase(abc.data(), abc.data() + 3, upper.data(), upper.data() + 3));
+    EXPECT_FALSE(rangesEqualIgnoreCase(abc.data(), abc.data() + 3, abcd.data(), abcd.data() + 4));
+    const std::wstring umlaut = L"\u00E4rger";
+    const std::wstring umlautUpper = L"\u00C4RGER";
+    EXPECT_TRUE(rangesEqualIgnoreCase(umlaut.data(), umlaut.data() + 5, umlautUpper.data(), umlautUpper.data() + 5));
+}
+
+TEST(CaseWriter, writesInCase)
+{
+    const struct {
+        int mode;
+        const wchar_t* text;
+        const wchar_t* expected;
+    } cases[] = {
+        {0, L"employee_id", L"EMPLOYEE_ID"},
+        {1, L"EMPLOYEE_ID", L"employee_id"},
+        {2, L"Mixed_Case", L"Mixed_Case"},
+        {-1, L"Mixed_Case", L"Mixed_Case"},
+        {0, L"\u00E4rger", L"\u00C4RGER"},
+    };
+    for (const auto& c : cases) {
+        std::wostringstream out;
+        EXPECT_EQ(writeCased(out, c.mode, c.text), std::wcslen(c.expected));
+        EXPECT_EQ(out.str(), c.expected);
+    }
+    std::wostringstream out;
+    EXPECT_EQ(writeCased(out, 0, nullptr), 0u);
+    const std::wstring text = L"abc";
+    EXPECT_EQ(writeCased(out, 0, text.data(), text.data() + 2), 2u);
+    EXPECT_EQ(writeLower(out, std::wstring(L"XY\U0001F600")), 4u); // the emoji counts as two code units
+    EXPECT_EQ(out.str(), L"ABxy\U0001F600");
+}
+
+TEST(CaseWriter, initialCapitals)
+{
+    for (const auto& [text, expected] : {std::pair{L"EMPLOYEE_ID", L"Employee_Id"}, std::pair{L"\u00C4RGER", L"\u00C4rger"},
+                                         std::pair{L"already Fine", L"already Fine"}, std::pair{L"A1B2", L"A1B2"}}) {
+        std::wostringstream out;
+        writeInitCap(out, text);
+        EXPECT_EQ(out.str(), expected);
+    }
+}
+
+TEST(CaseWriter, failedStreamWritesNothing)
+{
+    std::wostringstream out;
+    out.setstate(std::ios_base::failbit);
+    EXPECT_EQ(writeUpper(out, L"abc"), 0u);
+    std::wostream noBuffer(nullptr);
+    EXPECT_EQ(writeLower(noBuffer, L"abc"), 0u);
+}
+
+TEST(Template, expandsParameters)
+{
+    const paramMap params = {{L"COLS", L"A, B"}, {L"TAB", L"T1"}, {L"NESTED", L"%TAB%"}};
+    const struct {
+        const wchar_t* text;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"SELECT %COLS% FROM %TAB%", L"SELECT A, B FROM T1"},
+        {L"SELECT %COLS% FROM %OTHER%", L"SELECT A, B FROM %OTHER%"},
+        {L"100%%", L"100%"},
+        {L"%NESTED%", L"%TAB%"},
+        {L"%tab%", L"%tab%"},
+        {L"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expandTemplate(c.text, params), c.expected);
+
+    std::wostringstream out;
+    EXPECT_EQ(expandTemplate(out, L"%TAB%\U0001F600", params), 4u);
+}
+
+TEST(Template, missingTerminatorFailsAfterWhatWasWritten)
+{
+    std::wostringstream out;
+    try {
+        expandTemplate(out, L"a%b", {});
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "A parameter name is missing a terminating '%' character in the template text:\na%b");
+    }
+    EXPECT_EQ(out.str(), L"a");
+}
+
+TEST(StringBuffer, growsByWholeIncrements)
+{
+    StringBuffer buffer(10);
+    EXPECT_EQ(buffer.capacity(), 0u);
+    buffer.append(std::wstring(25, L'x'));
+    EXPECT_EQ(buffer.capacity(), 30u);
+    buffer.append(L"abcde");
+    EXPECT_EQ(buffer.capacity(), 40u); // reaching the capacity grows it
+    EXPECT_EQ(buffer.length(), 30u);
+    buffer.append(nullptr, 4);
+    buffer.append(L"", 0);
+    EXPECT_EQ(buffer.length(), 30u);
+    buffer.assign(L"new");
+    EXPECT_EQ(std::wstring(buffer.data(), buffer.length()), L"new");
+    // Appending its own text is safe, also when the array grows.
+    buffer.assign(buffer.data() + 1, 2);
+    buffer.append(buffer.data(), buffer.length());
+    EXPECT_EQ(std::wstring(buffer.data(), buffer.length()), L"ewew");
+    StringBuffer big(4);
+    big.append(L"abc");
+    big.append(big.data(), 3);
+    EXPECT_EQ(std::wstring(big.data(), big.length()), L"abcabc");
+    EXPECT_EQ(StringBuffer().capacity(), 0u);
+}
+
+} // namespace

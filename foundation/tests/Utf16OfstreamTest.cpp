@@ -1,0 +1,313 @@
+#include "foundation/transcode/IOError.h"
+#include "foundation/transcode/TranscodeError.h"
+#include "foundation/transcode/utf16_ofstream.h"
+#include "foundation/transcode/utf8_ofstreambuf.h"
+#include "foundation/transcode/win32_ofstreambuf.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using transcode::utf16_ofstream;
+
+class Utf16Ofstream : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("orvo-ofstream-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::wstring path(const char* name) const { return (dir_ / name).wstring(); }
+
+    static std::string read(const std::wstring& file)
+    {
+        std::ifstream in(fs::path(file), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static void write(const std::wstring& file, const std::string& bytes)
+    {
+        std::ofstream out(fs::path(file), std::ios::binary);
+        out << bytes;
+    }
+
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    /// The bytes of text written through a stream on a fresh file.
+    std::string written(const std::wstring& text, unsigned codePage = 65001, bool translate = true)
+    {
+        const std::wstring file = path("out.txt");
+        {
+            utf16_ofstream out;
+            out.open(file, codePage, translate);
+            out << text;
+            out.close();
+        }
+        return read(file);
+    }
+
+    fs::path dir_;
+};
+
+/// A UTF-8 buffer whose file writes are recorded, shortened or failed on request.
+class RecordingBuffer : public transcode::utf8_ofstreambuf {
+public:
+    explicit RecordingBuffer(bool translate) : utf8_ofstreambuf(translate) {}
+
+    std::vector<std::size_t> writes;
+    std::size_t maxPerWrite = SIZE_MAX;
+    int failAtWrite = -1;
+
+protected:
+    std::ptrdiff_t writeFile(int fd, const char* bytes, std::size_t count) override
+    {
+        if (static_cast<int>(writes.size()) == failAtWrite) {
+            writes.push_back(0);
+            errno = ENOSPC;
+            return -1;
+        }
+        const std::ptrdiff_t result = utf8_ofstreambuf::writeFile(fd, bytes, count < maxPerWrite ? count : maxPerWrite);
+        writes.push_back(static_cast<std::size_t>(result));
+        return result;
+    }
+};
+
+TEST_F(Utf16Ofstream, translatesLineFeeds)
+{
+    EXPECT_EQ(written(L"a\nb"), "a\r\nb");
+    EXPECT_EQ(written(L"a\r\nb"), "a\r\nb");
+    EXPECT_EQ(written(L"\r\r\n\n"), "\r\r\n\r\n");
+    EXPECT_EQ(written(L"a\nb", 65001, false), "a\nb");
+}
+
+TEST_F(Utf16Ofstream, crLfSplitByThePutAreaBoundaryStaysOnePair)
+{
+    const std::string filler(1023, 'x');
+    const std::wstring wideFiller(1023, L'x');
+    // CR is the 1024th unit, ending the first put area; LF starts the second.
+    EXPECT_EQ(written(wideFiller + L"\r\ny"), filler + "\r\ny");
+    EXPECT_EQ(written(wideFiller + L"x\ny"), filler + "x\r\ny");
+    EXPECT_EQ(written(wideFiller + L"\r\ry"), filler + "\r\ry");
+    // The same through single-character puts, where overflow empties the put area.
+    const std::wstring file = path("put.txt");
+    {
+        utf16_ofstream out(file);
+        for (int idx = 0; idx < 1023; ++idx)
+            out.put(L'x');
+        out.put(L'\r');
+        out.put(L'\n');
+    }
+    EXPECT_EQ(read(file), filler + "\r\n");
+}
+
+TEST_F(Utf16Ofstream, writesFullBlocksThenTheRest)
+{
+    RecordingBuffer buffer(true);
+    buffer.open(path("blocks.txt"));
+    std::wostream out(&buffer);
+    out << std::wstring(20000, L'a');
+    buffer.close();
+    EXPECT_EQ(buffer.writes, (std::vector<std::size_t>{16384, 3616}));
+    EXPECT_EQ(read(path("blocks.txt")), std::string(20000, 'a'));
+}
+
+TEST_F(Utf16Ofstream, shortWritesAreContinued)
+{
+    RecordingBuffer buffer(false);
+    buffer.maxPerWrite = 1000;
+    buffer.open(path("short.txt"));
+    std::wostream out(&buffer);
+    out << std::wstring(2500, L'z');
+    buffer.close();
+    EXPECT_EQ(buffer.writes, (std::vector<std::size_t>{1000, 1000, 500}));
+    EXPECT_EQ(read(path("short.txt")), std::string(2500, 'z'));
+}
+
+TEST_F(Utf16Ofstream, failedWriteKeepsThePreviousFile)
+{
+    const std::wstring file = path("keep.txt");
+    write(file, "previous");
+    RecordingBuffer buffer(false);
+    buffer.failAtWrite = 1;
+    buffer.open(file);
+    std::wostream out(&buffer);
+    out << std::wstring(40000, L'n');
+    EXPECT_TRUE(out.bad());
+    try {
+        buffer.close();
+        FAIL() << "close reported success";
+    } catch (const transcode::IOError& error) {
+        EXPECT_EQ(std::string(error.what()), "Error writing to file \"" + fs::path(file).string() +
+                                                 "\": No space left on device\n");
+    }
+    EXPECT_EQ(read(file), "previous");
+    EXPECT_EQ(entries(), std::vector<std::string>{"keep.txt"});
+}
+
+TEST_F(Utf16Ofstream, streamDestroyedByAnExceptionKeepsThePreviousFile)
+{
+    const std::wstring file = path("keep.txt");
+    write(file, "previous");
+    try {
+        utf16_ofstream out(file);
+        out << std::wstring(50000, L'n');
+        throw std::runtime_error("interrupted");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(read(file), "previous");
+    EXPECT_EQ(entries(), std::vector<std::string>{"keep.txt"});
+}
+
+TEST_F(Utf16Ofstream, replacesTheFileOnlyWhenClosed)
+{
+    const std::wstring file = path("swap.txt");
+    write(file, "previous");
+    ::chmod(fs::path(file).c_str(), 0640);
+    utf16_ofstream out(file);
+    out << std::wstring(40000, L'n');
+    out.flush();
+    EXPECT_EQ(read(file), "previous");
+    out.close();
+    EXPECT_EQ(read(file), std::string(40000, 'n'));
+    EXPECT_EQ(entries(), std::vector<std::string>{"swap.txt"});
+    struct stat info {};
+    ASSERT_EQ(::stat(fs::path(file).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_F(Utf16Ofstream, inPlaceModeWritesTheFileAsItGoes)
+{
+    const std::wstring file = path("app.log");
+    write(file, "old log");
+    try {
+        utf16_ofstream out;
+        out.open(file, 65001, true, transcode::OpenMode::InPlace);
+        out << L"line\n";
+        out.flush();
+        EXPECT_EQ(read(file), "line\r\n");
+        out << L"more\n";
+        throw std::runtime_error("interrupted");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(read(file), "line\r\nmore\r\n");
+}
+
+TEST_F(Utf16Ofstream, badTextIsNotPublished)
+{
+    const std::wstring file = path("keep.txt");
+    write(file, "previous");
+    utf16_ofstream out(file);
+    out << L"fine" << std::wstring{L'a', static_cast<wchar_t>(0xDC00)};
+    out.flush();
+    EXPECT_TRUE(out.bad());
+    EXPECT_THROW(out.close(), transcode::TranscodeError);
+    EXPECT_EQ(read(file), "previous");
+    EXPECT_EQ(entries(), std::vector<std::string>{"keep.txt"});
+}
+
+TEST_F(Utf16Ofstream, openFailureNamesTheFile)
+{
+    const std::wstring file = path("missing/out.txt");
+    utf16_ofstream out;
+    try {
+        out.open(file);
+        FAIL() << "no error";
+    } catch (const transcode::IOError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Unable to open file \"" + fs::path(file).string() + "\" for output: No such file or directory\n");
+    }
+    EXPECT_TRUE(out.fail());
+    out.clear();
+    out << L"dropped";
+    EXPECT_NO_THROW(out.close());
+}
+
+TEST_F(Utf16Ofstream, closedStreamOnlySetsItsErrorState)
+{
+    utf16_ofstream out;
+    out.exceptions(std::ios_base::badbit | std::ios_base::failbit);
+    EXPECT_THROW(out << L"x", std::ios_base::failure);
+    out.exceptions(std::ios_base::goodbit);
+    out.clear();
+    out.open(path("a.txt"));
+    out.exceptions(std::ios_base::badbit | std::ios_base::failbit | std::ios_base::eofbit);
+    out << L"x";
+    EXPECT_NO_THROW(out.close());
+    EXPECT_EQ(read(path("a.txt")), "x");
+}
+
+TEST_F(Utf16Ofstream, byteOrderMarkOnlyWhenWritten)
+{
+    EXPECT_EQ(written(L"\uFEFFa"), "\xEF\xBB\xBF"
+                                   "a");
+    EXPECT_EQ(written(L"a"), "a");
+    EXPECT_EQ(written(L"\u20AC"), "\xE2\x82\xAC");
+    // Code page 0, the ANSI code page, is UTF-8.
+    EXPECT_EQ(written(L"\u20AC\n", 0), "\xE2\x82\xAC\r\n");
+}
+
+TEST_F(Utf16Ofstream, windowsCodePage)
+{
+    const std::wstring file = path("cp.txt");
+    utf16_ofstream out;
+    out.open(file, 1252, true);
+    out << L"\u20AC\u00E9\n";
+    EXPECT_FALSE(out.hasUnmappedChars());
+    out << L"\u4E00";
+    // Counted before the put area is written out.
+    EXPECT_TRUE(out.hasUnmappedChars());
+    out.close();
+    EXPECT_TRUE(out.hasUnmappedChars());
+    EXPECT_EQ(read(file), "\x80\xE9\r\n?");
+    out.open(file, 1252, true);
+    EXPECT_FALSE(out.hasUnmappedChars());
+    out.close();
+}
+
+TEST_F(Utf16Ofstream, ebcdicLineFeedIsNeverTranslated)
+{
+    // Pages the ICU data carries; each writes LF as 0x25 and never adds a CR.
+    for (const unsigned codePage : {37u, 500u, 870u, 875u, 1026u, 1047u, 1140u, 1141u, 1142u, 1143u, 1144u, 1145u,
+                                    1146u, 1147u, 1148u, 1149u, 20273u, 20277u, 20278u, 20280u, 20284u, 20285u,
+                                    20290u, 20297u, 20420u, 20424u, 20838u, 20871u, 21025u}) {
+        EXPECT_EQ(written(L"\n", codePage, true), "\x25") << codePage;
+    }
+    EXPECT_EQ(written(L"A?\n", 37, true), "\xC1\x6F\x25");
+}
+
+TEST_F(Utf16Ofstream, unknownCodePageIsRefused)
+{
+    utf16_ofstream out;
+    try {
+        out.open(path("x.txt"), 12345, true);
+        FAIL() << "no error";
+    } catch (const transcode::TranscodeError& error) {
+        EXPECT_STREQ(error.what(), "Invalid or unsupported code page.");
+    }
+    EXPECT_TRUE(out.fail());
+    EXPECT_TRUE(entries().empty());
+}
+
+} // namespace

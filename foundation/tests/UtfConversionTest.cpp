@@ -1,0 +1,172 @@
+#include "foundation/transcode/TranscodeError.h"
+#include "foundation/transcode/Utf8Iterator.h"
+#include "foundation/transcode/UtfConversion.h"
+#include "foundation/transcode/Win32Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string toUtf8(const std::wstring& text)
+{
+    std::string out(transcode::lengthInUtf8OfUft16(text.data(), text.size()), '\0');
+    const std::size_t written = transcode::utf16ToUtf8(out.data(), text.data(), text.size());
+    EXPECT_EQ(written, out.size());
+    return out;
+}
+
+std::wstring fromUtf8(const std::string& bytes)
+{
+    return transcode::toWString(bytes.data(), bytes.size());
+}
+
+template <typename Fn>
+std::string errorOf(Fn&& fn)
+{
+    try {
+        fn();
+    } catch (const transcode::TranscodeError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+const wchar_t kHigh = static_cast<wchar_t>(0xD83D);
+const wchar_t kLow = static_cast<wchar_t>(0xDE00);
+
+TEST(UtfConversion, encodesUtf8)
+{
+    EXPECT_EQ(toUtf8(L"a\u00E9\u20AC"), "a\xC3\xA9\xE2\x82\xAC");
+    EXPECT_EQ(toUtf8(L"\U0001F600"), "\xF0\x9F\x98\x80");
+    // A surrogate pair held in two elements is the same character.
+    EXPECT_EQ(toUtf8(std::wstring{kHigh, kLow}), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(transcode::lengthInUtf8OfUft16(nullptr, 5), 0u);
+    EXPECT_EQ(transcode::lengthInUtf8OfUft16(L"\u007F\u0080\u07FF\u0800\U00010000", 5), 1u + 2 + 2 + 3 + 4);
+}
+
+TEST(UtfConversion, badUtf16RaisesFromLengthAndConversion)
+{
+    const struct {
+        std::wstring text;
+        const char* message;
+    } cases[] = {
+        {std::wstring{L'a', kLow},
+         "Corrupt or invalid UTF-16 sequence [ lengthInUtf8OfUft16(): high surrogate out of range ]"},
+        {std::wstring{L'a', kHigh},
+         "Corrupt or invalid UTF-16 sequence [ lengthInUtf8OfUft16(): missing low surrogate ]"},
+        {std::wstring{kHigh, L'a'},
+         "Corrupt or invalid UTF-16 sequence [ lengthInUtf8OfUft16(): low surrogate out of range ]"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf([&] { transcode::lengthInUtf8OfUft16(c.text.data(), c.text.size()); }), c.message);
+        char dest[16];
+        EXPECT_EQ(errorOf([&] { transcode::utf16ToUtf8(dest, c.text.data(), c.text.size()); }), c.message);
+    }
+}
+
+TEST(UtfConversion, decodesUtf8)
+{
+    EXPECT_EQ(fromUtf8("\xF0\x9F\x98\x80"), L"\U0001F600");
+    EXPECT_EQ(fromUtf8("a\xC3\xA9\xE2\x82\xAC"), L"a\u00E9\u20AC");
+    // An encoded surrogate and a five-byte form both become U+FFFD; overlong forms are read.
+    EXPECT_EQ(fromUtf8("\xED\xA0\x80"), L"\uFFFD");
+    EXPECT_EQ(fromUtf8("\xF8\x88\x80\x80\x80"), L"\uFFFD");
+    EXPECT_EQ(fromUtf8("\xC1\x81"), L"A");
+    const std::string bytes = "x\xF0\x9F\x98\x80y";
+    EXPECT_EQ(transcode::lengthInUtf16OfUtf8(bytes.data(), bytes.size()), 3u);
+    EXPECT_EQ(transcode::lengthInUtf16OfUtf8(nullptr, 3), 0u);
+}
+
+TEST(UtfConversion, badUtf8RaisesTheDereferencingError)
+{
+    // Each input sits alone in its own allocation, so a read past it would be caught by ASan.
+    for (const std::string text : {"\xC3\x28", "a\x80", "\xFF", "\xE2\x82", "\xF0\x9F\x98"}) {
+        const std::vector<char> bytes(text.begin(), text.end());
+        EXPECT_EQ(errorOf([&] { transcode::toWString(bytes.data(), bytes.size()); }),
+                  "Corrupt or invalid UTF-8 sequence")
+            << text;
+        EXPECT_EQ(errorOf([&] { transcode::lengthInUtf16OfUtf8(bytes.data(), bytes.size()); }),
+                  "Corrupt or invalid UTF-8 sequence");
+    }
+}
+
+TEST(UtfConversion, appendKeepsWhatWasDecodedBeforeAnError)
+{
+    std::wstring out = L">";
+    const std::string bytes = "ab\xC3\x28";
+    EXPECT_THROW(transcode::utf8ToWString(out, bytes.data(), bytes.size()), transcode::TranscodeError);
+    EXPECT_EQ(out, L">ab");
+    int error = 7;
+    EXPECT_EQ(transcode::utf8ToWString(out, "c", 1, error), 0);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(out, L">abc");
+}
+
+TEST(UtfConversion, destinationTooSmallIsRefused)
+{
+    wchar_t dest[2];
+    EXPECT_THROW(transcode::utf8ToUtf16(dest, 2, "abc", 3), transcode::TranscodeError);
+    EXPECT_EQ(transcode::utf8ToUtf16(dest, 2, "\xC3\xA9z", 3), 2u);
+    EXPECT_EQ(dest[0], L'\u00E9');
+}
+
+TEST(Utf8Iterator, incrementReportsTheBadByte)
+{
+    const std::string prefix = "Corrupt or invalid UTF-8 sequence [ transcode::Utf8Iterator::multibyte_incr(): ";
+    const struct {
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"\xFE\x80", "Bad first byte for multi-byte UTF-8 sequence ]"},
+        {"\xBF", "multi-byte UTF-8 sequence must start with 11xxxxxx ]"},
+        {"\xE2\x41\x80", "Following bytes of multi-byte UTF-8 sequence must be 10xxxxxx ]"},
+        {"\xE2\x82\x41", "Final byte of multi-byte UTF-8 sequence must be 10xxxxxx ]"},
+        {"\xE2\x82", "Final byte of multi-byte UTF-8 sequence must be 10xxxxxx ]"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<char> bytes(c.bytes.begin(), c.bytes.end());
+        transcode::Utf8Iterator it(bytes.data(), bytes.data() + bytes.size());
+        EXPECT_EQ(errorOf([&] { ++it; }), prefix + c.reason);
+    }
+}
+
+TEST(Utf8Iterator, stepsOverWholeSequences)
+{
+    const char text[] = "a\xC3\xA9\xF0\x9F\x98\x80";
+    transcode::Utf8Iterator it(text);
+    std::u32string seen;
+    while (*it.position() != '\0') {
+        seen += *it;
+        ++it;
+    }
+    EXPECT_EQ(seen, U"a\u00E9\U0001F600");
+    EXPECT_EQ(it.position(), text + 7);
+    EXPECT_TRUE(transcode::Utf8Iterator(text) < it);
+}
+
+TEST(Win32Text, ansiCodePageIsUtf8)
+{
+    EXPECT_EQ(Win32::WideCharToMultiByte(L"caf\u00E9"), "caf\xC3\xA9");
+    EXPECT_EQ(Win32::WideCharToMultiByte(nullptr), "");
+    // Exception texts must never fail: a lone surrogate becomes U+FFFD.
+    EXPECT_EQ(Win32::WideCharToMultiByte(std::wstring{L'a', kLow}), "a\xEF\xBF\xBD");
+    EXPECT_EQ(Win32::MultiByteToWideChar("caf\xC3\xA9"), L"caf\u00E9");
+    EXPECT_EQ(Win32::MultiByteToWideChar(nullptr), L"");
+    for (const char* bad : {"\xC3\x28", "\xC1\x81", "\xED\xA0\x80", "\xE2\x82"})
+        EXPECT_EQ(errorOf([&] { Win32::MultiByteToWideChar(bad); }),
+                  "Win32::MultiByteToWideChar(): No Unicode Translation");
+}
+
+TEST(Win32Text, transcodeErrorCarriesItsMessageAsUtf8)
+{
+    const transcode::TranscodeError error(L"\u00C4rger");
+    EXPECT_STREQ(error.what(), "\xC3\x84rger");
+    EXPECT_STREQ(Win32::conversionError(L"Win32::WideCharToMultiByte()", Win32::ConversionFailure::InvalidParameter)
+                     .what(),
+                 "Win32::WideCharToMultiByte(): Invalid parameter");
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "foundation/transcode/UtfConversion.h"
+
+#include "foundation/transcode/TranscodeError.h"
+#include "foundation/transcode/Utf8Iterator.h"
+
+#include <cstdint>
+
+namespace transcode {
+
+namespace {
+
+[[noreturn]] void utf16Error(const wchar_t* reason)
+{
+    throw TranscodeError(std::wstring(L"Corrupt or invalid UTF-16 sequence [ lengthInUtf8OfUft16(): ") + reason +
+                         L" ]");
+}
+
+/// The code point at units[idx], consuming a surrogate pair; advances idx past it.
+char32_t nextCodePoint(const wchar_t* units, std::size_t count, std::size_t& idx)
+{
+    const auto unit = static_cast<std::uint32_t>(units[idx++]);
+    if (unit < 0xD800 || (unit > 0xDFFF && unit <= 0x10FFFF))
+        return unit;
+    if (unit > 0x10FFFF)
+        utf16Error(L"code point out of range");
+    if (unit >= 0xDC00)
+        utf16Error(L"high surrogate out of range");
+    if (idx == count)
+        utf16Error(L"missing low surrogate");
+    const auto low = static_cast<std::uint32_t>(units[idx]);
+    if (low < 0xDC00 || low > 0xDFFF)
+        utf16Error(L"low surrogate out of range");
+    ++idx;
+    return 0x10000 + ((unit & 0x3FF) << 10) + (low & 0x3FF);
+}
+
+/// The wide character of a decoded code point.
+wchar_t decodedChar(char32_t cp) noexcept
+{
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        return static_cast<wchar_t>(0xFFFD);
+    return static_cast<wchar_t>(cp);
+}
+
+} // namespace
+
+std::size_t lengthInUtf8OfUft16(const wchar_t* units, std::size_t count)
+{
+    if (units == nullptr)
+        return 0;
+    std::size_t length = 0;
+    for (std::size_t idx = 0; idx < count;) {
+        const char32_t cp = nextCodePoint(units, count, idx);
+        length += cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+    }
+    return length;
+}
+
+std::size_t utf16ToUtf8(char* dest, const wchar_t* units, std::size_t count)
+{
+    if (units == nullptr)
+        return 0;
+    char* out = dest;
+    for (std::size_t idx = 0; idx < count;) {
+        const char32_t cp = nextCodePoint(units, count, idx);
+        if (cp < 0x80) {
+            *out++ = static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (cp >> 6));
+            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *out++ = static_cast<char>(0xE0 | (cp >> 12));
+            *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *out++ = static_cast<char>(0xF0 | (cp >> 18));
+            *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return static_cast<std::size_t>(out - dest);
+}
+
+std::size_t lengthInUtf16OfUtf8(const char* bytes, std::size_t count)
+{
+    if (bytes == nullptr || count == 0)
+        return 0;
+    std::size_t length = 0;
+    const Utf8Iterator end(bytes + count);
+    for (Utf8Iterator it(bytes, bytes + count); it < end; ++it) {
+        static_cast<void>(*it); // validates the sequence before stepping over it
+        ++length;
+    }
+    return length;
+}
+
+std::size_t utf8ToUtf16(wchar_t* dest, std::size_t destSize, const char* bytes, std::size_t count)
+{
+    if (bytes == nullptr || count == 0)
+        return 0;
+    std::size_t written = 0;
+    const Utf8Iterator end(bytes + count);
+    for (Utf8Iterator it(bytes, bytes + count); it < end; ++it) {
+        const char32_t cp = *it;
+        if (written == destSize)
+            throw TranscodeError(L"transcode::utf8ToUtf16(): destination buffer too small");
+        dest[written++] = decodedChar(cp);
+    }
+    return written;
+}
+
+void utf8ToWString(std::wstring& out, const char* bytes, std::size_t count)
+{
+    if (bytes == nullptr || count == 0)
+        return;
+    constexpr std::size_t kChunk = 256;
+    wchar_t chunk[kChunk];
+    std::size_t used = 0;
+    const Utf8Iterator end(bytes + count);
+    try {
+        for (Utf8Iterator it(bytes, bytes + count); it < end; ++it) {
+            const char32_t cp = *it;
+            chunk[used++] = decodedChar(cp);
+            if (used == kChunk) {
+                out.append(chunk, used);
+                used = 0;
+            }
+        }
+    } catch (...) {
+        // The string keeps what was decoded before the error.
+        out.append(chunk, used);
+        throw;
+    }
+    out.append(chunk, used);
+}
+
+int utf8ToWString(std::wstring& out, const char* bytes, std::size_t count, int& error)
+{
+    error = 0;
+    utf8ToWString(out, bytes, count);
+    return 0;
+}
+
+std::wstring toWString(const char* bytes, std::size_t count)
+{
+    std::wstring out;
+    utf8ToWString(out, bytes, count);
+    return out;
+}
+
+} // namespace transcode

@@ -1,0 +1,84 @@
+#include "foundation/transcode/utf16_ofstream.h"
+
+#include "foundation/transcode/utf8_ofstreambuf.h"
+#include "foundation/transcode/win32_ofstreambuf.h"
+
+namespace transcode {
+
+utf16_ofstream::utf16_ofstream() : std::basic_ostream<wchar_t>(nullptr)
+{
+    rdbuf(&discard_);
+}
+
+utf16_ofstream::utf16_ofstream(const std::wstring& fileName) : utf16_ofstream()
+{
+    open(fileName);
+}
+
+utf16_ofstream::~utf16_ofstream()
+{
+    // The buffer closes itself, or discards its file while an exception unwinds.
+    rdbuf(&discard_);
+    buffer_.reset();
+}
+
+void utf16_ofstream::open(const std::wstring& fileName)
+{
+    open(fileName, win32_ofstreambuf::kUtf8CodePage, true);
+}
+
+void utf16_ofstream::open(const std::wstring& fileName, unsigned codePage)
+{
+    open(fileName, codePage, true);
+}
+
+void utf16_ofstream::open(const std::wstring& fileName, unsigned codePage, bool translateLineFeeds, OpenMode mode)
+{
+    close();
+    unmapped_ = false;
+    if (codePage == 0)
+        codePage = win32_ofstreambuf::kUtf8CodePage;
+    try {
+        if (codePage == win32_ofstreambuf::kUtf8CodePage)
+            buffer_ = std::make_unique<utf8_ofstreambuf>(translateLineFeeds);
+        else
+            buffer_ = std::make_unique<win32_ofstreambuf>(codePage, translateLineFeeds);
+        rdbuf(buffer_.get());
+        buffer_->open(fileName, mode);
+    } catch (...) {
+        // The buffer stays installed without a file; writes to it are dropped.
+        setstate(std::ios_base::failbit);
+        throw;
+    }
+}
+
+void utf16_ofstream::close()
+{
+    if (!buffer_)
+        return;
+    try {
+        buffer_->close();
+    } catch (...) {
+        detach();
+        throw;
+    }
+    detach();
+}
+
+void utf16_ofstream::detach() noexcept
+{
+    unmapped_ = unmapped_ || buffer_->hadUnmappableChar();
+    // Installing the discarding buffer clears the state and never throws.
+    rdbuf(&discard_);
+    buffer_.reset();
+}
+
+bool utf16_ofstream::hasUnmappedChars()
+{
+    if (!buffer_)
+        return unmapped_;
+    flush();
+    return unmapped_ || buffer_->hadUnmappableChar();
+}
+
+} // namespace transcode

@@ -1,0 +1,49 @@
+// Wide output file stream writing UTF-8 or a Windows code page.
+#pragma once
+
+#include "foundation/transcode/utf16_ofstreambuf.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace transcode {
+
+class utf16_ofstream : public std::basic_ostream<wchar_t> {
+public:
+    /// No file: output only sets the error state.
+    utf16_ofstream();
+    /// Opens the file as UTF-8 with line-feed translation.
+    explicit utf16_ofstream(const std::wstring& fileName);
+    /// Closes; a stream destroyed by an exception discards its file (see OpenMode).
+    ~utf16_ofstream() override;
+
+    utf16_ofstream(const utf16_ofstream&) = delete;
+    utf16_ofstream& operator=(const utf16_ofstream&) = delete;
+
+    /// UTF-8 with line-feed translation.
+    void open(const std::wstring& fileName);
+    /// With line-feed translation.
+    void open(const std::wstring& fileName, unsigned codePage);
+    /// Code page 65001 is UTF-8, 0 the ANSI code page (UTF-8 here). Closes a file still open.
+    /// Failure: IOError or TranscodeError, with the stream in the fail state.
+    void open(const std::wstring& fileName, unsigned codePage, bool translateLineFeeds,
+              OpenMode mode = OpenMode::Replace);
+    /// Flushes and closes the file and releases the buffer; see utf16_ofstreambuf::close.
+    void close();
+
+    /// Whether, since the file was opened, a character had no mapping in the code page.
+    /// Flushes the stream first, so that everything written so far is counted.
+    bool hasUnmappedChars();
+
+private:
+    struct DiscardBuffer : std::basic_streambuf<wchar_t> {};
+
+    void detach() noexcept;
+
+    std::unique_ptr<utf16_ofstreambuf> buffer_;
+    DiscardBuffer discard_;
+    bool unmapped_ = false;
+};
+
+} // namespace transcode

@@ -1,0 +1,315 @@
+#include "foundation/transcode/utf16_ofstreambuf.h"
+
+#include "foundation/transcode/IOError.h"
+#include "foundation/transcode/Win32Text.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace transcode {
+
+namespace {
+
+constexpr std::size_t kTranslationAreaSize = 2 * utf16_ofstreambuf::kPutAreaSize;
+
+std::wstring errorText(int error)
+{
+    const std::string text = std::error_code(error, std::generic_category()).message();
+    try {
+        return Win32::MultiByteToWideChar(text.data(), text.data() + text.size());
+    } catch (const std::exception&) {
+        return std::wstring(text.begin(), text.end());
+    }
+}
+
+/// ".name.XXXXXX" beside the target, with six random letters and digits.
+std::string tempNameBeside(const std::string& target, std::random_device& random)
+{
+    static constexpr char kSymbols[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const std::filesystem::path path(target);
+    std::string name = "." + path.filename().string() + ".";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kSymbols - 2);
+    for (int idx = 0; idx < 6; ++idx)
+        name += kSymbols[pick(random)];
+    return (path.parent_path() / name).string();
+}
+
+} // namespace
+
+utf16_ofstreambuf::utf16_ofstreambuf(bool translateLineFeeds)
+    : translate_(translateLineFeeds), putArea_(new wchar_t[kPutAreaSize])
+{
+    if (translate_)
+        translationArea_.reset(new wchar_t[kTranslationAreaSize]);
+    setp(putArea_.get(), putArea_.get() + kPutAreaSize);
+}
+
+utf16_ofstreambuf::~utf16_ofstreambuf()
+{
+    // A subclass has closed already; only the descriptor can be left after a failed close.
+    closeDescriptor();
+}
+
+void utf16_ofstreambuf::setByteCapacity(std::size_t capacity)
+{
+    bytes_.reset(new char[capacity]);
+    byteCapacity_ = capacity;
+    byteSize_ = 0;
+}
+
+void utf16_ofstreambuf::open(const std::wstring& fileName, OpenMode mode)
+{
+    close();
+    fileName_ = fileName;
+    mode_ = mode;
+    failure_ = nullptr;
+    lastWasCr_ = false;
+    byteSize_ = 0;
+    setp(putArea_.get(), putArea_.get() + kPutAreaSize);
+    tempPath_.clear();
+
+    const std::string path = Win32::WideCharToMultiByte(fileName);
+    targetPath_ = path;
+    int fd = -1;
+    if (mode == OpenMode::Replace) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            // Replace the file the link points to, not the link.
+            if (char* real = ::realpath(path.c_str(), nullptr)) {
+                targetPath_ = real;
+                std::free(real);
+            }
+        }
+        const bool exists = ::stat(targetPath_.c_str(), &info) == 0;
+        if (exists && !S_ISREG(info.st_mode)) {
+            // A device, a pipe or a folder is written in place, as it stands.
+            mode_ = OpenMode::InPlace;
+        } else {
+            if (exists && ::faccessat(AT_FDCWD, targetPath_.c_str(), W_OK, AT_EACCESS) != 0)
+                throw fileError(L"Unable to open file ", L" for output", errno);
+            std::random_device random;
+            for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+                tempPath_ = tempNameBeside(targetPath_, random);
+                fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+                if (fd < 0 && errno != EEXIST)
+                    break;
+            }
+            if (fd < 0) {
+                const int error = errno;
+                tempPath_.clear();
+                throw fileError(L"Unable to open file ", L" for output", error);
+            }
+            if (exists)
+                static_cast<void>(::fchmod(fd, info.st_mode & 07777));
+        }
+    }
+    if (mode_ == OpenMode::InPlace) {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+        if (fd < 0)
+            throw fileError(L"Unable to open file ", L" for output", errno);
+    }
+    fd_ = fd;
+    uncaughtAtOpen_ = std::uncaught_exceptions();
+}
+
+IOError utf16_ofstreambuf::fileError(const wchar_t* what, const wchar_t* afterName, int error) const
+{
+    std::wstring message = what;
+    message += L'"';
+    message += fileName_;
+    message += L'"';
+    message += afterName;
+    message += L": ";
+    message += errorText(error);
+    message += L'\n';
+    return IOError(message);
+}
+
+void utf16_ofstreambuf::recordFailure(std::exception_ptr failure) noexcept
+{
+    if (!failure_)
+        failure_ = failure;
+}
+
+void utf16_ofstreambuf::closeDescriptor() noexcept
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!tempPath_.empty()) {
+        ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
+}
+
+void utf16_ofstreambuf::close()
+{
+    if (fd_ < 0)
+        return;
+    try {
+        encodePutArea();
+        flushBytes(true);
+    } catch (...) {
+        // Recorded; raised below once the file is settled.
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        recordFailure(std::make_exception_ptr(fileError(L"Error closing file ", L"", errno)));
+    if (!tempPath_.empty()) {
+        if (!failure_ && ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
+            recordFailure(std::make_exception_ptr(fileError(L"Error closing file ", L"", errno)));
+        if (failure_)
+            ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
+    if (failure_) {
+        std::exception_ptr failure = failure_;
+        failure_ = nullptr;
+        std::rethrow_exception(failure);
+    }
+}
+
+void utf16_ofstreambuf::discard() noexcept
+{
+    if (fd_ < 0)
+        return;
+    if (tempPath_.empty()) {
+        try {
+            encodePutArea();
+            flushBytes(true);
+        } catch (...) {
+        }
+    }
+    closeDescriptor();
+    failure_ = nullptr;
+}
+
+void utf16_ofstreambuf::closeOnDestruction() noexcept
+{
+    if (fd_ < 0)
+        return;
+    if (std::uncaught_exceptions() > uncaughtAtOpen_) {
+        discard();
+        return;
+    }
+    try {
+        close();
+    } catch (...) {
+        // Nothing can be reported from a destructor; a replacement was removed.
+    }
+}
+
+utf16_ofstreambuf::int_type utf16_ofstreambuf::overflow(int_type ch)
+{
+    encodePutArea();
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(ch);
+        pbump(1);
+    }
+    return traits_type::not_eof(ch);
+}
+
+std::streamsize utf16_ofstreambuf::xsputn(const wchar_t* text, std::streamsize count)
+{
+    std::streamsize left = count;
+    while (left > 0) {
+        const std::streamsize room = epptr() - pptr();
+        const std::streamsize take = left < room ? left : room;
+        traits_type::copy(pptr(), text, static_cast<std::size_t>(take));
+        pbump(static_cast<int>(take));
+        text += take;
+        left -= take;
+        if (pptr() == epptr())
+            encodePutArea();
+    }
+    return count;
+}
+
+int utf16_ofstreambuf::sync()
+{
+    encodePutArea();
+    flushBytes(true);
+    return 0;
+}
+
+void utf16_ofstreambuf::encodePutArea()
+{
+    const wchar_t* begin = pbase();
+    const wchar_t* end = pptr();
+    // Emptied first: text that fails to encode is dropped, not retried.
+    setp(putArea_.get(), putArea_.get() + kPutAreaSize);
+    if (begin == end)
+        return;
+    try {
+        if (translate_) {
+            // The CR state carries over put areas, so CR LF split by a boundary stays one CR LF.
+            wchar_t* out = translationArea_.get();
+            bool lastWasCr = lastWasCr_;
+            for (const wchar_t* pos = begin; pos != end; ++pos) {
+                if (*pos == L'\n' && !lastWasCr)
+                    *out++ = L'\r';
+                *out++ = *pos;
+                lastWasCr = *pos == L'\r';
+            }
+            lastWasCr_ = lastWasCr;
+            encode(translationArea_.get(), out);
+        } else {
+            encode(begin, end);
+        }
+    } catch (...) {
+        recordFailure(std::current_exception());
+        throw;
+    }
+    if (byteSize_ >= kBlockSize)
+        flushBytes(false);
+}
+
+void utf16_ofstreambuf::flushBytes(bool all)
+{
+    if (!all && byteSize_ > kBlockSize) {
+        writeAll(bytes_.get(), kBlockSize);
+        std::memmove(bytes_.get(), bytes_.get() + kBlockSize, byteSize_ - kBlockSize);
+        byteSize_ -= kBlockSize;
+        return;
+    }
+    const std::size_t size = byteSize_;
+    byteSize_ = 0;
+    if (size != 0)
+        writeAll(bytes_.get(), size);
+}
+
+void utf16_ofstreambuf::writeAll(const char* bytes, std::size_t count)
+{
+    if (fd_ < 0)
+        return;
+    while (count > 0) {
+        const std::ptrdiff_t written = writeFile(fd_, bytes, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : ENOSPC;
+            byteSize_ = 0;
+            IOError failure = fileError(L"Error writing to file ", L"", error);
+            recordFailure(std::make_exception_ptr(failure));
+            throw failure;
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+}
+
+std::ptrdiff_t utf16_ofstreambuf::writeFile(int fd, const char* bytes, std::size_t count)
+{
+    return ::write(fd, bytes, count);
+}
+
+} // namespace transcode

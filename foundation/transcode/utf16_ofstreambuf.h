@@ -1,0 +1,98 @@
+// Wide stream buffer that encodes its text and writes it to a file in large blocks.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <streambuf>
+#include <string>
+
+namespace transcode {
+
+class IOError;
+
+/// How a stream buffer opens its file.
+enum class OpenMode {
+    /// Written to a temporary file beside the target and renamed into place by a successful
+    /// close, so that a failure never leaves a truncated file under the target's name.
+    Replace,
+    /// Created or emptied and written in place, every write at the end (the log file).
+    InPlace,
+};
+
+class utf16_ofstreambuf : public std::basic_streambuf<wchar_t> {
+public:
+    /// Put area, in wide characters.
+    static constexpr std::size_t kPutAreaSize = 1024;
+    /// Bytes per write while text is written.
+    static constexpr std::size_t kBlockSize = 16384;
+
+    utf16_ofstreambuf(const utf16_ofstreambuf&) = delete;
+    utf16_ofstreambuf& operator=(const utf16_ofstreambuf&) = delete;
+    ~utf16_ofstreambuf() override;
+
+    /// Closes a file still open, then opens fileName (UTF-8 path) for output. Failure: IOError;
+    /// the buffer then has no file and drops what is written to it.
+    void open(const std::wstring& fileName, OpenMode mode = OpenMode::Replace);
+    /// Writes what is buffered and closes the file; a replacement is then renamed into place.
+    /// When any write or conversion failed since open, a replacement is removed instead (the
+    /// previous file stays as it was) and the first failure is raised again.
+    void close();
+    /// Closes without completing: a replacement is removed and the previous file stays; a file
+    /// written in place keeps what reached it.
+    void discard() noexcept;
+
+    bool isOpen() const noexcept { return fd_ >= 0; }
+    bool translatesLineFeeds() const noexcept { return translate_; }
+
+    /// Whether a character had no mapping in the target code page since the file was opened.
+    virtual bool hadUnmappableChar() const = 0;
+
+protected:
+    explicit utf16_ofstreambuf(bool translateLineFeeds);
+
+    int_type overflow(int_type ch) override;
+    std::streamsize xsputn(const wchar_t* text, std::streamsize count) override;
+    int sync() override;
+
+    /// Appends the encoding of [begin, end) to the byte buffer (byteEnd, byteRoom, bytesAdded).
+    virtual void encode(const wchar_t* begin, const wchar_t* end) = 0;
+    /// One write of the file: the number of bytes written, or -1 with errno set.
+    virtual std::ptrdiff_t writeFile(int fd, const char* bytes, std::size_t count);
+
+    /// Sizes the byte buffer; called once by the constructor of a subclass.
+    void setByteCapacity(std::size_t capacity);
+    char* byteEnd() noexcept { return bytes_.get() + byteSize_; }
+    std::size_t byteRoom() const noexcept { return byteCapacity_ - byteSize_; }
+    void bytesAdded(std::size_t count) noexcept { byteSize_ += count; }
+
+    /// For the destructor of a subclass, while encode is still its own: closes, or discards
+    /// when the buffer is destroyed by an exception thrown since open.
+    void closeOnDestruction() noexcept;
+
+private:
+    void encodePutArea();
+    void flushBytes(bool all);
+    void writeAll(const char* bytes, std::size_t count);
+    void recordFailure(std::exception_ptr failure) noexcept;
+    /// what, the file name in double quotes, afterName, ": ", the system's text and a line feed.
+    IOError fileError(const wchar_t* what, const wchar_t* afterName, int error) const;
+    void closeDescriptor() noexcept;
+
+    std::wstring fileName_;
+    int fd_ = -1;
+    bool translate_;
+    bool lastWasCr_ = false;
+    OpenMode mode_ = OpenMode::Replace;
+    std::string tempPath_;
+    std::string targetPath_;
+    int uncaughtAtOpen_ = 0;
+    std::exception_ptr failure_;
+    std::unique_ptr<wchar_t[]> putArea_;
+    std::unique_ptr<wchar_t[]> translationArea_;
+    std::unique_ptr<char[]> bytes_;
+    std::size_t byteSize_ = 0;
+    std::size_t byteCapacity_ = 0;
+};
+
+} // namespace transcode

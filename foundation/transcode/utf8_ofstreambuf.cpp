@@ -1,0 +1,48 @@
+#include "foundation/transcode/utf8_ofstreambuf.h"
+
+#include "foundation/transcode/UtfConversion.h"
+
+#include <stdexcept>
+
+namespace transcode {
+
+namespace {
+
+// A full put area, or a full translation area, never needs more than this on top of a block.
+constexpr std::size_t kPlainCapacity = 20480;
+constexpr std::size_t kTranslatingCapacity = 24576;
+constexpr std::size_t kMaxBytesPerChar = 4;
+
+} // namespace
+
+utf8_ofstreambuf::utf8_ofstreambuf(bool translateLineFeeds) : utf16_ofstreambuf(translateLineFeeds)
+{
+    setByteCapacity(translateLineFeeds ? kTranslatingCapacity : kPlainCapacity);
+}
+
+utf8_ofstreambuf::~utf8_ofstreambuf()
+{
+    closeOnDestruction();
+}
+
+void utf8_ofstreambuf::encode(const wchar_t* begin, const wchar_t* end)
+{
+    const auto count = static_cast<std::size_t>(end - begin);
+    if (count * kMaxBytesPerChar > byteRoom())
+        throw std::logic_error("utf8_ofstreambuf: byte buffer too small");
+    try {
+        bytesAdded(utf16ToUtf8(byteEnd(), begin, count));
+    } catch (const std::exception&) {
+        // Keep the characters before the bad one, then raise the same error again.
+        std::size_t idx = 0;
+        while (idx < count) {
+            const bool pair = begin[idx] >= 0xD800 && begin[idx] <= 0xDBFF && idx + 1 < count;
+            const std::size_t take = pair ? 2 : 1;
+            bytesAdded(utf16ToUtf8(byteEnd(), begin + idx, take));
+            idx += take;
+        }
+        throw;
+    }
+}
+
+} // namespace transcode

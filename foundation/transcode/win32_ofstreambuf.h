@@ -1,0 +1,38 @@
+// Stream buffer that writes a Windows code page through an ICU converter.
+#pragma once
+
+#include "foundation/transcode/utf16_ofstreambuf.h"
+
+#include <vector>
+
+struct UConverter;
+
+namespace transcode {
+
+class win32_ofstreambuf : public utf16_ofstreambuf {
+public:
+    static constexpr unsigned kUtf8CodePage = 65001;
+    static constexpr unsigned kUtf7CodePage = 65000;
+
+    /// Code page 0 is the ANSI code page, UTF-8 here. Line feeds of EBCDIC code pages are never
+    /// translated. An unknown code page raises TranscodeError "Invalid or unsupported code page.".
+    win32_ofstreambuf(unsigned codePage, bool translateLineFeeds);
+    ~win32_ofstreambuf() override;
+
+    bool hadUnmappableChar() const override { return unmappable_; }
+    unsigned codePage() const noexcept { return codePage_; }
+
+    static bool isEbcdic(unsigned codePage) noexcept;
+
+protected:
+    void encode(const wchar_t* begin, const wchar_t* end) override;
+
+private:
+    unsigned codePage_;
+    UConverter* converter_ = nullptr;
+    bool mayReportDefaultChar_;
+    bool unmappable_ = false;
+    std::vector<char16_t> units_;
+};
+
+} // namespace transcode

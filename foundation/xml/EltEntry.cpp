@@ -1,0 +1,106 @@
+#include "foundation/xml/EltEntry.h"
+
+#include "foundation/util/NumberText.h"
+#include "foundation/xml/SAXException.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace XmlSaxParser {
+
+namespace {
+
+// The order of the UTF-16 code units: a code point above U+FFFF is a surrogate pair and
+// sorts below U+E000..U+FFFF.
+std::uint32_t unitOrderKey(wchar_t ch) noexcept
+{
+    const auto cp = static_cast<std::uint32_t>(ch);
+    return cp >= 0xE000 && cp <= 0xFFFF ? cp + 0x110000 : cp;
+}
+
+int compareUnits(const wchar_t* lhs, const wchar_t* rhs) noexcept
+{
+    for (;; ++lhs, ++rhs) {
+        if (*lhs != *rhs)
+            return unitOrderKey(*lhs) < unitOrderKey(*rhs) ? -1 : 1;
+        if (*lhs == L'\0')
+            return 0;
+    }
+}
+
+std::wstring quoted(const wchar_t* text)
+{
+    return L"\"" + std::wstring(text) + L"\"";
+}
+
+} // namespace
+
+EltEntry::EltEntry(int id, const wchar_t* tag, unsigned handlerSize, CreateFunction create)
+    : id_(id), tag_(tag ? tag : L""), handlerSize_(handlerSize), create_(create)
+{
+}
+
+EltEntry::~EltEntry() = default;
+
+std::wstring EltEntry::getDescription() const
+{
+    return L"id=" + orvo::util::decimalText(id_) + L", tag=" + quoted(tag_.c_str());
+}
+
+void EltEntry::addChild(EltEntry* child)
+{
+    if (id_ == 0 && !children_.empty())
+        throw SAXException(4, 0,
+                           L"EltEntry::addChild(): The document (root) element (id=0) cannot have more than one "
+                           L"element.");
+    const auto pos =
+        std::lower_bound(children_.begin(), children_.end(), child, [](const EltEntry* lhs, const EltEntry* rhs) {
+            return compareUnits(lhs->getTag(), rhs->getTag()) < 0;
+        });
+    if (pos != children_.end() && compareUnits((*pos)->getTag(), child->getTag()) == 0)
+        throw SAXException(4, 0,
+                           L"EltEntry::addChild(): Duplicate element tag name found when adding child element (" +
+                               child->getDescription() + L") to element (" + getDescription() + L").");
+    children_.insert(pos, child);
+}
+
+void EltEntry::addAttributeDef(const wchar_t* name, int kind, const wchar_t* defaultValue, const wchar_t* const* values)
+{
+    if (id_ == 0)
+        throw SAXException(4, 0,
+                           L"EltEntry::addAttributeDef(): The document (root) element (id=0) cannot have attributes.");
+    const wchar_t* key = name ? name : L"";
+    const auto pos = std::lower_bound(attributeDefs_.begin(), attributeDefs_.end(), key,
+                                      [](const std::unique_ptr<AttributeDef>& def, const wchar_t* wanted) {
+                                          return compareUnits(def->getName().c_str(), wanted) < 0;
+                                      });
+    if (pos != attributeDefs_.end() && compareUnits((*pos)->getName().c_str(), key) == 0)
+        throw SAXException(4, 0,
+                           L"EltEntry::addAttributeDef(): Attempt to add duplicate attribute " + quoted(key) +
+                               L" to element (" + getDescription() + L").");
+    auto def = std::make_unique<AttributeDef>(name, kind, defaultValue, values);
+    const bool required = def->getKind() == AttributeDef::kRequired;
+    attributeDefs_.insert(pos, std::move(def));
+    if (required)
+        ++requiredCount_;
+}
+
+const EltEntry* EltEntry::findChild(const wchar_t* tag) const noexcept
+{
+    const auto pos =
+        std::lower_bound(children_.begin(), children_.end(), tag, [](const EltEntry* entry, const wchar_t* wanted) {
+            return compareUnits(entry->getTag(), wanted) < 0;
+        });
+    return pos != children_.end() && compareUnits((*pos)->getTag(), tag) == 0 ? *pos : nullptr;
+}
+
+const AttributeDef* EltEntry::findAttributeDef(const wchar_t* name) const noexcept
+{
+    const auto pos = std::lower_bound(attributeDefs_.begin(), attributeDefs_.end(), name,
+                                      [](const std::unique_ptr<AttributeDef>& def, const wchar_t* wanted) {
+                                          return compareUnits(def->getName().c_str(), wanted) < 0;
+                                      });
+    return pos != attributeDefs_.end() && compareUnits((*pos)->getName().c_str(), name) == 0 ? pos->get() : nullptr;
+}
+
+} // namespace XmlSaxParser

@@ -1,0 +1,457 @@
+#include "foundation/xml/Parser.h"
+
+#include "foundation/xml/AttributeList.h"
+#include "foundation/xml/EltHandler.h"
+#include "foundation/xml/EltTable.h"
+#include "foundation/xml/SAXCancel.h"
+#include "foundation/xml/SAXParseException.h"
+
+#include <expat.h>
+
+#include <climits>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+static_assert(std::is_same_v<XML_Char, char>, "Expat must be built with UTF-8 XML_Char");
+
+namespace XmlSaxParser {
+
+namespace {
+
+constexpr std::align_val_t kSlotAlignment{alignof(std::max_align_t)};
+
+// XML_Parse takes an int length; larger buffers go in pieces.
+constexpr unsigned kMaxPiece = 1u << 30;
+
+constexpr wchar_t kReplacement = 0xFFFD;
+
+// Expat hands out well-formed UTF-8; anything else still decodes, as U+FFFD per bad byte,
+// and never reads beyond the range.
+wchar_t* decodeUtf8(const unsigned char* pos, const unsigned char* end, wchar_t* out) noexcept
+{
+    while (pos < end) {
+        const unsigned lead = *pos;
+        if (lead < 0x80) {
+            *out++ = static_cast<wchar_t>(lead);
+            ++pos;
+            continue;
+        }
+        int trail;
+        std::uint32_t cp;
+        std::uint32_t minimum;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            trail = 1;
+            cp = lead & 0x1F;
+            minimum = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            trail = 2;
+            cp = lead & 0x0F;
+            minimum = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            trail = 3;
+            cp = lead & 0x07;
+            minimum = 0x10000;
+        } else {
+            *out++ = kReplacement;
+            ++pos;
+            continue;
+        }
+        if (end - pos <= trail) {
+            *out++ = kReplacement;
+            ++pos;
+            continue;
+        }
+        bool valid = true;
+        for (int idx = 1; idx <= trail; ++idx) {
+            const unsigned next = pos[idx];
+            if ((next & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (!valid || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            *out++ = kReplacement;
+            ++pos;
+            continue;
+        }
+        *out++ = static_cast<wchar_t>(cp);
+        pos += trail + 1;
+    }
+    return out;
+}
+
+std::wstring widenAscii(const char* text)
+{
+    std::wstring out;
+    for (; text && *text; ++text)
+        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*text)));
+    return out;
+}
+
+int clampToInt(XML_Size value) noexcept
+{
+    return value > static_cast<XML_Size>(INT_MAX) ? INT_MAX : static_cast<int>(value);
+}
+
+} // namespace
+
+// Expat is C: no exception may cross its frames. Each callback catches, stores the
+// exception, stops the parser, and parse() rethrows once XML_Parse has returned. Expat may
+// still deliver a callback or two after the stop; they are ignored.
+struct Parser::Callbacks {
+    template <typename Call> static void guarded(void* userData, Call&& call) noexcept
+    {
+        auto* self = static_cast<Parser*>(userData);
+        if (self->pending_)
+            return;
+        try {
+            call(*self);
+        } catch (...) {
+            self->pending_ = std::current_exception();
+            XML_StopParser(self->expat_, XML_FALSE);
+        }
+    }
+
+    static void XMLCALL startElement(void* userData, const XML_Char* name, const XML_Char** attributes)
+    {
+        guarded(userData, [&](Parser& self) { self.startElement(name, attributes); });
+    }
+
+    static void XMLCALL endElement(void* userData, const XML_Char* name)
+    {
+        guarded(userData, [&](Parser& self) { self.endElement(name); });
+    }
+
+    static void XMLCALL characterData(void* userData, const XML_Char* text, int length)
+    {
+        guarded(userData, [&](Parser& self) { self.characterData(text, length); });
+    }
+
+    static void XMLCALL defaultData(void* userData, const XML_Char* text, int length)
+    {
+        guarded(userData, [&](Parser& self) { self.defaultData(text, length); });
+    }
+
+    static void XMLCALL notationDecl(void* userData, const XML_Char* notationName, const XML_Char* base,
+                                     const XML_Char* systemId, const XML_Char* publicId)
+    {
+        guarded(userData, [&](Parser& self) { self.notationDecl(notationName, base, systemId, publicId); });
+    }
+
+    static void XMLCALL unparsedEntityDecl(void* userData, const XML_Char* entityName, const XML_Char* base,
+                                           const XML_Char* systemId, const XML_Char* publicId,
+                                           const XML_Char* notationName)
+    {
+        guarded(userData,
+                [&](Parser& self) { self.unparsedEntityDecl(entityName, base, systemId, publicId, notationName); });
+    }
+};
+
+void Parser::SlotDeleter::operator()(void* memory) const noexcept
+{
+    ::operator delete(memory, kSlotAlignment);
+}
+
+Parser::Parser(const EltTable& table)
+    : table_(&table), expat_(XML_ParserCreate(nullptr)), slotSize_(table.getMaxHandlerSize())
+{
+    if (!expat_)
+        throw std::bad_alloc();
+    XML_SetUserData(expat_, this);
+}
+
+Parser::~Parser()
+{
+    clearHandlers();
+    XML_ParserFree(expat_);
+}
+
+void Parser::clearHandlers() noexcept
+{
+    while (depth_ > 0)
+        popHandler();
+}
+
+void Parser::popHandler() noexcept
+{
+    --depth_;
+    EltHandler* handler = handlers_[depth_];
+    handlers_[depth_] = nullptr;
+    handler->~EltHandler();
+}
+
+void Parser::pushHandler(const EltEntry& entry)
+{
+    if (entry.getHandlerSize() > slotSize_)
+        throw SAXException(4, 0,
+                           L"Parser: the handler of element (" + entry.getDescription() +
+                               L") is larger than the table's largest handler size.");
+    if (slots_.size() <= depth_) {
+        slots_.emplace_back(::operator new(slotSize_, kSlotAlignment));
+        handlers_.push_back(nullptr);
+    }
+    EltHandler* handler = entry.getCreateFunction()(slots_[depth_].get());
+    handler->parent_ = top();
+    handler->eltEntry_ = &entry;
+    handlers_[depth_] = handler;
+    ++depth_;
+}
+
+void Parser::startParse()
+{
+    clearHandlers();
+    slots_.clear();
+    handlers_.clear();
+    pending_ = nullptr;
+    complete_ = false;
+    if (started_) {
+        XML_ParserReset(expat_, nullptr);
+        XML_SetUserData(expat_, this);
+    }
+    started_ = true;
+    XML_SetElementHandler(expat_, &Callbacks::startElement, &Callbacks::endElement);
+    XML_SetCharacterDataHandler(expat_, &Callbacks::characterData);
+    XML_SetDefaultHandler(expat_, &Callbacks::defaultData);
+    XML_SetUnparsedEntityDeclHandler(expat_, &Callbacks::unparsedEntityDecl);
+    XML_SetNotationDeclHandler(expat_, &Callbacks::notationDecl);
+    // No external entities or DTDs are ever read: there is no external entity handler and
+    // parameter entities are not parsed.
+    XML_SetParamEntityParsing(expat_, XML_PARAM_ENTITY_PARSING_NEVER);
+
+    const EltEntry* document = table_->getEntry(0);
+    if (!document)
+        throw SAXException(4, 0, L"Document element handler is not defined in handler table.");
+    pushHandler(*document);
+}
+
+void Parser::checkFirstBlock(const char*& data, unsigned& length)
+{
+    if (length == 0)
+        throw SAXException(7, 0, L"input file is empty or unreadable");
+    if (length < 7)
+        throw SAXException(7, 0, L"input file is truncated or invalid");
+    if (std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+        data += 3;
+        length -= 3;
+    }
+    if (data[0] != '<')
+        throw SAXException(7, 0, L"input file is not a valid XML document");
+}
+
+void Parser::parseBlock(const char* data, unsigned length, bool final)
+{
+    do {
+        const unsigned piece = length > kMaxPiece ? kMaxPiece : length;
+        const bool last = piece == length;
+        const XML_Status status = XML_Parse(expat_, data, static_cast<int>(piece), last && final);
+        if (pending_) {
+            std::exception_ptr pending = pending_;
+            pending_ = nullptr;
+            std::rethrow_exception(pending);
+        }
+        if (status == XML_STATUS_ERROR) {
+            const XML_Error code = XML_GetErrorCode(expat_);
+            throw SAXParseException(3, static_cast<int>(code), widenAscii(XML_ErrorString(code)), getLocator());
+        }
+        data += piece;
+        length -= piece;
+    } while (length > 0);
+}
+
+void Parser::finishParse()
+{
+    if (depth_ != 1)
+        throw SAXException(4, 0, L"Parser::parse(): stack is in an invalid state at end of parse");
+    complete_ = true;
+}
+
+void Parser::parse(const char* buffer, unsigned length)
+{
+    startParse();
+    if (!buffer)
+        length = 0;
+    checkFirstBlock(buffer, length);
+    parseBlock(buffer, length, true);
+    finishParse();
+}
+
+void Parser::parse(ReadCallback read, void* context)
+{
+    if (!read)
+        throw std::invalid_argument("Parser::parse(): no read callback");
+    startParse();
+    if (!readBuffer_)
+        readBuffer_ = std::make_unique<char[]>(kReadBlockSize);
+    auto readBlock = [&]() {
+        unsigned count = kReadBlockSize;
+        if (!read(context, readBuffer_.get(), &count))
+            throw SAXCancel();
+        if (count > kReadBlockSize)
+            throw std::length_error("Parser::parse(): the read callback returned more bytes than the buffer holds");
+        return count;
+    };
+    unsigned count = readBlock();
+    bool final = count < kReadBlockSize;
+    const char* data = readBuffer_.get();
+    unsigned length = count;
+    checkFirstBlock(data, length);
+    parseBlock(data, length, final);
+    while (!final) {
+        count = readBlock();
+        final = count < kReadBlockSize;
+        parseBlock(readBuffer_.get(), count, final);
+    }
+    finishParse();
+}
+
+EltHandler* Parser::getDocumentEltHandler() const
+{
+    if (!complete_ || depth_ != 1)
+        throw SAXException(4, 0, L"Parser::getDocumentEltHandler(): Document not parsed.");
+    return handlers_[0];
+}
+
+Locator Parser::getLocator() const
+{
+    // Expat counts columns in characters of the input, from 0, as it does with 16-bit
+    // characters: a character outside the BMP is one column in both.
+    return Locator(clampToInt(XML_GetCurrentLineNumber(expat_)), clampToInt(XML_GetCurrentColumnNumber(expat_)) + 1);
+}
+
+void Parser::reserveText(std::size_t capacity)
+{
+    if (capacity <= textCapacity_)
+        return;
+    std::size_t grown = textCapacity_ * 2;
+    if (grown < capacity)
+        grown = capacity;
+    if (grown < 256)
+        grown = 256;
+    text_ = std::make_unique_for_overwrite<wchar_t[]>(grown);
+    textCapacity_ = grown;
+}
+
+const wchar_t* const* Parser::decodeTexts(const char* const* texts, std::size_t count)
+{
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t total = 0;
+    textOffsets_.resize(count);
+    for (std::size_t idx = 0; idx < count; ++idx) {
+        const std::size_t bytes = texts[idx] ? std::strlen(texts[idx]) : 0;
+        textOffsets_[idx] = bytes;
+        total += bytes + 1;
+    }
+    reserveText(total);
+    wchar_t* out = text_.get();
+    for (std::size_t idx = 0; idx < count; ++idx) {
+        if (!texts[idx]) {
+            textOffsets_[idx] = kNone;
+            continue;
+        }
+        const auto* bytes = reinterpret_cast<const unsigned char*>(texts[idx]);
+        wchar_t* begin = out;
+        out = decodeUtf8(bytes, bytes + textOffsets_[idx], out);
+        *out++ = L'\0';
+        textOffsets_[idx] = static_cast<std::size_t>(begin - text_.get());
+    }
+    textPointers_.resize(count);
+    for (std::size_t idx = 0; idx < count; ++idx)
+        textPointers_[idx] = textOffsets_[idx] == kNone ? nullptr : text_.get() + textOffsets_[idx];
+    return textPointers_.data();
+}
+
+const wchar_t* Parser::decodeRange(const char* text, std::size_t length, std::size_t& wideLength)
+{
+    reserveText(length + 1);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    wchar_t* end = decodeUtf8(bytes, bytes + length, text_.get());
+    *end = L'\0';
+    wideLength = static_cast<std::size_t>(end - text_.get());
+    return text_.get();
+}
+
+void Parser::startElement(const char* name, const char** attributes)
+{
+    EltHandler* parent = top();
+    if (!parent)
+        return;
+    const EltEntry* parentEntry = parent->eltEntry_;
+    if (!parentEntry)
+        throw SAXParseException(4, 0, L"corrupt EltHandler [no associated element entry].", getLocator());
+
+    // One array: the tag, then the attributes' names and values, then the terminating null.
+    std::size_t count = 1;
+    while (attributes[count - 1])
+        ++count;
+    sources_.resize(count + 1);
+    sources_[0] = name;
+    std::memcpy(sources_.data() + 1, attributes, count * sizeof(const char*));
+    const wchar_t* const* texts = decodeTexts(sources_.data(), sources_.size());
+    const wchar_t* tag = texts[0];
+
+    const EltEntry* child = parentEntry->findChild(tag);
+    if (!child)
+        throw SAXParseException(6, 0,
+                                L"element \"" + std::wstring(tag) + L"\" is not valid within element \"" +
+                                    parentEntry->getTag() + L"\"",
+                                getLocator());
+    AttributeList attributeList(*this, *child, texts + 1);
+    pushHandler(*child);
+    top()->beginElement(*this, tag, attributeList);
+}
+
+void Parser::endElement(const char* name)
+{
+    if (depth_ <= 1)
+        return;
+    const wchar_t* const* texts = decodeTexts(&name, 1);
+    top()->endElement(*this, texts[0]);
+    popHandler();
+}
+
+void Parser::characterData(const char* text, int length)
+{
+    EltHandler* handler = top();
+    if (!handler)
+        return;
+    std::size_t wideLength = 0;
+    const wchar_t* wide = decodeRange(text, static_cast<std::size_t>(length), wideLength);
+    handler->characters(*this, wide, static_cast<int>(wideLength));
+}
+
+void Parser::defaultData(const char* text, int length)
+{
+    EltHandler* handler = top();
+    if (!handler)
+        return;
+    std::size_t wideLength = 0;
+    const wchar_t* wide = decodeRange(text, static_cast<std::size_t>(length), wideLength);
+    handler->defaultText(*this, wide, static_cast<int>(wideLength));
+}
+
+void Parser::notationDecl(const char* notationName, const char* base, const char* systemId, const char* publicId)
+{
+    EltHandler* handler = top();
+    if (!handler)
+        return;
+    const char* sources[] = {notationName, base, systemId, publicId};
+    const wchar_t* const* texts = decodeTexts(sources, 4);
+    handler->notationDecl(*this, texts[0], texts[1], texts[2], texts[3]);
+}
+
+void Parser::unparsedEntityDecl(const char* entityName, const char* base, const char* systemId, const char* publicId,
+                                const char* notationName)
+{
+    EltHandler* handler = top();
+    if (!handler)
+        return;
+    const char* sources[] = {entityName, base, systemId, publicId, notationName};
+    const wchar_t* const* texts = decodeTexts(sources, 5);
+    handler->unparsedEntityDecl(*this, texts[0], texts[1], texts[2], texts[3], texts[4]);
+}
+
+} // namespace XmlSaxParser

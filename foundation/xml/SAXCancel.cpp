@@ -1,0 +1,12 @@
+#include "foundation/xml/SAXCancel.h"
+
+namespace XmlSaxParser {
+
+SAXCancel::SAXCancel() : XMLException(0, 0, static_cast<const wchar_t*>(nullptr)) {}
+
+SAXCancel* SAXCancel::clone() const
+{
+    return new SAXCancel(*this);
+}
+
+} // namespace XmlSaxParser

@@ -1,0 +1,233 @@
+#include "oraemu/Catalog.h"
+
+#include "oraemu/Ascii.h"
+#include "oraemu/OraError.h"
+#include "oraemu/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace oraemu {
+
+namespace {
+
+constexpr int kMaxSynonymHops = 10;
+
+bool startsWithNoCase(const std::string& text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (ascii::toUpper(text[i]) != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+bool equalNoCase(const std::string& left, const std::string& right)
+{
+    if (left.size() != right.size())
+        return false;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        if (ascii::toUpper(left[i]) != ascii::toUpper(right[i]))
+            return false;
+    }
+    return true;
+}
+
+const char* privilegeName(ObjectAccess access)
+{
+    switch (access) {
+    case ObjectAccess::Select: return "SELECT";
+    case ObjectAccess::Insert: return "INSERT";
+    case ObjectAccess::Update: return "UPDATE";
+    case ObjectAccess::Delete: return "DELETE";
+    case ObjectAccess::Ddl: return "DROP";
+    }
+    return "SELECT";
+}
+
+} // namespace
+
+std::string Catalog::storedName(const std::string& owner, const std::string& name)
+{
+    if (owner == "SYS") {
+        // The emulator's own tables and SQLite's are no SYS objects.
+        if (startsWithNoCase(name, "ORAEMU_") || startsWithNoCase(name, "SQLITE_") ||
+            name.find('.') != std::string::npos)
+            return "SYS." + name;
+        return name;
+    }
+    return owner + "." + name;
+}
+
+Catalog::Catalog(sqlite3* db, std::string user) : db_(db), user_(std::move(user)), currentSchema_(user_) {}
+
+void Catalog::loadPrivileges()
+{
+    roles_.clear();
+    privileges_.clear();
+    static constexpr const char* kRoles =
+        "WITH RECURSIVE r(role) AS ("
+        " SELECT granted_role FROM sys.oraemu_role_grants WHERE grantee = ?1 AND default_role = 1"
+        " UNION SELECT g.granted_role FROM sys.oraemu_role_grants g JOIN r ON g.grantee = r.role)"
+        " SELECT role FROM r";
+    SqliteStatement roles(db_, kRoles);
+    roles.bind(1, user_);
+    while (roles.step())
+        roles_.insert(roles.text(0));
+    SqliteStatement privileges(db_, "SELECT grantee, privilege FROM sys.oraemu_sys_privs");
+    while (privileges.step()) {
+        const std::string grantee = privileges.text(0);
+        if (grantee == user_ || grantee == "PUBLIC" || roles_.count(grantee) != 0)
+            privileges_.insert(privileges.text(1));
+    }
+}
+
+std::vector<std::string> Catalog::grantees() const
+{
+    std::vector<std::string> list{user_, "PUBLIC"};
+    list.insert(list.end(), roles_.begin(), roles_.end());
+    return list;
+}
+
+bool Catalog::exists(const std::string& stored)
+{
+    const auto found = exists_.find(stored);
+    if (found != exists_.end())
+        return found->second;
+    SqliteStatement query(db_, "SELECT 1 FROM sys.sqlite_master WHERE name = ?1 AND type IN ('table', 'view')");
+    query.bind(1, stored);
+    const bool present = query.step();
+    exists_.emplace(stored, present);
+    return present;
+}
+
+std::optional<std::pair<std::string, std::string>> Catalog::synonym(const std::string& owner, const std::string& name)
+{
+    SqliteStatement query(db_, "SELECT table_owner, table_name FROM sys.oraemu_synonyms"
+                               " WHERE owner = ?1 AND synonym_name = ?2");
+    query.bind(1, owner).bind(2, name);
+    if (!query.step())
+        return std::nullopt;
+    return std::make_pair(query.text(0), query.text(1));
+}
+
+bool Catalog::hasObjectPrivilege(const std::string& owner, const std::string& name, const std::string& privilege)
+{
+    SqliteStatement query(db_, "SELECT grantee, privilege FROM sys.oraemu_tab_privs WHERE owner = ?1 AND table_name = ?2");
+    query.bind(1, owner).bind(2, name);
+    const auto who = grantees();
+    while (query.step()) {
+        const std::string grantee = query.text(0);
+        const std::string granted = query.text(1);
+        if ((granted == privilege || granted == "ALL") && std::find(who.begin(), who.end(), grantee) != who.end())
+            return true;
+    }
+    return false;
+}
+
+bool Catalog::hasAnyObjectPrivilege(const std::string& owner, const std::string& name)
+{
+    SqliteStatement query(db_, "SELECT grantee FROM sys.oraemu_tab_privs WHERE owner = ?1 AND table_name = ?2");
+    query.bind(1, owner).bind(2, name);
+    const auto who = grantees();
+    while (query.step()) {
+        if (std::find(who.begin(), who.end(), query.text(0)) != who.end())
+            return true;
+    }
+    return false;
+}
+
+ResolvedObject Catalog::resolve(const std::optional<std::string>& schema, const std::string& name, ObjectAccess access)
+{
+    const auto lookup = [&](const std::string& owner, const std::string& object) -> std::optional<ResolvedObject> {
+        std::string stored = storedName(owner, object);
+        if (!exists(stored))
+            return std::nullopt;
+        return ResolvedObject{owner, object, std::move(stored)};
+    };
+    const std::string owner = schema ? *schema : currentSchema_;
+    std::optional<ResolvedObject> object = lookup(owner, name);
+    if (!object) {
+        auto target = synonym(owner, name);
+        if (!target && !schema)
+            target = synonym("PUBLIC", name);
+        for (int hop = 0; target && !object && hop < kMaxSynonymHops; ++hop) {
+            object = lookup(target->first, target->second);
+            if (!object)
+                target = synonym(target->first, target->second);
+        }
+    }
+    if (!object)
+        throw OraError(ora::kTableNotFound);
+    if (user_ == "SYS" || object->owner == user_)
+        return *object;
+    const std::string privilege = privilegeName(access);
+    const bool dictionary = object->owner == "SYS";
+    const bool anyRead =
+        privileges_.count(dictionary ? "SELECT ANY DICTIONARY" : "SELECT ANY TABLE") != 0;
+    if (access == ObjectAccess::Ddl) {
+        if (privileges_.count("DROP ANY TABLE") != 0)
+            return *object;
+    } else if (hasObjectPrivilege(object->owner, object->name, privilege) ||
+               (access == ObjectAccess::Select && anyRead) ||
+               (!dictionary && privileges_.count(privilege + " ANY TABLE") != 0)) {
+        return *object;
+    }
+    // An object the session can see at all but not use this way is a privilege error.
+    const bool visible = anyRead || hasAnyObjectPrivilege(object->owner, object->name);
+    throw OraError(visible ? ora::kInsufficientPrivileges : ora::kTableNotFound);
+}
+
+std::string Catalog::storedNameFor(const std::string& owner, const std::string& name) const
+{
+    return storedName(owner, name);
+}
+
+const std::vector<Catalog::Column>& Catalog::columns(const std::string& stored)
+{
+    const auto found = columns_.find(stored);
+    if (found != columns_.end())
+        return found->second;
+    std::vector<Column> list;
+    SqliteStatement query(db_, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1, 'sys')");
+    query.bind(1, stored);
+    while (query.step())
+        list.push_back(Column{query.text(0), query.text(1), query.integer(2) != 0});
+    auto& overrides = overrides_[stored];
+    try {
+        SqliteStatement types(db_, "SELECT column_name, data_type FROM sys.oraemu_column_types WHERE table_name = ?1");
+        types.bind(1, stored);
+        while (types.step())
+            overrides.emplace(types.text(0), types.text(1));
+    } catch (const OraError&) {
+        // A database without the table of declared view column types.
+    }
+    return columns_.emplace(stored, std::move(list)).first->second;
+}
+
+std::optional<OracleType> Catalog::columnType(const std::string& stored, const std::string& column)
+{
+    for (const Column& entry : columns(stored)) {
+        if (!equalNoCase(entry.name, column))
+            continue;
+        const auto& overrides = overrides_[stored];
+        const auto declared = overrides.find(entry.name);
+        auto type = parseDeclaredType(declared != overrides.end() ? declared->second : entry.declared, maxBytesPerChar_);
+        if (type)
+            type->nullable = !entry.notNull;
+        return type;
+    }
+    return std::nullopt;
+}
+
+void Catalog::invalidate()
+{
+    exists_.clear();
+    columns_.clear();
+    overrides_.clear();
+}
+
+} // namespace oraemu

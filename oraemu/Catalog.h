@@ -1,0 +1,61 @@
+// Object names, synonyms, privileges and column types of the attached database, as one session sees them.
+#pragma once
+
+#include "oraemu/TranslationCatalog.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace oraemu {
+
+class Catalog : public TranslationCatalog {
+public:
+    /// Stored names of other owners are "OWNER.NAME"; SYS objects keep their own name.
+    static std::string storedName(const std::string& owner, const std::string& name);
+
+    Catalog(sqlite3* db, std::string user);
+
+    /// Reads the session's enabled roles and privileges (direct, through PUBLIC and through roles).
+    void loadPrivileges();
+    const std::set<std::string>& roles() const noexcept { return roles_; }
+    const std::set<std::string>& privileges() const noexcept { return privileges_; }
+    void setCurrentSchema(std::string schema) { currentSchema_ = std::move(schema); }
+    const std::string& currentSchema() const noexcept { return currentSchema_; }
+
+    ResolvedObject resolve(const std::optional<std::string>& schema, const std::string& name,
+                           ObjectAccess access) override;
+    std::string storedNameFor(const std::string& owner, const std::string& name) const override;
+    std::optional<OracleType> columnType(const std::string& storedName, const std::string& column) override;
+    /// Forgets what was cached about objects (after DDL).
+    void invalidate();
+    void setMaxBytesPerChar(int bytes) noexcept { maxBytesPerChar_ = bytes; }
+
+private:
+    struct Column {
+        std::string name;
+        std::string declared;
+        bool notNull = false;
+    };
+    bool exists(const std::string& stored);
+    std::optional<std::pair<std::string, std::string>> synonym(const std::string& owner, const std::string& name);
+    bool hasObjectPrivilege(const std::string& owner, const std::string& name, const std::string& privilege);
+    bool hasAnyObjectPrivilege(const std::string& owner, const std::string& name);
+    std::vector<std::string> grantees() const;
+    const std::vector<Column>& columns(const std::string& stored);
+
+    sqlite3* db_;
+    std::string user_;
+    std::string currentSchema_;
+    int maxBytesPerChar_ = 4;
+    std::set<std::string> roles_;
+    std::set<std::string> privileges_;
+    std::map<std::string, bool> exists_;
+    std::map<std::string, std::vector<Column>> columns_;
+    std::map<std::string, std::map<std::string, std::string>> overrides_;
+};
+
+} // namespace oraemu

@@ -1,0 +1,30 @@
+// Finds the database file that a connect string names.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace oraemu {
+
+class DatabaseLocator {
+public:
+    /// The database name of a connect string: a plain name, or the SERVICE_NAME (else SID) of a
+    /// "(DESCRIPTION=...)" descriptor, or the service of "//host:port/service". Empty means the default.
+    static std::string databaseName(std::string_view connect);
+
+    /// The folder holding the databases: the one set by setHome, else ORAEMU_HOME, else the
+    /// folder "oraemu-home" beside this library.
+    static std::filesystem::path home();
+    /// Replaces the folder (an empty path returns to the environment and the default).
+    static void setHome(const std::filesystem::path& folder);
+
+    /// The file of the named database in the home folder. Raises OraError 12154 naming the folder
+    /// when there is none (or when the name could reach outside the folder).
+    static std::filesystem::path locate(std::string_view connect);
+
+    static constexpr std::string_view kDefaultDatabase = "demo";
+};
+
+} // namespace oraemu

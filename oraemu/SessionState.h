@@ -1,0 +1,28 @@
+// The values of a session that SQL functions and conversions read.
+#pragma once
+
+#include "oraemu/OracleDateTime.h"
+
+#include <string>
+
+namespace oraemu {
+
+struct SessionState {
+    std::string user;
+    long long userId = 0;
+    std::string databaseCharset = "AL32UTF8";
+    std::string nationalCharset = "AL16UTF16";
+    /// Bytes a character may take in the database character set (1 for a single-byte set).
+    int maxBytesPerChar = 4;
+    std::string dbTimeZone = "+00:00";
+    std::string sessionTimeZone = "+00:00";
+    std::string dateFormat = "DD-MON-RR";
+    /// The server's local time when the running statement began (SYSDATE), with its displacement.
+    DateTimeValue statementTime;
+
+    bool singleByte() const noexcept { return maxBytesPerChar == 1; }
+    /// Marks the start of a statement: SYSDATE stays the same for all its rows.
+    void markStatementTime();
+};
+
+} // namespace oraemu

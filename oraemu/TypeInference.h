@@ -1,0 +1,38 @@
+// The Oracle type of a select-list expression, read from its Oracle text.
+#pragma once
+
+#include "oraemu/OracleType.h"
+#include "oraemu/SqlTree.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace oraemu {
+
+class TypeInference {
+public:
+    /// Finds the type of a column named in the expression, optionally qualified by a table alias.
+    using ColumnLookup =
+        std::function<std::optional<OracleType>(const std::optional<std::string>& qualifier, const std::string& column)>;
+
+    TypeInference(ColumnLookup lookup, int maxBytesPerChar);
+
+    /// The type, or nullopt when the expression gives no clue. A bare NULL is VARCHAR2 of size 0.
+    std::optional<OracleType> infer(const NodeList& nodes, const std::vector<SqlToken>& tokens) const;
+
+private:
+    std::optional<OracleType> inferNodes(const NodeList& nodes) const;
+    std::optional<OracleType> inferCall(const std::string& name, const NodeList& args) const;
+    std::vector<NodeList> arguments(const NodeList& args) const;
+    const SqlToken* token(const SqlNode& node) const;
+    bool isSymbol(const SqlNode& node, const char* symbol) const;
+    bool isWord(const SqlNode& node, const char* word) const;
+
+    ColumnLookup lookup_;
+    int maxBytesPerChar_;
+    mutable const std::vector<SqlToken>* tokens_ = nullptr;
+};
+
+} // namespace oraemu
