@@ -25,6 +25,7 @@ const char* messageOf(int code) noexcept
     case 922: return "missing or invalid option";
     case 923: return "FROM keyword not found where expected";
     case ora::kInconsistentDatatypes: return "inconsistent datatypes";
+    case 934: return "group function is not allowed here";
     case ora::kNotProperlyEnded: return "SQL command not properly ended";
     case ora::kMissingExpression: return "missing expression";
     case 937: return "not a single-group group function";
@@ -44,6 +45,8 @@ const char* messageOf(int code) noexcept
     case ora::kCannotInsertNull: return "cannot insert NULL into (%s)";
     case ora::kNoDataFound: return "no data found";
     case ora::kFetchedNull: return "fetched column value is NULL";
+    case 1418: return "specified index does not exist";
+    case 1435: return "user does not exist";
     case 1406: return "fetched column value was truncated";
     case ora::kNumericOverflow: return "numeric overflow";
     case ora::kSetTransactionFirst: return "SET TRANSACTION must be first statement of transaction";

@@ -1,0 +1,312 @@
+#include "oraemu/Session.h"
+
+#include "oraemu/Ascii.h"
+#include "oraemu/Charsets.h"
+#include "oraemu/DatabaseLocator.h"
+#include "oraemu/DateFormat.h"
+#include "oraemu/OraError.h"
+#include "oraemu/PasswordHash.h"
+#include "oraemu/SqlFunctions.h"
+#include "oraemu/SqlTranslator.h"
+#include "oraemu/SqliteStatement.h"
+#include "oraemu/Utf8.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+namespace oraemu {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && ascii::isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && ascii::isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+/// The client character set of NLS_LANG ("language_territory.charset"); AL32UTF8 when it names none.
+std::string nlsCharset()
+{
+    const char* value = std::getenv("NLS_LANG");
+    if (value == nullptr)
+        return "AL32UTF8";
+    const std::string_view text = value;
+    const std::size_t dot = text.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 >= text.size())
+        return "AL32UTF8";
+    std::string charset(trim(text.substr(dot + 1)));
+    for (char& ch : charset)
+        ch = ascii::toUpper(ch);
+    return charset;
+}
+
+bool listContains(std::string_view list, std::string_view item)
+{
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string_view::npos)
+            end = list.size();
+        if (trim(list.substr(start, end - start)) == item)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string localZone()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return formatZoneOffset(static_cast<int>(local.tm_gmtoff / 60));
+}
+
+} // namespace
+
+void Session::connect(const std::filesystem::path& file)
+{
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+        throw OraError(ora::kInternal, "[sqlite], [cannot open a connection]");
+    // Double-quoted names must never turn into strings, or a misspelt column would not fail.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    SqliteStatement attach(db_, "ATTACH DATABASE ?1 AS sys");
+    attach.bind(1, file.string());
+    attach.step();
+    execSql(db_, "PRAGMA case_sensitive_like = ON; PRAGMA foreign_keys = ON");
+    SqlFunctions::registerAll(db_, &state_);
+}
+
+void Session::readConfiguration()
+{
+    SqliteStatement config(db_, "SELECT name, value FROM sys.oraemu_config");
+    while (config.step()) {
+        const std::string name = config.text(0);
+        const std::string value = config.text(1);
+        if (name == "charset")
+            state_.databaseCharset = value;
+        else if (name == "ncharset")
+            state_.nationalCharset = value;
+        else if (name == "client_charsets")
+            clientCharsets_ = value;
+        else if (name == "dbtimezone")
+            state_.dbTimeZone = value;
+    }
+    state_.maxBytesPerChar = Charsets::maxBytesPerChar(state_.databaseCharset);
+}
+
+std::unique_ptr<Session> Session::open(const std::filesystem::path& file, const std::string& user)
+{
+    std::unique_ptr<Session> session(new Session());
+    session->connect(file);
+    session->readConfiguration();
+    session->clientCharset_ = "AL32UTF8";
+    session->state_.user = user;
+    session->state_.sessionTimeZone = localZone();
+    session->catalog_ = std::make_unique<Catalog>(session->db_, user);
+    session->catalog_->setMaxBytesPerChar(session->state_.maxBytesPerChar);
+    return session;
+}
+
+std::unique_ptr<Session> Session::logon(std::string_view userText, std::string_view password)
+{
+    // "user@connect": the first '@' outside a quoted user name separates the two.
+    std::size_t at = std::string_view::npos;
+    bool quoted = false;
+    for (std::size_t i = 0; i < userText.size(); ++i) {
+        if (userText[i] == '"')
+            quoted = !quoted;
+        else if (userText[i] == '@' && !quoted) {
+            at = i;
+            break;
+        }
+    }
+    const std::string_view userPart = trim(userText.substr(0, at));
+    const std::string_view connect = at == std::string_view::npos ? std::string_view() : userText.substr(at + 1);
+    const std::filesystem::path file = DatabaseLocator::locate(connect);
+
+    std::unique_ptr<Session> session(new Session());
+    session->connect(file);
+    session->readConfiguration();
+    const std::string charset = nlsCharset();
+    if (!Charsets::isUtf8Family(charset) || !listContains(session->clientCharsets_, charset))
+        throw OraError(ora::kNlsEnvironment);
+    session->clientCharset_ = charset;
+
+    std::string user;
+    if (userPart.size() >= 2 && userPart.front() == '"' && userPart.back() == '"')
+        user = std::string(userPart.substr(1, userPart.size() - 2));
+    else
+        user = utf8::toUpper(userPart);
+    if (user.empty())
+        throw OraError(ora::kInvalidLogon);
+    SqliteStatement account(session->db_, "SELECT \"USER#\", \"PASSWORD\" FROM sys.\"USER$\""
+                                          " WHERE \"NAME\" = ?1 AND \"TYPE#\" = 1");
+    account.bind(1, user);
+    if (!account.step() || account.isNull(1) || !PasswordHash::verify(account.text(1), password))
+        throw OraError(ora::kInvalidLogon);
+    session->state_.user = user;
+    session->state_.userId = account.integer(0);
+    session->state_.sessionTimeZone = localZone();
+    session->catalog_ = std::make_unique<Catalog>(session->db_, user);
+    session->catalog_->setMaxBytesPerChar(session->state_.maxBytesPerChar);
+    session->catalog_->loadPrivileges();
+    return session;
+}
+
+Session::~Session()
+{
+    std::lock_guard<std::mutex> lock(closeMutex_);
+    if (db_ != nullptr)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Session::close()
+{
+    if (inTransaction_) {
+        try {
+            commit();
+        } catch (const OraError&) {
+            // Logging off cannot fail; the transaction is lost as with a broken connection.
+        }
+    }
+    std::lock_guard<std::mutex> lock(closeMutex_);
+    if (db_ != nullptr)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+Translation Session::translate(std::string_view sql)
+{
+    TranslationContext context;
+    context.catalog = catalog_.get();
+    context.user = state_.user;
+    context.currentSchema = catalog_->currentSchema();
+    context.maxBytesPerChar = state_.maxBytesPerChar;
+    return SqlTranslator(context).translate(sql);
+}
+
+void Session::applySettings(const std::vector<SessionSetting>& settings)
+{
+    static constexpr std::string_view kAccepted[] = {
+        "NLS_NUMERIC_CHARACTERS", "NLS_CALENDAR", "NLS_LANGUAGE", "NLS_TERRITORY", "NLS_SORT", "NLS_COMP",
+        "NLS_TIMESTAMP_FORMAT", "NLS_TIMESTAMP_TZ_FORMAT", "NLS_LENGTH_SEMANTICS", "NLS_DATE_LANGUAGE",
+        "NLS_CURRENCY", "NLS_ISO_CURRENCY", "NLS_DUAL_CURRENCY", "OPTIMIZER_MODE", "SQL_TRACE",
+        "ISOLATION_LEVEL", "SKIP_UNUSABLE_INDEXES", "STATISTICS_LEVEL", "EVENTS", "CURSOR_SHARING"};
+    for (const SessionSetting& setting : settings) {
+        if (setting.name == "TIME_ZONE") {
+            std::string zone = setting.value;
+            const std::string upperZone = utf8::toUpper(zone);
+            if (upperZone == "LOCAL")
+                zone = localZone();
+            else if (upperZone == "DBTIMEZONE")
+                zone = state_.dbTimeZone;
+            const auto minutes = parseZoneOffset(zone);
+            if (!minutes)
+                throw OraError(ora::kInvalidTimeZone);
+            state_.sessionTimeZone = formatZoneOffset(*minutes);
+        } else if (setting.name == "NLS_DATE_FORMAT") {
+            DateFormat::format(DateTimeValue(), setting.value);
+            state_.dateFormat = setting.value;
+        } else if (setting.name == "CURRENT_SCHEMA") {
+            SqliteStatement user(db_, "SELECT 1 FROM sys.\"USER$\" WHERE \"NAME\" = ?1");
+            user.bind(1, setting.value);
+            if (!user.step())
+                throw OraError(1435);
+            catalog_->setCurrentSchema(setting.value);
+        } else if (std::find(std::begin(kAccepted), std::end(kAccepted), setting.name) == std::end(kAccepted)) {
+            throw OraError(ora::kInvalidAlterSession, {}, setting.offset);
+        }
+    }
+}
+
+void Session::setTransaction(bool readOnly)
+{
+    if (inTransaction_)
+        throw OraError(ora::kSetTransactionFirst);
+    execSql(db_, "BEGIN");
+    inTransaction_ = true;
+    readOnly_ = readOnly;
+    if (readOnly) {
+        // Reading once takes the snapshot that the transaction keeps.
+        execSql(db_, "SELECT count(*) FROM sys.sqlite_master");
+    }
+}
+
+void Session::beginWrite()
+{
+    if (readOnly_)
+        throw OraError(ora::kReadOnlyTransaction);
+    if (!inTransaction_ && !autoCommit_) {
+        execSql(db_, "BEGIN");
+        inTransaction_ = true;
+    }
+}
+
+void Session::endStatement()
+{
+    if (autoCommit_ && inTransaction_)
+        commit();
+}
+
+void Session::beginDdl()
+{
+    if (inTransaction_)
+        commit();
+}
+
+void Session::commit()
+{
+    if (inTransaction_ && sqlite3_get_autocommit(db_) == 0)
+        execSql(db_, "COMMIT");
+    inTransaction_ = false;
+    readOnly_ = false;
+}
+
+void Session::rollback()
+{
+    if (inTransaction_ && sqlite3_get_autocommit(db_) == 0)
+        execSql(db_, "ROLLBACK");
+    inTransaction_ = false;
+    readOnly_ = false;
+}
+
+void Session::setAutoCommit(bool on)
+{
+    autoCommit_ = on;
+}
+
+void Session::enterCall() noexcept
+{
+    if (activeCalls_.fetch_add(1) == 0)
+        breakRequested_.store(false);
+}
+
+void Session::leaveCall() noexcept
+{
+    activeCalls_.fetch_sub(1);
+}
+
+void Session::requestBreak()
+{
+    std::lock_guard<std::mutex> lock(closeMutex_);
+    // A break only concerns a running call; when none runs it has nothing to end.
+    if (activeCalls_.load() == 0 || db_ == nullptr)
+        return;
+    breakRequested_.store(true);
+    sqlite3_interrupt(db_);
+}
+
+} // namespace oraemu

@@ -1,0 +1,33 @@
+// Functions the library exports for tests, beside the nineteen OCI calls.
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/// Sets the folder of the database files (NULL or "" returns to ORAEMU_HOME and the default).
+void oraemuSetHome(const char* folder);
+/// Calls of one OCI function ("oexfet") since the last reset, -1 for an unknown name.
+long long oraemuCallCount(const char* name);
+/// Clears the call counts and the recorded LONG offsets.
+void oraemuResetCounters(void);
+/// Copies the offsets of the oflng calls since the last reset (at most capacity); returns their number.
+int oraemuLongOffsets(int32_t* offsets, int capacity);
+/// Makes statements matching the pattern (a case-insensitive regular expression) fail with the
+/// Oracle code. phase 0: at parse, argument the parse error offset (0 for none); phase 1: at
+/// execution; phase 2: at the fetch after argument rows. Returns 0, or -1 for a bad pattern or phase.
+int oraemuInjectError(const char* pattern, int code, int phase, int argument);
+void oraemuClearInjectedErrors(void);
+
+typedef void (*OraemuSetHomeFn)(const char*);
+typedef long long (*OraemuCallCountFn)(const char*);
+typedef void (*OraemuResetCountersFn)(void);
+typedef int (*OraemuLongOffsetsFn)(int32_t*, int);
+typedef int (*OraemuInjectErrorFn)(const char*, int, int, int);
+typedef void (*OraemuClearInjectedErrorsFn)(void);
+
+#ifdef __cplusplus
+}
+#endif
