@@ -37,9 +37,9 @@ class DomDocument : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        directory = std::filesystem::temp_directory_path() /
-                    ("dom-document-test-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory =
+            std::filesystem::temp_directory_path() / ("dom-document-test-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(directory);
     }
     void TearDown() override { std::filesystem::remove_all(directory); }
@@ -78,8 +78,7 @@ TEST_F(DomDocument, savesABuiltDocumentWithOneDeclarationAndReadsItBack)
     EXPECT_EQ(reread.getXML(), document.getXML());
     EXPECT_EQ(XMLDOMElement(reread.getRootNode()).getNodeAttributeValue(L"title"), L"A & B <C> \"q\"");
     // Nothing but the target is left in the folder.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(DomDocument, secondAppendElementThrowsAndChangesNothing)
@@ -106,14 +105,15 @@ TEST_F(DomDocument, declarationInstructionIsCheckedAndKeepsItsEncoding)
     document.appendElement(L"a");
     document.setText(L"ignored");
     XMLDOMNode(document.getRootNode()).setText(L"\u00E9");
-    EXPECT_EQ(document.getXML(), L"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<a>\u00E9</a>\n");
+    EXPECT_EQ(document.getXML(),
+              L"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<a>\u00E9</a>\n");
     document.save(pathOf("latin1.xml"));
     EXPECT_EQ(readFile(directory / "latin1.xml"),
               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<a>\xE9</a>\n");
 
-    for (const wchar_t* data : {L"", L"encoding=\"UTF-8\"", L"version=\"1.0\" encoding=\"no-such-encoding\"",
-                                L"version=\"1.0\" standalone=\"maybe\"", L"version=\"1.0\" other=\"x\"",
-                                L"version=\"1.0"}) {
+    for (const wchar_t* data :
+         {L"", L"encoding=\"UTF-8\"", L"version=\"1.0\" encoding=\"no-such-encoding\"",
+          L"version=\"1.0\" standalone=\"maybe\"", L"version=\"1.0\" other=\"x\"", L"version=\"1.0"}) {
         EXPECT_THROW(document.appendProcessingInstruction(L"xml", data), DomError) << data;
     }
 }
@@ -305,8 +305,7 @@ TEST_F(DomDocument, createsEveryKindOfNode)
         EXPECT_EQ(XMLDOMNode(document.createNode(testCase.type, L"n", L"")).getNodeType(), testCase.expected);
     EXPECT_THROW(document.createNode(std::int32_t{9}, L"n", L""), DomError);
 
-    EXPECT_EQ(XMLDOMNode(document.createEntityReference(L"amp")).getNodeType(),
-              DOMNodeType::NODE_ENTITY_REFERENCE);
+    EXPECT_EQ(XMLDOMNode(document.createEntityReference(L"amp")).getNodeType(), DOMNodeType::NODE_ENTITY_REFERENCE);
     const XMLDOMElement element(document.createNode(std::int32_t{1}, L"p:x", L"urn:p"));
     EXPECT_EQ(element.getNamespaceURI(), L"urn:p");
     EXPECT_EQ(element.getXML(), L"<p:x xmlns:p=\"urn:p\"/>");

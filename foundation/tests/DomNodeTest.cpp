@@ -306,8 +306,9 @@ TEST_F(DomNode, namesAndValuesFollowTheNodeKind)
     EXPECT_EQ(cdata.getText(), L"<c>");
     EXPECT_EQ(XMLDOMNode(cdata.nextSibling()).getNodeTypeString(), L"comment");
     EXPECT_EQ(XMLDOMNode(document.getInterface()).getNodeName(), L"#document");
-    EXPECT_EQ(XMLDOMNamedNodeMap(element.getAttributes()).getQualifiedItem(L"x", L"urn:p").sameNode(
-                  XMLDOMNamedNodeMap(element.getAttributes()).getNamedItem(L"p:x")),
+    EXPECT_EQ(XMLDOMNamedNodeMap(element.getAttributes())
+                  .getQualifiedItem(L"x", L"urn:p")
+                  .sameNode(XMLDOMNamedNodeMap(element.getAttributes()).getNamedItem(L"p:x")),
               true);
 }
 

@@ -61,10 +61,10 @@ TEST(DomTransform, aBuiltDocumentAndAnElementTransform)
     XMLDOMDocument document;
     const XMLDOMElement about(document.appendElement(L"about"));
     XMLDOMNode(about.appendChild(document.createElement(L"version"))).setText(L"1.2 <beta>");
-    const XMLDOMDocument stylesheet = stylesheetFrom(
-        std::wstring(kStylesheetStart) +
-        L"<xsl:output method=\"text\"/><xsl:template match=\"/\">[<xsl:value-of select=\"*/version\"/>]"
-        L"</xsl:template></xsl:stylesheet>");
+    const XMLDOMDocument stylesheet =
+        stylesheetFrom(std::wstring(kStylesheetStart) +
+                       L"<xsl:output method=\"text\"/><xsl:template match=\"/\">[<xsl:value-of select=\"*/version\"/>]"
+                       L"</xsl:template></xsl:stylesheet>");
     std::wstring text;
     ASSERT_TRUE(XMLDOMNode(document.getInterface()).transformNode(stylesheet.getInterface(), text));
     EXPECT_EQ(text, L"[1.2 <beta>]");

@@ -32,8 +32,7 @@ bool offersInterface(DomInterface kind, const xmlNode* node) noexcept;
 
 /// Holds a node by its document, which lives as long as any holder of one of its nodes. A holder
 /// may be empty; converting a holder to another interface checks that the node offers it.
-template <DomInterface Kind>
-class DomPtr {
+template <DomInterface Kind> class DomPtr {
 public:
     DomPtr() noexcept = default;
 
@@ -67,8 +66,7 @@ public:
     }
 
     /// True when both hold the same node, or both are empty.
-    template <DomInterface Other>
-    bool sameNode(const DomPtr<Other>& other) const noexcept
+    template <DomInterface Other> bool sameNode(const DomPtr<Other>& other) const noexcept
     {
         return node_ == other.node();
     }

@@ -687,8 +687,8 @@ IXMLDOMCDATASectionPtr createCDATANode(const std::shared_ptr<xmlDoc>& document, 
     return {document, registered(node, "createCDATASection", where)};
 }
 
-IXMLDOMEntityReferencePtr createEntityReferenceNode(const std::shared_ptr<xmlDoc>& document,
-                                                    const std::wstring& name, const std::source_location& where)
+IXMLDOMEntityReferencePtr createEntityReferenceNode(const std::shared_ptr<xmlDoc>& document, const std::wstring& name,
+                                                    const std::source_location& where)
 {
     const std::string utf8 = toUtf8(name);
     validateName(utf8, false, "createEntityReference", name, where);

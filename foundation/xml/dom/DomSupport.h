@@ -131,8 +131,8 @@ IXMLDOMCommentPtr createCommentNode(const std::shared_ptr<xmlDoc>& document, con
                                     const std::source_location& where);
 IXMLDOMCDATASectionPtr createCDATANode(const std::shared_ptr<xmlDoc>& document, const std::wstring& data,
                                        const std::source_location& where);
-IXMLDOMEntityReferencePtr createEntityReferenceNode(const std::shared_ptr<xmlDoc>& document,
-                                                    const std::wstring& name, const std::source_location& where);
+IXMLDOMEntityReferencePtr createEntityReferenceNode(const std::shared_ptr<xmlDoc>& document, const std::wstring& name,
+                                                    const std::source_location& where);
 IXMLDOMProcessingInstructionPtr createProcessingInstructionNode(const std::shared_ptr<xmlDoc>& document,
                                                                 const std::wstring& target, const std::wstring& data,
                                                                 const std::source_location& where);

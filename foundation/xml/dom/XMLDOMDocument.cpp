@@ -322,8 +322,8 @@ bool XMLDOMDocument::parse(const std::string& bytes, const std::wstring& url, bo
                 if (!settings.resolveExternals || isNetworkId(systemId))
                     check = false;
                 else
-                    return failed(reportedError(capture, url, urlUtf8, {},
-                                                L"The DTD \"" + systemId + L"\" cannot be read"));
+                    return failed(
+                        reportedError(capture, url, urlUtf8, {}, L"The DTD \"" + systemId + L"\" cannot be read"));
             } else if (internal->ExternalID != nullptr && parsed->extSubset == nullptr) {
                 check = false;
             }
@@ -333,8 +333,8 @@ bool XMLDOMDocument::parse(const std::string& bytes, const std::wstring& url, bo
                 if (!validator)
                     throw std::bad_alloc();
                 if (xmlValidateDocument(validator.get(), parsed.get()) == 0)
-                    return failed(reportedError(validation, url, urlUtf8, bytes,
-                                                L"The document is not valid against its DTD"));
+                    return failed(
+                        reportedError(validation, url, urlUtf8, bytes, L"The document is not valid against its DTD"));
             }
         }
     }
@@ -492,8 +492,7 @@ void XMLDOMDocument::setRootNode(IXMLDOMElementPtr element) const
     if (root == element.node())
         return;
     try {
-        detail::insertChild(document_, element, root, root, "putref_documentElement",
-                            std::source_location::current());
+        detail::insertChild(document_, element, root, root, "putref_documentElement", std::source_location::current());
     } catch (const DomError&) {
         // A silent call: the document stays as it was.
     }
@@ -570,8 +569,7 @@ IXMLDOMProcessingInstructionPtr XMLDOMDocument::createProcessingInstruction(cons
                                                                             const std::wstring& data) const
 {
     require(document_, "createProcessingInstruction");
-    return detail::createProcessingInstructionNode(document_.document(), target, data,
-                                                   std::source_location::current());
+    return detail::createProcessingInstructionNode(document_.document(), target, data, std::source_location::current());
 }
 
 IXMLDOMDocumentFragmentPtr XMLDOMDocument::createDocumentFragment() const
