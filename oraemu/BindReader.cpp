@@ -36,7 +36,8 @@ void bindNumber(sqlite3_stmt* stmt, int index, const unsigned char* bytes, std::
 long long signedOf(const unsigned char* bytes, int size)
 {
     switch (size) {
-    case 1: return static_cast<signed char>(bytes[0]);
+    case 1:
+        return static_cast<signed char>(bytes[0]);
     case 2: {
         std::int16_t v;
         std::memcpy(&v, bytes, 2);
@@ -52,14 +53,16 @@ long long signedOf(const unsigned char* bytes, int size)
         std::memcpy(&v, bytes, 8);
         return v;
     }
-    default: throw OraError(ora::kUnsupportedDatatype);
+    default:
+        throw OraError(ora::kUnsupportedDatatype);
     }
 }
 
 long long unsignedOf(const unsigned char* bytes, int size)
 {
     switch (size) {
-    case 1: return bytes[0];
+    case 1:
+        return bytes[0];
     case 2: {
         std::uint16_t v;
         std::memcpy(&v, bytes, 2);
@@ -75,7 +78,8 @@ long long unsignedOf(const unsigned char* bytes, int size)
         std::memcpy(&v, bytes, 8);
         return static_cast<long long>(v);
     }
-    default: throw OraError(ora::kUnsupportedDatatype);
+    default:
+        throw OraError(ora::kUnsupportedDatatype);
     }
 }
 
@@ -84,9 +88,23 @@ long long unsignedOf(const unsigned char* bytes, int size)
 bool BindReader::supports(int externalType) noexcept
 {
     switch (externalType) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 12: case 23: case 24: case 68: case 96: case 97:
-    case 180: return true;
-    default: return false;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 12:
+    case 23:
+    case 24:
+    case 68:
+    case 96:
+    case 97:
+    case 180:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -96,18 +114,31 @@ void BindReader::bind(sqlite3_stmt* stmt, int index, const BindSpec& spec)
         sqlite3_bind_null(stmt, index);
         return;
     }
-    std::size_t length = spec.length != nullptr ? *spec.length : static_cast<std::size_t>(spec.size < 0 ? 0 : spec.size);
+    std::size_t length =
+        spec.length != nullptr ? *spec.length : static_cast<std::size_t>(spec.size < 0 ? 0 : spec.size);
     const unsigned char* bytes = spec.buffer;
     switch (spec.externalType) {
     case 1:
     case 8:
-    case 96: bindText(stmt, index, bytes, length); break;
+    case 96:
+        bindText(stmt, index, bytes, length);
+        break;
     case 5:
-    case 97: bindText(stmt, index, bytes, strnlen(reinterpret_cast<const char*>(bytes), length)); break;
-    case 2: bindNumber(stmt, index, bytes, length); break;
-    case 6: bindNumber(stmt, index, bytes + 1, std::min<std::size_t>(bytes[0], OracleNumber::kMaxBytes)); break;
-    case 3: sqlite3_bind_int64(stmt, index, signedOf(bytes, spec.size)); break;
-    case 68: sqlite3_bind_int64(stmt, index, unsignedOf(bytes, spec.size)); break;
+    case 97:
+        bindText(stmt, index, bytes, strnlen(reinterpret_cast<const char*>(bytes), length));
+        break;
+    case 2:
+        bindNumber(stmt, index, bytes, length);
+        break;
+    case 6:
+        bindNumber(stmt, index, bytes + 1, std::min<std::size_t>(bytes[0], OracleNumber::kMaxBytes));
+        break;
+    case 3:
+        sqlite3_bind_int64(stmt, index, signedOf(bytes, spec.size));
+        break;
+    case 68:
+        sqlite3_bind_int64(stmt, index, unsignedOf(bytes, spec.size));
+        break;
     case 4:
         if (spec.size == 4) {
             float v;
@@ -140,7 +171,8 @@ void BindReader::bind(sqlite3_stmt* stmt, int index, const BindSpec& spec)
         else
             sqlite3_bind_blob64(stmt, index, bytes, length, SQLITE_TRANSIENT);
         break;
-    default: throw OraError(ora::kUnsupportedDatatype);
+    default:
+        throw OraError(ora::kUnsupportedDatatype);
     }
 }
 

@@ -39,11 +39,16 @@ bool equalNoCase(const std::string& left, const std::string& right)
 const char* privilegeName(ObjectAccess access)
 {
     switch (access) {
-    case ObjectAccess::Select: return "SELECT";
-    case ObjectAccess::Insert: return "INSERT";
-    case ObjectAccess::Update: return "UPDATE";
-    case ObjectAccess::Delete: return "DELETE";
-    case ObjectAccess::Ddl: return "DROP";
+    case ObjectAccess::Select:
+        return "SELECT";
+    case ObjectAccess::Insert:
+        return "INSERT";
+    case ObjectAccess::Update:
+        return "UPDATE";
+    case ObjectAccess::Delete:
+        return "DELETE";
+    case ObjectAccess::Ddl:
+        return "DROP";
     }
     return "SELECT";
 }
@@ -116,7 +121,8 @@ std::optional<std::pair<std::string, std::string>> Catalog::synonym(const std::s
 
 bool Catalog::hasObjectPrivilege(const std::string& owner, const std::string& name, const std::string& privilege)
 {
-    SqliteStatement query(db_, "SELECT grantee, privilege FROM sys.oraemu_tab_privs WHERE owner = ?1 AND table_name = ?2");
+    SqliteStatement query(db_,
+                          "SELECT grantee, privilege FROM sys.oraemu_tab_privs WHERE owner = ?1 AND table_name = ?2");
     query.bind(1, owner).bind(2, name);
     const auto who = grantees();
     while (query.step()) {
@@ -166,8 +172,7 @@ ResolvedObject Catalog::resolve(const std::optional<std::string>& schema, const 
         return *object;
     const std::string privilege = privilegeName(access);
     const bool dictionary = object->owner == "SYS";
-    const bool anyRead =
-        privileges_.count(dictionary ? "SELECT ANY DICTIONARY" : "SELECT ANY TABLE") != 0;
+    const bool anyRead = privileges_.count(dictionary ? "SELECT ANY DICTIONARY" : "SELECT ANY TABLE") != 0;
     if (access == ObjectAccess::Ddl) {
         if (privileges_.count("DROP ANY TABLE") != 0)
             return *object;
@@ -215,7 +220,8 @@ std::optional<OracleType> Catalog::columnType(const std::string& stored, const s
             continue;
         const auto& overrides = overrides_[stored];
         const auto declared = overrides.find(entry.name);
-        auto type = parseDeclaredType(declared != overrides.end() ? declared->second : entry.declared, maxBytesPerChar_);
+        auto type =
+            parseDeclaredType(declared != overrides.end() ? declared->second : entry.declared, maxBytesPerChar_);
         if (type)
             type->nullable = !entry.notNull;
         return type;

@@ -10,10 +10,9 @@ struct CharsetEntry {
 };
 
 constexpr CharsetEntry kCharsets[] = {
-    {"US7ASCII", 1},       {"WE8ISO8859P1", 31},  {"EE8ISO8859P2", 32}, {"WE8ISO8859P15", 46},
-    {"CL8MSWIN1251", 171}, {"WE8MSWIN1252", 178}, {"JA16SJIS", 832},    {"ZHS16GBK", 852},
-    {"AL24UTFFSS", 870},   {"UTF8", 871},         {"UTFE", 872},        {"AL32UTF8", 873},
-    {"AL16UTF16", 2000},
+    {"US7ASCII", 1},       {"WE8ISO8859P1", 31}, {"EE8ISO8859P2", 32}, {"WE8ISO8859P15", 46}, {"CL8MSWIN1251", 171},
+    {"WE8MSWIN1252", 178}, {"JA16SJIS", 832},    {"ZHS16GBK", 852},    {"AL24UTFFSS", 870},   {"UTF8", 871},
+    {"UTFE", 872},         {"AL32UTF8", 873},    {"AL16UTF16", 2000},
 };
 
 } // namespace

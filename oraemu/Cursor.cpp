@@ -99,8 +99,9 @@ void Cursor::raiseSqlite(int rc) const
 
 void Cursor::prepare()
 {
-    const int rc = sqlite3_prepare_v3(session_->db(), translation_.sql.data(), static_cast<int>(translation_.sql.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+    const int rc =
+        sqlite3_prepare_v3(session_->db(), translation_.sql.data(), static_cast<int>(translation_.sql.size()),
+                           SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
     if (rc != SQLITE_OK) {
         const OraError error = SqliteErrors::toOracle(session_->db(), rc, &translation_);
         sqlite3_finalize(stmt_);
@@ -191,10 +192,18 @@ void Cursor::execute()
     hasRow_ = false;
     rowsProcessed_ = 0;
     switch (translation_.kind) {
-    case StatementKind::AlterSession: session_->applySettings(translation_.settings); return;
-    case StatementKind::SetTransaction: session_->setTransaction(translation_.readOnlyTransaction); return;
-    case StatementKind::Commit: session_->commit(); return;
-    case StatementKind::Rollback: session_->rollback(); return;
+    case StatementKind::AlterSession:
+        session_->applySettings(translation_.settings);
+        return;
+    case StatementKind::SetTransaction:
+        session_->setTransaction(translation_.readOnlyTransaction);
+        return;
+    case StatementKind::Commit:
+        session_->commit();
+        return;
+    case StatementKind::Rollback:
+        session_->rollback();
+        return;
     case StatementKind::Ddl:
         session_->beginDdl();
         for (const std::string& sql : translation_.preStatements)
@@ -285,7 +294,8 @@ void Cursor::cancel()
 const ColumnInfo& Cursor::describe(int position)
 {
     requireParsed();
-    if (translation_.kind != StatementKind::Query || position < 1 || static_cast<std::size_t>(position) > columns_.size())
+    if (translation_.kind != StatementKind::Query || position < 1 ||
+        static_cast<std::size_t>(position) > columns_.size())
         throw OraError(ora::kNotInSelectList);
     return columns_[static_cast<std::size_t>(position) - 1];
 }
@@ -293,7 +303,8 @@ const ColumnInfo& Cursor::describe(int position)
 void Cursor::define(int position, const DefineSpec& spec)
 {
     requireParsed();
-    if (translation_.kind != StatementKind::Query || position < 1 || static_cast<std::size_t>(position) > columns_.size())
+    if (translation_.kind != StatementKind::Query || position < 1 ||
+        static_cast<std::size_t>(position) > columns_.size())
         throw OraError(ora::kNotInSelectList);
     if (!FetchWriter::supports(spec.externalType) || spec.buffer == nullptr || spec.width < 0)
         throw OraError(ora::kUnsupportedDatatype);
@@ -304,7 +315,8 @@ std::uint32_t Cursor::readLong(int position, unsigned char* buffer, std::int32_t
                                std::int32_t offset)
 {
     requireParsed();
-    if (translation_.kind != StatementKind::Query || position < 1 || static_cast<std::size_t>(position) > columns_.size())
+    if (translation_.kind != StatementKind::Query || position < 1 ||
+        static_cast<std::size_t>(position) > columns_.size())
         throw OraError(ora::kNotInSelectList);
     if (!hasRow_)
         throw OraError(ora::kFetchOutOfSequence);
@@ -316,8 +328,8 @@ std::uint32_t Cursor::readLong(int position, unsigned char* buffer, std::int32_t
     if (!value || offset < 0 || size <= 0 || buffer == nullptr)
         return 0;
     const std::string_view bytes = *value;
-    const bool text = column.type.code == typecode::kLong && externalType != typecode::kLongRaw &&
-                      externalType != typecode::kRaw;
+    const bool text =
+        column.type.code == typecode::kLong && externalType != typecode::kLongRaw && externalType != typecode::kRaw;
     std::size_t start = 0;
     std::size_t count = 0;
     if (text && session_->state().singleByte()) {

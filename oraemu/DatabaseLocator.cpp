@@ -58,7 +58,8 @@ bool isSafeName(std::string_view name)
     if (name.empty() || name.front() == '.')
         return false;
     for (const char ch : name) {
-        if (!(ascii::isAlpha(ch) || ascii::isDigit(ch) || ch == '_' || ch == '-' || ch == '$' || ch == '#' || ch == '.'))
+        if (!(ascii::isAlpha(ch) || ascii::isDigit(ch) || ch == '_' || ch == '-' || ch == '$' || ch == '#' ||
+              ch == '.'))
             return false;
     }
     return true;
@@ -124,11 +125,11 @@ std::filesystem::path DatabaseLocator::locate(std::string_view connect)
         throw notFound();
     std::error_code error;
     for (const std::string& candidate : {name, [&] {
-             std::string lower = name;
-             for (char& ch : lower)
-                 ch = ascii::toLower(ch);
-             return lower;
-         }()}) {
+                                             std::string lower = name;
+                                             for (char& ch : lower)
+                                                 ch = ascii::toLower(ch);
+                                             return lower;
+                                         }()}) {
         const std::filesystem::path file = folder / (candidate + ".db");
         if (std::filesystem::is_regular_file(file, error))
             return file;

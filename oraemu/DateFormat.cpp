@@ -15,16 +15,44 @@ constexpr const char* kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL", 
 constexpr const char* kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
 
 enum class Element {
-    Year4, SignedYear4, Year3, Year2, Year1, RoundYear4, RoundYear2, Century, Quarter, Month, MonthName,
-    MonthAbbrev, DayOfYear, DayOfMonth, DayOfWeek, DayName, DayAbbrev, Hour24, Hour12, Minute, Second,
-    SecondsOfDay, Fraction, Meridian, MeridianDots, Julian, Radix, ZoneHour, ZoneMinute, ZoneRegion,
-    FillMode, Literal
+    Year4,
+    SignedYear4,
+    Year3,
+    Year2,
+    Year1,
+    RoundYear4,
+    RoundYear2,
+    Century,
+    Quarter,
+    Month,
+    MonthName,
+    MonthAbbrev,
+    DayOfYear,
+    DayOfMonth,
+    DayOfWeek,
+    DayName,
+    DayAbbrev,
+    Hour24,
+    Hour12,
+    Minute,
+    Second,
+    SecondsOfDay,
+    Fraction,
+    Meridian,
+    MeridianDots,
+    Julian,
+    Radix,
+    ZoneHour,
+    ZoneMinute,
+    ZoneRegion,
+    FillMode,
+    Literal
 };
 
 struct Token {
     Element element;
-    std::string text;  ///< the literal, or the element as written (its case shapes names)
-    int digits = 0;    ///< FFn
+    std::string text; ///< the literal, or the element as written (its case shapes names)
+    int digits = 0;   ///< FFn
 };
 
 struct ElementName {
@@ -79,7 +107,8 @@ std::vector<Token> tokenize(std::string_view model)
                 continue;
             Token token{candidate.element, std::string(model.substr(pos, name.size()))};
             pos += name.size();
-            if (candidate.element == Element::Fraction && pos < model.size() && model[pos] >= '1' && model[pos] <= '9') {
+            if (candidate.element == Element::Fraction && pos < model.size() && model[pos] >= '1' &&
+                model[pos] <= '9') {
                 token.digits = model[pos] - '0';
                 ++pos;
             }
@@ -140,18 +169,38 @@ std::string DateFormat::format(const DateTimeValue& value, std::string_view mode
     const int hour12 = value.hour % 12 == 0 ? 12 : value.hour % 12;
     for (const Token& token : tokenize(model)) {
         switch (token.element) {
-        case Element::Literal: out += token.text; break;
-        case Element::FillMode: fill = !fill; break;
+        case Element::Literal:
+            out += token.text;
+            break;
+        case Element::FillMode:
+            fill = !fill;
+            break;
         case Element::Year4:
-        case Element::RoundYear4: out += number(value.year, 4, fill); break;
-        case Element::SignedYear4: out += (value.year < 0 ? "-" : " ") + number(value.year < 0 ? -value.year : value.year, 4, fill); break;
-        case Element::Year3: out += number(value.year % 1000, 3, fill); break;
+        case Element::RoundYear4:
+            out += number(value.year, 4, fill);
+            break;
+        case Element::SignedYear4:
+            out += (value.year < 0 ? "-" : " ") + number(value.year < 0 ? -value.year : value.year, 4, fill);
+            break;
+        case Element::Year3:
+            out += number(value.year % 1000, 3, fill);
+            break;
         case Element::Year2:
-        case Element::RoundYear2: out += number(value.year % 100, 2, fill); break;
-        case Element::Year1: out += number(value.year % 10, 1, fill); break;
-        case Element::Century: out += number((value.year + 99) / 100, 2, fill); break;
-        case Element::Quarter: out += number((value.month + 2) / 3, 1, fill); break;
-        case Element::Month: out += number(value.month, 2, fill); break;
+        case Element::RoundYear2:
+            out += number(value.year % 100, 2, fill);
+            break;
+        case Element::Year1:
+            out += number(value.year % 10, 1, fill);
+            break;
+        case Element::Century:
+            out += number((value.year + 99) / 100, 2, fill);
+            break;
+        case Element::Quarter:
+            out += number((value.month + 2) / 3, 1, fill);
+            break;
+        case Element::Month:
+            out += number(value.month, 2, fill);
+            break;
         case Element::MonthName: {
             std::string name = shaped(kMonths[value.month - 1], token.text);
             if (!fill)
@@ -159,10 +208,18 @@ std::string DateFormat::format(const DateTimeValue& value, std::string_view mode
             out += name;
             break;
         }
-        case Element::MonthAbbrev: out += shaped(std::string_view(kMonths[value.month - 1]).substr(0, 3), token.text); break;
-        case Element::DayOfYear: out += number(dayOfYear(value), 3, fill); break;
-        case Element::DayOfMonth: out += number(value.day, 2, fill); break;
-        case Element::DayOfWeek: out += number(dayOfWeek(value) + 1, 1, fill); break;
+        case Element::MonthAbbrev:
+            out += shaped(std::string_view(kMonths[value.month - 1]).substr(0, 3), token.text);
+            break;
+        case Element::DayOfYear:
+            out += number(dayOfYear(value), 3, fill);
+            break;
+        case Element::DayOfMonth:
+            out += number(value.day, 2, fill);
+            break;
+        case Element::DayOfWeek:
+            out += number(dayOfWeek(value) + 1, 1, fill);
+            break;
         case Element::DayName: {
             std::string name = shaped(kDays[dayOfWeek(value)], token.text);
             if (!fill)
@@ -170,22 +227,42 @@ std::string DateFormat::format(const DateTimeValue& value, std::string_view mode
             out += name;
             break;
         }
-        case Element::DayAbbrev: out += shaped(std::string_view(kDays[dayOfWeek(value)]).substr(0, 3), token.text); break;
-        case Element::Hour24: out += number(value.hour, 2, fill); break;
-        case Element::Hour12: out += number(hour12, 2, fill); break;
-        case Element::Minute: out += number(value.minute, 2, fill); break;
-        case Element::Second: out += number(value.second, 2, fill); break;
-        case Element::SecondsOfDay: out += number(value.hour * 3600 + value.minute * 60 + value.second, 5, fill); break;
+        case Element::DayAbbrev:
+            out += shaped(std::string_view(kDays[dayOfWeek(value)]).substr(0, 3), token.text);
+            break;
+        case Element::Hour24:
+            out += number(value.hour, 2, fill);
+            break;
+        case Element::Hour12:
+            out += number(hour12, 2, fill);
+            break;
+        case Element::Minute:
+            out += number(value.minute, 2, fill);
+            break;
+        case Element::Second:
+            out += number(value.second, 2, fill);
+            break;
+        case Element::SecondsOfDay:
+            out += number(value.hour * 3600 + value.minute * 60 + value.second, 5, fill);
+            break;
         case Element::Fraction: {
             char buffer[16];
             std::snprintf(buffer, sizeof buffer, "%09u", static_cast<unsigned>(value.nanos));
             out.append(buffer, static_cast<std::size_t>(token.digits == 0 ? 9 : token.digits));
             break;
         }
-        case Element::Meridian: out += shaped(value.hour < 12 ? "AM" : "PM", token.text); break;
-        case Element::MeridianDots: out += shaped(value.hour < 12 ? "A.M." : "P.M.", token.text); break;
-        case Element::Julian: out += number(value.epochDay() + 2440588, 7, fill); break;
-        case Element::Radix: out += '.'; break;
+        case Element::Meridian:
+            out += shaped(value.hour < 12 ? "AM" : "PM", token.text);
+            break;
+        case Element::MeridianDots:
+            out += shaped(value.hour < 12 ? "A.M." : "P.M.", token.text);
+            break;
+        case Element::Julian:
+            out += number(value.epochDay() + 2440588, 7, fill);
+            break;
+        case Element::Radix:
+            out += '.';
+            break;
         case Element::ZoneHour: {
             const int zone = value.hasZone ? value.zoneMinutes : 0;
             out += (zone < 0 ? "-" : "+") + number((zone < 0 ? -zone : zone) / 60, 2, false);
@@ -196,7 +273,9 @@ std::string DateFormat::format(const DateTimeValue& value, std::string_view mode
             out += number((zone < 0 ? -zone : zone) % 60, 2, false);
             break;
         }
-        case Element::ZoneRegion: out += formatZoneOffset(value.hasZone ? value.zoneMinutes : 0); break;
+        case Element::ZoneRegion:
+            out += formatZoneOffset(value.hasZone ? value.zoneMinutes : 0);
+            break;
         }
     }
     return out;
@@ -256,7 +335,8 @@ DateTimeValue DateFormat::parse(std::string_view text, std::string_view model, i
             else if (token.text != " ")
                 throw OraError(ora::kLiteralMismatch);
             break;
-        case Element::FillMode: break;
+        case Element::FillMode:
+            break;
         case Element::Year4:
         case Element::SignedYear4:
         case Element::RoundYear4: {
@@ -267,12 +347,15 @@ DateTimeValue DateFormat::parse(std::string_view text, std::string_view model, i
                                               : year);
             break;
         }
-        case Element::Year2: value.year = currentYear / 100 * 100 + static_cast<int>(readDigits(2)); break;
+        case Element::Year2:
+            value.year = currentYear / 100 * 100 + static_cast<int>(readDigits(2));
+            break;
         case Element::RoundYear2: {
             const int yy = static_cast<int>(readDigits(2));
             const int century = currentYear / 100;
             const int recent = currentYear % 100;
-            value.year = (yy < 50 ? (recent < 50 ? century : century + 1) : (recent < 50 ? century - 1 : century)) * 100 + yy;
+            value.year =
+                (yy < 50 ? (recent < 50 ? century : century + 1) : (recent < 50 ? century - 1 : century)) * 100 + yy;
             break;
         }
         case Element::Month: {
@@ -292,19 +375,27 @@ DateTimeValue DateFormat::parse(std::string_view text, std::string_view model, i
             value.month = month + 1;
             break;
         }
-        case Element::DayOfMonth: value.day = static_cast<int>(readDigits(2)); break;
+        case Element::DayOfMonth:
+            value.day = static_cast<int>(readDigits(2));
+            break;
         case Element::DayName:
         case Element::DayAbbrev:
             if (readName(kDays, 7, token.element == Element::DayAbbrev) < 0)
                 throw OraError(ora::kLiteralMismatch);
             break;
-        case Element::Hour24: value.hour = static_cast<int>(readDigits(2)); break;
+        case Element::Hour24:
+            value.hour = static_cast<int>(readDigits(2));
+            break;
         case Element::Hour12:
             value.hour = static_cast<int>(readDigits(2));
             twelveHour = true;
             break;
-        case Element::Minute: value.minute = static_cast<int>(readDigits(2)); break;
-        case Element::Second: value.second = static_cast<int>(readDigits(2)); break;
+        case Element::Minute:
+            value.minute = static_cast<int>(readDigits(2));
+            break;
+        case Element::Second:
+            value.second = static_cast<int>(readDigits(2));
+            break;
         case Element::SecondsOfDay: {
             const long long seconds = readDigits(5);
             value.hour = static_cast<int>(seconds / 3600);
@@ -339,7 +430,8 @@ DateTimeValue DateFormat::parse(std::string_view text, std::string_view model, i
             value.day = day.day;
             break;
         }
-        default: throw OraError(ora::kDateFormatNotRecognized);
+        default:
+            throw OraError(ora::kDateFormatNotRecognized);
         }
     }
     skipBlanks();

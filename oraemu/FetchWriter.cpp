@@ -85,8 +85,7 @@ void writeText(sqlite3_value* value, const ColumnInfo& column, const DefineSpec&
 {
     const std::string text = textOf(value, column, state);
     const bool terminated = define.externalType == typecode::kString || define.externalType == typecode::kCharz;
-    const std::size_t capacity =
-        static_cast<std::size_t>(define.width) - (terminated && define.width > 0 ? 1 : 0);
+    const std::size_t capacity = static_cast<std::size_t>(define.width) - (terminated && define.width > 0 ? 1 : 0);
     // A LONG of a UTF-8 database comes in raw pieces, as the server sends its bytes unconverted;
     // everything else is cut between characters.
     const bool rawPieces = column.type.code == typecode::kLong && !state.singleByte();
@@ -126,7 +125,8 @@ void writeNumber(sqlite3_value* value, const DefineSpec& define, const Slot& slo
         ++length;
     }
     const auto capacity = static_cast<std::size_t>(define.width);
-    putBytes(slot, capacity, std::string_view(reinterpret_cast<const char*>(bytes), length), std::min(capacity, length));
+    putBytes(slot, capacity, std::string_view(reinterpret_cast<const char*>(bytes), length),
+             std::min(capacity, length));
 }
 
 void writeInteger(sqlite3_value* value, const DefineSpec& define, const Slot& slot)
@@ -156,15 +156,18 @@ void writeInteger(sqlite3_value* value, const DefineSpec& define, const Slot& sl
         break;
     }
     case 4: {
-        if (!(isUnsigned ? fits(0, 4294967295LL) : fits(std::numeric_limits<std::int32_t>::min(),
-                                                         std::numeric_limits<std::int32_t>::max())))
+        if (!(isUnsigned ? fits(0, 4294967295LL)
+                         : fits(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())))
             throw OraError(ora::kIntegerOverflow);
         const auto v = static_cast<std::int32_t>(integer);
         std::memcpy(slot.data, &v, 4);
         break;
     }
-    case 8: std::memcpy(slot.data, &integer, 8); break;
-    default: throw OraError(ora::kUnsupportedDatatype);
+    case 8:
+        std::memcpy(slot.data, &integer, 8);
+        break;
+    default:
+        throw OraError(ora::kUnsupportedDatatype);
     }
     setState(slot, 0, static_cast<std::size_t>(define.width), 0);
 }
@@ -226,10 +229,12 @@ void writeDateTime(sqlite3_value* value, const ColumnInfo& column, const DefineS
         date.toTimestampTzBytes(bytes);
         length = 13;
         break;
-    default: throw OraError(ora::kUnsupportedDatatype);
+    default:
+        throw OraError(ora::kUnsupportedDatatype);
     }
     const auto capacity = static_cast<std::size_t>(define.width);
-    putBytes(slot, capacity, std::string_view(reinterpret_cast<const char*>(bytes), length), std::min(capacity, length));
+    putBytes(slot, capacity, std::string_view(reinterpret_cast<const char*>(bytes), length),
+             std::min(capacity, length));
 }
 
 void writeInterval(sqlite3_value* value, const DefineSpec& define, const Slot& slot)
@@ -251,7 +256,8 @@ void writeInterval(sqlite3_value* value, const DefineSpec& define, const Slot& s
         length = 11;
     }
     const auto capacity = static_cast<std::size_t>(define.width);
-    putBytes(slot, capacity, std::string_view(reinterpret_cast<const char*>(bytes), length), std::min(capacity, length));
+    putBytes(slot, capacity, std::string_view(reinterpret_cast<const char*>(bytes), length),
+             std::min(capacity, length));
 }
 
 void writeRaw(sqlite3_value* value, const DefineSpec& define, const Slot& slot)
@@ -259,7 +265,8 @@ void writeRaw(sqlite3_value* value, const DefineSpec& define, const Slot& slot)
     std::string bytes;
     const int type = sqlite3_value_type(value);
     if (type == SQLITE_BLOB) {
-        bytes.assign(static_cast<const char*>(sqlite3_value_blob(value)), static_cast<std::size_t>(sqlite3_value_bytes(value)));
+        bytes.assign(static_cast<const char*>(sqlite3_value_blob(value)),
+                     static_cast<std::size_t>(sqlite3_value_bytes(value)));
     } else if (type == SQLITE_TEXT) {
         // Text becomes raw as HEXTORAW reads it.
         const std::string hex = sqlitevalue::text(value).value_or(std::string());
@@ -305,8 +312,10 @@ bool FetchWriter::supports(int externalType) noexcept
     case typecode::kTimestampTz:
     case typecode::kTimestampLtz:
     case typecode::kIntervalYm:
-    case typecode::kIntervalDs: return true;
-    default: return false;
+    case typecode::kIntervalDs:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -325,21 +334,36 @@ void FetchWriter::write(sqlite3_value* value, const ColumnInfo& column, const De
     case typecode::kString:
     case typecode::kLong:
     case typecode::kChar:
-    case typecode::kCharz: writeText(value, column, define, slot, state); break;
+    case typecode::kCharz:
+        writeText(value, column, define, slot, state);
+        break;
     case typecode::kNumber:
-    case typecode::kVarnum: writeNumber(value, define, slot); break;
+    case typecode::kVarnum:
+        writeNumber(value, define, slot);
+        break;
     case typecode::kInteger:
-    case typecode::kUnsigned: writeInteger(value, define, slot); break;
-    case typecode::kFloat: writeFloat(value, define, slot); break;
+    case typecode::kUnsigned:
+        writeInteger(value, define, slot);
+        break;
+    case typecode::kFloat:
+        writeFloat(value, define, slot);
+        break;
     case typecode::kDate:
     case typecode::kTimestamp:
     case typecode::kTimestampTz:
-    case typecode::kTimestampLtz: writeDateTime(value, column, define, slot, state); break;
+    case typecode::kTimestampLtz:
+        writeDateTime(value, column, define, slot, state);
+        break;
     case typecode::kIntervalYm:
-    case typecode::kIntervalDs: writeInterval(value, define, slot); break;
+    case typecode::kIntervalDs:
+        writeInterval(value, define, slot);
+        break;
     case typecode::kRaw:
-    case typecode::kLongRaw: writeRaw(value, define, slot); break;
-    default: throw OraError(ora::kUnsupportedDatatype);
+    case typecode::kLongRaw:
+        writeRaw(value, define, slot);
+        break;
+    default:
+        throw OraError(ora::kUnsupportedDatatype);
     }
 }
 

@@ -9,79 +9,150 @@ namespace {
 const char* messageOf(int code) noexcept
 {
     switch (code) {
-    case ora::kUniqueConstraint: return "unique constraint (%s) violated";
-    case ora::kResourceBusy: return "resource busy and acquire with NOWAIT specified or timeout expired";
-    case ora::kInternal: return "internal error code, arguments: [%s]";
-    case ora::kInvalidSqlStatement: return "invalid SQL statement";
-    case 903: return "invalid table name";
-    case ora::kInvalidIdentifier: return "%s: invalid identifier";
-    case ora::kMissingKeyword: return "missing keyword";
-    case ora::kMissingLeftParenthesis: return "missing left parenthesis";
-    case ora::kMissingRightParenthesis: return "missing right parenthesis";
-    case ora::kInvalidArgumentCount: return "invalid number of arguments";
-    case ora::kInvalidCharacter: return "invalid character";
-    case ora::kAmbiguousColumn: return "column ambiguously defined";
-    case ora::kUnexpectedEnd: return "unexpected end of SQL command";
-    case 922: return "missing or invalid option";
-    case 923: return "FROM keyword not found where expected";
-    case ora::kInconsistentDatatypes: return "inconsistent datatypes";
-    case 934: return "group function is not allowed here";
-    case ora::kNotProperlyEnded: return "SQL command not properly ended";
-    case ora::kMissingExpression: return "missing expression";
-    case 937: return "not a single-group group function";
-    case ora::kTableNotFound: return "table or view does not exist";
-    case ora::kNameInUse: return "name is already used by an existing object";
-    case 979: return "not a GROUP BY expression";
-    case ora::kInvalidCursor: return "invalid cursor";
-    case ora::kFetchOutOfSequence: return "fetch out of sequence";
-    case ora::kNoStatementParsed: return "no statement parsed";
-    case ora::kNotInSelectList: return "variable not in select list";
-    case ora::kNotAllVariablesBound: return "not all variables bound";
-    case ora::kNotLoggedOn: return "not logged on";
-    case ora::kUserCancel: return "user requested cancel of current operation";
-    case ora::kInvalidLogon: return "invalid username/password; logon denied";
-    case ora::kInsufficientPrivileges: return "insufficient privileges";
-    case ora::kIllegalVariable: return "illegal variable name/number";
-    case ora::kCannotInsertNull: return "cannot insert NULL into (%s)";
-    case ora::kNoDataFound: return "no data found";
-    case ora::kFetchedNull: return "fetched column value is NULL";
-    case 1418: return "specified index does not exist";
-    case 1435: return "user does not exist";
-    case 1406: return "fetched column value was truncated";
-    case ora::kNumericOverflow: return "numeric overflow";
-    case ora::kSetTransactionFirst: return "SET TRANSACTION must be first statement of transaction";
-    case ora::kIntegerOverflow: return "converting column overflows integer datatype";
+    case ora::kUniqueConstraint:
+        return "unique constraint (%s) violated";
+    case ora::kResourceBusy:
+        return "resource busy and acquire with NOWAIT specified or timeout expired";
+    case ora::kInternal:
+        return "internal error code, arguments: [%s]";
+    case ora::kInvalidSqlStatement:
+        return "invalid SQL statement";
+    case 903:
+        return "invalid table name";
+    case ora::kInvalidIdentifier:
+        return "%s: invalid identifier";
+    case ora::kMissingKeyword:
+        return "missing keyword";
+    case ora::kMissingLeftParenthesis:
+        return "missing left parenthesis";
+    case ora::kMissingRightParenthesis:
+        return "missing right parenthesis";
+    case ora::kInvalidArgumentCount:
+        return "invalid number of arguments";
+    case ora::kInvalidCharacter:
+        return "invalid character";
+    case ora::kAmbiguousColumn:
+        return "column ambiguously defined";
+    case ora::kUnexpectedEnd:
+        return "unexpected end of SQL command";
+    case 922:
+        return "missing or invalid option";
+    case 923:
+        return "FROM keyword not found where expected";
+    case ora::kInconsistentDatatypes:
+        return "inconsistent datatypes";
+    case 934:
+        return "group function is not allowed here";
+    case ora::kNotProperlyEnded:
+        return "SQL command not properly ended";
+    case ora::kMissingExpression:
+        return "missing expression";
+    case 937:
+        return "not a single-group group function";
+    case ora::kTableNotFound:
+        return "table or view does not exist";
+    case ora::kNameInUse:
+        return "name is already used by an existing object";
+    case 979:
+        return "not a GROUP BY expression";
+    case ora::kInvalidCursor:
+        return "invalid cursor";
+    case ora::kFetchOutOfSequence:
+        return "fetch out of sequence";
+    case ora::kNoStatementParsed:
+        return "no statement parsed";
+    case ora::kNotInSelectList:
+        return "variable not in select list";
+    case ora::kNotAllVariablesBound:
+        return "not all variables bound";
+    case ora::kNotLoggedOn:
+        return "not logged on";
+    case ora::kUserCancel:
+        return "user requested cancel of current operation";
+    case ora::kInvalidLogon:
+        return "invalid username/password; logon denied";
+    case ora::kInsufficientPrivileges:
+        return "insufficient privileges";
+    case ora::kIllegalVariable:
+        return "illegal variable name/number";
+    case ora::kCannotInsertNull:
+        return "cannot insert NULL into (%s)";
+    case ora::kNoDataFound:
+        return "no data found";
+    case ora::kFetchedNull:
+        return "fetched column value is NULL";
+    case 1418:
+        return "specified index does not exist";
+    case 1435:
+        return "user does not exist";
+    case 1406:
+        return "fetched column value was truncated";
+    case ora::kNumericOverflow:
+        return "numeric overflow";
+    case ora::kSetTransactionFirst:
+        return "SET TRANSACTION must be first statement of transaction";
+    case ora::kIntegerOverflow:
+        return "converting column overflows integer datatype";
     case ora::kReadOnlyTransaction:
         return "may not perform insert/delete/update operation inside a READ ONLY transaction";
-    case ora::kInvalidHex: return "invalid hex number";
-    case ora::kDivisorZero: return "divisor is equal to zero";
-    case ora::kInvalidNumberFormat: return "invalid number format model";
-    case ora::kInvalidNumber: return "invalid number";
-    case ora::kMissingDoubleQuote: return "missing double quote in identifier";
-    case ora::kUnterminatedString: return "quoted string not properly terminated";
-    case ora::kColumnCountMismatch: return "query block has incorrect number of result columns";
-    case ora::kDateFormatNotRecognized: return "date format not recognized";
-    case ora::kDateFormatEndsEarly: return "date format picture ends before converting entire input string";
-    case 1843: return "not a valid month";
-    case 1847: return "day of month must be between 1 and last day of month";
-    case 1850: return "hour must be between 0 and 23";
-    case 1851: return "minutes must be between 0 and 59";
-    case 1852: return "seconds must be between 0 and 59";
-    case ora::kInvalidTimeZone: return "not a valid time zone";
-    case ora::kNonNumericCharacter: return "a non-numeric character was found where a numeric was expected";
-    case ora::kLiteralMismatch: return "literal does not match format string";
-    case ora::kTimeZoneRegion: return "timezone region not found";
-    case ora::kRemoteDatabase: return "connection description for remote database not found";
-    case ora::kInvalidAlterSession: return "invalid option for ALTER SESSION";
-    case ora::kCheckConstraint: return "check constraint (%s) violated";
-    case ora::kParentKeyNotFound: return "integrity constraint (%s) violated - parent key not found";
-    case ora::kChildRecordFound: return "integrity constraint (%s) violated - child record found";
-    case ora::kNotConnected: return "not connected to ORACLE";
-    case ora::kUnsupportedDatatype: return "unsupported network datatype or representation";
-    case ora::kUnresolvedConnect: return "TNS:could not resolve the connect identifier specified%s";
-    case ora::kNlsEnvironment: return "Cannot access NLS data files or invalid environment specified";
-    case ora::kReadOnlyDatabase: return "database open for read-only access";
-    default: return nullptr;
+    case ora::kInvalidHex:
+        return "invalid hex number";
+    case ora::kDivisorZero:
+        return "divisor is equal to zero";
+    case ora::kInvalidNumberFormat:
+        return "invalid number format model";
+    case ora::kInvalidNumber:
+        return "invalid number";
+    case ora::kMissingDoubleQuote:
+        return "missing double quote in identifier";
+    case ora::kUnterminatedString:
+        return "quoted string not properly terminated";
+    case ora::kColumnCountMismatch:
+        return "query block has incorrect number of result columns";
+    case ora::kDateFormatNotRecognized:
+        return "date format not recognized";
+    case ora::kDateFormatEndsEarly:
+        return "date format picture ends before converting entire input string";
+    case 1843:
+        return "not a valid month";
+    case 1847:
+        return "day of month must be between 1 and last day of month";
+    case 1850:
+        return "hour must be between 0 and 23";
+    case 1851:
+        return "minutes must be between 0 and 59";
+    case 1852:
+        return "seconds must be between 0 and 59";
+    case ora::kInvalidTimeZone:
+        return "not a valid time zone";
+    case ora::kNonNumericCharacter:
+        return "a non-numeric character was found where a numeric was expected";
+    case ora::kLiteralMismatch:
+        return "literal does not match format string";
+    case ora::kTimeZoneRegion:
+        return "timezone region not found";
+    case ora::kRemoteDatabase:
+        return "connection description for remote database not found";
+    case ora::kInvalidAlterSession:
+        return "invalid option for ALTER SESSION";
+    case ora::kCheckConstraint:
+        return "check constraint (%s) violated";
+    case ora::kParentKeyNotFound:
+        return "integrity constraint (%s) violated - parent key not found";
+    case ora::kChildRecordFound:
+        return "integrity constraint (%s) violated - child record found";
+    case ora::kNotConnected:
+        return "not connected to ORACLE";
+    case ora::kUnsupportedDatatype:
+        return "unsupported network datatype or representation";
+    case ora::kUnresolvedConnect:
+        return "TNS:could not resolve the connect identifier specified%s";
+    case ora::kNlsEnvironment:
+        return "Cannot access NLS data files or invalid environment specified";
+    case ora::kReadOnlyDatabase:
+        return "database open for read-only access";
+    default:
+        return nullptr;
     }
 }
 

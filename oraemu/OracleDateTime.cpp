@@ -144,8 +144,8 @@ std::string formatZoneOffset(int minutes)
 bool DateTimeValue::isValid() const
 {
     return year >= -4712 && year <= 9999 && year != 0 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= daysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
-           second >= 0 && second <= 59 && nanos < 1000000000u;
+           day <= daysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 &&
+           second <= 59 && nanos < 1000000000u;
 }
 
 std::optional<DateTimeValue> DateTimeValue::parse(std::string_view text)

@@ -9,7 +9,7 @@ namespace oraemu {
 namespace {
 
 struct TypeText {
-    std::vector<std::string> words; // upper-case words outside parentheses
+    std::vector<std::string> words;                  // upper-case words outside parentheses
     std::vector<std::vector<std::string>> arguments; // the argument list after each word ("30", "CHAR")
 };
 
@@ -41,8 +41,8 @@ TypeText splitType(std::string_view text)
             type.arguments.back() = args;
         } else {
             std::string word;
-            while (pos < text.size() && !ascii::isSpace(text[pos]) && text[pos] != '(' &&
-                   text[pos] != '\'' && text[pos] != '"') {
+            while (pos < text.size() && !ascii::isSpace(text[pos]) && text[pos] != '(' && text[pos] != '\'' &&
+                   text[pos] != '"') {
                 word += ascii::toUpper(text[pos]);
                 ++pos;
             }
@@ -83,11 +83,16 @@ int lengthArgument(const std::vector<std::string>& args, int fallback, int maxBy
 int OracleType::displaySize() const noexcept
 {
     switch (code) {
-    case typecode::kNumber: return precision > 0 ? precision + 2 : 40;
-    case typecode::kDate: return 9;
-    case typecode::kRowid: return 18;
-    case typecode::kRaw: return size * 2;
-    default: return size;
+    case typecode::kNumber:
+        return precision > 0 ? precision + 2 : 40;
+    case typecode::kDate:
+        return 9;
+    case typecode::kRowid:
+        return 18;
+    case typecode::kRaw:
+        return size * 2;
+    default:
+        return size;
     }
 }
 
@@ -135,8 +140,8 @@ std::optional<OracleType> parseDeclaredType(std::string_view declared, int maxBy
     }
     if (head == "FLOAT" || head == "REAL" || (head == "DOUBLE" && hasWord("PRECISION"))) {
         result = OracleType::number();
-        result.precision = head == "FLOAT" ? toInt(args.empty() ? std::string() : args[0], 126)
-                                           : (head == "REAL" ? 63 : 126);
+        result.precision =
+            head == "FLOAT" ? toInt(args.empty() ? std::string() : args[0], 126) : (head == "REAL" ? 63 : 126);
         result.scale = -127;
         return result;
     }

@@ -41,7 +41,7 @@ inline constexpr int kTimestampLtz = 231;
 /// A column type as the describe call reports it.
 struct OracleType {
     int code = typecode::kVarchar2;
-    int size = 0;        ///< maximum data size in bytes
+    int size = 0; ///< maximum data size in bytes
     int precision = 0;
     int scale = 0;
     bool nullable = true;

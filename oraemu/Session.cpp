@@ -74,8 +74,8 @@ std::string localZone()
 
 void Session::connect(const std::filesystem::path& file)
 {
-    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
         throw OraError(ora::kInternal, "[sqlite], [cannot open a connection]");
     // Double-quoted names must never turn into strings, or a misspelt column would not fail.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -200,11 +200,26 @@ Translation Session::translate(std::string_view sql)
 
 void Session::applySettings(const std::vector<SessionSetting>& settings)
 {
-    static constexpr std::string_view kAccepted[] = {
-        "NLS_NUMERIC_CHARACTERS", "NLS_CALENDAR", "NLS_LANGUAGE", "NLS_TERRITORY", "NLS_SORT", "NLS_COMP",
-        "NLS_TIMESTAMP_FORMAT", "NLS_TIMESTAMP_TZ_FORMAT", "NLS_LENGTH_SEMANTICS", "NLS_DATE_LANGUAGE",
-        "NLS_CURRENCY", "NLS_ISO_CURRENCY", "NLS_DUAL_CURRENCY", "OPTIMIZER_MODE", "SQL_TRACE",
-        "ISOLATION_LEVEL", "SKIP_UNUSABLE_INDEXES", "STATISTICS_LEVEL", "EVENTS", "CURSOR_SHARING"};
+    static constexpr std::string_view kAccepted[] = {"NLS_NUMERIC_CHARACTERS",
+                                                     "NLS_CALENDAR",
+                                                     "NLS_LANGUAGE",
+                                                     "NLS_TERRITORY",
+                                                     "NLS_SORT",
+                                                     "NLS_COMP",
+                                                     "NLS_TIMESTAMP_FORMAT",
+                                                     "NLS_TIMESTAMP_TZ_FORMAT",
+                                                     "NLS_LENGTH_SEMANTICS",
+                                                     "NLS_DATE_LANGUAGE",
+                                                     "NLS_CURRENCY",
+                                                     "NLS_ISO_CURRENCY",
+                                                     "NLS_DUAL_CURRENCY",
+                                                     "OPTIMIZER_MODE",
+                                                     "SQL_TRACE",
+                                                     "ISOLATION_LEVEL",
+                                                     "SKIP_UNUSABLE_INDEXES",
+                                                     "STATISTICS_LEVEL",
+                                                     "EVENTS",
+                                                     "CURSOR_SHARING"};
     for (const SessionSetting& setting : settings) {
         if (setting.name == "TIME_ZONE") {
             std::string zone = setting.value;

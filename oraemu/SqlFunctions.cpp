@@ -28,8 +28,7 @@ SessionState& state(sqlite3_context* context)
 }
 
 /// Runs a function body; an OraError becomes the statement's error.
-template <typename F>
-void guarded(sqlite3_context* context, F&& body)
+template <typename F> void guarded(sqlite3_context* context, F&& body)
 {
     try {
         body();
@@ -288,7 +287,8 @@ void toDate(sqlite3_context* context, int argc, sqlite3_value** argv)
             sqlite3_result_null(context);
             return;
         }
-        const std::string model = argc > 1 ? text(argv[1]).value_or(state(context).dateFormat) : state(context).dateFormat;
+        const std::string model =
+            argc > 1 ? text(argv[1]).value_or(state(context).dateFormat) : state(context).dateFormat;
         const DateTimeValue& now = state(context).statementTime;
         DateTimeValue value = DateFormat::parse(*content, model, now.year, now.month);
         value.nanos = 0;

@@ -22,7 +22,8 @@ bool isIdentifierPart(char32_t cp)
         const char ch = static_cast<char>(cp);
         return ascii::isAlpha(ch) || ascii::isDigit(ch) || ch == '_' || ch == '$' || ch == '#';
     }
-    return cp < 0x10000 && (orvo::util::isLetter(static_cast<wchar_t>(cp)) || orvo::util::isDigit(static_cast<wchar_t>(cp)));
+    return cp < 0x10000 &&
+           (orvo::util::isLetter(static_cast<wchar_t>(cp)) || orvo::util::isDigit(static_cast<wchar_t>(cp)));
 }
 
 bool isSpaceAt(std::string_view sql, std::size_t pos, std::size_t& next)
@@ -40,11 +41,16 @@ bool isSpaceAt(std::string_view sql, std::size_t pos, std::size_t& next)
 char closingQuoteDelimiter(char open)
 {
     switch (open) {
-    case '[': return ']';
-    case '{': return '}';
-    case '(': return ')';
-    case '<': return '>';
-    default: return open;
+    case '[':
+        return ']';
+    case '{':
+        return '}';
+    case '(':
+        return ')';
+    case '<':
+        return '>';
+    default:
+        return open;
     }
 }
 

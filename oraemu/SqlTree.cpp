@@ -68,8 +68,8 @@ bool isIdentifierChar(char ch)
 bool sqliteReserves(std::string_view word)
 {
     static constexpr std::string_view kWords[] = {
-        "AUTOINCREMENT", "COMMIT", "COLLATE", "EXCEPT", "FILTER", "GLOB", "GROUPS", "INDEXED", "ISNULL",
-        "LIMIT", "NOTHING", "NOTNULL", "REGEXP", "RETURNING", "ROLLBACK", "TRANSACTION", "WINDOW"};
+        "AUTOINCREMENT", "COMMIT",  "COLLATE", "EXCEPT", "FILTER",    "GLOB",     "GROUPS",      "INDEXED", "ISNULL",
+        "LIMIT",         "NOTHING", "NOTNULL", "REGEXP", "RETURNING", "ROLLBACK", "TRANSACTION", "WINDOW"};
     for (const auto candidate : kWords) {
         if (candidate == word)
             return true;
@@ -176,10 +176,18 @@ void SqlEmitter::emitNode(const SqlNode& node)
     const SqlToken& token = tokens_[static_cast<std::size_t>(node.token)];
     emitLeading(node.token);
     switch (token.kind) {
-    case TokenKind::Word: piece(identifier(token.value), node.token); break;
-    case TokenKind::QuotedIdentifier: piece(quoted(token.value), node.token); break;
-    case TokenKind::String: piece(stringLiteral(token.value), node.token); break;
-    case TokenKind::Number: piece(token.value, node.token); break;
+    case TokenKind::Word:
+        piece(identifier(token.value), node.token);
+        break;
+    case TokenKind::QuotedIdentifier:
+        piece(quoted(token.value), node.token);
+        break;
+    case TokenKind::String:
+        piece(stringLiteral(token.value), node.token);
+        break;
+    case TokenKind::Number:
+        piece(token.value, node.token);
+        break;
     case TokenKind::Bind: {
         const auto found = bindNumbers_.find(token.value);
         piece("?" + std::to_string(found == bindNumbers_.end() ? 0 : found->second), node.token);
@@ -191,7 +199,8 @@ void SqlEmitter::emitNode(const SqlNode& node)
         else
             piece(token.value, node.token);
         break;
-    case TokenKind::End: break;
+    case TokenKind::End:
+        break;
     }
 }
 

@@ -98,8 +98,8 @@ OraError SqliteErrors::toOracle(sqlite3* db, int rc, const Translation* translat
     if (message == "datatype mismatch")
         return OraError(ora::kInconsistentDatatypes, {}, offset);
     if (message.find("syntax error") != std::string::npos) {
-        const bool expression = message.find("near \")\"") != std::string::npos ||
-                                message.find("near \",\"") != std::string::npos;
+        const bool expression =
+            message.find("near \")\"") != std::string::npos || message.find("near \",\"") != std::string::npos;
         return OraError(expression ? ora::kMissingExpression : ora::kNotProperlyEnded, {}, offset);
     }
     return OraError(ora::kInternal, "[sqlite], [" + message + "]", offset);

@@ -27,8 +27,10 @@ std::string hex(const unsigned char* bytes, std::size_t length)
 std::optional<std::string> text(sqlite3_value* value)
 {
     switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL: return std::nullopt;
-    case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(value));
+    case SQLITE_NULL:
+        return std::nullopt;
+    case SQLITE_INTEGER:
+        return std::to_string(sqlite3_value_int64(value));
     case SQLITE_FLOAT: {
         const auto number = OracleNumber::fromDouble(sqlite3_value_double(value));
         return number ? number->toText() : std::string("~");
@@ -52,8 +54,10 @@ std::optional<std::string> text(sqlite3_value* value)
 std::optional<OracleNumber> number(sqlite3_value* value)
 {
     switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL: return std::nullopt;
-    case SQLITE_INTEGER: return OracleNumber::fromInt(sqlite3_value_int64(value));
+    case SQLITE_NULL:
+        return std::nullopt;
+    case SQLITE_INTEGER:
+        return OracleNumber::fromInt(sqlite3_value_int64(value));
     case SQLITE_FLOAT: {
         auto number = OracleNumber::fromDouble(sqlite3_value_double(value));
         if (!number)

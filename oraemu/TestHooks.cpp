@@ -5,8 +5,8 @@ namespace oraemu {
 namespace {
 
 constexpr std::string_view kCallNames[kOciCallCount] = {
-    "orlon", "obreak", "ocom", "orol", "ocon", "ocof", "oerhms", "ologof", "oopen", "oclose",
-    "ocan", "oparse", "odescr", "odefin", "oflng", "obndra", "oexec", "oexfet", "ofen"};
+    "orlon", "obreak", "ocom",   "orol",   "ocon",  "ocof",   "oerhms", "ologof", "oopen", "oclose",
+    "ocan",  "oparse", "odescr", "odefin", "oflng", "obndra", "oexec",  "oexfet", "ofen"};
 
 constexpr std::size_t kMaxLongOffsets = 4096;
 
@@ -67,7 +67,8 @@ std::optional<OraError> TestHooks::injected(std::string_view sql, InjectionPhase
     for (const Injection& injection : injections_) {
         if (injection.phase != phase)
             continue;
-        if (phase == InjectionPhase::Fetch && rows < static_cast<std::uint32_t>(injection.argument < 0 ? 0 : injection.argument))
+        if (phase == InjectionPhase::Fetch &&
+            rows < static_cast<std::uint32_t>(injection.argument < 0 ? 0 : injection.argument))
             continue;
         if (!std::regex_search(sql.begin(), sql.end(), injection.pattern))
             continue;

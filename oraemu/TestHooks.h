@@ -15,8 +15,25 @@
 namespace oraemu {
 
 enum class OciCall : std::uint8_t {
-    Orlon, Obreak, Ocom, Orol, Ocon, Ocof, Oerhms, Ologof, Oopen, Oclose, Ocan, Oparse, Odescr, Odefin,
-    Oflng, Obndra, Oexec, Oexfet, Ofen,
+    Orlon,
+    Obreak,
+    Ocom,
+    Orol,
+    Ocon,
+    Ocof,
+    Oerhms,
+    Ologof,
+    Oopen,
+    Oclose,
+    Ocan,
+    Oparse,
+    Odescr,
+    Odefin,
+    Oflng,
+    Obndra,
+    Oexec,
+    Oexfet,
+    Ofen,
 };
 inline constexpr std::size_t kOciCallCount = 19;
 

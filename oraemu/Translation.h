@@ -26,11 +26,11 @@ enum class StatementKind : std::uint8_t {
 
 /// One item of the top-level select list.
 struct SelectItem {
-    std::string name;                  ///< the name Oracle gives the column
-    bool star = false;                 ///< "*" or "t.*"
-    std::optional<OracleType> type;    ///< inferred for expressions
-    std::string table;                 ///< for a plain column reference: the stored table
-    std::string column;                ///< and its column
+    std::string name;               ///< the name Oracle gives the column
+    bool star = false;              ///< "*" or "t.*"
+    std::optional<OracleType> type; ///< inferred for expressions
+    std::string table;              ///< for a plain column reference: the stored table
+    std::string column;             ///< and its column
 };
 
 struct SessionSetting {

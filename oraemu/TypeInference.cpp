@@ -103,8 +103,10 @@ std::optional<OracleType> TypeInference::inferNodes(const NodeList& nodes) const
             concatenated.emplace_back();
             continue;
         }
-        if (i > 0 && (isSymbol(nodes[i], "+") || isSymbol(nodes[i], "-") || isSymbol(nodes[i], "*") ||
-                      isSymbol(nodes[i], "/")) && !isSymbol(nodes[i - 1], "||"))
+        if (i > 0 &&
+            (isSymbol(nodes[i], "+") || isSymbol(nodes[i], "-") || isSymbol(nodes[i], "*") ||
+             isSymbol(nodes[i], "/")) &&
+            !isSymbol(nodes[i - 1], "||"))
             arithmetic = true;
         concatenated.back().push_back(nodes[i]);
     }
@@ -115,12 +117,14 @@ std::optional<OracleType> TypeInference::inferNodes(const NodeList& nodes) const
         return OracleType::varchar2(std::min(size, kUnknownTextSize));
     }
     if (arithmetic) {
+        // A date plus or minus a number is a date; everything else computed is a number.
         std::size_t split = 1;
-        while (split < nodes.size() && !isSymbol(nodes[split], "+") && !isSymbol(nodes[split], "-"))
+        while (!isSymbol(nodes[split], "+") && !isSymbol(nodes[split], "-") && !isSymbol(nodes[split], "*") &&
+               !isSymbol(nodes[split], "/"))
             ++split;
         const NodeList left(nodes.begin(), nodes.begin() + static_cast<std::ptrdiff_t>(split));
         const auto leftType = inferNodes(left);
-        if (leftType && leftType->isDateTime() && split < nodes.size()) {
+        if (leftType && leftType->isDateTime() && (isSymbol(nodes[split], "+") || isSymbol(nodes[split], "-"))) {
             const NodeList right(nodes.begin() + static_cast<std::ptrdiff_t>(split) + 1, nodes.end());
             const auto rightType = inferNodes(right);
             if (!(rightType && rightType->isDateTime()))
@@ -132,7 +136,8 @@ std::optional<OracleType> TypeInference::inferNodes(const NodeList& nodes) const
     if ((isSymbol(first, "-") || isSymbol(first, "+")) && nodes.size() > 1)
         return inferNodes(NodeList(nodes.begin() + 1, nodes.end()));
     if (first.kind == SqlNode::Kind::Text)
-        return first.typeHint != 0 ? std::optional<OracleType>(OracleType{first.typeHint, 0, 0, 0, true}) : std::nullopt;
+        return first.typeHint != 0 ? std::optional<OracleType>(OracleType{first.typeHint, 0, 0, 0, true})
+                                   : std::nullopt;
     if (first.kind == SqlNode::Kind::Group) {
         const NodeList& inner = first.children;
         if (!inner.empty() && isWord(inner.front(), "SELECT")) {
@@ -141,7 +146,8 @@ std::optional<OracleType> TypeInference::inferNodes(const NodeList& nodes) const
             for (std::size_t i = 1; i < inner.size() && !isWord(inner[i], "FROM") && !isSymbol(inner[i], ","); ++i)
                 item.push_back(inner[i]);
             if (item.size() >= 2 && token(item.back()) != nullptr &&
-                (token(item.back())->kind == TokenKind::Word || token(item.back())->kind == TokenKind::QuotedIdentifier) &&
+                (token(item.back())->kind == TokenKind::Word ||
+                 token(item.back())->kind == TokenKind::QuotedIdentifier) &&
                 token(item[item.size() - 2]) != nullptr && token(item[item.size() - 2])->kind != TokenKind::Symbol) {
                 item.pop_back();
                 if (isWord(item.back(), "AS"))
@@ -153,7 +159,8 @@ std::optional<OracleType> TypeInference::inferNodes(const NodeList& nodes) const
     }
     const SqlToken& t = *token(first);
     switch (t.kind) {
-    case TokenKind::Number: return OracleType::number();
+    case TokenKind::Number:
+        return OracleType::number();
     case TokenKind::String: {
         if (t.value.empty())
             return OracleType::varchar2(0);
@@ -164,11 +171,14 @@ std::optional<OracleType> TypeInference::inferNodes(const NodeList& nodes) const
         type.size = static_cast<int>(maxBytesPerChar_ == 1 ? utf8::length(t.value) : t.value.size());
         return type;
     }
-    case TokenKind::Bind: return OracleType::varchar2(kUnknownTextSize);
+    case TokenKind::Bind:
+        return OracleType::varchar2(kUnknownTextSize);
     case TokenKind::QuotedIdentifier:
-    case TokenKind::Word: break;
+    case TokenKind::Word:
+        break;
     case TokenKind::Symbol:
-    case TokenKind::End: return std::nullopt;
+    case TokenKind::End:
+        return std::nullopt;
     }
     const std::string& word = t.value;
     if (t.kind == TokenKind::Word) {
@@ -254,8 +264,8 @@ std::optional<OracleType> TypeInference::inferCall(const std::string& name, cons
     const auto argType = [&](std::size_t index) -> std::optional<OracleType> {
         return index < args.size() ? inferNodes(args[index]) : std::nullopt;
     };
-    if (isOneOf(name, {"COUNT", "SUM", "AVG", "LENGTH", "INSTR", "TO_NUMBER", "SIGN", "MOD", "BITAND",
-                       "NLS_CHARSET_ID", "ABS", "FLOOR", "CEIL", "POWER", "ASCII"}))
+    if (isOneOf(name, {"COUNT", "SUM", "AVG", "LENGTH", "INSTR", "TO_NUMBER", "SIGN", "MOD", "BITAND", "NLS_CHARSET_ID",
+                       "ABS", "FLOOR", "CEIL", "POWER", "ASCII"}))
         return OracleType::number();
     if (name == "TRUNC" || name == "ROUND") {
         const auto type = argType(0);

@@ -14,8 +14,8 @@ namespace oraemu {
 class TypeInference {
 public:
     /// Finds the type of a column named in the expression, optionally qualified by a table alias.
-    using ColumnLookup =
-        std::function<std::optional<OracleType>(const std::optional<std::string>& qualifier, const std::string& column)>;
+    using ColumnLookup = std::function<std::optional<OracleType>(const std::optional<std::string>& qualifier,
+                                                                 const std::string& column)>;
 
     TypeInference(ColumnLookup lookup, int maxBytesPerChar);
 

@@ -109,8 +109,7 @@ std::size_t boundaryPrefix(std::string_view text, std::size_t maxBytes) noexcept
 
 namespace {
 
-template <typename Map>
-std::string mapCase(std::string_view text, Map map)
+template <typename Map> std::string mapCase(std::string_view text, Map map)
 {
     std::string out;
     out.reserve(text.size());

@@ -11,9 +11,9 @@ constexpr const wchar_t* kClusterTypeNames[] = {L"INDEX", L"HASH"};
 
 } // namespace
 
-Cluster* Cluster::create()
+std::unique_ptr<Cluster> Cluster::create()
 {
-    return new ClusterImpl();
+    return std::make_unique<ClusterImpl>();
 }
 
 Cluster::~Cluster() = default;

@@ -4,6 +4,7 @@
 #include "schema/SchemaObject.h"
 
 #include <list>
+#include <memory>
 #include <string>
 
 namespace bdt {
@@ -34,12 +35,12 @@ public:
     static constexpr int kHashCluster = 1;
 
     /// A new empty ClusterImpl, owned by the caller.
-    static Cluster* create();
+    static std::unique_ptr<Cluster> create();
 
     ~Cluster() override;
 
     /// A new heap copy of columns and settings, without tables and index.
-    virtual Cluster* clone() const = 0;
+    virtual std::unique_ptr<Cluster> clone() const = 0;
 
     /// Placed at its ID when it has one, else appended; ownership passes when the call returns.
     virtual void addColumn(ClusterColumn* column) = 0;

@@ -27,8 +27,7 @@ ClusterImpl::ClusterImpl() = default;
 ClusterImpl::ClusterImpl(const ClusterImpl& other)
     : Cluster(other), columns_(other.columns_), keySize_(other.keySize_), clusterType_(other.clusterType_),
       singleTable_(other.singleTable_), cache_(other.cache_), parallel_(other.parallel_),
-      hashExpression_(other.hashExpression_), hashKeys_(other.hashKeys_),
-      segmentAttributes_(other.segmentAttributes_)
+      hashExpression_(other.hashExpression_), hashKeys_(other.hashKeys_), segmentAttributes_(other.segmentAttributes_)
 {
 }
 
@@ -49,9 +48,9 @@ void ClusterImpl::accept(DbObjectVisitor& visitor)
     visitor.visitCluster(*this);
 }
 
-Cluster* ClusterImpl::clone() const
+std::unique_ptr<Cluster> ClusterImpl::clone() const
 {
-    return new ClusterImpl(*this);
+    return std::make_unique<ClusterImpl>(*this);
 }
 
 void ClusterImpl::addColumn(ClusterColumn* column)

@@ -21,7 +21,7 @@ public:
     /// 6 (CLUSTER).
     int getObjectType() const override;
     void accept(DbObjectVisitor& visitor) override;
-    Cluster* clone() const override;
+    std::unique_ptr<Cluster> clone() const override;
 
     void addColumn(ClusterColumn* column) override;
     void setClusterType(int type) override { clusterType_ = type; }

@@ -64,7 +64,8 @@ public:
     virtual void addSchema(Schema* schema) = 0;
 
     // Each factory creates an empty object with the qualified name (owner, name) and hands it to the
-    // owner's schema (created when missing), which owns it and drops any entry of the same name.
+    // owner's schema (created when missing), which owns it; it takes the entry of an object of the same
+    // name, which the schema keeps alive but no longer lists.
     virtual Directory* createDirectory(const sql::Identifier& owner, const sql::Identifier& name) = 0;
     virtual Library* createLibrary(const sql::Identifier& owner, const sql::Identifier& name) = 0;
     virtual DatabaseLink* createDatabaseLink(const sql::Identifier& owner, const sql::Identifier& name) = 0;

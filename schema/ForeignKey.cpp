@@ -9,8 +9,7 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr const wchar_t* kActionTexts[] = {L"NO ACTION", L"RESTRICT", L"CASCADE", L"SET NULL", L"SET DEFAULT",
-                                           nullptr};
+constexpr const wchar_t* kActionTexts[] = {L"NO ACTION", L"RESTRICT", L"CASCADE", L"SET NULL", L"SET DEFAULT", nullptr};
 constexpr const wchar_t* kMatchTexts[] = {L"SIMPLE", L"PARTIAL", L"FULL", nullptr};
 
 constexpr int kLastAction = static_cast<int>(ForeignKey::ReferentialAction::raSetDefault);
@@ -31,8 +30,10 @@ ForeignKey::ForeignKey(Table* table, const sql::Identifier& name, bool generated
                       rely),
       updateAction_(updateAction), deleteAction_(deleteAction), matchType_(matchType)
 {
-    require(updateAction >= 0 && updateAction <= kLastAction, "'updateAction >= raNoAction && updateAction <= raSetDefault'");
-    require(deleteAction >= 0 && deleteAction <= kLastAction, "'deleteAction >= raNoAction && deleteAction <= raSetDefault'");
+    require(updateAction >= 0 && updateAction <= kLastAction,
+            "'updateAction >= raNoAction && updateAction <= raSetDefault'");
+    require(deleteAction >= 0 && deleteAction <= kLastAction,
+            "'deleteAction >= raNoAction && deleteAction <= raSetDefault'");
     require(matchType >= 0 && matchType <= kLastMatch, "'matchType >= mtSimple && matchType <= mtFull'");
 }
 

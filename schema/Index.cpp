@@ -7,15 +7,15 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr const wchar_t* kIndexTypeNames[] = {L"UNKNOWN",   L"NORMAL", L"BITMAP", L"CLUSTER", L"IOT - TOP",
-                                              L"IOT - NESTED", L"SECONDARY", L"ANSI", L"LOB", L"DOMAIN",
-                                              L"BITMAP JOIN", nullptr};
+constexpr const wchar_t* kIndexTypeNames[] = {L"UNKNOWN",   L"NORMAL",       L"BITMAP",      L"CLUSTER",
+                                              L"IOT - TOP", L"IOT - NESTED", L"SECONDARY",   L"ANSI",
+                                              L"LOB",       L"DOMAIN",       L"BITMAP JOIN", nullptr};
 
 } // namespace
 
-Index* Index::create()
+std::unique_ptr<Index> Index::create()
 {
-    return new IndexImpl();
+    return std::make_unique<IndexImpl>();
 }
 
 Index::~Index() = default;

@@ -4,6 +4,7 @@
 #include "schema/SchemaObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace bdt {
@@ -35,12 +36,12 @@ public:
     static constexpr int kBitmapJoin = 10;
 
     /// A new empty IndexImpl, owned by the caller.
-    static Index* create();
+    static std::unique_ptr<Index> create();
 
     ~Index() override;
 
     /// A new heap copy without table; columns, join conditions and partitioning are copied.
-    virtual Index* clone() const = 0;
+    virtual std::unique_ptr<Index> clone() const = 0;
 
     /// The table or cluster the index is built on; not owned, null detaches. Table::addIndex and
     /// removeIndex and Cluster::setIndex call it.

@@ -4,8 +4,7 @@
 
 namespace orvo::schema {
 
-IndexColumn::IndexColumn(const std::wstring& text, bool descending)
-    : NestedColumnObject(text), descending_(descending)
+IndexColumn::IndexColumn(const std::wstring& text, bool descending) : NestedColumnObject(text), descending_(descending)
 {
 }
 

@@ -26,12 +26,11 @@ IndexImpl::IndexImpl() = default;
 
 IndexImpl::IndexImpl(const IndexImpl& other)
     : Index(other), indexType_(other.indexType_), prefixLength_(other.prefixLength_), parallel_(other.parallel_),
-      descendingCount_(other.descendingCount_), expressionCount_(other.expressionCount_),
-      reversed_(other.reversed_), uniqueness_(other.uniqueness_), logging_(other.logging_), valid_(other.valid_),
-      partitioned_(other.partitioned_), temporary_(other.temporary_), generated_(other.generated_),
-      secondary_(other.secondary_), monitoring_(other.monitoring_), analyzed_(other.analyzed_),
-      domainIndexType_(other.domainIndexType_), parameters_(other.parameters_), columns_(other.columns_),
-      segmentAttributes_(other.segmentAttributes_),
+      descendingCount_(other.descendingCount_), expressionCount_(other.expressionCount_), reversed_(other.reversed_),
+      uniqueness_(other.uniqueness_), logging_(other.logging_), valid_(other.valid_), partitioned_(other.partitioned_),
+      temporary_(other.temporary_), generated_(other.generated_), secondary_(other.secondary_),
+      monitoring_(other.monitoring_), analyzed_(other.analyzed_), domainIndexType_(other.domainIndexType_),
+      parameters_(other.parameters_), columns_(other.columns_), segmentAttributes_(other.segmentAttributes_),
       partitioning_(other.partitioning_ ? other.partitioning_->clone() : nullptr)
 {
     for (const auto& condition : other.joinConditions_)
@@ -42,11 +41,14 @@ IndexImpl::~IndexImpl()
 {
     if (!table_)
         return;
-    // Each side calls setTable(nullptr) on this index while it lets go of it.
-    if (auto* table = dynamic_cast<Table*>(table_)) {
-        table->removeIndex(this);
-    } else if (auto* cluster = dynamic_cast<Cluster*>(table_)) {
-        // The cluster may already hold another index, which must stay attached.
+    // The object type tells a table from a cluster; each calls setTable(nullptr) on this index as it
+    // lets go of it.
+    const int type = table_->getObjectType();
+    if (type == objtype::kTable) {
+        static_cast<Table*>(table_)->removeIndex(this);
+    } else if (type == objtype::kCluster) {
+        // The cluster may hold another index by now, which must stay attached.
+        auto* cluster = static_cast<Cluster*>(table_);
         if (cluster->getIndex() == this)
             cluster->setIndex(nullptr);
     }
@@ -63,9 +65,9 @@ void IndexImpl::accept(DbObjectVisitor& visitor)
     visitor.visitIndex(*this);
 }
 
-Index* IndexImpl::clone() const
+std::unique_ptr<Index> IndexImpl::clone() const
 {
-    return new IndexImpl(*this);
+    return std::make_unique<IndexImpl>(*this);
 }
 
 void IndexImpl::setPartitioning(IndexPartitioning* partitioning)

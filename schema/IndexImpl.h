@@ -25,7 +25,7 @@ public:
     /// 10 (INDEX).
     int getObjectType() const override;
     void accept(DbObjectVisitor& visitor) override;
-    Index* clone() const override;
+    std::unique_ptr<Index> clone() const override;
 
     void setTable(SchemaObject* table) override { table_ = table; }
     void setDomainIndexType(const sql::QualifiedName& indexType) override { domainIndexType_ = indexType; }

@@ -15,7 +15,6 @@ constexpr const wchar_t* kSubtypeNames[] = {L"NONE", L"HASH", L"SYSTEM", L"LIST"
 constexpr const wchar_t* kLocalityNames[] = {L"GLOBAL", L"LOCAL"};
 constexpr const wchar_t* kAlignmentNames[] = {L"NONE", L"NON-PREFIXED", L"PREFIXED"};
 
-
 void addKeyColumn(NestedColumnNameList& key, std::unique_ptr<NestedColumnNameObject>& column)
 {
     key.addColumn(column.get());

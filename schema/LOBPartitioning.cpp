@@ -10,8 +10,7 @@ namespace orvo::schema {
 
 namespace {
 
-template <typename T>
-std::vector<std::unique_ptr<T>> cloneAll(const std::vector<std::unique_ptr<T>>& source)
+template <typename T> std::vector<std::unique_ptr<T>> cloneAll(const std::vector<std::unique_ptr<T>>& source)
 {
     std::vector<std::unique_ptr<T>> copy;
     copy.reserve(source.size());

@@ -27,8 +27,8 @@ LOBStorage::LOBStorage() = default;
 
 LOBStorage::LOBStorage(const LOBStorage& other)
     : columnName_(other.columnName_), segmentName_(other.segmentName_), generatedName_(other.generatedName_),
-      chunk_(other.chunk_), pctVersion_(other.pctVersion_), retention_(other.retention_),
-      freePools_(other.freePools_), cacheType_(other.cacheType_), logging_(other.logging_), inRow_(other.inRow_),
+      chunk_(other.chunk_), pctVersion_(other.pctVersion_), retention_(other.retention_), freePools_(other.freePools_),
+      cacheType_(other.cacheType_), logging_(other.logging_), inRow_(other.inRow_),
       index_(other.index_ ? other.index_->clone() : nullptr),
       partitioning_(other.partitioning_ ? other.partitioning_->clone() : nullptr)
 {

@@ -3,22 +3,20 @@
 #include "schema/CodeName.h"
 #include "schema/MatViewImpl.h"
 
-
 namespace orvo::schema {
 
 namespace {
 
-constexpr const wchar_t* kRefreshMethodNames[] = {L"UNKNOWN", L"ROWID",   L"PRIMARY KEY", L"JOIN VIEW",
-                                                  L"AGGREGATE", L"COMPLEX", L"OBJECT ID",  nullptr};
+constexpr const wchar_t* kRefreshMethodNames[] = {L"UNKNOWN",   L"ROWID",   L"PRIMARY KEY", L"JOIN VIEW",
+                                                  L"AGGREGATE", L"COMPLEX", L"OBJECT ID",   nullptr};
 constexpr const wchar_t* kRefreshTypeNames[] = {L"NEVER", L"COMPLETE", L"FAST", L"FORCE", L"ERROR", nullptr};
 constexpr const wchar_t* kRefreshModeNames[] = {L"NEVER", L"DEMAND", L"COMMIT", L"PERIODIC", nullptr};
 
-
 } // namespace
 
-MatView* MatView::create()
+std::unique_ptr<MatView> MatView::create()
 {
-    return new MatViewImpl();
+    return std::make_unique<MatViewImpl>();
 }
 
 MatView::~MatView() = default;

@@ -3,6 +3,7 @@
 
 #include "schema/SchemaObject.h"
 
+#include <memory>
 #include <string>
 
 namespace dbi {
@@ -16,12 +17,12 @@ class Table;
 class MatView : public SchemaObject {
 public:
     /// A new empty MatViewImpl, owned by the caller.
-    static MatView* create();
+    static std::unique_ptr<MatView> create();
 
     ~MatView() override;
 
     /// A new heap copy of every field; the copy points to the same container table until re-linked.
-    virtual MatView* clone() const = 0;
+    virtual std::unique_ptr<MatView> clone() const = 0;
 
     virtual void setValid(bool valid) = 0;
     virtual void setSubquery(const std::wstring& subquery) = 0;

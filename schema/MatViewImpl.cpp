@@ -20,9 +20,9 @@ void MatViewImpl::accept(DbObjectVisitor& visitor)
     visitor.visitMatView(*this);
 }
 
-MatView* MatViewImpl::clone() const
+std::unique_ptr<MatView> MatViewImpl::clone() const
 {
-    return new MatViewImpl(*this);
+    return std::make_unique<MatViewImpl>(*this);
 }
 
 const sql::Identifier& MatViewImpl::getMasterOwner(const IdentMap* map) const

@@ -16,7 +16,7 @@ public:
     /// 16 (MATERIALIZED VIEW).
     int getObjectType() const override;
     void accept(DbObjectVisitor& visitor) override;
-    MatView* clone() const override;
+    std::unique_ptr<MatView> clone() const override;
 
     void setValid(bool valid) override { valid_ = valid; }
     void setSubquery(const std::wstring& subquery) override { subquery_ = subquery; }

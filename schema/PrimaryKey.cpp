@@ -4,8 +4,8 @@
 
 namespace orvo::schema {
 
-PrimaryKey::PrimaryKey(Table* table, const sql::Identifier& name, bool generated, int deferrability, bool validated, bool bad,
-       bool rely)
+PrimaryKey::PrimaryKey(Table* table, const sql::Identifier& name, bool generated, int deferrability, bool validated,
+                       bool bad, bool rely)
     : UniqueConstraint(table, name, constrainttype::kPrimaryKey, generated, deferrability, validated, bad, rely)
 {
 }

@@ -9,7 +9,7 @@ class PrimaryKey : public UniqueConstraint {
 public:
     /// Type 3; not enabled until a supporting index is set.
     PrimaryKey(Table* table, const sql::Identifier& name, bool generated, int deferrability, bool validated, bool bad,
-       bool rely);
+               bool rely);
     PrimaryKey(const PrimaryKey& other);
     ~PrimaryKey() override;
 

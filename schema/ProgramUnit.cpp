@@ -53,7 +53,8 @@ void ProgramUnit::setSource(const char16_t* units, std::size_t count, bool wrapp
     text.reserve(count);
     for (std::size_t pos = 0; pos < count; ++pos) {
         const auto unit = static_cast<wchar_t>(units[pos]);
-        if (util::isHighSurrogate(unit) && pos + 1 < count && util::isLowSurrogate(static_cast<wchar_t>(units[pos + 1]))) {
+        if (util::isHighSurrogate(unit) && pos + 1 < count &&
+            util::isLowSurrogate(static_cast<wchar_t>(units[pos + 1]))) {
             const auto low = static_cast<wchar_t>(units[++pos]);
             text.push_back(static_cast<wchar_t>(util::kFirstSupplementary + ((unit - 0xD800) << 10) + (low - 0xDC00)));
         } else {

@@ -23,21 +23,13 @@ namespace orvo::schema {
 
 namespace {
 
-template <class Map>
-typename Map::mapped_type lookUp(const Map& map, const sql::Identifier& name)
+template <class Map> typename Map::mapped_type lookUp(const Map& map, const sql::Identifier& name)
 {
     auto found = map.find(name);
     return found == map.end() ? nullptr : found->second;
 }
 
 } // namespace
-
-Schema::~Schema() = default;
-
-std::unique_ptr<Schema> Schema::create(Database* database)
-{
-    return std::make_unique<SchemaImpl>(database);
-}
 
 SchemaImpl::SchemaImpl(Database* database) : database_(database) {}
 
@@ -63,8 +55,7 @@ SchemaImpl::~SchemaImpl()
     eventTriggers_.clear();
 }
 
-template <class Map, class Object>
-void SchemaImpl::store(Map& map, Object* object, Kind kind)
+template <class Map, class Object> void SchemaImpl::store(Map& map, Object* object, Kind kind)
 {
     if (!object)
         return;
@@ -89,8 +80,7 @@ void SchemaImpl::store(Map& map, Object* object, Kind kind)
     }
 }
 
-template <class Map>
-void SchemaImpl::destroy(Map& map, Kind kind) noexcept
+template <class Map> void SchemaImpl::destroy(Map& map, Kind kind) noexcept
 {
     for (auto& entry : map) {
         delete entry.second;

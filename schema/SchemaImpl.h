@@ -114,10 +114,8 @@ private:
     };
     static constexpr int kKindCount = 15;
 
-    template <class Map, class Object>
-    void store(Map& map, Object* object, Kind kind);
-    template <class Map>
-    void destroy(Map& map, Kind kind) noexcept;
+    template <class Map, class Object> void store(Map& map, Object* object, Kind kind);
+    template <class Map> void destroy(Map& map, Kind kind) noexcept;
 
     Database* database_;
     sql::Identifier name_;

@@ -1,8 +1,8 @@
 #include "schema/StoredPackage.h"
 
+#include "schema/DbObjectVisitor.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
-#include "schema/DbObjectVisitor.h"
 
 namespace orvo::schema {
 

@@ -6,8 +6,8 @@
 #include "schema/DbObjectVisitor.h"
 #include "schema/ForeignKey.h"
 #include "schema/Index.h"
+#include "schema/IndexColumn.h"
 #include "schema/LOBStorage.h"
-#include "schema/NestedColumnObject.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/PrimaryKey.h"
 #include "schema/TableColumn.h"
@@ -33,14 +33,12 @@ std::wstring quoted(const sql::Identifier& name)
     throw std::runtime_error(Win32::WideCharToMultiByte(message));
 }
 
-template <typename T>
-bool byName(const T* left, const T* right)
+template <typename T> bool byName(const T* left, const T* right)
 {
     return left->getName() < right->getName();
 }
 
-template <typename T>
-bool byOwnerAndName(const T* left, const T* right)
+template <typename T> bool byOwnerAndName(const T* left, const T* right)
 {
     const sql::Identifier& leftOwner = left->getSchemaName(nullptr);
     const sql::Identifier& rightOwner = right->getSchemaName(nullptr);
@@ -64,8 +62,7 @@ const std::vector<T*>& sortOnce(std::vector<T*>& container, bool& sorted, Less l
     return container;
 }
 
-template <typename T>
-T* findByName(const std::vector<T*>& container, const sql::Identifier& name)
+template <typename T> T* findByName(const std::vector<T*>& container, const sql::Identifier& name)
 {
     for (T* element : container) {
         if (element->getName() == name)
@@ -74,8 +71,7 @@ T* findByName(const std::vector<T*>& container, const sql::Identifier& name)
     return nullptr;
 }
 
-template <typename T>
-void deleteAll(std::vector<T*>& container, bool& sorted) noexcept
+template <typename T> void deleteAll(std::vector<T*>& container, bool& sorted) noexcept
 {
     for (T* element : container)
         delete element;
@@ -105,9 +101,9 @@ bool isLongType(int code)
 TableImpl::TableImpl() : grants_(this) {}
 
 TableImpl::TableImpl(const TableImpl& other)
-    : Table(other), containerType_(other.containerType_), comment_(other.comment_),
-      longColumnId_(other.longColumnId_), analyzed_(other.analyzed_), rowDependencies_(other.rowDependencies_),
-      temporary_(other.temporary_), local_(other.local_), preserveRows_(other.preserveRows_), grants_(this)
+    : Table(other), containerType_(other.containerType_), comment_(other.comment_), longColumnId_(other.longColumnId_),
+      analyzed_(other.analyzed_), rowDependencies_(other.rowDependencies_), temporary_(other.temporary_),
+      local_(other.local_), preserveRows_(other.preserveRows_), grants_(this)
 {
     try {
         if (other.tableType_)
@@ -273,7 +269,7 @@ void TableImpl::addIndex(Index* index)
 {
     if (!index)
         return;
-    if (index->getIndexType() == indextype::kLob)
+    if (index->getIndexType() == Index::kLob)
         fail(L"TableImpl::addIndex(): index " + quoted(index->getName()) +
              L" is a LOB index and may not be added directly to table " + getQualifiedName().toString());
     indexes_.push_back(index);
@@ -313,8 +309,8 @@ void TableImpl::addNotNullConstraint(NotNullConstraint* constraint)
              getQualifiedName().toString() + L" for not null constraint " + quoted(constraint->getName()));
     TableColumn* column = getColumn(id);
     if (const NotNullConstraint* existing = column->getNotNullConstraint())
-        fail(L"ORVO-101: Attempt to add second not-null constraint " + quoted(constraint->getName()) +
-             L" to column " + quoted(columnName) + L" in table " + getQualifiedName().toString() +
+        fail(L"ORVO-101: Attempt to add second not-null constraint " + quoted(constraint->getName()) + L" to column " +
+             quoted(columnName) + L" in table " + getQualifiedName().toString() +
              L".  Existing not null constraint is " + quoted(existing->getName()));
     notNullConstraints_.push_back(constraint);
     notNullConstraintsSorted_ = false;
@@ -415,13 +411,9 @@ const Index* TableImpl::getOidIndex() const
         return nullptr;
     static const QualMemberName oidColumn(sql::Identifier(L"SYS_NC_OID$"));
     for (const Index* index : indexes_) {
-        if (index->getIndexType() != indextype::kNormal || !index->isUnique())
+        if (index->getIndexType() != Index::kNormal || !index->isUnique())
             continue;
-        const ColumnList& columns = index->getColumns();
-        if (columns.getColumnCount() != 1)
-            continue;
-        const auto* column = dynamic_cast<const NestedColumnObject*>(columns.getColumn(1));
-        if (column && column->getQualMemberName() == oidColumn)
+        if (index->getColumnCount() == 1 && index->getColumn(1)->getQualMemberName() == oidColumn)
             return index;
     }
     return nullptr;

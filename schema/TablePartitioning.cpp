@@ -10,8 +10,9 @@ namespace orvo::schema {
 namespace {
 
 constexpr const wchar_t* kPartitioningTypeNames[] = {
-    L"NONE",       L"RANGE",      L"HASH",      L"SYSTEM",     L"LIST",      L"REFERENCE",  L"RANGE-RANGE", L"RANGE-HASH",
-    L"RANGE-LIST", L"HASH-RANGE", L"HASH-HASH", L"HASH-LIST", L"LIST-RANGE", L"LIST-HASH", L"LIST-LIST",   nullptr,
+    L"NONE",        L"RANGE",      L"HASH",       L"SYSTEM",     L"LIST",      L"REFERENCE",
+    L"RANGE-RANGE", L"RANGE-HASH", L"RANGE-LIST", L"HASH-RANGE", L"HASH-HASH", L"HASH-LIST",
+    L"LIST-RANGE",  L"LIST-HASH",  L"LIST-LIST",  nullptr,
 };
 constexpr int kLastPartitioningType = 14;
 
@@ -20,8 +21,7 @@ constexpr const wchar_t* kCompressionTypeNames[] = {
 };
 constexpr int kLastCompressionType = 6;
 
-template <typename T>
-std::vector<std::unique_ptr<T>> cloneAll(const std::vector<std::unique_ptr<T>>& source)
+template <typename T> std::vector<std::unique_ptr<T>> cloneAll(const std::vector<std::unique_ptr<T>>& source)
 {
     std::vector<std::unique_ptr<T>> copy;
     copy.reserve(source.size());

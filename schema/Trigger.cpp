@@ -17,19 +17,25 @@ constexpr const wchar_t* kTriggerTypeNames[] = {L"BEFORE STATEMENT", L"BEFORE EA
 
 constexpr const wchar_t* kActionTypeNames[] = {L"PL/SQL", L"CALL"};
 
-constexpr const wchar_t* kEventNames[] = {
-    L"INSERT", L"UPDATE",  L"DELETE",  L"STARTUP",  L"SHUTDOWN", L"ERROR",
-    L"LOGON",  L"LOGOFF",  L"CREATE",  L"ALTER",    L"DROP",     L"ANALYZE",
-    L"COMMENT", L"GRANT",  L"REVOKE",  L"TRUNCATE", L"RENAME",   L"ASSOCIATE STATISTICS",
-    L"AUDIT",  L"DISASSOCIATE STATISTICS", L"NOAUDIT", L"DDL", L"SUSPEND"};
+constexpr const wchar_t* kEventNames[] = {L"INSERT",   L"UPDATE",
+                                          L"DELETE",   L"STARTUP",
+                                          L"SHUTDOWN", L"ERROR",
+                                          L"LOGON",    L"LOGOFF",
+                                          L"CREATE",   L"ALTER",
+                                          L"DROP",     L"ANALYZE",
+                                          L"COMMENT",  L"GRANT",
+                                          L"REVOKE",   L"TRUNCATE",
+                                          L"RENAME",   L"ASSOCIATE STATISTICS",
+                                          L"AUDIT",    L"DISASSOCIATE STATISTICS",
+                                          L"NOAUDIT",  L"DDL",
+                                          L"SUSPEND"};
 static_assert(std::size(kEventNames) == Trigger::kEventCount);
-
 
 } // namespace
 
-Trigger* Trigger::create()
+std::unique_ptr<Trigger> Trigger::create()
 {
-    return new TriggerImpl();
+    return std::make_unique<TriggerImpl>();
 }
 
 Trigger::~Trigger() = default;

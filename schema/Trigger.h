@@ -4,6 +4,7 @@
 #include "schema/SchemaObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace orvo::schema {
@@ -38,12 +39,12 @@ public:
     static constexpr std::uint32_t kEventMask = 0x7FFFFF;
 
     /// A new empty TriggerImpl, owned by the caller.
-    static Trigger* create();
+    static std::unique_ptr<Trigger> create();
 
     ~Trigger() override;
 
     /// A new heap copy with every field and the column list.
-    virtual Trigger* clone() const = 0;
+    virtual std::unique_ptr<Trigger> clone() const = 0;
 
     virtual void setBaseObjectType(int code) = 0;
     /// The owner of the base object as the dictionary reports it.

@@ -45,9 +45,9 @@ void TriggerImpl::accept(DbObjectVisitor& visitor)
     visitor.visitTrigger(*this);
 }
 
-Trigger* TriggerImpl::clone() const
+std::unique_ptr<Trigger> TriggerImpl::clone() const
 {
-    return new TriggerImpl(*this);
+    return std::make_unique<TriggerImpl>(*this);
 }
 
 void TriggerImpl::addFiringEvent(const wchar_t* begin, const wchar_t* end)

@@ -16,7 +16,7 @@ public:
     /// 19 (TRIGGER).
     int getObjectType() const override;
     void accept(DbObjectVisitor& visitor) override;
-    Trigger* clone() const override;
+    std::unique_ptr<Trigger> clone() const override;
 
     void setBaseObjectType(int code) override { baseObjectType_ = static_cast<std::int8_t>(code); }
     void setTableOwner(const sql::Identifier& owner) override { tableOwner_ = owner; }

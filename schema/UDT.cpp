@@ -1,8 +1,8 @@
 #include "schema/UDT.h"
 
+#include "schema/DbObjectVisitor.h"
 #include "schema/UDTBody.h"
 #include "schema/UDTDecl.h"
-#include "schema/DbObjectVisitor.h"
 
 namespace orvo::schema {
 

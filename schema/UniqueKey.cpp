@@ -4,8 +4,8 @@
 
 namespace orvo::schema {
 
-UniqueKey::UniqueKey(Table* table, const sql::Identifier& name, bool generated, int deferrability, bool validated, bool bad,
-       bool rely)
+UniqueKey::UniqueKey(Table* table, const sql::Identifier& name, bool generated, int deferrability, bool validated,
+                     bool bad, bool rely)
     : UniqueConstraint(table, name, constrainttype::kUniqueKey, generated, deferrability, validated, bad, rely)
 {
 }

@@ -9,7 +9,7 @@ class UniqueKey : public UniqueConstraint {
 public:
     /// Type 4; not enabled until a supporting index is set.
     UniqueKey(Table* table, const sql::Identifier& name, bool generated, int deferrability, bool validated, bool bad,
-       bool rely);
+              bool rely);
     UniqueKey(const UniqueKey& other);
     ~UniqueKey() override;
 

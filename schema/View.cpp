@@ -4,9 +4,9 @@
 
 namespace orvo::schema {
 
-View* View::create()
+std::unique_ptr<View> View::create()
 {
-    return new ViewImpl();
+    return std::make_unique<ViewImpl>();
 }
 
 View::~View() = default;

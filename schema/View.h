@@ -3,6 +3,7 @@
 
 #include "schema/SchemaObject.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,12 @@ using ViewTriggerCntr = std::vector<Trigger*>;
 class View : public SchemaObject {
 public:
     /// A new empty ViewImpl, owned by the caller.
-    static View* create();
+    static std::unique_ptr<View> create();
 
     ~View() override;
 
     /// A new heap copy with query, comment, valid flag and columns, without triggers.
-    virtual View* clone() const = 0;
+    virtual std::unique_ptr<View> clone() const = 0;
 
     virtual void setSubquery(const std::wstring& subquery) = 0;
     virtual void setValid(bool valid) = 0;

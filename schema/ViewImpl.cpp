@@ -12,8 +12,8 @@ namespace orvo::schema {
 ViewImpl::ViewImpl() : grants_(this) {}
 
 ViewImpl::ViewImpl(const ViewImpl& other)
-    : View(other), subquery_(other.subquery_), comment_(other.comment_), valid_(other.valid_),
-      columns_(other.columns_), grants_(this)
+    : View(other), subquery_(other.subquery_), comment_(other.comment_), valid_(other.valid_), columns_(other.columns_),
+      grants_(this)
 {
     // The copied columns belong to this view, as a copied table's columns belong to the copy.
     for (unsigned id = 1; id <= columns_.getColumnCount(); ++id)
@@ -33,9 +33,9 @@ void ViewImpl::accept(DbObjectVisitor& visitor)
     visitor.visitView(*this);
 }
 
-View* ViewImpl::clone() const
+std::unique_ptr<View> ViewImpl::clone() const
 {
-    return new ViewImpl(*this);
+    return std::make_unique<ViewImpl>(*this);
 }
 
 void ViewImpl::addColumn(ViewColumn* column)

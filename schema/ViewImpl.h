@@ -17,7 +17,7 @@ public:
     /// 14 (VIEW).
     int getObjectType() const override;
     void accept(DbObjectVisitor& visitor) override;
-    View* clone() const override;
+    std::unique_ptr<View> clone() const override;
 
     void setSubquery(const std::wstring& subquery) override { subquery_ = subquery; }
     void setValid(bool valid) override { valid_ = valid; }

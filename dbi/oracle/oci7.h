@@ -20,14 +20,14 @@ typedef unsigned char text;
 
 /// Cursor data area. The driver reads rc, rpc and peo; the rest belongs to the library.
 typedef struct Cda_Def {
-    sb2 v2_rc;  ///< version 2 return code
-    ub2 ft;     ///< SQL function type of the parsed statement
-    ub4 rpc;    ///< rows processed in the current execution (cumulative over fetches)
-    ub2 peo;    ///< parse error offset in bytes of the SQL text, 0 when not located
-    ub1 fc;     ///< function code of the last call
+    sb2 v2_rc; ///< version 2 return code
+    ub2 ft;    ///< SQL function type of the parsed statement
+    ub4 rpc;   ///< rows processed in the current execution (cumulative over fetches)
+    ub2 peo;   ///< parse error offset in bytes of the SQL text, 0 when not located
+    ub1 fc;    ///< function code of the last call
     ub1 rcs1;
-    ub2 rc;     ///< Oracle error of the last call, 0 after success
-    ub1 wrn;    ///< warning flags
+    ub2 rc;  ///< Oracle error of the last call, 0 after success
+    ub1 wrn; ///< warning flags
     ub1 rcs2;
     sword rcs3;
     ub1 rcs4[28];
@@ -63,8 +63,8 @@ sword odescr(Cda_Def* cursor, sword pos, sb4* dbsize, sb2* dbtype, sb1* cbuf, sb
 sword odefin(Cda_Def* cursor, sword pos, ub1* buf, sword bufl, sword ftype, sword scale, sb2* indp, text* fmt,
              sword fmtl, sword fmtt, ub2* rlen, ub2* rcode);
 sword oflng(Cda_Def* cursor, sword pos, ub1* buf, sb4 bufl, sword dtype, ub4* retl, sb4 offset);
-sword obndra(Cda_Def* cursor, text* sqlvar, sword sqlvl, ub1* progv, sword progvl, sword ftype, sword scale,
-             sb2* indp, ub2* alen, ub2* arcode, ub4 maxsiz, ub4* cursiz, text* fmt, sword fmtl, sword fmtt);
+sword obndra(Cda_Def* cursor, text* sqlvar, sword sqlvl, ub1* progv, sword progvl, sword ftype, sword scale, sb2* indp,
+             ub2* alen, ub2* arcode, ub4 maxsiz, ub4* cursiz, text* fmt, sword fmtl, sword fmtt);
 sword oexec(Cda_Def* cursor);
 sword oexfet(Cda_Def* cursor, ub4 nrows, sword cancel, sword exact);
 sword ofen(Cda_Def* cursor, sword nrows);

@@ -55,15 +55,16 @@ TEST_P(FiringEventTextTest, setsTheBitsOfTheNamesThePiecesBegin)
     EXPECT_EQ(trigger->getFiringEvents(), GetParam().events) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FiringEventTextTest,
-    testing::Values(EventCase{L"INSERT,UPDATE,DELETE", 0x7}, EventCase{L"INSERT OR UPDATE", 0},
-                    EventCase{L"INS", 0x1}, EventCase{L"D", 1u << 2}, EventCase{L"A", 1u << 9},
-                    EventCase{L"DR", 1u << 10}, EventCase{L"ASSOC", 1u << 17},
-                    EventCase{L"DISASSOCIATE STATISTICS", 1u << 19}, EventCase{L"SUSPEND", 1u << 22},
-                    EventCase{L"SUSPENDED", 0}, EventCase{L"INSERTS", 0}, EventCase{L"insert", 0},
-                    EventCase{L"INSERT, UPDATE", 0x1}, EventCase{L",,DROP,", 1u << 10}, EventCase{L"", 0},
-                    EventCase{L",", 0}, EventCase{L"LOGON,LOGOFF,STARTUP", (1u << 6) | (1u << 7) | (1u << 3)}));
+INSTANTIATE_TEST_SUITE_P(Cases, FiringEventTextTest,
+                         testing::Values(EventCase{L"INSERT,UPDATE,DELETE", 0x7}, EventCase{L"INSERT OR UPDATE", 0},
+                                         EventCase{L"INS", 0x1}, EventCase{L"D", 1u << 2}, EventCase{L"A", 1u << 9},
+                                         EventCase{L"DR", 1u << 10}, EventCase{L"ASSOC", 1u << 17},
+                                         EventCase{L"DISASSOCIATE STATISTICS", 1u << 19},
+                                         EventCase{L"SUSPEND", 1u << 22}, EventCase{L"SUSPENDED", 0},
+                                         EventCase{L"INSERTS", 0}, EventCase{L"insert", 0},
+                                         EventCase{L"INSERT, UPDATE", 0x1}, EventCase{L",,DROP,", 1u << 10},
+                                         EventCase{L"", 0}, EventCase{L",", 0},
+                                         EventCase{L"LOGON,LOGOFF,STARTUP", (1u << 6) | (1u << 7) | (1u << 3)}));
 
 TEST(TriggerTest, eventTextEndsAtTheGivenEnd)
 {
@@ -104,7 +105,7 @@ TEST(TriggerTest, eventTextRoundTripsAndTheMaskKeepsTwentyThreeBits)
 TEST(TriggerTest, codeTextsFollowTheTables)
 {
     auto trigger = newTrigger();
-    const wchar_t* const typeTexts[] = {L"UNKNOWN",        L"BEFORE STATEMENT", L"BEFORE EACH ROW",
+    const wchar_t* const typeTexts[] = {L"UNKNOWN",         L"BEFORE STATEMENT", L"BEFORE EACH ROW",
                                         L"AFTER STATEMENT", L"AFTER EACH ROW",   L"INSTEAD OF",
                                         L"BEFORE EVENT",    L"AFTER EVENT",      L"UNKNOWN"};
     for (int code = -1; code <= 7; ++code) {
@@ -206,8 +207,7 @@ TEST(TriggerTest, acceptVisitsTheTriggerAndAcceptColumnsItsColumns)
     test::RecordingVisitor visitor;
     trigger->accept(visitor);
     trigger->acceptColumns(visitor);
-    EXPECT_EQ(visitor.calls,
-              (std::vector<std::string>{"visitTrigger", "visitTriggerColumn", "visitTriggerColumn"}));
+    EXPECT_EQ(visitor.calls, (std::vector<std::string>{"visitTrigger", "visitTriggerColumn", "visitTriggerColumn"}));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
+#include "schema/View.h"
 #include "schema/CharacterDataType.h"
 #include "schema/ObjGrants.h"
 #include "schema/Priv.h"
 #include "schema/Trigger.h"
-#include "schema/View.h"
 #include "schema/ViewColumn.h"
 #include "schema/tests/RecordingVisitor.h"
 
@@ -23,7 +23,7 @@ class ViewTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        view.reset(View::create());
+        view = View::create();
         view->setQualifiedName(QualifiedName(L"APP", L"V_ORDERS"));
     }
 

@@ -1,0 +1,1285 @@
+// The common state, options and dialect-neutral writers of every generator.
+#include "ddl/DdlGen_Base.h"
+
+#include "foundation/sql/QualifiedName.h"
+#include "foundation/util/CaseWriter.h"
+#include "foundation/util/CharClass.h"
+#include "foundation/util/Template.h"
+#include "foundation/util/Utf16.h"
+#include "schema/ColumnList.h"
+#include "schema/ColumnObject.h"
+#include "schema/NestedColumnObject.h"
+#include "schema/QualMemberName.h"
+
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace orvo::schema {
+
+namespace {
+
+int textLength(const wchar_t* text, std::size_t count)
+{
+    return static_cast<int>(util::utf16Length(text, count));
+}
+
+// Writes the text right-aligned in a field of `width` characters.
+void writeRightAligned(std::wostream& out, const wchar_t* text, int width)
+{
+    const int length = static_cast<int>(std::char_traits<wchar_t>::length(text));
+    for (int pad = width - length; pad > 0; --pad)
+        out << L' ';
+    out << text;
+}
+
+// True when every character may stand in a SQL*Plus substitution variable name.
+bool isTemplateSafe(const sql::Identifier& owner)
+{
+    for (const wchar_t ch : owner) {
+        if (!util::isLetter(ch) && !util::isDigit(ch) && ch != L'_' && ch != L'$' && ch != L'#')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+DdlGen_Base::DdlGen_Base(const DdlOptions& options, const IdentMap* schemaMap)
+    : options_(options), statementTerminator_(L";\n\n"), blockTerminator_(L"/\n\n"), identMap_(schemaMap),
+      linkPasswordTemplate_(L"&Zfywy_Tmfy_Itzlgdpr"), authPasswordTemplate_(L"&Vwykn_Cfgk_Bwhznjqv")
+{
+    // Called from the constructor, so this is always the base class's own setPrettyPrint.
+    setPrettyPrint(true);
+}
+
+DdlGen_Base::DdlGen_Base(const DdlGen_Base& other) = default;
+
+DdlGen_Base::~DdlGen_Base() = default;
+
+void DdlGen_Base::notYet(const char* operation) const
+{
+    throw std::logic_error(std::string(operation) + "(): not yet implemented");
+}
+
+// Options.
+
+bool DdlGen_Base::setCurrentSchema(const sql::Identifier& schema)
+{
+    if (currentSchema_ == schema)
+        return false;
+    currentSchema_ = schema;
+    return true;
+}
+
+void DdlGen_Base::setIdentMap(const IdentMap* map)
+{
+    identMap_ = map;
+}
+
+void DdlGen_Base::setPrettyPrint(bool on)
+{
+    prettyPrint_ = on;
+    if (!on)
+        indentWidth_ = -1;
+}
+
+void DdlGen_Base::setIndentWidth(int width)
+{
+    if (prettyPrint_)
+        indentWidth_ = width;
+}
+
+void DdlGen_Base::setOptions(const DdlOptions& options)
+{
+    options_.identifierStyle = options.identifierStyle;
+    options_.keywordStyle = options.keywordStyle;
+}
+
+void DdlGen_Base::setStatementTerminator(const std::wstring& text)
+{
+    statementTerminator_ = text;
+}
+
+void DdlGen_Base::setBlockTerminator(const std::wstring& text)
+{
+    blockTerminator_ = text;
+}
+
+void DdlGen_Base::setSchemaPrefixMode(int mode)
+{
+    schemaPrefixMode_ = mode;
+}
+
+void DdlGen_Base::setSchemaPrefixTemplate(const std::wstring& text)
+{
+    schemaPrefixTemplate_ = text;
+}
+
+void DdlGen_Base::setLengthSemantics(int semantics)
+{
+    lengthSemantics_ = semantics;
+}
+
+// Capabilities: the dialect-neutral answers, which the MySQL and SQL-92 generators keep.
+
+bool DdlGen_Base::canAddColumn() const
+{
+    return false;
+}
+bool DdlGen_Base::canAddColumns() const
+{
+    return false;
+}
+bool DdlGen_Base::canAddColumnWithDefault() const
+{
+    return false;
+}
+bool DdlGen_Base::canAddNotNullColumn() const
+{
+    return false;
+}
+bool DdlGen_Base::canSetNotNullState() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropColumn() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropColumns() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropColumnCascade() const
+{
+    return false;
+}
+bool DdlGen_Base::canSetColumnUnused() const
+{
+    return false;
+}
+bool DdlGen_Base::canRenameColumn() const
+{
+    return false;
+}
+bool DdlGen_Base::canRenameClusteredColumn() const
+{
+    return false;
+}
+bool DdlGen_Base::canReorderColumns() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterColumnType() const
+{
+    return false;
+}
+bool DdlGen_Base::canAddColumnDefault() const
+{
+    return true;
+}
+bool DdlGen_Base::canAlterColumnDefault() const
+{
+    return true;
+}
+bool DdlGen_Base::canDropColumnDefault() const
+{
+    return true;
+}
+bool DdlGen_Base::canAddClusteredColumnDefault() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterClusteredColumnDefault() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropClusteredColumnDefault() const
+{
+    return false;
+}
+bool DdlGen_Base::isReservedCapability31() const
+{
+    return false;
+}
+bool DdlGen_Base::canRenameDatabaseLink() const
+{
+    return false;
+}
+bool DdlGen_Base::isReservedCapability33() const
+{
+    return false;
+}
+bool DdlGen_Base::canRenameLibrary() const
+{
+    return false;
+}
+bool DdlGen_Base::canRenameSynonym() const
+{
+    return false;
+}
+bool DdlGen_Base::canRenameSequence() const
+{
+    return false;
+}
+bool DdlGen_Base::canRenameCluster() const
+{
+    return false;
+}
+bool DdlGen_Base::canRenameTable() const
+{
+    return false;
+}
+bool DdlGen_Base::canRenameView() const
+{
+    return false;
+}
+bool DdlGen_Base::canRenameMatView() const
+{
+    return false;
+}
+bool DdlGen_Base::canRenameIndex() const
+{
+    return false;
+}
+bool DdlGen_Base::canRenameConstraint() const
+{
+    return false;
+}
+bool DdlGen_Base::canRenameTrigger() const
+{
+    return false;
+}
+bool DdlGen_Base::canRenameProgramUnit() const
+{
+    return false;
+}
+bool DdlGen_Base::canRenameUdt() const
+{
+    return false;
+}
+bool DdlGen_Base::canAddNotNullConstraint() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropNotNullConstraint() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropNotNullByIdentity() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropCheckConstraint() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropPrimaryKey() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropPrimaryKeyByIdentity() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropUniqueKey() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropUniqueKeyByIdentity() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropForeignKey() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterNotNullState() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterNotNullByIdentity() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterCheckState() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterPrimaryKeyState() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterPrimaryKeyByIdentity() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterUniqueKeyState() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterUniqueKeyByIdentity() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterForeignKeyState() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterUpdateRule() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterDeleteRule() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterMatchType() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterNotNullDeferrability() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterCheckDeferrability() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterPrimaryKeyDeferrability() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterUniqueKeyDeferrability() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterForeignKeyDeferrability() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterNotNullInitialState() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterCheckInitialState() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterPrimaryKeyInitialState() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterUniqueKeyInitialState() const
+{
+    return false;
+}
+bool DdlGen_Base::canAlterForeignKeyInitialState() const
+{
+    return false;
+}
+bool DdlGen_Base::canRebuildIndex() const
+{
+    return false;
+}
+bool DdlGen_Base::canDisableUniqueKeyCascade() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropUniqueKeyCascade() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropTableCascade() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropClusterIncludingTables() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropClusterCascade() const
+{
+    return false;
+}
+bool DdlGen_Base::canModifyUdt() const
+{
+    return false;
+}
+bool DdlGen_Base::canKeepSupportingIndex() const
+{
+    return false;
+}
+bool DdlGen_Base::canNameSupportingIndex() const
+{
+    return false;
+}
+bool DdlGen_Base::canQualifySupportingIndex() const
+{
+    return false;
+}
+bool DdlGen_Base::canDirectLoadInsert() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropUniqueKeyWithForeignIndex() const
+{
+    return false;
+}
+bool DdlGen_Base::canDropKeyWithoutDisable() const
+{
+    return false;
+}
+// Target description and option getters.
+
+int DdlGen_Base::getMaxIdentifierLength() const
+{
+    return 0;
+}
+
+const DdlOptions& DdlGen_Base::getOptions() const
+{
+    return options_;
+}
+
+const sql::Identifier& DdlGen_Base::getCurrentSchema() const
+{
+    return currentSchema_;
+}
+
+const IdentMap* DdlGen_Base::getIdentMap() const
+{
+    return identMap_;
+}
+
+int DdlGen_Base::getSchemaPrefixMode() const
+{
+    return schemaPrefixMode_;
+}
+
+int DdlGen_Base::getLengthSemantics() const
+{
+    return lengthSemantics_;
+}
+
+const std::wstring& DdlGen_Base::getStatementTerminator() const
+{
+    return statementTerminator_;
+}
+
+// Terminators.
+
+void DdlGen_Base::writeStatementEnd(std::wostream& out)
+{
+    out << statementTerminator_;
+}
+
+void DdlGen_Base::writeBlockEnd(std::wostream& out)
+{
+    out << blockTerminator_;
+}
+
+// Keywords and names.
+
+int DdlGen_Base::writeKeyword(std::wostream& out, const wchar_t* text)
+{
+    if (text == nullptr)
+        return 0;
+    const std::size_t count = std::char_traits<wchar_t>::length(text);
+    util::writeCased(out, options_.keywordStyle, text, text + count);
+    return textLength(text, count);
+}
+
+int DdlGen_Base::writeKeyword(std::wostream& out, const std::wstring& text)
+{
+    util::writeCased(out, options_.keywordStyle, text);
+    return textLength(text.data(), text.size());
+}
+
+int DdlGen_Base::writeUpperText(std::wostream& out, const wchar_t* text)
+{
+    if (text == nullptr)
+        return 0;
+    const std::size_t count = std::char_traits<wchar_t>::length(text);
+    if (options_.keywordStyle == 1 || options_.keywordStyle == 2)
+        util::writeLower(out, text, text + count);
+    else
+        out.write(text, static_cast<std::streamsize>(count));
+    return textLength(text, count);
+}
+
+bool DdlGen_Base::isPlainIdentifier(const sql::Identifier&) const
+{
+    return false;
+}
+
+int DdlGen_Base::writeIdentifier(std::wostream& out, const sql::Identifier& name)
+{
+    const int length = static_cast<int>(name.length());
+    if (options_.identifierStyle != 3 && isPlainIdentifier(name)) {
+        switch (options_.identifierStyle) {
+        case 1:
+            util::writeLower(out, name.begin(), name.end());
+            break;
+        case 2:
+            util::writeInitCap(out, name.begin(), name.end());
+            break;
+        default:
+            out << name;
+            break;
+        }
+        return length;
+    }
+    // Names come from snapshot files and live databases: an embedded quote character is doubled so
+    // that it cannot end the quoted name early.
+    int written = length + 2;
+    out << quoteChar_;
+    for (const wchar_t* ch = name.begin(); ch != name.end(); ++ch) {
+        if (*ch == quoteChar_) {
+            out << quoteChar_;
+            ++written;
+        }
+        out << *ch;
+    }
+    out << quoteChar_;
+    return written;
+}
+
+int DdlGen_Base::writeSchemaPrefix(std::wostream& out, const sql::Identifier& owner)
+{
+    const sql::Identifier& mapped = sql::mapIdentifier(owner, identMap_);
+    const bool isCurrent = mapped == currentSchema_;
+    switch (schemaPrefixMode_) {
+    case 1:
+        return isCurrent ? 0 : writeIdentifier(out, mapped);
+    case 2:
+        return writeIdentifier(out, mapped);
+    case 3:
+        if (isCurrent)
+            return 0;
+        break;
+    case 4:
+        break;
+    default:
+        return 0;
+    }
+    if (schemaPrefixTemplate_.empty())
+        return 0;
+    // The owner goes into the template unquoted, typically into a SQL*Plus variable name; a name
+    // with other characters could change the script, so it is written as a quoted name instead.
+    if (mapped == sql::SYS() || !isTemplateSafe(mapped))
+        return writeIdentifier(out, mapped);
+    const util::paramMap params{{L"OWNER", mapped.toString()}};
+    return static_cast<int>(util::expandTemplate(out, schemaPrefixTemplate_, params));
+}
+
+int DdlGen_Base::writeQualifiedName(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name)
+{
+    int written = writeSchemaPrefix(out, owner);
+    if (written > 0) {
+        out << L'.';
+        ++written;
+    }
+    return written + writeIdentifier(out, name);
+}
+
+int DdlGen_Base::writeQualifiedName(std::wostream& out, const sql::QualifiedName& name)
+{
+    return writeQualifiedName(out, name.getSchema(), name.getName());
+}
+
+int DdlGen_Base::writeMemberPath(std::wostream& out, const QualMemberName& path)
+{
+    int written = writeIdentifier(out, path.getName());
+    for (unsigned depth = 1; depth <= path.getMemberCount(); ++depth) {
+        out << L'.';
+        written += 1 + writeIdentifier(out, path.getNameSegment(static_cast<int>(depth)));
+    }
+    return written;
+}
+
+void DdlGen_Base::writeColumnNameList(std::wostream& out, const ColumnList& columns, int startColumn, int layout,
+                                      int rightMargin)
+{
+    const bool hasHoles = !columns.isComplete();
+    bool first = true;
+    int column = startColumn;
+    for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
+        const ColumnObject* entry = nullptr;
+        if (hasHoles) {
+            try {
+                entry = columns.getColumn(id);
+            } catch (const std::runtime_error&) {
+                continue; // an empty position
+            }
+        } else {
+            entry = columns.getColumn(id);
+        }
+        const auto* nested = dynamic_cast<const NestedColumnObject*>(entry);
+
+        // The name is written after its separator, so its length is known only afterwards; the
+        // wrap decision needs it first, hence the name goes to a buffer.
+        std::wostringstream name;
+        const int length = nested != nullptr ? writeMemberPath(name, nested->getQualMemberName())
+                                             : writeIdentifier(name, entry->getName());
+        if (first) {
+            first = false;
+            column = startColumn;
+        } else if (!prettyPrint_) {
+            out << L", ";
+            column += 2;
+        } else if (layout == 1 || (rightMargin != 0 && column + length + 2 > rightMargin)) {
+            if (trailingCommas_) {
+                out << L",\n";
+                writeRightAligned(out, L"  ", startColumn);
+            } else {
+                out << L'\n';
+                writeRightAligned(out, L", ", startColumn);
+            }
+            column = startColumn;
+        } else {
+            out << L", ";
+            column += 2;
+        }
+        out << name.str();
+        column += length;
+    }
+}
+
+// Operations not written yet throw; the few that write nothing in every generator are empty.
+
+bool DdlGen_Base::isIndexCreatedByConstraint(const Index&) const
+{
+    notYet("DdlGen_Base::isIndexCreatedByConstraint");
+}
+
+bool DdlGen_Base::isIndexOfEnabledKey(const Index&) const
+{
+    notYet("DdlGen_Base::isIndexOfEnabledKey");
+}
+
+bool DdlGen_Base::isConstraintIndexImplicit(const UniqueConstraint&) const
+{
+    notYet("DdlGen_Base::isConstraintIndexImplicit");
+}
+
+bool DdlGen_Base::usesNonUniqueIndex(const UniqueConstraint&) const
+{
+    notYet("DdlGen_Base::usesNonUniqueIndex");
+}
+
+void DdlGen_Base::writeCommentOnTable(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                      const std::wstring&)
+{
+    notYet("DdlGen_Base::writeCommentOnTable");
+}
+
+void DdlGen_Base::writeCommentOnColumn(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                       const sql::Identifier&, const std::wstring&)
+{
+    notYet("DdlGen_Base::writeCommentOnColumn");
+}
+
+void DdlGen_Base::writeCreateDirectory(std::wostream&, const Directory&, bool)
+{
+    notYet("DdlGen_Base::writeCreateDirectory");
+}
+
+void DdlGen_Base::writeDropDirectory(std::wostream&, const Directory&)
+{
+    notYet("DdlGen_Base::writeDropDirectory");
+}
+
+void DdlGen_Base::writeAlterDirectory(std::wostream&, const Directory&, const Directory&, unsigned) {}
+
+void DdlGen_Base::writeCreateLibrary(std::wostream&, const Library&, bool)
+{
+    notYet("DdlGen_Base::writeCreateLibrary");
+}
+
+void DdlGen_Base::writeDropLibrary(std::wostream&, const Library&)
+{
+    notYet("DdlGen_Base::writeDropLibrary");
+}
+
+void DdlGen_Base::writeAlterLibrary(std::wostream&, const Library&, const Library&, unsigned) {}
+
+void DdlGen_Base::writeCreateDatabaseLink(std::wostream&, const DatabaseLink&, bool)
+{
+    notYet("DdlGen_Base::writeCreateDatabaseLink");
+}
+
+void DdlGen_Base::writeDatabaseLinkStatement(std::wostream&, const sql::Identifier&, const sql::Identifier&, bool,
+                                             const std::wstring&, const std::wstring&, const std::wstring&,
+                                             const std::wstring&, const std::wstring&, bool)
+{
+    notYet("DdlGen_Base::writeDatabaseLinkStatement");
+}
+
+void DdlGen_Base::writeDropDatabaseLink(std::wostream&, const DatabaseLink&)
+{
+    notYet("DdlGen_Base::writeDropDatabaseLink");
+}
+
+void DdlGen_Base::writeRenameDatabaseLink(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                          const sql::Identifier&)
+{
+}
+
+void DdlGen_Base::writeCreateSynonym(std::wostream&, const Synonym&)
+{
+    notYet("DdlGen_Base::writeCreateSynonym");
+}
+
+void DdlGen_Base::writeDropSynonym(std::wostream&, const Synonym&)
+{
+    notYet("DdlGen_Base::writeDropSynonym");
+}
+
+void DdlGen_Base::renameSynonym(std::wostream&, const sql::Identifier&, const sql::Identifier&, const sql::Identifier&)
+{
+    notYet("DdlGen_Base::renameSynonym");
+}
+
+void DdlGen_Base::writeCreateSequence(std::wostream&, const Sequence&, const std::wstring&)
+{
+    notYet("DdlGen_Base::writeCreateSequence");
+}
+
+void DdlGen_Base::writeCreateSequenceStartingAt(std::wostream&, const Sequence&, const dbi::Number&)
+{
+    notYet("DdlGen_Base::writeCreateSequenceStartingAt");
+}
+
+void DdlGen_Base::writeCreateSequenceFromModel(std::wostream&, const Sequence&, int)
+{
+    notYet("DdlGen_Base::writeCreateSequenceFromModel");
+}
+
+void DdlGen_Base::writeDropSequence(std::wostream&, const Sequence&)
+{
+    notYet("DdlGen_Base::writeDropSequence");
+}
+
+void DdlGen_Base::writeDropSequenceByName(std::wostream&, const sql::Identifier&, const sql::Identifier&)
+{
+    notYet("DdlGen_Base::writeDropSequenceByName");
+}
+
+void DdlGen_Base::renameSequence(std::wostream&, const sql::Identifier&, const sql::Identifier&, const sql::Identifier&)
+{
+    notYet("DdlGen_Base::renameSequence");
+}
+
+void DdlGen_Base::writeAlterSequence(std::wostream&, const Sequence&, unsigned)
+{
+    notYet("DdlGen_Base::writeAlterSequence");
+}
+
+void DdlGen_Base::writeCreateCluster(std::wostream&, const Cluster&, unsigned)
+{
+    notYet("DdlGen_Base::writeCreateCluster");
+}
+
+void DdlGen_Base::writeDropCluster(std::wostream&, const Cluster&)
+{
+    notYet("DdlGen_Base::writeDropCluster");
+}
+
+void DdlGen_Base::writeRenameCluster(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                     const sql::Identifier&)
+{
+    notYet("DdlGen_Base::writeRenameCluster");
+}
+
+void DdlGen_Base::writeAlterCluster(std::wostream&, const Cluster&, unsigned)
+{
+    notYet("DdlGen_Base::writeAlterCluster");
+}
+
+void DdlGen_Base::writeCreateTable(std::wostream&, const Table&, unsigned, int, const ColumnList*, int)
+{
+    notYet("DdlGen_Base::writeCreateTable");
+}
+
+void DdlGen_Base::writeDropTable(std::wostream&, const Table&, bool)
+{
+    notYet("DdlGen_Base::writeDropTable");
+}
+
+void DdlGen_Base::writeDropTableByName(std::wostream&, const sql::Identifier&, const sql::Identifier&, bool)
+{
+    notYet("DdlGen_Base::writeDropTableByName");
+}
+
+void DdlGen_Base::renameTable(std::wostream&, const sql::Identifier&, const sql::Identifier&, const sql::Identifier&)
+{
+    notYet("DdlGen_Base::renameTable");
+}
+
+void DdlGen_Base::writeAlterTableAttributes(std::wostream&, const Table&, unsigned)
+{
+    notYet("DdlGen_Base::writeAlterTableAttributes");
+}
+
+void DdlGen_Base::writeAlterTableLogging(std::wostream&, const sql::Identifier&, const sql::Identifier&, bool)
+{
+    notYet("DdlGen_Base::writeAlterTableLogging");
+}
+
+bool DdlGen_Base::writeTableComment(std::wostream&, const Table&, bool)
+{
+    notYet("DdlGen_Base::writeTableComment");
+}
+
+bool DdlGen_Base::writeColumnComment(std::wostream&, const Table&, unsigned, bool)
+{
+    notYet("DdlGen_Base::writeColumnComment");
+}
+
+void DdlGen_Base::writeRenameColumn(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                    const sql::Identifier&, const sql::Identifier&)
+{
+    notYet("DdlGen_Base::writeRenameColumn");
+}
+
+void DdlGen_Base::writeModifyColumnType(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                        const sql::Identifier&, const DataType&)
+{
+    notYet("DdlGen_Base::writeModifyColumnType");
+}
+
+void DdlGen_Base::writeAlterColumnDefault(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                          const sql::Identifier&, const std::wstring&)
+{
+    notYet("DdlGen_Base::writeAlterColumnDefault");
+}
+
+void DdlGen_Base::writeDropColumnDefault(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                         const sql::Identifier&)
+{
+    notYet("DdlGen_Base::writeDropColumnDefault");
+}
+
+void DdlGen_Base::writeSetColumnDefault(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                        const sql::Identifier&, const std::wstring&)
+{
+    notYet("DdlGen_Base::writeSetColumnDefault");
+}
+
+void DdlGen_Base::writeAddColumn(std::wostream&, const Table&, const sql::Identifier&, bool, int)
+{
+    notYet("DdlGen_Base::writeAddColumn");
+}
+
+void DdlGen_Base::writeDropColumn(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                  const sql::Identifier&, int, bool)
+{
+    notYet("DdlGen_Base::writeDropColumn");
+}
+
+void DdlGen_Base::writeAddColumns(std::wostream&, const Table&, const ColumnList&, bool, int)
+{
+    notYet("DdlGen_Base::writeAddColumns");
+}
+
+void DdlGen_Base::writeDropColumns(std::wostream&, const sql::Identifier&, const sql::Identifier&, const ColumnList&,
+                                   int, bool)
+{
+    notYet("DdlGen_Base::writeDropColumns");
+}
+
+void DdlGen_Base::writeCreateView(std::wostream&, const View&, bool, bool)
+{
+    notYet("DdlGen_Base::writeCreateView");
+}
+
+void DdlGen_Base::writeDropView(std::wostream&, const View&)
+{
+    notYet("DdlGen_Base::writeDropView");
+}
+
+void DdlGen_Base::renameView(std::wostream&, const sql::Identifier&, const sql::Identifier&, const sql::Identifier&)
+{
+    notYet("DdlGen_Base::renameView");
+}
+
+void DdlGen_Base::writeCompileView(std::wostream&, const View&)
+{
+    notYet("DdlGen_Base::writeCompileView");
+}
+
+bool DdlGen_Base::writeViewComment(std::wostream&, const View&, bool)
+{
+    notYet("DdlGen_Base::writeViewComment");
+}
+
+bool DdlGen_Base::writeViewColumnComment(std::wostream&, const View&, unsigned, bool)
+{
+    notYet("DdlGen_Base::writeViewColumnComment");
+}
+
+void DdlGen_Base::writeCreateMatView(std::wostream&, const MatView&)
+{
+    notYet("DdlGen_Base::writeCreateMatView");
+}
+
+void DdlGen_Base::writeDropMatView(std::wostream&, const MatView&)
+{
+    notYet("DdlGen_Base::writeDropMatView");
+}
+
+void DdlGen_Base::renameMatView(std::wostream&, const sql::Identifier&, const sql::Identifier&, const sql::Identifier&)
+{
+    notYet("DdlGen_Base::renameMatView");
+}
+
+void DdlGen_Base::writeCreateTrigger(std::wostream&, const Trigger&, bool)
+{
+    notYet("DdlGen_Base::writeCreateTrigger");
+}
+
+void DdlGen_Base::writeTriggerSpec(std::wostream&, const Trigger&, bool)
+{
+    notYet("DdlGen_Base::writeTriggerSpec");
+}
+
+void DdlGen_Base::writeDropTrigger(std::wostream&, const Trigger&)
+{
+    notYet("DdlGen_Base::writeDropTrigger");
+}
+
+void DdlGen_Base::writeRenameTrigger(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                     const sql::Identifier&)
+{
+    notYet("DdlGen_Base::writeRenameTrigger");
+}
+
+void DdlGen_Base::writeCompileTrigger(std::wostream&, const Trigger&)
+{
+    notYet("DdlGen_Base::writeCompileTrigger");
+}
+
+void DdlGen_Base::writeEnableTrigger(std::wostream&, const Trigger&, bool)
+{
+    notYet("DdlGen_Base::writeEnableTrigger");
+}
+
+void DdlGen_Base::writeCreateIndex(std::wostream&, const Index&, unsigned)
+{
+    notYet("DdlGen_Base::writeCreateIndex");
+}
+
+void DdlGen_Base::writeDropIndex(std::wostream&, const Index&)
+{
+    notYet("DdlGen_Base::writeDropIndex");
+}
+
+void DdlGen_Base::writeRenameIndex(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                   const sql::Identifier&)
+{
+    notYet("DdlGen_Base::writeRenameIndex");
+}
+
+void DdlGen_Base::writeAlterIndex(std::wostream&, const sql::Identifier&, const sql::Identifier&, const Index&,
+                                  unsigned)
+{
+    notYet("DdlGen_Base::writeAlterIndex");
+}
+
+void DdlGen_Base::writeDropConstraint(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                      const sql::Identifier&)
+{
+    notYet("DdlGen_Base::writeDropConstraint");
+}
+
+void DdlGen_Base::writeEnableConstraint(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                        const sql::Identifier&, int)
+{
+    notYet("DdlGen_Base::writeEnableConstraint");
+}
+
+void DdlGen_Base::writeRenameConstraint(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                        const sql::Identifier&, const sql::Identifier&)
+{
+    notYet("DdlGen_Base::writeRenameConstraint");
+}
+
+void DdlGen_Base::writeModifyConstraintState(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                             const sql::Identifier&, int, int)
+{
+    notYet("DdlGen_Base::writeModifyConstraintState");
+}
+
+void DdlGen_Base::writeModifyPrimaryKeyState(std::wostream&, const sql::Identifier&, const sql::Identifier&, int, int)
+{
+    notYet("DdlGen_Base::writeModifyPrimaryKeyState");
+}
+
+void DdlGen_Base::writeModifyUniqueState(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                         const ColumnList&, int, int)
+{
+    notYet("DdlGen_Base::writeModifyUniqueState");
+}
+
+void DdlGen_Base::writeAddNotNull(std::wostream&, const NotNullConstraint&, int)
+{
+    notYet("DdlGen_Base::writeAddNotNull");
+}
+
+void DdlGen_Base::writeDropNotNull(std::wostream&, const NotNullConstraint&, bool)
+{
+    notYet("DdlGen_Base::writeDropNotNull");
+}
+
+void DdlGen_Base::writeAddCheckConstraint(std::wostream&, const CheckConstraint&, int)
+{
+    notYet("DdlGen_Base::writeAddCheckConstraint");
+}
+
+void DdlGen_Base::writeAddKeyConstraint(std::wostream&, const UniqueConstraint&, unsigned, int, int, int, bool)
+{
+    notYet("DdlGen_Base::writeAddKeyConstraint");
+}
+
+void DdlGen_Base::writeDropKeyConstraint(std::wostream&, const UniqueConstraint&, bool, bool, bool)
+{
+    notYet("DdlGen_Base::writeDropKeyConstraint");
+}
+
+void DdlGen_Base::writeEnableKeyConstraint(std::wostream&, const UniqueConstraint&, unsigned, bool, bool, int)
+{
+    notYet("DdlGen_Base::writeEnableKeyConstraint");
+}
+
+void DdlGen_Base::writeEnableConstraintUsingIndex(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                                  const sql::Identifier&, const sql::Identifier&,
+                                                  const sql::Identifier&, bool)
+{
+    notYet("DdlGen_Base::writeEnableConstraintUsingIndex");
+}
+
+void DdlGen_Base::writeEnablePrimaryKeyUsingIndex(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                                  const sql::Identifier&, const sql::Identifier&, bool)
+{
+    notYet("DdlGen_Base::writeEnablePrimaryKeyUsingIndex");
+}
+
+void DdlGen_Base::writeEnableUniqueUsingIndex(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                              const ColumnList&, const sql::Identifier&, const sql::Identifier&, bool)
+{
+    notYet("DdlGen_Base::writeEnableUniqueUsingIndex");
+}
+
+void DdlGen_Base::writeEnableKeyUsingIndex(std::wostream&, const UniqueConstraint&, const sql::Identifier&,
+                                           const sql::Identifier&, bool, bool)
+{
+    notYet("DdlGen_Base::writeEnableKeyUsingIndex");
+}
+
+void DdlGen_Base::writeDisableKeyConstraint(std::wostream&, const UniqueConstraint&, bool, bool, bool)
+{
+    notYet("DdlGen_Base::writeDisableKeyConstraint");
+}
+
+void DdlGen_Base::writeAddPrimaryKey(std::wostream&, const PrimaryKey&, unsigned, int, int, int, bool)
+{
+    notYet("DdlGen_Base::writeAddPrimaryKey");
+}
+
+void DdlGen_Base::writeDropPrimaryKey(std::wostream&, const PrimaryKey&, bool, bool, bool)
+{
+    notYet("DdlGen_Base::writeDropPrimaryKey");
+}
+
+void DdlGen_Base::writeAddUniqueKey(std::wostream&, const UniqueKey&, unsigned, int, int, int, bool)
+{
+    notYet("DdlGen_Base::writeAddUniqueKey");
+}
+
+void DdlGen_Base::writeDropUniqueKey(std::wostream&, const UniqueKey&, bool, bool, bool)
+{
+    notYet("DdlGen_Base::writeDropUniqueKey");
+}
+
+void DdlGen_Base::writeAddForeignKey(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                     const sql::Identifier&, const ColumnList&, const sql::Identifier&,
+                                     const sql::Identifier&, const ColumnList&, int, int, int, int, int)
+{
+    notYet("DdlGen_Base::writeAddForeignKey");
+}
+
+void DdlGen_Base::writeAddForeignKeyConstraint(std::wostream&, const ForeignKey&, int)
+{
+    notYet("DdlGen_Base::writeAddForeignKeyConstraint");
+}
+
+void DdlGen_Base::writeCreateProgramUnit(std::wostream&, const ProgramUnit&, bool)
+{
+    notYet("DdlGen_Base::writeCreateProgramUnit");
+}
+
+void DdlGen_Base::writeDropProgramUnit(std::wostream&, const ProgramUnit&)
+{
+    notYet("DdlGen_Base::writeDropProgramUnit");
+}
+
+void DdlGen_Base::writeCompileProgramUnit(std::wostream&, const ProgramUnit&)
+{
+    notYet("DdlGen_Base::writeCompileProgramUnit");
+}
+
+void DdlGen_Base::writeGrant(std::wostream&, const Priv&, const sql::Identifier*)
+{
+    notYet("DdlGen_Base::writeGrant");
+}
+
+void DdlGen_Base::writeRevoke(std::wostream&, const Priv&)
+{
+    notYet("DdlGen_Base::writeRevoke");
+}
+
+void DdlGen_Base::writeGrantStatement(std::wostream&, const std::wstring&, const sql::Identifier&,
+                                      const sql::Identifier&, const sql::Identifier&, bool, const sql::Identifier*)
+{
+    notYet("DdlGen_Base::writeGrantStatement");
+}
+
+void DdlGen_Base::writeRevokeStatement(std::wostream&, const std::wstring&, const sql::Identifier&,
+                                       const sql::Identifier&, const sql::Identifier&)
+{
+    notYet("DdlGen_Base::writeRevokeStatement");
+}
+
+void DdlGen_Base::writeRenameStatement(std::wostream&, const sql::Identifier&, const sql::Identifier&)
+{
+    notYet("DdlGen_Base::writeRenameStatement");
+}
+
+void DdlGen_Base::renameObject(std::wostream&, int, const sql::Identifier&, const sql::Identifier&,
+                               const sql::Identifier&)
+{
+    notYet("DdlGen_Base::renameObject");
+}
+
+void DdlGen_Base::writeSize(std::wostream&, const dbi::Number&, int, int)
+{
+    notYet("DdlGen_Base::writeSize");
+}
+
+int DdlGen_Base::writeDataType(std::wostream&, const DataType&)
+{
+    notYet("DdlGen_Base::writeDataType");
+}
+
+void DdlGen_Base::writeConstraintStateChanges(std::wostream&, int, int)
+{
+    notYet("DdlGen_Base::writeConstraintStateChanges");
+}
+
+int DdlGen_Base::writeCharacterType(std::wostream&, const CharacterDataType&)
+{
+    notYet("DdlGen_Base::writeCharacterType");
+}
+
+int DdlGen_Base::writeNumericType(std::wostream&, const NumericDataType&)
+{
+    notYet("DdlGen_Base::writeNumericType");
+}
+
+int DdlGen_Base::writeRawType(std::wostream&, const VarLengthDataType&)
+{
+    notYet("DdlGen_Base::writeRawType");
+}
+
+int DdlGen_Base::writeSimpleType(std::wostream&, const SimpleDataType&)
+{
+    notYet("DdlGen_Base::writeSimpleType");
+}
+
+int DdlGen_Base::writeDateTimeType(std::wostream&, const DateTimeDataType&)
+{
+    notYet("DdlGen_Base::writeDateTimeType");
+}
+
+int DdlGen_Base::writeIntervalType(std::wostream&, const IntervalDataType&)
+{
+    notYet("DdlGen_Base::writeIntervalType");
+}
+
+void DdlGen_Base::writeCreateRelationalTable(std::wostream&, const Table&, unsigned, int, const ColumnList*, int)
+{
+    notYet("DdlGen_Base::writeCreateRelationalTable");
+}
+
+void DdlGen_Base::writeCreateObjectTable(std::wostream&, const Table&, unsigned)
+{
+    notYet("DdlGen_Base::writeCreateObjectTable");
+}
+
+void DdlGen_Base::writeCreateXmlTypeTable(std::wostream&, const Table&, unsigned)
+{
+    notYet("DdlGen_Base::writeCreateXmlTypeTable");
+}
+
+void DdlGen_Base::writeAlterTable(std::wostream&, const Table&)
+{
+    notYet("DdlGen_Base::writeAlterTable");
+}
+
+void DdlGen_Base::writeAlterTableName(std::wostream&, const sql::Identifier&, const sql::Identifier&)
+{
+    notYet("DdlGen_Base::writeAlterTableName");
+}
+
+void DdlGen_Base::writeReferentialAction(std::wostream&, int, int, int)
+{
+    notYet("DdlGen_Base::writeReferentialAction");
+}
+
+void DdlGen_Base::writeOnUpdateClause(std::wostream&, int, int) {}
+
+void DdlGen_Base::writeOnDeleteClause(std::wostream&, int, int)
+{
+    notYet("DdlGen_Base::writeOnDeleteClause");
+}
+
+void DdlGen_Base::writeMatchClause(std::wostream&, int, int) {}
+
+void DdlGen_Base::writeSynonymName(std::wostream&, const Synonym&)
+{
+    notYet("DdlGen_Base::writeSynonymName");
+}
+
+void DdlGen_Base::writeDeferrableClause(std::wostream&, int, int, bool)
+{
+    notYet("DdlGen_Base::writeDeferrableClause");
+}
+
+void DdlGen_Base::writeClusterColumn(std::wostream&, int, const ClusterColumn&)
+{
+    notYet("DdlGen_Base::writeClusterColumn");
+}
+
+void DdlGen_Base::writeClusterTypeClause(std::wostream&, const Cluster&)
+{
+    notYet("DdlGen_Base::writeClusterTypeClause");
+}
+
+void DdlGen_Base::writeInlineKeyConstraint(std::wostream&, int, const UniqueConstraint&, bool, bool, bool)
+{
+    notYet("DdlGen_Base::writeInlineKeyConstraint");
+}
+
+void DdlGen_Base::writeCreateTableHead(std::wostream&, const Table&)
+{
+    notYet("DdlGen_Base::writeCreateTableHead");
+}
+
+void DdlGen_Base::writeOnCommitClause(std::wostream&, int, const Table&)
+{
+    notYet("DdlGen_Base::writeOnCommitClause");
+}
+} // namespace orvo::schema

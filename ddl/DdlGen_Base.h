@@ -1,0 +1,404 @@
+// The common state, options and dialect-neutral writers of every generator.
+#pragma once
+
+#include "ddl/DdlGenerator.h"
+#include "ddl/DdlOptions.h"
+
+#include <string>
+
+namespace orvo::sql {
+class QualifiedName;
+}
+
+namespace orvo::schema {
+
+class CharacterDataType;
+class DateTimeDataType;
+class IntervalDataType;
+class NumericDataType;
+class QualMemberName;
+class SimpleDataType;
+class VarLengthDataType;
+
+class DdlGen_Base : public DdlGenerator {
+public:
+    /// The map may be null and must outlive the generator.
+    DdlGen_Base(const DdlOptions& options, const IdentMap* schemaMap);
+    /// Copies every setting, the password templates included.
+    DdlGen_Base(const DdlGen_Base& other);
+    ~DdlGen_Base() override;
+
+    // Options.
+    bool setCurrentSchema(const sql::Identifier& schema) override;
+    void setIdentMap(const IdentMap* map) override;
+    void setPrettyPrint(bool on) override;
+    void setIndentWidth(int width) override;
+    void setOptions(const DdlOptions& options) override;
+    void setStatementTerminator(const std::wstring& text) override;
+    void setBlockTerminator(const std::wstring& text) override;
+    void setSchemaPrefixMode(int mode) override;
+    void setSchemaPrefixTemplate(const std::wstring& text) override;
+    void setLengthSemantics(int semantics) override;
+
+    // Capabilities: which changes the target can make in place.
+    bool canAddColumn() const override;
+    bool canAddColumns() const override;
+    bool canAddColumnWithDefault() const override;
+    bool canAddNotNullColumn() const override;
+    bool canSetNotNullState() const override;
+    bool canDropColumn() const override;
+    bool canDropColumns() const override;
+    bool canDropColumnCascade() const override;
+    bool canSetColumnUnused() const override;
+    bool canRenameColumn() const override;
+    bool canRenameClusteredColumn() const override;
+    bool canReorderColumns() const override;
+    bool canAlterColumnType() const override;
+    bool canAddColumnDefault() const override;
+    bool canAlterColumnDefault() const override;
+    bool canDropColumnDefault() const override;
+    bool canAddClusteredColumnDefault() const override;
+    bool canAlterClusteredColumnDefault() const override;
+    bool canDropClusteredColumnDefault() const override;
+    bool isReservedCapability31() const override;
+    bool canRenameDatabaseLink() const override;
+    bool isReservedCapability33() const override;
+    bool canRenameLibrary() const override;
+    bool canRenameSynonym() const override;
+    bool canRenameSequence() const override;
+    bool canRenameCluster() const override;
+    bool canRenameTable() const override;
+    bool canRenameView() const override;
+    bool canRenameMatView() const override;
+    bool canRenameIndex() const override;
+    bool canRenameConstraint() const override;
+    bool canRenameTrigger() const override;
+    bool canRenameProgramUnit() const override;
+    bool canRenameUdt() const override;
+    bool canAddNotNullConstraint() const override;
+    bool canDropNotNullConstraint() const override;
+    bool canDropNotNullByIdentity() const override;
+    bool canDropCheckConstraint() const override;
+    bool canDropPrimaryKey() const override;
+    bool canDropPrimaryKeyByIdentity() const override;
+    bool canDropUniqueKey() const override;
+    bool canDropUniqueKeyByIdentity() const override;
+    bool canDropForeignKey() const override;
+    bool canAlterNotNullState() const override;
+    bool canAlterNotNullByIdentity() const override;
+    bool canAlterCheckState() const override;
+    bool canAlterPrimaryKeyState() const override;
+    bool canAlterPrimaryKeyByIdentity() const override;
+    bool canAlterUniqueKeyState() const override;
+    bool canAlterUniqueKeyByIdentity() const override;
+    bool canAlterForeignKeyState() const override;
+    bool canAlterUpdateRule() const override;
+    bool canAlterDeleteRule() const override;
+    bool canAlterMatchType() const override;
+    bool canAlterNotNullDeferrability() const override;
+    bool canAlterCheckDeferrability() const override;
+    bool canAlterPrimaryKeyDeferrability() const override;
+    bool canAlterUniqueKeyDeferrability() const override;
+    bool canAlterForeignKeyDeferrability() const override;
+    bool canAlterNotNullInitialState() const override;
+    bool canAlterCheckInitialState() const override;
+    bool canAlterPrimaryKeyInitialState() const override;
+    bool canAlterUniqueKeyInitialState() const override;
+    bool canAlterForeignKeyInitialState() const override;
+    bool canRebuildIndex() const override;
+    bool canDisableUniqueKeyCascade() const override;
+    bool canDropUniqueKeyCascade() const override;
+    bool canDropTableCascade() const override;
+    bool canDropClusterIncludingTables() const override;
+    bool canDropClusterCascade() const override;
+    bool canModifyUdt() const override;
+    bool canKeepSupportingIndex() const override;
+    bool canNameSupportingIndex() const override;
+    bool canQualifySupportingIndex() const override;
+    bool canDirectLoadInsert() const override;
+    bool canDropUniqueKeyWithForeignIndex() const override;
+    bool canDropKeyWithoutDisable() const override;
+
+    // Target description.
+    int getMaxIdentifierLength() const override;
+
+    // Option getters.
+    const DdlOptions& getOptions() const override;
+    const sql::Identifier& getCurrentSchema() const override;
+    const IdentMap* getIdentMap() const override;
+    int getSchemaPrefixMode() const override;
+    int getLengthSemantics() const override;
+    const std::wstring& getStatementTerminator() const override;
+
+    // Index and constraint questions.
+    bool isIndexCreatedByConstraint(const Index& index) const override;
+    bool isIndexOfEnabledKey(const Index& index) const override;
+    bool isConstraintIndexImplicit(const UniqueConstraint& key) const override;
+    bool usesNonUniqueIndex(const UniqueConstraint& key) const override;
+
+    // Comments.
+    void writeCommentOnTable(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                             const std::wstring& text) override;
+    void writeCommentOnColumn(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                              const sql::Identifier& column, const std::wstring& text) override;
+
+    // Directories, libraries, database links, synonyms.
+    void writeCreateDirectory(std::wostream& out, const Directory& directory, bool orReplace) override;
+    void writeDropDirectory(std::wostream& out, const Directory& directory) override;
+    void writeAlterDirectory(std::wostream& out, const Directory& oldDirectory, const Directory& newDirectory,
+                             unsigned changes) override;
+    void writeCreateLibrary(std::wostream& out, const Library& library, bool orReplace) override;
+    void writeDropLibrary(std::wostream& out, const Library& library) override;
+    void writeAlterLibrary(std::wostream& out, const Library& oldLibrary, const Library& newLibrary,
+                           unsigned changes) override;
+    void writeCreateDatabaseLink(std::wostream& out, const DatabaseLink& link, bool usePasswordTemplates) override;
+    void writeDatabaseLinkStatement(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                                    bool shared, const std::wstring& userName, const std::wstring& password,
+                                    const std::wstring& authUserName, const std::wstring& authPassword,
+                                    const std::wstring& host, bool usePasswordTemplates) override;
+    void writeDropDatabaseLink(std::wostream& out, const DatabaseLink& link) override;
+    void writeRenameDatabaseLink(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
+                                 const sql::Identifier& newName) override;
+    void writeCreateSynonym(std::wostream& out, const Synonym& synonym) override;
+    void writeDropSynonym(std::wostream& out, const Synonym& synonym) override;
+    void renameSynonym(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
+                       const sql::Identifier& newName) override;
+
+    // Sequences.
+    void writeCreateSequence(std::wostream& out, const Sequence& sequence, const std::wstring& startWith) override;
+    void writeCreateSequenceStartingAt(std::wostream& out, const Sequence& sequence, const dbi::Number& start) override;
+    void writeCreateSequenceFromModel(std::wostream& out, const Sequence& sequence, int useLastNumber) override;
+    void writeDropSequence(std::wostream& out, const Sequence& sequence) override;
+    void writeDropSequenceByName(std::wostream& out, const sql::Identifier& owner,
+                                 const sql::Identifier& name) override;
+    void renameSequence(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
+                        const sql::Identifier& newName) override;
+    void writeAlterSequence(std::wostream& out, const Sequence& sequence, unsigned options) override;
+
+    // Clusters.
+    void writeCreateCluster(std::wostream& out, const Cluster& cluster, unsigned flags) override;
+    void writeDropCluster(std::wostream& out, const Cluster& cluster) override;
+    void writeRenameCluster(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                            const sql::Identifier& newName) override;
+    void writeAlterCluster(std::wostream& out, const Cluster& cluster, unsigned changes) override;
+
+    // Tables.
+    void writeCreateTable(std::wostream& out, const Table& table, unsigned flags, int notNullMode,
+                          const ColumnList* columns, int columnsNotNullMode) override;
+
+    // Table and column changes.
+    void writeDropTable(std::wostream& out, const Table& table, bool cascade) override;
+    void writeDropTableByName(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                              bool cascade) override;
+    void renameTable(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
+                     const sql::Identifier& newName) override;
+    void writeAlterTableAttributes(std::wostream& out, const Table& table, unsigned changes) override;
+    void writeAlterTableLogging(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                                bool logging) override;
+    bool writeTableComment(std::wostream& out, const Table& table, bool always) override;
+    bool writeColumnComment(std::wostream& out, const Table& table, unsigned position, bool always) override;
+    void writeRenameColumn(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                           const sql::Identifier& column, const sql::Identifier& newName) override;
+    void writeModifyColumnType(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                               const sql::Identifier& column, const DataType& type) override;
+    void writeAlterColumnDefault(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                 const sql::Identifier& column, const std::wstring& defaultText) override;
+    void writeDropColumnDefault(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                const sql::Identifier& column) override;
+    void writeSetColumnDefault(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                               const sql::Identifier& column, const std::wstring& defaultText) override;
+    void writeAddColumn(std::wostream& out, const Table& table, const sql::Identifier& column, bool withDefault,
+                        int notNullMode) override;
+    void writeDropColumn(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                         const sql::Identifier& column, int dropMode, bool setUnused) override;
+    void writeAddColumns(std::wostream& out, const Table& table, const ColumnList& columns, bool withDefault,
+                         int notNullMode) override;
+    void writeDropColumns(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                          const ColumnList& columns, int dropMode, bool setUnused) override;
+
+    // Views.
+    void writeCreateView(std::wostream& out, const View& view, bool orReplace, bool force) override;
+    void writeDropView(std::wostream& out, const View& view) override;
+    void renameView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
+                    const sql::Identifier& newName) override;
+    void writeCompileView(std::wostream& out, const View& view) override;
+    bool writeViewComment(std::wostream& out, const View& view, bool force) override;
+    bool writeViewColumnComment(std::wostream& out, const View& view, unsigned position, bool force) override;
+
+    // Materialized views.
+    void writeCreateMatView(std::wostream& out, const MatView& matView) override;
+    void writeDropMatView(std::wostream& out, const MatView& matView) override;
+    void renameMatView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
+                       const sql::Identifier& newName) override;
+
+    // Triggers.
+    void writeCreateTrigger(std::wostream& out, const Trigger& trigger, bool orReplace) override;
+    void writeTriggerSpec(std::wostream& out, const Trigger& trigger, bool capitalised) override;
+    void writeDropTrigger(std::wostream& out, const Trigger& trigger) override;
+    void writeRenameTrigger(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
+                            const sql::Identifier& newName) override;
+    void writeCompileTrigger(std::wostream& out, const Trigger& trigger) override;
+    void writeEnableTrigger(std::wostream& out, const Trigger& trigger, bool enable) override;
+
+    // Indexes.
+    void writeCreateIndex(std::wostream& out, const Index& index, unsigned flags) override;
+    void writeDropIndex(std::wostream& out, const Index& index) override;
+    void writeRenameIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
+                          const sql::Identifier& newName) override;
+    void writeAlterIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                         const Index& index, unsigned changes) override;
+
+    // Constraints. A state is 0 disabled, 1 enabled without validation, other values enabled.
+    void writeDropConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                             const sql::Identifier& name) override;
+    void writeEnableConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                               const sql::Identifier& name, int state) override;
+    void writeRenameConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                               const sql::Identifier& oldName, const sql::Identifier& newName) override;
+    void writeModifyConstraintState(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                    const sql::Identifier& name, int mask, int values) override;
+    void writeModifyPrimaryKeyState(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                    int mask, int values) override;
+    void writeModifyUniqueState(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                const ColumnList& columns, int mask, int values) override;
+    void writeAddNotNull(std::wostream& out, const NotNullConstraint& constraint, int state) override;
+    void writeDropNotNull(std::wostream& out, const NotNullConstraint& constraint, bool byName) override;
+    void writeAddCheckConstraint(std::wostream& out, const CheckConstraint& constraint, int state) override;
+    void writeAddKeyConstraint(std::wostream& out, const UniqueConstraint& key, unsigned flags, int enableMode,
+                               int validateMode, int usingIndexMode, bool omitName) override;
+    void writeDropKeyConstraint(std::wostream& out, const UniqueConstraint& key, bool byName, bool cascade,
+                                bool keepIndex) override;
+    void writeEnableKeyConstraint(std::wostream& out, const UniqueConstraint& key, unsigned flags, bool validate,
+                                  bool byName, int usingIndexMode) override;
+    void writeEnableConstraintUsingIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                         const sql::Identifier& name, const sql::Identifier& indexOwner,
+                                         const sql::Identifier& indexName, bool validate) override;
+    void writeEnablePrimaryKeyUsingIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                         const sql::Identifier& indexOwner, const sql::Identifier& indexName,
+                                         bool validate) override;
+    void writeEnableUniqueUsingIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                     const ColumnList& columns, const sql::Identifier& indexOwner,
+                                     const sql::Identifier& indexName, bool validate) override;
+    void writeEnableKeyUsingIndex(std::wostream& out, const UniqueConstraint& key, const sql::Identifier& indexOwner,
+                                  const sql::Identifier& indexName, bool validate, bool byName) override;
+    void writeDisableKeyConstraint(std::wostream& out, const UniqueConstraint& key, bool byName, bool cascade,
+                                   bool keepIndex) override;
+    void writeAddPrimaryKey(std::wostream& out, const PrimaryKey& key, unsigned flags, int enableMode, int validateMode,
+                            int usingIndexMode, bool omitName) override;
+    void writeDropPrimaryKey(std::wostream& out, const PrimaryKey& key, bool byName, bool cascade,
+                             bool keepIndex) override;
+    void writeAddUniqueKey(std::wostream& out, const UniqueKey& key, unsigned flags, int enableMode, int validateMode,
+                           int usingIndexMode, bool omitName) override;
+    void writeDropUniqueKey(std::wostream& out, const UniqueKey& key, bool byName, bool cascade,
+                            bool keepIndex) override;
+    void writeAddForeignKey(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                            const sql::Identifier& name, const ColumnList& columns, const sql::Identifier& refOwner,
+                            const sql::Identifier& refTable, const ColumnList& refColumns, int deferrability,
+                            int updateAction, int deleteAction, int matchType, int state) override;
+    void writeAddForeignKeyConstraint(std::wostream& out, const ForeignKey& key, int state) override;
+
+    // Program units.
+    void writeCreateProgramUnit(std::wostream& out, const ProgramUnit& unit, bool orReplace) override;
+    void writeDropProgramUnit(std::wostream& out, const ProgramUnit& unit) override;
+    void writeCompileProgramUnit(std::wostream& out, const ProgramUnit& unit) override;
+
+    // Grants. A null column means an object-level grant.
+    void writeGrant(std::wostream& out, const Priv& privilege, const sql::Identifier* column) override;
+    void writeRevoke(std::wostream& out, const Priv& privilege) override;
+    void writeGrantStatement(std::wostream& out, const std::wstring& privilege, const sql::Identifier& owner,
+                             const sql::Identifier& name, const sql::Identifier& grantee, bool grantOption,
+                             const sql::Identifier* column) override;
+    void writeRevokeStatement(std::wostream& out, const std::wstring& privilege, const sql::Identifier& owner,
+                              const sql::Identifier& name, const sql::Identifier& grantee) override;
+
+    // Renames, terminators and sizes.
+    void writeRenameStatement(std::wostream& out, const sql::Identifier& oldName,
+                              const sql::Identifier& newName) override;
+    void renameObject(std::wostream& out, int objectType, const sql::Identifier& owner, const sql::Identifier& oldName,
+                      const sql::Identifier& newName) override;
+    void writeStatementEnd(std::wostream& out) override;
+    void writeBlockEnd(std::wostream& out) override;
+    void writeSize(std::wostream& out, const dbi::Number& value, int width, int suffixWidth) override;
+
+    // Data types.
+    int writeDataType(std::wostream& out, const DataType& type) override;
+
+    // Keywords, names and column lists. Each writer returns the number of characters written.
+    int writeKeyword(std::wostream& out, const wchar_t* text) override;
+    int writeKeyword(std::wostream& out, const std::wstring& text) override;
+    int writeIdentifier(std::wostream& out, const sql::Identifier& name) override;
+    int writeQualifiedName(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name) override;
+    void writeColumnNameList(std::wostream& out, const ColumnList& columns, int startColumn, int layout,
+                             int rightMargin) override;
+
+    // Identifier test.
+    /// True when the identifier can be written without quotes in the dialect; never in the base.
+    virtual bool isPlainIdentifier(const sql::Identifier& name) const;
+
+    // Constraint states.
+    virtual void writeConstraintStateChanges(std::wostream& out, int mask, int values);
+
+    // Data-type spellings; each returns the number of characters written.
+    virtual int writeCharacterType(std::wostream& out, const CharacterDataType& type);
+    virtual int writeNumericType(std::wostream& out, const NumericDataType& type);
+    virtual int writeRawType(std::wostream& out, const VarLengthDataType& type);
+    virtual int writeSimpleType(std::wostream& out, const SimpleDataType& type);
+    virtual int writeDateTimeType(std::wostream& out, const DateTimeDataType& type);
+    virtual int writeIntervalType(std::wostream& out, const IntervalDataType& type);
+
+    // Table creation.
+    virtual void writeCreateRelationalTable(std::wostream& out, const Table& table, unsigned flags, int notNullMode,
+                                            const ColumnList* columns, int columnsNotNullMode);
+    virtual void writeCreateObjectTable(std::wostream& out, const Table& table, unsigned flags);
+    virtual void writeCreateXmlTypeTable(std::wostream& out, const Table& table, unsigned flags);
+
+    // Statement heads and clauses.
+    virtual void writeAlterTable(std::wostream& out, const Table& table);
+    virtual void writeAlterTableName(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name);
+    /// `onDelete` 0 for the update rule.
+    virtual void writeReferentialAction(std::wostream& out, int indent, int onDelete, int action);
+    /// Writes nothing in every generator.
+    virtual void writeOnUpdateClause(std::wostream& out, int indent, int action);
+    virtual void writeOnDeleteClause(std::wostream& out, int indent, int action);
+    /// Writes nothing in every generator.
+    virtual void writeMatchClause(std::wostream& out, int indent, int matchType);
+    virtual void writeSynonymName(std::wostream& out, const Synonym& synonym);
+    virtual void writeDeferrableClause(std::wostream& out, int indent, int deferrability, bool writeNotDeferrable);
+    virtual void writeClusterColumn(std::wostream& out, int nameWidth, const ClusterColumn& column);
+    virtual void writeClusterTypeClause(std::wostream& out, const Cluster& cluster);
+    virtual void writeInlineKeyConstraint(std::wostream& out, int indent, const UniqueConstraint& key, bool enabled,
+                                          bool usingIndex, bool omitName);
+    virtual void writeCreateTableHead(std::wostream& out, const Table& table);
+    virtual void writeOnCommitClause(std::wostream& out, int indent, const Table& table);
+
+    // Name helpers.
+    /// For texts held in upper case: keyword style 0 writes them as they are, 1 and 2 in lower case.
+    int writeUpperText(std::wostream& out, const wchar_t* text);
+    /// The owner part of a qualified name by the prefix mode, or nothing.
+    int writeSchemaPrefix(std::wostream& out, const sql::Identifier& owner);
+    int writeQualifiedName(std::wostream& out, const sql::QualifiedName& name);
+    /// The head column, then a period and each attribute of the path.
+    int writeMemberPath(std::wostream& out, const QualMemberName& path);
+
+protected:
+    /// Throws std::logic_error naming an operation ("Class::operation") that is not written yet.
+    [[noreturn]] void notYet(const char* operation) const;
+
+    DdlOptions options_;
+    bool prettyPrint_ = true;
+    int indentWidth_ = 2;
+    bool trailingCommas_ = true;
+    std::wstring statementTerminator_;
+    std::wstring blockTerminator_;
+    int schemaPrefixMode_ = 1;
+    wchar_t quoteChar_ = L'"';
+    int lengthSemantics_ = 0;
+    std::wstring schemaPrefixTemplate_;
+    sql::Identifier currentSchema_;
+    const IdentMap* identMap_ = nullptr;
+    /// Written for a database link password that is not held or not to be written.
+    std::wstring linkPasswordTemplate_;
+    std::wstring authPasswordTemplate_;
+};
+
+} // namespace orvo::schema

@@ -1,0 +1,19 @@
+// The generator for Oracle 11g Release 1.
+#pragma once
+
+#include "ddl/DdlGen_Ora10R2.h"
+
+namespace orvo::schema {
+
+class DdlGen_Ora11R1 : public DdlGen_Ora10R2 {
+public:
+    DdlGen_Ora11R1(const DdlOptions& options, const IdentMap* schemaMap);
+    DdlGen_Ora11R1(const DdlGen_Ora11R1& other);
+    ~DdlGen_Ora11R1() override;
+
+    DdlGenerator* clone() const override;
+    /// "Oracle 11 (11.1)".
+    std::wstring getServerName() const override;
+};
+
+} // namespace orvo::schema

@@ -1,0 +1,31 @@
+// The generator for Oracle 9i.
+#pragma once
+
+#include "ddl/DdlGen_Ora8_1.h"
+
+namespace orvo::schema {
+
+class DdlGen_Ora9_0 : public DdlGen_Ora8_1 {
+public:
+    DdlGen_Ora9_0(const DdlOptions& options, const IdentMap* schemaMap);
+    DdlGen_Ora9_0(const DdlGen_Ora9_0& other);
+    ~DdlGen_Ora9_0() override;
+
+    DdlGenerator* clone() const override;
+    /// "Oracle 9i (9.0)".
+    std::wstring getServerName() const override;
+
+    // Capabilities that change with this release.
+    bool canRenameTrigger() const override;
+    bool canModifyUdt() const override;
+    bool canKeepSupportingIndex() const override;
+    bool canNameSupportingIndex() const override;
+    bool canQualifySupportingIndex() const override;
+    bool canDropUniqueKeyWithForeignIndex() const override;
+
+    // XMLType tables.
+    virtual void writeXmlSchemaClause(std::wostream& out, int indent, const std::wstring& url,
+                                      const std::wstring& element);
+};
+
+} // namespace orvo::schema

@@ -1,0 +1,24 @@
+// The generator for Oracle 9i Release 2.
+#pragma once
+
+#include "ddl/DdlGen_Ora9_0.h"
+
+namespace orvo::schema {
+
+class DdlGen_Ora9iR2 : public DdlGen_Ora9_0 {
+public:
+    DdlGen_Ora9iR2(const DdlOptions& options, const IdentMap* schemaMap);
+    DdlGen_Ora9iR2(const DdlGen_Ora9iR2& other);
+    ~DdlGen_Ora9iR2() override;
+
+    DdlGenerator* clone() const override;
+    /// "Oracle 9iR2 (9.2)".
+    std::wstring getServerName() const override;
+
+    // Capabilities that change with this release.
+    bool canRenameColumn() const override;
+    bool canRenameClusteredColumn() const override;
+    bool canRenameConstraint() const override;
+};
+
+} // namespace orvo::schema

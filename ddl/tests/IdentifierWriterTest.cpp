@@ -1,0 +1,235 @@
+#include "ddl/DdlGen_Base.h"
+#include "ddl/DdlGenerator.h"
+#include "ddl/DdlOptions.h"
+#include "foundation/sql/QualifiedName.h"
+#include "schema/ColumnList.h"
+#include "schema/ColumnNameObject.h"
+#include "schema/NestedColumnNameObject.h"
+#include "schema/QualMemberName.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace orvo::schema {
+namespace {
+
+using sql::Identifier;
+
+// The dialect-neutral generator on its own, which quotes every identifier.
+class BaseOnly : public DdlGen_Base {
+public:
+    using DdlGen_Base::DdlGen_Base;
+    DdlGenerator* clone() const override { return new BaseOnly(*this); }
+    std::wstring getServerName() const override { return L"base"; }
+};
+
+std::unique_ptr<DdlGenerator> make(const std::wstring& serverType, int identifierStyle, int keywordStyle = 0,
+                                   const IdentMap* map = nullptr)
+{
+    const DdlOptions options(identifierStyle, keywordStyle);
+    if (serverType == L"base")
+        return std::make_unique<BaseOnly>(options, map);
+    return std::unique_ptr<DdlGenerator>(DdlGenerator::create(options, serverType, L"", map));
+}
+
+struct IdentifierCase {
+    const wchar_t* serverType;
+    int style;
+    const wchar_t* name;
+    const wchar_t* written;
+};
+
+class IdentifierQuoting : public testing::TestWithParam<IdentifierCase> {};
+
+TEST_P(IdentifierQuoting, writesPlainOrQuoted)
+{
+    const IdentifierCase& c = GetParam();
+    auto generator = make(c.serverType, c.style);
+    std::wostringstream out;
+    const int length = generator->writeIdentifier(out, Identifier(c.name));
+    EXPECT_EQ(out.str(), c.written);
+    EXPECT_EQ(length, static_cast<int>(out.str().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialects, IdentifierQuoting,
+    testing::Values(
+        // Oracle: upper case, digits, _ $ # after the first letter; reserved words quoted.
+        IdentifierCase{L"ORACLE", 1, L"EMP", L"emp"}, IdentifierCase{L"ORACLE", 0, L"EMP", L"EMP"},
+        IdentifierCase{L"ORACLE", 1, L"Emp", L"\"Emp\""}, IdentifierCase{L"ORACLE", 1, L"SELECT", L"\"SELECT\""},
+        IdentifierCase{L"ORACLE", 1, L"A$B#1", L"a$b#1"}, IdentifierCase{L"ORACLE", 1, L"1ABC", L"\"1ABC\""},
+        IdentifierCase{L"ORACLE", 1, L"_A", L"\"_A\""}, IdentifierCase{L"ORACLE", 1, L"A B", L"\"A B\""},
+        IdentifierCase{L"ORACLE", 1, L"", L"\"\""}, IdentifierCase{L"ORACLE", 2, L"DEPT_NO", L"Dept_No"},
+        IdentifierCase{L"ORACLE", 2, L"EMP2NAME", L"Emp2Name"}, IdentifierCase{L"ORACLE", 3, L"EMP", L"\"EMP\""},
+        IdentifierCase{L"ORACLE", 0, L"SELECTED", L"SELECTED"},
+        IdentifierCase{L"ORACLE", 1, L"\u00c4RGER", L"\u00e4rger"},
+        IdentifierCase{L"ORACLE", 0, L"A\"B", L"\"A\"\"B\""},
+        // MySQL: back-quotes; a digit may come first, digits only are quoted; # is not allowed.
+        IdentifierCase{L"MySQL", 1, L"123", L"`123`"}, IdentifierCase{L"MySQL", 1, L"1ABC", L"1abc"},
+        IdentifierCase{L"MySQL", 1, L"A#B", L"`A#B`"}, IdentifierCase{L"MySQL", 1, L"A$B", L"a$b"},
+        IdentifierCase{L"MySQL", 1, L"STRAIGHT_JOIN", L"`STRAIGHT_JOIN`"},
+        IdentifierCase{L"MySQL", 1, L"ORDER", L"`ORDER`"}, IdentifierCase{L"MySQL", 1, L"EMP", L"emp"},
+        IdentifierCase{L"MySQL", 3, L"EMP", L"`EMP`"}, IdentifierCase{L"MySQL", 0, L"A`B", L"`A``B`"},
+        // SQL-92: no $ or #; its own reserved words.
+        IdentifierCase{L"SQL92", 1, L"A$B", L"\"A$B\""}, IdentifierCase{L"SQL92", 1, L"ORDER", L"\"ORDER\""},
+        IdentifierCase{L"SQL92", 1, L"A_1", L"a_1"}, IdentifierCase{L"SQL92", 1, L"MINUS", L"minus"},
+        IdentifierCase{L"ORACLE", 1, L"MINUS", L"\"MINUS\""},
+        // The base generator quotes everything.
+        IdentifierCase{L"base", 1, L"EMP", L"\"EMP\""}, IdentifierCase{L"base", 0, L"Emp", L"\"Emp\""}));
+
+TEST(KeywordCase, stylesAndUpperTexts)
+{
+    const wchar_t* const written[] = {L"CREATE TABLE ", L"create table ", L"Create table "};
+    const wchar_t* const upperTexts[] = {L"KEEP", L"keep", L"keep"};
+    for (int style = 0; style < 3; ++style) {
+        BaseOnly generator(DdlOptions(1, style), nullptr);
+        std::wostringstream out;
+        EXPECT_EQ(generator.writeKeyword(out, L"Create table "), 13);
+        EXPECT_EQ(generator.writeKeyword(out, static_cast<const wchar_t*>(nullptr)), 0);
+        EXPECT_EQ(generator.writeUpperText(out, L"KEEP"), 4);
+        EXPECT_EQ(out.str(), std::wstring(written[style]) + upperTexts[style]);
+    }
+}
+
+// Owner prefixes with current schema SCOTT and a map HR -> HR_TEST.
+struct PrefixCase {
+    int mode;
+    const wchar_t* prefixTemplate;
+    const wchar_t* owner;
+    const wchar_t* written;
+};
+
+class OwnerPrefix : public testing::TestWithParam<PrefixCase> {};
+
+TEST_P(OwnerPrefix, followsModeMapAndTemplate)
+{
+    const PrefixCase& c = GetParam();
+    const IdentMap map{{Identifier(L"HR"), Identifier(L"HR_TEST")}};
+    auto generator = make(L"ORACLE", 0, 0, &map);
+    generator->setCurrentSchema(Identifier(L"SCOTT"));
+    generator->setSchemaPrefixMode(c.mode);
+    generator->setSchemaPrefixTemplate(c.prefixTemplate);
+    std::wostringstream out;
+    const int length = generator->writeQualifiedName(out, Identifier(c.owner), Identifier(L"EMP"));
+    EXPECT_EQ(out.str(), c.written);
+    EXPECT_EQ(length, static_cast<int>(out.str().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OwnerPrefix,
+    testing::Values(PrefixCase{0, L"", L"HR", L"EMP"}, PrefixCase{1, L"", L"SCOTT", L"EMP"},
+                    PrefixCase{1, L"", L"HR", L"HR_TEST.EMP"}, PrefixCase{1, L"", L"Hr", L"\"Hr\".EMP"},
+                    PrefixCase{2, L"", L"SCOTT", L"SCOTT.EMP"}, PrefixCase{2, L"", L"HR", L"HR_TEST.EMP"},
+                    PrefixCase{3, L"", L"HR", L"EMP"}, PrefixCase{3, L"&%OWNER%_UID.", L"SCOTT", L"EMP"},
+                    PrefixCase{3, L"&%OWNER%_UID.", L"HR", L"&HR_TEST_UID..EMP"},
+                    PrefixCase{3, L"&%OWNER%_UID.", L"SYS", L"SYS.EMP"},
+                    PrefixCase{4, L"&%OWNER%_UID.", L"SCOTT", L"&SCOTT_UID..EMP"},
+                    PrefixCase{4, L"%OWNER%", L"Hr", L"Hr.EMP"}, PrefixCase{4, L"100%%", L"A", L"100%.EMP"},
+                    PrefixCase{4, L"", L"SCOTT", L"EMP"},
+                    PrefixCase{4, L"&%OWNER%_UID.", L"X; DROP USER Y", L"\"X; DROP USER Y\".EMP"},
+                    PrefixCase{4, L"&%OWNER%_UID.", L"\u00c4B", L"&\u00c4B_UID..EMP"},
+                    PrefixCase{5, L"%OWNER%", L"HR", L"EMP"}));
+
+TEST(OwnerPrefix, mappedOwnerEqualToCurrentSchemaIsLeftOut)
+{
+    const IdentMap map{{Identifier(L"HR"), Identifier(L"HR_TEST")}};
+    auto generator = make(L"ORACLE", 1, 0, &map);
+    generator->setCurrentSchema(Identifier(L"HR_TEST"));
+    std::wostringstream out;
+    generator->writeQualifiedName(out, Identifier(L"HR"), Identifier(L"EMP"));
+    EXPECT_EQ(out.str(), L"emp");
+}
+
+TEST(OwnerPrefix, unterminatedTemplateParameterThrows)
+{
+    auto generator = make(L"ORACLE", 1);
+    generator->setSchemaPrefixMode(4);
+    generator->setSchemaPrefixTemplate(L"&%OWNER");
+    std::wostringstream out;
+    try {
+        generator->writeQualifiedName(out, Identifier(L"HR"), Identifier(L"EMP"));
+        FAIL() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("A parameter name is missing a terminating '%' character", 0), 0u)
+            << error.what();
+    }
+}
+
+TEST(MemberPaths, headAndAttributesEachThroughTheIdentifierWriter)
+{
+    auto generator = make(L"ORACLE", 1);
+    auto& base = dynamic_cast<DdlGen_Base&>(*generator);
+    std::wostringstream out;
+    EXPECT_EQ(base.writeMemberPath(out, QualMemberName(std::wstring(L"\"ADDR\".\"City\""))), 11);
+    out << L' ';
+    EXPECT_EQ(base.writeQualifiedName(out, sql::QualifiedName(Identifier(L"HR"), Identifier(L"T"))), 4);
+    EXPECT_EQ(out.str(), L"addr.\"City\" hr.t");
+}
+
+ColumnList makeList(std::initializer_list<const wchar_t*> names)
+{
+    ColumnList list;
+    for (const wchar_t* name : names) {
+        if (name[0] == L'"')
+            list.appendColumn(new NestedColumnNameObject(name));
+        else
+            list.appendColumn(new ColumnNameObject(Identifier(name)));
+    }
+    return list;
+}
+
+std::wstring columnList(DdlGenerator& generator, const ColumnList& list, int start, int layout, int margin)
+{
+    std::wostringstream out;
+    generator.writeColumnNameList(out, list, start, layout, margin);
+    return out.str();
+}
+
+TEST(ColumnNameLists, layouts)
+{
+    const ColumnList three = makeList({L"EMPNO", L"ENAME", L"\"ADDR\".\"CITY\""});
+    BaseOnly trailing(DdlOptions(1, 0), nullptr);
+    auto oracle = make(L"ORACLE", 1);
+
+    EXPECT_EQ(columnList(*oracle, three, 4, 1, 0), L"empno,\n    ename,\n    addr.city");
+    EXPECT_EQ(columnList(*oracle, three, 4, 0, 0), L"empno, ename, addr.city");
+    oracle->setPrettyPrint(false);
+    EXPECT_EQ(columnList(*oracle, three, 4, 1, 10), L"empno, ename, addr.city");
+    EXPECT_EQ(columnList(*oracle, ColumnList(), 4, 1, 0), L"");
+}
+
+// Leading commas are a setting of the base state that no operation changes; a subclass can.
+class LeadingCommas : public BaseOnly {
+public:
+    LeadingCommas() : BaseOnly(DdlOptions(1, 0), nullptr) { trailingCommas_ = false; }
+};
+
+TEST(ColumnNameLists, leadingCommasAndWrapping)
+{
+    const ColumnList three = makeList({L"EMPNO", L"ENAME", L"SAL"});
+    LeadingCommas leading;
+    EXPECT_EQ(columnList(leading, three, 4, 1, 0), L"\"EMPNO\"\n  , \"ENAME\"\n  , \"SAL\"");
+
+    // Running column: 4 + 5 = 9; "ename" would end at 9 + 5 + 2 = 16 > 15, so it wraps; after the
+    // break the column restarts at 4 and "sal" fits again (4 + 5 + 2 + 3 = 14).
+    auto oracle = make(L"ORACLE", 1);
+    EXPECT_EQ(columnList(*oracle, three, 4, 0, 15), L"empno,\n    ename, sal");
+    EXPECT_EQ(columnList(*oracle, three, 4, 0, 16), L"empno, ename,\n    sal");
+    EXPECT_EQ(columnList(*oracle, three, 1, 0, 5), L"empno,\n  ename,\n  sal");
+}
+
+TEST(ColumnNameLists, holesAreSkipped)
+{
+    ColumnList list;
+    list.insertColumn(new ColumnNameObject(1, Identifier(L"A")));
+    list.insertColumn(new ColumnNameObject(3, Identifier(L"C")));
+    auto oracle = make(L"ORACLE", 0);
+    EXPECT_EQ(columnList(*oracle, list, 0, 0, 0), L"A, C");
+}
+
+} // namespace
+} // namespace orvo::schema

@@ -1,0 +1,7 @@
+#include "snapshot/SchemaObjElt.h"
+
+namespace orvo::schema {
+
+void SchemaObjElt::setDependencies(const SchemaDependencyColl&) {}
+
+} // namespace orvo::schema
