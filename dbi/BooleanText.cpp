@@ -11,6 +11,7 @@ namespace {
 
 // The states of the boolean text rule. Words that end the text's meaning go straight to one of
 // the two trailing states, which accept blanks only.
+// clang-format off
 enum State : std::uint8_t {
     Start,
     TrailTrue,
@@ -24,6 +25,7 @@ enum State : std::uint8_t {
     NonZeroExponent, NonZeroExponentSign, NonZeroExponentDigits,
     StateCount
 };
+// clang-format on
 
 struct Transition {
     /// The normalised character; '#' stands for the digits 1 to 9.
@@ -37,9 +39,9 @@ struct StateEntry {
     std::uint8_t count;
 };
 
-constexpr Transition kStart[] = {{' ', Start}, {'+', Sign}, {'-', Sign}, {'.', Point}, {'0', Zero}, {'#', NonZero},
-                                 {'Y', Y}, {'T', T}, {'X', TrailTrue}, {'O', O}, {'E', E}, {'N', N}, {'F', F},
-                                 {'D', D}};
+constexpr Transition kStart[] = {{' ', Start},   {'+', Sign}, {'-', Sign}, {'.', Point},     {'0', Zero},
+                                 {'#', NonZero}, {'Y', Y},    {'T', T},    {'X', TrailTrue}, {'O', O},
+                                 {'E', E},       {'N', N},    {'F', F},    {'D', D}};
 constexpr Transition kTrailTrue[] = {{' ', TrailTrue}};
 constexpr Transition kTrailFalse[] = {{' ', TrailFalse}};
 constexpr Transition kY[] = {{'E', YE}, {' ', TrailTrue}};
@@ -69,32 +71,31 @@ constexpr Transition kDISABL[] = {{'E', DISABLE}};
 constexpr Transition kDISABLE[] = {{'D', TrailFalse}, {' ', TrailFalse}};
 constexpr Transition kSign[] = {{'.', Point}, {'0', Zero}, {'#', NonZero}};
 constexpr Transition kPoint[] = {{'0', ZeroFraction}, {'#', NonZeroFraction}};
-constexpr Transition kZero[] = {{'0', Zero}, {'#', NonZero}, {'.', ZeroFraction}, {'E', ZeroExponent},
-                                {' ', TrailFalse}};
-constexpr Transition kNonZero[] = {{'0', NonZero}, {'#', NonZero}, {'.', NonZeroFraction}, {'E', NonZeroExponent},
-                                   {' ', TrailTrue}};
-constexpr Transition kZeroFraction[] = {{'0', ZeroFraction}, {'#', NonZeroFraction}, {'E', ZeroExponent},
-                                        {' ', TrailFalse}};
-constexpr Transition kNonZeroFraction[] = {{'0', NonZeroFraction}, {'#', NonZeroFraction}, {'E', NonZeroExponent},
-                                           {' ', TrailTrue}};
-constexpr Transition kZeroExponent[] = {{'+', ZeroExponentSign}, {'-', ZeroExponentSign}, {'0', ZeroExponentDigits},
-                                        {'#', ZeroExponentDigits}};
+constexpr Transition kZero[] = {
+    {'0', Zero}, {'#', NonZero}, {'.', ZeroFraction}, {'E', ZeroExponent}, {' ', TrailFalse}};
+constexpr Transition kNonZero[] = {
+    {'0', NonZero}, {'#', NonZero}, {'.', NonZeroFraction}, {'E', NonZeroExponent}, {' ', TrailTrue}};
+constexpr Transition kZeroFraction[] = {
+    {'0', ZeroFraction}, {'#', NonZeroFraction}, {'E', ZeroExponent}, {' ', TrailFalse}};
+constexpr Transition kNonZeroFraction[] = {
+    {'0', NonZeroFraction}, {'#', NonZeroFraction}, {'E', NonZeroExponent}, {' ', TrailTrue}};
+constexpr Transition kZeroExponent[] = {
+    {'+', ZeroExponentSign}, {'-', ZeroExponentSign}, {'0', ZeroExponentDigits}, {'#', ZeroExponentDigits}};
 constexpr Transition kZeroExponentSign[] = {{'0', ZeroExponentDigits}, {'#', ZeroExponentDigits}};
-constexpr Transition kZeroExponentDigits[] = {{'0', ZeroExponentDigits}, {'#', ZeroExponentDigits},
-                                              {' ', TrailFalse}};
-constexpr Transition kNonZeroExponent[] = {{'+', NonZeroExponentSign}, {'-', NonZeroExponentSign},
-                                           {'0', NonZeroExponentDigits}, {'#', NonZeroExponentDigits}};
+constexpr Transition kZeroExponentDigits[] = {{'0', ZeroExponentDigits}, {'#', ZeroExponentDigits}, {' ', TrailFalse}};
+constexpr Transition kNonZeroExponent[] = {
+    {'+', NonZeroExponentSign}, {'-', NonZeroExponentSign}, {'0', NonZeroExponentDigits}, {'#', NonZeroExponentDigits}};
 constexpr Transition kNonZeroExponentSign[] = {{'0', NonZeroExponentDigits}, {'#', NonZeroExponentDigits}};
-constexpr Transition kNonZeroExponentDigits[] = {{'0', NonZeroExponentDigits}, {'#', NonZeroExponentDigits},
-                                                 {' ', TrailTrue}};
+constexpr Transition kNonZeroExponentDigits[] = {
+    {'0', NonZeroExponentDigits}, {'#', NonZeroExponentDigits}, {' ', TrailTrue}};
 
-template <std::size_t N>
-constexpr StateEntry entry(std::int8_t result, const Transition (&transitions)[N])
+template <std::size_t N> constexpr StateEntry entry(std::int8_t result, const Transition (&transitions)[N])
 {
     return {result, transitions, static_cast<std::uint8_t>(N)};
 }
 
 // Indexed by State; checked against the enum below.
+// clang-format off
 constexpr StateEntry kStates[] = {
     entry(0, kStart), entry(1, kTrailTrue), entry(0, kTrailFalse),
     entry(1, kY), entry(-1, kYE), entry(1, kT), entry(-1, kTR), entry(-1, kTRU), entry(-1, kO), entry(-1, kOF),
@@ -107,6 +108,7 @@ constexpr StateEntry kStates[] = {
     entry(-1, kZeroExponent), entry(-1, kZeroExponentSign), entry(0, kZeroExponentDigits),
     entry(-1, kNonZeroExponent), entry(-1, kNonZeroExponentSign), entry(1, kNonZeroExponentDigits),
 };
+// clang-format on
 static_assert(sizeof kStates / sizeof kStates[0] == StateCount, "one entry per state");
 
 /// A blank becomes ' ', a digit of any script its ASCII digit ('#' for 1 to 9), anything else its

@@ -61,10 +61,12 @@ template <class Map, class Object> void SchemaImpl::store(Map& map, Object* obje
         return;
     auto& displaced = displaced_[static_cast<int>(kind)];
     auto entry = map.find(object->getName());
-    if (entry != map.end() && entry->second != object)
-        displaced.reserve(displaced.size() + 1);
-    else if (entry == map.end())
+    if (entry != map.end() && entry->second != object) {
+        if (displaced.size() == displaced.capacity())
+            displaced.reserve(std::max<std::size_t>(4, 2 * displaced.capacity()));
+    } else if (entry == map.end()) {
         entry = map.emplace(object->getName(), nullptr).first;
+    }
 
     // Nothing below can fail: the schema owns the object from here on.
     object->setDatabase(database_);

@@ -34,9 +34,8 @@ std::wstring BindChar::getString()
     try {
         return transcode::toWString(reinterpret_cast<const char*>(buffer_.get()), length_);
     } catch (const transcode::TranscodeError&) {
-        throw SQLDataCorruption(
-            L"DBI: Error on retrieval of character bind value. Corrupt or invalid UTF-8 sequence.", 0,
-            statement_->getSQL(), 0, getName(), formatDataDump(1, buffer_.get(), length_, true));
+        throw SQLDataCorruption(L"DBI: Error on retrieval of character bind value. Corrupt or invalid UTF-8 sequence.",
+                                0, statement_->getSQL(), 0, getName(), formatDataDump(1, buffer_.get(), length_, true));
     }
 }
 

@@ -63,8 +63,8 @@ void BindDate::setDate(const Timestamp& value)
 
 void BindDate::raiseCorrupt(int code) const
 {
-    throw SQLDataCorruption(std::wstring(L"DBI: ") + GregorianCalendar::getErrorMessage(code), 0,
-                            statement_->getSQL(), 0, getName(), formatDataDump(12, buffer_, sizeof buffer_, false));
+    throw SQLDataCorruption(std::wstring(L"DBI: ") + GregorianCalendar::getErrorMessage(code), 0, statement_->getSQL(),
+                            0, getName(), formatDataDump(12, buffer_, sizeof buffer_, false));
 }
 
 Date BindDate::getDate()
@@ -85,9 +85,8 @@ Timestamp BindDate::getTimestamp()
     const int year = (buffer_[0] - 100) * 100 + (buffer_[1] - 100);
     const int tzd = statement_->getConnection()->getSessionTZD();
     Timestamp timestamp;
-    if (const int code = GregorianCalendar::getInstance().makeTimestamp(timestamp, tzd, -tzd, year, buffer_[2],
-                                                                        buffer_[3], buffer_[4] - 1, buffer_[5] - 1,
-                                                                        buffer_[6] - 1, 0))
+    if (const int code = GregorianCalendar::getInstance().makeTimestamp(
+            timestamp, tzd, -tzd, year, buffer_[2], buffer_[3], buffer_[4] - 1, buffer_[5] - 1, buffer_[6] - 1, 0))
         raiseCorrupt(code);
     return timestamp;
 }

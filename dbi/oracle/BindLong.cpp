@@ -16,8 +16,8 @@ std::uint32_t bufferSize(Oracle7Statement* statement, int maxSize)
         throw SQLException(L"DBI: Maximum specified in setString() exceeds absolute limit of " +
                                std::to_wstring(BindLong::kMaxBytes),
                            0, statement->getSQL());
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(4ull * static_cast<std::uint32_t>(maxSize),
-                                                              BindLong::kMaxBytes));
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(4ull * static_cast<std::uint32_t>(maxSize), BindLong::kMaxBytes));
 }
 
 } // namespace

@@ -35,8 +35,7 @@ std::wstring moduleFileName(void* module)
     return name;
 }
 
-template <typename Fn>
-void resolve(void* module, Fn& target, const char* name)
+template <typename Fn> void resolve(void* module, Fn& target, const char* name)
 {
     target = reinterpret_cast<Fn>(resolveOciEntryPoint(module, name));
 }

@@ -39,25 +39,26 @@ bool settled = false;
 
 // The single-byte database character sets, sorted for binary search.
 constexpr std::wstring_view kSingleByteCharsets[] = {
-    L"AR8EBCDIC420S", L"AR8EBCDICX", L"AR8ISO8859P6", L"AR8MSWIN1256", L"BG8MSWIN", L"BLT8EBCDIC1112",
-    L"BLT8EBCDIC1112S", L"BLT8ISO8859P13", L"BLT8MSWIN1257", L"CEL8ISO8859P14", L"CL8EBCDIC1025",
-    L"CL8EBCDIC1025C", L"CL8EBCDIC1025R", L"CL8EBCDIC1025S", L"CL8EBCDIC1025X", L"CL8ISO8859P5", L"CL8MSWIN1251",
-    L"D8EBCDIC1141", L"D8EBCDIC273", L"DK8EBCDIC1142", L"DK8EBCDIC277", L"EE8EBCDIC870", L"EE8EBCDIC870C",
-    L"EE8EBCDIC870S", L"EE8ISO8859P2", L"EE8MSWIN1250", L"EL8DEC", L"EL8EBCDIC875", L"EL8EBCDIC875R",
-    L"EL8EBCDIC875S", L"EL8GCOS7", L"EL8ISO8859P7", L"EL8MACGREEK", L"EL8MACGREEKS", L"EL8MSWIN1253",
-    L"ET8MSWIN923", L"F7DEC", L"F7SIEMENS9780X", L"F8EBCDIC1147", L"F8EBCDIC297", L"I7DEC", L"I7SIEMENS9780X",
-    L"I8EBCDIC1144", L"I8EBCDIC280", L"IW8EBCDIC1086", L"IW8EBCDIC424", L"IW8EBCDIC424S", L"IW8ISO8859P8",
-    L"IW8MACHEBREW", L"IW8MACHEBREWS", L"IW8MSWIN1255", L"LT8MSWIN921", L"N7SIEMENS9780X", L"N8PC865", L"NDK7DEC",
-    L"NE8ISO8859P10", L"NEE8ISO8859P4", L"NL7DEC", L"RU8BESTA", L"RU8PC855", L"RU8PC866", L"S7DEC",
-    L"S7SIEMENS9780X", L"S8BS2000", L"S8EBCDIC1143", L"S8EBCDIC278", L"SE8ISO8859P3", L"SF7ASCII", L"SF7DEC",
-    L"TH8MACTHAI", L"TH8MACTHAIS", L"TH8TISASCII", L"TH8TISEBCDIC", L"TH8TISEBCDICS", L"TR7DEC", L"TR8DEC",
-    L"TR8EBCDIC1026", L"TR8EBCDIC1026S", L"TR8MACTURKISH", L"TR8MACTURKISHS", L"TR8MSWIN1254", L"US7ASCII",
-    L"US8ICL", L"VN8MSWIN1258", L"WE8DEC", L"WE8DECTST", L"WE8DG", L"WE8EBCDIC1047", L"WE8EBCDIC1047E",
-    L"WE8EBCDIC1140", L"WE8EBCDIC1140C", L"WE8EBCDIC1145", L"WE8EBCDIC1146", L"WE8EBCDIC1148", L"WE8EBCDIC1148C",
-    L"WE8EBCDIC284", L"WE8EBCDIC285", L"WE8EBCDIC37", L"WE8EBCDIC37C", L"WE8EBCDIC500", L"WE8EBCDIC500C",
-    L"WE8EBCDIC871", L"WE8EBCDIC924", L"WE8GCOS7", L"WE8HP", L"WE8ICL", L"WE8ISO8859P1", L"WE8ISO8859P15",
-    L"WE8ISO8859P9", L"WE8ISOICLUK", L"WE8MACROMAN8", L"WE8MACROMAN8S", L"WE8MSWIN1252", L"WE8NCR4970",
-    L"WE8NEXTSTEP", L"WE8PC850", L"WE8PC858", L"WE8PC860", L"WE8ROMAN8", L"YUG7ASCII",
+    L"AR8EBCDIC420S",   L"AR8EBCDICX",     L"AR8ISO8859P6",   L"AR8MSWIN1256",   L"BG8MSWIN",       L"BLT8EBCDIC1112",
+    L"BLT8EBCDIC1112S", L"BLT8ISO8859P13", L"BLT8MSWIN1257",  L"CEL8ISO8859P14", L"CL8EBCDIC1025",  L"CL8EBCDIC1025C",
+    L"CL8EBCDIC1025R",  L"CL8EBCDIC1025S", L"CL8EBCDIC1025X", L"CL8ISO8859P5",   L"CL8MSWIN1251",   L"D8EBCDIC1141",
+    L"D8EBCDIC273",     L"DK8EBCDIC1142",  L"DK8EBCDIC277",   L"EE8EBCDIC870",   L"EE8EBCDIC870C",  L"EE8EBCDIC870S",
+    L"EE8ISO8859P2",    L"EE8MSWIN1250",   L"EL8DEC",         L"EL8EBCDIC875",   L"EL8EBCDIC875R",  L"EL8EBCDIC875S",
+    L"EL8GCOS7",        L"EL8ISO8859P7",   L"EL8MACGREEK",    L"EL8MACGREEKS",   L"EL8MSWIN1253",   L"ET8MSWIN923",
+    L"F7DEC",           L"F7SIEMENS9780X", L"F8EBCDIC1147",   L"F8EBCDIC297",    L"I7DEC",          L"I7SIEMENS9780X",
+    L"I8EBCDIC1144",    L"I8EBCDIC280",    L"IW8EBCDIC1086",  L"IW8EBCDIC424",   L"IW8EBCDIC424S",  L"IW8ISO8859P8",
+    L"IW8MACHEBREW",    L"IW8MACHEBREWS",  L"IW8MSWIN1255",   L"LT8MSWIN921",    L"N7SIEMENS9780X", L"N8PC865",
+    L"NDK7DEC",         L"NE8ISO8859P10",  L"NEE8ISO8859P4",  L"NL7DEC",         L"RU8BESTA",       L"RU8PC855",
+    L"RU8PC866",        L"S7DEC",          L"S7SIEMENS9780X", L"S8BS2000",       L"S8EBCDIC1143",   L"S8EBCDIC278",
+    L"SE8ISO8859P3",    L"SF7ASCII",       L"SF7DEC",         L"TH8MACTHAI",     L"TH8MACTHAIS",    L"TH8TISASCII",
+    L"TH8TISEBCDIC",    L"TH8TISEBCDICS",  L"TR7DEC",         L"TR8DEC",         L"TR8EBCDIC1026",  L"TR8EBCDIC1026S",
+    L"TR8MACTURKISH",   L"TR8MACTURKISHS", L"TR8MSWIN1254",   L"US7ASCII",       L"US8ICL",         L"VN8MSWIN1258",
+    L"WE8DEC",          L"WE8DECTST",      L"WE8DG",          L"WE8EBCDIC1047",  L"WE8EBCDIC1047E", L"WE8EBCDIC1140",
+    L"WE8EBCDIC1140C",  L"WE8EBCDIC1145",  L"WE8EBCDIC1146",  L"WE8EBCDIC1148",  L"WE8EBCDIC1148C", L"WE8EBCDIC284",
+    L"WE8EBCDIC285",    L"WE8EBCDIC37",    L"WE8EBCDIC37C",   L"WE8EBCDIC500",   L"WE8EBCDIC500C",  L"WE8EBCDIC871",
+    L"WE8EBCDIC924",    L"WE8GCOS7",       L"WE8HP",          L"WE8ICL",         L"WE8ISO8859P1",   L"WE8ISO8859P15",
+    L"WE8ISO8859P9",    L"WE8ISOICLUK",    L"WE8MACROMAN8",   L"WE8MACROMAN8S",  L"WE8MSWIN1252",   L"WE8NCR4970",
+    L"WE8NEXTSTEP",     L"WE8PC850",       L"WE8PC858",       L"WE8PC860",       L"WE8ROMAN8",      L"YUG7ASCII",
 };
 static_assert(std::size(kSingleByteCharsets) == 120, "120 single-byte character sets");
 
@@ -88,8 +89,7 @@ std::wstring widen(const char* text)
     return text == nullptr ? std::wstring() : transcode::toWString(text, std::strlen(text));
 }
 
-template <typename String>
-void wipe(String& text) noexcept
+template <typename String> void wipe(String& text) noexcept
 {
     if (!text.empty())
         explicit_bzero(text.data(), text.size() * sizeof(text[0]));
@@ -243,9 +243,9 @@ void Oracle7Connection::setUpSession()
     std::wstring databaseCharset;
     auto_statement statement(createStatement());
     try {
-        ResultSet* rows = statement->executeQuery(
-            L"SELECT nls_charset_name(nls_charset_id('CHAR_CS')) AS database_charset, "
-            L"tz_offset(dbtimezone) AS server_tzd FROM dual");
+        ResultSet* rows =
+            statement->executeQuery(L"SELECT nls_charset_name(nls_charset_id('CHAR_CS')) AS database_charset, "
+                                    L"tz_offset(dbtimezone) AS server_tzd FROM dual");
         if (rows->next()) {
             serverTZD_ = parseTZD(rows->getString(L"SERVER_TZD").c_str(), serverTZD_);
             databaseCharset = rows->getString(L"DATABASE_CHARSET");
@@ -285,8 +285,7 @@ int Oracle7Connection::charsetClassOf(const std::wstring& databaseCharset, int c
 std::wstring Oracle7Connection::getErrorText(int code)
 {
     std::memset(errorBuffer_.get(), 0, kErrorBufferSize);
-    oci().oerhms(lda_.get(), static_cast<sb2>(code), reinterpret_cast<text*>(errorBuffer_.get()),
-                 kErrorBufferSize - 1);
+    oci().oerhms(lda_.get(), static_cast<sb2>(code), reinterpret_cast<text*>(errorBuffer_.get()), kErrorBufferSize - 1);
     errorBuffer_[kErrorBufferSize - 1] = '\0';
     try {
         return widen(errorBuffer_.get());

@@ -50,8 +50,7 @@ Oracle7Driver::Oracle7Driver()
 
 Oracle7Driver::~Oracle7Driver() = default;
 
-Connection* Oracle7Driver::connect(const std::wstring& database, const std::wstring& user,
-                                   const std::wstring& password)
+Connection* Oracle7Driver::connect(const std::wstring& database, const std::wstring& user, const std::wstring& password)
 {
     auto connection = std::make_unique<Oracle7Connection>(this, database, user, password);
     addConnection(connection.get());

@@ -11,8 +11,7 @@ public:
     /// liboraemu.so beside the program. Raises SQLException when none loads.
     Oracle7Driver();
     ~Oracle7Driver() override;
-    Connection* connect(const std::wstring& database, const std::wstring& user,
-                        const std::wstring& password) override;
+    Connection* connect(const std::wstring& database, const std::wstring& user, const std::wstring& password) override;
     std::wstring getDescription(const std::wstring& connectText) override;
     void parseConnectString(const std::wstring& text, std::wstring& database, std::wstring& user,
                             std::wstring& password) override;

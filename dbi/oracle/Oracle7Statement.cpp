@@ -29,8 +29,8 @@ constexpr std::size_t kMinAutoSize = 80;
 
 Oracle7Statement::Oracle7Statement(Oracle7Connection* connection, int fetchRows, int maxLongSize, int charsetClass,
                                    const std::wstring& sql)
-    : connection_(connection), cursor_(std::make_unique<Cda_Def>()), fetchRows_(fetchRows),
-      maxLongSize_(maxLongSize), charsetClass_(charsetClass)
+    : connection_(connection), cursor_(std::make_unique<Cda_Def>()), fetchRows_(fetchRows), maxLongSize_(maxLongSize),
+      charsetClass_(charsetClass)
 {
     if (oci().oopen(cursor_.get(), connection_->getLDA(), nullptr, -1, -1, nullptr, -1) != 0) {
         const int code = cursor_->rc;

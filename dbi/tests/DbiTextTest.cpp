@@ -13,10 +13,7 @@ namespace {
 // The split and display rules belong to the base driver; connecting is not needed here.
 class TextOnlyDriver : public dbi::DatabaseDriver {
 public:
-    dbi::Connection* connect(const std::wstring&, const std::wstring&, const std::wstring&) override
-    {
-        return nullptr;
-    }
+    dbi::Connection* connect(const std::wstring&, const std::wstring&, const std::wstring&) override { return nullptr; }
 };
 
 struct SplitCase {
@@ -64,6 +61,7 @@ TEST(BooleanText, followsTheRule)
         const char* utf8;
         int expected;
     } cases[] = {
+        // clang-format off
         {" yes ", 1}, {"Enabled", 1}, {"0.000", 0}, {"-3E2", 1}, {"-3e+2", 1}, {"1E", -1}, {"YE", -1}, {"", 0},
         {"   ", 0}, {"\t", 0}, {"Y", 1}, {"t", 1}, {"True", 1}, {"x", 1}, {"On", 1}, {"ok", 1}, {"enable", 1},
         {"N", 0}, {"no", 0}, {"f", 0}, {"FALSE", 0}, {"off", 0}, {"Disable", 0}, {"disabled", 0}, {"0", 0},
@@ -74,6 +72,7 @@ TEST(BooleanText, followsTheRule)
         {"\xC2\xA0no\xC2\xA0", 0}, {"\xD9\xA3", 1}, {"\xD9\xA0.\xD9\xA0", 0},
         // Full-width letters have no ASCII upper case; U+00FF upper-cases to U+0178.
         {"\xEF\xBD\x99", -1}, {"\xC3\xBF", -1},
+        // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ(dbi::parseBooleanText(c.utf8, std::char_traits<char>::length(c.utf8)), c.expected) << c.utf8;
@@ -134,11 +133,13 @@ TEST(TimeZoneDisplacement, parses)
         const wchar_t* text;
         int expected;
     } cases[] = {
+        // clang-format off
         {L"+01:00", 3600}, {L"-05:30", -19800}, {L" +14:59 ", 53940}, {L"-12:59", -46740}, {L"+13:30", 48600},
         {L"13:59", 50340}, {L"5", 18000}, {L"-00:30", -1800}, {L"+1 : 5", 3900}, {L"+00:00", 0},
         {L"+15:00", kFallback}, {L"-13:00", kFallback}, {L"+01:60", kFallback}, {L"+01:", kFallback},
         {L"", kFallback}, {L"abc", kFallback}, {L"+01:00x", kFallback}, {L"+ 01:00", kFallback},
         {L"+100", kFallback}, {L"+01:000", kFallback}, {nullptr, kFallback},
+        // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ(dbi::Oracle7Connection::parseTZD(c.text, kFallback), c.expected) << (c.text ? c.text : L"null");

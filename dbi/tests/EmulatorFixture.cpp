@@ -15,8 +15,7 @@ namespace dbi::test {
 
 namespace {
 
-template <typename Fn>
-void resolve(void* handle, Fn& target, const char* name)
+template <typename Fn> void resolve(void* handle, Fn& target, const char* name)
 {
     target = reinterpret_cast<Fn>(dlsym(handle, name));
     if (target == nullptr)
@@ -75,8 +74,7 @@ void EmulatorTest::TearDown()
     ociLibraryPath.clear();
 }
 
-Connection* EmulatorTest::connect(const std::wstring& database, const std::wstring& user,
-                                  const std::wstring& password)
+Connection* EmulatorTest::connect(const std::wstring& database, const std::wstring& user, const std::wstring& password)
 {
     return driver_->connect(database, user, password);
 }

@@ -39,12 +39,12 @@ std::string narrow(const std::wstring& text)
 }
 
 // Runs a check in the child and exits with 0 when it holds, else prints why and exits with 1.
-#define CHILD_CHECK(condition, what)                                                                                 \
-    do {                                                                                                             \
-        if (!(condition)) {                                                                                          \
-            std::cerr << "failed: " << what << '\n';                                                                 \
-            std::exit(1);                                                                                            \
-        }                                                                                                            \
+#define CHILD_CHECK(condition, what)                                                                                   \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::cerr << "failed: " << what << '\n';                                                                   \
+            std::exit(1);                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 TEST_F(NlsLang, fallsBackFromAl32utf8ToUtf8OnceAndThenLeavesItAlone)

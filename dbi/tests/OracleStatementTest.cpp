@@ -60,8 +60,8 @@ TEST_F(OracleStatement, refusesMisuseWithItsMessages)
 {
     auto_statement statement(connection_->createStatement());
     EXPECT_EQ(statement->getSQL(), L"");
-    expectError([&] { statement->execute(); },
-                L"DBI: Cannot BIND or EXECUTE a statement that has not been prepared", L"");
+    expectError([&] { statement->execute(); }, L"DBI: Cannot BIND or EXECUTE a statement that has not been prepared",
+                L"");
     expectError([&] { statement->executeQuery(); },
                 L"DBI: Cannot BIND or EXECUTE a statement that has not been prepared", L"");
     expectError([&] { statement->prepare(static_cast<const wchar_t*>(nullptr), false); },
@@ -82,8 +82,8 @@ TEST_F(OracleStatement, refusesMisuseWithItsMessages)
     expectError([&] { statement->prepare(L"", true); }, L"DBI: Cannot prepare an empty SQL statement", L"");
     expectError([&] { statement->isNull(L"id"); },
                 L"DBI: Method Statement::getXXX() failed. Parameter \"id\" does not exist.", query);
-    expectError([&] { statement->execute(); },
-                L"DBI: Cannot BIND or EXECUTE a statement that has not been prepared", query);
+    expectError([&] { statement->execute(); }, L"DBI: Cannot BIND or EXECUTE a statement that has not been prepared",
+                query);
 
     // A text execution after a query prepares again.
     statement->executeQuery(L"SELECT 1 FROM dual");
@@ -104,8 +104,8 @@ TEST_F(OracleStatement, reportsParseErrorsWithTheirOffset)
         EXPECT_EQ(error.getSQL(), sql);
     }
     EXPECT_EQ(statement->getSQL(), sql);
-    expectError([&] { statement->execute(); },
-                L"DBI: Cannot BIND or EXECUTE a statement that has not been prepared", sql);
+    expectError([&] { statement->execute(); }, L"DBI: Cannot BIND or EXECUTE a statement that has not been prepared",
+                sql);
 
     // Deferred: the same error comes with the first execution.
     statement->prepare(L"DELETE FROM nothere", true);
@@ -154,8 +154,8 @@ TEST_F(OracleStatement, bindsEveryKindThroughATable)
 {
     ScratchHome home("test");
     Connection* connection = connect();
-    auto_statement insert(connection->createStatement(
-        L"INSERT INTO binds (id, c, n, i, d, r) VALUES (:id, :c, :n, :i, :d, :r)"));
+    auto_statement insert(
+        connection->createStatement(L"INSERT INTO binds (id, c, n, i, d, r) VALUES (:id, :c, :n, :i, :d, :r)"));
     const std::wstring text = L"gr\u00FC\u00DFe \u20AC \U0001F600";
     const std::string raw("\x01\x02\xFF\x00\x7F", 5);
     insert->setNumber(L"id", short(1));
@@ -229,8 +229,7 @@ TEST_F(OracleStatement, sizesCharacterParametersInUtf8Bytes)
     EXPECT_NO_THROW(statement->setString(L"a", std::wstring(320, L'x'), 0));
     const std::wstring sql = L"SELECT :a, :b, :c FROM dual";
     expectError([&] { statement->setString(L"a", std::wstring(321, L'x'), 0); },
-                L"DBI: Length of string passed to Statement::setString() exceeds the allocated buffer size (320)",
-                sql);
+                L"DBI: Length of string passed to Statement::setString() exceeds the allocated buffer size (320)", sql);
     EXPECT_EQ(statement->getString(L"a"), std::wstring(320, L'x'));
     // Four-byte characters: 80 of them fill the buffer.
     const std::wstring faces(80, L'\U0001F600');

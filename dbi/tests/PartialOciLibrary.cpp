@@ -1,6 +1,7 @@
 // A client library that lacks oexfet, for the driver's missing-entry-point message.
 #include "dbi/oracle/oci7.h"
 
+// clang-format off
 extern "C" {
 
 sword orlon(Lda_Def*, ub1*, text*, sword, text*, sword, sword) { return 0; }
@@ -26,3 +27,4 @@ sword oexec(Cda_Def*) { return 0; }
 sword ofen(Cda_Def*, sword) { return 0; }
 
 }
+// clang-format on
