@@ -71,8 +71,12 @@ std::string readFile(const char* path)
 const std::filesystem::path& benchHome()
 {
     static const std::filesystem::path folder = [] {
-        const auto home = std::filesystem::temp_directory_path() / ("dbi-bench-" + std::to_string(getpid()));
+        static const auto home = std::filesystem::temp_directory_path() / ("dbi-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(home);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(home, ignored);
+        });
         const std::string rows =
             "INSERT INTO \"USER$\" VALUES (100, 'BENCH', 1, oraemu_password_hash('bench'));\n"
             "--@ oracle BENCH\n"
