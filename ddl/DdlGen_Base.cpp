@@ -660,148 +660,18 @@ bool DdlGen_Base::isIndexOfEnabledKey(const Index&) const
     notYet("DdlGen_Base::isIndexOfEnabledKey");
 }
 
-bool DdlGen_Base::isConstraintIndexImplicit(const UniqueConstraint&) const
-{
-    notYet("DdlGen_Base::isConstraintIndexImplicit");
-}
-
 bool DdlGen_Base::usesNonUniqueIndex(const UniqueConstraint&) const
 {
     notYet("DdlGen_Base::usesNonUniqueIndex");
 }
 
-void DdlGen_Base::writeCommentOnTable(std::wostream&, const sql::Identifier&, const sql::Identifier&,
-                                      const std::wstring&)
-{
-    notYet("DdlGen_Base::writeCommentOnTable");
-}
-
-void DdlGen_Base::writeCommentOnColumn(std::wostream&, const sql::Identifier&, const sql::Identifier&,
-                                       const sql::Identifier&, const std::wstring&)
-{
-    notYet("DdlGen_Base::writeCommentOnColumn");
-}
-
-void DdlGen_Base::writeCreateDirectory(std::wostream&, const Directory&, bool)
-{
-    notYet("DdlGen_Base::writeCreateDirectory");
-}
-
-void DdlGen_Base::writeDropDirectory(std::wostream&, const Directory&)
-{
-    notYet("DdlGen_Base::writeDropDirectory");
-}
-
 void DdlGen_Base::writeAlterDirectory(std::wostream&, const Directory&, const Directory&, unsigned) {}
 
-void DdlGen_Base::writeCreateLibrary(std::wostream&, const Library&, bool)
-{
-    notYet("DdlGen_Base::writeCreateLibrary");
-}
-
-void DdlGen_Base::writeDropLibrary(std::wostream&, const Library&)
-{
-    notYet("DdlGen_Base::writeDropLibrary");
-}
-
 void DdlGen_Base::writeAlterLibrary(std::wostream&, const Library&, const Library&, unsigned) {}
-
-void DdlGen_Base::writeCreateDatabaseLink(std::wostream&, const DatabaseLink&, bool)
-{
-    notYet("DdlGen_Base::writeCreateDatabaseLink");
-}
-
-void DdlGen_Base::writeDatabaseLinkStatement(std::wostream&, const sql::Identifier&, const sql::Identifier&, bool,
-                                             const std::wstring&, const std::wstring&, const std::wstring&,
-                                             const std::wstring&, const std::wstring&, bool)
-{
-    notYet("DdlGen_Base::writeDatabaseLinkStatement");
-}
-
-void DdlGen_Base::writeDropDatabaseLink(std::wostream&, const DatabaseLink&)
-{
-    notYet("DdlGen_Base::writeDropDatabaseLink");
-}
 
 void DdlGen_Base::writeRenameDatabaseLink(std::wostream&, const sql::Identifier&, const sql::Identifier&,
                                           const sql::Identifier&)
 {
-}
-
-void DdlGen_Base::writeCreateSynonym(std::wostream&, const Synonym&)
-{
-    notYet("DdlGen_Base::writeCreateSynonym");
-}
-
-void DdlGen_Base::writeDropSynonym(std::wostream&, const Synonym&)
-{
-    notYet("DdlGen_Base::writeDropSynonym");
-}
-
-void DdlGen_Base::renameSynonym(std::wostream&, const sql::Identifier&, const sql::Identifier&, const sql::Identifier&)
-{
-    notYet("DdlGen_Base::renameSynonym");
-}
-
-void DdlGen_Base::writeCreateSequence(std::wostream&, const Sequence&, const std::wstring&)
-{
-    notYet("DdlGen_Base::writeCreateSequence");
-}
-
-void DdlGen_Base::writeCreateSequenceStartingAt(std::wostream&, const Sequence&, const dbi::Number&)
-{
-    notYet("DdlGen_Base::writeCreateSequenceStartingAt");
-}
-
-void DdlGen_Base::writeCreateSequenceFromModel(std::wostream&, const Sequence&, int)
-{
-    notYet("DdlGen_Base::writeCreateSequenceFromModel");
-}
-
-void DdlGen_Base::writeDropSequence(std::wostream&, const Sequence&)
-{
-    notYet("DdlGen_Base::writeDropSequence");
-}
-
-void DdlGen_Base::writeDropSequenceByName(std::wostream&, const sql::Identifier&, const sql::Identifier&)
-{
-    notYet("DdlGen_Base::writeDropSequenceByName");
-}
-
-void DdlGen_Base::renameSequence(std::wostream&, const sql::Identifier&, const sql::Identifier&, const sql::Identifier&)
-{
-    notYet("DdlGen_Base::renameSequence");
-}
-
-void DdlGen_Base::writeAlterSequence(std::wostream&, const Sequence&, unsigned)
-{
-    notYet("DdlGen_Base::writeAlterSequence");
-}
-
-void DdlGen_Base::writeCreateCluster(std::wostream&, const Cluster&, unsigned)
-{
-    notYet("DdlGen_Base::writeCreateCluster");
-}
-
-void DdlGen_Base::writeDropCluster(std::wostream&, const Cluster&)
-{
-    notYet("DdlGen_Base::writeDropCluster");
-}
-
-void DdlGen_Base::writeRenameCluster(std::wostream&, const sql::Identifier&, const sql::Identifier&,
-                                     const sql::Identifier&)
-{
-    notYet("DdlGen_Base::writeRenameCluster");
-}
-
-void DdlGen_Base::writeAlterCluster(std::wostream&, const Cluster&, unsigned)
-{
-    notYet("DdlGen_Base::writeAlterCluster");
-}
-
-void DdlGen_Base::writeCreateTable(std::wostream&, const Table&, unsigned, int, const ColumnList*, int)
-{
-    notYet("DdlGen_Base::writeCreateTable");
 }
 
 void DdlGen_Base::writeDropTable(std::wostream&, const Table&, bool)
@@ -889,82 +759,6 @@ void DdlGen_Base::writeDropColumns(std::wostream&, const sql::Identifier&, const
                                    int, bool)
 {
     notYet("DdlGen_Base::writeDropColumns");
-}
-
-void DdlGen_Base::writeCreateView(std::wostream&, const View&, bool, bool)
-{
-    notYet("DdlGen_Base::writeCreateView");
-}
-
-void DdlGen_Base::writeDropView(std::wostream&, const View&)
-{
-    notYet("DdlGen_Base::writeDropView");
-}
-
-void DdlGen_Base::renameView(std::wostream&, const sql::Identifier&, const sql::Identifier&, const sql::Identifier&)
-{
-    notYet("DdlGen_Base::renameView");
-}
-
-void DdlGen_Base::writeCompileView(std::wostream&, const View&)
-{
-    notYet("DdlGen_Base::writeCompileView");
-}
-
-bool DdlGen_Base::writeViewComment(std::wostream&, const View&, bool)
-{
-    notYet("DdlGen_Base::writeViewComment");
-}
-
-bool DdlGen_Base::writeViewColumnComment(std::wostream&, const View&, unsigned, bool)
-{
-    notYet("DdlGen_Base::writeViewColumnComment");
-}
-
-void DdlGen_Base::writeCreateMatView(std::wostream&, const MatView&)
-{
-    notYet("DdlGen_Base::writeCreateMatView");
-}
-
-void DdlGen_Base::writeDropMatView(std::wostream&, const MatView&)
-{
-    notYet("DdlGen_Base::writeDropMatView");
-}
-
-void DdlGen_Base::renameMatView(std::wostream&, const sql::Identifier&, const sql::Identifier&, const sql::Identifier&)
-{
-    notYet("DdlGen_Base::renameMatView");
-}
-
-void DdlGen_Base::writeCreateTrigger(std::wostream&, const Trigger&, bool)
-{
-    notYet("DdlGen_Base::writeCreateTrigger");
-}
-
-void DdlGen_Base::writeTriggerSpec(std::wostream&, const Trigger&, bool)
-{
-    notYet("DdlGen_Base::writeTriggerSpec");
-}
-
-void DdlGen_Base::writeDropTrigger(std::wostream&, const Trigger&)
-{
-    notYet("DdlGen_Base::writeDropTrigger");
-}
-
-void DdlGen_Base::writeRenameTrigger(std::wostream&, const sql::Identifier&, const sql::Identifier&,
-                                     const sql::Identifier&)
-{
-    notYet("DdlGen_Base::writeRenameTrigger");
-}
-
-void DdlGen_Base::writeCompileTrigger(std::wostream&, const Trigger&)
-{
-    notYet("DdlGen_Base::writeCompileTrigger");
-}
-
-void DdlGen_Base::writeEnableTrigger(std::wostream&, const Trigger&, bool)
-{
-    notYet("DdlGen_Base::writeEnableTrigger");
 }
 
 void DdlGen_Base::writeCreateIndex(std::wostream&, const Index&, unsigned)
@@ -1116,112 +910,9 @@ void DdlGen_Base::writeAddForeignKeyConstraint(std::wostream&, const ForeignKey&
     notYet("DdlGen_Base::writeAddForeignKeyConstraint");
 }
 
-void DdlGen_Base::writeCreateProgramUnit(std::wostream&, const ProgramUnit&, bool)
-{
-    notYet("DdlGen_Base::writeCreateProgramUnit");
-}
-
-void DdlGen_Base::writeDropProgramUnit(std::wostream&, const ProgramUnit&)
-{
-    notYet("DdlGen_Base::writeDropProgramUnit");
-}
-
-void DdlGen_Base::writeCompileProgramUnit(std::wostream&, const ProgramUnit&)
-{
-    notYet("DdlGen_Base::writeCompileProgramUnit");
-}
-
-void DdlGen_Base::writeGrant(std::wostream&, const Priv&, const sql::Identifier*)
-{
-    notYet("DdlGen_Base::writeGrant");
-}
-
-void DdlGen_Base::writeRevoke(std::wostream&, const Priv&)
-{
-    notYet("DdlGen_Base::writeRevoke");
-}
-
-void DdlGen_Base::writeGrantStatement(std::wostream&, const std::wstring&, const sql::Identifier&,
-                                      const sql::Identifier&, const sql::Identifier&, bool, const sql::Identifier*)
-{
-    notYet("DdlGen_Base::writeGrantStatement");
-}
-
-void DdlGen_Base::writeRevokeStatement(std::wostream&, const std::wstring&, const sql::Identifier&,
-                                       const sql::Identifier&, const sql::Identifier&)
-{
-    notYet("DdlGen_Base::writeRevokeStatement");
-}
-
-void DdlGen_Base::writeRenameStatement(std::wostream&, const sql::Identifier&, const sql::Identifier&)
-{
-    notYet("DdlGen_Base::writeRenameStatement");
-}
-
-void DdlGen_Base::renameObject(std::wostream&, int, const sql::Identifier&, const sql::Identifier&,
-                               const sql::Identifier&)
-{
-    notYet("DdlGen_Base::renameObject");
-}
-
-void DdlGen_Base::writeSize(std::wostream&, const dbi::Number&, int, int)
-{
-    notYet("DdlGen_Base::writeSize");
-}
-
-int DdlGen_Base::writeDataType(std::wostream&, const DataType&)
-{
-    notYet("DdlGen_Base::writeDataType");
-}
-
 void DdlGen_Base::writeConstraintStateChanges(std::wostream&, int, int)
 {
     notYet("DdlGen_Base::writeConstraintStateChanges");
-}
-
-int DdlGen_Base::writeCharacterType(std::wostream&, const CharacterDataType&)
-{
-    notYet("DdlGen_Base::writeCharacterType");
-}
-
-int DdlGen_Base::writeNumericType(std::wostream&, const NumericDataType&)
-{
-    notYet("DdlGen_Base::writeNumericType");
-}
-
-int DdlGen_Base::writeRawType(std::wostream&, const VarLengthDataType&)
-{
-    notYet("DdlGen_Base::writeRawType");
-}
-
-int DdlGen_Base::writeSimpleType(std::wostream&, const SimpleDataType&)
-{
-    notYet("DdlGen_Base::writeSimpleType");
-}
-
-int DdlGen_Base::writeDateTimeType(std::wostream&, const DateTimeDataType&)
-{
-    notYet("DdlGen_Base::writeDateTimeType");
-}
-
-int DdlGen_Base::writeIntervalType(std::wostream&, const IntervalDataType&)
-{
-    notYet("DdlGen_Base::writeIntervalType");
-}
-
-void DdlGen_Base::writeCreateRelationalTable(std::wostream&, const Table&, unsigned, int, const ColumnList*, int)
-{
-    notYet("DdlGen_Base::writeCreateRelationalTable");
-}
-
-void DdlGen_Base::writeCreateObjectTable(std::wostream&, const Table&, unsigned)
-{
-    notYet("DdlGen_Base::writeCreateObjectTable");
-}
-
-void DdlGen_Base::writeCreateXmlTypeTable(std::wostream&, const Table&, unsigned)
-{
-    notYet("DdlGen_Base::writeCreateXmlTypeTable");
 }
 
 void DdlGen_Base::writeAlterTable(std::wostream&, const Table&)
@@ -1248,38 +939,4 @@ void DdlGen_Base::writeOnDeleteClause(std::wostream&, int, int)
 
 void DdlGen_Base::writeMatchClause(std::wostream&, int, int) {}
 
-void DdlGen_Base::writeSynonymName(std::wostream&, const Synonym&)
-{
-    notYet("DdlGen_Base::writeSynonymName");
-}
-
-void DdlGen_Base::writeDeferrableClause(std::wostream&, int, int, bool)
-{
-    notYet("DdlGen_Base::writeDeferrableClause");
-}
-
-void DdlGen_Base::writeClusterColumn(std::wostream&, int, const ClusterColumn&)
-{
-    notYet("DdlGen_Base::writeClusterColumn");
-}
-
-void DdlGen_Base::writeClusterTypeClause(std::wostream&, const Cluster&)
-{
-    notYet("DdlGen_Base::writeClusterTypeClause");
-}
-
-void DdlGen_Base::writeInlineKeyConstraint(std::wostream&, int, const UniqueConstraint&, bool, bool, bool)
-{
-    notYet("DdlGen_Base::writeInlineKeyConstraint");
-}
-
-void DdlGen_Base::writeCreateTableHead(std::wostream&, const Table&)
-{
-    notYet("DdlGen_Base::writeCreateTableHead");
-}
-
-void DdlGen_Base::writeOnCommitClause(std::wostream&, int, const Table&)
-{
-    notYet("DdlGen_Base::writeOnCommitClause");
-}
 } // namespace orvo::schema

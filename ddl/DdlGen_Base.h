@@ -4,6 +4,7 @@
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlOptions.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace orvo::sql {
@@ -17,6 +18,7 @@ class DateTimeDataType;
 class IntervalDataType;
 class NumericDataType;
 class QualMemberName;
+class SchemaObject;
 class SimpleDataType;
 class VarLengthDataType;
 
@@ -39,6 +41,7 @@ public:
     void setSchemaPrefixMode(int mode) override;
     void setSchemaPrefixTemplate(const std::wstring& text) override;
     void setLengthSemantics(int semantics) override;
+    void setLogStream(std::wostream* log) override;
 
     // Capabilities: which changes the target can make in place.
     bool canAddColumn() const override;
@@ -380,10 +383,70 @@ public:
     /// The head column, then a period and each attribute of the path.
     int writeMemberPath(std::wostream& out, const QualMemberName& path);
 
+    // Layout helpers.
+    /// A line feed and `indent` blanks; a single blank for a negative indent (layout off).
+    static void writeNewLineIndent(std::wostream& out, int indent);
+    /// A line break and "enable" or "disable", unless `state` equals `defaultState` (-1 always writes).
+    void writeEnableKeyword(std::wostream& out, int indent, bool state, int defaultState);
+    /// The text and a line feed unless it already ends in one (trailing blanks and controls skipped);
+    /// nothing for an empty text.
+    static void writeEndOfLine(std::wostream& out, const std::wstring& text);
+    /// The parenthesised names of a key column list, kept within `width` where it fits; `column` is the
+    /// current text column, a negative `offset` aligns continuation lines after the parenthesis.
+    void writeKeyColumns(std::wostream& out, const ColumnList& columns, int column, int indent, int offset,
+                         int width);
+    /// indentWidth while the multi-line layout is on, else -1.
+    int workingIndent() const { return prettyPrint_ ? indentWidth_ : -1; }
+    /// indent + step, or -1 for a negative indent.
+    static int deeper(int indent, int step) { return indent < 0 ? -1 : indent + step; }
+
 protected:
+    /// " is", the comment as a literal and the terminator.
+    void writeCommentText(std::wostream& out, const std::wstring& text);
+
     /// Throws std::logic_error naming an operation ("Class::operation") that is not written yet.
     [[noreturn]] void notYet(const char* operation) const;
 
+    // Statement helpers shared by the object writers.
+    /// "Create" or "Alter", " sequence ", the name and the options of `mask` (0x01 create, i.e. all,
+    /// 0x02 minvalue, 0x04 maxvalue, 0x08 order, 0x10 cycle, 0x20 cache, 0x40 increment), each after a
+    /// line break at `indent`; "start with" only for create and a non-empty `startWith`.
+    void writeSequenceStatement(std::wostream& out, int indent, const Sequence& sequence, unsigned mask,
+                                const std::wstring& startWith);
+    /// DROP of the object by its object-type name in lower case.
+    void writeDropObject(std::wostream& out, const SchemaObject& object);
+    /// "Drop ", the kind keyword, the qualified name, the option keyword when not null, the terminator.
+    void writeDropStatement(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
+                            const sql::Identifier& name, const wchar_t* option);
+    /// "Alter ", the kind keyword, the qualified name, " rename to ", the new name, the terminator.
+    void writeAlterRenameStatement(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
+                                   const sql::Identifier& oldName, const sql::Identifier& newName);
+    /// "Alter ", the kind keyword, the qualified name, " compile", the terminator.
+    void writeCompileStatement(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
+                               const sql::Identifier& name);
+    /// A database link name as stored; quoted when it holds characters that could change the statement.
+    void writeLinkName(std::wostream& out, const sql::Identifier& name);
+    /// The grantee of a GRANT or REVOKE: "public", the template where one is configured, else the mapped name.
+    void writeGrantee(std::wostream& out, const sql::Identifier& grantee);
+
+public:
+    // Script safety. Texts written as they stand must not hold a line that SQL*Plus would run or end a
+    // statement with, and names must not hold control characters.
+    /// False when a line of the text, blanks aside, is "/" or ".".
+    static bool isScriptSafeText(const std::wstring& text);
+    /// Throws std::invalid_argument, naming the operation, when the name holds a control character.
+    static void requireSafeName(const char* operation, const std::wstring& name);
+    static void requireSafeName(const char* operation, const sql::Identifier& name);
+    static void requireSafeNames(const char* operation, std::initializer_list<const sql::Identifier*> names);
+    /// "/* WARNING: <text> */" and a line feed in the script, and the same line to the log stream.
+    void writeWarning(std::wostream& out, const std::wstring& text);
+    /// "WARNING: <text>" as a line of the log stream only.
+    void logWarning(const std::wstring& text);
+    /// The warning for an object left out because one of its texts is not script-safe.
+    void writeUnsafeTextWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
+                                const sql::Identifier& name);
+
+protected:
     DdlOptions options_;
     bool prettyPrint_ = true;
     int indentWidth_ = 2;
@@ -399,6 +462,8 @@ protected:
     /// Written for a database link password that is not held or not to be written.
     std::wstring linkPasswordTemplate_;
     std::wstring authPasswordTemplate_;
+    /// Not owned; null for no log.
+    std::wostream* log_ = nullptr;
 };
 
 } // namespace orvo::schema

@@ -14,6 +14,12 @@ public:
     DdlGenerator* clone() const override;
     /// "Oracle 10 (10.1)".
     std::wstring getServerName() const override;
+
+    /// binary_float and binary_double.
+    int writeNumericType(std::wostream& out, const NumericDataType& type) override;
+    /// Never writes MAXTRANS.
+    bool writeBlockAttributes(std::wostream& out, int indent, const BlockAttributes& attributes,
+                              unsigned mask) override;
 };
 
 } // namespace orvo::schema

@@ -14,6 +14,8 @@ public:
     DdlGenerator* clone() const override;
     /// "Oracle 11 R2 (11.2)".
     std::wstring getServerName() const override;
+    /// The compression forms of this release.
+    void writeCompressionClause(std::wostream& out, int indent, int compression) override;
 };
 
 } // namespace orvo::schema

@@ -50,6 +50,15 @@ public:
     bool canDropTableCascade() const override;
     bool canDropClusterIncludingTables() const override;
     bool canDropClusterCascade() const override;
+
+    // Materialized views and clusters in the form of this release.
+    void writeCreateMatView(std::wostream& out, const MatView& matView) override;
+    void writeDropMatView(std::wostream& out, const MatView& matView) override;
+    /// std::logic_error when the owner is not the current schema.
+    void renameMatView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
+                       const sql::Identifier& newName) override;
+    void writeMatViewRefresh(std::wostream& out, const MatView& matView) override;
+    void writeClusterTypeClause(std::wostream& out, const Cluster& cluster) override;
 };
 
 } // namespace orvo::schema

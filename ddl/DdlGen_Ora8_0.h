@@ -17,6 +17,29 @@ public:
 
     // Capabilities that change with this release.
     bool canSetNotNullState() const override;
+
+    // Materialized views and clusters in the form of this release.
+    void writeCreateMatView(std::wostream& out, const MatView& matView) override;
+    void writeDropMatView(std::wostream& out, const MatView& matView) override;
+    void renameMatView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
+                       const sql::Identifier& newName) override;
+    void writeMatViewRefresh(std::wostream& out, const MatView& matView) override;
+    void writeClusterTypeClause(std::wostream& out, const Cluster& cluster) override;
+
+    // Spellings and clauses first written by Oracle 8.0.
+    int writeSimpleType(std::wostream& out, const SimpleDataType& type) override;
+    /// Keeps the buffer pool, unlike Oracle 7.3.
+    bool writeSegmentAttributes(std::wostream& out, int indent, const SegmentAttributes& attributes, unsigned mask,
+                                const DbObject* owner) override;
+    void writeLoggingClause(std::wostream& out, int indent, bool logging, bool always) override;
+    void writeCacheClause(std::wostream& out, int indent, bool cached, bool always) override;
+    void writeMonitoringClause(std::wostream& out, int indent, bool monitoring, bool always) override;
+    void writeParallelClause(std::wostream& out, int indent, const ParallelSpec& parallel, bool always) override;
+    void writeLobStorageClause(std::wostream& out, int indent, const LOBStorage& storage, bool withInRow,
+                               unsigned flags, const Table& table) override;
+    void writeLobParameters(std::wostream& out, int indent, const LOBStorage& storage, bool withInRow, unsigned flags,
+                            const Table& table) override;
+    void writeDeferrableClause(std::wostream& out, int indent, int deferrability, bool writeNotDeferrable) override;
 };
 
 } // namespace orvo::schema

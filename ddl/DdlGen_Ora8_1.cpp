@@ -62,19 +62,4 @@ bool DdlGen_Ora8_1::canDirectLoadInsert() const
     return true;
 }
 
-void DdlGen_Ora8_1::writeSubstitutableClause(std::wostream&, int, bool)
-{
-    notYet("DdlGen_Ora8_1::writeSubstitutableClause");
-}
-
-void DdlGen_Ora8_1::writeObjectIdentifierClause(std::wostream&, int, bool)
-{
-    notYet("DdlGen_Ora8_1::writeObjectIdentifierClause");
-}
-
-void DdlGen_Ora8_1::writeOidIndexClause(std::wostream&, int, const Index&, unsigned)
-{
-    notYet("DdlGen_Ora8_1::writeOidIndexClause");
-}
-
 } // namespace orvo::schema

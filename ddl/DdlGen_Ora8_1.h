@@ -31,6 +31,24 @@ public:
     virtual void writeSubstitutableClause(std::wostream& out, int indent, bool negated);
     virtual void writeObjectIdentifierClause(std::wostream& out, int indent, bool systemGenerated);
     virtual void writeOidIndexClause(std::wostream& out, int indent, const Index& index, unsigned flags);
+
+    // Directories and libraries, written from this release on.
+    void writeCreateDirectory(std::wostream& out, const Directory& directory, bool orReplace) override;
+    void writeDropDirectory(std::wostream& out, const Directory& directory) override;
+    void writeCreateLibrary(std::wostream& out, const Library& library, bool orReplace) override;
+    void writeDropLibrary(std::wostream& out, const Library& library) override;
+
+    // Temporary and object tables.
+    /// With "global temporary " or "local temporary " by the table's duration.
+    void writeCreateTableHead(std::wostream& out, const Table& table) override;
+    void writeOnCommitClause(std::wostream& out, int indent, const Table& table) override;
+    void writeCreateObjectTable(std::wostream& out, const Table& table, unsigned flags) override;
+
+protected:
+    /// "(" and the primary key inline, then ")", for a table whose object identifier is the key.
+    void writeKeyOfObjectTable(std::wostream& out, int indent, const Table& table);
+    /// The object identifier clause and, for a system-generated identifier, the OID index clause.
+    void writeObjectIdentity(std::wostream& out, int indent, const Table& table, bool systemGenerated, unsigned flags);
 };
 
 } // namespace orvo::schema

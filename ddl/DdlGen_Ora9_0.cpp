@@ -46,9 +46,4 @@ bool DdlGen_Ora9_0::canDropUniqueKeyWithForeignIndex() const
     return true;
 }
 
-void DdlGen_Ora9_0::writeXmlSchemaClause(std::wostream&, int, const std::wstring&, const std::wstring&)
-{
-    notYet("DdlGen_Ora9_0::writeXmlSchemaClause");
-}
-
 } // namespace orvo::schema

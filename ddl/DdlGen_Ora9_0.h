@@ -26,6 +26,18 @@ public:
     // XMLType tables.
     virtual void writeXmlSchemaClause(std::wostream& out, int indent, const std::wstring& url,
                                       const std::wstring& element);
+
+    // Materialized views with the build, index and update clauses.
+    void writeCreateMatView(std::wostream& out, const MatView& matView) override;
+
+    // Spellings and clauses first written by Oracle 9i.
+    int writeCharacterType(std::wostream& out, const CharacterDataType& type) override;
+    int writeDateTimeType(std::wostream& out, const DateTimeDataType& type) override;
+    int writeIntervalType(std::wostream& out, const IntervalDataType& type) override;
+    void writeRowDependenciesClause(std::wostream& out, int indent, const bdt::Boolean& rowDependencies,
+                                    bool always) override;
+    void writeIotMappingClause(std::wostream& out, int indent, bool mapped) override;
+    void writeCreateXmlTypeTable(std::wostream& out, const Table& table, unsigned flags) override;
 };
 
 } // namespace orvo::schema

@@ -19,6 +19,11 @@ public:
     bool canRenameColumn() const override;
     bool canRenameClusteredColumn() const override;
     bool canRenameConstraint() const override;
+
+    // Compression, first written by Oracle 9i Release 2.
+    void writeCompressionClause(std::wostream& out, int indent, int compression) override;
+    void writeBooleanCompressionClause(std::wostream& out, int indent, const bdt::Boolean& compression,
+                                       bool always) override;
 };
 
 } // namespace orvo::schema

@@ -27,21 +27,6 @@ bool DdlGen_Oracle::isPlainIdentifier(const sql::Identifier& name) const
 
 // Operations not written yet throw; the few that write nothing in every generator are empty.
 
-void DdlGen_Oracle::writeMatViewHeader(std::wostream&, const MatView&)
-{
-    notYet("DdlGen_Oracle::writeMatViewHeader");
-}
-
-void DdlGen_Oracle::writeMatViewRefresh(std::wostream&, const MatView&)
-{
-    notYet("DdlGen_Oracle::writeMatViewRefresh");
-}
-
-void DdlGen_Oracle::writeMatViewQuery(std::wostream&, const MatView&)
-{
-    notYet("DdlGen_Oracle::writeMatViewQuery");
-}
-
 void DdlGen_Oracle::writeCreateNormalIndex(std::wostream&, const Index&, unsigned)
 {
     notYet("DdlGen_Oracle::writeCreateNormalIndex");
@@ -163,88 +148,4 @@ void DdlGen_Oracle::writeListSubpartitioning(std::wostream&, int, unsigned, cons
     notYet("DdlGen_Oracle::writeListSubpartitioning");
 }
 
-void DdlGen_Oracle::writeIotMappingClause(std::wostream&, int, bool)
-{
-    notYet("DdlGen_Oracle::writeIotMappingClause");
-}
-
-void DdlGen_Oracle::writeBlockAttributes(std::wostream&, int, const BlockAttributes&, unsigned)
-{
-    notYet("DdlGen_Oracle::writeBlockAttributes");
-}
-
-void DdlGen_Oracle::writeTablespaceClause(std::wostream&, int, const sql::Identifier&, unsigned)
-{
-    notYet("DdlGen_Oracle::writeTablespaceClause");
-}
-
-void DdlGen_Oracle::writeStorageClause(std::wostream&, int, const Storage&, unsigned, const DbObject*)
-{
-    notYet("DdlGen_Oracle::writeStorageClause");
-}
-
-void DdlGen_Oracle::writeSegmentAttributes(std::wostream&, int, const SegmentAttributes&, unsigned, const DbObject*)
-{
-    notYet("DdlGen_Oracle::writeSegmentAttributes");
-}
-
-void DdlGen_Oracle::writePhysicalAttributes(std::wostream&, int, const SegmentAttributes&, unsigned, const DbObject*)
-{
-    notYet("DdlGen_Oracle::writePhysicalAttributes");
-}
-
-void DdlGen_Oracle::writeLoggingClause(std::wostream&, int, bool, bool)
-{
-    notYet("DdlGen_Oracle::writeLoggingClause");
-}
-
-void DdlGen_Oracle::writeCacheClause(std::wostream&, int, bool, bool)
-{
-    notYet("DdlGen_Oracle::writeCacheClause");
-}
-
-void DdlGen_Oracle::writeMonitoringClause(std::wostream&, int, bool, bool)
-{
-    notYet("DdlGen_Oracle::writeMonitoringClause");
-}
-
-void DdlGen_Oracle::writeRowDependenciesClause(std::wostream&, int, const bdt::Boolean&, bool)
-{
-    notYet("DdlGen_Oracle::writeRowDependenciesClause");
-}
-
-void DdlGen_Oracle::writeParallelClause(std::wostream&, int, const ParallelSpec&, bool)
-{
-    notYet("DdlGen_Oracle::writeParallelClause");
-}
-
-void DdlGen_Oracle::writeTableOrganization(std::wostream&, const Table&, unsigned)
-{
-    notYet("DdlGen_Oracle::writeTableOrganization");
-}
-
-void DdlGen_Oracle::writeTableProperties(std::wostream&, const Table&, unsigned)
-{
-    notYet("DdlGen_Oracle::writeTableProperties");
-}
-
-void DdlGen_Oracle::writeLobStorageClause(std::wostream&, int, const LOBStorage&, bool, unsigned, const Table&)
-{
-    notYet("DdlGen_Oracle::writeLobStorageClause");
-}
-
-void DdlGen_Oracle::writeLobParameters(std::wostream&, int, const LOBStorage&, bool, unsigned, const Table&)
-{
-    notYet("DdlGen_Oracle::writeLobParameters");
-}
-
-void DdlGen_Oracle::writeCompressionClause(std::wostream&, int, int)
-{
-    notYet("DdlGen_Oracle::writeCompressionClause");
-}
-
-void DdlGen_Oracle::writeBooleanCompressionClause(std::wostream&, int, const bdt::Boolean&, bool)
-{
-    notYet("DdlGen_Oracle::writeBooleanCompressionClause");
-}
 } // namespace orvo::schema

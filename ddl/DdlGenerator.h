@@ -84,6 +84,9 @@ public:
     virtual void setSchemaPrefixTemplate(const std::wstring& text) = 0;
     /// 0 always "byte" or "char", 1 BYTE is the default, 2 CHAR is the default.
     virtual void setLengthSemantics(int semantics) = 0;
+    /// Receives one line for every statement left out of the script as unsafe; null (the default) for none.
+    /// The stream must outlive the generator or be replaced first.
+    virtual void setLogStream(std::wostream* log) = 0;
 
     // Capabilities: which changes the target can make in place.
     virtual bool canAddColumn() const = 0;

@@ -5,7 +5,7 @@
 #include "foundation/xml/Parser.h"
 #include "foundation/xml/SAXParseException.h"
 #include "schema/Cluster.h"
-#include "schema/ColumnNameList.h"
+#include "schema/ColumnList.h"
 #include "schema/ColumnObject.h"
 #include "schema/Database.h"
 #include "schema/ForeignKey.h"
@@ -28,7 +28,7 @@
 namespace orvo::schema {
 namespace {
 
-// Numbers the keys generated for references to tables outside the document; never reset.
+// Numbers the keys generated for references to tables outside the document, across loads; only tests reset it.
 std::atomic<unsigned> generatedKeyCounter{0};
 
 std::wstring quoted(const sql::QualifiedName& name)
@@ -98,13 +98,18 @@ void DatabaseElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag,
         database_->setNationalCharset(value);
 }
 
+void DatabaseElt::resetGeneratedKeyCounter() noexcept
+{
+    generatedKeyCounter = 0;
+}
+
 void DatabaseElt::registerKey(UniqueConstraint* key)
 {
     keys_[key->getQualifiedName(nullptr)] = key;
 }
 
 void DatabaseElt::addForeignKeyRef(ForeignKey* foreignKey, const sql::QualifiedName& referenced,
-                                   std::unique_ptr<ColumnNameList> columns)
+                                   std::unique_ptr<ColumnList> columns)
 {
     if (!columns) {
         const auto found = keys_.find(referenced);

@@ -10,7 +10,7 @@
 
 namespace orvo::schema {
 
-class ColumnNameList;
+class ColumnList;
 class Database;
 class DocumentElt;
 class ForeignKey;
@@ -26,6 +26,8 @@ public:
     static constexpr unsigned kMinorVersion = 13;
 
     static XmlSaxParser::EltHandler* create(void* memory);
+    /// Restarts the process-wide numbering of generated key names; for tests only.
+    static void resetGeneratedKeyCounter() noexcept;
 
     DatabaseElt();
     ~DatabaseElt() override;
@@ -47,7 +49,7 @@ public:
     /// Without columns the name is the referenced key's, linked at once when already registered;
     /// with columns it is the referenced table's. Unresolved references wait for the end tag.
     void addForeignKeyRef(ForeignKey* foreignKey, const sql::QualifiedName& referenced,
-                          std::unique_ptr<ColumnNameList> columns);
+                          std::unique_ptr<ColumnList> columns);
     /// Every pending trigger is kept, also several for one table or view.
     void addTriggerTarget(Trigger* trigger, const sql::QualifiedName& target);
     void addTableCluster(Table* table, const sql::QualifiedName& cluster);
@@ -58,7 +60,7 @@ public:
     struct FkAtt {
         ForeignKey* foreignKey;
         sql::QualifiedName referenced;
-        std::unique_ptr<ColumnNameList> columns; ///< null when the reference is by key name
+        std::unique_ptr<ColumnList> columns; ///< null when the reference is by key name
     };
     struct BitmapJoinIndexColumn {
         Index* index;

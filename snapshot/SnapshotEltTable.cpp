@@ -1,19 +1,51 @@
 #include "snapshot/SnapshotEltTable.h"
 
 #include "foundation/xml/EltTable.h"
+#include "snapshot/CheckElt.h"
+#include "snapshot/ClusteredOrgElt.h"
+#include "snapshot/ColumnElt.h"
+#include "snapshot/CommentElt.h"
 #include "snapshot/DatabaseElt.h"
 #include "snapshot/DatabaseLinkElt.h"
 #include "snapshot/DirectoryElt.h"
 #include "snapshot/DocumentElt.h"
 #include "snapshot/DummyElt.h"
+#include "snapshot/ExternalLocElt.h"
+#include "snapshot/ExternalOrgElt.h"
+#include "snapshot/ForeignKeyElt.h"
+#include "snapshot/GTTOrgElt.h"
+#include "snapshot/GenericTextElt.h"
+#include "snapshot/HeapOrgElt.h"
+#include "snapshot/IotOrgElt.h"
+#include "snapshot/IotOverflowElt.h"
+#include "snapshot/LOBStorageElt.h"
 #include "snapshot/LibraryElt.h"
 #include "snapshot/MatViewElt.h"
+#include "snapshot/NestedOrgElt.h"
+#include "snapshot/NotNullElt.h"
+#include "snapshot/ObjTableElt.h"
 #include "snapshot/PendingElt.h"
+#include "snapshot/PrimaryKeyElt.h"
+#include "snapshot/RefsConsElt.h"
+#include "snapshot/RefsElt.h"
+#include "snapshot/RefsTableElt.h"
+#include "snapshot/RelTableElt.h"
 #include "snapshot/RoleElt.h"
+#include "snapshot/SQLDataTypeElt.h"
 #include "snapshot/SchemaElt.h"
 #include "snapshot/SequenceElt.h"
+#include "snapshot/SupportIndexElt.h"
 #include "snapshot/SynonymElt.h"
+#include "snapshot/TableColElt.h"
+#include "snapshot/TableElt.h"
+#include "snapshot/TableOrgElt.h"
+#include "snapshot/TempOrgElt.h"
+#include "snapshot/TempTableElt.h"
+#include "snapshot/UniqueKeyElt.h"
+#include "snapshot/UserDataTypeElt.h"
+#include "snapshot/ViewColElt.h"
 #include "snapshot/ViewElt.h"
+#include "snapshot/XmlTableElt.h"
 
 #include <memory>
 #include <mutex>
@@ -44,12 +76,12 @@ const EltDef kElements[] = {
     row<ViewElt>(11, L"view"),
     row<MatViewElt>(12, L"materialized-view"),
     row<PendingElt>(9, L"cluster"),
-    row<PendingElt>(10, L"table"),
-    row<PendingElt>(32, L"column"),
+    row<TableElt>(10, L"table"),
+    row<ViewColElt>(32, L"column"),
     row<PendingElt>(30, L"column"),
-    row<PendingElt>(31, L"column"),
-    row<PendingElt>(80, L"sql-datatype"),
-    row<PendingElt>(81, L"user-datatype"),
+    row<TableColElt>(31, L"column"),
+    row<SQLDataTypeElt>(80, L"sql-datatype"),
+    row<UserDataTypeElt>(81, L"user-datatype"),
     row<PendingElt>(15, L"function"),
     row<PendingElt>(16, L"procedure"),
     row<PendingElt>(17, L"package"),
@@ -65,52 +97,52 @@ const EltDef kElements[] = {
     row<PendingElt>(40, L"block-attributes"),
     row<PendingElt>(39, L"storage"),
     row<PendingElt>(41, L"tablespace"),
-    row<PendingElt>(78, L"lob-storage"),
-    row<PendingElt>(79, L"iot-overflow"),
+    row<LOBStorageElt>(78, L"lob-storage"),
+    row<IotOverflowElt>(79, L"iot-overflow"),
     row<DummyElt>(60, L"table-scope"),
     row<DummyElt>(61, L"persistent"),
-    row<PendingElt>(62, L"temporary"),
+    row<TempTableElt>(62, L"temporary"),
     row<DummyElt>(63, L"table-type"),
-    row<PendingElt>(64, L"relational"),
-    row<PendingElt>(65, L"object"),
-    row<PendingElt>(66, L"xmltype"),
-    row<PendingElt>(55, L"organization"),
-    row<PendingElt>(72, L"heap-table"),
-    row<PendingElt>(70, L"global-temporary-table"),
-    row<PendingElt>(71, L"temporary-table"),
-    row<PendingElt>(73, L"index-organized-table"),
-    row<PendingElt>(74, L"clustered-table"),
-    row<PendingElt>(75, L"external-table"),
-    row<PendingElt>(76, L"nested-table"),
-    row<PendingElt>(77, L"location"),
-    row<PendingElt>(24, L"not-null"),
-    row<PendingElt>(25, L"check-constraint"),
-    row<PendingElt>(26, L"primary-key"),
-    row<PendingElt>(27, L"unique-key"),
-    row<PendingElt>(28, L"foreign-key"),
-    row<PendingElt>(57, L"references"),
-    row<PendingElt>(58, L"table"),
-    row<PendingElt>(59, L"constraint"),
-    row<PendingElt>(56, L"supporting-index"),
+    row<RelTableElt>(64, L"relational"),
+    row<ObjTableElt>(65, L"object"),
+    row<XmlTableElt>(66, L"xmltype"),
+    row<TableOrgElt>(55, L"organization"),
+    row<HeapOrgElt>(72, L"heap-table"),
+    row<GTTOrgElt>(70, L"global-temporary-table"),
+    row<TempOrgElt>(71, L"temporary-table"),
+    row<IotOrgElt>(73, L"index-organized-table"),
+    row<ClusteredOrgElt>(74, L"clustered-table"),
+    row<ExternalOrgElt>(75, L"external-table"),
+    row<NestedOrgElt>(76, L"nested-table"),
+    row<ExternalLocElt>(77, L"location"),
+    row<NotNullElt>(24, L"not-null"),
+    row<CheckElt>(25, L"check-constraint"),
+    row<PrimaryKeyElt>(26, L"primary-key"),
+    row<UniqueKeyElt>(27, L"unique-key"),
+    row<ForeignKeyElt>(28, L"foreign-key"),
+    row<RefsElt>(57, L"references"),
+    row<RefsTableElt>(58, L"table"),
+    row<RefsConsElt>(59, L"constraint"),
+    row<SupportIndexElt>(56, L"supporting-index"),
     row<PendingElt>(36, L"join-condition"),
     row<PendingElt>(14, L"trigger"),
     row<PendingElt>(35, L"column"),
-    row<PendingElt>(46, L"subquery"),
-    row<PendingElt>(47, L"subquery"),
-    row<PendingElt>(42, L"data-default"),
+    row<GenericTextElt>(46, L"subquery"),
+    row<GenericTextElt>(47, L"subquery"),
+    row<GenericTextElt>(42, L"data-default"),
     row<PendingElt>(43, L"hash-expression"),
     row<PendingElt>(44, L"expression"),
-    row<PendingElt>(45, L"search-condition"),
-    row<PendingElt>(52, L"access-parameters"),
+    row<GenericTextElt>(45, L"search-condition"),
+    row<GenericTextElt>(52, L"access-parameters"),
     row<PendingElt>(54, L"high-value"),
     row<PendingElt>(53, L"parameters"),
     row<PendingElt>(49, L"when-condition"),
     row<PendingElt>(48, L"body"),
     row<PendingElt>(83, L"interval"),
-    row<PendingElt>(50, L"comment"),
+    row<CommentElt>(50, L"comment"),
     row<PendingElt>(51, L"source"),
     row<PendingElt>(37, L"parallel"),
-    row<PendingElt>(29, L"column"),
+    row<ColumnElt>(29, L"column"),
     row<PendingElt>(67, L"grant"),
     row<PendingElt>(68, L"dependencies"),
     row<PendingElt>(69, L"depends-on"),

@@ -9,6 +9,7 @@
 #include "schema/NotNullConstraint.h"
 #include "schema/NumericDataType.h"
 #include "schema/PrimaryKey.h"
+#include "schema/SchemaDependency.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
 #include "schema/TableOrgClustered.h"
@@ -71,6 +72,23 @@ schema::Table& ModelBuilder::table(const Identifier& owner, const Identifier& na
     table->setOrganization(std::make_unique<schema::TableOrgHeap>().release());
     addColumns(*table, columns);
     return *table;
+}
+
+schema::TableColumn& ModelBuilder::column(schema::Table& table, const Identifier& name, schema::DataType* type,
+                                          bool nullable)
+{
+    auto column = std::make_unique<schema::TableColumn>(&table, name, type, nullable);
+    table.addColumn(column.get());
+    return *column.release();
+}
+
+std::unique_ptr<schema::SchemaDependency> ModelBuilder::dependency(const Identifier& owner, const Identifier& name,
+                                                                   int type)
+{
+    auto entry = std::make_unique<schema::SchemaDependency>();
+    entry->setName(QualifiedName(owner, name));
+    entry->setType(type);
+    return entry;
 }
 
 schema::PrimaryKey& ModelBuilder::primaryKey(schema::Table& table, const Identifier& name, const Columns& columns)

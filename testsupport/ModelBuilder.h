@@ -13,11 +13,14 @@ namespace orvo::schema {
 class CheckConstraint;
 class Cluster;
 class Database;
+class DataType;
 class ForeignKey;
 class MatView;
 class NotNullConstraint;
 class PrimaryKey;
+class SchemaDependency;
 class Table;
+class TableColumn;
 class Trigger;
 class UniqueConstraint;
 class UniqueKey;
@@ -48,6 +51,13 @@ public:
 
     /// A heap table of NUMBER(10) columns; the first column is NOT NULL.
     schema::Table& table(const sql::Identifier& owner, const sql::Identifier& name, const Columns& columns);
+    /// A column of that type appended to the table, which takes the type.
+    schema::TableColumn& column(schema::Table& table, const sql::Identifier& name, schema::DataType* type,
+                                bool nullable);
+    /// A new hard dependency on the object (owner, name) of that object-type code.
+    static std::unique_ptr<schema::SchemaDependency> dependency(const sql::Identifier& owner,
+                                                                const sql::Identifier& name, int type);
+
     schema::PrimaryKey& primaryKey(schema::Table& table, const sql::Identifier& name, const Columns& columns);
     schema::UniqueKey& uniqueKey(schema::Table& table, const sql::Identifier& name, const Columns& columns);
     /// Linked both ways with the referenced key when there is one.

@@ -123,10 +123,10 @@ TEST(GeneratorOptions, operationsNotWrittenYetSaySo)
     auto generator = oracle();
     std::wostringstream out;
     try {
-        generator->writeDropSequenceByName(out, Identifier(L"HR"), Identifier(L"S"));
+        generator->writeAlterTableLogging(out, Identifier(L"HR"), Identifier(L"S"), true);
         FAIL() << "no error";
     } catch (const std::logic_error& error) {
-        EXPECT_STREQ(error.what(), "DdlGen_Base::writeDropSequenceByName(): not yet implemented");
+        EXPECT_STREQ(error.what(), "DdlGen_Base::writeAlterTableLogging(): not yet implemented");
     }
     EXPECT_TRUE(out.str().empty());
 }

@@ -72,7 +72,7 @@ TEST(DatabaseElt, givesOneOutcomePerDocument)
         {"name with double quote", root("", "<schema name=\"A&quot;B\" />"), {2, 0, {}}},
         {"name with line feed", root("", "<role name=\"A&#10;B\" />"), {2, 0, {}}},
         {"name with tab", root("", "<schema name=\"A&#9;B\" />"), {2, 0, {}}},
-        {"element without reader", root("", "<schema name=\"A\"><table name=\"T\" /></schema>"), {2, 0, {}}},
+        {"element without reader", root("", "<schema name=\"A\"><cluster name=\"C\" /></schema>"), {2, 0, {}}},
         {"truncated", root("").substr(0, 80), {3, -1, {}}},
         {"malformed", root("", "<schema name=\"A\"></role>"), {3, -1, {}}},
     };

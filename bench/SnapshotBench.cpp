@@ -1,0 +1,186 @@
+// Saving and loading a generated snapshot of 20,000 tables (10 columns, 2 indexes, 2 constraints each), beside a
+// plain write of the same bytes and raw Expat parsing the same file.
+#include "foundation/xml/Parser.h"
+#include "schema/Database.h"
+#include "schema/Table.h"
+#include "snapshot/DocumentElt.h"
+#include "snapshot/SnapshotEltTable.h"
+#include "snapshot/SnapshotWriter.h"
+#include "snapshot/XmlSerialize.h"
+#include "testsupport/ModelBuilder.h"
+
+#include <benchmark/benchmark.h>
+#include <expat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using orvo::schema::XmlSerialize;
+
+constexpr int kTables = 20000;
+constexpr std::uint32_t kOptions = XmlSerialize::kAllSnapshotOptions & ~XmlSerialize::kLinkPasswords;
+
+const orvo::schema::Database& model()
+{
+    static const std::unique_ptr<orvo::schema::Database> database = [] {
+        orvo::testsupport::ModelBuilder builder;
+        builder.database().setServerType(L"Oracle10g");
+        builder.database().setServerVersion(L"10.2.0.4.0");
+        builder.schema(L"BENCH");
+        for (int index = 0; index < kTables; ++index) {
+            const std::wstring name = L"TABLE_" + std::to_wstring(index);
+            orvo::testsupport::Columns columns;
+            for (int column = 0; column < 10; ++column)
+                columns.push_back(L"COLUMN_" + std::to_wstring(column));
+            orvo::schema::Table& table = builder.table(L"BENCH", name, columns);
+            table.setComment(L"Table " + std::to_wstring(index) + L" & its <data>");
+            builder.primaryKey(table, name + L"_PK", {L"COLUMN_0"});
+            builder.index(table, name + L"_PK", {L"COLUMN_0"}, orvo::schema::Index::kNormal, true);
+            builder.index(table, name + L"_IX", {L"COLUMN_1", L"COLUMN_2"});
+            builder.check(table, name + L"_CK", L"COLUMN_3 > 0");
+        }
+        return builder.release();
+    }();
+    return *database;
+}
+
+std::filesystem::path scratchFile(const char* name)
+{
+    return std::filesystem::temp_directory_path() / (std::string("orvo-snapshot-bench-") + name);
+}
+
+std::wstring wide(const std::filesystem::path& path)
+{
+    const std::string text = path.string();
+    return std::wstring(text.begin(), text.end());
+}
+
+// The document written once, as the file on disk and its bytes.
+const std::string& documentBytes()
+{
+    static const std::string bytes = [] {
+        const std::filesystem::path file = scratchFile("document.xml");
+        orvo::schema::SnapshotSaveSettings settings;
+        settings.options = kOptions;
+        orvo::schema::SnapshotWriter().write(wide(file), model(), nullptr, settings);
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }();
+    return bytes;
+}
+
+std::string readWholeFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void BM_SnapshotSave(benchmark::State& state)
+{
+    const orvo::schema::Database& database = model();
+    const std::size_t size = documentBytes().size();
+    const std::wstring file = wide(scratchFile("save.xml"));
+    orvo::schema::SnapshotSaveSettings settings;
+    settings.options = kOptions;
+    for (auto _ : state)
+        orvo::schema::SnapshotWriter().write(file, database, nullptr, settings);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_SnapshotSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same bytes written to a temporary file beside the target and renamed, as the save does.
+void BM_PlainWriteSameBytes(benchmark::State& state)
+{
+    const std::string& bytes = documentBytes();
+    const std::string target = scratchFile("plain.xml").string();
+    const std::string temporary = target + ".tmp";
+    for (auto _ : state) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        std::size_t done = 0;
+        while (fd >= 0 && done < bytes.size()) {
+            const ssize_t written = ::write(fd, bytes.data() + done, std::min<std::size_t>(bytes.size() - done, 16384));
+            if (written <= 0)
+                break;
+            done += static_cast<std::size_t>(written);
+        }
+        if (fd < 0 || done != bytes.size() || ::close(fd) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0)
+            state.SkipWithError("plain write failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_PlainWriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SnapshotLoad(benchmark::State& state)
+{
+    const std::size_t size = documentBytes().size();
+    const std::filesystem::path file = scratchFile("document.xml");
+    for (auto _ : state) {
+        const std::string bytes = readWholeFile(file);
+        try {
+            XmlSaxParser::Parser parser(orvo::schema::getSnapshotEltTable());
+            parser.parse(bytes.data(), static_cast<unsigned>(bytes.size()));
+            auto* document = static_cast<orvo::schema::DocumentElt*>(parser.getDocumentEltHandler());
+            benchmark::DoNotOptimize(document->releaseDatabase());
+        } catch (const std::exception& error) {
+            // Until every element of the document has its reader handler the load cannot complete.
+            state.SkipWithError(
+                (std::string("the snapshot reader cannot read this document yet: ") + error.what()).c_str());
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_SnapshotLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+std::size_t& sink()
+{
+    static std::size_t value = 0;
+    return value;
+}
+
+// Handlers that touch every attribute value and every text, in UTF-8.
+void XMLCALL rawStart(void*, const XML_Char*, const XML_Char** attributes)
+{
+    for (const XML_Char** attr = attributes; *attr; attr += 2)
+        sink() += std::strlen(attr[1]);
+}
+
+void XMLCALL rawEnd(void*, const XML_Char*) {}
+
+void XMLCALL rawCharacters(void*, const XML_Char*, int length)
+{
+    sink() += static_cast<std::size_t>(length);
+}
+
+void BM_RawExpatSameFile(benchmark::State& state)
+{
+    const std::size_t size = documentBytes().size();
+    const std::filesystem::path file = scratchFile("document.xml");
+    for (auto _ : state) {
+        const std::string bytes = readWholeFile(file);
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetElementHandler(parser, rawStart, rawEnd);
+        XML_SetCharacterDataHandler(parser, rawCharacters);
+        if (XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE) != XML_STATUS_OK)
+            state.SkipWithError("raw Expat parse failed");
+        XML_ParserFree(parser);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_RawExpatSameFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

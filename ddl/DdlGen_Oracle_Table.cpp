@@ -1,0 +1,195 @@
+// CREATE TABLE of relational tables for every Oracle release: column list, column definitions, inline keys.
+#include "ddl/DdlGen_Oracle.h"
+
+#include "foundation/util/Utf16.h"
+#include "schema/ColumnList.h"
+#include "schema/DataType.h"
+#include "schema/Index.h"
+#include "schema/NotNullConstraint.h"
+#include "schema/PrimaryKey.h"
+#include "schema/Table.h"
+#include "schema/TableColumn.h"
+#include "schema/TableOfType.h"
+#include "schema/TableOrg.h"
+#include "schema/TableOrgExternal.h"
+#include "schema/XmlTypeTable.h"
+
+#include <algorithm>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+namespace orvo::schema {
+
+namespace {
+
+// The table's columns in position order; a position that holds no column is skipped.
+std::vector<const TableColumn*> columnsOf(const Table& table)
+{
+    std::vector<const TableColumn*> columns;
+    const ColumnList& list = table.getColumns();
+    const bool complete = list.isComplete();
+    for (unsigned position = 1; position <= list.getColumnCount(); ++position) {
+        if (!complete) {
+            try {
+                list.getColumn(position);
+            } catch (const std::runtime_error&) {
+                continue;
+            }
+        }
+        columns.push_back(table.getColumn(position));
+    }
+    return columns;
+}
+
+} // namespace
+
+void DdlGen_Oracle::writeCreateRelationalTable(std::wostream& out, const Table& table, unsigned flags, int notNullMode,
+                                               const ColumnList* columns, int columnsNotNullMode)
+{
+    if (table.getTableType() != tabletype::kRelational)
+        return;
+    if (!checkTableTexts(out, table, flags))
+        return;
+    const int indent = workingIndent();
+    writeCreateTableHead(out, table);
+    writeColumnList(out, indent, table, notNullMode, columns, columnsNotNullMode, (flags & 0x20000) != 0);
+    if (table.getDuration() != duration::kPersistent)
+        writeOnCommitClause(out, indent, table);
+    writeTableOrganization(out, table, flags);
+    writeTableProperties(out, table, flags);
+    writeStatementEnd(out);
+}
+
+void DdlGen_Oracle::writeColumnList(std::wostream& out, int indent, const Table& table, int notNullMode,
+                                    const ColumnList* columns, int columnsNotNullMode, bool withDefaults)
+{
+    writeNewLineIndent(out, indent);
+    out << L'(';
+    writeNewLineIndent(out, deeper(indent, 2));
+    const std::vector<const TableColumn*> tableColumns = columnsOf(table);
+    int nameWidth = 0;
+    int typeWidth = 0;
+    if (indent >= 0) {
+        std::size_t longest = 0;
+        for (const TableColumn* column : tableColumns)
+            longest = std::max(longest, util::utf16Length(column->getName().begin(), column->getName().size()));
+        nameWidth = static_cast<int>(longest) + 4;
+        typeWidth = 35;
+    }
+    bool first = true;
+    const auto separate = [&] {
+        if (first) {
+            first = false;
+        } else if (indent < 0) {
+            out << L", ";
+        } else {
+            out << L',';
+            writeNewLineIndent(out, indent + 2);
+        }
+    };
+    for (const TableColumn* column : tableColumns) {
+        separate();
+        const int mode =
+            columns != nullptr && columns->getColumnID(column->getName()) != 0 ? columnsNotNullMode : notNullMode;
+        writeColumnDefinition(out, nameWidth, typeWidth, *column, withDefaults, mode);
+    }
+    const PrimaryKey* key = table.getPrimaryKey();
+    if (table.getOrganizationType() == tableorg::kIndexOrganized && key != nullptr) {
+        separate();
+        writeInlineKeyConstraint(out, deeper(indent, 2), *key, true, false, omitsKeyName(*key));
+    }
+    writeNewLineIndent(out, indent);
+    out << L')';
+}
+
+void DdlGen_Oracle::writeColumnDefinition(std::wostream& out, int nameWidth, int typeWidth, const TableColumn& column,
+                                          bool withDefault, int notNullMode)
+{
+    const int nameLength = writeIdentifier(out, column.getName());
+    for (int blank = std::max(1, nameWidth - nameLength); blank > 0; --blank)
+        out << L' ';
+    const int typeLength = writeDataType(out, column.getDataType());
+    for (int blank = typeWidth - typeLength; blank > 0; --blank)
+        out << L' ';
+    if (withDefault && !column.getDataDefault().empty()) {
+        writeKeyword(out, L" default ");
+        out << column.getDataDefault();
+    }
+    const NotNullConstraint* notNull = column.getNotNullConstraint();
+    if (notNull == nullptr || notNullMode == 0) {
+        writeKeyword(out, L" null");
+        return;
+    }
+    if (!notNull->isGenerated()) {
+        writeKeyword(out, L" constraint ");
+        writeIdentifier(out, notNull->getName());
+    }
+    writeKeyword(out, L" not null");
+    writeDeferrableClause(out, -1, notNull->getDeferrability(), false);
+    if (canSetNotNullState()) {
+        const bool enabled = notNullMode == 2 || (notNullMode == 1 && notNull->isEnabled());
+        writeEnableKeyword(out, -1, enabled, -1);
+    }
+}
+
+bool DdlGen_Oracle::checkTableTexts(std::wostream& out, const Table& table, unsigned flags)
+{
+    const sql::Identifier& owner = table.getSchemaName(nullptr);
+    requireSafeNames("DdlGen_Oracle::writeCreateTable", {&owner, &table.getName()});
+    bool safe = true;
+    for (const TableColumn* column : columnsOf(table)) {
+        requireSafeName("DdlGen_Oracle::writeCreateTable", column->getName());
+        if ((flags & 0x20000) != 0 && !isScriptSafeText(column->getDataDefault()))
+            safe = false;
+    }
+    if (table.getOrganizationType() == tableorg::kExternal) {
+        const auto& external = static_cast<const TableOrgExternal&>(*table.getOrganization());
+        safe = safe && isScriptSafeText(external.getAccessParameters());
+        for (unsigned location = 0; location < external.getLocationCount(); ++location)
+            safe = safe && isScriptSafeText(external.getLocationSpec(location));
+    }
+    if (const auto* xml = dynamic_cast<const XmlTypeTable*>(table.getTableTypeObject()))
+        safe = safe && isScriptSafeText(xml->getXmlSchemaUrl()) && isScriptSafeText(xml->getXmlElementName());
+    if (!safe)
+        writeUnsafeTextWarning(out, L"Table", owner, table.getName());
+    return safe;
+}
+
+bool DdlGen_Oracle::omitsKeyName(const UniqueConstraint& key)
+{
+    const Index* index = key.getSupportingIndex();
+    return index != nullptr && !key.isGenerated() && (index->isGenerated() || index->getName() != key.getName());
+}
+
+void DdlGen_Oracle::writeInlineKeyConstraint(std::wostream& out, int indent, const UniqueConstraint& key, bool enabled,
+                                             bool usingIndex, bool omitName)
+{
+    int column = indent;
+    if (!omitName && !key.isGenerated()) {
+        column += writeKeyword(out, L"constraint ");
+        column += writeIdentifier(out, key.getName());
+        out << L' ';
+        ++column;
+    }
+    column += writeKeyword(out, key.getConstraintType() == constrainttype::kPrimaryKey ? L"primary key" : L"unique");
+    writeKeyColumns(out, key.getColumns(), column, indent + 2, -1, 80);
+    if (key.getDeferrability() != deferrability::kNotDeferrable)
+        writeDeferrableClause(out, indent, key.getDeferrability(), false);
+    if (enabled && usingIndex && isConstraintIndexImplicit(key)) {
+        // This line break is written whatever the layout, so that "using index" starts its own line.
+        out << L'\n';
+        for (int blank = std::max(1, indent); blank > 0; --blank)
+            out << L' ';
+        writeKeyword(out, L"using index");
+        writeUsingIndexAttributes(out, indent, *key.getSupportingIndex(), 0);
+        writeEnableKeyword(out, indent, true, -1);
+        return;
+    }
+    writeEnableKeyword(out, -1, enabled, -1);
+}
+
+// Oracle 7.3 has no deferrable constraints.
+void DdlGen_Oracle::writeDeferrableClause(std::wostream&, int, int, bool) {}
+
+} // namespace orvo::schema

@@ -1,0 +1,36 @@
+// Case tables of expected DDL: one golden file per group of writers, one named text per case.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvo::schema {
+
+class DdlGenerator;
+
+namespace golden {
+
+/// One case: the generator it runs on, with current schema SCOTT and the defaults otherwise.
+struct DdlCase {
+    std::string name;
+    /// "ORACLE" with a version text, "SQL92" or "MySQL".
+    const wchar_t* serverType;
+    const wchar_t* version;
+    int identifierStyle;
+    int keywordStyle;
+    std::function<void(DdlGenerator&, std::wostream&)> write;
+};
+
+/// Reads a case table: a case starts with a line "#### <name>" and its text runs, line feeds included,
+/// to the next such line or the end of the file.
+std::map<std::string, std::string> readCaseTable(const std::string& path);
+
+/// Runs every case and expects its output, as UTF-8, to equal the case of that name in the file, and
+/// the file to hold no case that is not run.
+void expectCaseTable(const std::string& path, const std::vector<DdlCase>& cases);
+
+} // namespace golden
+} // namespace orvo::schema

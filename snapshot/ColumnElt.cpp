@@ -1,0 +1,44 @@
+#include "snapshot/ColumnElt.h"
+
+#include "foundation/xml/AttributeList.h"
+#include "schema/TableConstraint.h"
+#include "snapshot/ClusteredOrgElt.h"
+#include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
+#include "snapshot/RefsElt.h"
+#include "snapshot/TableConstraintElt.h"
+
+#include <new>
+
+namespace orvo::schema {
+
+XmlSaxParser::EltHandler* ColumnElt::create(void* memory)
+{
+    return new (memory) ColumnElt();
+}
+
+void ColumnElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
+{
+    // A nested column is named by the SQL text of its path, which the constraint's list parses.
+    const wchar_t* name = attributes.getValue(L"name");
+    XmlSaxParser::EltHandler* parent = getParent();
+    switch (parent->getEltId()) {
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+        static_cast<TableConstraintElt*>(parent)->getConstraint()->addColumn(name);
+        break;
+    case 57:
+        static_cast<RefsElt*>(parent)->addColumn(name);
+        break;
+    case 74:
+        static_cast<ClusteredOrgElt*>(parent)->addColumn(getIdentifierAttr(attributes, tag, L"name"));
+        break;
+    default:
+        failAt(parser, L"Bad parent element type in ColumnElt::beginElement()");
+    }
+}
+
+} // namespace orvo::schema

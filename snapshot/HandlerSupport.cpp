@@ -1,0 +1,55 @@
+#include "snapshot/HandlerSupport.h"
+
+#include "foundation/xml/Parser.h"
+#include "foundation/xml/SAXParseException.h"
+#include "schema/TableColumn.h"
+#include "schema/ViewColumn.h"
+#include "snapshot/DbObjElt.h"
+#include "snapshot/EltAttributes.h"
+#include "snapshot/TableColElt.h"
+#include "snapshot/ViewColElt.h"
+
+namespace orvo::schema {
+
+void failAt(XmlSaxParser::Parser& parser, const std::wstring& message)
+{
+    throw XmlSaxParser::SAXParseException(2, 0, message, parser.getLocator());
+}
+
+void failInElement(XmlSaxParser::Parser& parser, const std::wstring& text, const wchar_t* tag)
+{
+    failAt(parser, text + L"\"" + tag + L"\"");
+}
+
+bdt::Boolean getNullableBooleanAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* name)
+{
+    const int index = getBooleanIndex(attributes, name);
+    return index < 0 ? bdt::Boolean() : bdt::Boolean(index % 2 == 1);
+}
+
+bool getMonitoringAttr(const XmlSaxParser::AttributeList& attributes)
+{
+    return getBooleanIndex(attributes, L"monitored") >= 0 ? getBooleanAttr(attributes, L"monitored")
+                                                          : getBooleanAttr(attributes, L"monitoring");
+}
+
+DataColumn* getHandlerColumn(XmlSaxParser::EltHandler* handler)
+{
+    switch (handler->getEltId()) {
+    case 31:
+        return static_cast<TableColElt*>(handler)->getColumn();
+    case 32:
+        return static_cast<ViewColElt*>(handler)->getColumn();
+    default:
+        return nullptr;
+    }
+}
+
+SchemaElt* getColumnSchemaElt(XmlSaxParser::EltHandler* columnHandler)
+{
+    XmlSaxParser::EltHandler* objectHandler =
+        columnHandler->getEltId() == 30 ? columnHandler->getParent() : columnHandler;
+    return static_cast<DbObjElt*>(objectHandler)->getSchemaElt();
+}
+
+} // namespace orvo::schema

@@ -1,0 +1,38 @@
+// Helpers shared by the snapshot reader's handlers of tables and their parts.
+#pragma once
+
+#include "foundation/bdt/Boolean.h"
+
+#include <string>
+
+namespace XmlSaxParser {
+class AttributeList;
+class EltHandler;
+class Parser;
+} // namespace XmlSaxParser
+
+namespace orvo::schema {
+
+class DataColumn;
+class SchemaElt;
+
+/// Throws SAXParseException code 2 at the parse position with the text.
+[[noreturn]] void failAt(XmlSaxParser::Parser& parser, const std::wstring& message);
+
+/// Throws SAXParseException code 2 with the text followed by the tag in double quotes.
+[[noreturn]] void failInElement(XmlSaxParser::Parser& parser, const std::wstring& text, const wchar_t* tag);
+
+/// The boolean of the attribute; null when it is absent and has no default.
+bdt::Boolean getNullableBooleanAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* name);
+
+/// The boolean monitored of earlier files when given, else the boolean monitoring.
+bool getMonitoringAttr(const XmlSaxParser::AttributeList& attributes);
+
+/// The column held by a column handler (table or view column); null for any other handler.
+DataColumn* getHandlerColumn(XmlSaxParser::EltHandler* handler);
+
+/// The schema handler above a column handler: a table or view column asks its own handler; a
+/// cluster column, whose handler is no object handler, asks the cluster handler above it.
+SchemaElt* getColumnSchemaElt(XmlSaxParser::EltHandler* columnHandler);
+
+} // namespace orvo::schema

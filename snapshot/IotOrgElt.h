@@ -1,0 +1,27 @@
+// Handler of the index-organized-table organisation.
+#pragma once
+
+#include "foundation/xml/EltHandler.h"
+
+namespace orvo::schema {
+
+class TableOrgIot;
+class TableElt;
+
+class IotOrgElt : public XmlSaxParser::EltHandler {
+public:
+    static XmlSaxParser::EltHandler* create(void* memory);
+
+    void beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag,
+                      XmlSaxParser::AttributeList& attributes) override;
+    /// Owned by its table; null before the start tag.
+    TableOrgIot* getOrganization() const noexcept { return organization_; }
+
+private:
+    /// The table handler, directly above or above an organization element.
+    TableElt* getTableElt() const;
+
+    TableOrgIot* organization_ = nullptr;
+};
+
+} // namespace orvo::schema

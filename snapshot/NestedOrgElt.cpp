@@ -1,0 +1,33 @@
+#include "snapshot/NestedOrgElt.h"
+
+#include "foundation/xml/AttributeList.h"
+#include "schema/Table.h"
+#include "schema/TableOrgNested.h"
+#include "snapshot/BaseTableElt.h"
+#include "snapshot/EltAttributes.h"
+#include "snapshot/TableElt.h"
+
+#include <memory>
+#include <new>
+
+namespace orvo::schema {
+
+XmlSaxParser::EltHandler* NestedOrgElt::create(void* memory)
+{
+    return new (memory) NestedOrgElt();
+}
+
+TableElt* NestedOrgElt::getTableElt() const
+{
+    return static_cast<BaseTableElt*>(getParent())->getTableElt();
+}
+
+void NestedOrgElt::beginElement(XmlSaxParser::Parser&, const wchar_t*, XmlSaxParser::AttributeList& attributes)
+{
+    auto organization = std::make_unique<TableOrgNested>();
+    organization->setSecondary(getBooleanAttr(attributes, L"secondary"));
+    getTableElt()->getTable()->setOrganization(organization.get());
+    organization_ = organization.release();
+}
+
+} // namespace orvo::schema

@@ -1,0 +1,26 @@
+// Base of the handlers whose element holds one text as its content.
+#pragma once
+
+#include "foundation/xml/EltHandler.h"
+
+#include <string>
+
+namespace orvo::schema {
+
+class TextElt : public XmlSaxParser::EltHandler {
+public:
+    /// Reserves room for the announced length.
+    void beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag,
+                      XmlSaxParser::AttributeList& attributes) override;
+    /// Appends the piece as the XML layer delivers it: no trimming, no folding.
+    void characters(XmlSaxParser::Parser& parser, const wchar_t* text, int length) override;
+
+protected:
+    /// The character content collected so far.
+    const std::wstring& getText() const noexcept { return text_; }
+
+private:
+    std::wstring text_;
+};
+
+} // namespace orvo::schema

@@ -1,0 +1,49 @@
+#include "snapshot/UDTElt.h"
+
+#include "schema/Database.h"
+#include "schema/Schema.h"
+#include "schema/UDT.h"
+#include "schema/UDTDecl.h"
+#include "snapshot/EltAttributes.h"
+#include "snapshot/SchemaElt.h"
+
+#include <memory>
+#include <new>
+
+namespace orvo::schema {
+
+XmlSaxParser::EltHandler* UDTElt::create(void* memory)
+{
+    return new (memory) UDTElt();
+}
+
+SchemaElt* UDTElt::getSchemaElt()
+{
+    return static_cast<SchemaElt*>(getParent());
+}
+
+ObjGrants* UDTElt::getObjGrants()
+{
+    UDTDecl* decl = type_->getDecl();
+    return decl ? &decl->getGrants() : nullptr;
+}
+
+UDTDecl* UDTElt::getOrCreateDecl()
+{
+    if (!type_->getDecl()) {
+        auto decl = std::make_unique<UDTDecl>();
+        decl->setValid(valid_);
+        type_->setDecl(decl.release());
+    }
+    return type_->getDecl();
+}
+
+void UDTElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
+{
+    SchemaElt* schemaElt = getSchemaElt();
+    type_ = schemaElt->getDatabase()->createUDT(schemaElt->getSchema()->getName(),
+                                                getIdentifierAttr(attributes, tag, L"name"));
+    valid_ = getBooleanAttr(attributes, L"valid");
+}
+
+} // namespace orvo::schema

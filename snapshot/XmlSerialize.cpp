@@ -1,0 +1,406 @@
+#include "snapshot/XmlSerialize.h"
+
+#include "dbi/Timestamp.h"
+#include "dbi/XmlDbiWriter.h"
+#include "foundation/xml/XmlWriter.h"
+#include "schema/Cluster.h"
+#include "schema/ColumnList.h"
+#include "schema/Database.h"
+#include "schema/DatabaseLink.h"
+#include "schema/Directory.h"
+#include "schema/Library.h"
+#include "schema/MatView.h"
+#include "schema/ObjGrants.h"
+#include "schema/ObjectCounter.h"
+#include "schema/PackageDecl.h"
+#include "schema/Priv.h"
+#include "schema/Schema.h"
+#include "schema/Sequence.h"
+#include "schema/StoredFunction.h"
+#include "schema/StoredPackage.h"
+#include "schema/StoredProcedure.h"
+#include "schema/Synonym.h"
+#include "schema/Table.h"
+#include "schema/TableColumn.h"
+#include "schema/Trigger.h"
+#include "schema/UDT.h"
+#include "schema/UDTDecl.h"
+#include "schema/View.h"
+#include "schema/ViewColumn.h"
+#include "snapshot/XmlSerializeLayout.h"
+
+#include <algorithm>
+#include <limits>
+#include <ostream>
+
+namespace orvo::schema {
+
+using namespace snapshotlayout;
+
+namespace {
+
+// Progress weight of one object of each kind.
+constexpr std::uint64_t kDirectoryWeight = 2;
+constexpr std::uint64_t kDatabaseLinkWeight = 2;
+constexpr std::uint64_t kSynonymWeight = 1;
+constexpr std::uint64_t kEventTriggerWeight = 70;
+constexpr std::uint64_t kLibraryWeight = 2;
+constexpr std::uint64_t kSequenceWeight = 2;
+constexpr std::uint64_t kTableWeight = 150;
+constexpr std::uint64_t kClusterWeight = 15;
+constexpr std::uint64_t kMatViewWeight = 50;
+constexpr std::uint64_t kViewWeight = 50;
+constexpr std::uint64_t kFunctionWeight = 150;
+constexpr std::uint64_t kProcedureWeight = 500;
+constexpr std::uint64_t kPackageWeight = 1100;
+constexpr std::uint64_t kUDTWeight = 600;
+constexpr std::uint64_t kObjectTriggerWeight = 70;
+
+constexpr unsigned kFormatMajor = 3;
+constexpr unsigned kFormatMinor = 13;
+
+// The options that choose object kinds; PUBLIC and a SYS written for its directories and database triggers
+// keep only their own.
+constexpr std::uint32_t kObjectKindOptions = 0x03FFF;
+
+bool isSys(const Schema& schema)
+{
+    return schema.getName() == sql::SYS();
+}
+
+bool isPublic(const Schema& schema)
+{
+    return schema.getName() == sql::PUBLIC();
+}
+
+// The selection holds exactly the core schemas other than PUBLIC.
+bool selectsAllCoreSchemas(const Database& database, const sql::IdentifierSet& selection)
+{
+    std::size_t cores = 0;
+    for (const auto& [name, schema] : database.getSchemas()) {
+        if (schema->getType() != Schema::kCore || isPublic(*schema))
+            continue;
+        if (selection.count(name) == 0)
+            return false;
+        ++cores;
+    }
+    return cores == selection.size();
+}
+
+bool isSelected(const sql::IdentifierSet* selection, const sql::Identifier& name)
+{
+    return !selection || selection->count(name) != 0;
+}
+
+} // namespace
+
+void XmlSerialize::setProgressCallback(ProgressCallback callback, void* context)
+{
+    callback_ = callback;
+    context_ = context;
+}
+
+void XmlSerialize::reportProgress(unsigned weight)
+{
+    const std::uint64_t before = doneWeight_;
+    const std::uint64_t after = std::min<std::uint64_t>(before + weight, std::numeric_limits<unsigned>::max());
+    doneWeight_ = static_cast<unsigned>(after);
+    if (totalWeight_ == 0)
+        return;
+    // More may be written than was counted (a referenced SYS, directories outside SYS): never past 100.
+    const std::uint64_t oldPercent = std::min<std::uint64_t>(before * 100 / totalWeight_, 100);
+    const std::uint64_t newPercent = std::min<std::uint64_t>(after * 100 / totalWeight_, 100);
+    if (newPercent != oldPercent && callback_)
+        callback_(context_, static_cast<unsigned>(newPercent));
+}
+
+void XmlSerialize::computeTotalWeight(std::uint32_t options, const Database& database,
+                                      const sql::IdentifierSet* selection)
+{
+    const ObjectCounter counter(&database, selection);
+    std::uint64_t total = 0;
+    const auto add = [&](std::uint32_t option, std::uint64_t count, std::uint64_t weight) {
+        if (options & option)
+            total += count * weight;
+    };
+    add(kDirectories, counter.getDirectoryCount(), kDirectoryWeight);
+    add(kPublicDatabaseLinks, counter.getPublicDatabaseLinkCount(), kDatabaseLinkWeight);
+    add(kPublicSynonyms, counter.getPublicSynonymCount(), kSynonymWeight);
+    add(kDatabaseTriggers, counter.getSysEventTriggerCount(), kEventTriggerWeight);
+    add(kDatabaseLinks, counter.getDatabaseLinkCount(), kDatabaseLinkWeight);
+    add(kSynonyms, counter.getSynonymCount(), kSynonymWeight);
+    add(kLibraries, counter.getLibraryCount(), kLibraryWeight);
+    add(kSequences, counter.getSequenceCount(), kSequenceWeight);
+    add(kTables, counter.getTableCount(), kTableWeight);
+    add(kTables, counter.getClusterCount(), kClusterWeight);
+    add(kTables, counter.getMatViewCount(), kMatViewWeight);
+    add(kViews, counter.getViewCount(), kViewWeight);
+    add(kProgramUnits, counter.getFunctionCount(), kFunctionWeight);
+    add(kProgramUnits, counter.getProcedureCount(), kProcedureWeight);
+    add(kProgramUnits, counter.getPackageCount(), kPackageWeight);
+    add(kUDTs, counter.getUDTCount(), kUDTWeight);
+    add(kSchemaTriggers, counter.getEventTriggerCount(), kEventTriggerWeight);
+    if (options & kTables)
+        add(kObjectTriggers, counter.getTableTriggerCount(), kObjectTriggerWeight);
+    if (options & kViews)
+        add(kObjectTriggers, counter.getViewTriggerCount(), kObjectTriggerWeight);
+    totalWeight_ = static_cast<unsigned>(std::min<std::uint64_t>(total, std::numeric_limits<unsigned>::max()));
+}
+
+std::wstring XmlSerialize::commentText(const std::wstring& comment)
+{
+    std::wstring text;
+    text.reserve(comment.size());
+    for (const wchar_t ch : comment) {
+        // "--" may not stand inside a comment.
+        if (ch == L'-' && !text.empty() && text.back() == L'-')
+            text += L' ';
+        text += ch;
+    }
+    return text;
+}
+
+void XmlSerialize::serializeDatabase(std::wostream& out, const std::wstring& comment, std::uint32_t options,
+                                     const Database& database, const sql::IdentifierSet* selection)
+{
+    computeTotalWeight(options, database, selection);
+
+    xml::writeXmlDeclaration(out, 1, 2);
+    if (!comment.empty())
+        xml::writeComment(out, commentText(comment), 0, 2);
+    writeArchiveHeader(out, 0, database);
+
+    if (options & kGrants) {
+        sql::IdentifierSet roles;
+        collectRoleNames(database, roles);
+        if (selection && !selectsAllCoreSchemas(database, *selection)) {
+            sql::IdentifierSet granted;
+            collectGrantedRoles(database, options, roles, granted);
+            roles.swap(granted);
+        }
+        for (const sql::Identifier& role : roles)
+            writeRole(out, 1, role);
+    }
+
+    const std::uint32_t otherOptions = options & ~kObjectKindOptions;
+    if (const Schema* publicSchema = database.getSchema(sql::PUBLIC())) {
+        if (((options & kPublicSynonyms) && !publicSchema->getSynonyms().empty()) ||
+            ((options & kPublicDatabaseLinks) && !publicSchema->getDatabaseLinks().empty()))
+            writeSchema(out, 1, otherOptions | (options & (kPublicSynonyms | kPublicDatabaseLinks)), *publicSchema,
+                        selection);
+    }
+    if (const Schema* sysSchema = database.getSchema(sql::SYS())) {
+        const bool writtenAsCore = sysSchema->getType() == Schema::kCore && isSelected(selection, sql::SYS());
+        if (!writtenAsCore && (((options & kDirectories) && !sysSchema->getDirectories().empty()) ||
+                               ((options & kDatabaseTriggers) && !sysSchema->getEventTriggers().empty())))
+            writeSchema(out, 1, otherOptions | (options & (kDirectories | kDatabaseTriggers)), *sysSchema, selection);
+    }
+    for (const auto& [name, schema] : database.getSchemas()) {
+        if (schema->getType() == Schema::kCore && !isPublic(*schema) && isSelected(selection, name))
+            writeSchema(out, 1, options, *schema, selection);
+    }
+    endTag(out, 0, L"database-archive");
+}
+
+void XmlSerialize::writeArchiveHeader(std::wostream& out, unsigned depth, const Database& database)
+{
+    openTag(out, depth, L"database-archive");
+    xml::writeAttribute(out, L"version", std::to_wstring(kFormatMajor) + L"." + std::to_wstring(kFormatMinor));
+    xml::writeAttribute(out, L"server-type", database.getServerType());
+    writeWhenNotEmpty(out, L"server-version", database.getServerVersion());
+    writeWhenNotEmpty(out, L"database-name", database.getDatabaseName());
+    writeWhenNotEmpty(out, L"database-service-name", database.getServiceName());
+    writeWhenNotEmpty(out, L"user-name", database.getUserName());
+    // The reader requires the time stamp; a model that has none is stamped with the save time.
+    if (database.getArchiveTimestamp().isNull())
+        xml::writeAttribute(out, L"archive-timestamp", dbi::Timestamp::now());
+    else
+        xml::writeAttribute(out, L"archive-timestamp", database.getArchiveTimestamp());
+    writeWhenNotEmpty(out, L"archive-name", database.getArchiveName());
+    writeWhenNotEmpty(out, L"database-charset", database.getDatabaseCharset());
+    writeWhenNotEmpty(out, L"national-charset", database.getNationalCharset());
+    closeTag(out);
+}
+
+void XmlSerialize::writeRole(std::wostream& out, unsigned depth, const sql::Identifier& name)
+{
+    openTag(out, depth, L"role");
+    xml::writeAttribute(out, L"name", name);
+    closeEmpty(out);
+}
+
+void XmlSerialize::collectRoleNames(const Database& database, sql::IdentifierSet& roles)
+{
+    for (const auto& [name, schema] : database.getSchemas()) {
+        if (schema->getType() == Schema::kRole)
+            roles.insert(name);
+    }
+}
+
+void XmlSerialize::collectRoleGrantees(const ObjGrants& grants, const sql::IdentifierSet& roles,
+                                       sql::IdentifierSet& granted)
+{
+    for (const Priv& grant : grants) {
+        const sql::Identifier& grantee = grant.getGrantee();
+        if (grantee != sql::PUBLIC() && roles.count(grantee) != 0)
+            granted.insert(grantee);
+    }
+}
+
+void XmlSerialize::collectGrantedRoles(const Database& database, std::uint32_t options, const sql::IdentifierSet& roles,
+                                       sql::IdentifierSet& granted)
+{
+    const auto collect = [&](const ObjGrants& grants) { collectRoleGrantees(grants, roles, granted); };
+    const auto collectColumns = [&](const ColumnList& columns) {
+        for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
+            if (const auto* column = dynamic_cast<const VTColumn*>(columns.getColumn(id)))
+                collect(column->getGrants());
+        }
+    };
+    for (const auto& [schemaName, schema] : database.getSchemas()) {
+        if (schema->getType() != Schema::kCore)
+            continue;
+        if (options & kDirectories)
+            for (const auto& [name, directory] : schema->getDirectories())
+                collect(directory->getGrants());
+        if (options & kLibraries)
+            for (const auto& [name, library] : schema->getLibraries())
+                collect(library->getGrants());
+        if (options & kUDTs)
+            for (const auto& [name, type] : schema->getUDTs())
+                if (type->getDecl())
+                    collect(type->getDecl()->getGrants());
+        if (options & kSequences)
+            for (const auto& [name, sequence] : schema->getSequences())
+                collect(sequence->getGrants());
+        if (options & kTables)
+            for (const auto& [name, table] : schema->getTables()) {
+                collect(table->getGrants());
+                collectColumns(table->getColumns());
+            }
+        if (options & kViews)
+            for (const auto& [name, view] : schema->getViews()) {
+                collect(view->getGrants());
+                collectColumns(view->getColumns());
+            }
+        if (options & kProgramUnits) {
+            for (const auto& [name, function] : schema->getFunctions())
+                collect(function->getGrants());
+            for (const auto& [name, procedure] : schema->getProcedures())
+                collect(procedure->getGrants());
+            for (const auto& [name, package] : schema->getPackages())
+                if (package->getDecl())
+                    collect(package->getDecl()->getGrants());
+        }
+    }
+}
+
+void XmlSerialize::writeSchemaTriggers(std::wostream& out, unsigned depth, std::uint32_t options, const Schema& schema)
+{
+    const bool sys = isSys(schema);
+    if ((options & (sys ? kDatabaseTriggers : kSchemaTriggers)) && !schema.getEventTriggers().empty()) {
+        for (const Trigger* trigger : schema.getEventTriggers()) {
+            writeTrigger(out, depth, options, *trigger);
+            reportProgress(kEventTriggerWeight);
+        }
+    }
+    if (!(options & kObjectTriggers))
+        return;
+    if (options & kTables) {
+        for (const auto& [name, table] : schema.getTables()) {
+            for (const Trigger* trigger : table->getTriggers()) {
+                writeTrigger(out, depth, options, *trigger);
+                reportProgress(kObjectTriggerWeight);
+            }
+        }
+    }
+    if (options & kViews) {
+        for (const auto& [name, view] : schema.getViews()) {
+            for (const Trigger* trigger : view->getTriggers()) {
+                writeTrigger(out, depth, options, *trigger);
+                reportProgress(kObjectTriggerWeight);
+            }
+        }
+    }
+}
+
+void XmlSerialize::writeSchema(std::wostream& out, unsigned depth, std::uint32_t options, const Schema& schema,
+                               const sql::IdentifierSet* selection)
+{
+    openTag(out, depth, L"schema");
+    xml::writeAttribute(out, L"name", schema.getName());
+    closeTag(out);
+    const unsigned inner = depth + 1;
+    const bool publicSchema = isPublic(schema);
+
+    if (options & kDirectories)
+        for (const auto& [name, directory] : schema.getDirectories()) {
+            writeDirectory(out, inner, options, *directory);
+            reportProgress(kDirectoryWeight);
+        }
+    if (options & kLibraries)
+        for (const auto& [name, library] : schema.getLibraries()) {
+            writeLibrary(out, inner, options, *library);
+            reportProgress(kLibraryWeight);
+        }
+    if (options & (publicSchema ? kPublicDatabaseLinks : kDatabaseLinks))
+        for (const auto& [name, link] : schema.getDatabaseLinks()) {
+            writeDatabaseLink(out, inner, options, *link);
+            reportProgress(kDatabaseLinkWeight);
+        }
+    if (options & kUDTs)
+        for (const auto& [name, type] : schema.getUDTs()) {
+            writeUdt(out, inner, options, *type);
+            reportProgress(kUDTWeight);
+        }
+    if (options & (publicSchema ? kPublicSynonyms : kSynonyms))
+        for (const auto& [name, synonym] : schema.getSynonyms()) {
+            if (publicSchema && !isSelected(selection, synonym->getObjectOwner(nullptr)))
+                continue;
+            writeSynonym(out, inner, options, *synonym);
+            reportProgress(kSynonymWeight);
+        }
+    if (options & kSequences)
+        for (const auto& [name, sequence] : schema.getSequences()) {
+            writeSequence(out, inner, options, *sequence);
+            reportProgress(kSequenceWeight);
+        }
+    if (options & kTables) {
+        for (const auto& [name, cluster] : schema.getClusters()) {
+            writeCluster(out, inner, options, *cluster);
+            reportProgress(kClusterWeight);
+        }
+        for (const auto& [name, table] : schema.getTables()) {
+            writeTable(out, inner, options, *table);
+            reportProgress(kTableWeight);
+        }
+    }
+    if (options & kViews)
+        for (const auto& [name, view] : schema.getViews()) {
+            writeView(out, inner, options, *view);
+            reportProgress(kViewWeight);
+        }
+    if (options & kTables)
+        for (const auto& [name, matView] : schema.getMatViews()) {
+            writeMaterializedView(out, inner, options, *matView);
+            reportProgress(kMatViewWeight);
+        }
+    writeSchemaTriggers(out, inner, options, schema);
+    if (options & kProgramUnits) {
+        for (const auto& [name, function] : schema.getFunctions()) {
+            writeStoredProgram(out, inner, options, L"function", *function);
+            reportProgress(kFunctionWeight);
+        }
+        for (const auto& [name, procedure] : schema.getProcedures()) {
+            writeStoredProgram(out, inner, options, L"procedure", *procedure);
+            reportProgress(kProcedureWeight);
+        }
+        for (const auto& [name, package] : schema.getPackages()) {
+            writePackage(out, inner, options, *package);
+            reportProgress(kPackageWeight);
+        }
+    }
+    endTag(out, depth, L"schema");
+}
+
+} // namespace orvo::schema

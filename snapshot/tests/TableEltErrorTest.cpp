@@ -1,0 +1,190 @@
+#include "foundation/xml/AttributeList.h"
+#include "foundation/xml/EltTable.h"
+#include "foundation/xml/Parser.h"
+#include "foundation/xml/SAXException.h"
+#include "schema/Database.h"
+#include "schema/Index.h"
+#include "schema/PrimaryKey.h"
+#include "schema/Schema.h"
+#include "schema/Table.h"
+#include "schema/UniqueKey.h"
+#include "snapshot/DocumentElt.h"
+#include "snapshot/SchemaElt.h"
+#include "snapshot/SnapshotEltTable.h"
+#include "snapshot/TableElt.h"
+#include "snapshot/tests/SnapshotReaderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+using namespace orvo::schema;
+using namespace orvo::schema::testing;
+using orvo::sql::Identifier;
+
+namespace {
+
+const std::string kColumnA = "<column name=\"A\"><sql-datatype type=\"NUMBER\" /></column>";
+
+std::string table(const std::string& name, const std::string& body)
+{
+    return "<table name=\"" + name + "\">" + kColumnA + body + "</table>\n";
+}
+
+std::string foreignKey(const std::string& references)
+{
+    return table("T", "<foreign-key name=\"FK\"><column name=\"A\" />" + references + "</foreign-key>");
+}
+
+struct BadDocument {
+    const char* name;
+    std::string prefix; ///< elements before schema APP
+    std::string body;   ///< content of schema APP
+    int code;
+    std::wstring message;
+};
+
+TEST(TableEltErrors, refuseBadDocumentsWithTheirMessages)
+{
+    const BadDocument cases[] = {
+        {"include column beyond the columns", "",
+         table("T", "<organization><index-organized-table include-column=\"2\" /></organization>"), 2,
+         L"IOT include column # is out of range within element \"index-organized-table\""},
+        {"clustered table without columns", "",
+         table("T", "<organization><clustered-table name=\"C\"></clustered-table></organization>"), 2,
+         L"no columns specified within element \"clustered-table\""},
+        {"cluster not in the document", "",
+         table("T", "<organization><clustered-table name=\"C\"><column name=\"A\" /></clustered-table></organization>"),
+         2, L"Could not find cluster \"APP\".\"C\" for associate table \"APP\".\"T\""},
+        {"table column without data type", "", "<table name=\"T\"><column name=\"A\"></column></table>", 2,
+         L"No data type specified within element \"column\""},
+        {"view column without data type", "", "<view name=\"V\"><column name=\"A\" /></view>", 2,
+         L"No data type specified within element \"column\""},
+        {"user-defined type name", "",
+         "<table name=\"T\"><column name=\"A\"><sql-datatype type=\"USER-DEFINED\" /></column></table>", 2,
+         L"Unrecognized data type \"USER-DEFINED\" in element \"sql-datatype\""},
+        {"not null without column", "", table("T", "<not-null name=\"NN\" />"), 2,
+         L"Not Null Constraint must have exactly 1 column. Error in element \"not-null\""},
+        {"not null with two columns", "",
+         table("T", "<not-null name=\"NN\"><column name=\"A\" /><column name=\"A\" /></not-null>"), 2,
+         L"Not Null Constraint must have exactly 1 column. Error in element \"not-null\""},
+        {"primary key without columns", "", table("T", "<primary-key name=\"PK\" />"), 2,
+         L"no columns specified within element \"primary-key\""},
+        {"unique key without columns", "", table("T", "<unique-key name=\"UK\" />"), 2,
+         L"no columns specified within element \"unique-key\""},
+        {"foreign key without columns", "", table("T", "<foreign-key name=\"FK\" />"), 2,
+         L"no columns specified within element \"foreign-key\""},
+        {"supporting index later in the document", "",
+         table("T",
+               "<primary-key name=\"PK\"><column name=\"A\" /><supporting-index name=\"PK_IDX\" /></primary-key>") +
+             table("T2", "<index name=\"PK_IDX\" type=\"NORMAL\" />"),
+         2, L"supporting index specified within element \"supporting-index\" not found"},
+        {"referenced table as attribute and child", "",
+         foreignKey("<references table=\"P\"><table name=\"P\" /></references>"), 2,
+         L"A referenced table cannot be specified multiple times.  Error within element \"table\""},
+        {"two referenced tables", "",
+         foreignKey("<references><table name=\"P\" /><column name=\"A\" /><table name=\"Q\" /></references>"), 2,
+         L"A referenced table cannot be specified multiple times.  Error within element \"table\""},
+        {"referenced constraint after a table", "",
+         foreignKey("<references><table name=\"P\" /><constraint name=\"PK\" /></references>"), 2,
+         L"A referenced constraint cannot be specified after a referenced table.  Error within element "
+         L"\"constraint\""},
+        {"empty reference", "", foreignKey("<references />"), 2,
+         L"Either a ref'd constraint or a ref'd table must be specified within element \"references\""},
+        {"constraint without name", "", foreignKey("<references><constraint /></references>"), 2,
+         L"Either a ref'd constraint or a ref'd table must be specified within element \"references\""},
+        {"referenced table without columns", "", foreignKey("<references><table name=\"P\" /></references>"), 2,
+         L"no columns specified for referenced table within element \"references\""},
+        {"referenced key missing", "", foreignKey("<references><constraint name=\"NOPE\" /></references>"), 2,
+         L"Could not find unique constraint \"APP\".\"NOPE\" for foreign key \"APP\".\"FK\""},
+        {"referenced table missing in a core schema", "",
+         foreignKey("<references><table name=\"NOPE\" /><column name=\"A\" /></references>"), 2,
+         L"Could not find referenced table \"APP\".\"NOPE\" for referencing foreign key \"APP\".\"FK\""},
+        {"no key with the referenced columns", "",
+         foreignKey("<references><table name=\"T\" /><column name=\"A\" /></references>"), 2,
+         L"Could not find referenced unique/primary key in table \"APP\".\"T\" for referencing foreign key "
+         L"\"APP\".\"FK\" [ columns \"A\" ]"},
+        {"referenced table in a role", "<role name=\"R\" />",
+         foreignKey("<references><table owner=\"R\" name=\"P\" /><column name=\"A\" /></references>"), 2,
+         L"Referenced table \"R\".\"P\" for referencing foreign key \"APP\".\"FK\" cannot exist in a role."},
+        {"reject limit that is no number", "",
+         table("T", "<organization><external-table driver-type-name=\"D\" default-dir-name=\"X\" "
+                    "reject-limit=\"many\" /></organization>"),
+         5, L"Element \"external-table\" has an invalid numeric value \"many\" for attribute \"reject-limit\""},
+    };
+    for (const BadDocument& c : cases) {
+        const std::string document = snapshotDocument("server-type=\"Oracle10g\"",
+                                                      c.prefix + "<schema name=\"APP\" >\n" + c.body + "</schema>\n");
+        try {
+            readSnapshot(document);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const XmlSaxParser::SAXException& error) {
+            EXPECT_EQ(error.getCode(), c.code) << c.name;
+            EXPECT_EQ(error.getMessage(), c.message) << c.name;
+        }
+    }
+}
+
+// Stands in for the index reader: an index element creates the index in its owner's schema
+// and lists it with its table, as soon as its start tag is read.
+class TestIndexElt : public XmlSaxParser::EltHandler {
+public:
+    static XmlSaxParser::EltHandler* create(void* memory) { return new (memory) TestIndexElt(); }
+    void beginElement(XmlSaxParser::Parser&, const wchar_t*, XmlSaxParser::AttributeList& attributes) override
+    {
+        auto* tableElt = static_cast<TableElt*>(getParent());
+        SchemaElt* schemaElt = tableElt->getSchemaElt();
+        const Identifier owner = attributes.getValue(L"owner") ? Identifier(attributes.getValue(L"owner"))
+                                                               : schemaElt->getSchema()->getName();
+        Index* index = schemaElt->getDatabase()->createIndex(owner, Identifier(attributes.getValue(L"name")));
+        tableElt->getTable()->addIndex(index);
+    }
+};
+
+const XmlSaxParser::EltTable& tableWithIndexes()
+{
+    static std::vector<XmlSaxParser::EltDef> elements;
+    static std::unique_ptr<XmlSaxParser::EltTable> built;
+    if (!built) {
+        for (const XmlSaxParser::EltDef* def = getSnapshotElements(); def->tag; ++def)
+            elements.push_back(
+                def->id == 13 ? XmlSaxParser::EltDef{13, L"index", sizeof(TestIndexElt), &TestIndexElt::create} : *def);
+        elements.push_back({0, nullptr, 0, nullptr});
+        built =
+            std::make_unique<XmlSaxParser::EltTable>(elements.data(), getSnapshotChildren(), getSnapshotAttributes());
+    }
+    return *built;
+}
+
+TEST(SupportIndexElt, enablesTheKeyWithAnIndexReadBeforeIt)
+{
+    const std::string document = snapshotDocument(
+        "server-type=\"Oracle10g\"",
+        "<schema name=\"APP\" >\n" +
+            table("T",
+                  "<index name=\"PK_IDX\" type=\"NORMAL\" /><index owner=\"IDX\" name=\"UK_IDX\" type=\"NORMAL\" />"
+                  "<primary-key name=\"PK\"><column name=\"A\" /><supporting-index name=\"PK_IDX\" /></primary-key>"
+                  "<unique-key name=\"UK\" enabled=\"0\"><column name=\"A\" />"
+                  "<supporting-index owner=\"IDX\" name=\"UK_IDX\" /></unique-key>") +
+            "</schema>\n");
+    XmlSaxParser::Parser parser(tableWithIndexes());
+    parser.parse(document.data(), static_cast<unsigned>(document.size()));
+    const std::unique_ptr<Database> database =
+        static_cast<DocumentElt*>(parser.getDocumentEltHandler())->releaseDatabase();
+    ASSERT_NE(database, nullptr);
+    const Table* table = database->findTable(Identifier(L"APP"), Identifier(L"T"));
+    ASSERT_NE(table, nullptr);
+    const PrimaryKey* key = table->getPrimaryKey();
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(key->isEnabled());
+    EXPECT_EQ(key->getSupportingIndex(), database->findIndex(Identifier(L"APP"), Identifier(L"PK_IDX")));
+    ASSERT_EQ(table->getUniqueKeys().size(), 1u);
+    const UniqueKey* unique = table->getUniqueKeys().front();
+    // A supporting index enables a key whatever its enabled attribute says.
+    EXPECT_TRUE(unique->isEnabled());
+    EXPECT_EQ(unique->getSupportingIndex(), database->findIndex(Identifier(L"IDX"), Identifier(L"UK_IDX")));
+}
+
+} // namespace
