@@ -17,8 +17,7 @@ XmlSaxParser::EltHandler* BitmapJoinCondElt::create(void* memory)
     return new (memory) BitmapJoinCondElt();
 }
 
-void BitmapJoinCondElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag,
-                                     XmlSaxParser::AttributeList& attributes)
+void BitmapJoinCondElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
 {
     auto* indexElt = static_cast<IndexElt*>(getParent());
     Index* index = indexElt->getIndex();

@@ -1,12 +1,16 @@
 #include "snapshot/ColumnElt.h"
 
 #include "foundation/xml/AttributeList.h"
+#include "schema/IndexPartitioning.h"
 #include "schema/TableConstraint.h"
+#include "schema/TablePartitioning.h"
 #include "snapshot/ClusteredOrgElt.h"
 #include "snapshot/EltAttributes.h"
 #include "snapshot/HandlerSupport.h"
+#include "snapshot/IndexPartingElt.h"
 #include "snapshot/RefsElt.h"
 #include "snapshot/TableConstraintElt.h"
+#include "snapshot/TablePartingElt.h"
 
 #include <new>
 
@@ -35,6 +39,18 @@ void ColumnElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, X
         break;
     case 74:
         static_cast<ClusteredOrgElt*>(parent)->addColumn(getIdentifierAttr(attributes, tag, L"name"));
+        break;
+    case 82:
+        static_cast<TablePartingElt*>(parent)->getPartitioning()->addPartitionKeyColumn(name);
+        break;
+    case 84:
+        static_cast<TablePartingElt*>(parent->getParent())->getPartitioning()->addSubpartitionKeyColumn(name);
+        break;
+    case 92:
+        static_cast<IndexPartingElt*>(parent)->getPartitioning()->addPartitioningKeyColumn(name);
+        break;
+    case 93:
+        static_cast<IndexPartingElt*>(parent->getParent())->getPartitioning()->addSubpartitioningKeyColumn(name);
         break;
     default:
         failAt(parser, L"Bad parent element type in ColumnElt::beginElement()");

@@ -1,4 +1,4 @@
-// Handler of a column name of a constraint, a referenced key or a clustered table's cluster key.
+// Handler of a column name of a constraint, a referenced key, a clustered table's cluster key or a partitioning key.
 #pragma once
 
 #include "foundation/xml/EltHandler.h"

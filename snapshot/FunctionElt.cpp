@@ -24,7 +24,7 @@ void FunctionElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSax
 {
     SchemaElt* schemaElt = getSchemaElt();
     StoredFunction* unit = schemaElt->getDatabase()->createFunction(schemaElt->getSchema()->getName(),
-                                                          getIdentifierAttr(attributes, tag, L"name"));
+                                                                    getIdentifierAttr(attributes, tag, L"name"));
     unit->setValid(getBooleanAttr(attributes, L"valid"));
     unit_ = unit;
 }

@@ -35,12 +35,11 @@ void GrantElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, Xm
         // The model looks columns up read-only; the column belongs to the table or view being read.
         switch (parent->getEltId()) {
         case 10:
-            grants = &const_cast<TableColumn*>(static_cast<TableElt*>(parent)->getTable()->getColumn(column))
-                          ->getGrants();
+            grants =
+                &const_cast<TableColumn*>(static_cast<TableElt*>(parent)->getTable()->getColumn(column))->getGrants();
             break;
         case 11:
-            grants =
-                &const_cast<ViewColumn*>(static_cast<ViewElt*>(parent)->getView()->getColumn(column))->getGrants();
+            grants = &const_cast<ViewColumn*>(static_cast<ViewElt*>(parent)->getView()->getColumn(column))->getGrants();
             break;
         default:
             failAt(parser, L"Column privileges supported for tables and views only.");

@@ -2,8 +2,10 @@
 
 #include "foundation/xml/Parser.h"
 #include "foundation/xml/SAXParseException.h"
+#include "schema/ClusterColumn.h"
 #include "schema/TableColumn.h"
 #include "schema/ViewColumn.h"
+#include "snapshot/ClusterColElt.h"
 #include "snapshot/DbObjElt.h"
 #include "snapshot/EltAttributes.h"
 #include "snapshot/TableColElt.h"
@@ -36,6 +38,8 @@ bool getMonitoringAttr(const XmlSaxParser::AttributeList& attributes)
 DataColumn* getHandlerColumn(XmlSaxParser::EltHandler* handler)
 {
     switch (handler->getEltId()) {
+    case 30:
+        return static_cast<ClusterColElt*>(handler)->getColumn();
     case 31:
         return static_cast<TableColElt*>(handler)->getColumn();
     case 32:

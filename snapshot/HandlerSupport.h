@@ -28,7 +28,7 @@ bdt::Boolean getNullableBooleanAttr(const XmlSaxParser::AttributeList& attribute
 /// The boolean monitored of earlier files when given, else the boolean monitoring.
 bool getMonitoringAttr(const XmlSaxParser::AttributeList& attributes);
 
-/// The column held by a column handler (table or view column); null for any other handler.
+/// The column held by a column handler (cluster, table or view column); null for any other handler.
 DataColumn* getHandlerColumn(XmlSaxParser::EltHandler* handler);
 
 /// The schema handler above a column handler: a table or view column asks its own handler; a

@@ -61,9 +61,8 @@ void IndexElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, Xm
     if (type == Index::kDomain) {
         if (!attributes.getValue(L"index-type-name"))
             failInElement(parser, L"Index Type-Name not specified for a DOMAIN index in element ", tag);
-        const sql::Identifier typeOwner = attributes.getValue(L"index-type-owner")
-                                              ? getIdentifierAttr(attributes, tag, L"index-type-owner")
-                                              : owner_;
+        const sql::Identifier typeOwner =
+            attributes.getValue(L"index-type-owner") ? getIdentifierAttr(attributes, tag, L"index-type-owner") : owner_;
         const Schema* typeSchema = schemaElt->getDatabase()->getOrCreateSchema(typeOwner);
         index_->setDomainIndexType(
             sql::QualifiedName(typeSchema->getName(), getIdentifierAttr(attributes, tag, L"index-type-name")));

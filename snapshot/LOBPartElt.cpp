@@ -1,11 +1,10 @@
 #include "snapshot/LOBPartElt.h"
 
-#include "foundation/bdt/NInteger.h"
-#include "foundation/xml/AttributeList.h"
 #include "schema/LOBPartition.h"
 #include "schema/LOBPartitioning.h"
 #include "snapshot/EltAttributes.h"
 #include "snapshot/HandlerSupport.h"
+#include "snapshot/LOBPartAttrs.h"
 #include "snapshot/LOBPartingElt.h"
 
 #include <new>
@@ -28,17 +27,7 @@ void LOBPartElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxP
     object_->setGenerated(getBooleanAttr(attributes, L"generated"));
     if (const bdt::Boolean composite = getNullableBooleanAttr(attributes, L"composite"); !composite.isNull())
         object_->setComposite(composite);
-    if (const bdt::Boolean logging = getNullableBooleanAttr(attributes, L"logging"); !logging.isNull())
-        object_->setLogging(logging);
-    if (const int chunk = attributes.getInteger(L"chunk", bdt::NInteger::kNull); chunk != bdt::NInteger::kNull)
-        object_->setChunk(bdt::NInteger(chunk));
-    if (const int pctVersion = attributes.getInteger(L"pct-version", bdt::NInteger::kNull);
-        pctVersion != bdt::NInteger::kNull)
-        object_->setPctVersion(bdt::NInteger(pctVersion));
-    if (const int cache = attributes.getEnumIndex(L"cache"); cache >= 0)
-        object_->setCacheMode(cache);
-    if (const bdt::Boolean inRow = getNullableBooleanAttr(attributes, L"in-row"); !inRow.isNull())
-        object_->setInRow(inRow);
+    readLobPartAttrs(attributes, *object_);
 }
 
 void LOBPartElt::endElement(XmlSaxParser::Parser&, const wchar_t*)

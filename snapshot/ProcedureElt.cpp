@@ -24,7 +24,7 @@ void ProcedureElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSa
 {
     SchemaElt* schemaElt = getSchemaElt();
     StoredProcedure* unit = schemaElt->getDatabase()->createProcedure(schemaElt->getSchema()->getName(),
-                                                          getIdentifierAttr(attributes, tag, L"name"));
+                                                                      getIdentifierAttr(attributes, tag, L"name"));
     unit->setValid(getBooleanAttr(attributes, L"valid"));
     unit_ = unit;
 }

@@ -1,31 +1,55 @@
 #include "snapshot/SnapshotEltTable.h"
 
 #include "foundation/xml/EltTable.h"
+#include "snapshot/BitmapJoinCondElt.h"
+#include "snapshot/BlockAttsElt.h"
 #include "snapshot/CheckElt.h"
+#include "snapshot/ClusterColElt.h"
+#include "snapshot/ClusterElt.h"
 #include "snapshot/ClusteredOrgElt.h"
 #include "snapshot/ColumnElt.h"
 #include "snapshot/CommentElt.h"
 #include "snapshot/DatabaseElt.h"
 #include "snapshot/DatabaseLinkElt.h"
+#include "snapshot/DepElt.h"
+#include "snapshot/DepGroupElt.h"
 #include "snapshot/DirectoryElt.h"
 #include "snapshot/DocumentElt.h"
 #include "snapshot/DummyElt.h"
 #include "snapshot/ExternalLocElt.h"
 #include "snapshot/ExternalOrgElt.h"
 #include "snapshot/ForeignKeyElt.h"
+#include "snapshot/FunctionElt.h"
 #include "snapshot/GTTOrgElt.h"
 #include "snapshot/GenericTextElt.h"
+#include "snapshot/GrantElt.h"
 #include "snapshot/HeapOrgElt.h"
+#include "snapshot/IndexColElt.h"
+#include "snapshot/IndexElt.h"
+#include "snapshot/IndexPartElt.h"
+#include "snapshot/IndexPartingElt.h"
+#include "snapshot/IndexSubpartElt.h"
+#include "snapshot/IndexSubpartingElt.h"
 #include "snapshot/IotOrgElt.h"
 #include "snapshot/IotOverflowElt.h"
+#include "snapshot/LOBPartElt.h"
+#include "snapshot/LOBPartTmplElt.h"
+#include "snapshot/LOBPartingElt.h"
 #include "snapshot/LOBStorageElt.h"
+#include "snapshot/LOBSubpartElt.h"
 #include "snapshot/LibraryElt.h"
 #include "snapshot/MatViewElt.h"
 #include "snapshot/NestedOrgElt.h"
 #include "snapshot/NotNullElt.h"
 #include "snapshot/ObjTableElt.h"
-#include "snapshot/PendingElt.h"
+#include "snapshot/ParallelElt.h"
+#include "snapshot/PkgBodyElt.h"
+#include "snapshot/PkgBody_3_1Elt.h"
+#include "snapshot/PkgElt.h"
+#include "snapshot/PkgSpecElt.h"
+#include "snapshot/PlacementElt.h"
 #include "snapshot/PrimaryKeyElt.h"
+#include "snapshot/ProcedureElt.h"
 #include "snapshot/RefsConsElt.h"
 #include "snapshot/RefsElt.h"
 #include "snapshot/RefsTableElt.h"
@@ -33,14 +57,27 @@
 #include "snapshot/RoleElt.h"
 #include "snapshot/SQLDataTypeElt.h"
 #include "snapshot/SchemaElt.h"
+#include "snapshot/SegAttsElt.h"
 #include "snapshot/SequenceElt.h"
+#include "snapshot/SourceElt.h"
+#include "snapshot/StorageElt.h"
+#include "snapshot/SubpartTmplElt.h"
 #include "snapshot/SupportIndexElt.h"
 #include "snapshot/SynonymElt.h"
 #include "snapshot/TableColElt.h"
 #include "snapshot/TableElt.h"
 #include "snapshot/TableOrgElt.h"
+#include "snapshot/TablePartElt.h"
+#include "snapshot/TablePartingElt.h"
+#include "snapshot/TableSubpartElt.h"
+#include "snapshot/TableSubpartingElt.h"
 #include "snapshot/TempOrgElt.h"
 #include "snapshot/TempTableElt.h"
+#include "snapshot/TriggerColElt.h"
+#include "snapshot/TriggerElt.h"
+#include "snapshot/UDTBodyElt.h"
+#include "snapshot/UDTElt.h"
+#include "snapshot/UDTSpecElt.h"
 #include "snapshot/UniqueKeyElt.h"
 #include "snapshot/UserDataTypeElt.h"
 #include "snapshot/ViewColElt.h"
@@ -62,7 +99,6 @@ template <class Handler> constexpr EltDef row(int id, const wchar_t* tag)
     return {id, tag, sizeof(Handler), &Handler::create};
 }
 
-// Elements whose handlers are not part of this reader yet are refused by PendingElt.
 const EltDef kElements[] = {
     row<DocumentElt>(0, L"<DOCUMENT>"),
     row<DatabaseElt>(1, L"database-archive"),
@@ -75,28 +111,28 @@ const EltDef kElements[] = {
     row<SequenceElt>(8, L"sequence"),
     row<ViewElt>(11, L"view"),
     row<MatViewElt>(12, L"materialized-view"),
-    row<PendingElt>(9, L"cluster"),
+    row<ClusterElt>(9, L"cluster"),
     row<TableElt>(10, L"table"),
     row<ViewColElt>(32, L"column"),
-    row<PendingElt>(30, L"column"),
+    row<ClusterColElt>(30, L"column"),
     row<TableColElt>(31, L"column"),
     row<SQLDataTypeElt>(80, L"sql-datatype"),
     row<UserDataTypeElt>(81, L"user-datatype"),
-    row<PendingElt>(15, L"function"),
-    row<PendingElt>(16, L"procedure"),
-    row<PendingElt>(17, L"package"),
-    row<PendingElt>(20, L"package-body"),
-    row<PendingElt>(18, L"specification"),
-    row<PendingElt>(19, L"body"),
-    row<PendingElt>(21, L"udt"),
-    row<PendingElt>(22, L"specification"),
-    row<PendingElt>(23, L"body"),
-    row<PendingElt>(13, L"index"),
-    row<PendingElt>(34, L"column"),
-    row<PendingElt>(38, L"segment-attributes"),
-    row<PendingElt>(40, L"block-attributes"),
-    row<PendingElt>(39, L"storage"),
-    row<PendingElt>(41, L"tablespace"),
+    row<FunctionElt>(15, L"function"),
+    row<ProcedureElt>(16, L"procedure"),
+    row<PkgElt>(17, L"package"),
+    row<PkgBody_3_1Elt>(20, L"package-body"),
+    row<PkgSpecElt>(18, L"specification"),
+    row<PkgBodyElt>(19, L"body"),
+    row<UDTElt>(21, L"udt"),
+    row<UDTSpecElt>(22, L"specification"),
+    row<UDTBodyElt>(23, L"body"),
+    row<IndexElt>(13, L"index"),
+    row<IndexColElt>(34, L"column"),
+    row<SegAttsElt>(38, L"segment-attributes"),
+    row<BlockAttsElt>(40, L"block-attributes"),
+    row<StorageElt>(39, L"storage"),
+    row<PlacementElt>(41, L"tablespace"),
     row<LOBStorageElt>(78, L"lob-storage"),
     row<IotOverflowElt>(79, L"iot-overflow"),
     row<DummyElt>(60, L"table-scope"),
@@ -124,41 +160,41 @@ const EltDef kElements[] = {
     row<RefsTableElt>(58, L"table"),
     row<RefsConsElt>(59, L"constraint"),
     row<SupportIndexElt>(56, L"supporting-index"),
-    row<PendingElt>(36, L"join-condition"),
-    row<PendingElt>(14, L"trigger"),
-    row<PendingElt>(35, L"column"),
+    row<BitmapJoinCondElt>(36, L"join-condition"),
+    row<TriggerElt>(14, L"trigger"),
+    row<TriggerColElt>(35, L"column"),
     row<GenericTextElt>(46, L"subquery"),
     row<GenericTextElt>(47, L"subquery"),
     row<GenericTextElt>(42, L"data-default"),
-    row<PendingElt>(43, L"hash-expression"),
-    row<PendingElt>(44, L"expression"),
+    row<GenericTextElt>(43, L"hash-expression"),
+    row<GenericTextElt>(44, L"expression"),
     row<GenericTextElt>(45, L"search-condition"),
     row<GenericTextElt>(52, L"access-parameters"),
-    row<PendingElt>(54, L"high-value"),
-    row<PendingElt>(53, L"parameters"),
-    row<PendingElt>(49, L"when-condition"),
-    row<PendingElt>(48, L"body"),
-    row<PendingElt>(83, L"interval"),
+    row<GenericTextElt>(54, L"high-value"),
+    row<GenericTextElt>(53, L"parameters"),
+    row<GenericTextElt>(49, L"when-condition"),
+    row<GenericTextElt>(48, L"body"),
+    row<GenericTextElt>(83, L"interval"),
     row<CommentElt>(50, L"comment"),
-    row<PendingElt>(51, L"source"),
-    row<PendingElt>(37, L"parallel"),
+    row<SourceElt>(51, L"source"),
+    row<ParallelElt>(37, L"parallel"),
     row<ColumnElt>(29, L"column"),
-    row<PendingElt>(67, L"grant"),
-    row<PendingElt>(68, L"dependencies"),
-    row<PendingElt>(69, L"depends-on"),
-    row<PendingElt>(82, L"table-partitioning"),
-    row<PendingElt>(84, L"table-subpartitioning"),
-    row<PendingElt>(85, L"subpartition-template"),
-    row<PendingElt>(86, L"table-partition"),
-    row<PendingElt>(87, L"table-subpartition"),
-    row<PendingElt>(88, L"lob-partitioning"),
-    row<PendingElt>(89, L"lob-partition-template"),
-    row<PendingElt>(90, L"lob-partition"),
-    row<PendingElt>(91, L"lob-subpartition"),
-    row<PendingElt>(92, L"index-partitioning"),
-    row<PendingElt>(93, L"index-subpartitioning"),
-    row<PendingElt>(94, L"index-partition"),
-    row<PendingElt>(95, L"index-subpartition"),
+    row<GrantElt>(67, L"grant"),
+    row<DepGroupElt>(68, L"dependencies"),
+    row<DepElt>(69, L"depends-on"),
+    row<TablePartingElt>(82, L"table-partitioning"),
+    row<TableSubpartingElt>(84, L"table-subpartitioning"),
+    row<SubpartTmplElt>(85, L"subpartition-template"),
+    row<TablePartElt>(86, L"table-partition"),
+    row<TableSubpartElt>(87, L"table-subpartition"),
+    row<LOBPartingElt>(88, L"lob-partitioning"),
+    row<LOBPartTmplElt>(89, L"lob-partition-template"),
+    row<LOBPartElt>(90, L"lob-partition"),
+    row<LOBSubpartElt>(91, L"lob-subpartition"),
+    row<IndexPartingElt>(92, L"index-partitioning"),
+    row<IndexSubpartingElt>(93, L"index-subpartitioning"),
+    row<IndexPartElt>(94, L"index-partition"),
+    row<IndexSubpartElt>(95, L"index-subpartition"),
     {0, nullptr, 0, nullptr},
 };
 

@@ -54,14 +54,14 @@ void TriggerElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxP
     if (const wchar_t* events = attributes.getValue(L"firing-events")) {
         trigger_->setFiringEvents(events, nullptr);
     } else {
-        std::uint32_t events = 0;
+        std::uint32_t bits = 0;
         if (getBooleanAttr(attributes, L"on-insert"))
-            events |= 1;
+            bits |= 1;
         if (getBooleanAttr(attributes, L"on-update"))
-            events |= 2;
+            bits |= 2;
         if (getBooleanAttr(attributes, L"on-delete"))
-            events |= 4;
-        trigger_->setFiringEvents(static_cast<int>(events));
+            bits |= 4;
+        trigger_->setFiringEvents(static_cast<int>(bits));
     }
     if (attributes.getValue(L"ref-old"))
         trigger_->setRefOld(getIdentifierAttr(attributes, tag, L"ref-old"));
@@ -98,8 +98,8 @@ void TriggerElt::endElement(XmlSaxParser::Parser& parser, const wchar_t*)
             view->addTrigger(trigger);
         } else {
             failAt(parser, L"Could not find table/view \"" + tableName_.toString() + L"\" within schema \"" +
-                               enclosing->getName().toString() + L"\" for trigger \"" +
-                               trigger->getName().toString() + L"\"");
+                               enclosing->getName().toString() + L"\" for trigger \"" + trigger->getName().toString() +
+                               L"\"");
         }
         break;
     case Trigger::kBaseSchema:

@@ -1,7 +1,7 @@
 #include "snapshot/UDTBodyElt.h"
 
-#include "schema/UDTBody.h"
 #include "schema/UDT.h"
+#include "schema/UDTBody.h"
 #include "snapshot/EltAttributes.h"
 #include "snapshot/UDTElt.h"
 

@@ -1,7 +1,7 @@
 #include "snapshot/UDTSpecElt.h"
 
-#include "schema/UDTDecl.h"
 #include "schema/UDT.h"
+#include "schema/UDTDecl.h"
 #include "snapshot/EltAttributes.h"
 #include "snapshot/UDTElt.h"
 

@@ -109,8 +109,11 @@ void writeDataColumn(std::wostream& out, unsigned depth, std::uint32_t options, 
 void XmlSerialize::writeDataType(std::wostream& out, unsigned depth, const DataType& type,
                                  const sql::Identifier& holderSchema, bool compact)
 {
-    openTag(out, compact ? 0 : depth, type.isUserDefined() ? L"user-datatype" : L"sql-datatype");
-    if (const auto* user = dynamic_cast<const UserDataType*>(&type)) {
+    // Only a UserDataType is user-defined; the flag spares a dynamic_cast for every column.
+    const bool userDefined = type.isUserDefined();
+    openTag(out, compact ? 0 : depth, userDefined ? L"user-datatype" : L"sql-datatype");
+    if (userDefined) {
+        const auto* user = static_cast<const UserDataType*>(&type);
         const sql::Identifier& owner = user->getTypeOwner(nullptr);
         if (owner != holderSchema)
             xml::writeAttribute(out, L"type-owner", owner);

@@ -60,7 +60,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -71,40 +70,6 @@ using sql::Identifier;
 using sql::QualifiedName;
 using testsupport::ModelBuilder;
 
-// ---------------------------------------------------------------------------------------------------------------
-// ELEMENTS NOT YET READABLE. The reader refuses these elements for now (their handlers are still to come), so the
-// round-trip model leaves out every family that needs one of them. Remove an element here as soon as its reader
-// handler lands: the families that need it join the round trip by themselves.
-const std::set<std::wstring> kNotYetReadable = {
-    L"cluster",
-    L"index",
-    L"trigger",
-    L"function",
-    L"procedure",
-    L"package",
-    L"udt",
-    L"source",
-    L"specification",
-    L"body",
-    L"segment-attributes",
-    L"tablespace",
-    L"block-attributes",
-    L"storage",
-    L"parallel",
-    L"grant",
-    L"dependencies",
-    L"depends-on",
-    L"hash-expression",
-    L"expression",
-    L"when-condition",
-    L"high-value",
-    L"parameters",
-    L"interval",
-    L"table-partitioning",
-    L"index-partitioning",
-    L"lob-partitioning",
-};
-// ---------------------------------------------------------------------------------------------------------------
 
 // Model fields that do not round-trip, because the format does not carry them; the comparisons below leave them
 // out (the models are built so that they hold the values a read gives back):
@@ -519,57 +484,7 @@ const std::vector<Family>& families()
     return all;
 }
 
-bool isReadable(const Family& family)
-{
-    for (const std::wstring& element : family.elements)
-        if (kNotYetReadable.count(element) != 0)
-            return false;
-    return true;
-}
-
-// The families that need an earlier family are left out with it.
-std::vector<const Family*> readableFamilies()
-{
-    std::vector<const Family*> chosen;
-    bool tables = false;
-    for (const Family& family : families()) {
-        const std::string name = family.name;
-        if (!isReadable(family))
-            continue;
-        const bool needsTables = name == "indexes" || name == "physical attributes" || name == "partitioning" ||
-                                 name == "clusters" || name == "triggers";
-        if (needsTables && !tables)
-            continue;
-        if (name == "tables")
-            tables = true;
-        chosen.push_back(&family);
-    }
-    return chosen;
-}
-
 TEST(SnapshotRoundTripTest, rewritingWhatWasReadGivesTheSameBytesAndAnEqualModel)
-{
-    ModelBuilder builder;
-    std::uint32_t options = 0;
-    std::string covered;
-    for (const Family* family : readableFamilies()) {
-        family->build(builder);
-        options |= family->options;
-        covered += std::string(covered.empty() ? "" : ", ") + family->name;
-    }
-    const auto model = builder.release();
-    SCOPED_TRACE("families covered: " + covered);
-
-    const std::string first = testing::writeSnapshot(*model, options);
-    std::unique_ptr<Database> read;
-    ASSERT_NO_THROW(read = testing::readSnapshot(first));
-    const std::string second = testing::writeSnapshot(*read, options);
-    EXPECT_EQ(second, first);
-    EXPECT_EQ(testsupport::describeModel(*read), testsupport::describeModel(*model));
-}
-
-// The families still waiting for their readers keep building and writing, so they are ready when the readers land.
-TEST(SnapshotRoundTripTest, everyFamilyBuildsAndIsWritten)
 {
     ModelBuilder builder;
     std::uint32_t options = 0;
@@ -578,10 +493,18 @@ TEST(SnapshotRoundTripTest, everyFamilyBuildsAndIsWritten)
         options |= family.options;
     }
     const auto model = builder.release();
-    const std::string document = testing::writeSnapshot(*model, options);
-    for (const char* element : {"<cluster ", "<index ", "<trigger ", "<function ", "<udt ", "<segment-attributes>",
-                                "<table-partitioning ", "<grant ", "<dependencies>", "<parallel "})
-        EXPECT_NE(document.find(element), std::string::npos) << element;
+
+    const std::string first = testing::writeSnapshot(*model, options);
+    for (const Family& family : families())
+        for (const std::wstring& element : family.elements)
+            EXPECT_NE(first.find("<" + std::string(element.begin(), element.end())), std::string::npos)
+                << family.name << ": " << std::string(element.begin(), element.end());
+
+    std::unique_ptr<Database> read;
+    ASSERT_NO_THROW(read = testing::readSnapshot(first));
+    const std::string second = testing::writeSnapshot(*read, options);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(testsupport::describeModel(*read), testsupport::describeModel(*model));
 }
 
 } // namespace

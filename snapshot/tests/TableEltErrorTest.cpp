@@ -1,6 +1,3 @@
-#include "foundation/xml/AttributeList.h"
-#include "foundation/xml/EltTable.h"
-#include "foundation/xml/Parser.h"
 #include "foundation/xml/SAXException.h"
 #include "schema/Database.h"
 #include "schema/Index.h"
@@ -8,17 +5,11 @@
 #include "schema/Schema.h"
 #include "schema/Table.h"
 #include "schema/UniqueKey.h"
-#include "snapshot/DocumentElt.h"
-#include "snapshot/SchemaElt.h"
-#include "snapshot/SnapshotEltTable.h"
-#include "snapshot/TableElt.h"
 #include "snapshot/tests/SnapshotReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <new>
 #include <string>
-#include <vector>
 
 using namespace orvo::schema;
 using namespace orvo::schema::testing;
@@ -79,7 +70,7 @@ TEST(TableEltErrors, refuseBadDocumentsWithTheirMessages)
         {"supporting index later in the document", "",
          table("T",
                "<primary-key name=\"PK\"><column name=\"A\" /><supporting-index name=\"PK_IDX\" /></primary-key>") +
-             table("T2", "<index name=\"PK_IDX\" type=\"NORMAL\" />"),
+             table("T2", "<index name=\"PK_IDX\" type=\"NORMAL\"><column name=\"A\" /></index>"),
          2, L"supporting index specified within element \"supporting-index\" not found"},
         {"referenced table as attribute and child", "",
          foreignKey("<references table=\"P\"><table name=\"P\" /></references>"), 2,
@@ -127,52 +118,19 @@ TEST(TableEltErrors, refuseBadDocumentsWithTheirMessages)
     }
 }
 
-// Stands in for the index reader: an index element creates the index in its owner's schema
-// and lists it with its table, as soon as its start tag is read.
-class TestIndexElt : public XmlSaxParser::EltHandler {
-public:
-    static XmlSaxParser::EltHandler* create(void* memory) { return new (memory) TestIndexElt(); }
-    void beginElement(XmlSaxParser::Parser&, const wchar_t*, XmlSaxParser::AttributeList& attributes) override
-    {
-        auto* tableElt = static_cast<TableElt*>(getParent());
-        SchemaElt* schemaElt = tableElt->getSchemaElt();
-        const Identifier owner = attributes.getValue(L"owner") ? Identifier(attributes.getValue(L"owner"))
-                                                               : schemaElt->getSchema()->getName();
-        Index* index = schemaElt->getDatabase()->createIndex(owner, Identifier(attributes.getValue(L"name")));
-        tableElt->getTable()->addIndex(index);
-    }
-};
-
-const XmlSaxParser::EltTable& tableWithIndexes()
-{
-    static std::vector<XmlSaxParser::EltDef> elements;
-    static std::unique_ptr<XmlSaxParser::EltTable> built;
-    if (!built) {
-        for (const XmlSaxParser::EltDef* def = getSnapshotElements(); def->tag; ++def)
-            elements.push_back(
-                def->id == 13 ? XmlSaxParser::EltDef{13, L"index", sizeof(TestIndexElt), &TestIndexElt::create} : *def);
-        elements.push_back({0, nullptr, 0, nullptr});
-        built =
-            std::make_unique<XmlSaxParser::EltTable>(elements.data(), getSnapshotChildren(), getSnapshotAttributes());
-    }
-    return *built;
-}
-
 TEST(SupportIndexElt, enablesTheKeyWithAnIndexReadBeforeIt)
 {
     const std::string document = snapshotDocument(
         "server-type=\"Oracle10g\"",
         "<schema name=\"APP\" >\n" +
             table("T",
-                  "<index name=\"PK_IDX\" type=\"NORMAL\" /><index owner=\"IDX\" name=\"UK_IDX\" type=\"NORMAL\" />"
+                  "<index name=\"PK_IDX\" type=\"NORMAL\"><column name=\"A\" /></index>"
+                  "<index owner=\"IDX\" name=\"UK_IDX\" type=\"NORMAL\"><column name=\"A\" /></index>"
                   "<primary-key name=\"PK\"><column name=\"A\" /><supporting-index name=\"PK_IDX\" /></primary-key>"
                   "<unique-key name=\"UK\" enabled=\"0\"><column name=\"A\" />"
                   "<supporting-index owner=\"IDX\" name=\"UK_IDX\" /></unique-key>") +
             "</schema>\n");
-    XmlSaxParser::Parser parser(tableWithIndexes());
-    parser.parse(document.data(), static_cast<unsigned>(document.size()));
-    const std::unique_ptr<Database> database =
-        static_cast<DocumentElt*>(parser.getDocumentEltHandler())->releaseDatabase();
+    const std::unique_ptr<Database> database = readSnapshot(document);
     ASSERT_NE(database, nullptr);
     const Table* table = database->findTable(Identifier(L"APP"), Identifier(L"T"));
     ASSERT_NE(table, nullptr);
