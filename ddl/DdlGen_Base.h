@@ -20,6 +20,8 @@ class NumericDataType;
 class QualMemberName;
 class SchemaObject;
 class SimpleDataType;
+class TableComponent;
+class TableColumn;
 class VarLengthDataType;
 
 class DdlGen_Base : public DdlGenerator {
@@ -401,6 +403,24 @@ public:
     static int deeper(int indent, int step) { return indent < 0 ? -1 : indent + step; }
 
 protected:
+    /// The ALTER TABLE head of a constraint's table: its owner without schema mapping and its name.
+    void writeAlterTableOf(std::wostream& out, const TableComponent& component);
+    /// "not deferrable" is never written by the constraint statements; the deferrable forms only when set.
+    void writeConstraintDeferrability(std::wostream& out, int indent, int deferrability);
+    /// " enable" or " disable" by the state, then " novalidate" for state 1.
+    void writeConstraintState(std::wostream& out, int state);
+
+    /// The name, its blanks up to `nameWidth`, the data type, its blanks up to `typeWidth`, the default when
+    /// asked and the inline NOT NULL constraint by the not-null mode.
+    void writeColumnDefinition(std::wostream& out, int nameWidth, int typeWidth, const TableColumn& column,
+                               bool withDefault, int notNullMode);
+    /// The table's column of that name; std::invalid_argument when it has none or a name is unsafe.
+    const TableColumn& columnToAdd(const char* operation, const Table& table, const sql::Identifier& column);
+    /// False, with the warning written, when the default text is not script-safe.
+    bool checkColumnDefault(std::wostream& out, const char* operation, const sql::Identifier& owner,
+                            const sql::Identifier& table, const sql::Identifier& column,
+                            const std::wstring& defaultText);
+
     /// " is", the comment as a literal and the terminator.
     void writeCommentText(std::wostream& out, const std::wstring& text);
 

@@ -16,6 +16,11 @@ public:
     std::wstring getServerName() const override;
     /// The compression forms of this release.
     void writeCompressionClause(std::wostream& out, int indent, int compression) override;
+    /// Adds system, reference, range-range and the list composites.
+    void writeTablePartitioning(std::wostream& out, int indent, unsigned flags, const Table& table,
+                                const TablePartitioning& partitioning) override;
+    void writeIntervalClause(std::wostream& out, int indent, unsigned flags, const Table& table,
+                             const TablePartitioning& partitioning) override;
 };
 
 } // namespace orvo::schema

@@ -16,6 +16,9 @@ public:
     std::wstring getServerName() const override;
     /// The compression forms of this release.
     void writeCompressionClause(std::wostream& out, int indent, int compression) override;
+    /// Adds the hash composites.
+    void writeTablePartitioning(std::wostream& out, int indent, unsigned flags, const Table& table,
+                                const TablePartitioning& partitioning) override;
 };
 
 } // namespace orvo::schema

@@ -59,6 +59,27 @@ public:
                        const sql::Identifier& newName) override;
     void writeMatViewRefresh(std::wostream& out, const MatView& matView) override;
     void writeClusterTypeClause(std::wostream& out, const Cluster& cluster) override;
+
+    // Bitmap indexes, written from this release on.
+    void writeCreateBitmapIndex(std::wostream& out, const Index& index, unsigned flags) override;
+
+    // Table and column changes in the Oracle form. `changes`: 0x1fff physical attributes, 0x10000 monitoring,
+    // 0x20000 logging, 0x40000 parallel, 0x80000 cache, 0x100000 primary-key index logging (external: reject
+    // limit), 0x200000 primary-key index parallel; external tables read 0x10000 to 0x80000 as their parameters.
+    /// Writes nothing when no clause applies to the table's organisation.
+    void writeAlterTableAttributes(std::wostream& out, const Table& table, unsigned changes) override;
+    /// Writes nothing when the release has no logging clause.
+    void writeAlterTableLogging(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                                bool logging) override;
+    /// The approximation " modify ( <column> default null )".
+    void writeDropColumnDefault(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                const sql::Identifier& column) override;
+    void writeSetColumnDefault(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                               const sql::Identifier& column, const std::wstring& defaultText) override;
+    void writeAddColumn(std::wostream& out, const Table& table, const sql::Identifier& column, bool withDefault,
+                        int notNullMode) override;
+    void writeDropColumn(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                         const sql::Identifier& column, int dropMode, bool setUnused) override;
 };
 
 } // namespace orvo::schema

@@ -40,6 +40,16 @@ public:
     void writeLobParameters(std::wostream& out, int indent, const LOBStorage& storage, bool withInRow, unsigned flags,
                             const Table& table) override;
     void writeDeferrableClause(std::wostream& out, int indent, int deferrability, bool writeNotDeferrable) override;
+    /// Cascade and set null.
+    void writeOnDeleteClause(std::wostream& out, int indent, int action) override;
+    /// Range partitioning.
+    void writeTablePartitioning(std::wostream& out, int indent, unsigned flags, const Table& table,
+                                const TablePartitioning& partitioning) override;
+
+    // Tables renamed by ALTER TABLE, and the logging clause of a supporting index.
+    void renameTable(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
+                     const sql::Identifier& newName) override;
+    void writeUsingIndexAttributes(std::wostream& out, int indent, const Index& index, unsigned flags) override;
 };
 
 } // namespace orvo::schema

@@ -44,6 +44,22 @@ public:
     void writeOnCommitClause(std::wostream& out, int indent, const Table& table) override;
     void writeCreateObjectTable(std::wostream& out, const Table& table, unsigned flags) override;
 
+    // Constraints: the modify forms with novalidate and deferrability.
+    void writeEnableConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                               const sql::Identifier& name, int state) override;
+    void writeAddKeyConstraint(std::wostream& out, const UniqueConstraint& key, unsigned flags, int enableMode,
+                               int validateMode, int usingIndexMode, bool omitName) override;
+    void writeEnableKeyConstraint(std::wostream& out, const UniqueConstraint& key, unsigned flags, bool validate,
+                                  bool byName, int usingIndexMode) override;
+    void writeDisableKeyConstraint(std::wostream& out, const UniqueConstraint& key, bool byName, bool cascade,
+                                   bool keepIndex) override;
+    /// Adds hash and range-hash partitioning.
+    void writeTablePartitioning(std::wostream& out, int indent, unsigned flags, const Table& table,
+                                const TablePartitioning& partitioning) override;
+
+    // Domain indexes, written from this release on.
+    void writeCreateDomainIndex(std::wostream& out, const Index& index, unsigned flags) override;
+
 protected:
     /// "(" and the primary key inline, then ")", for a table whose object identifier is the key.
     void writeKeyOfObjectTable(std::wostream& out, int indent, const Table& table);

@@ -38,6 +38,25 @@ public:
                                     bool always) override;
     void writeIotMappingClause(std::wostream& out, int indent, bool mapped) override;
     void writeCreateXmlTypeTable(std::wostream& out, const Table& table, unsigned flags) override;
+
+    // Enabling a key with an index that already exists.
+    void writeEnableConstraintUsingIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                         const sql::Identifier& name, const sql::Identifier& indexOwner,
+                                         const sql::Identifier& indexName, bool validate) override;
+    void writeEnablePrimaryKeyUsingIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                         const sql::Identifier& indexOwner, const sql::Identifier& indexName,
+                                         bool validate) override;
+    void writeEnableUniqueUsingIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                     const ColumnList& columns, const sql::Identifier& indexOwner,
+                                     const sql::Identifier& indexName, bool validate) override;
+    void writeEnableKeyUsingIndex(std::wostream& out, const UniqueConstraint& key, const sql::Identifier& indexOwner,
+                                  const sql::Identifier& indexName, bool validate, bool byName) override;
+    /// Adds list and range-list partitioning.
+    void writeTablePartitioning(std::wostream& out, int indent, unsigned flags, const Table& table,
+                                const TablePartitioning& partitioning) override;
+
+    // Bitmap join indexes, written from this release on.
+    void writeCreateBitmapJoinIndex(std::wostream& out, const Index& index, unsigned flags) override;
 };
 
 } // namespace orvo::schema

@@ -20,6 +20,9 @@ public:
     bool canRenameClusteredColumn() const override;
     bool canRenameConstraint() const override;
 
+    void writeRenameConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                               const sql::Identifier& oldName, const sql::Identifier& newName) override;
+
     // Compression, first written by Oracle 9i Release 2.
     void writeCompressionClause(std::wostream& out, int indent, int compression) override;
     void writeBooleanCompressionClause(std::wostream& out, int indent, const bdt::Boolean& compression,

@@ -3,12 +3,16 @@
 
 #include "ddl/DdlGen_Base.h"
 
+#include <vector>
+
 namespace bdt {
 class NInteger;
 }
 
 namespace orvo::schema {
 
+class IndexColumn;
+class IndexPartitioning;
 class TableColumn;
 class TableOrgExternal;
 
@@ -53,6 +57,12 @@ public:
     virtual void writeMatViewQuery(std::wostream& out, const MatView& matView);
 
     // Indexes.
+    /// By index type: normal, bitmap, cluster, domain and bitmap join indexes; nothing for the others.
+    void writeCreateIndex(std::wostream& out, const Index& index, unsigned flags) override;
+    /// `changes`: 0x3fff physical attributes, 0x10000 rebuild, 0x80000 domain parameters, 0x100000 logging,
+    /// 0x200000 parallel, 0x400000 compression with the rebuild. Every clause on its own line at indent 2.
+    void writeAlterIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                         const Index& index, unsigned changes) override;
     virtual void writeCreateNormalIndex(std::wostream& out, const Index& index, unsigned flags);
     virtual void writeCreateBitmapIndex(std::wostream& out, const Index& index, unsigned flags);
     virtual void writeCreateClusterIndex(std::wostream& out, const Index& index, unsigned flags);
@@ -61,6 +71,7 @@ public:
     virtual void writeUsingIndexAttributes(std::wostream& out, int indent, const Index& index, unsigned flags);
 
     // Partitioning and organisation.
+    /// The partitioning clause, or a warning comment for a method this release cannot write.
     virtual void writeTablePartitioning(std::wostream& out, int indent, unsigned flags, const Table& table,
                                         const TablePartitioning& partitioning);
     virtual void writeRangePartitioning(std::wostream& out, int indent, unsigned flags, const Table& table,
@@ -82,12 +93,13 @@ public:
                                        const TablePartitioning& partitioning);
     virtual void writeListPartitioning(std::wostream& out, int indent, unsigned flags, const Table& table,
                                        const TablePartitioning& partitioning);
+    /// Range partitions with their subpartitioning.
     virtual void writeCompositeRangePartitioning(std::wostream& out, int indent, unsigned flags, const Table& table,
                                                  const TablePartitioning& partitioning);
-    /// Writes nothing in every generator.
+    /// Hash partitions with their subpartitioning.
     virtual void writeCompositeHashPartitioning(std::wostream& out, int indent, unsigned flags, const Table& table,
                                                 const TablePartitioning& partitioning);
-    /// Writes nothing in every generator.
+    /// List partitions with their subpartitioning.
     virtual void writeCompositeListPartitioning(std::wostream& out, int indent, unsigned flags, const Table& table,
                                                 const TablePartitioning& partitioning);
     virtual void writeSystemPartitioning(std::wostream& out, int indent, unsigned flags, const Table& table,
@@ -143,6 +155,22 @@ public:
                                   bool usingIndex, bool omitName) override;
     void writeDeferrableClause(std::wostream& out, int indent, int deferrability, bool writeNotDeferrable) override;
 
+    // Constraints in the Oracle 7.3 and 8.0 forms.
+    void writeDropConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                             const sql::Identifier& name) override;
+    void writeEnableConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                               const sql::Identifier& name, int state) override;
+    void writeAddKeyConstraint(std::wostream& out, const UniqueConstraint& key, unsigned flags, int enableMode,
+                               int validateMode, int usingIndexMode, bool omitName) override;
+    void writeDropKeyConstraint(std::wostream& out, const UniqueConstraint& key, bool byName, bool cascade,
+                                bool keepIndex) override;
+    void writeEnableKeyConstraint(std::wostream& out, const UniqueConstraint& key, unsigned flags, bool validate,
+                                  bool byName, int usingIndexMode) override;
+    void writeDisableKeyConstraint(std::wostream& out, const UniqueConstraint& key, bool byName, bool cascade,
+                                   bool keepIndex) override;
+    /// Cascade only.
+    void writeOnDeleteClause(std::wostream& out, int indent, int action) override;
+
     // Clause helpers.
     /// A line break and the keyword; nothing for null.
     void writeKeywordLine(std::wostream& out, int indent, const wchar_t* keyword);
@@ -160,12 +188,89 @@ public:
     void writeRejectLimit(std::wostream& out, const TableOrgExternal& external);
 
 protected:
+    // Partitioning pieces.
+    /// A line break, the method keyword and the key columns.
+    void writeMethodClause(std::wostream& out, int indent, const wchar_t* keyword, const NestedColumnNameList& keys);
+    /// The partition's attributes that differ from the partitioning's defaults.
+    void writePartitionAttributes(std::wostream& out, int indent, unsigned flags, const Table& table,
+                                  const TablePartitioning& partitioning, const TablePartition& partition);
+    void writeHashPartitionAttributes(std::wostream& out, int indent, unsigned flags, const Table& table,
+                                      const TablePartitioning& partitioning, const TablePartition& partition);
+    void writeHashPartitionList(std::wostream& out, int indent, unsigned flags, const Table& table,
+                                const TablePartitioning& partitioning);
+    void writeHashPartitionCount(std::wostream& out, int indent, unsigned flags, const Table& table,
+                                 const TablePartitioning& partitioning, bool sameTablespace);
+    /// -1 without partitions, the count when every partition has the defaults and a generated name, else 0.
+    static int systemPartitionCount(const TablePartitioning& partitioning);
+    /// The subpartition method clause of a composite partitioning, with its template.
+    void writeSubpartitioning(std::wostream& out, int indent, unsigned flags, const TablePartitioning& partitioning);
+    /// The partition's own subpartitions, for a composite partitioning without a template.
+    void writeSubpartitionList(std::wostream& out, int indent, unsigned flags, const TablePartitioning& partitioning,
+                               const TablePartition& partition);
+    /// The warning comment, in place of a partitioning that this release cannot write.
+    void writeUnwritablePartitioning(std::wostream& out, int indent, const Table& table,
+                                     const TablePartitioning& partitioning);
+    /// False when a bound, list value, interval or template text holds a line SQL*Plus would run.
+    static bool arePartitionTextsSafe(const TablePartitioning& partitioning);
+
+    // Constraint pieces.
+    /// The head, "add [constraint <name>]", the key type and its columns.
+    void writeAddKeyHead(std::wostream& out, const UniqueConstraint& key, bool omitName);
+    /// "using index" with the index's attributes (mode 1) or, when `named` allows, its name (mode 2).
+    void writeUsingIndexClause(std::wostream& out, const UniqueConstraint& key, unsigned flags, int usingIndexMode,
+                               bool named);
+    /// "enable" or "disable" on a line of its own, " novalidate" by the validate mode, the terminator.
+    void writeAddKeyEnd(std::wostream& out, const UniqueConstraint& key, bool enabled, int validateMode);
+    /// "constraint <name>", "primary key" or "unique" with the key columns; `column` is the current column.
+    void writeKeyReference(std::wostream& out, const UniqueConstraint& key, bool byName, int column);
+
+    // Index clauses. `flags`: 0x3fff physical attributes, 0x10000 partitioning, 0x20000000 compute statistics,
+    // 0x40000000 nosort, 0x80000000 online.
+    /// The head keyword ("Create index " and its kinds), the index's qualified name and " on ".
+    void writeIndexHead(std::wostream& out, const wchar_t* keyword, const Index& index);
+    /// Nothing before the first index column, then the separator of the layout.
+    void writeIndexColumnSeparator(std::wostream& out, int indent, bool& first);
+    /// The table's qualified name and the parenthesised index columns.
+    void writeIndexedColumns(std::wostream& out, int indent, const Index& index);
+    /// The column path or the expression, then " desc" for a descending column.
+    void writeIndexColumn(std::wostream& out, const IndexColumn& column);
+    /// The partitioning clause when asked for and the index is partitioned, then the index attributes.
+    void writeIndexTail(std::wostream& out, int indent, const Index& index, unsigned flags);
+    void writeIndexAttributes(std::wostream& out, int indent, const Index& index, unsigned flags);
+    /// "cluster ", the cluster's qualified name and the index attributes.
+    void writeClusterIndexTarget(std::wostream& out, const Index& index, unsigned flags);
+    /// The indextype, the parallel clause and the parameters of a domain index.
+    void writeDomainIndexClause(std::wostream& out, const Index& index);
+    /// "parameters ( '<text>' )" after a line break; false, writing nothing, for an empty text.
+    bool writeDomainIndexParameters(std::wostream& out, int indent, const std::wstring& text);
+    /// The fact table, the aliased columns, the FROM list and the join conditions of a bitmap join index,
+    /// then its local partitioning and attributes.
+    void writeBitmapJoinIndexBody(std::wostream& out, const Index& index, unsigned flags);
+    /// "F" for 0, else "J" and the number.
+    static sql::Identifier makeJoinAlias(unsigned number);
+    void writeGlobalIndexPartitioning(std::wostream& out, int indent, const IndexPartitioning& partitioning,
+                                      unsigned flags);
+    void writeIndexPartition(std::wostream& out, int indent, const IndexPartition& partition, unsigned flags);
+    void writeHashIndexPartitions(std::wostream& out, int indent, const IndexPartitioning& partitioning,
+                                  unsigned flags);
+    /// "local ", then the partitions in the form of the table's partitioning.
+    void writeLocalIndexPartitioning(std::wostream& out, int indent, const Index& index,
+                                     const IndexPartitioning& partitioning, unsigned flags);
+    void writeLocalIndexPartitions(std::wostream& out, int indent, const Index& index,
+                                   const IndexPartitioning& partitioning, unsigned flags);
+    void writeLocalHashIndexPartitions(std::wostream& out, int indent, const IndexPartitioning& partitioning,
+                                       unsigned flags);
+    /// "store in ( " and the names, continuation lines aligned after the parenthesis; nothing for no names.
+    void writeStoreInClause(std::wostream& out, int column, const std::vector<sql::Identifier>& names,
+                            unsigned flags);
+    /// Refuses names with control characters; writes the warning and returns true when an expression,
+    /// the parameters or a partition bound of the index is not script-safe.
+    bool leaveOutUnsafeIndex(std::wostream& out, const Index& index);
+
     /// The parenthesised column definitions of CREATE TABLE, with the inline primary key of an
     /// index-organized table.
     void writeColumnList(std::wostream& out, int indent, const Table& table, int notNullMode, const ColumnList* columns,
                          int columnsNotNullMode, bool withDefaults);
-    void writeColumnDefinition(std::wostream& out, int nameWidth, int typeWidth, const TableColumn& column,
-                               bool withDefault, int notNullMode);
     /// The omit-name flag of an inline primary key.
     static bool omitsKeyName(const UniqueConstraint& key);
     /// Checks the names of the table and its columns (std::invalid_argument for a control character) and

@@ -12,6 +12,9 @@
 #include "schema/TableOfType.h"
 #include "schema/TableOrg.h"
 #include "schema/TableOrgExternal.h"
+#include "schema/TableOrgHeap.h"
+#include "schema/TableOrgIot.h"
+#include "schema/TablePartitioning.h"
 #include "schema/XmlTypeTable.h"
 
 #include <algorithm>
@@ -103,36 +106,6 @@ void DdlGen_Oracle::writeColumnList(std::wostream& out, int indent, const Table&
     out << L')';
 }
 
-void DdlGen_Oracle::writeColumnDefinition(std::wostream& out, int nameWidth, int typeWidth, const TableColumn& column,
-                                          bool withDefault, int notNullMode)
-{
-    const int nameLength = writeIdentifier(out, column.getName());
-    for (int blank = std::max(1, nameWidth - nameLength); blank > 0; --blank)
-        out << L' ';
-    const int typeLength = writeDataType(out, column.getDataType());
-    for (int blank = typeWidth - typeLength; blank > 0; --blank)
-        out << L' ';
-    if (withDefault && !column.getDataDefault().empty()) {
-        writeKeyword(out, L" default ");
-        out << column.getDataDefault();
-    }
-    const NotNullConstraint* notNull = column.getNotNullConstraint();
-    if (notNull == nullptr || notNullMode == 0) {
-        writeKeyword(out, L" null");
-        return;
-    }
-    if (!notNull->isGenerated()) {
-        writeKeyword(out, L" constraint ");
-        writeIdentifier(out, notNull->getName());
-    }
-    writeKeyword(out, L" not null");
-    writeDeferrableClause(out, -1, notNull->getDeferrability(), false);
-    if (canSetNotNullState()) {
-        const bool enabled = notNullMode == 2 || (notNullMode == 1 && notNull->isEnabled());
-        writeEnableKeyword(out, -1, enabled, -1);
-    }
-}
-
 bool DdlGen_Oracle::checkTableTexts(std::wostream& out, const Table& table, unsigned flags)
 {
     const sql::Identifier& owner = table.getSchemaName(nullptr);
@@ -148,6 +121,14 @@ bool DdlGen_Oracle::checkTableTexts(std::wostream& out, const Table& table, unsi
         safe = safe && isScriptSafeText(external.getAccessParameters());
         for (unsigned location = 0; location < external.getLocationCount(); ++location)
             safe = safe && isScriptSafeText(external.getLocationSpec(location));
+    }
+    if ((flags & 0x10000) != 0) {
+        const TablePartitioning* partitioning = nullptr;
+        if (table.getOrganizationType() == tableorg::kHeap)
+            partitioning = static_cast<const TableOrgHeap&>(*table.getOrganization()).getPartitioning();
+        else if (table.getOrganizationType() == tableorg::kIndexOrganized)
+            partitioning = static_cast<const TableOrgIot&>(*table.getOrganization()).getPartitioning();
+        safe = safe && (partitioning == nullptr || arePartitionTextsSafe(*partitioning));
     }
     if (const auto* xml = dynamic_cast<const XmlTypeTable*>(table.getTableTypeObject()))
         safe = safe && isScriptSafeText(xml->getXmlSchemaUrl()) && isScriptSafeText(xml->getXmlElementName());

@@ -118,18 +118,5 @@ TEST(GeneratorOptions, cloneWritesTheSame)
     EXPECT_EQ(sample(*copy), L"`HR`.`EMP``A`,\n  `B`create;\n\n/\n\n");
 }
 
-TEST(GeneratorOptions, operationsNotWrittenYetSaySo)
-{
-    auto generator = oracle();
-    std::wostringstream out;
-    try {
-        generator->writeAlterTableLogging(out, Identifier(L"HR"), Identifier(L"S"), true);
-        FAIL() << "no error";
-    } catch (const std::logic_error& error) {
-        EXPECT_STREQ(error.what(), "DdlGen_Base::writeAlterTableLogging(): not yet implemented");
-    }
-    EXPECT_TRUE(out.str().empty());
-}
-
 } // namespace
 } // namespace orvo::schema

@@ -1,0 +1,290 @@
+// DROP and RENAME TABLE, comments and the dialect-neutral column changes.
+#include "ddl/DdlGen_Base.h"
+
+#include "foundation/transcode/LenientUtf8.h"
+#include "foundation/util/Utf16.h"
+#include "schema/ColumnList.h"
+#include "schema/ColumnObject.h"
+#include "schema/DataType.h"
+#include "schema/NotNullConstraint.h"
+#include "schema/Table.h"
+#include "schema/TableColumn.h"
+
+#include <algorithm>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvo::schema {
+
+namespace {
+
+// The names of a column list in position order; an empty position is skipped.
+std::vector<sql::Identifier> namesOf(const ColumnList& columns)
+{
+    std::vector<sql::Identifier> names;
+    const bool complete = columns.isComplete();
+    for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
+        try {
+            names.push_back(columns.getColumn(id)->getName());
+        } catch (const std::runtime_error&) {
+            if (complete)
+                throw;
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+// Table statements.
+
+void DdlGen_Base::writeDropTable(std::wostream& out, const Table& table, bool cascade)
+{
+    writeDropTableByName(out, table.getSchemaName(nullptr), table.getName(), cascade);
+}
+
+void DdlGen_Base::writeDropTableByName(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                                       bool cascade)
+{
+    writeDropStatement(out, L"table", owner, name, cascade ? L"cascade constraints" : nullptr);
+}
+
+void DdlGen_Base::renameTable(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
+                              const sql::Identifier& newName)
+{
+    if (owner != currentSchema_)
+        throw std::logic_error("DdlGen_Base::renameTable(): owner does not match current schema!");
+    writeRenameStatement(out, oldName, newName);
+}
+
+void DdlGen_Base::writeAlterTableAttributes(std::wostream&, const Table&, unsigned) {}
+
+void DdlGen_Base::writeAlterTableLogging(std::wostream&, const sql::Identifier&, const sql::Identifier&, bool) {}
+
+bool DdlGen_Base::writeTableComment(std::wostream& out, const Table& table, bool always)
+{
+    const std::wstring& comment = table.getComment();
+    if (always || !comment.empty())
+        writeCommentOnTable(out, table.getSchemaName(nullptr), table.getName(), comment);
+    return !comment.empty();
+}
+
+bool DdlGen_Base::writeColumnComment(std::wostream& out, const Table& table, unsigned position, bool always)
+{
+    const TableColumn* column = table.getColumn(position);
+    const std::wstring& comment = column->getComment();
+    if (always || !comment.empty())
+        writeCommentOnColumn(out, table.getSchemaName(nullptr), table.getName(), column->getName(), comment);
+    return !comment.empty();
+}
+
+// Column statements.
+
+void DdlGen_Base::writeRenameColumn(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                    const sql::Identifier& column, const sql::Identifier& newName)
+{
+    requireSafeNames("DdlGen_Base::writeRenameColumn", {&column, &newName});
+    writeAlterTableName(out, owner, table);
+    writeKeyword(out, L" rename column ");
+    writeIdentifier(out, column);
+    writeKeyword(out, L" to ");
+    writeIdentifier(out, newName);
+    writeStatementEnd(out);
+}
+
+void DdlGen_Base::writeModifyColumnType(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                        const sql::Identifier& column, const DataType& type)
+{
+    requireSafeName("DdlGen_Base::writeModifyColumnType", column);
+    writeAlterTableName(out, owner, table);
+    writeKeyword(out, L" modify ( ");
+    writeIdentifier(out, column);
+    out << L' ';
+    writeDataType(out, type);
+    out << L" )";
+    writeStatementEnd(out);
+}
+
+void DdlGen_Base::writeAlterColumnDefault(std::wostream& out, const sql::Identifier& owner,
+                                          const sql::Identifier& table, const sql::Identifier& column,
+                                          const std::wstring& defaultText)
+{
+    writeSetColumnDefault(out, owner, table, column, defaultText);
+}
+
+void DdlGen_Base::writeDropColumnDefault(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                         const sql::Identifier& column)
+{
+    requireSafeName("DdlGen_Base::writeDropColumnDefault", column);
+    writeAlterTableName(out, owner, table);
+    writeKeyword(out, L" alter column ");
+    writeIdentifier(out, column);
+    writeKeyword(out, L" drop default");
+    writeStatementEnd(out);
+}
+
+void DdlGen_Base::writeSetColumnDefault(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                        const sql::Identifier& column, const std::wstring& defaultText)
+{
+    if (!checkColumnDefault(out, "DdlGen_Base::writeSetColumnDefault", owner, table, column, defaultText))
+        return;
+    writeAlterTableName(out, owner, table);
+    writeKeyword(out, L" alter column ");
+    writeIdentifier(out, column);
+    writeKeyword(out, L" set default ");
+    out << defaultText;
+    writeStatementEnd(out);
+}
+
+void DdlGen_Base::writeAddColumn(std::wostream& out, const Table& table, const sql::Identifier& column,
+                                 bool withDefault, int notNullMode)
+{
+    const TableColumn& added = columnToAdd("DdlGen_Base::writeAddColumn", table, column);
+    if (withDefault && !checkColumnDefault(out, "DdlGen_Base::writeAddColumn", table.getSchemaName(nullptr),
+                                           table.getName(), column, added.getDataDefault()))
+        return;
+    writeAlterTable(out, table);
+    writeKeyword(out, L" add column ");
+    writeColumnDefinition(out, 0, 0, added, withDefault, notNullMode);
+    writeStatementEnd(out);
+}
+
+void DdlGen_Base::writeDropColumn(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                  const sql::Identifier& column, int dropMode, bool)
+{
+    requireSafeName("DdlGen_Base::writeDropColumn", column);
+    writeAlterTableName(out, owner, table);
+    writeKeyword(out, L" drop column ");
+    writeIdentifier(out, column);
+    writeKeyword(out, dropMode == 2 || dropMode == 3 ? L" cascade" : L" restrict");
+    writeStatementEnd(out);
+}
+
+void DdlGen_Base::writeAddColumns(std::wostream& out, const Table& table, const ColumnList& columns, bool withDefault,
+                                  int notNullMode)
+{
+    const std::vector<sql::Identifier> names = namesOf(columns);
+    if (names.empty())
+        return;
+    if (names.size() == 1) {
+        writeAddColumn(out, table, names.front(), withDefault, notNullMode);
+        return;
+    }
+    std::vector<const TableColumn*> added;
+    std::size_t longest = 0;
+    for (const sql::Identifier& name : names) {
+        const TableColumn& column = columnToAdd("DdlGen_Base::writeAddColumns", table, name);
+        if (withDefault && !checkColumnDefault(out, "DdlGen_Base::writeAddColumns", table.getSchemaName(nullptr),
+                                               table.getName(), name, column.getDataDefault()))
+            return;
+        added.push_back(&column);
+        longest = std::max(longest, util::utf16Length(name.begin(), name.size()));
+    }
+    const int indent = workingIndent();
+    const int nameWidth = prettyPrint_ ? static_cast<int>(longest) + 4 : 0;
+    const int typeWidth = prettyPrint_ ? 35 : 0;
+    writeAlterTable(out, table);
+    writeKeyword(out, L" add");
+    writeNewLineIndent(out, indent);
+    out << L"( ";
+    for (std::size_t position = 0; position < added.size(); ++position) {
+        if (position > 0) {
+            if (prettyPrint_) {
+                out << L',';
+                writeNewLineIndent(out, indent + 2);
+            } else {
+                out << L", ";
+            }
+        }
+        writeColumnDefinition(out, nameWidth, typeWidth, *added[position], withDefault, notNullMode);
+    }
+    out << L" )";
+    writeStatementEnd(out);
+}
+
+void DdlGen_Base::writeDropColumns(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                   const ColumnList& columns, int dropMode, bool setUnused)
+{
+    const std::vector<sql::Identifier> names = namesOf(columns);
+    // An empty list would give an empty, invalid column list.
+    if (names.empty())
+        return;
+    for (const sql::Identifier& name : names)
+        requireSafeName("DdlGen_Base::writeDropColumns", name);
+    const int indent = workingIndent();
+    writeAlterTableName(out, owner, table);
+    writeKeyword(out, setUnused ? L" set unused" : L" drop");
+    if (names.size() == 1) {
+        writeKeyword(out, L" column ");
+        writeIdentifier(out, names.front());
+        if (dropMode != 0)
+            out << L' ';
+    } else {
+        writeNewLineIndent(out, indent);
+        writeKeyColumns(out, columns, indent + 1, indent, -1, 80);
+        if (dropMode != 0)
+            writeNewLineIndent(out, indent);
+    }
+    if (dropMode == 2)
+        writeKeyword(out, L"cascade constraints");
+    else if (dropMode == 3)
+        writeKeyword(out, L"invalidate");
+    writeStatementEnd(out);
+}
+
+// Helpers of the column statements.
+
+void DdlGen_Base::writeColumnDefinition(std::wostream& out, int nameWidth, int typeWidth, const TableColumn& column,
+                                        bool withDefault, int notNullMode)
+{
+    const int nameLength = writeIdentifier(out, column.getName());
+    for (int blank = std::max(1, nameWidth - nameLength); blank > 0; --blank)
+        out << L' ';
+    const int typeLength = writeDataType(out, column.getDataType());
+    for (int blank = typeWidth - typeLength; blank > 0; --blank)
+        out << L' ';
+    if (withDefault && !column.getDataDefault().empty()) {
+        writeKeyword(out, L" default ");
+        out << column.getDataDefault();
+    }
+    const NotNullConstraint* notNull = column.getNotNullConstraint();
+    if (notNull == nullptr || notNullMode == 0) {
+        writeKeyword(out, L" null");
+        return;
+    }
+    if (!notNull->isGenerated()) {
+        writeKeyword(out, L" constraint ");
+        writeIdentifier(out, notNull->getName());
+    }
+    writeKeyword(out, L" not null");
+    writeDeferrableClause(out, -1, notNull->getDeferrability(), false);
+    if (canSetNotNullState()) {
+        const bool enabled = notNullMode == 2 || (notNullMode == 1 && notNull->isEnabled());
+        writeEnableKeyword(out, -1, enabled, -1);
+    }
+}
+
+const TableColumn& DdlGen_Base::columnToAdd(const char* operation, const Table& table, const sql::Identifier& column)
+{
+    requireSafeNames(operation, {&table.getSchemaName(nullptr), &table.getName(), &column});
+    if (table.getColumnID(column) == 0)
+        throw std::invalid_argument(std::string(operation) + "(): the table " +
+                                    transcode::toUtf8Lenient(table.getName().toString()) + " has no column " +
+                                    transcode::toUtf8Lenient(column.toString()) + ".");
+    return *table.getColumn(column);
+}
+
+bool DdlGen_Base::checkColumnDefault(std::wostream& out, const char* operation, const sql::Identifier& owner,
+                                     const sql::Identifier& table, const sql::Identifier& column,
+                                     const std::wstring& defaultText)
+{
+    requireSafeNames(operation, {&owner, &table, &column});
+    if (isScriptSafeText(defaultText))
+        return true;
+    writeUnsafeTextWarning(out, L"Alter table", owner, table);
+    return false;
+}
+
+} // namespace orvo::schema

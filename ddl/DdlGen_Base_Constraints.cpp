@@ -1,0 +1,370 @@
+// Constraint statements every generator writes, and the questions about the indexes of keys.
+#include "ddl/DdlGen_Base.h"
+
+#include "schema/CheckConstraint.h"
+#include "schema/ColumnList.h"
+#include "schema/ColumnObject.h"
+#include "schema/ForeignKey.h"
+#include "schema/Index.h"
+#include "schema/NotNullConstraint.h"
+#include "schema/PrimaryKey.h"
+#include "schema/Table.h"
+#include "schema/UniqueKey.h"
+
+#include <iterator>
+#include <ostream>
+
+namespace orvo::schema {
+
+namespace {
+
+// Same column names (with member paths) in the same order.
+bool sameColumns(const ColumnList& left, const ColumnList& right)
+{
+    if (left.getColumnCount() != right.getColumnCount())
+        return false;
+    for (unsigned id = 1; id <= left.getColumnCount(); ++id) {
+        if (left.getColumn(id)->getNameText() != right.getColumn(id)->getNameText())
+            return false;
+    }
+    return true;
+}
+
+// The table's key over the index's columns: its primary key when the lists match, else its first unique key.
+const UniqueConstraint* keyOfIndex(const Index& index, const Table*& table)
+{
+    table = dynamic_cast<const Table*>(index.getTable());
+    if (table == nullptr)
+        return nullptr;
+    return table->findUniqueKeyByColumns(index.getColumns(), true);
+}
+
+} // namespace
+
+// Statement heads and shared pieces.
+
+void DdlGen_Base::writeAlterTableName(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name)
+{
+    requireSafeNames("DdlGen_Base::writeAlterTableName", {&owner, &name});
+    writeKeyword(out, L"Alter table ");
+    writeQualifiedName(out, owner, name);
+}
+
+void DdlGen_Base::writeAlterTable(std::wostream& out, const Table& table)
+{
+    writeAlterTableName(out, table.getSchemaName(nullptr), table.getName());
+}
+
+void DdlGen_Base::writeAlterTableOf(std::wostream& out, const TableComponent& component)
+{
+    writeAlterTableName(out, component.getSchemaName(nullptr), component.getTableName());
+}
+
+void DdlGen_Base::writeConstraintDeferrability(std::wostream& out, int indent, int deferrability)
+{
+    if (deferrability != deferrability::kNotDeferrable)
+        writeDeferrableClause(out, indent, deferrability, false);
+}
+
+void DdlGen_Base::writeConstraintState(std::wostream& out, int state)
+{
+    writeEnableKeyword(out, -1, state != 0, -1);
+    if (state == 1)
+        writeKeyword(out, L" novalidate");
+}
+
+// Operations that only the Oracle generators write.
+
+void DdlGen_Base::writeDropConstraint(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                      const sql::Identifier&)
+{
+}
+
+void DdlGen_Base::writeEnableConstraint(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                        const sql::Identifier&, int)
+{
+}
+
+void DdlGen_Base::writeRenameConstraint(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                        const sql::Identifier&, const sql::Identifier&)
+{
+}
+
+void DdlGen_Base::writeAddKeyConstraint(std::wostream&, const UniqueConstraint&, unsigned, int, int, int, bool) {}
+
+void DdlGen_Base::writeDropKeyConstraint(std::wostream&, const UniqueConstraint&, bool, bool, bool) {}
+
+void DdlGen_Base::writeEnableKeyConstraint(std::wostream&, const UniqueConstraint&, unsigned, bool, bool, int) {}
+
+void DdlGen_Base::writeEnableConstraintUsingIndex(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                                  const sql::Identifier&, const sql::Identifier&,
+                                                  const sql::Identifier&, bool)
+{
+}
+
+void DdlGen_Base::writeEnablePrimaryKeyUsingIndex(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                                  const sql::Identifier&, const sql::Identifier&, bool)
+{
+}
+
+void DdlGen_Base::writeEnableUniqueUsingIndex(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                              const ColumnList&, const sql::Identifier&, const sql::Identifier&, bool)
+{
+}
+
+void DdlGen_Base::writeEnableKeyUsingIndex(std::wostream&, const UniqueConstraint&, const sql::Identifier&,
+                                           const sql::Identifier&, bool, bool)
+{
+}
+
+void DdlGen_Base::writeDisableKeyConstraint(std::wostream&, const UniqueConstraint&, bool, bool, bool) {}
+
+void DdlGen_Base::writeOnDeleteClause(std::wostream&, int, int) {}
+
+// State changes.
+
+void DdlGen_Base::writeModifyConstraintState(std::wostream& out, const sql::Identifier& owner,
+                                             const sql::Identifier& table, const sql::Identifier& name, int mask,
+                                             int values)
+{
+    writeAlterTableName(out, owner, table);
+    writeKeyword(out, L" modify constraint ");
+    writeIdentifier(out, name);
+    writeConstraintStateChanges(out, mask, values);
+}
+
+void DdlGen_Base::writeModifyPrimaryKeyState(std::wostream& out, const sql::Identifier& owner,
+                                             const sql::Identifier& table, int mask, int values)
+{
+    writeAlterTableName(out, owner, table);
+    writeKeyword(out, L" modify primary key");
+    writeConstraintStateChanges(out, mask, values);
+}
+
+void DdlGen_Base::writeModifyUniqueState(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                         const ColumnList& columns, int mask, int values)
+{
+    writeAlterTableName(out, owner, table);
+    writeKeyword(out, L" modify unique ( ");
+    writeColumnNameList(out, columns, 0, 0, 0);
+    out << L" )";
+    writeConstraintStateChanges(out, mask, values);
+}
+
+void DdlGen_Base::writeConstraintStateChanges(std::wostream& out, int mask, int values)
+{
+    if ((mask & 0x1) != 0)
+        writeKeyword(out, (values & 0x1) != 0 ? L" initially deferred" : L" initially immediate");
+    if ((mask & 0x4) != 0)
+        writeKeyword(out, (values & 0x4) != 0 ? L" rely" : L" norely");
+    writeStatementEnd(out);
+}
+
+// NOT NULL and CHECK.
+
+void DdlGen_Base::writeAddNotNull(std::wostream& out, const NotNullConstraint& constraint, int state)
+{
+    writeAlterTableOf(out, constraint);
+    writeKeyword(out, L" modify ");
+    writeIdentifier(out, constraint.getColumn(1)->getName());
+    if (!constraint.isGenerated()) {
+        writeKeyword(out, L" constraint ");
+        writeIdentifier(out, constraint.getName());
+    }
+    writeKeyword(out, L" not null");
+    writeConstraintDeferrability(out, -1, constraint.getDeferrability());
+    if (canSetNotNullState())
+        writeConstraintState(out, state);
+    writeStatementEnd(out);
+}
+
+void DdlGen_Base::writeDropNotNull(std::wostream& out, const NotNullConstraint& constraint, bool byName)
+{
+    if (byName || !canDropNotNullByIdentity()) {
+        writeDropConstraint(out, constraint.getSchemaName(nullptr), constraint.getTableName(), constraint.getName());
+        return;
+    }
+    writeAlterTableOf(out, constraint);
+    writeKeyword(out, L" modify ");
+    writeIdentifier(out, constraint.getColumn(1)->getName());
+    writeKeyword(out, L" null");
+    writeStatementEnd(out);
+}
+
+void DdlGen_Base::writeAddCheckConstraint(std::wostream& out, const CheckConstraint& constraint, int state)
+{
+    // The condition is written as it stands: a line of it that SQL*Plus would run leaves the statement out.
+    if (!isScriptSafeText(constraint.getSearchCondition())) {
+        requireSafeNames("DdlGen_Base::writeAddCheckConstraint",
+                         {&constraint.getSchemaName(nullptr), &constraint.getName()});
+        writeUnsafeTextWarning(out, L"Constraint", constraint.getSchemaName(nullptr), constraint.getName());
+        return;
+    }
+    const int indent = workingIndent();
+    writeAlterTableOf(out, constraint);
+    writeNewLineIndent(out, indent);
+    writeKeyword(out, L"add ");
+    if (!constraint.isGenerated()) {
+        writeKeyword(out, L"constraint ");
+        writeIdentifier(out, constraint.getName());
+        writeNewLineIndent(out, indent);
+    }
+    writeKeyword(out, L"check (");
+    out << constraint.getSearchCondition() << L')';
+    writeConstraintDeferrability(out, indent, constraint.getDeferrability());
+    writeConstraintState(out, state);
+    writeStatementEnd(out);
+}
+
+// Keys.
+
+void DdlGen_Base::writeAddPrimaryKey(std::wostream& out, const PrimaryKey& key, unsigned flags, int enableMode,
+                                     int validateMode, int usingIndexMode, bool omitName)
+{
+    writeAddKeyConstraint(out, key, flags, enableMode, validateMode, usingIndexMode, omitName);
+}
+
+void DdlGen_Base::writeAddUniqueKey(std::wostream& out, const UniqueKey& key, unsigned flags, int enableMode,
+                                    int validateMode, int usingIndexMode, bool omitName)
+{
+    writeAddKeyConstraint(out, key, flags, enableMode, validateMode, usingIndexMode, omitName);
+}
+
+void DdlGen_Base::writeDropPrimaryKey(std::wostream& out, const PrimaryKey& key, bool byName, bool cascade,
+                                      bool keepIndex)
+{
+    writeAlterTableOf(out, key);
+    if (byName || !canDropPrimaryKeyByIdentity()) {
+        writeKeyword(out, L" drop constraint ");
+        writeIdentifier(out, key.getName());
+    } else {
+        writeKeyword(out, L" drop primary key");
+    }
+    if (cascade && canDropUniqueKeyCascade())
+        writeKeyword(out, L" cascade");
+    if (keepIndex && canKeepSupportingIndex() && key.isEnabled())
+        writeKeyword(out, L" keep index");
+    writeStatementEnd(out);
+}
+
+void DdlGen_Base::writeDropUniqueKey(std::wostream& out, const UniqueKey& key, bool byName, bool cascade,
+                                     bool keepIndex)
+{
+    const bool keep = keepIndex && canKeepSupportingIndex() && key.isEnabled();
+    writeAlterTableOf(out, key);
+    if (byName || !canDropUniqueKeyByIdentity()) {
+        writeKeyword(out, L" drop constraint ");
+        writeIdentifier(out, key.getName());
+        // By name the cascade is written without asking the capability, unlike the primary key.
+        if (cascade)
+            writeKeyword(out, L" cascade");
+        if (keep)
+            writeKeyword(out, L" keep index");
+    } else {
+        const int indent = workingIndent();
+        writeNewLineIndent(out, indent);
+        const int column = indentWidth_ + writeKeyword(out, L"drop unique");
+        writeKeyColumns(out, key.getColumns(), column, indentWidth_, indentWidth_, 80);
+        if (cascade && canDropUniqueKeyCascade()) {
+            writeNewLineIndent(out, indent);
+            writeKeyword(out, L"cascade");
+        }
+        if (keep) {
+            writeNewLineIndent(out, indent);
+            writeKeyword(out, L"keep index");
+        }
+    }
+    writeStatementEnd(out);
+}
+
+// Foreign keys.
+
+void DdlGen_Base::writeAddForeignKey(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
+                                     const sql::Identifier& name, const ColumnList& columns,
+                                     const sql::Identifier& refOwner, const sql::Identifier& refTable,
+                                     const ColumnList& refColumns, int deferrability, int updateAction,
+                                     int deleteAction, int matchType, int state)
+{
+    requireSafeNames("DdlGen_Base::writeAddForeignKey", {&name, &refOwner, &refTable});
+    const int indent = workingIndent();
+    writeAlterTableName(out, owner, table);
+    writeNewLineIndent(out, indent);
+    if (!name.empty()) {
+        writeKeyword(out, L"add constraint ");
+        writeIdentifier(out, name);
+        writeNewLineIndent(out, indent);
+    } else {
+        writeKeyword(out, L"add ");
+    }
+    writeKeyword(out, L"foreign key");
+    writeNewLineIndent(out, indent);
+    writeKeyColumns(out, columns, indent + 1, indent, -1, 80);
+    writeNewLineIndent(out, indent);
+    writeKeyword(out, L"references ");
+    writeQualifiedName(out, refOwner, refTable);
+    if (refColumns.getColumnCount() != 0) {
+        writeNewLineIndent(out, indent);
+        writeKeyColumns(out, refColumns, indentWidth_ + 1, indentWidth_, -1, 80);
+    }
+    writeMatchClause(out, indent, matchType);
+    writeOnUpdateClause(out, indent, updateAction);
+    writeOnDeleteClause(out, indent, deleteAction);
+    writeConstraintDeferrability(out, indent, deferrability);
+    writeEnableKeyword(out, indent, state != 0, -1);
+    if (state == 1)
+        writeKeyword(out, L" novalidate");
+    writeStatementEnd(out);
+}
+
+void DdlGen_Base::writeAddForeignKeyConstraint(std::wostream& out, const ForeignKey& key, int state)
+{
+    const UniqueConstraint* referenced = key.getReferencedKey();
+    if (referenced == nullptr)
+        return;
+    // A key that references a primary key over the same columns needs no referenced column list.
+    const ColumnList empty;
+    const bool implied = referenced->getConstraintType() == constrainttype::kPrimaryKey &&
+                         sameColumns(key.getColumns(), referenced->getColumns());
+    writeAddForeignKey(out, key.getSchemaName(nullptr), key.getTableName(),
+                       key.isGenerated() ? sql::Identifier() : key.getName(), key.getColumns(),
+                       referenced->getSchemaName(nullptr), referenced->getTableName(),
+                       implied ? empty : static_cast<const ColumnList&>(referenced->getColumns()),
+                       key.getDeferrability(), key.getUpdateAction(), key.getDeleteAction(), key.getMatchType(), state);
+}
+
+void DdlGen_Base::writeReferentialAction(std::wostream& out, int indent, int onDelete, int action)
+{
+    static constexpr const wchar_t* kActions[] = {L"no action", L"restrict", L"cascade", L"set null", L"set default"};
+    writeNewLineIndent(out, indent);
+    writeKeyword(out, onDelete == 0 ? L"on update " : L"on delete ");
+    if (action >= 0 && action < static_cast<int>(std::size(kActions)))
+        writeKeyword(out, kActions[action]);
+}
+
+// The indexes of keys.
+
+bool DdlGen_Base::isIndexCreatedByConstraint(const Index& index) const
+{
+    const Table* table = nullptr;
+    const UniqueConstraint* key = keyOfIndex(index, table);
+    return key != nullptr && isConstraintIndexImplicit(*key);
+}
+
+bool DdlGen_Base::isIndexOfEnabledKey(const Index& index) const
+{
+    if (!index.isUnique())
+        return false;
+    const Table* table = nullptr;
+    const UniqueConstraint* key = keyOfIndex(index, table);
+    return table != nullptr && table->getSchemaName(nullptr) == index.getSchemaName(nullptr) && key != nullptr &&
+           key->isEnabled();
+}
+
+bool DdlGen_Base::usesNonUniqueIndex(const UniqueConstraint& key) const
+{
+    const Index* index = key.getSupportingIndex();
+    return key.isEnabled() && index != nullptr && !index->isUnique() &&
+           key.getOwner(nullptr) == index->getSchemaName(nullptr);
+}
+
+} // namespace orvo::schema

@@ -1,0 +1,242 @@
+// The per-object passes of every kind but tables, and the grants pass.
+#include "ddl/DdlObjectPasses.h"
+
+#include "ddl/DdlGenerator.h"
+#include "ddl/DdlPrivColl.h"
+#include "schema/Cluster.h"
+#include "schema/DatabaseLink.h"
+#include "schema/Directory.h"
+#include "schema/Index.h"
+#include "schema/Library.h"
+#include "schema/MatView.h"
+#include "schema/ObjGrants.h"
+#include "schema/Priv.h"
+#include "schema/Sequence.h"
+#include "schema/StoredProgram.h"
+#include "schema/Synonym.h"
+#include "schema/Table.h"
+#include "schema/Trigger.h"
+#include "schema/View.h"
+
+namespace orvo::schema {
+
+namespace {
+
+const sql::Identifier kPublic(L"PUBLIC");
+
+bool has(DdlContentMask mask, DdlContentMask bits)
+{
+    return (mask & bits) != 0;
+}
+
+const sql::Identifier& ownerOf(const SchemaObject& object, const DdlGenerator& generator)
+{
+    return object.getSchemaName(generator.getIdentMap());
+}
+
+void writeObjectGrants(std::wostream& out, DdlGenerator& generator, const ObjGrants& grants, DdlContentMask mask,
+                       SchemaSwitchCallback callback, void* context)
+{
+    if (has(mask, DdlContentGrants))
+        writeGrantsDdl(out, generator, DdlPrivColl::build(grants), mask, callback, context);
+}
+
+} // namespace
+
+void switchDdlSchema(std::wostream& out, DdlGenerator& generator, const sql::Identifier& schema, DdlContentMask mask,
+                     SchemaSwitchCallback callback, void* context)
+{
+    if (!has(mask, DdlContentSwitchSchema))
+        return;
+    if (generator.setCurrentSchema(schema) && callback != nullptr)
+        callback(out, schema, context);
+}
+
+void writeTriggerDdl(std::wostream& out, DdlGenerator& generator, const Trigger& trigger, DdlContentMask mask,
+                     SchemaSwitchCallback callback, void* context)
+{
+    switchDdlSchema(out, generator, ownerOf(trigger, generator), mask, callback, context);
+    if (has(mask, DdlContentDrop))
+        generator.writeDropTrigger(out, trigger);
+    generator.writeCreateTrigger(out, trigger, has(mask, DdlContentOrReplace));
+}
+
+void writeDatabaseLinkDdl(std::wostream& out, DdlGenerator& generator, const DatabaseLink& link, DdlContentMask mask,
+                          SchemaSwitchCallback callback, void* context)
+{
+    const sql::Identifier& owner = ownerOf(link, generator);
+    const bool isPublic = owner == kPublic;
+    if (!has(mask, isPublic ? DdlContentPublicDbLinks : DdlContentPrivateDbLinks))
+        return;
+    if (!isPublic)
+        switchDdlSchema(out, generator, owner, mask, callback, context);
+    if (has(mask, DdlContentDrop))
+        generator.writeDropDatabaseLink(out, link);
+    generator.writeCreateDatabaseLink(out, link, has(mask, DdlContentOmitLinkPasswords));
+}
+
+void writeSynonymDdl(std::wostream& out, DdlGenerator& generator, const Synonym& synonym, DdlContentMask mask,
+                     SchemaSwitchCallback callback, void* context)
+{
+    const sql::Identifier& owner = ownerOf(synonym, generator);
+    const bool isPublic = owner == kPublic;
+    if (!has(mask, isPublic ? DdlContentPublicSynonyms : DdlContentPrivateSynonyms))
+        return;
+    if (!isPublic)
+        switchDdlSchema(out, generator, owner, mask, callback, context);
+    if (has(mask, DdlContentDrop))
+        generator.writeDropSynonym(out, synonym);
+    generator.writeCreateSynonym(out, synonym);
+}
+
+void writeDirectoryDdl(std::wostream& out, DdlGenerator& generator, const Directory& directory, DdlContentMask mask,
+                       SchemaSwitchCallback callback, void* context)
+{
+    if (has(mask, DdlContentDirectories)) {
+        switchDdlSchema(out, generator, ownerOf(directory, generator), mask, callback, context);
+        if (has(mask, DdlContentDrop))
+            generator.writeDropDirectory(out, directory);
+        generator.writeCreateDirectory(out, directory, has(mask, DdlContentOrReplace));
+    }
+    writeObjectGrants(out, generator, directory.getGrants(), mask, callback, context);
+}
+
+void writeLibraryDdl(std::wostream& out, DdlGenerator& generator, const Library& library, DdlContentMask mask,
+                     SchemaSwitchCallback callback, void* context)
+{
+    if (has(mask, DdlContentLibraries) && !library.getFileName().empty()) {
+        switchDdlSchema(out, generator, ownerOf(library, generator), mask, callback, context);
+        if (has(mask, DdlContentDrop))
+            generator.writeDropLibrary(out, library);
+        generator.writeCreateLibrary(out, library, has(mask, DdlContentOrReplace));
+    }
+    writeObjectGrants(out, generator, library.getGrants(), mask, callback, context);
+}
+
+void writeSequenceDdl(std::wostream& out, DdlGenerator& generator, const Sequence& sequence, DdlContentMask mask,
+                      SchemaSwitchCallback callback, void* context, const dbi::Number* startValue)
+{
+    if (has(mask, DdlContentSequences)) {
+        switchDdlSchema(out, generator, ownerOf(sequence, generator), mask, callback, context);
+        if (has(mask, DdlContentDrop))
+            generator.writeDropSequence(out, sequence);
+        if (startValue != nullptr)
+            generator.writeCreateSequenceStartingAt(out, sequence, *startValue);
+        else
+            generator.writeCreateSequenceFromModel(out, sequence, has(mask, DdlContentStartWithLastNumber) ? 1 : 0);
+    }
+    writeObjectGrants(out, generator, sequence.getGrants(), mask, callback, context);
+}
+
+void writeClusterDdl(std::wostream& out, DdlGenerator& generator, const Cluster& cluster, DdlContentMask mask,
+                     SchemaSwitchCallback callback, void* context)
+{
+    const unsigned flags = ddlPhysicalAttributeFlags(mask);
+    if (has(mask, DdlContentClusters)) {
+        switchDdlSchema(out, generator, ownerOf(cluster, generator), mask, callback, context);
+        if (has(mask, DdlContentDrop))
+            generator.writeDropCluster(out, cluster);
+        generator.writeCreateCluster(out, cluster, flags);
+    }
+    const Index* index = cluster.getIndex();
+    if (has(mask, DdlContentClusterIndexes) && index != nullptr) {
+        switchDdlSchema(out, generator, ownerOf(*index, generator), mask, callback, context);
+        generator.writeCreateIndex(out, *index, flags);
+    }
+}
+
+void writeIndexDdl(std::wostream& out, DdlGenerator& generator, const Index& index, DdlContentMask mask,
+                   SchemaSwitchCallback callback, void* context)
+{
+    if (index.isGenerated())
+        return;
+    DdlContentMask gate = DdlContentTableIndexes;
+    if (index.getIndexType() == Index::kBitmapJoin)
+        gate = DdlContentBitmapJoinIndexes;
+    else if (index.isFunctionBased())
+        gate = DdlContentFunctionIndexes;
+    if (!has(mask, gate))
+        return;
+    switchDdlSchema(out, generator, ownerOf(index, generator), mask, callback, context);
+    if (has(mask, DdlContentDrop))
+        generator.writeDropIndex(out, index);
+    generator.writeCreateIndex(out, index, ddlPhysicalAttributeFlags(mask));
+}
+
+void writeViewDdl(std::wostream& out, DdlGenerator& generator, const View& view, DdlContentMask mask,
+                  SchemaSwitchCallback callback, void* context)
+{
+    const sql::Identifier& owner = ownerOf(view, generator);
+    if (has(mask, DdlContentViews)) {
+        switchDdlSchema(out, generator, owner, mask, callback, context);
+        if (has(mask, DdlContentDrop))
+            generator.writeDropView(out, view);
+        generator.writeCreateView(out, view, has(mask, DdlContentOrReplace), has(mask, DdlContentForceViews));
+    }
+    if (has(mask, DdlContentComments)) {
+        switchDdlSchema(out, generator, owner, mask, callback, context);
+        generator.writeViewComment(out, view, false);
+        for (unsigned position = 1; position <= view.getColumnCount(); ++position)
+            generator.writeViewColumnComment(out, view, position, false);
+    }
+    if (has(mask, DdlContentGrants))
+        writeGrantsDdl(out, generator, DdlPrivColl::build(view), mask, callback, context);
+    if (has(mask, DdlContentObjectTriggers)) {
+        for (const Trigger* trigger : view.getTriggers())
+            writeTriggerDdl(out, generator, *trigger, mask & ~DdlContentDrop, callback, context);
+    }
+}
+
+void writeMatViewDdl(std::wostream& out, DdlGenerator& generator, const MatView& matView, DdlContentMask mask,
+                     SchemaSwitchCallback callback, void* context)
+{
+    if (has(mask, DdlContentMatViews)) {
+        switchDdlSchema(out, generator, ownerOf(matView, generator), mask, callback, context);
+        if (has(mask, DdlContentDrop))
+            generator.writeDropMatView(out, matView);
+        generator.writeCreateMatView(out, matView);
+    }
+    const Table* container = matView.getContainerTable();
+    if (matView.isPrebuilt() || container == nullptr)
+        return;
+    // Only the container table's comments and grants: the materialized view creates the table itself.
+    DdlContentMask tableMask = mask & (DdlContentGrants | DdlContentComments);
+    if (tableMask == 0)
+        return;
+    tableMask |= mask & DdlContentSwitchSchema;
+    writeTableDdl(out, generator, *container, tableMask, callback, context);
+}
+
+void writeStoredProgramDdl(std::wostream& out, DdlGenerator& generator, const StoredProgram& program,
+                           DdlContentMask mask, SchemaSwitchCallback callback, void* context)
+{
+    if (has(mask, DdlContentProcedures | DdlContentPackages | DdlContentTypes)) {
+        switchDdlSchema(out, generator, ownerOf(program, generator), mask, callback, context);
+        if (has(mask, DdlContentDrop))
+            generator.writeDropProgramUnit(out, program);
+        generator.writeCreateProgramUnit(out, program, has(mask, DdlContentOrReplace));
+    }
+    writeObjectGrants(out, generator, program.getGrants(), mask, callback, context);
+}
+
+void writeProgramBodyDdl(std::wostream& out, DdlGenerator& generator, const ProgramUnit& body, DdlContentMask mask,
+                         SchemaSwitchCallback callback, void* context)
+{
+    if (!has(mask, DdlContentPackageBodies | DdlContentTypeBodies))
+        return;
+    switchDdlSchema(out, generator, ownerOf(body, generator), mask, callback, context);
+    if (has(mask, DdlContentDrop))
+        generator.writeDropProgramUnit(out, body);
+    generator.writeCreateProgramUnit(out, body, has(mask, DdlContentOrReplace));
+}
+
+void writeGrantsDdl(std::wostream& out, DdlGenerator& generator, const DdlPrivColl& grants, DdlContentMask mask,
+                    SchemaSwitchCallback callback, void* context)
+{
+    for (const DdlPrivColl::Entry& entry : grants) {
+        switchDdlSchema(out, generator, entry.first->getGrantor(generator.getIdentMap()), mask, callback, context);
+        generator.writeGrant(out, *entry.first, entry.second);
+    }
+}
+
+} // namespace orvo::schema

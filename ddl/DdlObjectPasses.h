@@ -1,0 +1,85 @@
+// The per-object DDL passes: every statement of one object, in a fixed order, as the content mask selects.
+#pragma once
+
+#include "ddl/DdlContentMask.h"
+#include "foundation/sql/Identifier.h"
+
+#include <iosfwd>
+
+namespace dbi {
+class Number;
+}
+
+namespace orvo::schema {
+
+class Cluster;
+class DatabaseLink;
+class DdlGenerator;
+class DdlPrivColl;
+class Directory;
+class Index;
+class Library;
+class MatView;
+class ProgramUnit;
+class Sequence;
+class StoredProgram;
+class Synonym;
+class Table;
+class Trigger;
+class View;
+
+/// Called before the first statement for another schema (the schema as mapped); may write a CONNECT block.
+using SchemaSwitchCallback = void (*)(std::wostream& out, const sql::Identifier& schema, void* context);
+
+// Every pass writes only through the generator and changes no state but the generator's current schema,
+// and that only with DdlContentSwitchSchema. The callback may be null.
+
+/// With DdlContentSwitchSchema: makes `schema` the generator's current schema and, when that changed it,
+/// calls the callback. Without the bit nothing happens.
+void switchDdlSchema(std::wostream& out, DdlGenerator& generator, const sql::Identifier& schema, DdlContentMask mask,
+                     SchemaSwitchCallback callback, void* context);
+
+void writeTriggerDdl(std::wostream& out, DdlGenerator& generator, const Trigger& trigger, DdlContentMask mask,
+                     SchemaSwitchCallback callback, void* context);
+/// A public link never switches the schema.
+void writeDatabaseLinkDdl(std::wostream& out, DdlGenerator& generator, const DatabaseLink& link, DdlContentMask mask,
+                          SchemaSwitchCallback callback, void* context);
+/// A public synonym never switches the schema.
+void writeSynonymDdl(std::wostream& out, DdlGenerator& generator, const Synonym& synonym, DdlContentMask mask,
+                     SchemaSwitchCallback callback, void* context);
+void writeDirectoryDdl(std::wostream& out, DdlGenerator& generator, const Directory& directory, DdlContentMask mask,
+                       SchemaSwitchCallback callback, void* context);
+/// A library without a file name gets only its grants.
+void writeLibraryDdl(std::wostream& out, DdlGenerator& generator, const Library& library, DdlContentMask mask,
+                     SchemaSwitchCallback callback, void* context);
+/// With a start value (may be null) the sequence starts there, whatever DdlContentStartWithLastNumber says.
+void writeSequenceDdl(std::wostream& out, DdlGenerator& generator, const Sequence& sequence, DdlContentMask mask,
+                      SchemaSwitchCallback callback, void* context, const dbi::Number* startValue);
+/// The cluster and, independently, its index; the index is never dropped here.
+void writeClusterDdl(std::wostream& out, DdlGenerator& generator, const Cluster& cluster, DdlContentMask mask,
+                     SchemaSwitchCallback callback, void* context);
+/// A system-named index is skipped whatever the mask.
+void writeIndexDdl(std::wostream& out, DdlGenerator& generator, const Index& index, DdlContentMask mask,
+                   SchemaSwitchCallback callback, void* context);
+/// The view, its comments, its and its columns' grants, and its triggers (which are never dropped).
+void writeViewDdl(std::wostream& out, DdlGenerator& generator, const View& view, DdlContentMask mask,
+                  SchemaSwitchCallback callback, void* context);
+/// The materialized view, then the comments and grants of its container table unless that is prebuilt.
+void writeMatViewDdl(std::wostream& out, DdlGenerator& generator, const MatView& matView, DdlContentMask mask,
+                     SchemaSwitchCallback callback, void* context);
+/// A function, procedure, package or type specification with its grants; any one of the program bits
+/// admits every kind.
+void writeStoredProgramDdl(std::wostream& out, DdlGenerator& generator, const StoredProgram& program,
+                           DdlContentMask mask, SchemaSwitchCallback callback, void* context);
+/// A package or type body; either body bit admits both kinds.
+void writeProgramBodyDdl(std::wostream& out, DdlGenerator& generator, const ProgramUnit& body, DdlContentMask mask,
+                         SchemaSwitchCallback callback, void* context);
+/// One GRANT per entry, switching to each grantor (as mapped) first.
+void writeGrantsDdl(std::wostream& out, DdlGenerator& generator, const DdlPrivColl& grants, DdlContentMask mask,
+                    SchemaSwitchCallback callback, void* context);
+/// Everything of one table: CREATE, comments, grants, constraints, keys with their indexes, other indexes,
+/// triggers.
+void writeTableDdl(std::wostream& out, DdlGenerator& generator, const Table& table, DdlContentMask mask,
+                   SchemaSwitchCallback callback, void* context);
+
+} // namespace orvo::schema
