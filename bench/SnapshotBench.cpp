@@ -17,7 +17,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <fcntl.h>
@@ -65,6 +64,16 @@ std::wstring wide(const std::filesystem::path& path)
     return std::wstring(text.begin(), text.end());
 }
 
+// One read of the whole file into a string of its size, the way a loader reads it; no stream copies.
+std::string readWholeFile(const std::filesystem::path& file)
+{
+    std::string bytes(std::filesystem::file_size(file), '\0');
+    std::ifstream in(file, std::ios::binary);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
 // The document written once, as the file on disk and its bytes.
 const std::string& documentBytes()
 {
@@ -73,20 +82,9 @@ const std::string& documentBytes()
         orvo::schema::SnapshotSaveSettings settings;
         settings.options = kOptions;
         orvo::schema::SnapshotWriter().write(wide(file), model(), nullptr, settings);
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return readWholeFile(file);
     }();
     return bytes;
-}
-
-std::string readWholeFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void BM_SnapshotSave(benchmark::State& state)

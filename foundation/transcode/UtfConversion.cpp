@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace transcode {
 
 namespace {
@@ -34,6 +38,32 @@ char32_t nextCodePoint(const wchar_t* units, std::size_t count, std::size_t& idx
     return 0x10000 + ((unit & 0x3FF) << 10) + (low & 0x3FF);
 }
 
+/// Writes the leading run of ASCII units as bytes and returns its length.
+std::size_t copyAscii(char* dest, const wchar_t* units, std::size_t count) noexcept
+{
+    std::size_t idx = 0;
+#if defined(__SSE2__)
+    const __m128i nonAscii = _mm_set1_epi32(~0x7F);
+    const __m128i zero = _mm_setzero_si128();
+    for (; idx + 16 <= count; idx += 16) {
+        const auto* block = reinterpret_cast<const __m128i*>(units + idx);
+        const __m128i first = _mm_loadu_si128(block);
+        const __m128i second = _mm_loadu_si128(block + 1);
+        const __m128i third = _mm_loadu_si128(block + 2);
+        const __m128i fourth = _mm_loadu_si128(block + 3);
+        const __m128i any = _mm_or_si128(_mm_or_si128(first, second), _mm_or_si128(third, fourth));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, nonAscii), zero)) != 0xFFFF)
+            break;
+        // Every unit is below 0x80, so neither signed narrowing saturates.
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(first, second), _mm_packs_epi32(third, fourth));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + idx), bytes);
+    }
+#endif
+    for (; idx < count && static_cast<std::uint32_t>(units[idx]) < 0x80; ++idx)
+        dest[idx] = static_cast<char>(units[idx]);
+    return idx;
+}
+
 /// The wide character of a decoded code point.
 wchar_t decodedChar(char32_t cp) noexcept
 {
@@ -61,23 +91,32 @@ std::size_t utf16ToUtf8(char* dest, const wchar_t* units, std::size_t count)
     if (units == nullptr)
         return 0;
     char* out = dest;
-    for (std::size_t idx = 0; idx < count;) {
-        const char32_t cp = nextCodePoint(units, count, idx);
-        if (cp < 0x80) {
-            *out++ = static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (cp >> 6));
-            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            *out++ = static_cast<char>(0xE0 | (cp >> 12));
-            *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            *out++ = static_cast<char>(0xF0 | (cp >> 18));
-            *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-        }
+    std::size_t idx = 0;
+    for (;;) {
+        const std::size_t run = copyAscii(out, units + idx, count - idx);
+        out += run;
+        idx += run;
+        if (idx == count)
+            break;
+        // Non-ASCII text one code point at a time, back to the block copy at the next ASCII unit.
+        do {
+            const char32_t cp = nextCodePoint(units, count, idx);
+            if (cp < 0x80) {
+                *out++ = static_cast<char>(cp);
+            } else if (cp < 0x800) {
+                *out++ = static_cast<char>(0xC0 | (cp >> 6));
+                *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+            } else if (cp < 0x10000) {
+                *out++ = static_cast<char>(0xE0 | (cp >> 12));
+                *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+            } else {
+                *out++ = static_cast<char>(0xF0 | (cp >> 18));
+                *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+                *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+            }
+        } while (idx < count && static_cast<std::uint32_t>(units[idx]) >= 0x80);
     }
     return static_cast<std::size_t>(out - dest);
 }

@@ -34,7 +34,9 @@ std::string tempNameBeside(const std::string& target, std::random_device& random
 {
     static constexpr char kSymbols[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     const std::filesystem::path path(target);
-    std::string name = "." + path.filename().string() + ".";
+    std::string name(1, '.');
+    name += path.filename().string();
+    name += '.';
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kSymbols - 2);
     for (int idx = 0; idx < 6; ++idx)
         name += kSymbols[pick(random)];
@@ -224,7 +226,7 @@ std::streamsize utf16_ofstreambuf::xsputn(const wchar_t* text, std::streamsize c
     while (left > 0) {
         const std::streamsize room = epptr() - pptr();
         const std::streamsize take = left < room ? left : room;
-        traits_type::copy(pptr(), text, static_cast<std::size_t>(take));
+        std::memcpy(pptr(), text, static_cast<std::size_t>(take) * sizeof(wchar_t));
         pbump(static_cast<int>(take));
         text += take;
         left -= take;

@@ -5,8 +5,10 @@
 #include "foundation/bdt/NInteger.h"
 #include "foundation/sql/Identifier.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <ostream>
 
 namespace orvo::xml {
@@ -19,33 +21,100 @@ constexpr wchar_t kLineFeedRow[] = L"\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\
 static_assert(sizeof kBlankRow / sizeof(wchar_t) == kRowLength + 1);
 static_assert(sizeof kLineFeedRow / sizeof(wchar_t) == kRowLength + 1);
 
-// Writes straight into the stream buffer while the sentry holds; a short write marks the
-// stream bad so that the caller sees the loss.
+// Character data: what stands for each character below '?' (nullptr: the character itself; "": dropped).
+constexpr std::size_t kEscapedBelow = 0x3F;
+constexpr auto kTextReferences = [] {
+    std::array<const wchar_t*, kEscapedBelow> refs{};
+    for (std::size_t ch = 0; ch < 0x20; ++ch)
+        refs[ch] = L"";
+    refs[L'\t'] = nullptr;
+    refs[L'\n'] = nullptr;
+    refs[L'\r'] = nullptr;
+    refs[L'&'] = L"&amp;";
+    refs[L'<'] = L"&lt;";
+    refs[L'>'] = L"&gt;";
+    return refs;
+}();
+// Attribute values; the references for tab, LF and CR keep them through a reader's attribute-value
+// normalisation.
+constexpr auto kAttributeReferences = [] {
+    std::array<const wchar_t*, kEscapedBelow> refs = kTextReferences;
+    refs[L'\t'] = L"&#9;";
+    refs[L'\n'] = L"&#10;";
+    refs[L'\r'] = L"&#13;";
+    refs[L'"'] = L"&quot;";
+    return refs;
+}();
+// The longest of the references above.
+constexpr std::size_t kLongestReference = 6;
+
+// Gathers the pieces of one call in a chunk and hands them to the stream buffer in one write while the sentry
+// holds; a short write marks the stream bad so that the caller sees the loss. finish() hands over the rest; it is
+// never called from the destructor, since the buffer may throw.
 class Writer {
 public:
-    explicit Writer(std::wostream& out) : out_(out), sentry_(out), buffer_(sentry_ ? out.rdbuf() : nullptr) {}
+    explicit Writer(std::wostream& out) : out_(out)
+    {
+        // For a good stream without a tie and without unitbuf the sentry does nothing but hold; any other stream
+        // takes the real one.
+        if (out.rdstate() == std::ios_base::goodbit && !out.tie() && !(out.flags() & std::ios_base::unitbuf)) {
+            buffer_ = out.rdbuf();
+        } else {
+            sentry_.emplace(out);
+            buffer_ = *sentry_ ? out.rdbuf() : nullptr;
+        }
+    }
 
     explicit operator bool() const noexcept { return buffer_ != nullptr; }
 
+    void finish()
+    {
+        const std::size_t used = used_;
+        used_ = 0;
+        send(chunk_, used);
+    }
+
     void put(const wchar_t* text, std::size_t length)
     {
-        if (length == 0 || !buffer_)
-            return;
-        if (buffer_->sputn(text, static_cast<std::streamsize>(length)) != static_cast<std::streamsize>(length)) {
-            buffer_ = nullptr;
-            out_.setstate(std::ios_base::badbit);
+        if (length > kChunkSize - used_) {
+            finish();
+            if (length > kChunkSize) {
+                send(text, length);
+                return;
+            }
         }
+        std::memcpy(chunk_ + used_, text, length * sizeof(wchar_t));
+        used_ += length;
     }
 
     template <std::size_t N> void put(const wchar_t (&text)[N]) { put(text, N - 1); }
 
-    void put(const wchar_t* text) { put(text, std::wcslen(text)); }
+    /// A name, up to its terminating null.
+    void putName(const wchar_t* text)
+    {
+        for (;;) {
+            wchar_t* const out = chunk_ + used_;
+            const std::size_t room = kChunkSize - used_;
+            std::size_t idx = 0;
+            for (wchar_t ch; idx < room && (ch = text[idx]) != L'\0'; ++idx)
+                out[idx] = ch;
+            used_ += idx;
+            if (idx < room)
+                return;
+            text += idx;
+            finish();
+        }
+    }
 
-    void repeat(const wchar_t* row, unsigned count)
+    void repeat(const wchar_t (&row)[kRowLength + 1], unsigned count)
     {
         while (count > 0) {
+            if (kChunkSize - used_ < kRowLength)
+                finish();
+            // The whole row is copied, the chunk has room for it; only the piece counts.
             const unsigned piece = count < kRowLength ? count : static_cast<unsigned>(kRowLength);
-            put(row, piece);
+            std::memcpy(chunk_ + used_, row, kRowLength * sizeof(wchar_t));
+            used_ += piece;
             count -= piece;
         }
     }
@@ -53,71 +122,13 @@ public:
     void blanks(unsigned count) { repeat(kBlankRow, count); }
     void lineBreaks(unsigned count) { repeat(kLineFeedRow, count); }
 
-    void text(const wchar_t* begin, const wchar_t* end)
-    {
-        const wchar_t* run = begin;
-        for (const wchar_t* pos = begin; pos != end; ++pos) {
-            const wchar_t ch = *pos;
-            if (ch >= 0x20 && ch != L'&' && ch != L'<' && ch != L'>')
-                continue;
-            if (ch == L'\t' || ch == L'\n' || ch == L'\r')
-                continue;
-            put(run, static_cast<std::size_t>(pos - run));
-            run = pos + 1;
-            if (ch == L'&')
-                put(L"&amp;");
-            else if (ch == L'<')
-                put(L"&lt;");
-            else if (ch == L'>')
-                put(L"&gt;");
-            // Every other control character is dropped.
-        }
-        put(run, static_cast<std::size_t>(end - run));
-    }
-
-    void attributeText(const wchar_t* begin, const wchar_t* end)
-    {
-        const wchar_t* run = begin;
-        for (const wchar_t* pos = begin; pos != end; ++pos) {
-            const wchar_t ch = *pos;
-            if (ch >= 0x20 && ch != L'&' && ch != L'<' && ch != L'>' && ch != L'"')
-                continue;
-            put(run, static_cast<std::size_t>(pos - run));
-            run = pos + 1;
-            switch (ch) {
-            case L'&':
-                put(L"&amp;");
-                break;
-            case L'<':
-                put(L"&lt;");
-                break;
-            case L'>':
-                put(L"&gt;");
-                break;
-            case L'"':
-                put(L"&quot;");
-                break;
-            // References keep these through a reader's attribute-value normalisation.
-            case L'\t':
-                put(L"&#9;");
-                break;
-            case L'\n':
-                put(L"&#10;");
-                break;
-            case L'\r':
-                put(L"&#13;");
-                break;
-            default:
-                break;
-            }
-        }
-        put(run, static_cast<std::size_t>(end - run));
-    }
+    void text(const wchar_t* begin, const wchar_t* end) { escaped(begin, end, kTextReferences); }
+    void attributeText(const wchar_t* begin, const wchar_t* end) { escaped(begin, end, kAttributeReferences); }
 
     void attributeStart(const wchar_t* name)
     {
         put(L" ");
-        put(name);
+        putName(name);
         put(L"=\"");
     }
 
@@ -127,17 +138,59 @@ public:
     {
         char digits[16];
         const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        wchar_t wide[16];
-        std::size_t length = 0;
-        for (const char* pos = digits; pos != result.ptr; ++pos)
-            wide[length++] = static_cast<wchar_t>(*pos);
-        put(wide, length);
+        const auto length = static_cast<std::size_t>(result.ptr - digits);
+        if (length > kChunkSize - used_)
+            finish();
+        wchar_t* out = chunk_ + used_;
+        for (std::size_t idx = 0; idx < length; ++idx)
+            out[idx] = static_cast<wchar_t>(digits[idx]);
+        used_ += length;
     }
 
 private:
+    static constexpr std::size_t kChunkSize = 512;
+
+    void escaped(const wchar_t* pos, const wchar_t* end, const std::array<const wchar_t*, kEscapedBelow>& refs)
+    {
+        while (pos != end) {
+            wchar_t* out = chunk_ + used_;
+            // Room for a reference after every character taken.
+            wchar_t* const limit = chunk_ + kChunkSize - kLongestReference;
+            while (pos != end && out < limit) {
+                const wchar_t ch = *pos++;
+                if (ch >= static_cast<wchar_t>(kEscapedBelow)) {
+                    *out++ = ch;
+                } else if (ch >= 0) {
+                    if (const wchar_t* ref = refs[static_cast<std::size_t>(ch)]) {
+                        while (*ref != L'\0')
+                            *out++ = *ref++;
+                    } else {
+                        *out++ = ch;
+                    }
+                }
+                // A negative value is a control character as well, and dropped.
+            }
+            used_ = static_cast<std::size_t>(out - chunk_);
+            if (pos != end)
+                finish();
+        }
+    }
+
+    void send(const wchar_t* text, std::size_t length)
+    {
+        if (length == 0 || !buffer_)
+            return;
+        if (buffer_->sputn(text, static_cast<std::streamsize>(length)) != static_cast<std::streamsize>(length)) {
+            buffer_ = nullptr;
+            out_.setstate(std::ios_base::badbit);
+        }
+    }
+
     std::wostream& out_;
-    std::wostream::sentry sentry_;
-    std::wstreambuf* buffer_;
+    std::optional<std::wostream::sentry> sentry_;
+    std::wstreambuf* buffer_ = nullptr;
+    std::size_t used_ = 0;
+    wchar_t chunk_[kChunkSize];
 };
 
 template <typename Integer> void writeNumberAttribute(std::wostream& out, const wchar_t* name, Integer value)
@@ -148,6 +201,7 @@ template <typename Integer> void writeNumberAttribute(std::wostream& out, const 
     writer.attributeStart(name);
     writer.number(value);
     writer.attributeEnd();
+    writer.finish();
 }
 
 void writeTextAttribute(std::wostream& out, const wchar_t* name, const wchar_t* begin, const wchar_t* end)
@@ -158,6 +212,7 @@ void writeTextAttribute(std::wostream& out, const wchar_t* name, const wchar_t* 
     writer.attributeStart(name);
     writer.attributeText(begin, end);
     writer.attributeEnd();
+    writer.finish();
 }
 
 void writeTagPiece(std::wostream& out, unsigned blanks, const wchar_t* opening, const wchar_t* name,
@@ -167,12 +222,13 @@ void writeTagPiece(std::wostream& out, unsigned blanks, const wchar_t* opening, 
     if (!writer)
         return;
     writer.blanks(blanks);
-    writer.put(opening);
+    writer.putName(opening);
     if (name)
-        writer.put(name);
+        writer.putName(name);
     if (closing)
-        writer.put(closing);
+        writer.putName(closing);
     writer.lineBreaks(lineBreaks);
+    writer.finish();
 }
 
 } // namespace
@@ -181,12 +237,14 @@ void writeBlanks(std::wostream& out, unsigned count)
 {
     Writer writer(out);
     writer.blanks(count);
+    writer.finish();
 }
 
 void writeLineBreaks(std::wostream& out, unsigned count)
 {
     Writer writer(out);
     writer.lineBreaks(count);
+    writer.finish();
 }
 
 void writeEscapedText(std::wostream& out, const wchar_t* begin, const wchar_t* end)
@@ -194,6 +252,7 @@ void writeEscapedText(std::wostream& out, const wchar_t* begin, const wchar_t* e
     Writer writer(out);
     if (writer && begin)
         writer.text(begin, end);
+    writer.finish();
 }
 
 void writeText(std::wostream& out, const std::wstring& text)
@@ -210,6 +269,7 @@ void writeXmlDeclaration(std::wostream& out, unsigned blanks, unsigned lineBreak
     writer.blanks(blanks);
     writer.put(L"?>");
     writer.lineBreaks(lineBreaks);
+    writer.finish();
 }
 
 void writeProcessingInstructionStart(std::wostream& out, const wchar_t* target, unsigned blanks)
@@ -221,6 +281,7 @@ void writeProcessingInstructionStart(std::wostream& out, const wchar_t* target, 
     writer.put(L"<?");
     if (target)
         writer.text(target, target + std::wcslen(target));
+    writer.finish();
 }
 
 void writeProcessingInstructionEnd(std::wostream& out, unsigned blanks, unsigned lineBreaks)
@@ -244,6 +305,7 @@ void writeComment(std::wostream& out, const wchar_t* text, std::size_t length, u
         writer.attributeText(text, text + length);
     writer.put(L" -->");
     writer.lineBreaks(lineBreaks);
+    writer.finish();
 }
 
 void openStartTag(std::wostream& out, const wchar_t* name, unsigned blanks)
