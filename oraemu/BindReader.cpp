@@ -30,7 +30,13 @@ void bindNumber(sqlite3_stmt* stmt, int index, const unsigned char* bytes, std::
         sqlite3_bind_int64(stmt, index, *integer);
         return;
     }
-    sqlite3_bind_double(stmt, index, number->toDouble());
+    // A value a double cannot hold exactly stays decimal text.
+    if (number->isExactAsDouble()) {
+        sqlite3_bind_double(stmt, index, number->toDouble());
+        return;
+    }
+    const std::string digits = number->toText();
+    sqlite3_bind_text64(stmt, index, digits.data(), digits.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 long long signedOf(const unsigned char* bytes, int size)

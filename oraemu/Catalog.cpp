@@ -172,7 +172,12 @@ ResolvedObject Catalog::resolve(const std::optional<std::string>& schema, const 
         return *object;
     const std::string privilege = privilegeName(access);
     const bool dictionary = object->owner == "SYS";
-    const bool anyRead = privileges_.count(dictionary ? "SELECT ANY DICTIONARY" : "SELECT ANY TABLE") != 0;
+    // The dictionary opens to SELECT ANY TABLE before 9.2 and to SELECT ANY DICTIONARY from then on;
+    // SELECT_CATALOG_ROLE opens the catalog views only.
+    const char* dictionaryPrivilege = serverType_ < 10 ? "SELECT ANY TABLE" : "SELECT ANY DICTIONARY";
+    const bool catalogView = dictionary && startsWithNoCase(object->name, "DBA_");
+    const bool anyRead = privileges_.count(dictionary ? dictionaryPrivilege : "SELECT ANY TABLE") != 0 ||
+                         (catalogView && roles_.count("SELECT_CATALOG_ROLE") != 0);
     if (access == ObjectAccess::Ddl) {
         if (privileges_.count("DROP ANY TABLE") != 0)
             return *object;

@@ -14,6 +14,9 @@ namespace oraemu {
 
 class Catalog : public TranslationCatalog {
 public:
+    /// Of a database that names none (10.2).
+    static constexpr int kDefaultServerType = 13;
+
     /// Stored names of other owners are "OWNER.NAME"; SYS objects keep their own name.
     static std::string storedName(const std::string& owner, const std::string& name);
 
@@ -33,6 +36,9 @@ public:
     /// Forgets what was cached about objects (after DDL).
     void invalidate();
     void setMaxBytesPerChar(int bytes) noexcept { maxBytesPerChar_ = bytes; }
+    /// The server-type code decides which system privilege opens the dictionary.
+    void setServerType(int serverType) noexcept { serverType_ = serverType; }
+    int serverType() const noexcept { return serverType_; }
 
 private:
     struct Column {
@@ -51,6 +57,7 @@ private:
     std::string user_;
     std::string currentSchema_;
     int maxBytesPerChar_ = 4;
+    int serverType_ = kDefaultServerType;
     std::set<std::string> roles_;
     std::set<std::string> privileges_;
     std::map<std::string, bool> exists_;

@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 namespace oraemu {
@@ -164,6 +166,34 @@ void Cursor::bindAll()
     }
 }
 
+void Cursor::recordExecution() const
+{
+    RecordedStatement statement;
+    statement.oracle = sql_;
+    statement.sqlite = translation_.sql;
+    // Each value is read back through a statement of its own, as SQLite holds it.
+    std::vector<std::pair<int, std::string>> ordered;
+    for (const auto& [name, number] : translation_.binds)
+        ordered.emplace_back(number, name);
+    std::sort(ordered.begin(), ordered.end());
+    for (const auto& [number, name] : ordered) {
+        std::string value = "<unbound>";
+        const auto found = binds_.find(number);
+        if (found != binds_.end()) {
+            try {
+                SqliteStatement echo(session_->db(), "SELECT ?1");
+                BindReader::bind(echo.handle(), 1, found->second);
+                echo.step();
+                value = echo.isNull(0) ? "<null>" : echo.text(0);
+            } catch (const OraError&) {
+                value = "<invalid>";
+            }
+        }
+        statement.binds.push_back(name + "=" + value);
+    }
+    TestHooks::instance().record(std::move(statement));
+}
+
 void Cursor::executeStatement(const std::string& sql)
 {
     sqlite3_stmt* stmt = nullptr;
@@ -187,6 +217,8 @@ void Cursor::execute()
     if (auto error = TestHooks::instance().injected(sql_, InjectionPhase::Execute, 0))
         throw *error;
     session_->state().markStatementTime();
+    if (TestHooks::instance().recording())
+        recordExecution();
     executed_ = false;
     endOfData_ = false;
     hasRow_ = false;

@@ -54,6 +54,8 @@ private:
     void requireParsed() const;
     void prepare();
     void bindAll();
+    /// For the statement recorder: the text and the bound values of this execution.
+    void recordExecution() const;
     void executeStatement(const std::string& sql);
     [[noreturn]] void raiseSqlite(int rc) const;
 

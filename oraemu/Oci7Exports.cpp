@@ -348,4 +348,37 @@ void oraemuClearInjectedErrors(void)
     TestHooks::instance().clearInjections();
 }
 
+void oraemuRecordStatements(int on)
+{
+    TestHooks::instance().setRecording(on != 0);
+}
+
+int oraemuRecordedCount(void)
+{
+    return static_cast<int>(TestHooks::instance().recorded().size());
+}
+
+int oraemuRecordedText(int index, int part, char* buffer, int capacity)
+{
+    const auto recorded = TestHooks::instance().recorded();
+    if (index < 0 || static_cast<std::size_t>(index) >= recorded.size() || part < 0 || part > 2)
+        return -1;
+    const RecordedStatement& statement = recorded[static_cast<std::size_t>(index)];
+    std::string text;
+    if (part == 0) {
+        text = statement.oracle;
+    } else if (part == 1) {
+        text = statement.sqlite;
+    } else {
+        for (const std::string& bind : statement.binds)
+            text += bind + "\n";
+    }
+    if (buffer != nullptr && capacity > 0) {
+        const std::size_t copied = std::min(text.size(), static_cast<std::size_t>(capacity) - 1);
+        std::memcpy(buffer, text.data(), copied);
+        buffer[copied] = '\0';
+    }
+    return static_cast<int>(text.size());
+}
+
 } // extern "C"

@@ -53,6 +53,14 @@ const char* messageOf(int code) noexcept
         return "table or view does not exist";
     case ora::kNameInUse:
         return "name is already used by an existing object";
+    case ora::kOuterJoinEachOther:
+        return "two tables cannot be outer-joined to each other";
+    case ora::kOuterJoinOneTable:
+        return "a predicate may reference only one outer-joined table";
+    case ora::kOuterJoinOnCorrelation:
+        return "an outer join cannot be specified on a correlation column";
+    case ora::kOuterJoinWithOr:
+        return "outer join operator (+) not allowed in operand of OR or IN";
     case 979:
         return "not a GROUP BY expression";
     case ora::kInvalidCursor:

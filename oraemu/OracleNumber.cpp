@@ -337,4 +337,10 @@ std::string OracleNumber::toText() const
     return text;
 }
 
+bool OracleNumber::isExactAsDouble() const
+{
+    const auto back = fromDouble(toDouble());
+    return back && back->toText() == toText();
+}
+
 } // namespace oraemu

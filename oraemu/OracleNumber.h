@@ -34,6 +34,8 @@ public:
     bool isZero() const noexcept { return digits_.empty() && infinity_ == 0; }
     bool isNegative() const noexcept { return negative_; }
     bool isInteger() const noexcept;
+    /// Whether toDouble gives back this value (beyond 15 significant digits it does not).
+    bool isExactAsDouble() const;
 
     /// Internal form of an integer without going through digits.
     static std::size_t encodeInt(std::int64_t value, unsigned char* out) noexcept;

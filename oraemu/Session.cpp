@@ -102,6 +102,8 @@ void Session::readConfiguration()
             clientCharsets_ = value;
         else if (name == "dbtimezone")
             state_.dbTimeZone = value;
+        else if (name == "server_type")
+            serverType_ = std::stoi(value);
     }
     state_.maxBytesPerChar = Charsets::maxBytesPerChar(state_.databaseCharset);
 }
@@ -116,6 +118,7 @@ std::unique_ptr<Session> Session::open(const std::filesystem::path& file, const 
     session->state_.sessionTimeZone = localZone();
     session->catalog_ = std::make_unique<Catalog>(session->db_, user);
     session->catalog_->setMaxBytesPerChar(session->state_.maxBytesPerChar);
+    session->catalog_->setServerType(session->serverType_);
     return session;
 }
 
@@ -161,6 +164,7 @@ std::unique_ptr<Session> Session::logon(std::string_view userText, std::string_v
     session->state_.sessionTimeZone = localZone();
     session->catalog_ = std::make_unique<Catalog>(session->db_, user);
     session->catalog_->setMaxBytesPerChar(session->state_.maxBytesPerChar);
+    session->catalog_->setServerType(session->serverType_);
     session->catalog_->loadPrivileges();
     return session;
 }
@@ -235,6 +239,9 @@ void Session::applySettings(const std::vector<SessionSetting>& settings)
         } else if (setting.name == "NLS_DATE_FORMAT") {
             DateFormat::format(DateTimeValue(), setting.value);
             state_.dateFormat = setting.value;
+        } else if (setting.name == "SQL_TRACE") {
+            if (catalog_->privileges().count("ALTER SESSION") == 0)
+                throw OraError(ora::kInsufficientPrivileges);
         } else if (setting.name == "CURRENT_SCHEMA") {
             SqliteStatement user(db_, "SELECT 1 FROM sys.\"USER$\" WHERE \"NAME\" = ?1");
             user.bind(1, setting.value);

@@ -67,6 +67,7 @@ private:
     std::string clientCharset_;
     std::string clientCharsets_;
     std::unique_ptr<Catalog> catalog_;
+    int serverType_ = Catalog::kDefaultServerType;
     bool autoCommit_ = false;
     bool inTransaction_ = false;
     bool readOnly_ = false;

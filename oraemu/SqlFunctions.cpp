@@ -10,8 +10,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace oraemu {
 
@@ -369,6 +371,75 @@ void truncate(sqlite3_context* context, int argc, sqlite3_value** argv)
     });
 }
 
+/// LTRIM and RTRIM: the characters of the set (a blank when none is given) removed from one end.
+template <bool Left> void trimSet(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto source = text(argv[0]);
+        const auto set = argc > 1 ? text(argv[1]) : std::optional<std::string>(" ");
+        if (!source || !set) {
+            sqlite3_result_null(context);
+            return;
+        }
+        std::vector<char32_t> members;
+        for (std::size_t pos = 0; pos < set->size();)
+            members.push_back(utf8::decode(*set, pos));
+        const auto isMember = [&](char32_t ch) {
+            return std::find(members.begin(), members.end(), ch) != members.end();
+        };
+        std::vector<std::size_t> starts; // byte offset of every character, and the end
+        std::vector<char32_t> chars;
+        for (std::size_t pos = 0; pos < source->size();) {
+            starts.push_back(pos);
+            chars.push_back(utf8::decode(*source, pos));
+        }
+        starts.push_back(source->size());
+        std::size_t first = 0;
+        std::size_t last = chars.size();
+        if (Left) {
+            while (first < last && isMember(chars[first]))
+                ++first;
+        } else {
+            while (last > first && isMember(chars[last - 1]))
+                --last;
+        }
+        resultText(context, source->substr(starts[first], starts[last] - starts[first]));
+    });
+}
+
+void floorOf(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto value = number(argv[0]);
+        if (!value) {
+            sqlite3_result_null(context);
+            return;
+        }
+        if (const auto integer = value->toInt64()) {
+            sqlite3_result_int64(context, *integer);
+            return;
+        }
+        const auto result = OracleNumber::fromDouble(std::floor(value->toDouble()));
+        resultNumber(context, result ? *result : *value);
+    });
+}
+
+/// NLS_CHARSET_DECL_LEN(bytes, charset id): the declared length in characters of a column of that width.
+void charsetDeclLen(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto bytes = number(argv[0]);
+        const auto id = number(argv[1]);
+        const auto name = id && id->toInt64() ? Charsets::nameOf(static_cast<int>(*id->toInt64())) : std::nullopt;
+        if (!bytes || !name) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const long long width = Charsets::maxBytesPerChar(*name);
+        sqlite3_result_int64(context, integerArg(argv[0]) / width);
+    });
+}
+
 void bitAnd(sqlite3_context* context, int, sqlite3_value** argv)
 {
     guarded(context, [&] {
@@ -514,6 +585,12 @@ constexpr Registration kFunctions[] = {
     {"ora_trunc", 1, truncate, true},
     {"ora_trunc", 2, truncate, true},
     {"ora_bitand", 2, bitAnd, true},
+    {"ora_ltrim", 1, trimSet<true>, true},
+    {"ora_ltrim", 2, trimSet<true>, true},
+    {"ora_rtrim", 1, trimSet<false>, true},
+    {"ora_rtrim", 2, trimSet<false>, true},
+    {"ora_floor", 1, floorOf, true},
+    {"ora_nls_charset_decl_len", 2, charsetDeclLen, true},
     {"ora_nls_charset_id", 1, charsetId, false},
     {"ora_nls_charset_name", 1, charsetName, true},
     {"ora_tz_offset", 1, tzOffset, false},

@@ -62,17 +62,21 @@ constexpr FunctionSpec kFunctions[] = {
     {"COALESCE", "coalesce", 2, 255},
     {"COUNT", "count", 1, 1},
     {"DECODE", "", 3, 255},
+    {"FLOOR", "ora_floor", 1, 1},
     {"INSTR", "ora_instr", 2, 4},
     {"LENGTH", "ora_length", 1, 1},
     {"LOWER", "ora_lower", 1, 1},
+    {"LTRIM", "ora_ltrim", 1, 2},
     {"MAX", "max", 1, 1},
     {"MIN", "min", 1, 1},
     {"MOD", "ora_mod", 2, 2},
+    {"NLS_CHARSET_DECL_LEN", "ora_nls_charset_decl_len", 2, 2},
     {"NLS_CHARSET_ID", "ora_nls_charset_id", 1, 1},
     {"NLS_CHARSET_NAME", "ora_nls_charset_name", 1, 1},
     {"NVL", "coalesce", 2, 2},
     {"NVL2", "", 3, 3},
     {"REPLACE", "ora_replace", 2, 3},
+    {"RTRIM", "ora_rtrim", 1, 2},
     {"SIGN", "ora_sign", 1, 1},
     {"SUBSTR", "ora_substr", 2, 3},
     {"SUM", "sum", 1, 1},
@@ -236,6 +240,7 @@ void SqlRewriter::processQuery(NodeList& list, std::size_t start, const Scope* o
 {
     Scope cteScope;
     cteScope.outer = outer;
+    const bool compoundBranch = compoundBranch_;
     std::size_t i = start;
     if (i < list.size() && isWord(list[i], "WITH")) {
         ++i;
@@ -290,7 +295,9 @@ void SqlRewriter::processQuery(NodeList& list, std::size_t start, const Scope* o
                     fail(ora::kNotProperlyEnded, rest.front());
             });
         } else if (isWord(list[i], "SELECT")) {
+            compoundBranch_ = !firstBranch;
             end = processBlock(list, i, end, outer, target);
+            compoundBranch_ = compoundBranch;
         } else {
             fail(ora::kMissingExpression, list[i]);
         }
@@ -362,18 +369,53 @@ std::size_t SqlRewriter::processBlock(NodeList& list, std::size_t begin, std::si
 
     Scope scope;
     scope.outer = outer;
+    Clause* fromClause = nullptr;
+    Clause* whereClause = nullptr;
     for (auto& clause : clauses) {
-        if (isWord(clause.keyword.front(), "FROM")) {
-            if (clause.body.empty())
-                failAtEnd(903);
-            processFrom(clause.body, scope);
+        if (isWord(clause.keyword.front(), "FROM"))
+            fromClause = &clause;
+        else if (isWord(clause.keyword.front(), "WHERE"))
+            whereClause = &clause;
+    }
+    if (fromClause != nullptr) {
+        if (fromClause->body.empty())
+            failAtEnd(903);
+        if (whereClause == nullptr || !processOuterJoins(fromClause->body, whereClause->body, scope))
+            processFrom(fromClause->body, scope);
+        if (whereClause != nullptr && whereClause->body.empty())
+            whereClause->keyword.clear();
+    }
+    // The position of a select item that is the pseudo-column USER, for the ORDER BY of a compound query.
+    std::size_t userPosition = 0;
+    if (compoundBranch_) {
+        std::size_t position = 1;
+        std::size_t start = 0;
+        for (std::size_t k = 0; k <= selectList.size(); ++k) {
+            if (k < selectList.size() && !isSymbol(selectList[k], ","))
+                continue;
+            const std::size_t size = k - start;
+            if (userPosition == 0 && size >= 1 && isWord(selectList[start], "USER") &&
+                (size == 1 || (size == 2 && isName(selectList[start + 1])) ||
+                 (size == 3 && isWord(selectList[start + 1], "AS"))))
+                userPosition = position;
+            ++position;
+            start = k + 1;
         }
     }
     processSelectList(selectList, scope, items);
     for (auto& clause : clauses) {
+        if (clause.keyword.empty())
+            continue;
         const SqlNode& keyword = clause.keyword.front();
         if (isWord(keyword, "FROM"))
             continue;
+        if (compoundBranch_ && isWord(keyword, "ORDER")) {
+            processCompoundOrder(clause.body, userPosition);
+            if (clause.body.empty()) {
+                clause.keyword.clear();
+                continue;
+            }
+        }
         if (isWord(keyword, "FOR")) {
             // Row locks have no meaning here: FOR UPDATE is dropped.
             clause.keyword.clear();
@@ -494,6 +536,202 @@ void SqlRewriter::processFromItem(NodeList& list, Scope& scope)
             i += 2;
         }
     }
+}
+
+std::vector<NodeList> SqlRewriter::conjuncts(NodeList&& condition) const
+{
+    std::vector<std::size_t> at;
+    bool between = false;
+    for (std::size_t k = 0; k < condition.size(); ++k) {
+        if (isWord(condition[k], "OR"))
+            return {std::move(condition)};
+        if (isWord(condition[k], "BETWEEN"))
+            between = true;
+        else if (isWord(condition[k], "AND")) {
+            if (between)
+                between = false;
+            else
+                at.push_back(k);
+        }
+    }
+    return split(std::move(condition), at);
+}
+
+std::optional<std::string> SqlRewriter::itemAlias(const NodeList& item) const
+{
+    for (const SqlNode& node : item) {
+        if (isAnyWord(node) && isJoinWord(token(node)->value))
+            return std::nullopt;
+    }
+    if (item.empty() || !isName(item.back()))
+        return std::nullopt;
+    return nameOf(item.back());
+}
+
+void SqlRewriter::collectQualifiers(const NodeList& nodes, std::vector<std::string>& out) const
+{
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        if (nodes[k].kind == SqlNode::Kind::Group) {
+            if (!startsQuery(nodes[k].children))
+                collectQualifiers(nodes[k].children, out);
+            continue;
+        }
+        if (isName(nodes[k]) && k + 1 < nodes.size() && isSymbol(nodes[k + 1], ".") &&
+            (k == 0 || !isSymbol(nodes[k - 1], ".")))
+            out.push_back(nameOf(nodes[k]));
+    }
+}
+
+bool SqlRewriter::processOuterJoins(NodeList& from, NodeList& where, Scope& scope)
+{
+    if (std::none_of(where.begin(), where.end(), [&](const SqlNode& node) { return isOuterMarker(node); }))
+        return false;
+    const auto separators = commas(from);
+    std::vector<NodeList> items = split(std::move(from), separators);
+    std::vector<std::optional<std::string>> aliases;
+    for (const NodeList& item : items) {
+        if (item.empty())
+            failAtEnd(903);
+        aliases.push_back(itemAlias(item));
+    }
+    const auto indexOf = [&](const std::string& alias) -> std::optional<std::size_t> {
+        for (std::size_t k = 0; k < aliases.size(); ++k) {
+            if (aliases[k] == alias)
+                return k;
+        }
+        return std::nullopt;
+    };
+    struct Join {
+        bool outer = false;
+        std::vector<NodeList> on;
+        std::vector<std::size_t> needs;
+        int firstMarker = -1;
+    };
+    std::vector<Join> joins(items.size());
+    std::vector<NodeList> kept;
+    for (NodeList& conjunct : conjuncts(std::move(where))) {
+        for (const SqlNode& node : conjunct) {
+            if (isWord(node, "OR"))
+                throw OraError(ora::kOuterJoinWithOr, {}, offsetOf(node));
+        }
+        std::optional<std::size_t> target;
+        int markerOffset = -1;
+        for (std::size_t k = 0; k < conjunct.size(); ++k) {
+            if (!isOuterMarker(conjunct[k]))
+                continue;
+            // The marker follows the column of the outer-joined table: "t.c (+)".
+            if (k < 3 || !isName(conjunct[k - 1]) || !isSymbol(conjunct[k - 2], ".") || !isName(conjunct[k - 3]))
+                fail(ora::kOuterJoinOnCorrelation, conjunct[k]);
+            const auto index = indexOf(nameOf(conjunct[k - 3]));
+            if (!index)
+                fail(ora::kOuterJoinOnCorrelation, conjunct[k]);
+            if (target && *target != *index)
+                fail(ora::kOuterJoinOneTable, conjunct[k]);
+            target = index;
+            if (markerOffset < 0)
+                markerOffset = offsetOf(conjunct[k]);
+        }
+        if (!target) {
+            kept.push_back(std::move(conjunct));
+            continue;
+        }
+        conjunct.erase(
+            std::remove_if(conjunct.begin(), conjunct.end(), [&](const SqlNode& node) { return isOuterMarker(node); }),
+            conjunct.end());
+        std::vector<std::string> named;
+        collectQualifiers(conjunct, named);
+        Join& join = joins[*target];
+        for (const std::string& alias : named) {
+            const auto index = indexOf(alias);
+            if (index && *index != *target &&
+                std::find(join.needs.begin(), join.needs.end(), *index) == join.needs.end())
+                join.needs.push_back(*index);
+        }
+        join.outer = true;
+        if (join.firstMarker < 0)
+            join.firstMarker = markerOffset;
+        join.on.push_back(std::move(conjunct));
+    }
+    // Inner tables first, in their order; then each outer table once every table its ON names is placed.
+    std::vector<std::size_t> order;
+    std::vector<bool> placed(items.size(), false);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (!joins[k].outer) {
+            order.push_back(k);
+            placed[k] = true;
+        }
+    }
+    while (order.size() < items.size()) {
+        bool progress = false;
+        for (std::size_t k = 0; k < items.size() && !progress; ++k) {
+            if (placed[k] || order.empty())
+                continue;
+            if (std::all_of(joins[k].needs.begin(), joins[k].needs.end(), [&](std::size_t n) { return placed[n]; })) {
+                order.push_back(k);
+                placed[k] = true;
+                progress = true;
+            }
+        }
+        if (!progress) {
+            for (std::size_t k = 0; k < items.size(); ++k) {
+                if (!placed[k])
+                    throw OraError(ora::kOuterJoinEachOther, {}, joins[k].firstMarker);
+            }
+        }
+    }
+    NodeList out;
+    for (const std::size_t k : order) {
+        NodeList& item = items[k];
+        if (joins[k].outer)
+            out.push_back(SqlNode::makeText("LEFT JOIN", -1));
+        else if (!out.empty())
+            out.push_back(SqlNode::makeText(",", -1));
+        processFromItem(item, scope);
+        for (SqlNode& node : item)
+            out.push_back(std::move(node));
+        if (!joins[k].outer)
+            continue;
+        out.push_back(SqlNode::makeText("ON", -1));
+        bool first = true;
+        for (NodeList& condition : joins[k].on) {
+            if (!first)
+                out.push_back(SqlNode::makeText("AND", -1));
+            first = false;
+            processExpression(condition, scope);
+            out.push_back(SqlNode::makeGroup(std::move(condition)));
+        }
+    }
+    from = std::move(out);
+    NodeList rest;
+    for (NodeList& condition : kept) {
+        if (!rest.empty())
+            rest.push_back(SqlNode::makeText("AND", -1));
+        rest.push_back(SqlNode::makeGroup(std::move(condition)));
+    }
+    where = std::move(rest);
+    return true;
+}
+
+void SqlRewriter::processCompoundOrder(NodeList& body, std::size_t userPosition)
+{
+    const auto separators = commas(body);
+    std::vector<NodeList> terms = split(std::move(body), separators);
+    std::vector<NodeList> kept;
+    for (NodeList& term : terms) {
+        const bool user =
+            !term.empty() && isWord(term.front(), "USER") &&
+            (term.size() == 1 || isWord(term[1], "ASC") || isWord(term[1], "DESC") || isWord(term[1], "NULLS"));
+        if (!user) {
+            kept.push_back(std::move(term));
+            continue;
+        }
+        // A constant orders nothing; SQLite takes only result columns after a set operator.
+        if (userPosition != 0) {
+            term.front() = SqlNode::makeText(std::to_string(userPosition), term.front().token, true);
+            kept.push_back(std::move(term));
+        }
+    }
+    body = kept.empty() ? NodeList() : joinWithCommas(std::move(kept));
 }
 
 std::size_t SqlRewriter::processTableReference(NodeList& list, std::size_t at, Scope& scope, ObjectAccess access)
@@ -744,8 +982,15 @@ std::size_t SqlRewriter::primaryEnd(const NodeList& list, std::size_t at) const
     const SqlNode& node = list[at];
     if (node.kind == SqlNode::Kind::Group)
         return at + 1;
-    if (node.kind == SqlNode::Kind::Text)
-        return node.operand ? at + 1 : std::string::npos;
+    if (node.kind == SqlNode::Kind::Text) {
+        if (node.operand)
+            return at + 1;
+        // A rewritten call: the SQLite function name (lower case, unlike emitted keywords) and its arguments.
+        const bool callee = !node.text.empty() && node.text[0] >= 'a' && node.text[0] <= 'z';
+        if (callee && at + 1 < list.size() && list[at + 1].kind == SqlNode::Kind::Group)
+            return at + 2;
+        return std::string::npos;
+    }
     const SqlToken& t = *token(node);
     switch (t.kind) {
     case TokenKind::Number:

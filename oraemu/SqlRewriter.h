@@ -129,6 +129,21 @@ private:
                              std::vector<SelectItem>* items);
     void processSelectList(NodeList& list, Scope& scope, std::vector<SelectItem>* items);
     void processFrom(NodeList& list, Scope& scope);
+    /// Rebuilds a FROM list and WHERE condition holding (+) markers as inner tables followed by LEFT JOINs;
+    /// returns false when the condition holds none (nothing is changed then).
+    bool processOuterJoins(NodeList& from, NodeList& where, Scope& scope);
+    bool isOuterMarker(const SqlNode& node) const
+    {
+        return node.kind == SqlNode::Kind::Group && node.children.size() == 1 && isSymbol(node.children[0], "+");
+    }
+    /// Splits a condition at its top-level ANDs (not those of BETWEEN).
+    std::vector<NodeList> conjuncts(NodeList&& condition) const;
+    /// The name a FROM item is known by: its alias, else its table name.
+    std::optional<std::string> itemAlias(const NodeList& item) const;
+    /// The qualifiers ("t" of "t.c") named in nodes, outside nested queries.
+    void collectQualifiers(const NodeList& nodes, std::vector<std::string>& out) const;
+    /// ORDER BY of a compound query: the pseudo-column USER becomes the position of a USER column.
+    void processCompoundOrder(NodeList& body, std::size_t userPosition);
     void processFromItem(NodeList& list, Scope& scope);
     void rewriteLiterals(NodeList& list, const Scope& scope);
     void rewriteFunctions(NodeList& list);
@@ -146,6 +161,7 @@ private:
     std::optional<OracleType> infer(const NodeList& item, const Scope& scope);
 
     bool unqualified_ = false;
+    bool compoundBranch_ = false;
 };
 
 } // namespace oraemu

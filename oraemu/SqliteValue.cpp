@@ -86,10 +86,17 @@ void resultText(sqlite3_context* context, const std::string& text)
 
 void resultNumber(sqlite3_context* context, const OracleNumber& number)
 {
-    if (const auto integer = number.toInt64())
+    if (const auto integer = number.toInt64()) {
         sqlite3_result_int64(context, *integer);
-    else
+        return;
+    }
+    // A value a double cannot hold exactly (a 27-digit sequence limit) stays decimal text.
+    if (number.isExactAsDouble()) {
         sqlite3_result_double(context, number.toDouble());
+        return;
+    }
+    const std::string digits = number.toText();
+    sqlite3_result_text(context, digits.data(), static_cast<int>(digits.size()), SQLITE_TRANSIENT);
 }
 
 void resultError(sqlite3_context* context, int code)

@@ -20,6 +20,15 @@ int oraemuLongOffsets(int32_t* offsets, int capacity);
 /// execution; phase 2: at the fetch after argument rows. Returns 0, or -1 for a bad pattern or phase.
 int oraemuInjectError(const char* pattern, int code, int phase, int argument);
 void oraemuClearInjectedErrors(void);
+/// Starts (on != 0, forgetting what was kept) or stops the statement recorder: for every statement a
+/// cursor runs, its Oracle text, the SQLite text it became and its bind values.
+void oraemuRecordStatements(int on);
+/// The number of statements recorded.
+int oraemuRecordedCount(void);
+/// Copies a part of a recorded statement (0 the Oracle text, 1 the SQLite text, 2 the binds as
+/// "NAME=value" lines, NULL as <null>) NUL-terminated into at most capacity bytes; returns its full
+/// length, or -1 for an index or part that is none.
+int oraemuRecordedText(int index, int part, char* buffer, int capacity);
 
 typedef void (*OraemuSetHomeFn)(const char*);
 typedef long long (*OraemuCallCountFn)(const char*);
@@ -27,6 +36,9 @@ typedef void (*OraemuResetCountersFn)(void);
 typedef int (*OraemuLongOffsetsFn)(int32_t*, int);
 typedef int (*OraemuInjectErrorFn)(const char*, int, int, int);
 typedef void (*OraemuClearInjectedErrorsFn)(void);
+typedef void (*OraemuRecordStatementsFn)(int);
+typedef int (*OraemuRecordedCountFn)(void);
+typedef int (*OraemuRecordedTextFn)(int, int, char*, int);
 
 #ifdef __cplusplus
 }

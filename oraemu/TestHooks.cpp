@@ -78,4 +78,25 @@ std::optional<OraError> TestHooks::injected(std::string_view sql, InjectionPhase
     return std::nullopt;
 }
 
+void TestHooks::setRecording(bool on)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (on)
+        recorded_.clear();
+    recording_.store(on);
+}
+
+void TestHooks::record(RecordedStatement statement)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (recording_.load())
+        recorded_.push_back(std::move(statement));
+}
+
+std::vector<RecordedStatement> TestHooks::recorded() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return recorded_;
+}
+
 } // namespace oraemu

@@ -40,6 +40,14 @@ inline constexpr std::size_t kOciCallCount = 19;
 /// Where an injected error strikes.
 enum class InjectionPhase : std::uint8_t { Parse = 0, Execute = 1, Fetch = 2 };
 
+/// One statement a cursor ran, as the statement recorder keeps it.
+struct RecordedStatement {
+    std::string oracle;
+    std::string sqlite; ///< empty for statements that run no SQLite text (ALTER SESSION, COMMIT ...)
+    /// "NAME=value" per bind in parameter order, NULL as "NAME=<null>".
+    std::vector<std::string> binds;
+};
+
 class TestHooks {
 public:
     static TestHooks& instance();
@@ -57,6 +65,12 @@ public:
     /// a fetch once argument rows have been delivered. Raises std::regex_error for a bad pattern.
     void inject(const std::string& pattern, int code, InjectionPhase phase, int argument);
     void clearInjections();
+
+    /// Starts (clearing what was kept) or stops recording the statements cursors run.
+    void setRecording(bool on);
+    bool recording() const noexcept { return recording_.load(); }
+    void record(RecordedStatement statement);
+    std::vector<RecordedStatement> recorded() const;
     /// The error injected for this text and phase; for fetches, rows is the count already delivered.
     std::optional<OraError> injected(std::string_view sql, InjectionPhase phase, std::uint32_t rows) const;
 
@@ -72,6 +86,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::int32_t> longOffsets_;
     std::vector<Injection> injections_;
+    std::atomic<bool> recording_{false};
+    std::vector<RecordedStatement> recorded_;
 };
 
 } // namespace oraemu

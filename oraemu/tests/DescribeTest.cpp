@@ -70,6 +70,15 @@ TEST(Describe, reportsOracleTypesForColumnsAndExpressions)
         {"SELECT upper(name) AS \"Upper\" FROM t60", {1, 30, "Upper"}},
         {"SELECT NULL FROM dual UNION ALL SELECT name FROM t60", {1, 30, "NULL"}},
         {"SELECT role FROM session_roles", {1, 30, "ROLE"}},
+        {"SELECT to_number(NULL) AS x FROM dual", {2, 22, "X"}},
+        {"SELECT 0 AS x FROM dual", {2, 22, "X"}},
+        {"SELECT decode(bitand(t.id, 1024), 0,to_number(NULL), t.id) AS owner FROM t60 t", {2, 22, "OWNER"}},
+        {"SELECT decode(bitand(t.id, 1024), 0,NULL, t.name) AS name FROM t60 t", {1, 30, "NAME"}},
+        {"SELECT nvl2(t.name, a.id, c.id) AS owner FROM t60 t, oj_a a, oj_c c", {2, 22, "OWNER"}},
+        {"SELECT nvl(t.id, 'x') AS v FROM t60 t", {2, 22, "V"}},
+        {"SELECT NULL AS x FROM dual UNION ALL SELECT to_number(NULL) FROM dual", {2, 22, "X"}},
+        {"SELECT ltrim(t.name, 'r') FROM t60 t", {1, 30, "LTRIM(T.NAME,'R')"}},
+        {"SELECT a.t_id FROM oj_a a, oj_t t WHERE a.t_id = t.id(+)", {2, 22, "T_ID"}},
     };
     for (const auto& [sql, expected] : cases) {
         const auto described = describeFirst(c, sql);

@@ -53,6 +53,9 @@ OciLibrary& OciLibrary::get()
         resolve(lib.handle, lib.longOffsets, "oraemuLongOffsets");
         resolve(lib.handle, lib.injectError, "oraemuInjectError");
         resolve(lib.handle, lib.clearInjectedErrors, "oraemuClearInjectedErrors");
+        resolve(lib.handle, lib.recordStatements, "oraemuRecordStatements");
+        resolve(lib.handle, lib.recordedCount, "oraemuRecordedCount");
+        resolve(lib.handle, lib.recordedText, "oraemuRecordedText");
         lib.setHome(databases().c_str());
         return lib;
     }();

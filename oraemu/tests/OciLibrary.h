@@ -39,6 +39,9 @@ struct OciLibrary {
     OraemuLongOffsetsFn longOffsets = nullptr;
     OraemuInjectErrorFn injectError = nullptr;
     OraemuClearInjectedErrorsFn clearInjectedErrors = nullptr;
+    OraemuRecordStatementsFn recordStatements = nullptr;
+    OraemuRecordedCountFn recordedCount = nullptr;
+    OraemuRecordedTextFn recordedText = nullptr;
 
     /// The library of the build, loaded once per process, its home set to the built databases.
     static OciLibrary& get();

@@ -13,6 +13,7 @@ namespace {
 struct Case {
     std::string name;
     std::string sql;
+    std::string sameAs; ///< a text that must give the same rows (an outer join written with LEFT JOIN)
     std::vector<std::pair<std::string, std::string>> binds;
     std::vector<std::vector<std::optional<std::string>>> rows;
     int errorCode = 0;
@@ -20,13 +21,17 @@ struct Case {
 };
 
 /// "== name" starts a case; its SQL follows; "-- bind NAME = value", "-> a | b" (one row, <null> for NULL),
-/// "-- error CODE at OFFSET" and "-- no rows" describe it.
+/// "-- error CODE at OFFSET" and "-- no rows" describe it; after "-- same as" follows a text with the same rows.
 std::vector<Case> readCases()
 {
     std::vector<Case> cases;
+    bool second = false;
     for (const std::string& line : dataLines("translator_cases.txt")) {
         if (line.rfind("== ", 0) == 0) {
-            cases.push_back(Case{line.substr(3), {}, {}, {}, 0, -1});
+            cases.push_back(Case{line.substr(3), {}, {}, {}, {}, 0, -1});
+            second = false;
+        } else if (line == "-- same as") {
+            second = true;
         } else if (line.rfind("-- bind ", 0) == 0) {
             const auto parts = splitTrimmed(line.substr(8), "=");
             cases.back().binds.emplace_back(parts[0], parts[1]);
@@ -49,7 +54,8 @@ std::vector<Case> readCases()
             }
             cases.back().rows.push_back(std::move(row));
         } else {
-            cases.back().sql += (cases.back().sql.empty() ? "" : "\n") + line;
+            std::string& text = second ? cases.back().sameAs : cases.back().sql;
+            text += (text.empty() ? "" : "\n") + line;
         }
     }
     return cases;
@@ -85,5 +91,10 @@ TEST(TranslatorCases, giveTheRowsOrErrorsOfOracle)
         }
         EXPECT_EQ(rc, 0) << entry.name << ": " << c.message(rc);
         EXPECT_EQ(rows, entry.rows) << entry.name << "\n" << show(rows);
+        if (!entry.sameAs.empty()) {
+            std::vector<std::vector<std::optional<std::string>>> reference;
+            EXPECT_EQ(c.query(entry.sameAs, reference, entry.binds), 0) << entry.name << " (same as)";
+            EXPECT_EQ(reference, rows) << entry.name << " (same as)\n" << show(reference);
+        }
     }
 }

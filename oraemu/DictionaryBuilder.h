@@ -1,0 +1,317 @@
+// Writes an emulated database with a consistent data dictionary, at the level a test thinks in: users,
+// tablespaces, links, synonyms, sequences, views, program units. Numbers objects, users and tablespaces itself.
+#pragma once
+
+#include "oraemu/ServerProfile.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace oraemu {
+
+class DictionaryBuilder {
+public:
+    enum class Contents : std::uint8_t { Permanent = 0, Temporary = 1, Undo = 2 };
+    enum class Allocation : std::uint8_t { User, System, Uniform };
+    enum class TablespaceStatus : std::uint8_t { Online = 1, Offline = 2, Invalid = 3, ReadOnly = 4 };
+    enum class UnitKind : std::uint8_t {
+        Procedure = 7,
+        Function = 8,
+        Package = 9,
+        PackageBody = 11,
+        Type = 13,
+        TypeBody = 14,
+    };
+
+    struct Tablespace {
+        std::string name;
+        bool local = true;                          ///< extent management LOCAL, else DICTIONARY
+        Allocation allocation = Allocation::System; ///< of a local tablespace
+        bool autoSegmentSpace = false;
+        int blockSize = 8192;
+        Contents contents = Contents::Permanent;
+        TablespaceStatus status = TablespaceStatus::Online;
+    };
+    struct User {
+        std::string name;
+        std::string password;
+        std::string defaultTablespace;   ///< empty: none
+        std::string temporaryTablespace; ///< empty: none
+        std::vector<std::string> privileges;
+        std::vector<std::string> roles;
+        bool sysdba = false; ///< SYSDBA then shows in SESSION_PRIVS
+    };
+    struct DatabaseLink {
+        std::string owner; ///< "PUBLIC" for a public link
+        std::string name;
+        std::string user;
+        std::string password;
+        std::string host;
+        bool shared = false;
+        std::string authUser;
+        std::string authPassword;
+    };
+    struct Sequence {
+        std::string owner;
+        std::string name;
+        /// Decimal texts, so that values beyond 64 bits stay exact.
+        std::string minValue = "1";
+        std::string maxValue = "999999999999999999999999999";
+        std::string incrementBy = "1";
+        bool cycle = false;
+        bool order = false;
+        int cache = 20;
+        std::string lastNumber = "1";
+    };
+    enum class BufferPool : std::uint8_t { Default = 0, Keep = 1, Recycle = 2 };
+    /// Physical attributes of a segment; sizes in bytes (the dictionary keeps blocks).
+    struct Segment {
+        std::string tablespace; ///< empty: the owner's default tablespace, else the first one
+        int pctFree = 10;
+        int pctUsed = 40;
+        int iniTrans = 1;
+        int maxTrans = 255;
+        std::int64_t initial = 65536;
+        std::int64_t next = 1048576;
+        int minExtents = 1;
+        std::int64_t maxExtents = 2147483645;
+        int pctIncrease = 0;
+        int freeLists = 1;
+        int freeListGroups = 1;
+        BufferPool bufferPool = BufferPool::Default;
+    };
+    struct Column {
+        std::string name;
+        /// As declared: "NUMBER(7,2)", "VARCHAR2(10 CHAR)", "TIMESTAMP(3) WITH TIME ZONE", "INTERVAL DAY(2) TO
+        /// SECOND(6)", a type of addObjectType ("ADDRESS_T", "SCOTT.ADDRESS_T", also through a synonym) or
+        /// "REF" and such a type.
+        std::string type;
+        bool nullable = true;
+        std::string defaultText; ///< empty: none
+        bool hidden = false;
+    };
+    enum class TableKind : std::uint8_t { Heap, Temporary, IndexOrganized };
+    struct Table {
+        std::string owner;
+        std::string name;
+        std::vector<Column> columns;
+        Segment segment;
+        TableKind kind = TableKind::Heap;
+        bool preserveRows = false; ///< temporary tables: ON COMMIT PRESERVE ROWS
+        bool compressed = false;
+        bool logging = true;
+        bool cache = false;
+        bool rowMovement = false;
+        bool monitoring = false;
+        bool rowDependencies = false;
+        std::optional<int> degree = 1;       ///< nullopt: DEFAULT
+        std::optional<int> instances = 1;    ///< nullopt: DEFAULT
+        std::optional<std::int64_t> numRows; ///< analyzed when set
+        bool partitioned = false;
+        bool secondary = false;
+        bool dropped = false; ///< in the recycle bin
+        bool nested = false;  ///< the storage table of a nested-table column (a secondary object)
+        /// Index-organised tables: an overflow segment and a mapping table, named as the server names them.
+        std::optional<Segment> overflow;
+        bool mappingTable = false;
+        /// Object tables: the row type (as a column type names it) and whether the object identifier is the
+        /// primary key.
+        std::string objectType;
+        bool userDefinedOid = false;
+    };
+    enum class ConstraintKind : std::uint8_t { Check = 1, Primary = 2, Unique = 3, Foreign = 4, NotNull = 7 };
+    enum class DeleteRule : std::uint8_t { NoAction = 0, Cascade = 1, SetNull = 2 };
+    struct Constraint {
+        std::string owner; ///< of the table and the constraint
+        std::string table;
+        std::string name; ///< empty: a generated SYS_C name
+        ConstraintKind kind = ConstraintKind::Check;
+        std::vector<std::string> columns; ///< in key order
+        std::string condition;            ///< check constraints
+        std::string refOwner;             ///< foreign keys: the referenced key
+        std::string refName;
+        DeleteRule deleteRule = DeleteRule::NoAction;
+        bool enabled = true;
+        bool deferrable = false;
+        bool deferred = false;
+        bool validated = true;
+        bool bad = false;
+        bool rely = false;
+        /// Enabled keys: the enforcing index (a normal index on the key's columns is added when it does not
+        /// exist); empty: one named after the constraint.
+        std::string index;
+    };
+    enum class IndexKind : std::uint8_t { Normal = 1, Bitmap = 2, Cluster = 3, IotTop = 4, Lob = 8, Domain = 9 };
+    enum class LobCache : std::uint8_t { Cache, NoCache, CacheReads };
+    struct Lob {
+        std::string owner;
+        std::string table;
+        std::string column;    ///< a LOB column, or the object column of a LOB attribute
+        std::string attribute; ///< a LOB attribute of an object column: a hidden column is added for it
+        std::string attributeType = "BLOB";
+        std::string segmentName; ///< empty: a generated name
+        std::string indexName;   ///< empty: a generated name
+        std::string tablespace;  ///< empty: the table owner's default
+        int chunk = 8192;        ///< bytes
+        std::optional<int> pctVersion = 10;
+        std::optional<int> retention; ///< from 9.2
+        std::optional<int> freePools; ///< from 9.2
+        LobCache cache = LobCache::NoCache;
+        bool logging = true;
+        bool inRow = true;
+        bool endianSpecific = false;
+    };
+    struct IndexColumn {
+        std::string column;     ///< a column of the table; empty for an expression
+        std::string expression; ///< function-based columns
+        bool descending = false;
+    };
+    struct Index {
+        std::string owner;
+        std::string name; ///< empty: a generated SYS_C name
+        std::string tableOwner;
+        std::string table; ///< a table, or a cluster for a cluster index
+        IndexKind kind = IndexKind::Normal;
+        std::vector<IndexColumn> columns;
+        Segment segment;
+        bool unique = false;
+        bool reverse = false;
+        bool logging = true;
+        std::optional<int> degree = 1;
+        std::optional<int> instances = 1;
+        bool temporary = false;
+        bool unusable = false;
+        bool partitioned = false;
+        bool analyzed = false;
+        int prefixLength = 0;       ///< key compression
+        int pctThreshold = 50;      ///< IOT - TOP
+        int includeColumn = 0;      ///< IOT - TOP: the column number of INCLUDING, 0 for none
+        std::string indextypeOwner; ///< domain indexes
+        std::string indextype;
+    };
+    /// Bytes written as a text value as they stand, valid UTF-8 or not.
+    struct RawText {
+        std::string bytes;
+    };
+    using Value = std::variant<std::monostate, std::int64_t, std::string, RawText>;
+
+    /// Creates the database for the profile beside the output; commit() puts it in place.
+    DictionaryBuilder(std::filesystem::path output, const ServerProfile& profile);
+    ~DictionaryBuilder();
+    DictionaryBuilder(const DictionaryBuilder&) = delete;
+    DictionaryBuilder& operator=(const DictionaryBuilder&) = delete;
+
+    const ServerProfile& profile() const noexcept { return profile_; }
+
+    int addTablespace(const Tablespace& tablespace);
+    int addRole(const std::string& name, const std::vector<std::string>& privileges = {});
+    int addUser(const User& user);
+    void grantSystemPrivilege(const std::string& grantee, const std::string& privilege);
+    void grantRole(const std::string& grantee, const std::string& role, bool defaultRole = true);
+    void grantObject(const std::string& grantee, const std::string& owner, const std::string& name,
+                     const std::string& privilege);
+
+    /// An object of any obj$ type number; namespace, status and flags as Oracle sets them.
+    int addObject(const std::string& owner, const std::string& name, int typeNumber, bool valid = true,
+                  const std::string& subname = {});
+    int addDirectory(const std::string& name, const std::string& path);
+    int addLibrary(const std::string& owner, const std::string& name, const std::string& fileSpec, bool dynamic = true,
+                   bool valid = true);
+    void addDatabaseLink(const DatabaseLink& link);
+    /// owner "PUBLIC" for a public synonym; link empty for a local one.
+    int addSynonym(const std::string& owner, const std::string& name, const std::string& tableOwner,
+                   const std::string& tableName, const std::string& link = {});
+    int addSequence(const Sequence& sequence);
+    int addView(const std::string& owner, const std::string& name, const std::string& text, bool valid = true);
+    int addProgramUnit(const std::string& owner, const std::string& name, UnitKind kind,
+                       const std::vector<std::string>& lines, bool valid = true);
+
+    /// An object type; a collection type is a nested-table type.
+    int addObjectType(const std::string& owner, const std::string& name, bool collection = false);
+    /// A table with its columns, its segment and, for an index-organised table, its overflow segment and
+    /// mapping table.
+    int addTable(const Table& table);
+    /// A comment on a table or view, or (column given) on one of its columns.
+    void addComment(const std::string& owner, const std::string& table, const std::string& column,
+                    const std::string& text);
+    /// An index with its columns; function-based and descending columns become hidden columns of the table whose
+    /// default is the expression (a descending plain column's is its name in double quotes).
+    int addIndex(const Index& index);
+    /// The LOB segment and LOB index of a LOB column (or attribute), as objects of their own.
+    int addLob(const Lob& lob);
+    /// A constraint of a table; a NOT NULL constraint also marks its column. Returns the constraint number.
+    int addConstraint(const Constraint& constraint);
+    /// The object number of an object of the type number; raises std::invalid_argument when unknown.
+    int objectNumber(const std::string& owner, const std::string& name, int typeNumber) const;
+
+    /// A row of any table as it stands (columns by name).
+    void insertRow(const std::string& table, const std::vector<std::pair<std::string, Value>>& values);
+    /// SQLite statements run on the file as they stand.
+    void execute(const std::string& sql);
+
+    int userNumber(const std::string& name) const;
+    int tablespaceNumber(const std::string& name) const;
+
+    /// Ends the transaction and renames the file into place. Raises std::runtime_error on failure.
+    void commit();
+
+private:
+    struct ColumnNumbers {
+        std::string name;
+        int column = 0; ///< col#, 0 for a hidden column
+        int internal = 0;
+        std::string type;
+    };
+    struct TypeInfo {
+        int objectNumber = 0;
+        std::string oid;
+        bool collection = false;
+    };
+    sqlite3_stmt* prepared(const std::string& sql);
+    void setObjectFlags(int objectNumber, int flags);
+    int tablespaceFor(const std::string& owner, const std::string& tablespace) const;
+    /// Writes the segment's seg$ row; returns its (ts#, file#, block#).
+    std::array<int, 3> addSegment(const std::string& owner, const Segment& segment, bool compressed);
+    void addTabRow(int objectNumber, const Segment& segment, std::array<int, 3> place, int bobj, int property,
+                   int flags, int columns, const Table* table);
+    void addColumns(int objectNumber, const std::string& owner, const std::vector<Column>& columns, int firstColumn,
+                    int firstInternal);
+    void addColumn(int objectNumber, const std::string& owner, const Column& column, int columnNumber,
+                   int internalNumber, int property = 0);
+    /// The type named by a column type: owner and name, through a synonym when one is named.
+    const TypeInfo& typeOf(const std::string& owner, const std::string& name, int* synonym) const;
+    void run(const std::string& sql, const std::vector<Value>& values);
+
+    std::filesystem::path output_;
+    std::filesystem::path temporary_;
+    ServerProfile profile_;
+    sqlite3* db_ = nullptr;
+    std::map<std::string, sqlite3_stmt*> statements_;
+    std::map<std::string, int> users_;
+    std::map<std::string, int> tablespaces_;
+    int nextUser_ = 100;
+    int nextTablespace_ = 0;
+    int nextObject_ = 1000;
+    int nextBlock_ = 2;
+    std::map<std::tuple<std::string, std::string, int>, int> objects_;
+    std::map<std::pair<std::string, std::string>, TypeInfo> types_;
+    std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> synonyms_;
+    std::map<int, std::vector<ColumnNumbers>> columns_;
+    std::map<int, int> blockSizes_;
+    std::map<std::pair<std::string, std::string>, int> constraints_;
+    int nextConstraint_ = 1;
+    bool committed_ = false;
+};
+
+} // namespace oraemu

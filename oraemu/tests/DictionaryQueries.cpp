@@ -1,0 +1,91 @@
+#include "DictionaryQueries.h"
+
+#include "OciLibrary.h"
+
+#include "dbi/Connection.h"
+#include "dbi/ResultSet.h"
+#include "dbi/SQLParseException.h"
+#include "dbi/Statement.h"
+#include "dbi/auto_statement.h"
+#include "dbi/oracle/Oracle7Driver.h"
+
+#include <stdexcept>
+
+namespace oraemu::test {
+
+std::wstring widen(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string narrow(const std::wstring& text)
+{
+    std::string out;
+    for (const wchar_t ch : text)
+        out += ch < 128 ? static_cast<char>(ch) : '?';
+    return out;
+}
+
+orvo::testsupport::ParseAllHarness& harness()
+{
+    static orvo::testsupport::ParseAllHarness* instance = new orvo::testsupport::ParseAllHarness(ORAEMU_LIBRARY_PATH);
+    return *instance;
+}
+
+Outcome run(dbi::Connection& connection, const std::wstring& sql)
+{
+    Outcome outcome;
+    dbi::auto_statement statement(connection.createStatement());
+    try {
+        dbi::ResultSet* rows = statement->executeQuery(sql);
+        while (rows->next()) {
+            std::vector<std::wstring> row;
+            for (int i = 1; i <= rows->getColumnCount(); ++i)
+                row.push_back(rows->isNull(static_cast<unsigned>(i)) ? L"<null>"
+                                                                     : rows->getString(static_cast<unsigned>(i)));
+            outcome.rows.push_back(std::move(row));
+        }
+    } catch (const dbi::SQLParseException& error) {
+        outcome.code = error.getErrorCode();
+        outcome.offset = error.getOffset();
+    } catch (const dbi::SQLException& error) {
+        // The layer's own errors have no Oracle number.
+        outcome.code = error.getErrorCode() != 0 ? error.getErrorCode() : -1;
+    }
+    return outcome;
+}
+
+int exec(dbi::Connection& connection, const std::wstring& sql)
+{
+    dbi::auto_statement statement(connection.createStatement());
+    try {
+        statement->execute(sql);
+    } catch (const dbi::SQLException& error) {
+        return error.getErrorCode();
+    }
+    return 0;
+}
+
+const orvo::testsupport::Login& login(const char* user)
+{
+    for (const orvo::testsupport::Login& entry : orvo::testsupport::DictionaryFixture::logins()) {
+        if (entry.user == user)
+            return entry;
+    }
+    throw std::invalid_argument(user);
+}
+
+std::wstring expand(std::wstring text, const std::wstring& from, const std::wstring& to)
+{
+    for (std::size_t pos = text.find(from); pos != std::wstring::npos; pos = text.find(from, pos + to.size()))
+        text.replace(pos, from.size(), to);
+    return text;
+}
+
+ConnectionPtr connect(const std::string& database, const std::wstring& user, const std::wstring& password)
+{
+    return ConnectionPtr(harness().driver().connect(widen(database), user, password),
+                         [](dbi::Connection* c) { c->close(); });
+}
+
+} // namespace oraemu::test

@@ -1,0 +1,45 @@
+// Helpers of the dictionary tests: the shared parse-all harness and its connections, and queries run through
+// the driver with their rows as text.
+#pragma once
+
+#include "testsupport/ParseAllHarness.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dbi {
+class Connection;
+} // namespace dbi
+
+namespace oraemu::test {
+
+using Rows = std::vector<std::vector<std::wstring>>;
+
+std::wstring widen(const std::string& text);
+std::string narrow(const std::wstring& text);
+
+/// Kept to the end of the process: its connections must not log off after the library's own statics died.
+orvo::testsupport::ParseAllHarness& harness();
+
+/// What a query gives: its rows as text ("<null>" for NULL), or the error.
+struct Outcome {
+    Rows rows;
+    int code = 0; ///< -1 for an error of the database layer itself
+    int offset = -1;
+};
+
+Outcome run(dbi::Connection& connection, const std::wstring& sql);
+/// Runs a statement that is not a query; returns the Oracle error number or 0.
+int exec(dbi::Connection& connection, const std::wstring& sql);
+
+const orvo::testsupport::Login& login(const char* user);
+
+/// Every occurrence of one text replaced by another.
+std::wstring expand(std::wstring text, const std::wstring& from, const std::wstring& to);
+
+using ConnectionPtr = std::unique_ptr<dbi::Connection, void (*)(dbi::Connection*)>;
+/// A connection to a database of the current home folder, closed when dropped.
+ConnectionPtr connect(const std::string& database, const std::wstring& user, const std::wstring& password);
+
+} // namespace oraemu::test
