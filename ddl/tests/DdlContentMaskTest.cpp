@@ -89,19 +89,19 @@ TEST(DdlContentMask, groupsKeepWhatTheyName)
     EXPECT_EQ(DdlContentTableCreationPart,
               DdlContentTables | DdlContentNotNulls | DdlContentNotNullsInline | DdlContentEnableNotNulls |
                   DdlContentGrants | DdlContentValidateAsDefined | DdlContentValidateAlways |
-                  DdlContentBlockAttributes | DdlContentSegmentStorage | DdlContentPlacement |
-                  DdlContentPartitioning | DdlContentLobStorage | DdlContentComments | DdlContentSwitchSchema);
+                  DdlContentBlockAttributes | DdlContentSegmentStorage | DdlContentPlacement | DdlContentPartitioning |
+                  DdlContentLobStorage | DdlContentComments | DdlContentSwitchSchema);
 
     EXPECT_EQ(DdlContentTablePostLoadPart, fromHalves(0x41E0, 0x6C340000));
-    EXPECT_EQ(DdlContentTablePostLoadPart,
-              DdlContentTableIndexes | DdlContentChecks | DdlContentUniqueKeys | DdlContentEnableChecks |
-                  DdlContentEnableUniqueKeys | DdlContentValidateAsDefined | DdlContentValidateAlways |
-                  DdlContentBlockAttributes | DdlContentSegmentStorage | DdlContentPlacement |
-                  DdlContentPartitioning | DdlContentSwitchSchema);
+    EXPECT_EQ(DdlContentTablePostLoadPart, DdlContentTableIndexes | DdlContentChecks | DdlContentUniqueKeys |
+                                               DdlContentEnableChecks | DdlContentEnableUniqueKeys |
+                                               DdlContentValidateAsDefined | DdlContentValidateAlways |
+                                               DdlContentBlockAttributes | DdlContentSegmentStorage |
+                                               DdlContentPlacement | DdlContentPartitioning | DdlContentSwitchSchema);
 
     EXPECT_EQ(DdlContentViewCreation, fromHalves(0xE800, 0x800400));
-    EXPECT_EQ(DdlContentViewCreation, DdlContentViews | DdlContentGrants | DdlContentOrReplace |
-                                          DdlContentComments | DdlContentSwitchSchema | DdlContentForceViews);
+    EXPECT_EQ(DdlContentViewCreation, DdlContentViews | DdlContentGrants | DdlContentOrReplace | DdlContentComments |
+                                          DdlContentSwitchSchema | DdlContentForceViews);
 
     EXPECT_EQ(DdlContentMatViewCreation, fromHalves(0x6000, 0x800800));
     EXPECT_EQ(DdlContentMatViewCreation,
@@ -131,7 +131,7 @@ TEST(DdlContentMask, physicalAttributeFlagsFollowTheSegmentBits)
     EXPECT_EQ(ddlPhysicalAttributeFlags(DdlContentPlacement), 0x2000u);
     EXPECT_EQ(ddlPhysicalAttributeFlags(DdlContentPartitioning), 0x10000u);
     // The LOB storage bit only concerns CREATE TABLE.
-    EXPECT_EQ(ddlPhysicalAttributeFlags(~DdlContentMask{0}), 0x11FFFu);
+    EXPECT_EQ(ddlPhysicalAttributeFlags(~DdlContentMask{0}), 0x13FFFu);
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+// The whole-schema SQL*Plus script (single or a pre-load/post-load pair) and the grants, constraints and
+// indexes scripts.
+#pragma once
+
+#include "ddl/DdlContentMask.h"
+#include "ddl/DdlObjectPasses.h"
+#include "ddl/DdlOptions.h"
+#include "foundation/sql/Identifier.h"
+#include "schema/Schema.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dbi {
+class Timestamp;
+}
+
+namespace orvo::schema {
+
+class Database;
+class DbObject;
+class DdlGenerator;
+
+/// The strings of the program's version resource that the script header names.
+struct DdlScriptVersion {
+    std::wstring productName;
+    std::wstring internalName;
+    std::wstring comments;
+    std::wstring fileVersion;
+};
+
+/// Writes one script, one script pair or one category script; made for that and destroyed after it.
+/// Nothing is caught: an exception leaves the script where it stands, and the caller checks the streams.
+class DdlScripter {
+public:
+    using ProgressFunction = void (*)(void* context, unsigned percent);
+    using Clock = std::function<dbi::Timestamp()>;
+
+    /// An entry of the creation list: the object and the mask it is written with.
+    struct CreateObject {
+        const DbObject* object;
+        DdlContentMask mask;
+    };
+
+    /// With a non-empty ownership template, substitution stays on for the whole script and every "&" that
+    /// the model's texts bring is escaped. The map must outlive the scripter.
+    DdlScripter(const DdlOptions& options, DdlContentMask mask, const std::wstring& ownershipTemplate,
+                const IdentMap* schemaMap);
+    ~DdlScripter();
+    DdlScripter(const DdlScripter&) = delete;
+    DdlScripter& operator=(const DdlScripter&) = delete;
+
+    void setProgressCallback(ProgressFunction function, void* context);
+    /// Selects the CONNECT block with the <schema>_UID variable as the user name.
+    void setUseSubstitution(bool on) { useSubstitution_ = on; }
+    bool getUseSubstitution() const { return useSubstitution_; }
+    /// Replaces the generator (and drops the second one); an empty server type changes nothing. Throws what
+    /// DdlGenerator::create throws.
+    void setTarget(const std::wstring& serverType, const std::wstring& serverVersion);
+    /// The version strings and the clock of the header; by default empty strings and dbi::Timestamp::now.
+    void setVersionInfo(const DdlScriptVersion& version) { version_ = version; }
+    void setClock(Clock clock);
+    /// Receives the generators' warnings and the notice of a target that leaves object kinds out; may be null.
+    void setLogStream(std::wostream* log);
+
+    /// One script, or a pre-load and a post-load script when the streams are different objects. Throws
+    /// std::runtime_error before writing anything when no generator can be chosen.
+    void writeScript(std::wostream& first, std::wostream& second, const Database& database,
+                     const sql::IdentifierSet* selection);
+    /// The indexes, grants or constraints of the selected schemas, the category told by the mask.
+    void writeCategoryScript(std::wostream& out, const Database& database, const sql::IdentifierSet* selection);
+
+    void writeHeader(std::wostream& out, const Database& database);
+    void writeFooter(std::wostream& out);
+    /// Adds to the done weight and reports the percentage (at most 100) when it changed.
+    void advanceProgress(std::uint64_t weight);
+
+    /// The object kinds that the MySQL and SQL-92 targets leave out, as a phrase.
+    static const wchar_t* leftOutKinds();
+
+    /// True while "SET define ON" holds for the whole script, so the model's "&" characters are escaped.
+    bool escapesAmpersands() const { return !ownershipTemplate_.empty(); }
+
+private:
+    struct Streams;
+
+    void requireGenerator(const Database& database);
+    /// Logs which kinds the target leaves out, for the MySQL and SQL-92 targets.
+    void logTargetNotice();
+    /// The ownership template as the generators get it: its "&" as the marker that the output filter
+    /// turns back into a live "&".
+    std::wstring generatorTemplate() const;
+    bool isVisited(const Schema& schema, const sql::IdentifierSet* selection) const;
+    void addScriptWeights(const Database& database, const sql::IdentifierSet* selection);
+    void addCategoryWeights(const Database& database, const sql::IdentifierSet* selection);
+    void writePublicObjects(Streams& streams, const Database& database, const sql::IdentifierSet* selection);
+    void writeSchemaPass(const Schema& schema, Streams& streams, bool singleScript);
+    void queueCreations(const Schema& schema, Streams& streams, bool singleScript);
+    void writeCreationList(Streams& streams);
+    void writeCategorySchema(std::wostream& out, const Schema& schema, DdlGenerator& generator);
+    void writeIndexCategory(std::wostream& out, const Schema& schema, DdlGenerator& generator);
+    void writeGrantsCategory(std::wostream& out, const Schema& schema, DdlGenerator& generator);
+
+    DdlOptions options_;
+    DdlContentMask mask_;
+    std::wstring ownershipTemplate_;
+    const IdentMap* schemaMap_;
+    bool useSubstitution_ = false;
+    int pass_ = 0;
+    std::unique_ptr<DdlGenerator> primaryGenerator_;
+    std::unique_ptr<DdlGenerator> secondaryGenerator_;
+    ProgressFunction progressFunction_ = nullptr;
+    void* progressContext_ = nullptr;
+    std::uint64_t totalWeight_ = 0;
+    std::uint64_t doneWeight_ = 0;
+    std::vector<CreateObject> creationList_;
+    DdlScriptVersion version_;
+    Clock clock_;
+    std::wostream* log_ = nullptr;
+};
+
+/// The CONNECT block for the schema; the schema-switch callback of every pass. The context is a scripter
+/// or null. Throws std::invalid_argument for a name with a control character.
+void writeScriptConnect(std::wostream& out, const sql::Identifier& schema, void* context);
+
+/// writeDatabaseLinkDdl for every link in container order.
+void writeDatabaseLinks(const SchemaDatabaseLinkCntr& links, std::wostream& out, DdlGenerator& generator,
+                        DdlContentMask mask, SchemaSwitchCallback callback, void* context);
+
+} // namespace orvo::schema
