@@ -58,11 +58,6 @@ DdlGen_Base::DdlGen_Base(const DdlGen_Base& other) = default;
 
 DdlGen_Base::~DdlGen_Base() = default;
 
-void DdlGen_Base::notYet(const char* operation) const
-{
-    throw std::logic_error(std::string(operation) + "(): not yet implemented");
-}
-
 // Options.
 
 bool DdlGen_Base::setCurrentSchema(const sql::Identifier& schema)

@@ -424,9 +424,6 @@ protected:
     /// " is", the comment as a literal and the terminator.
     void writeCommentText(std::wostream& out, const std::wstring& text);
 
-    /// Throws std::logic_error naming an operation ("Class::operation") that is not written yet.
-    [[noreturn]] void notYet(const char* operation) const;
-
     // Statement helpers shared by the object writers.
     /// "Create" or "Alter", " sequence ", the name and the options of `mask` (0x01 create, i.e. all,
     /// 0x02 minvalue, 0x04 maxvalue, 0x08 order, 0x10 cycle, 0x20 cache, 0x40 increment), each after a

@@ -35,7 +35,8 @@ std::string upper(std::string_view text)
 std::optional<std::string> descriptorValue(std::string_view descriptor, std::string_view key)
 {
     const std::string text = upper(descriptor);
-    const std::string pattern = "(" + std::string(key);
+    std::string pattern(1, '(');
+    pattern += key;
     std::size_t pos = 0;
     while ((pos = text.find(pattern, pos)) != std::string::npos) {
         std::size_t at = pos + pattern.size();

@@ -180,7 +180,8 @@ std::string DateFormat::format(const DateTimeValue& value, std::string_view mode
             out += number(value.year, 4, fill);
             break;
         case Element::SignedYear4:
-            out += (value.year < 0 ? "-" : " ") + number(value.year < 0 ? -value.year : value.year, 4, fill);
+            out += value.year < 0 ? '-' : ' ';
+            out += number(value.year < 0 ? -value.year : value.year, 4, fill);
             break;
         case Element::Year3:
             out += number(value.year % 1000, 3, fill);
@@ -265,7 +266,8 @@ std::string DateFormat::format(const DateTimeValue& value, std::string_view mode
             break;
         case Element::ZoneHour: {
             const int zone = value.hasZone ? value.zoneMinutes : 0;
-            out += (zone < 0 ? "-" : "+") + number((zone < 0 ? -zone : zone) / 60, 2, false);
+            out += zone < 0 ? '-' : '+';
+            out += number((zone < 0 ? -zone : zone) / 60, 2, false);
             break;
         }
         case Element::ZoneMinute: {

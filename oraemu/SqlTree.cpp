@@ -190,7 +190,9 @@ void SqlEmitter::emitNode(const SqlNode& node)
         break;
     case TokenKind::Bind: {
         const auto found = bindNumbers_.find(token.value);
-        piece("?" + std::to_string(found == bindNumbers_.end() ? 0 : found->second), node.token);
+        std::string text(1, '?');
+        text += std::to_string(found == bindNumbers_.end() ? 0 : found->second);
+        piece(text, node.token);
         break;
     }
     case TokenKind::Symbol:

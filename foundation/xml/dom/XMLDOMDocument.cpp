@@ -407,9 +407,13 @@ void XMLDOMDocument::save(TVariant destination) const
     std::string temporary;
     int descriptor = -1;
     for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-        temporary = (directory / ("." + targetPath.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                                  std::to_string(++sequence)))
-                        .string();
+        std::string name(1, '.');
+        name += targetPath.filename().string();
+        name += ".tmp";
+        name += std::to_string(::getpid());
+        name += '-';
+        name += std::to_string(++sequence);
+        temporary = (directory / name).string();
         descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0 && errno != EEXIST)
             break;
