@@ -60,12 +60,14 @@ template <class Map, class Object> void SchemaImpl::store(Map& map, Object* obje
     if (!object)
         return;
     auto& displaced = displaced_[static_cast<int>(kind)];
-    auto entry = map.find(object->getName());
-    if (entry != map.end() && entry->second != object) {
+    // One search: the place found is the hint for a new entry.
+    auto entry = map.lower_bound(object->getName());
+    const bool found = entry != map.end() && !map.key_comp()(object->getName(), entry->first);
+    if (found && entry->second != object) {
         if (displaced.size() == displaced.capacity())
             displaced.reserve(std::max<std::size_t>(4, 2 * displaced.capacity()));
-    } else if (entry == map.end()) {
-        entry = map.emplace(object->getName(), nullptr).first;
+    } else if (!found) {
+        entry = map.emplace_hint(entry, object->getName(), nullptr);
     }
 
     // Nothing below can fail: the schema owns the object from here on.

@@ -3,6 +3,7 @@
 #include "foundation/transcode/IOError.h"
 #include "foundation/transcode/Win32Text.h"
 #include "foundation/transcode/utf16_ofstream.h"
+#include "foundation/xml/Utf8XmlWriter.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -42,6 +43,16 @@ bool restrictToOwner(const std::wstring& fileName)
     return true;
 }
 
+// The serializer's UTF-8 goes straight into the file's byte buffer, after the text written to the stream.
+class EncodedFileSink final : public xml::Utf8XmlWriter::Sink {
+public:
+    explicit EncodedFileSink(transcode::utf16_ofstream& out) : out_(out) {}
+    void write(const char* bytes, std::size_t count) override { out_.writeEncoded(bytes, count); }
+
+private:
+    transcode::utf16_ofstream& out_;
+};
+
 void removeFile(const std::wstring& fileName) noexcept
 {
     try {
@@ -68,9 +79,12 @@ void SnapshotWriter::write(const std::wstring& fileName, const Database& databas
         out.open(fileName, kUtf8CodePage, settings.crLf, transcode::OpenMode::Replace);
         if (settings.byteOrderMark)
             out.put(L'\uFEFF');
+        EncodedFileSink sink(out);
+        xml::Utf8XmlWriter writer(sink);
         XmlSerialize serializer;
         serializer.setProgressCallback(callback_, context_);
-        serializer.serializeDatabase(out, settings.comment, settings.options, database, selection);
+        serializer.serializeDatabase(writer, settings.comment, settings.options, database, selection);
+        writer.flush();
         out.flush();
         if (!out)
             throw transcode::IOError(L"Error writing file \"" + fileName + L"\"\n");

@@ -1,8 +1,8 @@
 #include "snapshot/XmlSerialize.h"
 
 #include "dbi/Timestamp.h"
-#include "dbi/XmlDbiWriter.h"
-#include "foundation/xml/XmlWriter.h"
+#include "foundation/transcode/UtfConversion.h"
+#include "foundation/xml/Utf8XmlWriter.h"
 #include "schema/Cluster.h"
 #include "schema/ColumnList.h"
 #include "schema/Database.h"
@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <limits>
 #include <ostream>
+#include <string>
 
 namespace orvo::schema {
 
@@ -160,7 +161,7 @@ std::wstring XmlSerialize::commentText(const std::wstring& comment)
     return text;
 }
 
-void XmlSerialize::serializeDatabase(std::wostream& out, const std::wstring& comment, std::uint32_t options,
+void XmlSerialize::serializeDatabase(xml::Utf8XmlWriter& out, const std::wstring& comment, std::uint32_t options,
                                      const Database& database, const sql::IdentifierSet* selection)
 {
     computeTotalWeight(options, database, selection);
@@ -199,33 +200,33 @@ void XmlSerialize::serializeDatabase(std::wostream& out, const std::wstring& com
         if (schema->getType() == Schema::kCore && !isPublic(*schema) && isSelected(selection, name))
             writeSchema(out, 1, options, *schema, selection);
     }
-    endTag(out, 0, L"database-archive");
+    endTag(out, 0, "database-archive");
 }
 
-void XmlSerialize::writeArchiveHeader(std::wostream& out, unsigned depth, const Database& database)
+void XmlSerialize::writeArchiveHeader(xml::Utf8XmlWriter& out, unsigned depth, const Database& database)
 {
-    openTag(out, depth, L"database-archive");
-    xml::writeAttribute(out, L"version", std::to_wstring(kFormatMajor) + L"." + std::to_wstring(kFormatMinor));
-    xml::writeAttribute(out, L"server-type", database.getServerType());
-    writeWhenNotEmpty(out, L"server-version", database.getServerVersion());
-    writeWhenNotEmpty(out, L"database-name", database.getDatabaseName());
-    writeWhenNotEmpty(out, L"database-service-name", database.getServiceName());
-    writeWhenNotEmpty(out, L"user-name", database.getUserName());
+    openTag(out, depth, "database-archive");
+    xml::writeAttribute(out, "version", std::to_wstring(kFormatMajor) + L"." + std::to_wstring(kFormatMinor));
+    xml::writeAttribute(out, "server-type", database.getServerType());
+    writeWhenNotEmpty(out, "server-version", database.getServerVersion());
+    writeWhenNotEmpty(out, "database-name", database.getDatabaseName());
+    writeWhenNotEmpty(out, "database-service-name", database.getServiceName());
+    writeWhenNotEmpty(out, "user-name", database.getUserName());
     // The reader requires the time stamp; a model that has none is stamped with the save time.
     if (database.getArchiveTimestamp().isNull())
-        xml::writeAttribute(out, L"archive-timestamp", dbi::Timestamp::now());
+        xml::writeAttribute(out, "archive-timestamp", dbi::Timestamp::now());
     else
-        xml::writeAttribute(out, L"archive-timestamp", database.getArchiveTimestamp());
-    writeWhenNotEmpty(out, L"archive-name", database.getArchiveName());
-    writeWhenNotEmpty(out, L"database-charset", database.getDatabaseCharset());
-    writeWhenNotEmpty(out, L"national-charset", database.getNationalCharset());
+        xml::writeAttribute(out, "archive-timestamp", database.getArchiveTimestamp());
+    writeWhenNotEmpty(out, "archive-name", database.getArchiveName());
+    writeWhenNotEmpty(out, "database-charset", database.getDatabaseCharset());
+    writeWhenNotEmpty(out, "national-charset", database.getNationalCharset());
     closeTag(out);
 }
 
-void XmlSerialize::writeRole(std::wostream& out, unsigned depth, const sql::Identifier& name)
+void XmlSerialize::writeRole(xml::Utf8XmlWriter& out, unsigned depth, const sql::Identifier& name)
 {
-    openTag(out, depth, L"role");
-    xml::writeAttribute(out, L"name", name);
+    openTag(out, depth, "role");
+    xml::writeAttribute(out, "name", name);
     closeEmpty(out);
 }
 
@@ -295,7 +296,8 @@ void XmlSerialize::collectGrantedRoles(const Database& database, std::uint32_t o
     }
 }
 
-void XmlSerialize::writeSchemaTriggers(std::wostream& out, unsigned depth, std::uint32_t options, const Schema& schema)
+void XmlSerialize::writeSchemaTriggers(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                                       const Schema& schema)
 {
     const bool sys = isSys(schema);
     if ((options & (sys ? kDatabaseTriggers : kSchemaTriggers)) && !schema.getEventTriggers().empty()) {
@@ -324,11 +326,11 @@ void XmlSerialize::writeSchemaTriggers(std::wostream& out, unsigned depth, std::
     }
 }
 
-void XmlSerialize::writeSchema(std::wostream& out, unsigned depth, std::uint32_t options, const Schema& schema,
+void XmlSerialize::writeSchema(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Schema& schema,
                                const sql::IdentifierSet* selection)
 {
-    openTag(out, depth, L"schema");
-    xml::writeAttribute(out, L"name", schema.getName());
+    openTag(out, depth, "schema");
+    xml::writeAttribute(out, "name", schema.getName());
     closeTag(out);
     const unsigned inner = depth + 1;
     const bool publicSchema = isPublic(schema);
@@ -388,11 +390,11 @@ void XmlSerialize::writeSchema(std::wostream& out, unsigned depth, std::uint32_t
     writeSchemaTriggers(out, inner, options, schema);
     if (options & kProgramUnits) {
         for (const auto& [name, function] : schema.getFunctions()) {
-            writeStoredProgram(out, inner, options, L"function", *function);
+            writeStoredProgram(out, inner, options, "function", *function);
             reportProgress(kFunctionWeight);
         }
         for (const auto& [name, procedure] : schema.getProcedures()) {
-            writeStoredProgram(out, inner, options, L"procedure", *procedure);
+            writeStoredProgram(out, inner, options, "procedure", *procedure);
             reportProgress(kProcedureWeight);
         }
         for (const auto& [name, package] : schema.getPackages()) {
@@ -400,7 +402,139 @@ void XmlSerialize::writeSchema(std::wostream& out, unsigned depth, std::uint32_t
             reportProgress(kPackageWeight);
         }
     }
-    endTag(out, depth, L"schema");
+    endTag(out, depth, "schema");
+}
+
+// The wide-stream forms.
+
+namespace {
+
+template <typename Write> void onWideStream(std::wostream& out, const Write& write)
+{
+    xml::WideStreamSink sink(out);
+    xml::Utf8XmlWriter writer(sink, xml::Utf8XmlWriter::Invalid::Keep);
+    try {
+        write(writer);
+    } catch (...) {
+        // What was written before the failure reaches the stream, as it did piece by piece.
+        try {
+            writer.flush();
+        } catch (...) {
+        }
+        throw;
+    }
+    writer.flush();
+}
+
+/// An element name given as wide text, in the writer's form.
+std::string narrowName(const wchar_t* name)
+{
+    const std::size_t count = std::char_traits<wchar_t>::length(name);
+    std::string bytes(transcode::lengthInUtf8OfUft16(name, count), '\0');
+    transcode::utf16ToUtf8(bytes.data(), name, count);
+    return bytes;
+}
+
+} // namespace
+
+void XmlSerialize::serializeDatabase(std::wostream& out, const std::wstring& comment, std::uint32_t options,
+                                     const Database& database, const sql::IdentifierSet* selection)
+{
+    onWideStream(out,
+                 [&](xml::Utf8XmlWriter& writer) { serializeDatabase(writer, comment, options, database, selection); });
+}
+
+void XmlSerialize::writeTextElement(std::wostream& out, unsigned depth, const wchar_t* tag, const std::wstring& text)
+{
+    onWideStream(out,
+                 [&](xml::Utf8XmlWriter& writer) { writeTextElement(writer, depth, narrowName(tag).c_str(), text); });
+}
+
+void XmlSerialize::writeStoredProgram(std::wostream& out, unsigned depth, std::uint32_t options, const wchar_t* tag,
+                                      const StoredProgram& program, const std::wstring* ddl)
+{
+    const std::string name = narrowName(tag);
+    onWideStream(out, [&](xml::Utf8XmlWriter& writer) {
+        writeStoredProgram(writer, depth, options, name.c_str(), program, ddl);
+    });
+}
+
+void XmlSerialize::writeDirectory(std::wostream& out, unsigned depth, std::uint32_t options, const Directory& directory,
+                                  const std::wstring* ddl)
+{
+    onWideStream(out, [&](xml::Utf8XmlWriter& writer) { writeDirectory(writer, depth, options, directory, ddl); });
+}
+
+void XmlSerialize::writeLibrary(std::wostream& out, unsigned depth, std::uint32_t options, const Library& library,
+                                const std::wstring* ddl)
+{
+    onWideStream(out, [&](xml::Utf8XmlWriter& writer) { writeLibrary(writer, depth, options, library, ddl); });
+}
+
+void XmlSerialize::writeDatabaseLink(std::wostream& out, unsigned depth, std::uint32_t options,
+                                     const DatabaseLink& link, const std::wstring* ddl)
+{
+    onWideStream(out, [&](xml::Utf8XmlWriter& writer) { writeDatabaseLink(writer, depth, options, link, ddl); });
+}
+
+void XmlSerialize::writeSynonym(std::wostream& out, unsigned depth, std::uint32_t options, const Synonym& synonym,
+                                const std::wstring* ddl)
+{
+    onWideStream(out, [&](xml::Utf8XmlWriter& writer) { writeSynonym(writer, depth, options, synonym, ddl); });
+}
+
+void XmlSerialize::writeSequence(std::wostream& out, unsigned depth, std::uint32_t options, const Sequence& sequence,
+                                 const std::wstring* ddl)
+{
+    onWideStream(out, [&](xml::Utf8XmlWriter& writer) { writeSequence(writer, depth, options, sequence, ddl); });
+}
+
+void XmlSerialize::writeCluster(std::wostream& out, unsigned depth, std::uint32_t options, const Cluster& cluster,
+                                const std::wstring* ddl)
+{
+    onWideStream(out, [&](xml::Utf8XmlWriter& writer) { writeCluster(writer, depth, options, cluster, ddl); });
+}
+
+void XmlSerialize::writeTable(std::wostream& out, unsigned depth, std::uint32_t options, const Table& table,
+                              const std::wstring* ddl)
+{
+    onWideStream(out, [&](xml::Utf8XmlWriter& writer) { writeTable(writer, depth, options, table, ddl); });
+}
+
+void XmlSerialize::writeView(std::wostream& out, unsigned depth, std::uint32_t options, const View& view,
+                             const std::wstring* ddl)
+{
+    onWideStream(out, [&](xml::Utf8XmlWriter& writer) { writeView(writer, depth, options, view, ddl); });
+}
+
+void XmlSerialize::writeMaterializedView(std::wostream& out, unsigned depth, std::uint32_t options,
+                                         const MatView& matView, const std::wstring* ddl)
+{
+    onWideStream(out, [&](xml::Utf8XmlWriter& writer) { writeMaterializedView(writer, depth, options, matView, ddl); });
+}
+
+void XmlSerialize::writeIndex(std::wostream& out, unsigned depth, std::uint32_t options, const Index& index,
+                              const std::wstring* ddl)
+{
+    onWideStream(out, [&](xml::Utf8XmlWriter& writer) { writeIndex(writer, depth, options, index, ddl); });
+}
+
+void XmlSerialize::writeTrigger(std::wostream& out, unsigned depth, std::uint32_t options, const Trigger& trigger,
+                                const std::wstring* ddl)
+{
+    onWideStream(out, [&](xml::Utf8XmlWriter& writer) { writeTrigger(writer, depth, options, trigger, ddl); });
+}
+
+void XmlSerialize::writePackage(std::wostream& out, unsigned depth, std::uint32_t options, const StoredPackage& package,
+                                const std::wstring* ddl)
+{
+    onWideStream(out, [&](xml::Utf8XmlWriter& writer) { writePackage(writer, depth, options, package, ddl); });
+}
+
+void XmlSerialize::writeUdt(std::wostream& out, unsigned depth, std::uint32_t options, const UDT& type,
+                            const std::wstring* ddl)
+{
+    onWideStream(out, [&](xml::Utf8XmlWriter& writer) { writeUdt(writer, depth, options, type, ddl); });
 }
 
 } // namespace orvo::schema

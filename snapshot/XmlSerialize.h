@@ -1,4 +1,5 @@
-// Writes a schema model as a snapshot document, and single objects in the schema report's form.
+// Writes a schema model as a snapshot document, and single objects in the schema report's form. The writers format
+// UTF-8 through xml::Utf8XmlWriter; the wide-stream forms decode the same text onto the stream.
 #pragma once
 
 #include "foundation/sql/Identifier.h"
@@ -6,6 +7,10 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+
+namespace orvo::xml {
+class Utf8XmlWriter;
+}
 
 namespace orvo::schema {
 
@@ -106,17 +111,51 @@ public:
 
     /// The whole document. A null selection writes every core schema. A model without archive time stamp is
     /// written with the current time, which the document requires.
+    void serializeDatabase(xml::Utf8XmlWriter& out, const std::wstring& comment, std::uint32_t options,
+                           const Database& database, const sql::IdentifierSet* selection);
+    /// The same text onto a wide stream, as the characters that the UTF-8 would decode to.
     void serializeDatabase(std::wostream& out, const std::wstring& comment, std::uint32_t options,
                            const Database& database, const sql::IdentifierSet* selection);
 
     /// Adds the weight and calls the callback when the whole percentage changes (never above 100).
     void reportProgress(unsigned weight);
 
-    static void writeArchiveHeader(std::wostream& out, unsigned depth, const Database& database);
-    void writeSchema(std::wostream& out, unsigned depth, std::uint32_t options, const Schema& schema,
+    static void writeArchiveHeader(xml::Utf8XmlWriter& out, unsigned depth, const Database& database);
+    void writeSchema(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Schema& schema,
                      const sql::IdentifierSet* selection);
 
     // Per-object writers; a DDL text (report form) is written as a `ddl` element before the end tag.
+    static void writeDirectory(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                               const Directory& directory, const std::wstring* ddl = nullptr);
+    static void writeLibrary(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Library& library,
+                             const std::wstring* ddl = nullptr);
+    static void writeDatabaseLink(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                                  const DatabaseLink& link, const std::wstring* ddl = nullptr);
+    static void writeSynonym(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Synonym& synonym,
+                             const std::wstring* ddl = nullptr);
+    static void writeSequence(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Sequence& sequence,
+                              const std::wstring* ddl = nullptr);
+    static void writeCluster(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Cluster& cluster,
+                             const std::wstring* ddl = nullptr);
+    static void writeTable(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Table& table,
+                           const std::wstring* ddl = nullptr);
+    static void writeView(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const View& view,
+                          const std::wstring* ddl = nullptr);
+    static void writeMaterializedView(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                                      const MatView& matView, const std::wstring* ddl = nullptr);
+    static void writeIndex(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Index& index,
+                           const std::wstring* ddl = nullptr);
+    static void writeTrigger(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Trigger& trigger,
+                             const std::wstring* ddl = nullptr);
+    static void writePackage(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                             const StoredPackage& package, const std::wstring* ddl = nullptr);
+    static void writeUdt(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const UDT& type,
+                         const std::wstring* ddl = nullptr);
+    /// `tag` is "function" or "procedure".
+    static void writeStoredProgram(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const char* tag,
+                                   const StoredProgram& program, const std::wstring* ddl = nullptr);
+
+    // The per-object writers onto a wide stream (the schema report's form).
     static void writeDirectory(std::wostream& out, unsigned depth, std::uint32_t options, const Directory& directory,
                                const std::wstring* ddl = nullptr);
     static void writeLibrary(std::wostream& out, unsigned depth, std::uint32_t options, const Library& library,
@@ -143,85 +182,88 @@ public:
                              const std::wstring* ddl = nullptr);
     static void writeUdt(std::wostream& out, unsigned depth, std::uint32_t options, const UDT& type,
                          const std::wstring* ddl = nullptr);
-    /// `tag` is "function" or "procedure".
     static void writeStoredProgram(std::wostream& out, unsigned depth, std::uint32_t options, const wchar_t* tag,
                                    const StoredProgram& program, const std::wstring* ddl = nullptr);
 
     // Component writers.
-    static void writeClusterColumn(std::wostream& out, unsigned depth, const ClusterColumn& column,
+    static void writeClusterColumn(xml::Utf8XmlWriter& out, unsigned depth, const ClusterColumn& column,
                                    const sql::Identifier& holderSchema);
-    static void writeClusterTable(std::wostream& out, unsigned depth, const Table& table,
+    static void writeClusterTable(xml::Utf8XmlWriter& out, unsigned depth, const Table& table,
                                   const sql::Identifier& clusterSchema);
     /// Without line break when `compact`, else on a line of its own.
-    static void writeDataType(std::wostream& out, unsigned depth, const DataType& type,
+    static void writeDataType(xml::Utf8XmlWriter& out, unsigned depth, const DataType& type,
                               const sql::Identifier& holderSchema, bool compact);
-    static void writeTableColumn(std::wostream& out, unsigned depth, std::uint32_t options, const TableColumn& column,
-                                 const sql::Identifier& tableSchema);
-    static void writeViewColumn(std::wostream& out, unsigned depth, std::uint32_t options, const ViewColumn& column,
-                                const sql::Identifier& viewSchema);
-    static void writeLobStorage(std::wostream& out, unsigned depth, std::uint32_t options, const LOBStorage& storage);
-    static void writeHeapTable(std::wostream& out, unsigned depth, std::uint32_t options, const TableOrgHeap& heap);
-    static void writeTemporaryTable(std::wostream& out, unsigned depth, const TableOrgTemp& temp);
-    static void writeIndexOrganizedTable(std::wostream& out, unsigned depth, std::uint32_t options,
+    static void writeTableColumn(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                                 const TableColumn& column, const sql::Identifier& tableSchema);
+    static void writeViewColumn(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                                const ViewColumn& column, const sql::Identifier& viewSchema);
+    static void writeLobStorage(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                                const LOBStorage& storage);
+    static void writeHeapTable(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                               const TableOrgHeap& heap);
+    static void writeTemporaryTable(xml::Utf8XmlWriter& out, unsigned depth, const TableOrgTemp& temp);
+    static void writeIndexOrganizedTable(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                          const TableOrgIot& iot);
-    static void writeIotOverflow(std::wostream& out, unsigned depth, std::uint32_t options,
+    static void writeIotOverflow(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                  const IotOverflow& overflow);
-    static void writeClusteredTable(std::wostream& out, unsigned depth, const TableOrgClustered& clustered,
+    static void writeClusteredTable(xml::Utf8XmlWriter& out, unsigned depth, const TableOrgClustered& clustered,
                                     const sql::Identifier& tableSchema);
-    static void writeExternalTable(std::wostream& out, unsigned depth, const TableOrgExternal& external);
-    static void writeNestedTable(std::wostream& out, unsigned depth, const TableOrgNested& nested);
-    static void writeConstraint(std::wostream& out, unsigned depth, std::uint32_t options, const wchar_t* tag,
+    static void writeExternalTable(xml::Utf8XmlWriter& out, unsigned depth, const TableOrgExternal& external);
+    static void writeNestedTable(xml::Utf8XmlWriter& out, unsigned depth, const TableOrgNested& nested);
+    static void writeConstraint(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const char* tag,
                                 const TableConstraint& constraint);
-    static void writeSupportingIndex(std::wostream& out, unsigned depth, const UniqueConstraint& key);
-    static void writeReferences(std::wostream& out, unsigned depth, std::uint32_t options, const ForeignKey& key);
-    static void writeReferencedBy(std::wostream& out, unsigned depth, const UniqueConstraint& key);
-    static void writeIndexColumn(std::wostream& out, unsigned depth, const IndexColumn& column, const Index& index);
-    static void writeTriggerColumn(std::wostream& out, unsigned depth, const TriggerColumn& column);
+    static void writeSupportingIndex(xml::Utf8XmlWriter& out, unsigned depth, const UniqueConstraint& key);
+    static void writeReferences(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const ForeignKey& key);
+    static void writeReferencedBy(xml::Utf8XmlWriter& out, unsigned depth, const UniqueConstraint& key);
+    static void writeIndexColumn(xml::Utf8XmlWriter& out, unsigned depth, const IndexColumn& column,
+                                 const Index& index);
+    static void writeTriggerColumn(xml::Utf8XmlWriter& out, unsigned depth, const TriggerColumn& column);
     /// A `column` element carrying only the name.
-    static void writeColumnName(std::wostream& out, unsigned depth, const std::wstring& name);
+    static void writeColumnName(xml::Utf8XmlWriter& out, unsigned depth, const std::wstring& name);
     /// A `column` element named by the column's SQL text.
-    static void writeConstraintColumn(std::wostream& out, unsigned depth, const ColumnObject& column);
-    static void writeParallel(std::wostream& out, unsigned depth, const ParallelSpec& parallel);
-    static void writeSegmentAttributes(std::wostream& out, unsigned depth, std::uint32_t options,
+    static void writeConstraintColumn(xml::Utf8XmlWriter& out, unsigned depth, const ColumnObject& column);
+    static void writeParallel(xml::Utf8XmlWriter& out, unsigned depth, const ParallelSpec& parallel);
+    static void writeSegmentAttributes(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                        const SegmentAttributes& attributes);
-    static void writeTablespace(std::wostream& out, unsigned depth, const sql::Identifier& tablespace);
-    static void writeBlockAttributes(std::wostream& out, unsigned depth, const BlockAttributes& attributes);
-    static void writeStorage(std::wostream& out, unsigned depth, const Storage& storage);
-    static void writeTablePartitioning(std::wostream& out, unsigned depth, std::uint32_t options,
+    static void writeTablespace(xml::Utf8XmlWriter& out, unsigned depth, const sql::Identifier& tablespace);
+    static void writeBlockAttributes(xml::Utf8XmlWriter& out, unsigned depth, const BlockAttributes& attributes);
+    static void writeStorage(xml::Utf8XmlWriter& out, unsigned depth, const Storage& storage);
+    static void writeTablePartitioning(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                        const TablePartitioning& partitioning);
-    static void writeSubpartitionTemplate(std::wostream& out, unsigned depth, std::uint32_t options,
+    static void writeSubpartitionTemplate(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                           const SubpartTemplate& subpartTemplate);
-    static void writeTablePartition(std::wostream& out, unsigned depth, std::uint32_t options,
+    static void writeTablePartition(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                     const TablePartition& partition);
-    static void writeTableSubpartition(std::wostream& out, unsigned depth, std::uint32_t options,
+    static void writeTableSubpartition(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                        const TableSubpartition& subpartition);
-    static void writeLobPartitioning(std::wostream& out, unsigned depth, std::uint32_t options,
+    static void writeLobPartitioning(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                      const LOBPartitioning& partitioning);
-    static void writeLobPartitionTemplate(std::wostream& out, unsigned depth, std::uint32_t options,
+    static void writeLobPartitionTemplate(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                           const LOBPartitionTemplate& partitionTemplate);
-    static void writeLobPartition(std::wostream& out, unsigned depth, std::uint32_t options,
+    static void writeLobPartition(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                   const LOBPartition& partition);
-    static void writeLobSubpartition(std::wostream& out, unsigned depth, std::uint32_t options,
+    static void writeLobSubpartition(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                      const LOBSubpartition& subpartition);
-    static void writeIndexPartitioning(std::wostream& out, unsigned depth, std::uint32_t options,
+    static void writeIndexPartitioning(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                        const IndexPartitioning& partitioning);
-    static void writeIndexPartition(std::wostream& out, unsigned depth, std::uint32_t options,
+    static void writeIndexPartition(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                     const IndexPartition& partition);
-    static void writeIndexSubpartition(std::wostream& out, unsigned depth, std::uint32_t options,
+    static void writeIndexSubpartition(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                        const IndexSubpartition& subpartition);
     /// A `specification` or `body` element.
-    static void writeProgramPart(std::wostream& out, unsigned depth, const wchar_t* tag, const ProgramUnit& part);
+    static void writeProgramPart(xml::Utf8XmlWriter& out, unsigned depth, const char* tag, const ProgramUnit& part);
     /// With a column name (report form), every grant carries `column-name`.
-    static void writeGrants(std::wostream& out, unsigned depth, std::uint32_t options, const ObjGrants& grants,
+    static void writeGrants(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const ObjGrants& grants,
                             const sql::Identifier* column = nullptr);
-    static void writeGrant(std::wostream& out, unsigned depth, const Priv& grant, const sql::Identifier* column);
+    static void writeGrant(xml::Utf8XmlWriter& out, unsigned depth, const Priv& grant, const sql::Identifier* column);
     /// Nothing when empty; `holderSchema` decides the `owner` attributes.
-    static void writeDependencies(std::wostream& out, unsigned depth, const SchemaDependencyColl& dependencies,
+    static void writeDependencies(xml::Utf8XmlWriter& out, unsigned depth, const SchemaDependencyColl& dependencies,
                                   const sql::Identifier& holderSchema);
-    static void writeSource(std::wostream& out, unsigned depth, const ProgramUnit& unit);
+    static void writeSource(xml::Utf8XmlWriter& out, unsigned depth, const ProgramUnit& unit);
     /// One line; `length` when the text has more than 255 UTF-16 code units.
+    static void writeTextElement(xml::Utf8XmlWriter& out, unsigned depth, const char* tag, const std::wstring& text);
     static void writeTextElement(std::wostream& out, unsigned depth, const wchar_t* tag, const std::wstring& text);
-    static void writeRole(std::wostream& out, unsigned depth, const sql::Identifier& name);
+    static void writeRole(xml::Utf8XmlWriter& out, unsigned depth, const sql::Identifier& name);
 
     // Role selection.
     /// The names of the role schemas of the database.
@@ -238,7 +280,7 @@ public:
     static std::wstring commentText(const std::wstring& comment);
 
 private:
-    void writeSchemaTriggers(std::wostream& out, unsigned depth, std::uint32_t options, const Schema& schema);
+    void writeSchemaTriggers(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Schema& schema);
     void computeTotalWeight(std::uint32_t options, const Database& database, const sql::IdentifierSet* selection);
 
     ProgressCallback callback_ = nullptr;

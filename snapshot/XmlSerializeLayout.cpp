@@ -1,7 +1,10 @@
 #include "snapshot/XmlSerializeLayout.h"
 
+#include "dbi/GregorianCalendar.h"
+#include "dbi/Number.h"
+#include "dbi/Timestamp.h"
 #include "foundation/util/Utf16.h"
-#include "foundation/xml/XmlWriter.h"
+#include "foundation/xml/Utf8XmlWriter.h"
 #include "schema/ColumnList.h"
 #include "schema/ObjGrants.h"
 #include "schema/SchemaObject.h"
@@ -9,88 +12,52 @@
 #include "schema/VTColumn.h"
 #include "snapshot/XmlSerialize.h"
 
+namespace orvo::xml {
+
+void writeAttribute(Utf8XmlWriter& out, const char* name, const dbi::Number& value)
+{
+    if (!value.isNull())
+        writeAttribute(out, name, value.toString(L'.'));
+}
+
+void writeAttribute(Utf8XmlWriter& out, const char* name, const dbi::Timestamp& value)
+{
+    if (value.isNull())
+        return;
+    static const dbi::GregorianCalendar& calendar = dbi::GregorianCalendar::getInstance();
+    wchar_t buffer[256];
+    calendar.format(buffer, sizeof buffer / sizeof buffer[0], &value, L"%Y-%m-%dT%H:%M:%S%z");
+    writeAttribute(out, name, static_cast<const wchar_t*>(buffer));
+}
+
+} // namespace orvo::xml
+
 namespace orvo::schema::snapshotlayout {
-
-namespace {
-
-constexpr unsigned kBlanksPerLevel = 2;
-
-} // namespace
 
 unsigned indentation(unsigned depth)
 {
     return depth * kBlanksPerLevel;
 }
 
-void openTag(std::wostream& out, unsigned depth, const wchar_t* tag)
-{
-    xml::openStartTag(out, tag, depth * kBlanksPerLevel);
-}
-
-void closeTag(std::wostream& out)
-{
-    xml::closeStartTag(out, 1, 1);
-}
-
-void closeBareTag(std::wostream& out)
-{
-    xml::closeStartTag(out, 0, 1);
-}
-
-void closeEmpty(std::wostream& out)
-{
-    xml::closeEmptyTag(out, 1, 1);
-}
-
-void closeStartOrEmpty(std::wostream& out, bool nested)
-{
-    if (nested)
-        closeTag(out);
-    else
-        closeEmpty(out);
-}
-
-void endTag(std::wostream& out, unsigned depth, const wchar_t* tag)
-{
-    xml::writeEndTag(out, tag, depth * kBlanksPerLevel, 1);
-}
-
-void bareStartTag(std::wostream& out, unsigned depth, const wchar_t* tag)
-{
-    xml::writeStartElement(out, tag, depth * kBlanksPerLevel, 1);
-}
-
-void writeWhenTrue(std::wostream& out, const wchar_t* name, bool flag)
-{
-    if (flag)
-        xml::writeAttribute(out, name, true);
-}
-
-void writeWhenFalse(std::wostream& out, const wchar_t* name, bool flag)
-{
-    if (!flag)
-        xml::writeAttribute(out, name, false);
-}
-
-void writeWhenNotEmpty(std::wostream& out, const wchar_t* name, const std::wstring& text)
+void writeWhenNotEmpty(xml::Utf8XmlWriter& out, const char* name, const std::wstring& text)
 {
     if (!text.empty())
         xml::writeAttribute(out, name, text);
 }
 
-void writeWhenNotEmpty(std::wostream& out, const wchar_t* name, const sql::Identifier& text)
+void writeWhenNotEmpty(xml::Utf8XmlWriter& out, const char* name, const sql::Identifier& text)
 {
     if (!text.empty())
         xml::writeAttribute(out, name, text);
 }
 
-void writeTextContent(std::wostream& out, unsigned blanks, const wchar_t* tag, const std::wstring& text,
+void writeTextContent(xml::Utf8XmlWriter& out, unsigned blanks, const char* tag, const std::wstring& text,
                       unsigned lineBreaks)
 {
     xml::openStartTag(out, tag, blanks);
     const std::size_t length = util::utf16Length(text);
     if (length > kTextLengthThreshold) {
-        xml::writeAttribute(out, L"length", static_cast<unsigned>(length));
+        xml::writeAttribute(out, "length", static_cast<unsigned>(length));
         xml::closeStartTag(out, 1, 0);
     } else {
         xml::closeStartTag(out, 0, 0);
@@ -112,21 +79,21 @@ bool columnGrantsInside(std::uint32_t options, const ObjGrants& grants)
     return (options & XmlSerialize::kGrants) && !(options & XmlSerialize::kReportForm) && !grants.isEmpty();
 }
 
-void writeObjectName(std::wostream& out, std::uint32_t options, const SchemaObject& object)
+void writeObjectName(xml::Utf8XmlWriter& out, std::uint32_t options, const SchemaObject& object)
 {
     if (options & XmlSerialize::kReportForm)
-        xml::writeAttribute(out, L"owner", object.getSchemaName());
-    xml::writeAttribute(out, L"name", object.getName());
+        xml::writeAttribute(out, "owner", object.getSchemaName());
+    xml::writeAttribute(out, "name", object.getName());
 }
 
-void writeObjectEnd(std::wostream& out, unsigned depth, const wchar_t* tag, const std::wstring* ddl)
+void writeObjectEnd(xml::Utf8XmlWriter& out, unsigned depth, const char* tag, const std::wstring* ddl)
 {
     if (ddl)
-        XmlSerialize::writeTextElement(out, depth + 1, L"ddl", *ddl);
+        XmlSerialize::writeTextElement(out, depth + 1, "ddl", *ddl);
     endTag(out, depth, tag);
 }
 
-void writeColumnGrants(std::wostream& out, unsigned depth, std::uint32_t options, const ColumnList& columns)
+void writeColumnGrants(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const ColumnList& columns)
 {
     for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
         const auto* column = dynamic_cast<const VTColumn*>(columns.getColumn(id));

@@ -2,11 +2,25 @@
 #pragma once
 
 #include "foundation/sql/Identifier.h"
+#include "foundation/xml/Utf8XmlWriter.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+
+namespace dbi {
+class Number;
+class Timestamp;
+} // namespace dbi
+
+namespace orvo::xml {
+
+// The attribute forms of dbi/XmlDbiWriter.h for the UTF-8 writer: nothing at all when null.
+void writeAttribute(Utf8XmlWriter& out, const char* name, const dbi::Number& value);
+void writeAttribute(Utf8XmlWriter& out, const char* name, const dbi::Timestamp& value);
+
+} // namespace orvo::xml
 
 namespace orvo::schema {
 class ColumnList;
@@ -20,32 +34,67 @@ namespace orvo::schema::snapshotlayout {
 /// Texts longer than this, in UTF-16 code units, carry their `length`.
 inline constexpr std::size_t kTextLengthThreshold = 255;
 
+/// Blanks per nesting level.
+inline constexpr unsigned kBlanksPerLevel = 2;
+
 /// The blanks before an element of that level.
 unsigned indentation(unsigned depth);
 /// `<tag` after the indentation of the level.
-void openTag(std::wostream& out, unsigned depth, const wchar_t* tag);
+inline void openTag(xml::Utf8XmlWriter& out, unsigned depth, const char* tag)
+{
+    xml::openStartTag(out, tag, depth * kBlanksPerLevel);
+}
 /// " >" and a line break: the end of a start tag that carries attributes.
-void closeTag(std::wostream& out);
+inline void closeTag(xml::Utf8XmlWriter& out)
+{
+    xml::closeStartTag(out, 1, 1);
+}
 /// ">" and a line break: the end of a start tag without attributes.
-void closeBareTag(std::wostream& out);
+inline void closeBareTag(xml::Utf8XmlWriter& out)
+{
+    xml::closeStartTag(out, 0, 1);
+}
 /// " />" and a line break.
-void closeEmpty(std::wostream& out);
+inline void closeEmpty(xml::Utf8XmlWriter& out)
+{
+    xml::closeEmptyTag(out, 1, 1);
+}
 /// closeTag() when children follow, else closeEmpty().
-void closeStartOrEmpty(std::wostream& out, bool nested);
+inline void closeStartOrEmpty(xml::Utf8XmlWriter& out, bool nested)
+{
+    if (nested)
+        closeTag(out);
+    else
+        closeEmpty(out);
+}
 /// The end tag on its own line.
-void endTag(std::wostream& out, unsigned depth, const wchar_t* tag);
+inline void endTag(xml::Utf8XmlWriter& out, unsigned depth, const char* tag)
+{
+    xml::writeEndTag(out, tag, depth * kBlanksPerLevel, 1);
+}
 /// `<tag>` on its own line.
-void bareStartTag(std::wostream& out, unsigned depth, const wchar_t* tag);
+inline void bareStartTag(xml::Utf8XmlWriter& out, unsigned depth, const char* tag)
+{
+    xml::writeStartElement(out, tag, depth * kBlanksPerLevel, 1);
+}
 
 /// name="1" when the flag is set.
-void writeWhenTrue(std::wostream& out, const wchar_t* name, bool flag);
+inline void writeWhenTrue(xml::Utf8XmlWriter& out, const char* name, bool flag)
+{
+    if (flag)
+        xml::writeAttribute(out, name, true);
+}
 /// name="0" when the flag is clear.
-void writeWhenFalse(std::wostream& out, const wchar_t* name, bool flag);
+inline void writeWhenFalse(xml::Utf8XmlWriter& out, const char* name, bool flag)
+{
+    if (!flag)
+        xml::writeAttribute(out, name, false);
+}
 /// Nothing for an empty text.
-void writeWhenNotEmpty(std::wostream& out, const wchar_t* name, const std::wstring& text);
-void writeWhenNotEmpty(std::wostream& out, const wchar_t* name, const sql::Identifier& text);
+void writeWhenNotEmpty(xml::Utf8XmlWriter& out, const char* name, const std::wstring& text);
+void writeWhenNotEmpty(xml::Utf8XmlWriter& out, const char* name, const sql::Identifier& text);
 /// `<tag>text</tag>` (with `length` above 255 UTF-16 code units) after `blanks` blanks, then the line breaks.
-void writeTextContent(std::wostream& out, unsigned blanks, const wchar_t* tag, const std::wstring& text,
+void writeTextContent(xml::Utf8XmlWriter& out, unsigned blanks, const char* tag, const std::wstring& text,
                       unsigned lineBreaks);
 /// Whether a `segment-attributes` element is written for the segment under the options.
 bool hasSegmentAttributes(std::uint32_t options, const SegmentAttributes& attributes);
@@ -53,10 +102,10 @@ bool hasSegmentAttributes(std::uint32_t options, const SegmentAttributes& attrib
 bool columnGrantsInside(std::uint32_t options, const ObjGrants& grants);
 
 /// `name`, preceded in the report form by `owner`.
-void writeObjectName(std::wostream& out, std::uint32_t options, const SchemaObject& object);
+void writeObjectName(xml::Utf8XmlWriter& out, std::uint32_t options, const SchemaObject& object);
 /// The `ddl` element when there is a text, then the end tag.
-void writeObjectEnd(std::wostream& out, unsigned depth, const wchar_t* tag, const std::wstring* ddl);
+void writeObjectEnd(xml::Utf8XmlWriter& out, unsigned depth, const char* tag, const std::wstring* ddl);
 /// Report form: the grants of each table or view column, with `column-name`.
-void writeColumnGrants(std::wostream& out, unsigned depth, std::uint32_t options, const ColumnList& columns);
+void writeColumnGrants(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const ColumnList& columns);
 
 } // namespace orvo::schema::snapshotlayout

@@ -3,9 +3,8 @@
 
 #include "dbi/Number.h"
 #include "dbi/Timestamp.h"
-#include "dbi/XmlDbiWriter.h"
 #include "foundation/util/Utf16.h"
-#include "foundation/xml/XmlWriter.h"
+#include "foundation/xml/Utf8XmlWriter.h"
 #include "schema/ColumnList.h"
 #include "schema/DatabaseLink.h"
 #include "schema/Directory.h"
@@ -47,39 +46,39 @@ bool grantsToWrite(std::uint32_t options, const ObjGrants& grants)
 
 } // namespace
 
-void XmlSerialize::writeTextElement(std::wostream& out, unsigned depth, const wchar_t* tag, const std::wstring& text)
+void XmlSerialize::writeTextElement(xml::Utf8XmlWriter& out, unsigned depth, const char* tag, const std::wstring& text)
 {
     writeTextContent(out, indentation(depth), tag, text, 1);
 }
 
-void XmlSerialize::writeSource(std::wostream& out, unsigned depth, const ProgramUnit& unit)
+void XmlSerialize::writeSource(xml::Utf8XmlWriter& out, unsigned depth, const ProgramUnit& unit)
 {
     const std::wstring& text = unit.getSource();
     const std::size_t length = util::utf16Length(text);
-    openTag(out, depth, L"source");
+    openTag(out, depth, "source");
     const bool withLength = length > kTextLengthThreshold;
     if (withLength)
-        xml::writeAttribute(out, L"length", static_cast<unsigned>(length));
-    writeWhenTrue(out, L"wrapped", unit.isWrapped());
+        xml::writeAttribute(out, "length", static_cast<unsigned>(length));
+    writeWhenTrue(out, "wrapped", unit.isWrapped());
     xml::closeStartTag(out, withLength || unit.isWrapped() ? 1 : 0, 0);
     xml::writeText(out, text);
-    xml::writeEndTag(out, L"source", 0, 1);
+    xml::writeEndTag(out, "source", 0, 1);
 }
 
-void XmlSerialize::writeGrant(std::wostream& out, unsigned depth, const Priv& grant, const sql::Identifier* column)
+void XmlSerialize::writeGrant(xml::Utf8XmlWriter& out, unsigned depth, const Priv& grant, const sql::Identifier* column)
 {
-    openTag(out, depth, L"grant");
+    openTag(out, depth, "grant");
     if (column)
-        xml::writeAttribute(out, L"column-name", *column);
+        xml::writeAttribute(out, "column-name", *column);
     if (!grant.isGrantorOwner())
-        xml::writeAttribute(out, L"grantor", grant.getGrantor());
-    xml::writeAttribute(out, L"grantee", grant.getGrantee());
-    xml::writeAttribute(out, L"privilege", grant.getPrivTypeName());
-    writeWhenTrue(out, L"grant-option", grant.hasGrantOption());
+        xml::writeAttribute(out, "grantor", grant.getGrantor());
+    xml::writeAttribute(out, "grantee", grant.getGrantee());
+    xml::writeAttribute(out, "privilege", grant.getPrivTypeName());
+    writeWhenTrue(out, "grant-option", grant.hasGrantOption());
     closeEmpty(out);
 }
 
-void XmlSerialize::writeGrants(std::wostream& out, unsigned depth, std::uint32_t options, const ObjGrants& grants,
+void XmlSerialize::writeGrants(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const ObjGrants& grants,
                                const sql::Identifier* column)
 {
     if (!(options & kGrants))
@@ -88,190 +87,190 @@ void XmlSerialize::writeGrants(std::wostream& out, unsigned depth, std::uint32_t
         writeGrant(out, depth, grant, column);
 }
 
-void XmlSerialize::writeDependencies(std::wostream& out, unsigned depth, const SchemaDependencyColl& dependencies,
+void XmlSerialize::writeDependencies(xml::Utf8XmlWriter& out, unsigned depth, const SchemaDependencyColl& dependencies,
                                      const sql::Identifier& holderSchema)
 {
     if (dependencies.empty())
         return;
-    bareStartTag(out, depth, L"dependencies");
+    bareStartTag(out, depth, "dependencies");
     for (unsigned index = 0; index < dependencies.getCount(); ++index) {
         const SchemaDependency& dependency = *dependencies.getDependency(index);
-        openTag(out, depth + 1, L"depends-on");
+        openTag(out, depth + 1, "depends-on");
         if (dependency.getOwner() != holderSchema)
-            xml::writeAttribute(out, L"owner", dependency.getOwner());
-        xml::writeAttribute(out, L"name", dependency.getName());
-        xml::writeAttribute(out, L"type", DbObject::getTypeName(dependency.getType()));
-        writeWhenNotEmpty(out, L"database-link", dependency.getDatabaseLink());
-        writeWhenFalse(out, L"hard", dependency.isHard());
+            xml::writeAttribute(out, "owner", dependency.getOwner());
+        xml::writeAttribute(out, "name", dependency.getName());
+        xml::writeAttribute(out, "type", DbObject::getTypeName(dependency.getType()));
+        writeWhenNotEmpty(out, "database-link", dependency.getDatabaseLink());
+        writeWhenFalse(out, "hard", dependency.isHard());
         closeEmpty(out);
     }
-    endTag(out, depth, L"dependencies");
+    endTag(out, depth, "dependencies");
 }
 
-void XmlSerialize::writeDirectory(std::wostream& out, unsigned depth, std::uint32_t options, const Directory& directory,
-                                  const std::wstring* ddl)
+void XmlSerialize::writeDirectory(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                                  const Directory& directory, const std::wstring* ddl)
 {
     const bool nested = !directory.getDependencies().empty() || grantsToWrite(options, directory.getGrants()) || ddl;
-    openTag(out, depth, L"directory");
+    openTag(out, depth, "directory");
     writeObjectName(out, options, directory);
-    xml::writeAttribute(out, L"path-name", directory.getPathName());
+    xml::writeAttribute(out, "path-name", directory.getPathName());
     closeStartOrEmpty(out, nested);
     if (!nested)
         return;
     writeDependencies(out, depth + 1, directory.getDependencies(), directory.getSchemaName());
     writeGrants(out, depth + 1, options, directory.getGrants());
-    writeObjectEnd(out, depth, L"directory", ddl);
+    writeObjectEnd(out, depth, "directory", ddl);
 }
 
-void XmlSerialize::writeLibrary(std::wostream& out, unsigned depth, std::uint32_t options, const Library& library,
+void XmlSerialize::writeLibrary(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Library& library,
                                 const std::wstring* ddl)
 {
     const bool nested = !library.getDependencies().empty() || grantsToWrite(options, library.getGrants()) || ddl;
-    openTag(out, depth, L"library");
+    openTag(out, depth, "library");
     writeObjectName(out, options, library);
-    writeWhenNotEmpty(out, L"file-name", library.getFileName());
-    writeWhenNotEmpty(out, L"agent-database-link", library.getAgentDatabaseLink());
-    xml::writeAttribute(out, L"dynamic", library.isDynamic());
-    xml::writeAttribute(out, L"valid", library.isValid());
+    writeWhenNotEmpty(out, "file-name", library.getFileName());
+    writeWhenNotEmpty(out, "agent-database-link", library.getAgentDatabaseLink());
+    xml::writeAttribute(out, "dynamic", library.isDynamic());
+    xml::writeAttribute(out, "valid", library.isValid());
     closeStartOrEmpty(out, nested);
     if (!nested)
         return;
     writeDependencies(out, depth + 1, library.getDependencies(), library.getSchemaName());
     writeGrants(out, depth + 1, options, library.getGrants());
-    writeObjectEnd(out, depth, L"library", ddl);
+    writeObjectEnd(out, depth, "library", ddl);
 }
 
-void XmlSerialize::writeDatabaseLink(std::wostream& out, unsigned depth, std::uint32_t options,
+void XmlSerialize::writeDatabaseLink(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                      const DatabaseLink& link, const std::wstring* ddl)
 {
     const bool nested = !link.getDependencies().empty() || ddl;
     const bool passwords = (options & kLinkPasswords) != 0;
-    openTag(out, depth, L"database-link");
+    openTag(out, depth, "database-link");
     writeObjectName(out, options, link);
-    writeWhenTrue(out, L"shared", link.isShared());
-    writeWhenNotEmpty(out, L"host", link.getHost());
-    writeWhenNotEmpty(out, L"user-name", link.getUserName());
+    writeWhenTrue(out, "shared", link.isShared());
+    writeWhenNotEmpty(out, "host", link.getHost());
+    writeWhenNotEmpty(out, "user-name", link.getUserName());
     if (passwords)
-        writeWhenNotEmpty(out, L"password", link.getPassword());
-    writeWhenNotEmpty(out, L"auth-user-name", link.getAuthUserName());
+        writeWhenNotEmpty(out, "password", link.getPassword());
+    writeWhenNotEmpty(out, "auth-user-name", link.getAuthUserName());
     if (passwords && !link.getAuthUserName().empty())
-        xml::writeAttribute(out, L"auth-password", link.getAuthPassword());
+        xml::writeAttribute(out, "auth-password", link.getAuthPassword());
     closeStartOrEmpty(out, nested);
     if (!nested)
         return;
     writeDependencies(out, depth + 1, link.getDependencies(), link.getSchemaName());
-    writeObjectEnd(out, depth, L"database-link", ddl);
+    writeObjectEnd(out, depth, "database-link", ddl);
 }
 
-void XmlSerialize::writeSynonym(std::wostream& out, unsigned depth, std::uint32_t options, const Synonym& synonym,
+void XmlSerialize::writeSynonym(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Synonym& synonym,
                                 const std::wstring* ddl)
 {
     const bool nested = !synonym.getDependencies().empty() || ddl;
-    openTag(out, depth, L"synonym");
+    openTag(out, depth, "synonym");
     writeObjectName(out, options, synonym);
     const sql::Identifier& targetOwner = synonym.getObjectOwner(nullptr);
     if (targetOwner != synonym.getSchemaName())
-        xml::writeAttribute(out, L"object-owner", targetOwner);
+        xml::writeAttribute(out, "object-owner", targetOwner);
     if (synonym.getObjectName() != synonym.getName())
-        xml::writeAttribute(out, L"object-name", synonym.getObjectName());
-    writeWhenNotEmpty(out, L"database-link", synonym.getDatabaseLink());
+        xml::writeAttribute(out, "object-name", synonym.getObjectName());
+    writeWhenNotEmpty(out, "database-link", synonym.getDatabaseLink());
     closeStartOrEmpty(out, nested);
     if (!nested)
         return;
     writeDependencies(out, depth + 1, synonym.getDependencies(), synonym.getSchemaName());
-    writeObjectEnd(out, depth, L"synonym", ddl);
+    writeObjectEnd(out, depth, "synonym", ddl);
 }
 
-void XmlSerialize::writeSequence(std::wostream& out, unsigned depth, std::uint32_t options, const Sequence& sequence,
-                                 const std::wstring* ddl)
+void XmlSerialize::writeSequence(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                                 const Sequence& sequence, const std::wstring* ddl)
 {
     const bool nested = !sequence.getDependencies().empty() || grantsToWrite(options, sequence.getGrants()) || ddl;
-    openTag(out, depth, L"sequence");
+    openTag(out, depth, "sequence");
     writeObjectName(out, options, sequence);
-    xml::writeAttribute(out, L"min", sequence.getMinValue());
-    xml::writeAttribute(out, L"max", sequence.getMaxValue());
-    xml::writeAttribute(out, L"increment", sequence.getIncrement());
-    xml::writeAttribute(out, L"start-with", sequence.getStartWith());
-    writeWhenTrue(out, L"cycle", sequence.isCycle());
-    writeWhenTrue(out, L"order", sequence.isOrder());
+    xml::writeAttribute(out, "min", sequence.getMinValue());
+    xml::writeAttribute(out, "max", sequence.getMaxValue());
+    xml::writeAttribute(out, "increment", sequence.getIncrement());
+    xml::writeAttribute(out, "start-with", sequence.getStartWith());
+    writeWhenTrue(out, "cycle", sequence.isCycle());
+    writeWhenTrue(out, "order", sequence.isOrder());
     if (sequence.getCacheSize() != 0)
-        xml::writeAttribute(out, L"cache", sequence.getCacheSize());
-    xml::writeAttribute(out, L"last", sequence.getLastNumber());
+        xml::writeAttribute(out, "cache", sequence.getCacheSize());
+    xml::writeAttribute(out, "last", sequence.getLastNumber());
     closeStartOrEmpty(out, nested);
     if (!nested)
         return;
     writeDependencies(out, depth + 1, sequence.getDependencies(), sequence.getSchemaName());
     writeGrants(out, depth + 1, options, sequence.getGrants());
-    writeObjectEnd(out, depth, L"sequence", ddl);
+    writeObjectEnd(out, depth, "sequence", ddl);
 }
 
-void XmlSerialize::writeView(std::wostream& out, unsigned depth, std::uint32_t options, const View& view,
+void XmlSerialize::writeView(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const View& view,
                              const std::wstring* ddl)
 {
-    openTag(out, depth, L"view");
+    openTag(out, depth, "view");
     writeObjectName(out, options, view);
-    writeWhenFalse(out, L"valid", view.isValid());
+    writeWhenFalse(out, "valid", view.isValid());
     closeTag(out);
     const unsigned inner = depth + 1;
     const sql::Identifier& schema = view.getSchemaName();
     if (!view.getComment().empty())
-        writeTextElement(out, inner, L"comment", view.getComment());
+        writeTextElement(out, inner, "comment", view.getComment());
     const ColumnList& columns = view.getColumns();
     for (unsigned id = 1; id <= columns.getColumnCount(); ++id)
         writeViewColumn(out, inner, options, *view.getColumn(id), schema);
-    writeTextElement(out, inner, L"subquery", view.getSubquery());
+    writeTextElement(out, inner, "subquery", view.getSubquery());
     writeDependencies(out, inner, view.getDependencies(), schema);
     writeGrants(out, inner, options, view.getGrants());
     if (options & kReportForm)
         writeColumnGrants(out, inner, options, columns);
-    writeObjectEnd(out, depth, L"view", ddl);
+    writeObjectEnd(out, depth, "view", ddl);
 }
 
-void XmlSerialize::writeMaterializedView(std::wostream& out, unsigned depth, std::uint32_t options,
+void XmlSerialize::writeMaterializedView(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                          const MatView& matView, const std::wstring* ddl)
 {
-    openTag(out, depth, L"materialized-view");
+    openTag(out, depth, "materialized-view");
     writeObjectName(out, options, matView);
-    writeWhenFalse(out, L"valid", matView.isValid());
-    xml::writeAttribute(out, L"refresh-method", matView.getRefreshMethodText());
-    xml::writeAttribute(out, L"refresh-type", matView.getRefreshTypeText());
-    xml::writeAttribute(out, L"refresh-mode", matView.getRefreshModeText());
-    writeWhenNotEmpty(out, L"master-view", matView.getMasterView());
-    writeWhenNotEmpty(out, L"master-owner", matView.getMasterOwner(nullptr));
-    writeWhenNotEmpty(out, L"master-name", matView.getMasterName());
-    writeWhenNotEmpty(out, L"master-link", matView.getMasterLink());
-    writeWhenTrue(out, L"can-use-log", matView.canUseLog());
-    writeWhenTrue(out, L"updatable", matView.isUpdatable());
-    xml::writeAttribute(out, L"last-refresh-time", matView.getLastRefreshTime());
+    writeWhenFalse(out, "valid", matView.isValid());
+    xml::writeAttribute(out, "refresh-method", matView.getRefreshMethodText());
+    xml::writeAttribute(out, "refresh-type", matView.getRefreshTypeText());
+    xml::writeAttribute(out, "refresh-mode", matView.getRefreshModeText());
+    writeWhenNotEmpty(out, "master-view", matView.getMasterView());
+    writeWhenNotEmpty(out, "master-owner", matView.getMasterOwner(nullptr));
+    writeWhenNotEmpty(out, "master-name", matView.getMasterName());
+    writeWhenNotEmpty(out, "master-link", matView.getMasterLink());
+    writeWhenTrue(out, "can-use-log", matView.canUseLog());
+    writeWhenTrue(out, "updatable", matView.isUpdatable());
+    xml::writeAttribute(out, "last-refresh-time", matView.getLastRefreshTime());
     if (matView.getRefreshErrors() != 0)
-        xml::writeAttribute(out, L"refresh-errors", matView.getRefreshErrors());
-    writeWhenTrue(out, L"fast-refreshed", matView.isFastRefreshed());
-    writeWhenTrue(out, L"complete-refreshed", matView.isCompleteRefreshed());
-    writeWhenNotEmpty(out, L"next-expression", matView.getNextExpression());
-    xml::writeAttribute(out, L"start-with-time", matView.getStartWithTime());
-    writeWhenNotEmpty(out, L"refresh-group", matView.getRefreshGroup());
-    writeWhenNotEmpty(out, L"update-trigger", matView.getUpdateTrigger());
-    writeWhenNotEmpty(out, L"update-log", matView.getUpdateLog());
-    writeWhenNotEmpty(out, L"master-rollback-segment", matView.getMasterRollbackSegment());
-    writeWhenTrue(out, L"prebuilt", matView.isPrebuilt());
+        xml::writeAttribute(out, "refresh-errors", matView.getRefreshErrors());
+    writeWhenTrue(out, "fast-refreshed", matView.isFastRefreshed());
+    writeWhenTrue(out, "complete-refreshed", matView.isCompleteRefreshed());
+    writeWhenNotEmpty(out, "next-expression", matView.getNextExpression());
+    xml::writeAttribute(out, "start-with-time", matView.getStartWithTime());
+    writeWhenNotEmpty(out, "refresh-group", matView.getRefreshGroup());
+    writeWhenNotEmpty(out, "update-trigger", matView.getUpdateTrigger());
+    writeWhenNotEmpty(out, "update-log", matView.getUpdateLog());
+    writeWhenNotEmpty(out, "master-rollback-segment", matView.getMasterRollbackSegment());
+    writeWhenTrue(out, "prebuilt", matView.isPrebuilt());
     if (const Table* container = matView.getContainerTable(); container && container->getName() != matView.getName())
-        xml::writeAttribute(out, L"container-name", container->getName());
+        xml::writeAttribute(out, "container-name", container->getName());
     closeTag(out);
     const unsigned inner = depth + 1;
-    writeTextElement(out, inner, L"subquery", matView.getSubquery());
+    writeTextElement(out, inner, "subquery", matView.getSubquery());
     writeDependencies(out, inner, matView.getDependencies(), matView.getSchemaName());
-    writeObjectEnd(out, depth, L"materialized-view", ddl);
+    writeObjectEnd(out, depth, "materialized-view", ddl);
 }
 
-void XmlSerialize::writeTriggerColumn(std::wostream& out, unsigned depth, const TriggerColumn& column)
+void XmlSerialize::writeTriggerColumn(xml::Utf8XmlWriter& out, unsigned depth, const TriggerColumn& column)
 {
-    openTag(out, depth, L"column");
-    xml::writeAttribute(out, L"name", column.getName());
-    writeWhenTrue(out, L"list", column.isInColumnList());
+    openTag(out, depth, "column");
+    xml::writeAttribute(out, "name", column.getName());
+    writeWhenTrue(out, "list", column.isInColumnList());
     closeEmpty(out);
 }
 
-void XmlSerialize::writeTrigger(std::wostream& out, unsigned depth, std::uint32_t options, const Trigger& trigger,
+void XmlSerialize::writeTrigger(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Trigger& trigger,
                                 const std::wstring* ddl)
 {
     const int baseType = trigger.getBaseObjectType();
@@ -280,42 +279,42 @@ void XmlSerialize::writeTrigger(std::wostream& out, unsigned depth, std::uint32_
     const sql::Identifier& baseOwner =
         trigger.getTableOwner(nullptr).empty() ? base.getSchema() : trigger.getTableOwner(nullptr);
 
-    openTag(out, depth, L"trigger");
+    openTag(out, depth, "trigger");
     if ((options & kReportForm) || trigger.getSchemaName() != baseOwner)
-        xml::writeAttribute(out, L"owner", trigger.getSchemaName());
-    xml::writeAttribute(out, L"name", trigger.getName());
-    xml::writeAttribute(out, L"type", trigger.getTypeName());
+        xml::writeAttribute(out, "owner", trigger.getSchemaName());
+    xml::writeAttribute(out, "name", trigger.getName());
+    xml::writeAttribute(out, "type", trigger.getTypeName());
     if (baseType != -1)
-        xml::writeAttribute(out, L"base-type", trigger.getBaseTypeName());
+        xml::writeAttribute(out, "base-type", trigger.getBaseTypeName());
     if (onTableOrView) {
-        xml::writeAttribute(out, L"table", base.getName());
-        writeWhenNotEmpty(out, L"column-name", trigger.getColumnName());
+        xml::writeAttribute(out, "table", base.getName());
+        writeWhenNotEmpty(out, "column-name", trigger.getColumnName());
     }
-    xml::writeAttribute(out, L"firing-events", trigger.getFiringEventsText(L","));
-    writeWhenNotEmpty(out, L"ref-old", trigger.getRefOld());
-    writeWhenNotEmpty(out, L"ref-new", trigger.getRefNew());
-    writeWhenNotEmpty(out, L"ref-parent", trigger.getRefParent());
-    writeWhenFalse(out, L"enabled", trigger.isEnabled());
-    writeWhenFalse(out, L"valid", trigger.isValid());
+    xml::writeAttribute(out, "firing-events", trigger.getFiringEventsText(L","));
+    writeWhenNotEmpty(out, "ref-old", trigger.getRefOld());
+    writeWhenNotEmpty(out, "ref-new", trigger.getRefNew());
+    writeWhenNotEmpty(out, "ref-parent", trigger.getRefParent());
+    writeWhenFalse(out, "enabled", trigger.isEnabled());
+    writeWhenFalse(out, "valid", trigger.isValid());
     if (trigger.getActionType() != Trigger::kActionPlSql)
-        xml::writeAttribute(out, L"action-type", trigger.getActionTypeName());
+        xml::writeAttribute(out, "action-type", trigger.getActionTypeName());
     closeTag(out);
     const unsigned inner = depth + 1;
     for (unsigned id = 1; id <= trigger.getColumnCount(); ++id)
         writeTriggerColumn(out, inner, *trigger.getColumn(id));
     if (!trigger.getWhenCondition().empty())
-        writeTextElement(out, inner, L"when-condition", trigger.getWhenCondition());
-    writeTextElement(out, inner, L"body", trigger.getBody());
+        writeTextElement(out, inner, "when-condition", trigger.getWhenCondition());
+    writeTextElement(out, inner, "body", trigger.getBody());
     writeDependencies(out, inner, trigger.getDependencies(), trigger.getSchemaName());
-    writeObjectEnd(out, depth, L"trigger", ddl);
+    writeObjectEnd(out, depth, "trigger", ddl);
 }
 
-void XmlSerialize::writeStoredProgram(std::wostream& out, unsigned depth, std::uint32_t options, const wchar_t* tag,
+void XmlSerialize::writeStoredProgram(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const char* tag,
                                       const StoredProgram& program, const std::wstring* ddl)
 {
     openTag(out, depth, tag);
     writeObjectName(out, options, program);
-    writeWhenFalse(out, L"valid", program.isValid());
+    writeWhenFalse(out, "valid", program.isValid());
     closeTag(out);
     const unsigned inner = depth + 1;
     if (program.hasSource())
@@ -325,13 +324,13 @@ void XmlSerialize::writeStoredProgram(std::wostream& out, unsigned depth, std::u
     writeObjectEnd(out, depth, tag, ddl);
 }
 
-void XmlSerialize::writeProgramPart(std::wostream& out, unsigned depth, const wchar_t* tag, const ProgramUnit& part)
+void XmlSerialize::writeProgramPart(xml::Utf8XmlWriter& out, unsigned depth, const char* tag, const ProgramUnit& part)
 {
     openTag(out, depth, tag);
     if (part.isValid()) {
         closeBareTag(out);
     } else {
-        xml::writeAttribute(out, L"valid", false);
+        xml::writeAttribute(out, "valid", false);
         closeTag(out);
     }
     if (part.hasSource())
@@ -340,36 +339,36 @@ void XmlSerialize::writeProgramPart(std::wostream& out, unsigned depth, const wc
     endTag(out, depth, tag);
 }
 
-void XmlSerialize::writePackage(std::wostream& out, unsigned depth, std::uint32_t options, const StoredPackage& package,
-                                const std::wstring* ddl)
+void XmlSerialize::writePackage(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                                const StoredPackage& package, const std::wstring* ddl)
 {
-    openTag(out, depth, L"package");
+    openTag(out, depth, "package");
     writeObjectName(out, options, package);
     closeTag(out);
     const unsigned inner = depth + 1;
     if (const PackageDecl* decl = package.getDecl())
-        writeProgramPart(out, inner, L"specification", *decl);
+        writeProgramPart(out, inner, "specification", *decl);
     if (const PackageBody* body = package.getBody())
-        writeProgramPart(out, inner, L"body", *body);
+        writeProgramPart(out, inner, "body", *body);
     if (const PackageDecl* decl = package.getDecl())
         writeGrants(out, inner, options, decl->getGrants());
-    writeObjectEnd(out, depth, L"package", ddl);
+    writeObjectEnd(out, depth, "package", ddl);
 }
 
-void XmlSerialize::writeUdt(std::wostream& out, unsigned depth, std::uint32_t options, const UDT& type,
+void XmlSerialize::writeUdt(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const UDT& type,
                             const std::wstring* ddl)
 {
-    openTag(out, depth, L"udt");
+    openTag(out, depth, "udt");
     writeObjectName(out, options, type);
     closeTag(out);
     const unsigned inner = depth + 1;
     if (const UDTDecl* decl = type.getDecl())
-        writeProgramPart(out, inner, L"specification", *decl);
+        writeProgramPart(out, inner, "specification", *decl);
     if (const UDTBody* body = type.getBody())
-        writeProgramPart(out, inner, L"body", *body);
+        writeProgramPart(out, inner, "body", *body);
     if (const UDTDecl* decl = type.getDecl())
         writeGrants(out, inner, options, decl->getGrants());
-    writeObjectEnd(out, depth, L"udt", ddl);
+    writeObjectEnd(out, depth, "udt", ddl);
 }
 
 } // namespace orvo::schema

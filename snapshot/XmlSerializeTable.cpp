@@ -3,8 +3,7 @@
 #include "snapshot/XmlSerialize.h"
 
 #include "dbi/Number.h"
-#include "dbi/XmlDbiWriter.h"
-#include "foundation/xml/XmlWriter.h"
+#include "foundation/xml/Utf8XmlWriter.h"
 #include "schema/CharacterDataType.h"
 #include "schema/CheckConstraint.h"
 #include "schema/Cluster.h"
@@ -67,7 +66,7 @@ bool hasPartitioning(std::uint32_t options, const void* partitioning)
 }
 
 // A column by its name, or a member path by its SQL text.
-void writeColumnText(std::wostream& out, const wchar_t* attribute, const ColumnObject& column)
+void writeColumnText(xml::Utf8XmlWriter& out, const char* attribute, const ColumnObject& column)
 {
     if (column.getDepth() == 0)
         xml::writeAttribute(out, attribute, column.getName());
@@ -76,79 +75,79 @@ void writeColumnText(std::wostream& out, const wchar_t* attribute, const ColumnO
 }
 
 // A table or view column: on one line unless grants or a comment need lines of their own.
-void writeDataColumn(std::wostream& out, unsigned depth, std::uint32_t options, const VTColumn& column,
+void writeDataColumn(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const VTColumn& column,
                      const sql::Identifier& holderSchema, const std::wstring& dataDefault)
 {
     const bool grants = columnGrantsInside(options, column.getGrants());
     const bool compact = !grants && column.getComment().empty();
-    openTag(out, depth, L"column");
-    xml::writeAttribute(out, L"name", column.getName());
-    writeWhenTrue(out, L"mandatory", !column.isNullable());
+    openTag(out, depth, "column");
+    xml::writeAttribute(out, "name", column.getName());
+    writeWhenTrue(out, "mandatory", !column.isNullable());
     if (compact) {
         xml::closeStartTag(out, 1, 0);
         XmlSerialize::writeDataType(out, 0, column.getDataType(), holderSchema, true);
         if (!dataDefault.empty())
-            writeTextContent(out, 0, L"data-default", dataDefault, 0);
-        xml::writeEndTag(out, L"column", 0, 1);
+            writeTextContent(out, 0, "data-default", dataDefault, 0);
+        xml::writeEndTag(out, "column", 0, 1);
         return;
     }
     closeTag(out);
     const unsigned inner = depth + 1;
     XmlSerialize::writeDataType(out, inner, column.getDataType(), holderSchema, false);
     if (!dataDefault.empty())
-        XmlSerialize::writeTextElement(out, inner, L"data-default", dataDefault);
+        XmlSerialize::writeTextElement(out, inner, "data-default", dataDefault);
     if (grants)
         XmlSerialize::writeGrants(out, inner, options, column.getGrants());
     if (!column.getComment().empty())
-        XmlSerialize::writeTextElement(out, inner, L"comment", column.getComment());
-    endTag(out, depth, L"column");
+        XmlSerialize::writeTextElement(out, inner, "comment", column.getComment());
+    endTag(out, depth, "column");
 }
 
 } // namespace
 
-void XmlSerialize::writeDataType(std::wostream& out, unsigned depth, const DataType& type,
+void XmlSerialize::writeDataType(xml::Utf8XmlWriter& out, unsigned depth, const DataType& type,
                                  const sql::Identifier& holderSchema, bool compact)
 {
     // Only a UserDataType is user-defined; the flag spares a dynamic_cast for every column.
     const bool userDefined = type.isUserDefined();
-    openTag(out, compact ? 0 : depth, userDefined ? L"user-datatype" : L"sql-datatype");
+    openTag(out, compact ? 0 : depth, userDefined ? "user-datatype" : "sql-datatype");
     if (userDefined) {
         const auto* user = static_cast<const UserDataType*>(&type);
         const sql::Identifier& owner = user->getTypeOwner(nullptr);
         if (owner != holderSchema)
-            xml::writeAttribute(out, L"type-owner", owner);
-        xml::writeAttribute(out, L"type-name", user->getUserTypeName());
-        writeWhenTrue(out, L"reference", user->isRef());
+            xml::writeAttribute(out, "type-owner", owner);
+        xml::writeAttribute(out, "type-name", user->getUserTypeName());
+        writeWhenTrue(out, "reference", user->isRef());
     } else {
-        xml::writeAttribute(out, L"type", type.getTypeName());
+        xml::writeAttribute(out, "type", type.getTypeName());
         switch (type.getDataTypeClass()) {
         case datatypeclass::kCharacter:
-            xml::writeAttribute(out, L"length", type.getLength());
-            writeWhenTrue(out, L"in-bytes", !static_cast<const CharacterDataType&>(type).isLengthInChars());
+            xml::writeAttribute(out, "length", type.getLength());
+            writeWhenTrue(out, "in-bytes", !static_cast<const CharacterDataType&>(type).isLengthInChars());
             break;
         case datatypeclass::kNumeric:
             if (type.getDataType() != datatype::kInteger) {
-                xml::writeAttribute(out, L"precision", type.getPrecision());
-                xml::writeAttribute(out, L"scale", type.getScale());
-                xml::writeAttribute(out, L"length", type.getLength());
+                xml::writeAttribute(out, "precision", type.getPrecision());
+                xml::writeAttribute(out, "scale", type.getScale());
+                xml::writeAttribute(out, "length", type.getLength());
             }
             break;
         case datatypeclass::kDateTime:
-            xml::writeAttribute(out, L"precision", type.getPrecision());
+            xml::writeAttribute(out, "precision", type.getPrecision());
             break;
         case datatypeclass::kInterval: {
             const auto& interval = static_cast<const IntervalDataType&>(type);
             if (!hasUsualFields(interval)) {
                 const wchar_t* const* fields = IntervalDataType::getFieldNames();
-                xml::writeAttribute(out, L"of", fields[interval.getStartField()]);
-                xml::writeAttribute(out, L"to", fields[interval.getEndField()]);
+                xml::writeAttribute(out, "of", fields[interval.getStartField()]);
+                xml::writeAttribute(out, "to", fields[interval.getEndField()]);
             }
-            xml::writeAttribute(out, L"precision", interval.getPrecision());
-            xml::writeAttribute(out, L"seconds-precision", interval.getSecondsPrecision());
+            xml::writeAttribute(out, "precision", interval.getPrecision());
+            xml::writeAttribute(out, "seconds-precision", interval.getSecondsPrecision());
             break;
         }
         case datatypeclass::kVarLength:
-            xml::writeAttribute(out, L"length", type.getLength());
+            xml::writeAttribute(out, "length", type.getLength());
             break;
         default:
             break;
@@ -157,58 +156,58 @@ void XmlSerialize::writeDataType(std::wostream& out, unsigned depth, const DataT
     xml::closeEmptyTag(out, 1, compact ? 0 : 1);
 }
 
-void XmlSerialize::writeClusterColumn(std::wostream& out, unsigned depth, const ClusterColumn& column,
+void XmlSerialize::writeClusterColumn(xml::Utf8XmlWriter& out, unsigned depth, const ClusterColumn& column,
                                       const sql::Identifier& holderSchema)
 {
-    openTag(out, depth, L"column");
-    xml::writeAttribute(out, L"name", column.getName());
+    openTag(out, depth, "column");
+    xml::writeAttribute(out, "name", column.getName());
     xml::closeStartTag(out, 1, 0);
     writeDataType(out, 0, column.getDataType(), holderSchema, true);
-    xml::writeEndTag(out, L"column", 0, 1);
+    xml::writeEndTag(out, "column", 0, 1);
 }
 
-void XmlSerialize::writeTableColumn(std::wostream& out, unsigned depth, std::uint32_t options,
+void XmlSerialize::writeTableColumn(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                     const TableColumn& column, const sql::Identifier& tableSchema)
 {
     writeDataColumn(out, depth, options, column, tableSchema, column.getDataDefault());
 }
 
-void XmlSerialize::writeViewColumn(std::wostream& out, unsigned depth, std::uint32_t options, const ViewColumn& column,
-                                   const sql::Identifier& viewSchema)
+void XmlSerialize::writeViewColumn(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                                   const ViewColumn& column, const sql::Identifier& viewSchema)
 {
     writeDataColumn(out, depth, options, column, viewSchema, {});
 }
 
-void XmlSerialize::writeClusterTable(std::wostream& out, unsigned depth, const Table& table,
+void XmlSerialize::writeClusterTable(xml::Utf8XmlWriter& out, unsigned depth, const Table& table,
                                      const sql::Identifier& clusterSchema)
 {
-    openTag(out, depth, L"table");
+    openTag(out, depth, "table");
     if (table.getSchemaName() != clusterSchema)
-        xml::writeAttribute(out, L"owner", table.getSchemaName());
-    xml::writeAttribute(out, L"name", table.getName());
+        xml::writeAttribute(out, "owner", table.getSchemaName());
+    xml::writeAttribute(out, "name", table.getName());
     closeEmpty(out);
 }
 
-void XmlSerialize::writeCluster(std::wostream& out, unsigned depth, std::uint32_t options, const Cluster& cluster,
+void XmlSerialize::writeCluster(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Cluster& cluster,
                                 const std::wstring* ddl)
 {
     const bool hash = cluster.getClusterType() == Cluster::kHashCluster;
-    openTag(out, depth, L"cluster");
+    openTag(out, depth, "cluster");
     writeObjectName(out, options, cluster);
-    xml::writeAttribute(out, L"cluster-type", cluster.getClusterTypeName());
-    xml::writeAttribute(out, L"key-size", cluster.getKeySize());
+    xml::writeAttribute(out, "cluster-type", cluster.getClusterTypeName());
+    xml::writeAttribute(out, "key-size", cluster.getKeySize());
     if (hash) {
-        writeWhenTrue(out, L"single-table", cluster.isSingleTable());
-        xml::writeAttribute(out, L"hash-keys", cluster.getHashKeys());
+        writeWhenTrue(out, "single-table", cluster.isSingleTable());
+        xml::writeAttribute(out, "hash-keys", cluster.getHashKeys());
     }
-    writeWhenTrue(out, L"cache", cluster.isCache());
+    writeWhenTrue(out, "cache", cluster.isCache());
     closeTag(out);
     const unsigned inner = depth + 1;
     const sql::Identifier& schema = cluster.getSchemaName();
     for (unsigned id = 1; id <= cluster.getColumnCount(); ++id)
         writeClusterColumn(out, inner, *cluster.getColumn(id), schema);
     if (!cluster.getHashExpression().empty())
-        writeTextElement(out, inner, L"hash-expression", cluster.getHashExpression());
+        writeTextElement(out, inner, "hash-expression", cluster.getHashExpression());
     if (cluster.getParallel().isParallel())
         writeParallel(out, inner, cluster.getParallel());
     writeSegmentAttributes(out, inner, options, cluster.getSegmentAttributes());
@@ -218,59 +217,59 @@ void XmlSerialize::writeCluster(std::wostream& out, unsigned depth, std::uint32_
         for (const Table* table : cluster.getTables())
             writeClusterTable(out, inner, *table, schema);
     writeDependencies(out, inner, cluster.getDependencies(), schema);
-    writeObjectEnd(out, depth, L"cluster", ddl);
+    writeObjectEnd(out, depth, "cluster", ddl);
 }
 
-void XmlSerialize::writeTable(std::wostream& out, unsigned depth, std::uint32_t options, const Table& table,
+void XmlSerialize::writeTable(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Table& table,
                               const std::wstring* ddl)
 {
-    openTag(out, depth, L"table");
+    openTag(out, depth, "table");
     writeObjectName(out, options, table);
-    writeWhenTrue(out, L"analyzed", table.isAnalyzed());
-    writeWhenTrue(out, L"row-dependencies", table.hasRowDependencies());
+    writeWhenTrue(out, "analyzed", table.isAnalyzed());
+    writeWhenTrue(out, "row-dependencies", table.hasRowDependencies());
     closeTag(out);
     const unsigned inner = depth + 1;
     const sql::Identifier& schema = table.getSchemaName();
 
-    openTag(out, inner, L"table-scope");
+    openTag(out, inner, "table-scope");
     xml::closeStartTag(out, 0, 0);
     if (table.getDuration() == duration::kPersistent) {
-        xml::writeEmptyElement(out, L"persistent", 0, 0);
+        xml::writeEmptyElement(out, "persistent", 0, 0);
     } else {
-        openTag(out, 0, L"temporary");
-        xml::writeAttribute(out, L"global", table.getDuration() == duration::kGlobalTemporary);
-        xml::writeAttribute(out, L"preserve-rows", table.isPreserveRows());
+        openTag(out, 0, "temporary");
+        xml::writeAttribute(out, "global", table.getDuration() == duration::kGlobalTemporary);
+        xml::writeAttribute(out, "preserve-rows", table.isPreserveRows());
         xml::closeEmptyTag(out, 1, 0);
     }
-    xml::writeEndTag(out, L"table-scope", 0, 1);
+    xml::writeEndTag(out, "table-scope", 0, 1);
 
-    openTag(out, inner, L"table-type");
+    openTag(out, inner, "table-type");
     xml::closeStartTag(out, 0, 0);
     const TableOfType* tableType = table.getTableTypeObject();
     if (const auto* objectTable = dynamic_cast<const ObjectTable*>(tableType)) {
-        openTag(out, 0, L"object");
+        openTag(out, 0, "object");
         if (objectTable->getObjectTypeOwner() != schema)
-            xml::writeAttribute(out, L"type-owner", objectTable->getObjectTypeOwner());
-        xml::writeAttribute(out, L"type-name", objectTable->getObjectTypeName());
-        writeWhenTrue(out, L"generated-object-id", objectTable->isGeneratedObjectId());
+            xml::writeAttribute(out, "type-owner", objectTable->getObjectTypeOwner());
+        xml::writeAttribute(out, "type-name", objectTable->getObjectTypeName());
+        writeWhenTrue(out, "generated-object-id", objectTable->isGeneratedObjectId());
         xml::closeEmptyTag(out, 1, 0);
     } else if (const auto* xmlTable = dynamic_cast<const XmlTypeTable*>(tableType)) {
-        openTag(out, 0, L"xmltype");
+        openTag(out, 0, "xmltype");
         if (!xmlTable->getXmlSchemaOwner().empty()) {
             if (xmlTable->getXmlSchemaOwner() != schema)
-                xml::writeAttribute(out, L"xml-schema-owner", xmlTable->getXmlSchemaOwner());
-            xml::writeAttribute(out, L"xml-schema-url", xmlTable->getXmlSchemaUrl());
-            xml::writeAttribute(out, L"xml-element-name", xmlTable->getXmlElementName());
+                xml::writeAttribute(out, "xml-schema-owner", xmlTable->getXmlSchemaOwner());
+            xml::writeAttribute(out, "xml-schema-url", xmlTable->getXmlSchemaUrl());
+            xml::writeAttribute(out, "xml-element-name", xmlTable->getXmlElementName());
         }
-        writeWhenTrue(out, L"generated-object-id", xmlTable->isGeneratedObjectId());
+        writeWhenTrue(out, "generated-object-id", xmlTable->isGeneratedObjectId());
         xml::closeEmptyTag(out, 1, 0);
     } else {
-        xml::writeEmptyElement(out, L"relational", 0, 0);
+        xml::writeEmptyElement(out, "relational", 0, 0);
     }
-    xml::writeEndTag(out, L"table-type", 0, 1);
+    xml::writeEndTag(out, "table-type", 0, 1);
 
     if (!table.getComment().empty())
-        writeTextElement(out, inner, L"comment", table.getComment());
+        writeTextElement(out, inner, "comment", table.getComment());
     for (unsigned id = 1; id <= table.getColumnCount(); ++id)
         writeTableColumn(out, inner, options, *table.getColumn(id), schema);
     for (const LOBStorage* storage : table.getLOBStorages())
@@ -278,18 +277,18 @@ void XmlSerialize::writeTable(std::wostream& out, unsigned depth, std::uint32_t 
     for (const Index* index : table.getIndexes(true))
         writeIndex(out, inner, options, *index);
     for (const NotNullConstraint* constraint : table.getNotNullConstraints())
-        writeConstraint(out, inner, options, L"not-null", *constraint);
+        writeConstraint(out, inner, options, "not-null", *constraint);
     for (const CheckConstraint* constraint : table.getCheckConstraints())
-        writeConstraint(out, inner, options, L"check-constraint", *constraint);
+        writeConstraint(out, inner, options, "check-constraint", *constraint);
     if (const PrimaryKey* key = table.getPrimaryKey())
-        writeConstraint(out, inner, options, L"primary-key", *key);
+        writeConstraint(out, inner, options, "primary-key", *key);
     for (const UniqueKey* key : table.getUniqueKeys())
-        writeConstraint(out, inner, options, L"unique-key", *key);
+        writeConstraint(out, inner, options, "unique-key", *key);
     for (const ForeignKey* key : table.getForeignKeys())
-        writeConstraint(out, inner, options, L"foreign-key", *key);
+        writeConstraint(out, inner, options, "foreign-key", *key);
 
     if (const TableOrg* organization = table.getOrganization()) {
-        bareStartTag(out, inner, L"organization");
+        bareStartTag(out, inner, "organization");
         const unsigned orgDepth = inner + 1;
         switch (organization->getTypeCode()) {
         case tableorg::kHeap:
@@ -313,28 +312,29 @@ void XmlSerialize::writeTable(std::wostream& out, unsigned depth, std::uint32_t 
         default:
             break;
         }
-        endTag(out, inner, L"organization");
+        endTag(out, inner, "organization");
     }
     writeDependencies(out, inner, table.getDependencies(), schema);
     writeGrants(out, inner, options, table.getGrants());
     if (options & kReportForm)
         writeColumnGrants(out, inner, options, table.getColumns());
-    writeObjectEnd(out, depth, L"table", ddl);
+    writeObjectEnd(out, depth, "table", ddl);
 }
 
-void XmlSerialize::writeHeapTable(std::wostream& out, unsigned depth, std::uint32_t options, const TableOrgHeap& heap)
+void XmlSerialize::writeHeapTable(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                                  const TableOrgHeap& heap)
 {
     const bool parallel = heap.getParallel().isParallel();
     const bool segment = hasSegmentAttributes(options, heap.getSegmentAttributes());
     const bool partitioning = hasPartitioning(options, heap.getPartitioning());
-    openTag(out, depth, L"heap-table");
-    xml::writeAttribute(out, L"compression", heap.getCompression());
-    writeWhenTrue(out, L"monitoring", heap.isMonitoring());
-    writeWhenTrue(out, L"partitioned", heap.isPartitioned());
+    openTag(out, depth, "heap-table");
+    xml::writeAttribute(out, "compression", heap.getCompression());
+    writeWhenTrue(out, "monitoring", heap.isMonitoring());
+    writeWhenTrue(out, "partitioned", heap.isPartitioned());
     if (heap.isPartitioned())
-        writeWhenTrue(out, L"row-movement", heap.hasRowMovement());
-    writeWhenFalse(out, L"logging", heap.isLogging());
-    xml::writeAttribute(out, L"cache", heap.isCached());
+        writeWhenTrue(out, "row-movement", heap.hasRowMovement());
+    writeWhenFalse(out, "logging", heap.isLogging());
+    xml::writeAttribute(out, "cache", heap.isCached());
     closeStartOrEmpty(out, parallel || segment || partitioning);
     if (!(parallel || segment || partitioning))
         return;
@@ -343,33 +343,33 @@ void XmlSerialize::writeHeapTable(std::wostream& out, unsigned depth, std::uint3
     writeSegmentAttributes(out, depth + 1, options, heap.getSegmentAttributes());
     if (partitioning)
         writeTablePartitioning(out, depth + 1, options, *heap.getPartitioning());
-    endTag(out, depth, L"heap-table");
+    endTag(out, depth, "heap-table");
 }
 
-void XmlSerialize::writeTemporaryTable(std::wostream& out, unsigned depth, const TableOrgTemp& temp)
+void XmlSerialize::writeTemporaryTable(xml::Utf8XmlWriter& out, unsigned depth, const TableOrgTemp& temp)
 {
     const bool parallel = temp.getParallel().isParallel();
-    openTag(out, depth, L"temporary-table");
-    xml::writeAttribute(out, L"compression", temp.getCompression());
-    writeWhenTrue(out, L"monitoring", temp.isMonitoring());
-    xml::writeAttribute(out, L"cache", temp.isCached());
+    openTag(out, depth, "temporary-table");
+    xml::writeAttribute(out, "compression", temp.getCompression());
+    writeWhenTrue(out, "monitoring", temp.isMonitoring());
+    xml::writeAttribute(out, "cache", temp.isCached());
     closeStartOrEmpty(out, parallel);
     if (!parallel)
         return;
     writeParallel(out, depth + 1, temp.getParallel());
-    endTag(out, depth, L"temporary-table");
+    endTag(out, depth, "temporary-table");
 }
 
-void XmlSerialize::writeIndexOrganizedTable(std::wostream& out, unsigned depth, std::uint32_t options,
+void XmlSerialize::writeIndexOrganizedTable(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                             const TableOrgIot& iot)
 {
     const bool partitioning = hasPartitioning(options, iot.getPartitioning());
     const bool nested = iot.getOverflow() || partitioning;
-    openTag(out, depth, L"index-organized-table");
-    writeWhenTrue(out, L"monitoring", iot.isMonitoring());
-    writeWhenTrue(out, L"mapped", iot.isMapped());
-    xml::writeAttribute(out, L"pct-threshold", iot.getPctThreshold());
-    xml::writeAttribute(out, L"include-column", iot.getIncludeColumn());
+    openTag(out, depth, "index-organized-table");
+    writeWhenTrue(out, "monitoring", iot.isMonitoring());
+    writeWhenTrue(out, "mapped", iot.isMapped());
+    xml::writeAttribute(out, "pct-threshold", iot.getPctThreshold());
+    xml::writeAttribute(out, "include-column", iot.getIncludeColumn());
     closeStartOrEmpty(out, nested);
     if (!nested)
         return;
@@ -377,88 +377,88 @@ void XmlSerialize::writeIndexOrganizedTable(std::wostream& out, unsigned depth, 
         writeIotOverflow(out, depth + 1, options, *overflow);
     if (partitioning)
         writeTablePartitioning(out, depth + 1, options, *iot.getPartitioning());
-    endTag(out, depth, L"index-organized-table");
+    endTag(out, depth, "index-organized-table");
 }
 
-void XmlSerialize::writeIotOverflow(std::wostream& out, unsigned depth, std::uint32_t options,
+void XmlSerialize::writeIotOverflow(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
                                     const IotOverflow& overflow)
 {
     const bool segment = hasSegmentAttributes(options, overflow.getSegmentAttributes());
-    openTag(out, depth, L"iot-overflow");
-    writeWhenNotEmpty(out, L"segment-name", overflow.getSegmentName());
-    writeWhenFalse(out, L"logging", overflow.isLogging());
+    openTag(out, depth, "iot-overflow");
+    writeWhenNotEmpty(out, "segment-name", overflow.getSegmentName());
+    writeWhenFalse(out, "logging", overflow.isLogging());
     closeStartOrEmpty(out, segment);
     if (!segment)
         return;
     writeSegmentAttributes(out, depth + 1, options, overflow.getSegmentAttributes());
-    endTag(out, depth, L"iot-overflow");
+    endTag(out, depth, "iot-overflow");
 }
 
-void XmlSerialize::writeClusteredTable(std::wostream& out, unsigned depth, const TableOrgClustered& clustered,
+void XmlSerialize::writeClusteredTable(xml::Utf8XmlWriter& out, unsigned depth, const TableOrgClustered& clustered,
                                        const sql::Identifier& tableSchema)
 {
     const unsigned count = clustered.getClusterColumnCount();
-    openTag(out, depth, L"clustered-table");
+    openTag(out, depth, "clustered-table");
     if (clustered.getClusterOwner() != tableSchema)
-        xml::writeAttribute(out, L"owner", clustered.getClusterOwner());
-    xml::writeAttribute(out, L"name", clustered.getClusterName());
-    writeWhenTrue(out, L"monitoring", clustered.isMonitoring());
+        xml::writeAttribute(out, "owner", clustered.getClusterOwner());
+    xml::writeAttribute(out, "name", clustered.getClusterName());
+    writeWhenTrue(out, "monitoring", clustered.isMonitoring());
     closeStartOrEmpty(out, count > 0);
     if (count == 0)
         return;
     for (unsigned id = 1; id <= count; ++id)
         writeColumnName(out, depth + 1, clustered.getClusterColumnName(id).toString());
-    endTag(out, depth, L"clustered-table");
+    endTag(out, depth, "clustered-table");
 }
 
-void XmlSerialize::writeExternalTable(std::wostream& out, unsigned depth, const TableOrgExternal& external)
+void XmlSerialize::writeExternalTable(xml::Utf8XmlWriter& out, unsigned depth, const TableOrgExternal& external)
 {
     const bool nested = external.getLocationCount() > 0 || !external.getAccessParameters().empty();
-    openTag(out, depth, L"external-table");
-    xml::writeAttribute(out, L"driver-type-name", external.getDriverTypeName());
-    xml::writeAttribute(out, L"default-dir-name", external.getDefaultDirName());
-    xml::writeAttribute(out, L"reject-limit", external.getRejectLimit());
+    openTag(out, depth, "external-table");
+    xml::writeAttribute(out, "driver-type-name", external.getDriverTypeName());
+    xml::writeAttribute(out, "default-dir-name", external.getDefaultDirName());
+    xml::writeAttribute(out, "reject-limit", external.getRejectLimit());
     closeStartOrEmpty(out, nested);
     if (!nested)
         return;
     for (unsigned index = 0; index < external.getLocationCount(); ++index) {
-        openTag(out, depth + 1, L"location");
-        writeWhenNotEmpty(out, L"dir-name", external.getLocationDirectory(index));
-        xml::writeAttribute(out, L"spec", external.getLocationSpec(index));
+        openTag(out, depth + 1, "location");
+        writeWhenNotEmpty(out, "dir-name", external.getLocationDirectory(index));
+        xml::writeAttribute(out, "spec", external.getLocationSpec(index));
         closeEmpty(out);
     }
     if (!external.getAccessParameters().empty())
-        writeTextElement(out, depth + 1, L"access-parameters", external.getAccessParameters());
-    endTag(out, depth, L"external-table");
+        writeTextElement(out, depth + 1, "access-parameters", external.getAccessParameters());
+    endTag(out, depth, "external-table");
 }
 
-void XmlSerialize::writeNestedTable(std::wostream& out, unsigned depth, const TableOrgNested& nested)
+void XmlSerialize::writeNestedTable(xml::Utf8XmlWriter& out, unsigned depth, const TableOrgNested& nested)
 {
-    openTag(out, depth, L"nested-table");
+    openTag(out, depth, "nested-table");
     if (nested.isSecondary()) {
-        xml::writeAttribute(out, L"secondary", true);
+        xml::writeAttribute(out, "secondary", true);
         closeTag(out);
     } else {
         closeBareTag(out);
     }
-    endTag(out, depth, L"nested-table");
+    endTag(out, depth, "nested-table");
 }
 
-void XmlSerialize::writeColumnName(std::wostream& out, unsigned depth, const std::wstring& name)
+void XmlSerialize::writeColumnName(xml::Utf8XmlWriter& out, unsigned depth, const std::wstring& name)
 {
-    openTag(out, depth, L"column");
-    xml::writeAttribute(out, L"name", name);
+    openTag(out, depth, "column");
+    xml::writeAttribute(out, "name", name);
     closeEmpty(out);
 }
 
-void XmlSerialize::writeConstraintColumn(std::wostream& out, unsigned depth, const ColumnObject& column)
+void XmlSerialize::writeConstraintColumn(xml::Utf8XmlWriter& out, unsigned depth, const ColumnObject& column)
 {
-    openTag(out, depth, L"column");
-    writeColumnText(out, L"name", column);
+    openTag(out, depth, "column");
+    writeColumnText(out, "name", column);
     closeEmpty(out);
 }
 
-void XmlSerialize::writeConstraint(std::wostream& out, unsigned depth, std::uint32_t options, const wchar_t* tag,
+void XmlSerialize::writeConstraint(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const char* tag,
                                    const TableConstraint& constraint)
 {
     const int type = constraint.getConstraintType();
@@ -471,21 +471,21 @@ void XmlSerialize::writeConstraint(std::wostream& out, unsigned depth, std::uint
         constraint.getColumnCount() > 0 || type == constrainttype::kCheck || supporting || referencedBy || references;
 
     openTag(out, depth, tag);
-    xml::writeAttribute(out, L"name", constraint.getName());
-    writeWhenTrue(out, L"generated", constraint.isGenerated());
-    writeWhenFalse(out, L"enabled", constraint.isEnabled());
-    writeWhenTrue(out, L"deferrable", constraint.isDeferrable());
-    writeWhenTrue(out, L"initially-deferred", constraint.isInitiallyDeferred());
-    writeWhenFalse(out, L"validated", constraint.isValidated());
-    writeWhenTrue(out, L"bad", constraint.isBad());
-    writeWhenTrue(out, L"rely", constraint.isRely());
+    xml::writeAttribute(out, "name", constraint.getName());
+    writeWhenTrue(out, "generated", constraint.isGenerated());
+    writeWhenFalse(out, "enabled", constraint.isEnabled());
+    writeWhenTrue(out, "deferrable", constraint.isDeferrable());
+    writeWhenTrue(out, "initially-deferred", constraint.isInitiallyDeferred());
+    writeWhenFalse(out, "validated", constraint.isValidated());
+    writeWhenTrue(out, "bad", constraint.isBad());
+    writeWhenTrue(out, "rely", constraint.isRely());
     if (foreignKey) {
         if (foreignKey->getUpdateAction() != 0)
-            xml::writeAttribute(out, L"update-action", foreignKey->getUpdateActionText());
+            xml::writeAttribute(out, "update-action", foreignKey->getUpdateActionText());
         if (foreignKey->getDeleteAction() != 0)
-            xml::writeAttribute(out, L"delete-action", foreignKey->getDeleteActionText());
+            xml::writeAttribute(out, "delete-action", foreignKey->getDeleteActionText());
         if (foreignKey->getMatchType() != 0)
-            xml::writeAttribute(out, L"match", foreignKey->getMatchTypeText());
+            xml::writeAttribute(out, "match", foreignKey->getMatchTypeText());
     }
     closeStartOrEmpty(out, nested);
     if (!nested)
@@ -494,7 +494,7 @@ void XmlSerialize::writeConstraint(std::wostream& out, unsigned depth, std::uint
     for (unsigned id = 1; id <= constraint.getColumnCount(); ++id)
         writeConstraintColumn(out, inner, *constraint.getColumn(id));
     if (type == constrainttype::kCheck)
-        writeTextElement(out, inner, L"search-condition",
+        writeTextElement(out, inner, "search-condition",
                          static_cast<const CheckConstraint&>(constraint).getSearchCondition());
     if (supporting)
         writeSupportingIndex(out, inner, *key);
@@ -505,21 +505,22 @@ void XmlSerialize::writeConstraint(std::wostream& out, unsigned depth, std::uint
     endTag(out, depth, tag);
 }
 
-void XmlSerialize::writeSupportingIndex(std::wostream& out, unsigned depth, const UniqueConstraint& key)
+void XmlSerialize::writeSupportingIndex(xml::Utf8XmlWriter& out, unsigned depth, const UniqueConstraint& key)
 {
     const Index* index = key.getSupportingIndex();
     if (!index)
         return;
-    openTag(out, depth, L"supporting-index");
+    openTag(out, depth, "supporting-index");
     const sql::Identifier& indexOwner = index->getSchemaName();
     const sql::Identifier& tableOwner = key.getOwner();
     if (!indexOwner.empty() && !tableOwner.empty() && indexOwner != tableOwner)
-        xml::writeAttribute(out, L"owner", indexOwner);
-    xml::writeAttribute(out, L"name", index->getName());
+        xml::writeAttribute(out, "owner", indexOwner);
+    xml::writeAttribute(out, "name", index->getName());
     closeEmpty(out);
 }
 
-void XmlSerialize::writeReferences(std::wostream& out, unsigned depth, std::uint32_t options, const ForeignKey& key)
+void XmlSerialize::writeReferences(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                                   const ForeignKey& key)
 {
     const UniqueConstraint* referenced = key.getReferencedKey();
     if (!referenced)
@@ -527,68 +528,69 @@ void XmlSerialize::writeReferences(std::wostream& out, unsigned depth, std::uint
     const bool report = (options & kReportForm) != 0;
     const bool sameOwner = referenced->getOwner() == key.getOwner();
     const unsigned inner = depth + 1;
-    bareStartTag(out, depth, L"references");
+    bareStartTag(out, depth, "references");
     if (!sameOwner || report) {
-        openTag(out, inner, L"table");
+        openTag(out, inner, "table");
         if (!sameOwner)
-            xml::writeAttribute(out, L"owner", referenced->getOwner());
+            xml::writeAttribute(out, "owner", referenced->getOwner());
         if (report && !sameOwner && isForeignTable(referenced->getTable()))
-            xml::writeAttribute(out, L"foreign", true);
-        xml::writeAttribute(out, L"name", referenced->getTableName());
+            xml::writeAttribute(out, "foreign", true);
+        xml::writeAttribute(out, "name", referenced->getTableName());
         closeEmpty(out);
     }
     if (sameOwner || report) {
-        openTag(out, inner, L"constraint");
-        xml::writeAttribute(out, L"name", referenced->getName());
+        openTag(out, inner, "constraint");
+        xml::writeAttribute(out, "name", referenced->getName());
         if (report)
-            writeWhenTrue(out, L"generated", referenced->isGenerated());
+            writeWhenTrue(out, "generated", referenced->isGenerated());
         closeEmpty(out);
     }
     if (!sameOwner || report)
         for (unsigned id = 1; id <= referenced->getColumnCount(); ++id)
             writeConstraintColumn(out, inner, *referenced->getColumn(id));
-    endTag(out, depth, L"references");
+    endTag(out, depth, "references");
 }
 
-void XmlSerialize::writeReferencedBy(std::wostream& out, unsigned depth, const UniqueConstraint& key)
+void XmlSerialize::writeReferencedBy(xml::Utf8XmlWriter& out, unsigned depth, const UniqueConstraint& key)
 {
     const unsigned inner = depth + 1;
     for (const ForeignKey* foreignKey : key.getRefByColl()) {
         const bool sameOwner = foreignKey->getOwner() == key.getOwner();
-        bareStartTag(out, depth, L"referenced-by");
-        openTag(out, inner, L"table");
+        bareStartTag(out, depth, "referenced-by");
+        openTag(out, inner, "table");
         if (!sameOwner)
-            xml::writeAttribute(out, L"owner", foreignKey->getOwner());
+            xml::writeAttribute(out, "owner", foreignKey->getOwner());
         if (!sameOwner && isForeignTable(foreignKey->getTable()))
-            xml::writeAttribute(out, L"foreign", true);
-        xml::writeAttribute(out, L"name", foreignKey->getTableName());
+            xml::writeAttribute(out, "foreign", true);
+        xml::writeAttribute(out, "name", foreignKey->getTableName());
         closeEmpty(out);
-        openTag(out, inner, L"constraint");
-        xml::writeAttribute(out, L"name", foreignKey->getName());
-        writeWhenTrue(out, L"generated", foreignKey->isGenerated());
+        openTag(out, inner, "constraint");
+        xml::writeAttribute(out, "name", foreignKey->getName());
+        writeWhenTrue(out, "generated", foreignKey->isGenerated());
         closeEmpty(out);
         for (unsigned id = 1; id <= foreignKey->getColumnCount(); ++id)
             writeConstraintColumn(out, inner, *foreignKey->getColumn(id));
-        endTag(out, depth, L"referenced-by");
+        endTag(out, depth, "referenced-by");
     }
 }
 
-void XmlSerialize::writeLobStorage(std::wostream& out, unsigned depth, std::uint32_t options, const LOBStorage& storage)
+void XmlSerialize::writeLobStorage(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
+                                   const LOBStorage& storage)
 {
     const bool partitioning = hasPartitioning(options, storage.getLobPartitioning());
     const bool nested = storage.getIndex() || partitioning;
-    openTag(out, depth, L"lob-storage");
-    xml::writeAttribute(out, L"column-name", storage.getColumnName().getSqlText());
-    xml::writeAttribute(out, L"segment-name", storage.getSegmentName());
-    writeWhenFalse(out, L"generated", storage.isGeneratedName());
-    xml::writeAttribute(out, L"chunk", static_cast<unsigned>(storage.getChunk()));
-    xml::writeAttribute(out, L"pct-version", storage.getPctVersion());
-    xml::writeAttribute(out, L"retention", storage.getRetention());
-    xml::writeAttribute(out, L"free-pools", storage.getFreePools());
-    writeWhenFalse(out, L"in-row", storage.isInRow());
+    openTag(out, depth, "lob-storage");
+    xml::writeAttribute(out, "column-name", storage.getColumnName().getSqlText());
+    xml::writeAttribute(out, "segment-name", storage.getSegmentName());
+    writeWhenFalse(out, "generated", storage.isGeneratedName());
+    xml::writeAttribute(out, "chunk", static_cast<unsigned>(storage.getChunk()));
+    xml::writeAttribute(out, "pct-version", storage.getPctVersion());
+    xml::writeAttribute(out, "retention", storage.getRetention());
+    xml::writeAttribute(out, "free-pools", storage.getFreePools());
+    writeWhenFalse(out, "in-row", storage.isInRow());
     if (storage.getCacheType() != lobcache::kUndefined)
-        xml::writeAttribute(out, L"cache", storage.getCacheText());
-    writeWhenFalse(out, L"logging", storage.isLogging());
+        xml::writeAttribute(out, "cache", storage.getCacheText());
+    writeWhenFalse(out, "logging", storage.isLogging());
     closeStartOrEmpty(out, nested);
     if (!nested)
         return;
@@ -596,31 +598,32 @@ void XmlSerialize::writeLobStorage(std::wostream& out, unsigned depth, std::uint
         writeIndex(out, depth + 1, options, *index);
     if (partitioning)
         writeLobPartitioning(out, depth + 1, options, *storage.getLobPartitioning());
-    endTag(out, depth, L"lob-storage");
+    endTag(out, depth, "lob-storage");
 }
 
-void XmlSerialize::writeIndexColumn(std::wostream& out, unsigned depth, const IndexColumn& column, const Index& index)
+void XmlSerialize::writeIndexColumn(xml::Utf8XmlWriter& out, unsigned depth, const IndexColumn& column,
+                                    const Index& index)
 {
-    openTag(out, depth, L"column");
+    openTag(out, depth, "column");
     const sql::QualifiedName columnTable =
         column.getTableName().empty() ? sql::QualifiedName() : column.getQualifiedTableName(nullptr);
     if (!columnTable.getName().empty() && columnTable != index.getOwnerQualifiedName(nullptr)) {
         if (columnTable.getSchema() != index.getTableOwner(nullptr))
-            xml::writeAttribute(out, L"owner", columnTable.getSchema());
-        xml::writeAttribute(out, L"table", columnTable.getName());
+            xml::writeAttribute(out, "owner", columnTable.getSchema());
+        xml::writeAttribute(out, "table", columnTable.getName());
     }
-    writeColumnText(out, L"name", column);
-    writeWhenTrue(out, L"descending", column.isDescending());
+    writeColumnText(out, "name", column);
+    writeWhenTrue(out, "descending", column.isDescending());
     if (column.getExpression().empty()) {
         closeEmpty(out);
         return;
     }
     xml::closeStartTag(out, 1, 0);
-    writeTextContent(out, 0, L"expression", column.getExpression(), 0);
-    xml::writeEndTag(out, L"column", 0, 1);
+    writeTextContent(out, 0, "expression", column.getExpression(), 0);
+    xml::writeEndTag(out, "column", 0, 1);
 }
 
-void XmlSerialize::writeIndex(std::wostream& out, unsigned depth, std::uint32_t options, const Index& index,
+void XmlSerialize::writeIndex(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Index& index,
                               const std::wstring* ddl)
 {
     const sql::Identifier& tableOwner = index.getTableOwner(nullptr);
@@ -631,30 +634,30 @@ void XmlSerialize::writeIndex(std::wostream& out, unsigned depth, std::uint32_t 
     const bool nested = index.getColumnCount() > 0 || index.getJoinConditionCount() > 0 || parallel || segment ||
                         partitioning || !index.getDependencies().empty() || ddl;
 
-    openTag(out, depth, L"index");
+    openTag(out, depth, "index");
     if ((options & kReportForm) || (!indexOwner.empty() && !tableOwner.empty() && indexOwner != tableOwner))
-        xml::writeAttribute(out, L"owner", indexOwner);
-    xml::writeAttribute(out, L"name", index.getName());
-    writeWhenTrue(out, L"generated", index.isGenerated());
-    xml::writeAttribute(out, L"type", index.getIndexTypeName());
+        xml::writeAttribute(out, "owner", indexOwner);
+    xml::writeAttribute(out, "name", index.getName());
+    writeWhenTrue(out, "generated", index.isGenerated());
+    xml::writeAttribute(out, "type", index.getIndexTypeName());
     if (index.getIndexType() == Index::kDomain) {
         const sql::Identifier& typeOwner = index.getDomainIndexTypeOwner(nullptr);
         if (!typeOwner.empty()) {
             if (typeOwner != indexOwner)
-                xml::writeAttribute(out, L"index-type-owner", typeOwner);
-            xml::writeAttribute(out, L"index-type-name", index.getDomainIndexTypeName());
+                xml::writeAttribute(out, "index-type-owner", typeOwner);
+            xml::writeAttribute(out, "index-type-name", index.getDomainIndexTypeName());
         }
-        xml::writeAttribute(out, L"index-type-parameters", index.getParameters());
+        xml::writeAttribute(out, "index-type-parameters", index.getParameters());
     }
-    writeWhenTrue(out, L"reversed", index.isReversed());
-    writeWhenTrue(out, L"unique", index.isUnique());
-    xml::writeAttribute(out, L"prefix-length", index.getPrefixLength());
-    writeWhenTrue(out, L"partitioned", index.isPartitioned());
-    writeWhenTrue(out, L"temporary", index.isTemporary());
-    writeWhenTrue(out, L"secondary", index.isSecondary());
-    writeWhenFalse(out, L"valid", index.isValid());
-    writeWhenFalse(out, L"logging", index.isLogging());
-    writeWhenTrue(out, L"analyzed", index.isAnalyzed());
+    writeWhenTrue(out, "reversed", index.isReversed());
+    writeWhenTrue(out, "unique", index.isUnique());
+    xml::writeAttribute(out, "prefix-length", index.getPrefixLength());
+    writeWhenTrue(out, "partitioned", index.isPartitioned());
+    writeWhenTrue(out, "temporary", index.isTemporary());
+    writeWhenTrue(out, "secondary", index.isSecondary());
+    writeWhenFalse(out, "valid", index.isValid());
+    writeWhenFalse(out, "logging", index.isLogging());
+    writeWhenTrue(out, "analyzed", index.isAnalyzed());
     closeStartOrEmpty(out, nested);
     if (!nested)
         return;
@@ -663,13 +666,13 @@ void XmlSerialize::writeIndex(std::wostream& out, unsigned depth, std::uint32_t 
         writeIndexColumn(out, inner, *index.getColumn(id), index);
     for (unsigned pos = 0; pos < index.getJoinConditionCount(); ++pos) {
         const int at = static_cast<int>(pos);
-        openTag(out, inner, L"join-condition");
-        xml::writeAttribute(out, L"fact-column-name", index.getFactColumnName(at));
+        openTag(out, inner, "join-condition");
+        xml::writeAttribute(out, "fact-column-name", index.getFactColumnName(at));
         const sql::Identifier& joinOwner = index.getJoinTableOwner(at, nullptr);
         if (!joinOwner.empty() && joinOwner != tableOwner)
-            xml::writeAttribute(out, L"join-table-owner", joinOwner);
-        xml::writeAttribute(out, L"join-table-name", index.getJoinTableName(at));
-        xml::writeAttribute(out, L"join-column-name", index.getJoinColumnName(at));
+            xml::writeAttribute(out, "join-table-owner", joinOwner);
+        xml::writeAttribute(out, "join-table-name", index.getJoinTableName(at));
+        xml::writeAttribute(out, "join-column-name", index.getJoinColumnName(at));
         closeEmpty(out);
     }
     if (parallel)
@@ -678,7 +681,7 @@ void XmlSerialize::writeIndex(std::wostream& out, unsigned depth, std::uint32_t 
     if (partitioning)
         writeIndexPartitioning(out, inner, options, *index.getPartitioning());
     writeDependencies(out, inner, index.getDependencies(), indexOwner);
-    writeObjectEnd(out, depth, L"index", ddl);
+    writeObjectEnd(out, depth, "index", ddl);
 }
 
 } // namespace orvo::schema

@@ -159,9 +159,52 @@ TEST_F(Utf16Ofstream, failedWriteKeepsThePreviousFile)
         buffer.close();
         FAIL() << "close reported success";
     } catch (const transcode::IOError& error) {
-        EXPECT_EQ(std::string(error.what()), "Error writing to file \"" + fs::path(file).string() +
-                                                 "\": No space left on device\n");
+        EXPECT_EQ(std::string(error.what()),
+                  "Error writing to file \"" + fs::path(file).string() + "\": No space left on device\n");
     }
+    EXPECT_EQ(read(file), "previous");
+    EXPECT_EQ(entries(), std::vector<std::string>{"keep.txt"});
+}
+
+// Encoded bytes follow the text written before them, with the same line-feed translation and CR state.
+TEST_F(Utf16Ofstream, encodedBytesJoinTheTextInOrder)
+{
+    const std::wstring file = path("mixed.txt");
+    {
+        utf16_ofstream out(file);
+        out << L"\u00E9\r";
+        const std::string bytes = "\na\nb\r\n\xC3\xA9";
+        out.writeEncoded(bytes.data(), bytes.size());
+        out << L"\n";
+        const std::string large(30000, '\n');
+        out.writeEncoded(large.data(), large.size());
+        out.close();
+    }
+    std::string expected = "\xC3\xA9\r\na\r\nb\r\n\xC3\xA9\r\n";
+    for (int idx = 0; idx < 30000; ++idx)
+        expected += "\r\n";
+    EXPECT_EQ(read(file), expected);
+
+    RecordingBuffer plain(false);
+    plain.open(path("plain.txt"));
+    std::wostream wide(&plain);
+    wide << L"a\n";
+    const std::string large(40000, 'b');
+    plain.writeEncoded(large.data(), large.size());
+    plain.close();
+    EXPECT_EQ(read(path("plain.txt")), "a\n" + large);
+}
+
+TEST_F(Utf16Ofstream, failedEncodedWriteKeepsThePreviousFile)
+{
+    const std::wstring file = path("keep.txt");
+    write(file, "previous");
+    RecordingBuffer buffer(true);
+    buffer.failAtWrite = 0;
+    buffer.open(file);
+    const std::string bytes(40000, 'n');
+    EXPECT_THROW(buffer.writeEncoded(bytes.data(), bytes.size()), transcode::IOError);
+    EXPECT_THROW(buffer.close(), transcode::IOError);
     EXPECT_EQ(read(file), "previous");
     EXPECT_EQ(entries(), std::vector<std::string>{"keep.txt"});
 }
@@ -289,9 +332,9 @@ TEST_F(Utf16Ofstream, windowsCodePage)
 TEST_F(Utf16Ofstream, ebcdicLineFeedIsNeverTranslated)
 {
     // Pages the ICU data carries; each writes LF as 0x25 and never adds a CR.
-    for (const unsigned codePage : {37u, 500u, 870u, 875u, 1026u, 1047u, 1140u, 1141u, 1142u, 1143u, 1144u, 1145u,
-                                    1146u, 1147u, 1148u, 1149u, 20273u, 20277u, 20278u, 20280u, 20284u, 20285u,
-                                    20290u, 20297u, 20420u, 20424u, 20838u, 20871u, 21025u}) {
+    for (const unsigned codePage : {37u,    500u,   870u,   875u,   1026u,  1047u,  1140u,  1141u,  1142u,  1143u,
+                                    1144u,  1145u,  1146u,  1147u,  1148u,  1149u,  20273u, 20277u, 20278u, 20280u,
+                                    20284u, 20285u, 20290u, 20297u, 20420u, 20424u, 20838u, 20871u, 21025u}) {
         EXPECT_EQ(written(L"\n", codePage, true), "\x25") << codePage;
     }
     EXPECT_EQ(written(L"A?\n", 37, true), "\xC1\x6F\x25");

@@ -1,6 +1,6 @@
+#include "foundation/transcode/UtfConversion.h"
 #include "foundation/transcode/TranscodeError.h"
 #include "foundation/transcode/Utf8Iterator.h"
-#include "foundation/transcode/UtfConversion.h"
 #include "foundation/transcode/Win32Text.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +23,7 @@ std::wstring fromUtf8(const std::string& bytes)
     return transcode::toWString(bytes.data(), bytes.size());
 }
 
-template <typename Fn>
-std::string errorOf(Fn&& fn)
+template <typename Fn> std::string errorOf(Fn&& fn)
 {
     try {
         fn();
@@ -65,6 +64,53 @@ TEST(UtfConversion, badUtf16RaisesFromLengthAndConversion)
         char dest[16];
         EXPECT_EQ(errorOf([&] { transcode::utf16ToUtf8(dest, c.text.data(), c.text.size()); }), c.message);
     }
+}
+
+// The ASCII runs are copied sixteen units at a time: non-ASCII text just before, on and just after a block's edge,
+// in the first and a later block, must come out as the per-character encoding.
+TEST(UtfConversion, encodesNonAsciiAroundSixteenUnitBlocks)
+{
+    const std::wstring pair{kHigh, kLow};
+    const struct {
+        std::wstring text;
+        std::string bytes;
+    } cases[] = {
+        {std::wstring(15, L'a') + L"\u00E9", std::string(15, 'a') + "\xC3\xA9"},
+        {std::wstring(16, L'a') + L"\u00E9", std::string(16, 'a') + "\xC3\xA9"},
+        {std::wstring(17, L'a') + L"\u00E9", std::string(17, 'a') + "\xC3\xA9"},
+        {L"\u00E9" + std::wstring(16, L'b'), "\xC3\xA9" + std::string(16, 'b')},
+        {L"\u00E9" + std::wstring(15, L'b') + L"\u20AC" + std::wstring(16, L'c'),
+         "\xC3\xA9" + std::string(15, 'b') + "\xE2\x82\xAC" + std::string(16, 'c')},
+        {std::wstring(31, L'a') + L"\u07FF" + std::wstring(32, L'b'),
+         std::string(31, 'a') + "\xDF\xBF" + std::string(32, 'b')},
+        {std::wstring(32, L'a') + L"\u0080", std::string(32, 'a') + "\xC2\x80"},
+        // A pair across the edge of a block, and a character above U+FFFF in one element.
+        {std::wstring(15, L'a') + pair + std::wstring(16, L'b'),
+         std::string(15, 'a') + "\xF0\x9F\x98\x80" + std::string(16, 'b')},
+        {std::wstring(16, L'a') + L"\U0001F600" + std::wstring(17, L'b'),
+         std::string(16, 'a') + "\xF0\x9F\x98\x80" + std::string(17, 'b')},
+        // U+007F is still ASCII; every unit of a block non-ASCII.
+        {std::wstring(16, L'\u007F') + L"x", std::string(16, '\x7F') + "x"},
+        {std::wstring(16, L'\u00FF'),
+         [] {
+             std::string bytes;
+             for (int idx = 0; idx < 16; ++idx)
+                 bytes += "\xC3\xBF";
+             return bytes;
+         }()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(toUtf8(c.text), c.bytes) << c.text.size() << " units";
+        // Decoding gives one element per code point, so the pair comes back as one.
+        if (c.text.find(kHigh) == std::wstring::npos) {
+            EXPECT_EQ(fromUtf8(c.bytes), c.text);
+        }
+    }
+    // A bad unit after a full ASCII block is still found.
+    const std::wstring bad = std::wstring(16, L'a') + kLow;
+    char dest[64];
+    EXPECT_EQ(errorOf([&] { transcode::utf16ToUtf8(dest, bad.data(), bad.size()); }),
+              "Corrupt or invalid UTF-16 sequence [ lengthInUtf8OfUft16(): high surrogate out of range ]");
 }
 
 TEST(UtfConversion, decodesUtf8)
@@ -164,9 +210,9 @@ TEST(Win32Text, transcodeErrorCarriesItsMessageAsUtf8)
 {
     const transcode::TranscodeError error(L"\u00C4rger");
     EXPECT_STREQ(error.what(), "\xC3\x84rger");
-    EXPECT_STREQ(Win32::conversionError(L"Win32::WideCharToMultiByte()", Win32::ConversionFailure::InvalidParameter)
-                     .what(),
-                 "Win32::WideCharToMultiByte(): Invalid parameter");
+    EXPECT_STREQ(
+        Win32::conversionError(L"Win32::WideCharToMultiByte()", Win32::ConversionFailure::InvalidParameter).what(),
+        "Win32::WideCharToMultiByte(): Invalid parameter");
 }
 
 } // namespace

@@ -73,6 +73,18 @@ void utf16_ofstream::detach() noexcept
     buffer_.reset();
 }
 
+void utf16_ofstream::writeEncoded(const char* bytes, std::size_t count)
+{
+    if (!buffer_ || !*this)
+        return;
+    try {
+        buffer_->writeEncoded(bytes, count);
+    } catch (...) {
+        setstate(std::ios_base::badbit);
+        throw;
+    }
+}
+
 bool utf16_ofstream::hasUnmappedChars()
 {
     if (!buffer_)

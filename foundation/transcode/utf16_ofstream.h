@@ -32,6 +32,10 @@ public:
     /// Flushes and closes the file and releases the buffer; see utf16_ofstreambuf::close.
     void close();
 
+    /// Bytes already in the file's encoding, after the text written so far (utf16_ofstreambuf::writeEncoded).
+    /// A failed stream or one without a file drops them; a failure of the buffer sets badbit and is raised.
+    void writeEncoded(const char* bytes, std::size_t count);
+
     /// Whether, since the file was opened, a character had no mapping in the code page.
     /// Flushes the stream first, so that everything written so far is counted.
     bool hasUnmappedChars();

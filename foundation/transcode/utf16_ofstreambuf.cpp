@@ -243,6 +243,42 @@ int utf16_ofstreambuf::sync()
     return 0;
 }
 
+void utf16_ofstreambuf::writeEncoded(const char* bytes, std::size_t count)
+{
+    encodePutArea();
+    if (!translate_) {
+        if (count <= byteRoom()) {
+            std::memcpy(byteEnd(), bytes, count);
+            byteSize_ += count;
+        } else {
+            flushBytes(true);
+            writeAll(bytes, count);
+        }
+        if (byteSize_ >= kBlockSize)
+            flushBytes(false);
+        return;
+    }
+    // CR before each LF that does not follow a CR, with the CR state of the text before.
+    const char* const end = bytes + count;
+    while (bytes != end) {
+        if (byteRoom() < 2)
+            flushBytes(true);
+        char* out = byteEnd();
+        char* const stop = out + (byteRoom() - 1);
+        bool lastWasCr = lastWasCr_;
+        for (; bytes != end && out < stop; ++bytes) {
+            if (*bytes == '\n' && !lastWasCr)
+                *out++ = '\r';
+            *out++ = *bytes;
+            lastWasCr = *bytes == '\r';
+        }
+        lastWasCr_ = lastWasCr;
+        byteSize_ = static_cast<std::size_t>(out - bytes_.get());
+    }
+    if (byteSize_ >= kBlockSize)
+        flushBytes(false);
+}
+
 void utf16_ofstreambuf::encodePutArea()
 {
     const wchar_t* begin = pbase();

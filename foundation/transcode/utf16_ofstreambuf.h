@@ -42,6 +42,10 @@ public:
     /// written in place keeps what reached it.
     void discard() noexcept;
 
+    /// Appends bytes already in the file's encoding after the text written so far, with the same line-feed
+    /// translation and the same failures as text; without a file they are dropped.
+    void writeEncoded(const char* bytes, std::size_t count);
+
     bool isOpen() const noexcept { return fd_ >= 0; }
     bool translatesLineFeeds() const noexcept { return translate_; }
 

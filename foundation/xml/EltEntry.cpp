@@ -61,7 +61,13 @@ void EltEntry::addChild(EltEntry* child)
         throw SAXException(4, 0,
                            L"EltEntry::addChild(): Duplicate element tag name found when adding child element (" +
                                child->getDescription() + L") to element (" + getDescription() + L").");
-    children_.insert(pos, child);
+    const auto indexed = childIndex_.emplace(std::wstring_view(child->getTag()), child).first;
+    try {
+        children_.insert(pos, child);
+    } catch (...) {
+        childIndex_.erase(indexed);
+        throw;
+    }
 }
 
 void EltEntry::addAttributeDef(const wchar_t* name, int kind, const wchar_t* defaultValue, const wchar_t* const* values)
@@ -80,27 +86,27 @@ void EltEntry::addAttributeDef(const wchar_t* name, int kind, const wchar_t* def
                                L" to element (" + getDescription() + L").");
     auto def = std::make_unique<AttributeDef>(name, kind, defaultValue, values);
     const bool required = def->getKind() == AttributeDef::kRequired;
-    attributeDefs_.insert(pos, std::move(def));
+    const auto indexed = attributeIndex_.emplace(std::wstring_view(def->getName()), def.get()).first;
+    try {
+        attributeDefs_.insert(pos, std::move(def));
+    } catch (...) {
+        attributeIndex_.erase(indexed);
+        throw;
+    }
     if (required)
         ++requiredCount_;
 }
 
 const EltEntry* EltEntry::findChild(const wchar_t* tag) const noexcept
 {
-    const auto pos =
-        std::lower_bound(children_.begin(), children_.end(), tag, [](const EltEntry* entry, const wchar_t* wanted) {
-            return compareUnits(entry->getTag(), wanted) < 0;
-        });
-    return pos != children_.end() && compareUnits((*pos)->getTag(), tag) == 0 ? *pos : nullptr;
+    const auto pos = childIndex_.find(std::wstring_view(tag));
+    return pos != childIndex_.end() ? pos->second : nullptr;
 }
 
 const AttributeDef* EltEntry::findAttributeDef(const wchar_t* name) const noexcept
 {
-    const auto pos = std::lower_bound(attributeDefs_.begin(), attributeDefs_.end(), name,
-                                      [](const std::unique_ptr<AttributeDef>& def, const wchar_t* wanted) {
-                                          return compareUnits(def->getName().c_str(), wanted) < 0;
-                                      });
-    return pos != attributeDefs_.end() && compareUnits((*pos)->getName().c_str(), name) == 0 ? pos->get() : nullptr;
+    const auto pos = attributeIndex_.find(std::wstring_view(name));
+    return pos != attributeIndex_.end() ? pos->second : nullptr;
 }
 
 } // namespace XmlSaxParser

@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace XmlSaxParser {
@@ -54,6 +56,9 @@ private:
     CreateFunction create_;
     std::vector<EltEntry*> children_;
     std::vector<std::unique_ptr<AttributeDef>> attributeDefs_;
+    // The same children and declarations by exact name, for the lookups of every start tag.
+    std::unordered_map<std::wstring_view, const EltEntry*> childIndex_;
+    std::unordered_map<std::wstring_view, const AttributeDef*> attributeIndex_;
     int requiredCount_ = 0;
 };
 
