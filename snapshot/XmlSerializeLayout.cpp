@@ -1,8 +1,5 @@
 #include "snapshot/XmlSerializeLayout.h"
 
-#include "dbi/GregorianCalendar.h"
-#include "dbi/Number.h"
-#include "dbi/Timestamp.h"
 #include "foundation/util/Utf16.h"
 #include "foundation/xml/Utf8XmlWriter.h"
 #include "schema/ColumnList.h"
@@ -11,26 +8,6 @@
 #include "schema/SegmentAttributes.h"
 #include "schema/VTColumn.h"
 #include "snapshot/XmlSerialize.h"
-
-namespace orvo::xml {
-
-void writeAttribute(Utf8XmlWriter& out, const char* name, const dbi::Number& value)
-{
-    if (!value.isNull())
-        writeAttribute(out, name, value.toString(L'.'));
-}
-
-void writeAttribute(Utf8XmlWriter& out, const char* name, const dbi::Timestamp& value)
-{
-    if (value.isNull())
-        return;
-    static const dbi::GregorianCalendar& calendar = dbi::GregorianCalendar::getInstance();
-    wchar_t buffer[256];
-    calendar.format(buffer, sizeof buffer / sizeof buffer[0], &value, L"%Y-%m-%dT%H:%M:%S%z");
-    writeAttribute(out, name, static_cast<const wchar_t*>(buffer));
-}
-
-} // namespace orvo::xml
 
 namespace orvo::schema::snapshotlayout {
 

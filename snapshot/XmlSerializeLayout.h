@@ -1,6 +1,7 @@
 // The snapshot writer's layout rules: two blanks per level, " >" and " />" after attributes, flag forms.
 #pragma once
 
+#include "dbi/XmlDbiWriter.h"
 #include "foundation/sql/Identifier.h"
 #include "foundation/xml/Utf8XmlWriter.h"
 
@@ -8,19 +9,6 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
-
-namespace dbi {
-class Number;
-class Timestamp;
-} // namespace dbi
-
-namespace orvo::xml {
-
-// The attribute forms of dbi/XmlDbiWriter.h for the UTF-8 writer: nothing at all when null.
-void writeAttribute(Utf8XmlWriter& out, const char* name, const dbi::Number& value);
-void writeAttribute(Utf8XmlWriter& out, const char* name, const dbi::Timestamp& value);
-
-} // namespace orvo::xml
 
 namespace orvo::schema {
 class ColumnList;

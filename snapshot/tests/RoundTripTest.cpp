@@ -496,9 +496,11 @@ TEST(SnapshotRoundTripTest, rewritingWhatWasReadGivesTheSameBytesAndAnEqualModel
 
     const std::string first = testing::writeSnapshot(*model, options);
     for (const Family& family : families())
-        for (const std::wstring& element : family.elements)
-            EXPECT_NE(first.find("<" + std::string(element.begin(), element.end())), std::string::npos)
-                << family.name << ": " << std::string(element.begin(), element.end());
+        for (const std::wstring& element : family.elements) {
+            std::string tag(1, '<');
+            tag.append(element.begin(), element.end());
+            EXPECT_NE(first.find(tag), std::string::npos) << family.name << ": " << tag;
+        }
 
     std::unique_ptr<Database> read;
     ASSERT_NO_THROW(read = testing::readSnapshot(first));
