@@ -549,7 +549,7 @@ std::array<int, 3> DictionaryBuilder::addSegment(const std::string& owner, const
 }
 
 void DictionaryBuilder::addTabRow(int objectNumber, const Segment& segment, std::array<int, 3> place, int bobj,
-                                  int property, int flags, int columns, const Table* table)
+                                  std::int64_t property, int flags, int columns, const Table* table)
 {
     const auto parallel = [](const std::optional<int>& value) {
         return value ? Value(std::int64_t{*value}) : Value(std::int64_t{32767});
@@ -564,7 +564,7 @@ void DictionaryBuilder::addTabRow(int objectNumber, const Segment& segment, std:
          Value(std::int64_t{segment.iniTrans}), Value(std::int64_t{segment.maxTrans}), Value(std::int64_t{flags}),
          analyzed ? Value(*table->numRows) : Value(), analyzed ? Value(std::string(kCreated)) : Value(),
          table != nullptr ? parallel(table->degree) : Value(std::int64_t{1}),
-         table != nullptr ? parallel(table->instances) : Value(std::int64_t{1}), Value(std::int64_t{property})});
+         table != nullptr ? parallel(table->instances) : Value(std::int64_t{1}), Value(property)});
     if (profile_.serverType() >= 5)
         run("UPDATE \"TAB$\" SET \"DATAOBJ#\" = ?1 WHERE \"OBJ#\" = ?1", {Value(std::int64_t{objectNumber})});
 }
@@ -650,6 +650,17 @@ void DictionaryBuilder::addColumns(int objectNumber, const std::string& owner, c
 
 int DictionaryBuilder::addTable(const Table& table)
 {
+    if (table.external && profile_.serverType() < 9)
+        throw std::invalid_argument("external tables exist from 9.0");
+    if (table.xml && profile_.serverType() < 10)
+        throw std::invalid_argument("XMLType tables exist from 9.2");
+    if (table.xml && table.objectType.empty()) {
+        if (types_.find({"SYS", "XMLTYPE"}) == types_.end())
+            addObjectType("SYS", "XMLTYPE");
+        Table xmlTable = table;
+        xmlTable.objectType = "SYS.XMLTYPE";
+        return addTable(xmlTable);
+    }
     const bool iot = table.kind == TableKind::IndexOrganized;
     const bool temporary = table.kind == TableKind::Temporary;
     const int number = addObject(table.owner, table.name, 2);
@@ -662,9 +673,11 @@ int DictionaryBuilder::addTable(const Table& table)
         objectFlags |= 128;
     if (objectFlags != 0)
         setObjectFlags(number, objectFlags);
-    int property = 0;
+    std::int64_t property = 0;
     if (!table.objectType.empty())
         property |= 1;
+    if (table.external)
+        property |= std::int64_t{2147483648};
     if (table.partitioned)
         property |= 32;
     if (iot)
@@ -686,20 +699,76 @@ int DictionaryBuilder::addTable(const Table& table)
         flags |= 2097152;
     if (table.rowDependencies)
         flags |= 8388608;
-    // Index-organised, temporary and partitioned tables have no segment of their own.
+    ClusterInfo* cluster = nullptr;
+    if (!table.cluster.empty()) {
+        const auto found =
+            clusters_.find({table.clusterOwner.empty() ? table.owner : table.clusterOwner, table.cluster});
+        if (found == clusters_.end())
+            throw std::invalid_argument("unknown cluster " + table.cluster);
+        cluster = &found->second;
+        if (table.clusterColumns.size() != columns_[cluster->objectNumber].size())
+            throw std::invalid_argument("the table " + table.name + " does not name every key column of " +
+                                        table.cluster);
+        property |= 1024;
+    }
+    // Index-organised, temporary and partitioned tables have no segment of their own; clustered tables are
+    // stored in their cluster's.
     std::array<int, 3> place{tablespaceFor(table.owner, table.segment.tablespace), 0, 0};
-    if (!iot && !temporary && !table.partitioned)
+    if (cluster != nullptr)
+        place = cluster->place;
+    else if (!iot && !temporary && !table.partitioned && !table.external)
         place = addSegment(table.owner, table.segment, table.compressed);
     int visible = 0;
     for (const Column& column : table.columns)
         visible += column.hidden ? 0 : 1;
-    addTabRow(number, table.segment, place, 0, property, flags, visible, &table);
+    addTabRow(number, cluster != nullptr ? cluster->segment : table.segment, place,
+              cluster != nullptr ? cluster->objectNumber : 0, property, flags, visible, &table);
     int internal = 1;
     if (!table.objectType.empty()) {
         addColumn(number, table.owner, {"SYS_NC_OID$", "RAW(16)", true, {}, true}, 0, internal++);
         addColumn(number, table.owner, {"SYS_NC_ROWINFO$", table.objectType, true, {}, true}, 0, internal++);
     }
     addColumns(number, table.owner, table.columns, 1, internal);
+    if (cluster != nullptr)
+        placeInCluster(number, table, *cluster);
+    if (table.nested && !table.parent.empty()) {
+        const int parent = objectNumber(table.owner, table.parent, 2);
+        bool found = false;
+        for (const ColumnNumbers& column : columns_[parent]) {
+            if (column.name != table.parentColumn)
+                continue;
+            run("INSERT INTO \"NTAB$\" (\"OBJ#\", \"COL#\", \"INTCOL#\", \"NTAB#\", \"NAME\") VALUES (?1, ?2, ?3, ?4, "
+                "?5)",
+                {Value(std::int64_t{parent}), Value(std::int64_t{column.column}), Value(std::int64_t{column.internal}),
+                 Value(std::int64_t{number}), Value(column.name)});
+            found = true;
+        }
+        if (!found)
+            throw std::invalid_argument("unknown column " + table.parentColumn + " of " + table.parent);
+    }
+    if (table.external) {
+        const Table::External& external = *table.external;
+        // par_type 2: the access parameters are a CLOB.
+        run("INSERT INTO \"EXTERNAL_TAB$\" (\"OBJ#\", \"DEFAULT_DIR\", \"TYPE$\", \"NR_LOCATIONS\", \"REJECT_LIMIT\","
+            " \"PAR_TYPE\", \"PARAM_CLOB\") VALUES (?1, ?2, ?3, ?4, ?5, 2, ?6)",
+            {Value(std::int64_t{number}), Value(external.defaultDirectory), Value(external.driver),
+             Value(static_cast<std::int64_t>(external.locations.size())),
+             Value(external.rejectLimit.value_or(2147483647)), Value(external.accessParameters)});
+        for (std::size_t i = 0; i < external.locations.size(); ++i)
+            run("INSERT INTO \"EXTERNAL_LOCATION$\" (\"OBJ#\", \"POSITION\", \"DIR\", \"NAME\") VALUES (?1, ?2, ?3, "
+                "?4)",
+                {Value(std::int64_t{number}), Value(static_cast<std::int64_t>(i + 1)),
+                 Value(external.locations[i].first), Value(external.locations[i].second)});
+    }
+    if (table.xml) {
+        const Table::Xml& xml = *table.xml;
+        run("INSERT INTO \"ORAEMU_XML_TABLES$\" (\"OBJ#\", \"SCHEMA_URL\", \"SCHEMA_OWNER\", \"ELEMENT_NAME\","
+            " \"OBJECT_RELATIONAL\") VALUES (?1, ?2, ?3, ?4, ?5)",
+            {Value(std::int64_t{number}), Value(xml.objectRelational ? xml.schemaUrl : std::string()),
+             Value(xml.objectRelational ? xml.schemaOwner : std::string()),
+             Value(xml.objectRelational ? xml.element : std::string()),
+             Value(std::int64_t{xml.objectRelational ? 1 : 0})});
+    }
     for (const Column& column : table.columns) {
         if (!column.nullable) {
             Constraint notNull;
@@ -723,6 +792,103 @@ int DictionaryBuilder::addTable(const Table& table)
                   nullptr);
         addColumn(mapping, table.owner, {"SYS_NC_01", "UROWID", true, {}, false}, 1, 1);
     }
+    return number;
+}
+
+void DictionaryBuilder::placeInCluster(int objectNumber, const Table& table, ClusterInfo& cluster)
+{
+    // The key columns come first in the rows of the cluster, the others follow in their order.
+    const std::vector<ColumnNumbers>& columns = columns_[objectNumber];
+    const int keys = static_cast<int>(table.clusterColumns.size());
+    int next = keys + 1;
+    for (const ColumnNumbers& column : columns) {
+        int segment = 0;
+        for (int k = 0; k < keys; ++k) {
+            if (table.clusterColumns[static_cast<std::size_t>(k)] == column.name)
+                segment = k + 1;
+        }
+        run("UPDATE \"COL$\" SET \"SEGCOL#\" = ?3 WHERE \"OBJ#\" = ?1 AND \"INTCOL#\" = ?2",
+            {Value(std::int64_t{objectNumber}), Value(std::int64_t{column.internal}),
+             Value(std::int64_t{segment != 0 ? segment : next++})});
+    }
+    for (const std::string& key : table.clusterColumns) {
+        bool found = false;
+        for (const ColumnNumbers& column : columns)
+            found = found || column.name == key;
+        if (!found)
+            throw std::invalid_argument("unknown column " + key + " of " + table.name);
+    }
+    // Oracle 7 names the cluster in clu#.
+    run(std::string("UPDATE \"TAB$\" SET \"TAB#\" = ?2, \"CLUCOLS\" = ?3") +
+            (profile_.serverType() < 5 ? ", \"CLU#\" = ?4" : "") + " WHERE \"OBJ#\" = ?1",
+        profile_.serverType() < 5
+            ? std::vector<Value>{Value(std::int64_t{objectNumber}), Value(std::int64_t{++cluster.tables}),
+                                 Value(std::int64_t{keys}), Value(std::int64_t{cluster.objectNumber})}
+            : std::vector<Value>{Value(std::int64_t{objectNumber}), Value(std::int64_t{++cluster.tables}),
+                                 Value(std::int64_t{keys})});
+}
+
+int DictionaryBuilder::addCluster(const Cluster& cluster)
+{
+    const bool hash = cluster.kind == ClusterKind::Hash;
+    if (cluster.columns.empty())
+        throw std::invalid_argument("a cluster needs key columns");
+    if (hash && cluster.hashKeys <= 0)
+        throw std::invalid_argument("a hash cluster needs HASHKEYS");
+    const int number = addObject(cluster.owner, cluster.name, 3);
+    const std::array<int, 3> place = addSegment(cluster.owner, cluster.segment, false);
+    const Segment& segment = cluster.segment;
+    const bool old = profile_.serverType() < 5;
+    // From 8.0 32767 is DEFAULT; Oracle 7 stores DEFAULT as 1 and a degree of 1 as 0, and keeps the cache flag
+    // above the instances.
+    const auto parallel = [&](const std::optional<int>& value) -> std::int64_t {
+        if (!value)
+            return old ? 1 : 32767;
+        return old && *value == 1 ? 0 : *value;
+    };
+    const int func = !hash ? 0 : cluster.hashExpression.empty() ? 1 : 2;
+    std::string sql = "INSERT INTO \"CLU$\" (\"OBJ#\", \"TS#\", \"FILE#\", \"BLOCK#\", \"COLS\", \"PCTFREE$\","
+                      " \"PCTUSED$\", \"INITRANS\", \"MAXTRANS\", \"SIZE$\", \"HASHFUNC\", \"HASHKEYS\", \"FUNC\","
+                      " \"EXTIND\", \"AVGCHN\"";
+    std::vector<Value> values{Value(std::int64_t{number}),
+                              Value(std::int64_t{place[0]}),
+                              Value(std::int64_t{place[1]}),
+                              Value(std::int64_t{place[2]}),
+                              Value(static_cast<std::int64_t>(cluster.columns.size())),
+                              Value(std::int64_t{segment.pctFree}),
+                              Value(std::int64_t{segment.pctUsed}),
+                              Value(std::int64_t{segment.iniTrans}),
+                              Value(std::int64_t{segment.maxTrans}),
+                              cluster.keySize ? Value(*cluster.keySize) : Value(),
+                              Value(std::int64_t{func}),
+                              Value(hash ? cluster.hashKeys : std::int64_t{0}),
+                              Value(std::int64_t{func}),
+                              Value(),
+                              Value()};
+    std::string marks = "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15";
+    if (old) {
+        sql += ", \"SPARE5\", \"SPARE6\"";
+        marks += ", ?16, ?17";
+        values.push_back(Value(parallel(cluster.degree)));
+        values.push_back(Value(parallel(cluster.instances) + (cluster.cache ? 65536 : 0)));
+    } else {
+        sql += ", \"DATAOBJ#\", \"DEGREE\", \"INSTANCES\", \"FLAGS\"";
+        marks += ", ?1, ?16, ?17, ?18";
+        values.push_back(Value(parallel(cluster.degree)));
+        values.push_back(Value(parallel(cluster.instances)));
+        values.push_back(Value(std::int64_t{(cluster.cache ? 8 : 0) | (cluster.singleTable ? 65536 : 0)}));
+    }
+    run(sql + ") VALUES (" + marks + ")", values);
+    addColumns(number, cluster.owner, cluster.columns, 1, 1);
+    if (hash && !cluster.hashExpression.empty()) {
+        // The expression is a cdef$ row of type 8 on the cluster, without a con$ name.
+        const std::string& text = cluster.hashExpression;
+        run(std::string("INSERT INTO \"CDEF$\" (\"CON#\", \"OBJ#\", \"COLS\", ") + (old ? "\"TYPE\"" : "\"TYPE#\"") +
+                ", \"CONDLENGTH\", \"CONDITION\", \"MTIME\") VALUES (?1, ?2, 0, 8, ?3, ?4, ?5)",
+            {Value(std::int64_t{nextConstraint_++}), Value(std::int64_t{number}),
+             Value(static_cast<std::int64_t>(text.size())), Value(text), Value(std::string(kCreated))});
+    }
+    clusters_[{cluster.owner, cluster.name}] = {number, segment, place, 0};
     return number;
 }
 
@@ -763,12 +929,17 @@ int DictionaryBuilder::addIndex(const Index& index)
     if (objectFlags != 0)
         setObjectFlags(number, objectFlags);
     bool functionBased = false;
+    if (!index.joins.empty() && profile_.serverType() < 9)
+        throw std::invalid_argument("bitmap-join indexes exist from 9.0");
     std::vector<std::pair<ColumnNumbers, bool>> keys; // the column and whether it holds an expression
+    std::vector<int> keyTables;                       // the table of each key column
     for (const IndexColumn& column : index.columns) {
         ColumnNumbers plain;
+        const int owner = column.table.empty() ? table : objectNumber(index.tableOwner, column.table, 2);
+        keyTables.push_back(owner);
         if (!column.column.empty()) {
             bool found = false;
-            for (const ColumnNumbers& entry : columns_[table]) {
+            for (const ColumnNumbers& entry : columns_[owner]) {
                 if (entry.name == column.column) {
                     plain = entry;
                     found = true;
@@ -796,8 +967,8 @@ int DictionaryBuilder::addIndex(const Index& index)
     std::array<int, 3> place{tablespaceFor(index.owner, index.segment.tablespace), 0, 0};
     if (segment)
         place = addSegment(index.owner, index.segment, false);
-    const int property =
-        (index.unique ? 1 : 0) | (index.partitioned ? 2 : 0) | (index.reverse ? 4 : 0) | (functionBased ? 16 : 0);
+    const int property = (index.unique ? 1 : 0) | (index.partitioned ? 2 : 0) | (index.reverse ? 4 : 0) |
+                         (functionBased ? 16 : 0) | (index.joins.empty() ? 0 : 1024);
     const int flags = (index.unusable ? 1 : 0) | (index.logging ? 0 : 4);
     const auto parallel = [](const std::optional<int>& value) {
         return value ? Value(std::int64_t{*value}) : Value(std::int64_t{32767});
@@ -838,7 +1009,7 @@ int DictionaryBuilder::addIndex(const Index& index)
         const auto& [column, expression] = keys[i];
         std::string columnSql =
             "INSERT INTO \"ICOL$\" (\"OBJ#\", \"BO#\", \"COL#\", \"POS#\", \"SEGCOL#\", \"INTCOL#\"";
-        std::vector<Value> columnValues{Value(std::int64_t{number}), Value(std::int64_t{table}),
+        std::vector<Value> columnValues{Value(std::int64_t{number}), Value(std::int64_t{keyTables[i]}),
                                         Value(std::int64_t{column.column}), Value(static_cast<std::int64_t>(i + 1)),
                                         Value(std::int64_t{column.internal})};
         if (profile_.serverType() >= 6) {
@@ -848,6 +1019,27 @@ int DictionaryBuilder::addIndex(const Index& index)
             columnSql += ") VALUES (?1, ?2, ?3, ?4, ?5, ?5)";
         }
         run(columnSql, columnValues);
+    }
+    const auto internalOf = [&](int object, const std::string& name, const std::string& tableName) {
+        for (const ColumnNumbers& entry : columns_[object]) {
+            if (entry.name == name)
+                return entry.internal;
+        }
+        throw std::invalid_argument("unknown column " + name + " of " + tableName);
+    };
+    for (const JoinCondition& join : index.joins) {
+        const int joined = objectNumber(join.tableOwner.empty() ? index.tableOwner : join.tableOwner, join.table, 2);
+        run("INSERT INTO \"JIJOIN$\" (\"OBJ#\", \"TAB1OBJ#\", \"TAB1COL#\", \"TAB2OBJ#\", \"TAB2COL#\", \"JOINOP\","
+            " \"FLAGS\") VALUES (?1, ?2, ?3, ?4, ?5, 0, 0)",
+            {Value(std::int64_t{number}), Value(std::int64_t{table}),
+             Value(std::int64_t{internalOf(table, join.column, index.table)}), Value(std::int64_t{joined}),
+             Value(std::int64_t{internalOf(joined, join.joinedColumn, join.table)})});
+    }
+    if (!index.parameters.empty()) {
+        if (profile_.serverType() < 6)
+            throw std::invalid_argument("domain indexes exist from 8.1");
+        run("INSERT INTO \"ORAEMU_INDEX_PARAMETERS$\" (\"OBJ#\", \"PARAMETERS\") VALUES (?1, ?2)",
+            {Value(std::int64_t{number}), Value(index.parameters)});
     }
     return number;
 }
@@ -958,7 +1150,7 @@ int DictionaryBuilder::addConstraint(const Constraint& constraint)
                 own.table = constraint.table;
                 own.unique = !constraint.deferrable;
                 for (const std::string& column : constraint.columns)
-                    own.columns.push_back({column, {}, false});
+                    own.columns.push_back({column, {}, false, {}});
                 enabled = Value(std::int64_t{addIndex(own)});
             }
         }

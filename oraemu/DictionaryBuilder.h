@@ -122,6 +122,9 @@ public:
         bool secondary = false;
         bool dropped = false; ///< in the recycle bin
         bool nested = false;  ///< the storage table of a nested-table column (a secondary object)
+        /// Nested tables: the parent table (of the same owner, added before) and its nested-table column.
+        std::string parent;
+        std::string parentColumn;
         /// Index-organised tables: an overflow segment and a mapping table, named as the server names them.
         std::optional<Segment> overflow;
         bool mappingTable = false;
@@ -129,6 +132,45 @@ public:
         /// primary key.
         std::string objectType;
         bool userDefinedOid = false;
+        /// Clustered tables: the cluster (of clusterOwner, empty: the table's owner) and the table's columns
+        /// that hold the cluster key, in key order. The table is stored in the cluster's segment.
+        std::string cluster;
+        std::string clusterOwner;
+        std::vector<std::string> clusterColumns;
+        /// External tables (from 9.0): no segment, their rows read by an access driver.
+        struct External {
+            std::string driver = "ORACLE_LOADER";
+            std::string defaultDirectory;
+            std::string accessParameters;
+            std::optional<std::int64_t> rejectLimit = 0; ///< nullopt: UNLIMITED
+            /// (directory, file) in order; an empty directory is the default directory.
+            std::vector<std::pair<std::string, std::string>> locations;
+        };
+        std::optional<External> external;
+        /// XMLType tables (from 9.2): object tables of SYS.XMLTYPE, stored object-relationally for an XML
+        /// schema's element or as a CLOB.
+        struct Xml {
+            bool objectRelational = false;
+            std::string schemaUrl;
+            std::string schemaOwner;
+            std::string element;
+        };
+        std::optional<Xml> xml;
+    };
+    enum class ClusterKind : std::uint8_t { Index, Hash };
+    struct Cluster {
+        std::string owner;
+        std::string name;
+        ClusterKind kind = ClusterKind::Index;
+        std::vector<Column> columns; ///< the cluster key
+        Segment segment;
+        std::optional<std::int64_t> keySize; ///< SIZE in bytes
+        std::int64_t hashKeys = 0;           ///< hash clusters
+        std::string hashExpression;          ///< hash clusters: HASH IS, empty for the default function
+        bool singleTable = false;
+        bool cache = false;
+        std::optional<int> degree = 1;    ///< nullopt: DEFAULT
+        std::optional<int> instances = 1; ///< nullopt: DEFAULT
     };
     enum class ConstraintKind : std::uint8_t { Check = 1, Primary = 2, Unique = 3, Foreign = 4, NotNull = 7 };
     enum class DeleteRule : std::uint8_t { NoAction = 0, Cascade = 1, SetNull = 2 };
@@ -176,6 +218,15 @@ public:
         std::string column;     ///< a column of the table; empty for an expression
         std::string expression; ///< function-based columns
         bool descending = false;
+        std::string
+            table; ///< bitmap-join indexes: the joined table of the column (the table owner's); empty: the table
+    };
+    /// A join condition of a bitmap-join index: a column of the indexed table equal to one of a joined table.
+    struct JoinCondition {
+        std::string column;
+        std::string tableOwner;
+        std::string table;
+        std::string joinedColumn;
     };
     struct Index {
         std::string owner;
@@ -199,6 +250,8 @@ public:
         int includeColumn = 0;      ///< IOT - TOP: the column number of INCLUDING, 0 for none
         std::string indextypeOwner; ///< domain indexes
         std::string indextype;
+        std::string parameters;           ///< domain indexes: PARAMETERS, from 8.1
+        std::vector<JoinCondition> joins; ///< bitmap-join indexes (from 9.0)
     };
     /// Bytes written as a text value as they stand, valid UTF-8 or not.
     struct RawText {
@@ -242,6 +295,9 @@ public:
     /// A table with its columns, its segment and, for an index-organised table, its overflow segment and
     /// mapping table.
     int addTable(const Table& table);
+    /// An index or hash cluster with its key columns, its segment and, for HASH IS, its hash expression. The
+    /// cluster index of an index cluster is an addIndex of kind Cluster on the cluster.
+    int addCluster(const Cluster& cluster);
     /// A comment on a table or view, or (column given) on one of its columns.
     void addComment(const std::string& owner, const std::string& table, const std::string& column,
                     const std::string& text);
@@ -283,12 +339,15 @@ private:
     int tablespaceFor(const std::string& owner, const std::string& tablespace) const;
     /// Writes the segment's seg$ row; returns its (ts#, file#, block#).
     std::array<int, 3> addSegment(const std::string& owner, const Segment& segment, bool compressed);
-    void addTabRow(int objectNumber, const Segment& segment, std::array<int, 3> place, int bobj, int property,
+    void addTabRow(int objectNumber, const Segment& segment, std::array<int, 3> place, int bobj, std::int64_t property,
                    int flags, int columns, const Table* table);
     void addColumns(int objectNumber, const std::string& owner, const std::vector<Column>& columns, int firstColumn,
                     int firstInternal);
     void addColumn(int objectNumber, const std::string& owner, const Column& column, int columnNumber,
                    int internalNumber, int property = 0);
+    struct ClusterInfo;
+    /// A clustered table's key columns take the cluster key's segment column numbers.
+    void placeInCluster(int objectNumber, const Table& table, ClusterInfo& cluster);
     /// The type named by a column type: owner and name, through a synonym when one is named.
     const TypeInfo& typeOf(const std::string& owner, const std::string& name, int* synonym) const;
     void run(const std::string& sql, const std::vector<Value>& values);
@@ -309,6 +368,13 @@ private:
     std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> synonyms_;
     std::map<int, std::vector<ColumnNumbers>> columns_;
     std::map<int, int> blockSizes_;
+    struct ClusterInfo {
+        int objectNumber = 0;
+        Segment segment;
+        std::array<int, 3> place{};
+        int tables = 0;
+    };
+    std::map<std::pair<std::string, std::string>, ClusterInfo> clusters_;
     std::map<std::pair<std::string, std::string>, int> constraints_;
     int nextConstraint_ = 1;
     bool committed_ = false;

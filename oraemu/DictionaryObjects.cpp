@@ -114,7 +114,16 @@ void describeTableBases(std::vector<DictionaryObject>& list)
                        col("PCTFREE$", "NUMBER"),  col("PCTUSED$", "NUMBER"),    col("INITRANS", "NUMBER"),
                        col("MAXTRANS", "NUMBER"),  col("FLAGS", "NUMBER"),       col("AUDIT$", "VARCHAR2(38)"),
                        col("ROWCNT", "NUMBER"),    col("ANALYZETIME", "DATE"),   col("DEGREE", "NUMBER"),
-                       col("INSTANCES", "NUMBER"), col("PROPERTY", "NUMBER")}));
+                       col("INSTANCES", "NUMBER"), col("PROPERTY", "NUMBER"),    col("CLU#", "NUMBER", 0, 4)}));
+    // Clusters; Oracle 7 kept degree, instances and the cache flag in spare columns.
+    list.push_back(
+        table("CLU$", {col("OBJ#", "NUMBER"),     col("DATAOBJ#", "NUMBER", 5),  col("TS#", "NUMBER"),
+                       col("FILE#", "NUMBER"),    col("BLOCK#", "NUMBER"),       col("COLS", "NUMBER"),
+                       col("PCTFREE$", "NUMBER"), col("PCTUSED$", "NUMBER"),     col("INITRANS", "NUMBER"),
+                       col("MAXTRANS", "NUMBER"), col("SIZE$", "NUMBER"),        col("HASHFUNC", "NUMBER"),
+                       col("HASHKEYS", "NUMBER"), col("FUNC", "NUMBER"),         col("EXTIND", "NUMBER"),
+                       col("AVGCHN", "NUMBER"),   col("DEGREE", "NUMBER", 5),    col("INSTANCES", "NUMBER", 5),
+                       col("FLAGS", "NUMBER", 5), col("SPARE5", "NUMBER", 0, 4), col("SPARE6", "NUMBER", 0, 4)}));
     list.push_back(
         table("SEG$", {col("FILE#", "NUMBER"), col("BLOCK#", "NUMBER"), col("TYPE#", "NUMBER"), col("TS#", "NUMBER"),
                        col("BLOCKS", "NUMBER"), col("EXTENTS", "NUMBER"), col("INIEXTS", "NUMBER"),
@@ -138,6 +147,27 @@ void describeTableBases(std::vector<DictionaryObject>& list)
     list.push_back(
         table("ATTRCOL$", {col("OBJ#", "NUMBER"), col("INTCOL#", "NUMBER"), col("NAME", "VARCHAR2(4000)")}, 5));
     list.push_back(table("COM$", {col("OBJ#", "NUMBER"), col("COL#", "NUMBER"), col("COMMENT$", "VARCHAR2(4000)")}));
+    // Nested tables: the parent table's nested-table column and its storage table.
+    list.push_back(table("NTAB$",
+                         {col("OBJ#", "NUMBER"), col("COL#", "NUMBER"), col("INTCOL#", "NUMBER"),
+                          col("NTAB#", "NUMBER"), col("NAME", "VARCHAR2(4000)")},
+                         5));
+    // External tables: par_type 1 keeps the access parameters in a BLOB, 2 in PARAM_CLOB.
+    list.push_back(table("EXTERNAL_TAB$",
+                         {col("OBJ#", "NUMBER"), col("DEFAULT_DIR", "VARCHAR2(30)"), col("TYPE$", "VARCHAR2(30)"),
+                          col("NR_LOCATIONS", "NUMBER"), col("REJECT_LIMIT", "NUMBER"), col("PAR_TYPE", "NUMBER"),
+                          col("PARAM_CLOB", "CLOB")},
+                         9));
+    list.push_back(table(
+        "EXTERNAL_LOCATION$",
+        {col("OBJ#", "NUMBER"), col("POSITION", "NUMBER"), col("DIR", "VARCHAR2(30)"), col("NAME", "VARCHAR2(4000)")},
+        9));
+    // The emulator's own: the XML schema and storage of XMLType tables, read only through the XML tables view.
+    list.push_back(
+        table("ORAEMU_XML_TABLES$",
+              {col("OBJ#", "NUMBER"), col("SCHEMA_URL", "VARCHAR2(700)"), col("SCHEMA_OWNER", "VARCHAR2(30)"),
+               col("ELEMENT_NAME", "VARCHAR2(2000)"), col("OBJECT_RELATIONAL", "NUMBER")},
+              10));
 }
 
 /// The columns shared by the tables and the object tables views. o the table, t its tab$ row, s its segment,
@@ -158,7 +188,8 @@ std::vector<DictionaryColumn> tableColumns()
     return {
         notInUser(vcol("OWNER", "VARCHAR2(30)", "u.\"NAME\"")),
         vcol("TABLE_NAME", "VARCHAR2(30)", q("o", "NAME")),
-        vcol("TABLESPACE_NAME", "VARCHAR2(30)", "CASE WHEN " + property + " & 4194400 = 0 THEN ts.\"NAME\" END"),
+        vcol("TABLESPACE_NAME", "VARCHAR2(30)",
+             "CASE WHEN " + property + " & 4194400 = 0 AND " + property + " & 2147483648 = 0 THEN ts.\"NAME\" END"),
         vcol("CLUSTER_NAME", "VARCHAR2(30)", "CASE WHEN " + property + " & 1024 THEN co.\"NAME\" END"),
         vcol("IOT_NAME", "VARCHAR2(30)",
              "CASE WHEN " + property + " & 512 OR " + flags + " & 536870912 THEN co.\"NAME\" END", 5),
@@ -374,6 +405,15 @@ void describeIndexBases(std::vector<DictionaryObject>& list)
     list.push_back(table("ICOL$", {col("OBJ#", "NUMBER"), col("BO#", "NUMBER"), col("COL#", "NUMBER"),
                                    col("POS#", "NUMBER"), col("SEGCOL#", "NUMBER"), col("INTCOL#", "NUMBER"),
                                    col("FLAGS", "NUMBER"), col("SPARE1", "NUMBER", 6), col("SPARE2", "NUMBER", 9)}));
+    // The join conditions of bitmap-join indexes: a column of the indexed (fact) table, tab1, equal to one of a
+    // joined table, tab2.
+    list.push_back(
+        table("JIJOIN$",
+              {col("OBJ#", "NUMBER"), col("TAB1OBJ#", "NUMBER"), col("TAB1COL#", "NUMBER"), col("TAB2OBJ#", "NUMBER"),
+               col("TAB2COL#", "NUMBER"), col("JOINOP", "NUMBER"), col("FLAGS", "NUMBER")},
+              9));
+    // The emulator's own: the PARAMETERS text of domain indexes.
+    list.push_back(table("ORAEMU_INDEX_PARAMETERS$", {col("OBJ#", "NUMBER"), col("PARAMETERS", "VARCHAR2(1000)")}, 6));
 }
 
 /// The catalog views of indexes, their columns and expressions. The USER forms name only the table owner.
@@ -461,6 +501,7 @@ void describeIndexViews(std::vector<DictionaryObject>& list)
               "CASE WHEN " + property + " & 16 THEN CASE WHEN " + flags +
                   " & 1024 THEN 'DISABLED' ELSE 'ENABLED' END END",
               6),
+         vcol("PARAMETERS", "VARCHAR2(1000)", "ip.\"PARAMETERS\"", 6),
          vcol("JOIN_INDEX", "VARCHAR2(3)", yesNo(property + " & 1024", "'YES'", "'NO'"), 9),
          vcol("DROPPED", "VARCHAR2(3)", yesNo(oflags + " & 128", "'YES'", "'NO'"), 12)},
         std::string("\"IND$\" i JOIN \"OBJ$\" o ON o.\"OBJ#\" = i.\"OBJ#\"") + kOwnerJoin +
@@ -468,6 +509,7 @@ void describeIndexViews(std::vector<DictionaryObject>& list)
             " LEFT JOIN \"TS$\" ts ON ts.\"TS#\" = i.\"TS#\" LEFT JOIN \"SEG$\" s ON s.\"TS#\" = i.\"TS#\" AND"
             " s.\"FILE#\" = i.\"FILE#\" AND s.\"BLOCK#\" = i.\"BLOCK#\"");
     indexes.joins = {{6, kAlways,
+                      " LEFT JOIN \"ORAEMU_INDEX_PARAMETERS$\" ip ON ip.\"OBJ#\" = i.\"OBJ#\""
                       " LEFT JOIN \"OBJ$\" ito ON ito.\"OBJ#\" = i.\"INDMETHOD#\""
                       " LEFT JOIN \"USER$\" itu ON itu.\"USER#\" = ito.\"OWNER#\""}};
     // ALL: the user's indexes, the indexes on the user's tables and on the tables granted to it.
@@ -506,6 +548,31 @@ void describeIndexViews(std::vector<DictionaryObject>& list)
               vcol("COLUMN_EXPRESSION", "LONG", q("c", "DEFAULT$")), vcol("COLUMN_POSITION", "NUMBER", "ic.\"POS#\"")},
              columnsFrom, "ic.\"SPARE1\" & 1", 6),
         "u.\"NAME\"", true, true, {}, onReadable));
+}
+
+/// The join conditions of bitmap-join indexes: inner the indexed table, outer the joined one.
+void describeJoinIndexColumns(std::vector<DictionaryObject>& list)
+{
+    list.push_back(forms(
+        view("DBA_JOIN_IND_COLUMNS", DictionaryKind::CatalogView,
+             {notInUser(vcol("INDEX_OWNER", "VARCHAR2(30)", "u.\"NAME\"")),
+              vcol("INDEX_NAME", "VARCHAR2(30)", q("o", "NAME")),
+              vcol("INNER_TABLE_OWNER", "VARCHAR2(30)", "iu.\"NAME\""),
+              vcol("INNER_TABLE_NAME", "VARCHAR2(30)", q("io", "NAME")),
+              vcol("INNER_TABLE_COLUMN", "VARCHAR2(30)", q("ic", "NAME")),
+              vcol("OUTER_TABLE_OWNER", "VARCHAR2(30)", "ou.\"NAME\""),
+              vcol("OUTER_TABLE_NAME", "VARCHAR2(30)", q("oo", "NAME")),
+              vcol("OUTER_TABLE_COLUMN", "VARCHAR2(30)", q("oc", "NAME"))},
+             std::string("\"JIJOIN$\" j JOIN \"OBJ$\" o ON o.\"OBJ#\" = j.\"OBJ#\"") + kOwnerJoin +
+                 " JOIN \"OBJ$\" io ON io.\"OBJ#\" = j.\"TAB1OBJ#\" JOIN \"USER$\" iu ON iu.\"USER#\" = io.\"OWNER#\""
+                 " JOIN \"COL$\" ic ON ic.\"OBJ#\" = j.\"TAB1OBJ#\" AND ic.\"INTCOL#\" = j.\"TAB1COL#\""
+                 " JOIN \"OBJ$\" oo ON oo.\"OBJ#\" = j.\"TAB2OBJ#\" JOIN \"USER$\" ou ON ou.\"USER#\" = oo.\"OWNER#\""
+                 " JOIN \"COL$\" oc ON oc.\"OBJ#\" = j.\"TAB2OBJ#\" AND oc.\"INTCOL#\" = j.\"TAB2COL#\"",
+             {}, 9),
+        "u.\"NAME\"", true, true, {},
+        "{owner} = ora_user() OR iu.\"NAME\" = ora_user() OR EXISTS (SELECT 1 FROM oraemu_tab_privs p WHERE p.owner = "
+        "iu.\"NAME\" AND p.table_name = io.\"NAME\" AND p.grantee IN (SELECT \"GRANTEE\" FROM "
+        "\"ORAEMU_SESSION_GRANTEES\"))"));
 }
 
 /// The LOB storage of LOB columns.
@@ -620,6 +687,139 @@ void describeTableViews(std::vector<DictionaryObject>& list)
             {6, kAlways, " LEFT JOIN \"COM$\" cm ON cm.\"OBJ#\" = c.\"OBJ#\" AND cm.\"COL#\" = c.\"INTCOL#\""}};
         list.push_back(forms(std::move(object), "u.\"NAME\"", true, true, q("o", "NAME")));
     }
+}
+
+/// The catalog views of clusters, their hash expressions and the key columns of their tables.
+void describeClusterViews(std::vector<DictionaryObject>& list)
+{
+    const std::string flags = q("c", "FLAGS");
+    const std::string noFreeLists = "CASE WHEN ts.\"FLAGS\" & 32 THEN NULL ";
+    const auto padded = [](int width, const std::string& text) {
+        return "printf('%" + std::to_string(width) + "s', " + text + ")";
+    };
+    // From 8.0 32767 is DEFAULT; in Oracle 7's spare columns 1 is, and 0 is a degree of 1.
+    const auto parallel = [&](const std::string& value, bool old) {
+        const std::string fallback =
+            old ? "CASE WHEN ifnull(" + value + ", 0) = 0 THEN 1 ELSE " + value + " END" : "ifnull(" + value + ", 1)";
+        return padded(10,
+                      "CASE " + value + " WHEN " + (old ? "1" : "32767") + " THEN 'DEFAULT' ELSE " + fallback + " END");
+    };
+    const std::string oldInstances = "(c.\"SPARE6\" % 65536)";
+    const auto cached = [](const std::string& test) { return "CASE WHEN " + test + " THEN 'Y' ELSE 'N' END"; };
+    DictionaryObject clusters =
+        view("DBA_CLUSTERS", DictionaryKind::CatalogView,
+             {notInUser(vcol("OWNER", "VARCHAR2(30)", "u.\"NAME\"")),
+              vcol("CLUSTER_NAME", "VARCHAR2(30)", q("o", "NAME")),
+              vcol("TABLESPACE_NAME", "VARCHAR2(30)", "ts.\"NAME\""),
+              vcol("PCT_FREE", "NUMBER", q("c", "PCTFREE$") + " % 100"),
+              vcol("PCT_USED", "NUMBER", "CASE WHEN ts.\"FLAGS\" & 32 THEN NULL ELSE c.\"PCTUSED$\" END"),
+              vcol("KEY_SIZE", "NUMBER", q("c", "SIZE$"), 4),
+              vcol("INI_TRANS", "NUMBER", q("c", "INITRANS")),
+              vcol("MAX_TRANS", "NUMBER", q("c", "MAXTRANS")),
+              vcol("INITIAL_EXTENT", "NUMBER", "s.\"INIEXTS\" * ts.\"BLOCKSIZE\""),
+              vcol("NEXT_EXTENT", "NUMBER",
+                   "CASE WHEN ts.\"FLAGS\" & 3 = 1 THEN NULL ELSE s.\"EXTSIZE\" * ts.\"BLOCKSIZE\" END"),
+              vcol("MIN_EXTENTS", "NUMBER", "s.\"MINEXTS\""),
+              vcol("MAX_EXTENTS", "NUMBER", "s.\"MAXEXTS\""),
+              vcol("PCT_INCREASE", "NUMBER", "CASE WHEN ts.\"FLAGS\" & 3 = 1 THEN NULL ELSE s.\"EXTPCT\" END"),
+              vcol("FREELISTS", "NUMBER", noFreeLists + "WHEN s.\"LISTS\" = 0 THEN 1 ELSE s.\"LISTS\" END"),
+              vcol("FREELIST_GROUPS", "NUMBER", noFreeLists + "WHEN s.\"GROUPS\" = 0 THEN 1 ELSE s.\"GROUPS\" END"),
+              vcol("AVG_BLOCKS_PER_KEY", "NUMBER", q("c", "AVGCHN")),
+              vcol("CLUSTER_TYPE", "VARCHAR2(5)", "CASE c.\"HASHKEYS\" WHEN 0 THEN 'INDEX' ELSE 'HASH' END"),
+              vcol("FUNCTION", "VARCHAR2(15)",
+                   "CASE WHEN c.\"HASHKEYS\" = 0 THEN NULL WHEN c.\"FUNC\" = 0 THEN 'COLUMN' WHEN c.\"FUNC\" = 1 THEN "
+                   "'DEFAULT' WHEN c.\"FUNC\" = 2 THEN 'HASH EXPRESSION' WHEN c.\"FUNC\" = 3 THEN 'DEFAULT2' END"),
+              vcol("HASHKEYS", "NUMBER", q("c", "HASHKEYS")),
+              upTo(vcol("DEGREE", "VARCHAR2(10)", parallel(q("c", "SPARE5"), true)), 4),
+              vcol("DEGREE", "VARCHAR2(10)", parallel(q("c", "DEGREE"), false), 5),
+              upTo(vcol("INSTANCES", "VARCHAR2(10)", parallel(oldInstances, true)), 4),
+              vcol("INSTANCES", "VARCHAR2(10)", parallel(q("c", "INSTANCES"), false), 5),
+              upTo(vcol("CACHE", "VARCHAR2(5)", cached("c.\"SPARE6\" >= 65536")), 4),
+              vcol("CACHE", "VARCHAR2(5)", padded(5, cached(flags + " & 8")), 5),
+              vcol("BUFFER_POOL", "VARCHAR2(7)",
+                   "CASE s.\"CACHEHINT\" WHEN 1 THEN 'KEEP' WHEN 2 THEN 'RECYCLE' ELSE 'DEFAULT' END", 5),
+              vcol("SINGLE_TABLE", "VARCHAR2(5)", padded(5, cached(flags + " & 65536")), 6)},
+             std::string("\"CLU$\" c JOIN \"OBJ$\" o ON o.\"OBJ#\" = c.\"OBJ#\"") + kOwnerJoin +
+                 " LEFT JOIN \"TS$\" ts ON ts.\"TS#\" = c.\"TS#\""
+                 " LEFT JOIN \"SEG$\" s ON s.\"TS#\" = c.\"TS#\" AND s.\"FILE#\" = c.\"FILE#\" AND s.\"BLOCK#\" = "
+                 "c.\"BLOCK#\"");
+    list.push_back(forms(std::move(clusters), "u.\"NAME\"", true, true, q("o", "NAME")));
+
+    // The expression of a hash cluster's HASH IS clause: a cdef$ row of type 8 on the cluster.
+    DictionaryObject expressions = view("DBA_CLUSTER_HASH_EXPRESSIONS", DictionaryKind::CatalogView,
+                                        {notInUser(vcol("OWNER", "VARCHAR2(30)", "u.\"NAME\"")),
+                                         vcol("CLUSTER_NAME", "VARCHAR2(30)", q("o", "NAME")),
+                                         vcol("HASH_EXPRESSION", "LONG", "cd.\"CONDITION\"")},
+                                        std::string("\"OBJ$\" o") + kOwnerJoin, {}, 4);
+    expressions.joins = {{0, 4, " JOIN \"CDEF$\" cd ON cd.\"OBJ#\" = o.\"OBJ#\" AND cd.\"TYPE\" = 8"},
+                         {5, kAlways, " JOIN \"CDEF$\" cd ON cd.\"OBJ#\" = o.\"OBJ#\" AND cd.\"TYPE#\" = 8"}};
+    list.push_back(forms(std::move(expressions), "u.\"NAME\"", true, true, q("o", "NAME")));
+
+    // The key columns of the clustered tables, matched to the cluster's by segment column number.
+    DictionaryObject columns = view(
+        "DBA_CLU_COLUMNS", DictionaryKind::CatalogView,
+        {notInUser(vcol("OWNER", "VARCHAR2(30)", "u.\"NAME\"")), vcol("CLUSTER_NAME", "VARCHAR2(30)", q("o", "NAME")),
+         vcol("CLU_COLUMN_NAME", "VARCHAR2(30)", q("cc", "NAME")), vcol("TABLE_NAME", "VARCHAR2(30)", q("ot", "NAME")),
+         upTo(vcol("TAB_COLUMN_NAME", "VARCHAR2(4000)", q("tc", "NAME")), 4),
+         vcol("TAB_COLUMN_NAME", "VARCHAR2(4000)",
+              "CASE WHEN tc.\"PROPERTY\" & 1 THEN ac.\"NAME\" ELSE tc.\"NAME\" END", 5)},
+        std::string("\"OBJ$\" o") + kOwnerJoin + " JOIN \"COL$\" cc ON cc.\"OBJ#\" = o.\"OBJ#\"");
+    columns.joins = {
+        {0, 4, " JOIN \"TAB$\" t ON t.\"CLU#\" = o.\"OBJ#\""},
+        {5, kAlways, " JOIN \"TAB$\" t ON t.\"BOBJ#\" = o.\"OBJ#\" AND t.\"PROPERTY\" & 1024"},
+        {0, kAlways,
+         " JOIN \"OBJ$\" ot ON ot.\"OBJ#\" = t.\"OBJ#\" JOIN \"COL$\" tc ON tc.\"OBJ#\" = t.\"OBJ#\" AND "
+         "tc.\"SEGCOL#\" = "
+         "cc.\"SEGCOL#\""},
+        {5, kAlways, " LEFT JOIN \"ATTRCOL$\" ac ON ac.\"OBJ#\" = tc.\"OBJ#\" AND ac.\"INTCOL#\" = tc.\"INTCOL#\""}};
+    list.push_back(forms(std::move(columns), "u.\"NAME\"", true, false));
+}
+
+/// The catalog views of external tables, their locations and XMLType tables.
+void describeExternalViews(std::vector<DictionaryObject>& list)
+{
+    const std::string tables =
+        std::string("\"EXTERNAL_TAB$\" xt JOIN \"OBJ$\" o ON o.\"OBJ#\" = xt.\"OBJ#\"") + kOwnerJoin;
+    const std::string parameters = "CASE xt.\"PAR_TYPE\" WHEN 2 THEN xt.\"PARAM_CLOB\" END";
+    list.push_back(
+        forms(view("DBA_EXTERNAL_TABLES", DictionaryKind::CatalogView,
+                   {notInUser(vcol("OWNER", "VARCHAR2(30)", "u.\"NAME\"")),
+                    vcol("TABLE_NAME", "VARCHAR2(30)", q("o", "NAME")), vcol("TYPE_OWNER", "VARCHAR2(3)", "'SYS'"),
+                    vcol("TYPE_NAME", "VARCHAR2(30)", q("xt", "TYPE$")),
+                    vcol("DEFAULT_DIRECTORY_OWNER", "VARCHAR2(3)", "'SYS'"),
+                    vcol("DEFAULT_DIRECTORY_NAME", "VARCHAR2(30)", q("xt", "DEFAULT_DIR")),
+                    vcol("REJECT_LIMIT", "VARCHAR2(40)",
+                         "CASE xt.\"REJECT_LIMIT\" WHEN 2147483647 THEN 'UNLIMITED' ELSE CAST(xt.\"REJECT_LIMIT\" AS "
+                         "TEXT) END"),
+                    vcol("ACCESS_TYPE", "VARCHAR2(7)",
+                         "CASE xt.\"PAR_TYPE\" WHEN 1 THEN 'BLOB' WHEN 2 THEN 'CLOB' ELSE 'UNKNOWN' END"),
+                    upTo(vcol("ACCESS_PARAMETERS", "VARCHAR2(4000)", parameters), 9),
+                    vcol("ACCESS_PARAMETERS", "CLOB", parameters, 10)},
+                   tables, {}, 9),
+              "u.\"NAME\"", true, true, q("o", "NAME")));
+    // A location without a directory of its own is in the default directory.
+    list.push_back(forms(
+        view("DBA_EXTERNAL_LOCATIONS", DictionaryKind::CatalogView,
+             {notInUser(vcol("OWNER", "VARCHAR2(30)", "u.\"NAME\"")),
+              vcol("TABLE_NAME", "VARCHAR2(30)", q("o", "NAME")), vcol("LOCATION", "VARCHAR2(4000)", q("xl", "NAME")),
+              vcol("DIRECTORY_OWNER", "VARCHAR2(3)", "'SYS'"),
+              vcol("DIRECTORY_NAME", "VARCHAR2(30)", "ifnull(xl.\"DIR\", xt.\"DEFAULT_DIR\")")},
+             std::string("\"EXTERNAL_LOCATION$\" xl JOIN \"EXTERNAL_TAB$\" xt ON xt.\"OBJ#\" = xl.\"OBJ#\""
+                         " JOIN \"OBJ$\" o ON o.\"OBJ#\" = xl.\"OBJ#\"") +
+                 kOwnerJoin,
+             {}, 9),
+        "u.\"NAME\"", true, true, q("o", "NAME")));
+    list.push_back(forms(
+        view("DBA_XML_TABLES", DictionaryKind::CatalogView,
+             {notInUser(vcol("OWNER", "VARCHAR2(30)", "u.\"NAME\"")),
+              vcol("TABLE_NAME", "VARCHAR2(30)", q("o", "NAME")),
+              vcol("XMLSCHEMA", "VARCHAR2(700)", q("x", "SCHEMA_URL")),
+              vcol("SCHEMA_OWNER", "VARCHAR2(30)", q("x", "SCHEMA_OWNER")),
+              vcol("ELEMENT_NAME", "VARCHAR2(2000)", q("x", "ELEMENT_NAME")),
+              vcol("STORAGE_TYPE", "VARCHAR2(17)",
+                   "CASE WHEN x.\"OBJECT_RELATIONAL\" = 1 THEN 'OBJECT-RELATIONAL' ELSE 'CLOB' END")},
+             std::string("\"ORAEMU_XML_TABLES$\" x JOIN \"OBJ$\" o ON o.\"OBJ#\" = x.\"OBJ#\"") + kOwnerJoin, {}, 10),
+        "u.\"NAME\"", true, true, q("o", "NAME")));
 }
 
 std::vector<DictionaryObject> describe()
@@ -802,7 +1002,10 @@ std::vector<DictionaryObject> describe()
     describeTableViews(list);
     describeConstraintViews(list);
     describeIndexViews(list);
+    describeJoinIndexColumns(list);
     describeLobs(list);
+    describeClusterViews(list);
+    describeExternalViews(list);
     return list;
 }
 

@@ -308,6 +308,9 @@ std::optional<OracleType> TypeInference::inferCall(const std::string& name, cons
             const auto type = argType(index);
             if (type && type->isCharacter())
                 size = std::max(size, type->size);
+            // A CLOB converted to the VARCHAR2 of a first result keeps up to 4000 bytes.
+            else if (type && type->code == typecode::kClob)
+                size = std::max(size, 4000);
             // DECODE and NVL2 take their first result's type; NVL and COALESCE the first that is not NULL.
             if (first || ((name == "NVL" || name == "COALESCE") && isNullMarker(found)))
                 found = type;

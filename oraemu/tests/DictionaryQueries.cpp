@@ -4,10 +4,13 @@
 
 #include "dbi/Connection.h"
 #include "dbi/ResultSet.h"
+#include "dbi/SQLException.h"
 #include "dbi/SQLParseException.h"
 #include "dbi/Statement.h"
 #include "dbi/auto_statement.h"
 #include "dbi/oracle/Oracle7Driver.h"
+
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 
@@ -86,6 +89,31 @@ ConnectionPtr connect(const std::string& database, const std::wstring& user, con
 {
     return ConnectionPtr(harness().driver().connect(widen(database), user, password),
                          [](dbi::Connection* c) { c->close(); });
+}
+
+Rows readTyped(dbi::Connection& connection, const std::wstring& sql, const std::vector<char>& kinds)
+{
+    Rows rows;
+    dbi::auto_statement statement(connection.createStatement());
+    dbi::ResultSet* result = nullptr;
+    try {
+        result = statement->executeQuery(sql);
+    } catch (const dbi::SQLException& error) {
+        ADD_FAILURE() << narrow(error.getMessage()) << " in " << narrow(sql);
+        return rows;
+    }
+    while (result->next()) {
+        std::vector<std::wstring> row;
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            const auto column = static_cast<unsigned>(i + 1);
+            if (kinds[i] == 'b')
+                row.push_back(result->getBoolean(column) ? L"1" : L"0");
+            else
+                row.push_back(result->isNull(column) ? L"<null>" : result->getString(column));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 } // namespace oraemu::test

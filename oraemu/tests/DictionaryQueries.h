@@ -30,6 +30,9 @@ struct Outcome {
 };
 
 Outcome run(dbi::Connection& connection, const std::wstring& sql);
+/// Every value of a query through the result set's getters the capture uses: 'b' a boolean (as "1" or "0"),
+/// else the text ("<null>" for NULL). An error is a test failure and gives no rows.
+Rows readTyped(dbi::Connection& connection, const std::wstring& sql, const std::vector<char>& kinds);
 /// Runs a statement that is not a query; returns the Oracle error number or 0.
 int exec(dbi::Connection& connection, const std::wstring& sql);
 

@@ -161,6 +161,8 @@ void buildTables(const std::filesystem::path& file, const ServerProfile& profile
         builder.addTable(tagged);
         B::Table storage = tableOf("LOBS", "TAGS_NT");
         storage.nested = true;
+        storage.parent = "TAGGED";
+        storage.parentColumn = "TAGS";
         storage.columns = {{"COLUMN_VALUE", "VARCHAR2(20)", true, {}, false}};
         builder.addTable(storage);
         B::Lob body;
@@ -211,30 +213,30 @@ void buildTables(const std::filesystem::path& file, const ServerProfile& profile
         result.segment.tablespace = "DICT_TS";
         return result;
     };
-    B::Index pk = index("SCOTT", "PK_EMP", "EMP", B::IndexKind::Normal, {{"EMPNO", {}, false}});
+    B::Index pk = index("SCOTT", "PK_EMP", "EMP", B::IndexKind::Normal, {{"EMPNO", {}, false, {}}});
     pk.unique = true;
     pk.segment.bufferPool = B::BufferPool::Recycle;
     builder.addIndex(pk);
-    B::Index bitmap = index("SCOTT", "PLAIN_BMP", "PLAIN_T", B::IndexKind::Bitmap, {{"CODE", {}, false}});
+    B::Index bitmap = index("SCOTT", "PLAIN_BMP", "PLAIN_T", B::IndexKind::Bitmap, {{"CODE", {}, false, {}}});
     bitmap.unusable = true;
     bitmap.logging = false;
     bitmap.degree = std::nullopt;
     bitmap.segment.tablespace = "AUTO_TS";
     builder.addIndex(bitmap);
-    B::Index reverse = index("SCOTT", "PLAIN_REV", "PLAIN_T", B::IndexKind::Normal, {{"ID", {}, false}});
+    B::Index reverse = index("SCOTT", "PLAIN_REV", "PLAIN_T", B::IndexKind::Normal, {{"ID", {}, false, {}}});
     reverse.reverse = true;
     reverse.analyzed = true;
     builder.addIndex(reverse);
-    B::Index top = index("SCOTT", "IOT_PK", "IOT_T", B::IndexKind::IotTop, {{"K", {}, false}});
+    B::Index top = index("SCOTT", "IOT_PK", "IOT_T", B::IndexKind::IotTop, {{"K", {}, false, {}}});
     top.unique = true;
     top.pctThreshold = 30;
     top.includeColumn = 2;
     builder.addIndex(top);
     if (code >= 6)
         builder.addIndex(index("SCOTT", "EMP_FBI", "EMP", B::IndexKind::Normal,
-                               {{{}, "UPPER(\"ENAME\")", false}, {"SAL", {}, true}}));
-    builder.addIndex(index("SCOTT", "SCOTT_ON_HR", "HR_T", B::IndexKind::Normal, {{"ID", {}, false}}));
-    builder.addIndex(index("HR", "HR_T_IX", "HR_T", B::IndexKind::Normal, {{"ID", {}, false}}));
+                               {{{}, "UPPER(\"ENAME\")", false, {}}, {"SAL", {}, true, {}}}));
+    builder.addIndex(index("SCOTT", "SCOTT_ON_HR", "HR_T", B::IndexKind::Normal, {{"ID", {}, false, {}}}));
+    builder.addIndex(index("HR", "HR_T_IX", "HR_T", B::IndexKind::Normal, {{"ID", {}, false, {}}}));
     B::Constraint key;
     key.owner = "SCOTT";
     key.table = "EMP";
@@ -371,32 +373,6 @@ std::wstring viewTablesQuery(int code, const std::wstring& prefix)
     return text + L" ORDER BY 1";
 }
 
-/// Reads every value of a result set through the result set's getters the capture uses.
-Rows readTyped(dbi::Connection& connection, const std::wstring& sql, const std::vector<char>& kinds)
-{
-    Rows rows;
-    dbi::auto_statement statement(connection.createStatement());
-    dbi::ResultSet* result = nullptr;
-    try {
-        result = statement->executeQuery(sql);
-    } catch (const dbi::SQLException& error) {
-        ADD_FAILURE() << narrow(error.getMessage()) << " in " << narrow(sql);
-        return rows;
-    }
-    while (result->next()) {
-        std::vector<std::wstring> row;
-        for (std::size_t i = 0; i < kinds.size(); ++i) {
-            const auto column = static_cast<unsigned>(i + 1);
-            if (kinds[i] == 'b')
-                row.push_back(result->getBoolean(column) ? L"1" : L"0");
-            else
-                row.push_back(result->isNull(column) ? L"<null>" : result->getString(column));
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
 TEST_F(DictionaryTablesTest, tablesReadTheSameThroughTheBaseTablesAndTheViews)
 {
     for (const int code : {5, 8, 10, 11, 13, 15}) {
@@ -407,10 +383,11 @@ TEST_F(DictionaryTablesTest, tablesReadTheSameThroughTheBaseTablesAndTheViews)
         for (const std::size_t flag : {3u, 7u, 8u, 9u, 12u})
             kinds[flag] = 'b';
         if (code >= 6) {
-            kinds.insert(kinds.end(), {'s', 'b'});
+            kinds.push_back('s');
+            kinds.push_back('b');
         }
         if (code >= 9)
-            kinds.insert(kinds.end(), {'s', 's'});
+            kinds.resize(kinds.size() + 2, 's');
         if (code >= 11)
             kinds.push_back('s');
         const Rows fromBase = readTyped(*scott, base, kinds);
@@ -1173,6 +1150,14 @@ TEST_F(DictionaryTablesTest, lobStorageReadsTheSameThroughTheBaseTablesAndTheVie
                                   lobs + L") ORDER BY 1")
                       .rows,
                   (Rows{{L"DOCS", L"0", L"0"}, {L"TAGGED", L"0", L"0"}, {L"TAGS_NT", L"1", L"1"}}));
+        // The nested table is linked to its parent's column.
+        EXPECT_EQ(
+            run(*scott, L"SELECT op.name AS parent, c.name AS col, nt.name AS nested FROM sys.ntab$ n, sys.obj$ op, "
+                        L"sys.col$ c, sys.obj$ nt WHERE op.obj# = n.obj# AND c.obj# = n.obj# AND c.intcol# = "
+                        L"n.intcol# AND nt.obj# = n.ntab# AND op.owner# IN (" +
+                            lobs + L")")
+                .rows,
+            (Rows{{L"TAGGED", L"TAGS", L"TAGS_NT"}}));
         EXPECT_EQ(
             run(*scott, L"SELECT c.name FROM sys.col$ c, sys.obj$ o WHERE o.obj# = c.obj# AND "
                         L"bitand(c.property,32) = 0 AND o.owner# IN (" +
