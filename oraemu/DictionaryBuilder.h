@@ -308,6 +308,20 @@ public:
     int addLob(const Lob& lob);
     /// A constraint of a table; a NOT NULL constraint also marks its column. Returns the constraint number.
     int addConstraint(const Constraint& constraint);
+    // ---- Triggers ----
+
+    // ---- Materialized views ----
+
+    // ---- Dependencies ----
+
+    // ---- Object grants ----
+
+    // ---- Table partitioning ----
+
+    // ---- Index partitioning ----
+
+    // ---- LOB partitioning ----
+
     /// The object number of an object of the type number; raises std::invalid_argument when unknown.
     int objectNumber(const std::string& owner, const std::string& name, int typeNumber) const;
 
@@ -351,6 +365,20 @@ private:
     /// The type named by a column type: owner and name, through a synonym when one is named.
     const TypeInfo& typeOf(const std::string& owner, const std::string& name, int* synonym) const;
     void run(const std::string& sql, const std::vector<Value>& values);
+
+    // ---- Triggers (private) ----
+
+    // ---- Materialized views (private) ----
+
+    // ---- Dependencies (private) ----
+
+    // ---- Object grants (private) ----
+
+    // ---- Table partitioning (private) ----
+
+    // ---- Index partitioning (private) ----
+
+    // ---- LOB partitioning (private) ----
 
     std::filesystem::path output_;
     std::filesystem::path temporary_;

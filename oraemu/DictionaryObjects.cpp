@@ -1,108 +1,14 @@
 #include "oraemu/DictionaryObjects.h"
 
+#include "oraemu/DictionaryDescribe.h"
+
 #include <map>
 
 namespace oraemu {
 
 namespace {
 
-DictionaryColumn col(std::string name, std::string type, int from = 0, int until = kAlways)
-{
-    DictionaryColumn column;
-    column.name = std::move(name);
-    column.type = std::move(type);
-    column.from = from;
-    column.until = until;
-    return column;
-}
-
-/// A view column: its name, Oracle type and SQLite expression.
-DictionaryColumn vcol(std::string name, std::string type, std::string expression, int from = 0)
-{
-    DictionaryColumn column = col(std::move(name), std::move(type), from);
-    column.expression = std::move(expression);
-    return column;
-}
-
-DictionaryColumn exact(DictionaryColumn column)
-{
-    column.exact = true;
-    return column;
-}
-
-DictionaryColumn notInUser(DictionaryColumn column)
-{
-    column.notInUser = true;
-    return column;
-}
-
-DictionaryColumn notInAll(DictionaryColumn column)
-{
-    column.notInAll = true;
-    return column;
-}
-
-DictionaryColumn userOnly(DictionaryColumn column)
-{
-    column.userOnly = true;
-    return column;
-}
-
-DictionaryObject table(std::string name, std::vector<DictionaryColumn> columns, int from = 0)
-{
-    DictionaryObject object;
-    object.name = std::move(name);
-    object.kind = DictionaryKind::Table;
-    object.from = from;
-    object.columns = std::move(columns);
-    return object;
-}
-
-DictionaryObject view(std::string name, DictionaryKind kind, std::vector<DictionaryColumn> columns, std::string from,
-                      std::string where = {}, int since = 0)
-{
-    DictionaryObject object;
-    object.name = std::move(name);
-    object.kind = kind;
-    object.from = since;
-    object.columns = std::move(columns);
-    object.from_ = std::move(from);
-    object.where = std::move(where);
-    return object;
-}
-
-DictionaryObject publicObject(DictionaryObject object)
-{
-    object.isPublic = true;
-    return object;
-}
-
-/// A catalog view with USER_ and ALL_ forms as given.
-DictionaryObject forms(DictionaryObject object, std::string owner, bool user, bool all, std::string allName = {},
-                       std::string allCondition = {})
-{
-    object.ownerExpression = std::move(owner);
-    object.userForm = user;
-    object.allForm = all;
-    object.allNameExpression = std::move(allName);
-    object.allCondition = std::move(allCondition);
-    return object;
-}
-
-DictionaryColumn upTo(DictionaryColumn column, int until)
-{
-    column.until = until;
-    return column;
-}
-
-constexpr const char* kStatus = "CASE o.\"STATUS\" WHEN 0 THEN 'N/A' WHEN 1 THEN 'VALID' ELSE 'INVALID' END";
-constexpr const char* kOwnerJoin = " JOIN \"USER$\" u ON u.\"USER#\" = o.\"OWNER#\"";
-
-/// Quotes a column of an alias: q("t", "PROPERTY") is t."PROPERTY".
-std::string q(const char* alias, const char* column)
-{
-    return std::string(alias) + ".\"" + column + "\"";
-}
+using namespace dictionary;
 
 /// The base tables of tables, columns, comments and segments.
 void describeTableBases(std::vector<DictionaryObject>& list)
@@ -1006,6 +912,13 @@ std::vector<DictionaryObject> describe()
     describeLobs(list);
     describeClusterViews(list);
     describeExternalViews(list);
+    describeTriggers(list);
+    describeMaterializedViews(list);
+    describeDependencies(list);
+    describeObjectGrants(list);
+    describeTablePartitioning(list);
+    describeIndexPartitioning(list);
+    describeLobPartitioning(list);
     return list;
 }
 

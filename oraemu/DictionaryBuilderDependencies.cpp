@@ -1,0 +1,5 @@
+#include "oraemu/DictionaryBuilder.h"
+
+namespace oraemu {
+
+} // namespace oraemu
