@@ -25,8 +25,7 @@ DictionaryObject publicObject(DictionaryObject object);
 DictionaryObject forms(DictionaryObject object, std::string owner, bool user, bool all, std::string allName = {},
                        std::string allCondition = {});
 
-inline constexpr const char* kStatus =
-    "CASE o.\"STATUS\" WHEN 0 THEN 'N/A' WHEN 1 THEN 'VALID' ELSE 'INVALID' END";
+inline constexpr const char* kStatus = "CASE o.\"STATUS\" WHEN 0 THEN 'N/A' WHEN 1 THEN 'VALID' ELSE 'INVALID' END";
 inline constexpr const char* kOwnerJoin = " JOIN \"USER$\" u ON u.\"USER#\" = o.\"OWNER#\"";
 
 /// Quotes a column of an alias: q("t", "PROPERTY") is t."PROPERTY".

@@ -9,6 +9,9 @@
 #include "dbi/Statement.h"
 #include "dbi/auto_statement.h"
 #include "dbi/oracle/Oracle7Driver.h"
+#include "oraemu/DictionaryObjects.h"
+#include "oraemu/ServerProfile.h"
+#include "testsupport/DictionaryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,52 @@ Rows readTyped(dbi::Connection& connection, const std::wstring& sql, const std::
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+void expectEveryColumnSelectable(const std::set<std::string>& views)
+{
+    OciLibrary::get().setHome(orvo::testsupport::DictionaryFixture::home().c_str());
+    std::size_t seen = 0;
+    for (const oraemu::DictionaryObject& object : oraemu::dictionaryObjects()) {
+        if (views.count(object.name) == 0)
+            continue;
+        ++seen;
+        for (const std::string prefix : {"sys.DBA_", "USER_", "ALL_"}) {
+            if ((prefix == "USER_" && !object.userForm) || (prefix == "ALL_" && !object.allForm))
+                continue;
+            const auto failures =
+                harness().prepareEverywhere([&](int code, const orvo::testsupport::Login& who) -> std::wstring {
+                    if (who.user != "DICT" || code < object.from || code > object.until)
+                        return {};
+                    std::string names;
+                    for (const oraemu::DictionaryColumn& column : object.columns) {
+                        const bool shown = prefix == std::string("USER_") ? !column.notInUser : !column.userOnly;
+                        if (shown && code >= column.from && code <= column.until)
+                            names += (names.empty() ? "" : ", ") + column.name;
+                    }
+                    return widen("SELECT " + names + " FROM " + prefix + object.name.substr(4));
+                });
+            for (const auto& failure : failures)
+                ADD_FAILURE() << narrow(failure.describe());
+        }
+    }
+    EXPECT_EQ(seen, views.size());
+}
+
+void expectRefusedBefore(const std::vector<LateColumns>& statements)
+{
+    for (const LateColumns& entry : statements) {
+        const auto failures = harness().prepareEverywhere([&](int, const orvo::testsupport::Login& who) {
+            return who.user == "DICT" ? std::wstring(entry.text) : std::wstring();
+        });
+        for (const auto& failure : failures) {
+            EXPECT_LT(failure.serverType, entry.from) << narrow(failure.describe());
+            EXPECT_EQ(failure.code, failure.serverType < entry.viewFrom ? 942 : entry.code)
+                << narrow(failure.describe());
+        }
+        EXPECT_EQ(failures.size(), static_cast<std::size_t>(entry.from - ServerProfile::kFirstServerType))
+            << narrow(entry.text);
+    }
 }
 
 } // namespace oraemu::test

@@ -5,6 +5,7 @@
 #include "testsupport/ParseAllHarness.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,19 @@ std::wstring expand(std::wstring text, const std::wstring& from, const std::wstr
 using ConnectionPtr = std::unique_ptr<dbi::Connection, void (*)(dbi::Connection*)>;
 /// A connection to a database of the current home folder, closed when dropped.
 ConnectionPtr connect(const std::string& database, const std::wstring& user, const std::wstring& password);
+
+/// The parse-all sweep: every column of every form of the named catalog views, as DICT, on every profile that
+/// has the view, prepares. Each name must be a view of the dictionary.
+void expectEveryColumnSelectable(const std::set<std::string>& views);
+
+/// A statement naming columns (or a view) that a server type before `from` lacks.
+struct LateColumns {
+    const wchar_t* text;
+    int from;
+    int code = 904;   ///< the error before
+    int viewFrom = 0; ///< ORA-00942 in place of `code` before this
+};
+/// Each statement prepares from its server type on and fails as given before.
+void expectRefusedBefore(const std::vector<LateColumns>& statements);
 
 } // namespace oraemu::test

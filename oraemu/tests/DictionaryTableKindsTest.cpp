@@ -550,40 +550,10 @@ TEST_F(DictionaryTableKindsTest, bitmapJoinAndDomainIndexesReadTheSameThroughThe
 
 TEST_F(DictionaryTableKindsTest, theParseAllHarnessSelectsEveryColumnOfTheClusterViewsWhereItExists)
 {
-    OciLibrary::get().setHome(DictionaryFixture::home().c_str());
-    const std::set<std::string> views = {"DBA_CLUSTERS",        "DBA_CLUSTER_HASH_EXPRESSIONS", "DBA_CLU_COLUMNS",
-                                         "DBA_EXTERNAL_TABLES", "DBA_EXTERNAL_LOCATIONS",       "DBA_XML_TABLES",
-                                         "DBA_JOIN_IND_COLUMNS"};
-    std::size_t seen = 0;
-    for (const oraemu::DictionaryObject& object : oraemu::dictionaryObjects()) {
-        if (views.count(object.name) == 0)
-            continue;
-        ++seen;
-        for (const std::string prefix : {"sys.DBA_", "USER_", "ALL_"}) {
-            if (prefix == "ALL_" && !object.allForm)
-                continue;
-            const auto failures = harness().prepareEverywhere([&](int code, const Login& who) -> std::wstring {
-                if (who.user != "DICT" || code < object.from)
-                    return {};
-                std::string names;
-                for (const oraemu::DictionaryColumn& column : object.columns) {
-                    const bool shown = prefix == std::string("USER_") ? !column.notInUser : !column.userOnly;
-                    if (shown && code >= column.from && code <= column.until)
-                        names += (names.empty() ? "" : ", ") + column.name;
-                }
-                return widen("SELECT " + names + " FROM " + prefix + object.name.substr(4));
-            });
-            for (const auto& failure : failures)
-                ADD_FAILURE() << narrow(failure.describe());
-        }
-    }
-    EXPECT_EQ(seen, views.size());
-    struct Late {
-        const wchar_t* text;
-        int from;
-        int code = 904;
-    };
-    const Late late[] = {
+    expectEveryColumnSelectable({"DBA_CLUSTERS", "DBA_CLUSTER_HASH_EXPRESSIONS", "DBA_CLU_COLUMNS",
+                                 "DBA_EXTERNAL_TABLES", "DBA_EXTERNAL_LOCATIONS", "DBA_XML_TABLES",
+                                 "DBA_JOIN_IND_COLUMNS"});
+    expectRefusedBefore({
         {L"SELECT buffer_pool FROM sys.dba_clusters", 5},
         {L"SELECT single_table FROM user_clusters", 6},
         {L"SELECT c.degree, c.instances, c.flags FROM sys.clu$ c", 5},
@@ -595,17 +565,7 @@ TEST_F(DictionaryTableKindsTest, theParseAllHarnessSelectsEveryColumnOfTheCluste
         {L"SELECT outer_table_column FROM all_join_ind_columns", 9, 942},
         {L"SELECT ji.tab2col# FROM sys.jijoin$ ji", 9, 942},
         {L"SELECT n.ntab# FROM sys.ntab$ n", 5, 942},
-    };
-    for (const Late& entry : late) {
-        const auto failures = harness().prepareEverywhere(
-            [&](int, const Login& who) { return who.user == "DICT" ? std::wstring(entry.text) : std::wstring(); });
-        for (const auto& failure : failures) {
-            EXPECT_LT(failure.serverType, entry.from) << narrow(failure.describe());
-            EXPECT_EQ(failure.code, entry.code) << narrow(failure.describe());
-        }
-        EXPECT_EQ(failures.size(), static_cast<std::size_t>(entry.from - ServerProfile::kFirstServerType))
-            << narrow(entry.text);
-    }
+    });
 }
 
 } // namespace

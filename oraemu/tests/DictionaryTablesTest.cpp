@@ -645,39 +645,11 @@ TEST_F(DictionaryTablesTest, userAndAllViewsShowWhatTheUserOwnsOrMayRead)
 
 TEST_F(DictionaryTablesTest, theParseAllHarnessSelectsEveryColumnOfTheTableViewsWhereItExists)
 {
-    OciLibrary::get().setHome(DictionaryFixture::home().c_str());
-    const std::set<std::string> views = {"DBA_TABLES",      "DBA_OBJECT_TABLES",   "DBA_TAB_COLUMNS",
-                                         "DBA_TAB_COLS",    "DBA_TAB_COMMENTS",    "DBA_COL_COMMENTS",
-                                         "DBA_CONSTRAINTS", "DBA_CONS_COLUMNS",    "DBA_INDEXES",
-                                         "DBA_IND_COLUMNS", "DBA_IND_EXPRESSIONS", "DBA_LOBS"};
-    // Every column of every form, as DICT, on every profile that has the view.
-    for (const oraemu::DictionaryObject& object : oraemu::dictionaryObjects()) {
-        if (views.count(object.name) == 0)
-            continue;
-        for (const std::string prefix : {"sys.DBA_", "USER_", "ALL_"}) {
-            const auto failures = harness().prepareEverywhere([&](int code, const Login& who) -> std::wstring {
-                if (who.user != "DICT" || code < object.from)
-                    return {};
-                std::string names;
-                for (const oraemu::DictionaryColumn& column : object.columns) {
-                    const bool shown = prefix == std::string("USER_") ? !column.notInUser : !column.userOnly;
-                    if (shown && code >= column.from && code <= column.until)
-                        names += (names.empty() ? "" : ", ") + column.name;
-                }
-                return widen("SELECT " + names + " FROM " + prefix + object.name.substr(4));
-            });
-            for (const auto& failure : failures)
-                ADD_FAILURE() << narrow(failure.describe());
-        }
-    }
+    expectEveryColumnSelectable({"DBA_TABLES", "DBA_OBJECT_TABLES", "DBA_TAB_COLUMNS", "DBA_TAB_COLS",
+                                 "DBA_TAB_COMMENTS", "DBA_COL_COMMENTS", "DBA_CONSTRAINTS", "DBA_CONS_COLUMNS",
+                                 "DBA_INDEXES", "DBA_IND_COLUMNS", "DBA_IND_EXPRESSIONS", "DBA_LOBS"});
     // Columns before the server type that first has them, and views before theirs.
-    struct Late {
-        const wchar_t* text;
-        int from;
-        int code;         ///< the error before
-        int viewFrom = 0; ///< ORA-00942 before this
-    };
-    const Late late[] = {
+    expectRefusedBefore({
         {L"SELECT compression FROM sys.dba_tables", 11, 904},
         {L"SELECT dropped FROM user_tables", 12, 904},
         {L"SELECT cluster_owner, dependencies FROM sys.dba_tables", 9, 904},
@@ -703,19 +675,7 @@ TEST_F(DictionaryTablesTest, theParseAllHarnessSelectsEveryColumnOfTheTableViews
         {L"SELECT segment_name, in_row FROM user_lobs", 5, 942},
         {L"SELECT retention, freepools FROM all_lobs", 10, 904, 5},
         {L"SELECT format, partitioned, tablespace_name FROM sys.dba_lobs", 12, 904, 5},
-    };
-    for (const Late& entry : late) {
-        const auto failures = harness().prepareEverywhere(
-            [&](int, const Login& who) { return who.user == "DICT" ? std::wstring(entry.text) : std::wstring(); });
-        std::size_t before = 0;
-        for (const auto& failure : failures) {
-            EXPECT_LT(failure.serverType, entry.from) << narrow(failure.describe());
-            EXPECT_EQ(failure.code, failure.serverType < entry.viewFrom ? 942 : entry.code)
-                << narrow(failure.describe());
-            ++before;
-        }
-        EXPECT_EQ(before, static_cast<std::size_t>(entry.from - ServerProfile::kFirstServerType)) << narrow(entry.text);
-    }
+    });
 }
 
 TEST_F(DictionaryTablesTest, constraintsReadTheSameThroughTheBaseTablesAndTheViews)
