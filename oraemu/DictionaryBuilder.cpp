@@ -350,8 +350,7 @@ void DictionaryBuilder::grantRole(const std::string& grantee, const std::string&
 void DictionaryBuilder::grantObject(const std::string& grantee, const std::string& owner, const std::string& name,
                                     const std::string& privilege)
 {
-    run("INSERT OR IGNORE INTO oraemu_tab_privs VALUES (?1, ?2, ?3, ?4)",
-        {Value(grantee), Value(owner), Value(name), Value(privilege)});
+    grantObject(ObjectGrant{grantee, owner, name, privilege, {}, {}, false, false});
 }
 
 int DictionaryBuilder::addObject(const std::string& owner, const std::string& name, int typeNumber, bool valid,

@@ -309,18 +309,247 @@ public:
     /// A constraint of a table; a NOT NULL constraint also marks its column. Returns the constraint number.
     int addConstraint(const Constraint& constraint);
     // ---- Triggers ----
+    enum class TriggerBase : std::uint8_t { Table, View, Schema, Database };
+    enum class TriggerTiming : std::uint8_t { Before, After, InsteadOf };
+    struct Trigger {
+        std::string owner;
+        std::string name;
+        TriggerBase base = TriggerBase::Table;
+        /// Tables and views: their owner (empty: the trigger's owner) and name. Schema triggers: the schema
+        /// (empty: the trigger's owner).
+        std::string baseOwner;
+        std::string baseName;
+        /// INSTEAD OF triggers on a nested-table column of the view (one of addViewColumns).
+        std::string nestedColumn;
+        TriggerTiming timing = TriggerTiming::Before;
+        bool eachRow = false;
+        /// "INSERT", "UPDATE", "DELETE"; for schema and database triggers the system events ("LOGON", "DDL",
+        /// "CREATE" ...).
+        std::vector<std::string> events;
+        /// UPDATE OF: columns of the table or view; on a nested-table column, attributes of its element type.
+        std::vector<std::string> updateColumns;
+        std::string newName = "NEW";
+        std::string oldName = "OLD";
+        std::string parentName; ///< empty: PARENT on a nested-table column, else none
+        std::string when;
+        std::string body; ///< the PL/SQL block, or the CALL statement of a call trigger
+        bool call = false;
+        bool enabled = true;
+        bool valid = true;
+        std::string description; ///< empty: built from the trigger's header
+    };
+    /// A trigger (obj$ type 12) with its UPDATE OF columns.
+    int addTrigger(const Trigger& trigger);
+    /// The columns of a view, as its col$ (and for object and collection types coltype$) rows.
+    void addViewColumns(const std::string& owner, const std::string& view, const std::vector<Column>& columns);
+    /// The attributes of an object type in order.
+    void addTypeAttributes(const std::string& owner, const std::string& type, const std::vector<std::string>& names);
+    /// The element type of a collection type (an object type of addObjectType).
+    void setCollectionElement(const std::string& owner, const std::string& collection, const std::string& element);
 
     // ---- Materialized views ----
+    /// A materialized view (snapshot) over its container table, which is added before (addTable); from 8.1 an
+    /// obj$ row of type 42. Refresh method, type and mode as the snapshots view spells them.
+    struct MaterializedView {
+        std::string owner;
+        std::string name;
+        std::string container; ///< the container table of the owner; empty: the view's name
+        std::string query;
+        std::string refreshMethod = "PRIMARY KEY"; ///< ROWID, PRIMARY KEY, JOIN VIEW, AGGREGATE, COMPLEX, OBJECT ID
+        std::string refreshType = "FORCE";         ///< NEVER, COMPLETE, FAST, FORCE
+        std::string refreshMode = "DEMAND";        ///< NEVER, DEMAND, COMMIT, PERIODIC (from 8.1)
+        std::string masterView;
+        std::string masterOwner; ///< empty: none
+        std::string master;
+        std::string masterLink; ///< empty: a local master
+        bool canUseLog = false;
+        bool updatable = false;
+        std::string lastRefresh; ///< "YYYY-MM-DD HH:MM:SS"; empty: never refreshed
+        int errors = 0;
+        bool fastRefreshValid = true;     ///< else the fast refresh must be regenerated
+        bool completeRefreshValid = true; ///< likewise the complete refresh
+        std::string next;                 ///< the NEXT expression; empty: none
+        std::string startWith;            ///< "YYYY-MM-DD HH:MM:SS"; empty: none
+        std::optional<int> refreshGroup;
+        std::string updateTrigger;
+        std::string updateLog;
+        std::string masterRollbackSegment;
+        bool valid = true;
+        bool prebuilt = false; ///< ON PREBUILT TABLE (from 8.1)
+        std::string comment;   ///< held by the container table; empty: none
+    };
+    /// Returns the view's object number; 0 before 8.1, where it has no obj$ row.
+    int addMaterializedView(const MaterializedView& view);
+    /// A rewrite equivalence (from 10.1): a type-42 object whose summary is flagged as one.
+    int addRewriteEquivalence(const std::string& owner, const std::string& name);
 
     // ---- Dependencies ----
+    /// The dependent object depends on the referenced one; both are added before, except a remote object
+    /// (link given: refOwner is the remote owner) and a non-existent one (refType 10), which this adds.
+    struct Dependency {
+        std::string owner;
+        std::string name;
+        int type = 4; ///< obj$ type number of the dependent object
+        std::string refOwner;
+        std::string refName;
+        int refType = 2;
+        bool ref = false; ///< a REF dependency, else a hard one
+        std::string link; ///< the database link of a remote object
+    };
+    void addDependency(const Dependency& dependency);
 
     // ---- Object grants ----
+    /// A grant on an object or one of its columns. An object without an obj$ row (a view of the dictionary)
+    /// takes object grants only.
+    struct ObjectGrant {
+        std::string grantee; ///< a user, a role or PUBLIC
+        std::string owner;
+        std::string name;
+        std::string privilege; ///< a name of TABLE_PRIVILEGE_MAP
+        std::string column;    ///< empty: the object
+        std::string grantor;   ///< empty: the owner
+        bool grantable = false;
+        bool hierarchy = false; ///< WITH HIERARCHY OPTION (from 9.0)
+    };
+    void grantObject(const ObjectGrant& grant);
 
     // ---- Table partitioning ----
+    /// Partitioning and subpartitioning methods as partobj$ numbers them.
+    enum class PartitionMethod : std::uint8_t { None = 0, Range = 1, Hash = 2, System = 3, List = 4, Reference = 5 };
+    /// Compression of a partition or of the partitioning's default; Unspecified gives no default.
+    enum class PartitionCompression : std::uint8_t { Unspecified = 0, Enabled = 1, Disabled = 2, ForAllOperations = 5 };
+    /// The defaults of new partitions; unset storage values show as DEFAULT.
+    struct PartitionDefaults {
+        std::string tablespace; ///< empty: none
+        int pctFree = 10;
+        int pctUsed = 40;
+        int iniTrans = 1;
+        int maxTrans = 255;
+        std::optional<std::int64_t> initial; ///< bytes
+        std::optional<std::int64_t> next;    ///< bytes
+        std::optional<int> minExtents;
+        std::optional<std::int64_t> maxExtents;
+        std::optional<int> pctIncrease;
+        std::optional<int> freeLists;
+        std::optional<int> freeListGroups;
+        std::optional<std::int64_t> maxSize; ///< blocks (from 11.1)
+        BufferPool bufferPool = BufferPool::Default;
+        std::optional<bool> logging; ///< nullopt: neither LOGGING nor NOLOGGING
+        PartitionCompression compression = PartitionCompression::Unspecified;
+    };
+    /// The partitioning description (partobj$, partcol$, subpartcol$ rows) of a partitioned table or index.
+    struct PartitioningObject {
+        PartitionMethod method = PartitionMethod::Range;
+        int partitionCount = 0;
+        /// In key order, by name among the columns of the table (of an index: of its table); "COLUMN.ATTRIBUTE"
+        /// names an attribute of an object column (a hidden VARCHAR2(30) column is added for it when it has none).
+        std::vector<std::string> keyColumns;
+        PartitionMethod subpartitionMethod = PartitionMethod::None;
+        std::vector<std::string> subpartitionKeyColumns;
+        int defaultSubpartitionCount = 0;
+        PartitionDefaults defaults;
+        std::string interval;   ///< interval partitioning (from 11.1)
+        bool local = false;     ///< indexes
+        bool prefixed = false;  ///< indexes
+        std::string parameters; ///< domain indexes: the default PARAMETERS (from 9.0)
+    };
+    /// Writes the partitioning rows of a partitioned table or index (any object number).
+    void addPartitioningObject(int objectNumber, const PartitioningObject& partitioning);
+    /// A subpartition, or a partition of a table without subpartitioning.
+    struct TableSubpartition {
+        std::string name;      ///< empty: a generated SYS_SUBP name
+        std::string highValue; ///< bound expression; empty for hash subpartitions
+        Segment segment;       ///< tablespace empty: the partition's, else the partitioning default
+        std::optional<bool> logging = true;
+        PartitionCompression compression = PartitionCompression::Disabled;
+        std::optional<std::int64_t> maxSize; ///< blocks; nullopt: UNLIMITED
+    };
+    struct TablePartition : TableSubpartition {
+        /// Composite partitioning: the partition's subpartitions; when empty, those of the template, else as many
+        /// generated ones as the default subpartition count. A composite partition has no segment.
+        std::vector<TableSubpartition> subpartitions;
+    };
+    /// A template subpartition, with the LOB segments of its subpartitions (LOB column, segment name, tablespace).
+    struct SubpartitionTemplate {
+        std::string name;
+        std::string tablespace; ///< empty: none
+        std::string highBound;
+        struct Lob {
+            std::string column;
+            std::string segmentName;
+            std::string tablespace; ///< empty: none
+        };
+        std::vector<Lob> lobs;
+    };
+    /// The partitioning of a table added with `partitioned` set: method and defaults (the partition count is the
+    /// number of partitions), partitions in position order, the subpartition template (from 9.2).
+    struct TablePartitioning {
+        PartitioningObject object;
+        std::vector<TablePartition> partitions;
+        std::vector<SubpartitionTemplate> templates;
+        /// Reference partitioning: the foreign key (of the table, added before) by which it is partitioned.
+        std::string referenceConstraint;
+        bool unusable = false;
+    };
+    void addTablePartitioning(const std::string& owner, const std::string& table,
+                              const TablePartitioning& partitioning);
 
     // ---- Index partitioning ----
+    enum class IndexPartitionStatus : std::uint8_t { Usable, Unusable, InProgress };
+    struct IndexSubpartition {
+        std::string name;      ///< empty: a generated SYS_SUBP name
+        std::string highValue; ///< list subpartitions (from 9.2)
+        Segment segment;
+        bool unusable = false;
+        bool logging = true;
+        bool compressed = false;
+    };
+    struct IndexPartition {
+        std::string name;      ///< empty: a generated SYS_P name
+        std::string highValue; ///< range and list partitions: the bound as written
+        /// The partition's segment; of a composite partition, the defaults of its subpartitions.
+        Segment segment;
+        IndexPartitionStatus status = IndexPartitionStatus::Usable;
+        bool logging = true;
+        bool compressed = false;
+        std::string parameters; ///< domain index partitions (from 9.0), which have no segment
+        std::vector<IndexSubpartition> subpartitions; ///< composite partitions
+    };
+    /// The partitioning of an index added with Index::partitioned: its partitioning object (the partition count
+    /// taken from the partitions when not given) and its partitions in position order.
+    void addIndexPartitioning(const std::string& owner, const std::string& index, PartitioningObject partitioning,
+                              const std::vector<IndexPartition>& partitions);
 
     // ---- LOB partitioning ----
+    /// A LOB partition or subpartition; the segment's tablespace and storage are the LOB segment's.
+    struct LobFragment {
+        std::string name; ///< empty: a generated SYS_LOB_P or SYS_LOB_SUBP name
+        Segment segment;
+        int chunk = 8192; ///< bytes
+        std::optional<int> pctVersion = 10;
+        LobCache cache = LobCache::NoCache;
+        bool logging = true;
+        bool inRow = true;
+    };
+    struct LobPartitioning {
+        std::string owner;
+        std::string table;  ///< a partitioned table, its partitions and subpartitions added
+        std::string column; ///< its LOB column, added with addLob
+        /// The defaults of new LOB partitions.
+        int chunk = 8192; ///< bytes
+        std::optional<int> pctVersion = 10;
+        LobCache cache = LobCache::NoCache;
+        std::optional<bool> logging = true; ///< nullopt: neither LOGGING nor NOLOGGING
+        bool inRow = true;
+        PartitionDefaults defaults; ///< tablespace, extents, free lists and buffer pool (no block attributes)
+        /// By table partition position; partitions past the end take the defaults.
+        std::vector<LobFragment> partitions;
+        /// By table partition and subpartition position; subpartitions past the end take their partition's.
+        std::vector<std::vector<LobFragment>> subpartitions;
+    };
+    /// The partitioning of a LOB of a partitioned table: its defaults, one LOB partition per partition of the
+    /// table and one LOB subpartition per subpartition, with the partitions of the LOB index that they use.
+    void addLobPartitioning(const LobPartitioning& lob);
 
     /// The object number of an object of the type number; raises std::invalid_argument when unknown.
     int objectNumber(const std::string& owner, const std::string& name, int typeNumber) const;
@@ -367,18 +596,49 @@ private:
     void run(const std::string& sql, const std::vector<Value>& values);
 
     // ---- Triggers (private) ----
+    /// The internal column number of a column of an object; raises std::invalid_argument when unknown.
+    int internalColumn(int objectNumber, const std::string& column, const std::string& what) const;
+    /// By type OID: the attribute names of object types, the element type OID of collection types.
+    std::map<std::string, std::vector<std::string>> typeAttributes_;
+    std::map<std::string, std::string> collectionElements_;
 
     // ---- Materialized views (private) ----
 
     // ---- Dependencies (private) ----
+    /// The obj$ row of a remote or non-existent referenced object, made on first use.
+    int referencedObject(const Dependency& dependency);
+    std::map<std::tuple<std::string, std::string, std::string, int>, int> referenced_;
+    std::map<int, int> dependencyOrder_; ///< the next ORDER# of a dependent object
 
     // ---- Object grants (private) ----
+    int nextGrant_ = 1;
 
     // ---- Table partitioning (private) ----
+    /// A key column named as in PartitioningObject::keyColumns, of the table whose columns the object uses.
+    ColumnNumbers partitionKeyColumn(int tableNumber, const std::string& owner, const std::string& name);
+    /// The object's owner and the table whose columns it uses (itself, or an index's table).
+    std::pair<std::string, int> partitionedBase(int objectNumber);
+    /// Blocks of a size in bytes in the tablespace (empty name: 8192-byte blocks).
+    std::int64_t blocksOf(const std::string& tablespace, std::int64_t bytes) const;
+    /// The obj$ row and the emulator's row of a partition (parent 0) or subpartition; returns its object number.
+    int addTablePartitionRow(const std::string& owner, const std::string& table, int tableNumber, int parent,
+                             int position, const TableSubpartition& partition, const std::string& defaultTablespace,
+                             int subpartitions);
 
     // ---- Index partitioning (private) ----
+    /// A partition or subpartition's obj$ row; an empty name gets the prefix and the object number, flag 4.
+    int addSubobject(const std::string& owner, const std::string& name, int typeNumber, const std::string& subname,
+                     const char* prefix, bool segment);
+    /// Raises std::invalid_argument for a partition that the server type cannot have.
+    void checkIndexPartition(const IndexPartition& partition) const;
+    /// An index partition at a position, with its subpartitions; returns its object number.
+    int addIndexPartition(const std::string& owner, const std::string& index, int indexNumber, int position,
+                          const IndexPartition& partition, const char* prefix, const char* subprefix);
 
     // ---- LOB partitioning (private) ----
+    /// The rows of a query with integer parameters, as integers (NULL as 0).
+    std::vector<std::vector<std::int64_t>> integerRows(const std::string& sql,
+                                                       const std::vector<std::int64_t>& parameters) const;
 
     std::filesystem::path output_;
     std::filesystem::path temporary_;

@@ -43,6 +43,12 @@ DictionaryColumn userOnly(DictionaryColumn column)
     return column;
 }
 
+DictionaryColumn allOnly(DictionaryColumn column)
+{
+    column.allOnly = true;
+    return column;
+}
+
 DictionaryObject table(std::string name, std::vector<DictionaryColumn> columns, int from)
 {
     DictionaryObject object;
@@ -92,6 +98,28 @@ DictionaryColumn upTo(DictionaryColumn column, int until)
 std::string q(const char* alias, const char* column)
 {
     return std::string(alias) + ".\"" + column + "\"";
+}
+
+std::vector<DictionaryColumn> sameColumns(const DictionaryObject& table)
+{
+    std::vector<DictionaryColumn> columns;
+    for (const DictionaryColumn& column : table.columns) {
+        DictionaryColumn copy = column;
+        copy.expression = "t.\"" + column.name + "\"";
+        copy.exact = false;
+        columns.push_back(copy);
+    }
+    return columns;
+}
+
+std::string bufferPoolName(const std::string& value)
+{
+    return "CASE " + value + " WHEN 0 THEN 'DEFAULT' WHEN 1 THEN 'KEEP' WHEN 2 THEN 'RECYCLE' END";
+}
+
+std::string defaultText(const std::string& value)
+{
+    return "CASE WHEN " + value + " IS NULL THEN 'DEFAULT' ELSE CAST(" + value + " AS TEXT) END";
 }
 
 } // namespace oraemu::dictionary

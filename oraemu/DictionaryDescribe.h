@@ -3,6 +3,7 @@
 
 #include "oraemu/DictionaryObjects.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ DictionaryColumn exact(DictionaryColumn column);
 DictionaryColumn notInUser(DictionaryColumn column);
 DictionaryColumn notInAll(DictionaryColumn column);
 DictionaryColumn userOnly(DictionaryColumn column);
+DictionaryColumn allOnly(DictionaryColumn column);
 DictionaryColumn upTo(DictionaryColumn column, int until);
 
 DictionaryObject table(std::string name, std::vector<DictionaryColumn> columns, int from = 0);
@@ -30,6 +32,12 @@ inline constexpr const char* kOwnerJoin = " JOIN \"USER$\" u ON u.\"USER#\" = o.
 
 /// Quotes a column of an alias: q("t", "PROPERTY") is t."PROPERTY".
 std::string q(const char* alias, const char* column);
+/// Every column of a base table as a column of a view over it under the alias t (the v-suffixed forms).
+std::vector<DictionaryColumn> sameColumns(const DictionaryObject& table);
+/// The buffer pool named by its number: DEFAULT, KEEP, RECYCLE, else NULL.
+std::string bufferPoolName(const std::string& value);
+/// A storage default as the views show it: its number as text, or DEFAULT when none was given.
+std::string defaultText(const std::string& value);
 
 // The topics described in files of their own, each adding its base tables and then its views.
 void describeTriggers(std::vector<DictionaryObject>& list);
@@ -40,5 +48,16 @@ void describeObjectGrants(std::vector<DictionaryObject>& list);
 void describeTablePartitioning(std::vector<DictionaryObject>& list);
 void describeIndexPartitioning(std::vector<DictionaryObject>& list);
 void describeLobPartitioning(std::vector<DictionaryObject>& list);
+
+/// An event of event triggers: its name in TRIGGERING_EVENT and its trigger$.sys_evts bit. A trigger ON DDL
+/// carries the DDL bit and every DDL event's bit; a DDL event then counts only as part of DDL.
+struct TriggerEvent {
+    const char* name;
+    std::int64_t bit;
+    bool ddl;
+};
+inline constexpr std::int64_t kDdlEventBit = 262144;
+/// The events in the order TRIGGERING_EVENT names them.
+const std::vector<TriggerEvent>& triggerEvents();
 
 } // namespace oraemu::dictionary

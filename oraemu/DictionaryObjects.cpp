@@ -20,7 +20,8 @@ void describeTableBases(std::vector<DictionaryObject>& list)
                        col("PCTFREE$", "NUMBER"),  col("PCTUSED$", "NUMBER"),    col("INITRANS", "NUMBER"),
                        col("MAXTRANS", "NUMBER"),  col("FLAGS", "NUMBER"),       col("AUDIT$", "VARCHAR2(38)"),
                        col("ROWCNT", "NUMBER"),    col("ANALYZETIME", "DATE"),   col("DEGREE", "NUMBER"),
-                       col("INSTANCES", "NUMBER"), col("PROPERTY", "NUMBER"),    col("CLU#", "NUMBER", 0, 4)}));
+                       col("INSTANCES", "NUMBER"), col("PROPERTY", "NUMBER"),    col("CLU#", "NUMBER", 0, 4),
+                       col("TRIGFLAG", "NUMBER", 6)}));
     // Clusters; Oracle 7 kept degree, instances and the cache flag in spare columns.
     list.push_back(
         table("CLU$", {col("OBJ#", "NUMBER"),     col("DATAOBJ#", "NUMBER", 5),  col("TS#", "NUMBER"),
@@ -829,10 +830,17 @@ std::vector<DictionaryObject> describe()
         view("DBA_OBJECTS", DictionaryKind::CatalogView,
              {notInUser(vcol("OWNER", "VARCHAR2(30)", "u.\"NAME\"")), vcol("OBJECT_NAME", "VARCHAR2(128)", o("NAME")),
               vcol("SUBOBJECT_NAME", "VARCHAR2(30)", o("SUBNAME"), 5), vcol("OBJECT_ID", "NUMBER", o("OBJ#")),
-              vcol("DATA_OBJECT_ID", "NUMBER", o("DATAOBJ#"), 5), vcol("OBJECT_TYPE", "VARCHAR2(19)", "{object_type}"),
+              vcol("DATA_OBJECT_ID", "NUMBER", o("DATAOBJ#"), 5),
+              upTo(vcol("OBJECT_TYPE", "VARCHAR2(19)", "{object_type}"), 11),
+              // From 10.1 a summary flagged as a rewrite equivalence is one.
+              vcol("OBJECT_TYPE", "VARCHAR2(19)",
+                   "CASE WHEN o.\"TYPE#\" = 42 AND EXISTS (SELECT 1 FROM \"SUM$\" s WHERE s.\"OBJ#\" = o.\"OBJ#\""
+                   " AND s.\"XPFLAGS\" & 8388608) THEN 'REWRITE EQUIVALENCE' ELSE {object_type} END",
+                   12),
               vcol("CREATED", "DATE", o("CTIME")), vcol("LAST_DDL_TIME", "DATE", o("MTIME")),
               vcol("STATUS", "VARCHAR2(7)", kStatus)},
-             std::string("\"OBJ$\" o") + kOwnerJoin, "o.\"TYPE#\" <> 10"),
+             // Remote objects (of dependencies over links) are not listed.
+             std::string("\"OBJ$\" o") + kOwnerJoin, "o.\"TYPE#\" <> 10 AND o.\"LINKNAME\" IS NULL"),
         "u.\"NAME\"", true, true, o("NAME")));
     list.push_back(forms(
         view(

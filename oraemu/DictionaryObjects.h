@@ -20,6 +20,7 @@ struct DictionaryColumn {
     bool userOnly = false;  ///< only the USER form shows it (USER_DB_LINKS.PASSWORD)
     bool notInUser = false; ///< the USER form lacks it (the owner column)
     bool notInAll = false;  ///< the ALL form lacks it
+    bool allOnly = false;   ///< only the ALL form shows it (TABLE_SCHEMA of ALL_TAB_PRIVS)
 };
 
 enum class DictionaryKind : std::uint8_t {

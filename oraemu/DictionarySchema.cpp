@@ -15,7 +15,8 @@ constexpr const char* kEmulatorTables[] = {
     "privilege))",
     "CREATE TABLE oraemu_role_grants (grantee TEXT NOT NULL, granted_role TEXT NOT NULL,"
     " default_role INTEGER NOT NULL DEFAULT 1, PRIMARY KEY (grantee, granted_role))",
-    "CREATE TABLE oraemu_tab_privs (grantee TEXT NOT NULL, owner TEXT NOT NULL, table_name TEXT NOT NULL,"
+    // Grants on the dictionary's own views; those on objects are in objauth$ (both read as oraemu_tab_privs).
+    "CREATE TABLE oraemu_dictionary_privs (grantee TEXT NOT NULL, owner TEXT NOT NULL, table_name TEXT NOT NULL,"
     " privilege TEXT NOT NULL, PRIMARY KEY (grantee, owner, table_name, privilege))",
     "CREATE TABLE oraemu_synonyms (owner TEXT NOT NULL, synonym_name TEXT NOT NULL, table_owner TEXT NOT NULL,"
     " table_name TEXT NOT NULL, PRIMARY KEY (owner, synonym_name))",
@@ -111,7 +112,8 @@ struct Generator {
         out.push_back("INSERT INTO oraemu_synonyms VALUES ('PUBLIC', " + literal(name) + ", 'SYS', " + literal(name) +
                       ")");
         if (grant)
-            out.push_back("INSERT INTO oraemu_tab_privs VALUES ('PUBLIC', 'SYS', " + literal(name) + ", 'SELECT')");
+            out.push_back("INSERT INTO oraemu_dictionary_privs VALUES ('PUBLIC', 'SYS', " + literal(name) +
+                          ", 'SELECT')");
     }
 
     void table(const DictionaryObject& object)
@@ -136,7 +138,7 @@ struct Generator {
             if (!exists(object, column, profile))
                 continue;
             if ((form != Form::User && column.userOnly) || (form == Form::User && column.notInUser) ||
-                (form == Form::All && column.notInAll))
+                (form == Form::All && column.notInAll) || (form != Form::All && column.allOnly))
                 continue;
             columns.push_back(&column);
         }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 namespace oraemu::test {
@@ -119,6 +120,22 @@ Rows readTyped(dbi::Connection& connection, const std::wstring& sql, const std::
     return rows;
 }
 
+ConnectionPtr connectFixture(const std::string& name, FixtureBuild build, int serverType, const std::wstring& user,
+                             const std::wstring& password)
+{
+    static std::map<std::string, std::filesystem::path> homes;
+    auto home = homes.find(name);
+    if (home == homes.end()) {
+        const std::filesystem::path path = orvo::testsupport::DictionaryFixture::home() / name;
+        std::filesystem::create_directories(path);
+        for (const ServerProfile& profile : ServerProfile::all())
+            build(path / (name + std::to_string(profile.serverType()) + ".db"), profile);
+        home = homes.emplace(name, path).first;
+    }
+    OciLibrary::get().setHome(home->second.c_str());
+    return connect(name + std::to_string(serverType), user, password);
+}
+
 void expectEveryColumnSelectable(const std::set<std::string>& views)
 {
     OciLibrary::get().setHome(orvo::testsupport::DictionaryFixture::home().c_str());
@@ -136,7 +153,9 @@ void expectEveryColumnSelectable(const std::set<std::string>& views)
                         return {};
                     std::string names;
                     for (const oraemu::DictionaryColumn& column : object.columns) {
-                        const bool shown = prefix == std::string("USER_") ? !column.notInUser : !column.userOnly;
+                        const bool shown = prefix == "USER_"  ? !column.notInUser && !column.allOnly
+                                           : prefix == "ALL_" ? !column.userOnly && !column.notInAll
+                                                              : !column.userOnly && !column.allOnly;
                         if (shown && code >= column.from && code <= column.until)
                             names += (names.empty() ? "" : ", ") + column.name;
                     }

@@ -4,6 +4,7 @@
 
 #include "testsupport/ParseAllHarness.h"
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +13,10 @@
 namespace dbi {
 class Connection;
 } // namespace dbi
+
+namespace oraemu {
+class ServerProfile;
+} // namespace oraemu
 
 namespace oraemu::test {
 
@@ -45,6 +50,13 @@ std::wstring expand(std::wstring text, const std::wstring& from, const std::wstr
 using ConnectionPtr = std::unique_ptr<dbi::Connection, void (*)(dbi::Connection*)>;
 /// A connection to a database of the current home folder, closed when dropped.
 ConnectionPtr connect(const std::string& database, const std::wstring& user, const std::wstring& password);
+
+/// Writes one fixture database for a profile.
+using FixtureBuild = void (*)(const std::filesystem::path& file, const ServerProfile& profile);
+/// A connection to the fixture database "<name><server type>", the databases of every profile written by
+/// `build` on first use, in a folder beside the profile databases.
+ConnectionPtr connectFixture(const std::string& name, FixtureBuild build, int serverType, const std::wstring& user,
+                             const std::wstring& password);
 
 /// The parse-all sweep: every column of every form of the named catalog views, as DICT, on every profile that
 /// has the view, prepares. Each name must be a view of the dictionary.
