@@ -2,12 +2,11 @@
 // plain write of the same bytes and raw Expat parsing the same file.
 #include "foundation/xml/Parser.h"
 #include "schema/Database.h"
-#include "schema/Table.h"
 #include "snapshot/DocumentElt.h"
 #include "snapshot/SnapshotEltTable.h"
 #include "snapshot/SnapshotWriter.h"
 #include "snapshot/XmlSerialize.h"
-#include "testsupport/ModelBuilder.h"
+#include "testsupport/GeneratedModel.h"
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
@@ -31,25 +30,7 @@ constexpr std::uint32_t kOptions = XmlSerialize::kAllSnapshotOptions & ~XmlSeria
 
 const orvo::schema::Database& model()
 {
-    static const std::unique_ptr<orvo::schema::Database> database = [] {
-        orvo::testsupport::ModelBuilder builder;
-        builder.database().setServerType(L"Oracle10g");
-        builder.database().setServerVersion(L"10.2.0.4.0");
-        builder.schema(L"BENCH");
-        for (int index = 0; index < kTables; ++index) {
-            const std::wstring name = L"TABLE_" + std::to_wstring(index);
-            orvo::testsupport::Columns columns;
-            for (int column = 0; column < 10; ++column)
-                columns.push_back(L"COLUMN_" + std::to_wstring(column));
-            orvo::schema::Table& table = builder.table(L"BENCH", name, columns);
-            table.setComment(L"Table " + std::to_wstring(index) + L" & its <data>");
-            builder.primaryKey(table, name + L"_PK", {L"COLUMN_0"});
-            builder.index(table, name + L"_PK", {L"COLUMN_0"}, orvo::schema::Index::kNormal, true);
-            builder.index(table, name + L"_IX", {L"COLUMN_1", L"COLUMN_2"});
-            builder.check(table, name + L"_CK", L"COLUMN_3 > 0");
-        }
-        return builder.release();
-    }();
+    static const std::unique_ptr<orvo::schema::Database> database = orvo::testsupport::buildGeneratedModel(kTables);
     return *database;
 }
 

@@ -77,6 +77,9 @@ void ColumnList::appendColumn(ColumnObject* column)
 {
     if (!column)
         throw std::runtime_error("ColumnList::appendColumn(): NULL pointer passed!");
+    // Room for three costs nothing, the allocator's smallest block holds them; short lists then never grow.
+    if (columns_.capacity() == 0)
+        columns_.reserve(3);
     columns_.emplace_back(column);
     column->setID(static_cast<unsigned>(columns_.size()));
 }

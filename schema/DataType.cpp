@@ -68,10 +68,10 @@ const std::array<std::wstring, 35>& typeNames()
     return names;
 }
 
-const std::map<std::wstring, int>& nameToCode()
+const std::map<std::wstring, int, std::less<>>& nameToCode()
 {
-    static const std::map<std::wstring, int> map = [] {
-        std::map<std::wstring, int> result;
+    static const std::map<std::wstring, int, std::less<>> map = [] {
+        std::map<std::wstring, int, std::less<>> result;
         for (std::size_t code = 0; code < kTypes.size(); ++code)
             result[kTypes[code].name] = static_cast<int>(code);
         result[L"VARCHAR"] = datatype::kCharVarying;
@@ -103,7 +103,7 @@ const std::wstring& DataType::getTypeName(int code)
     return validCode(code) ? typeNames()[static_cast<std::size_t>(code)] : empty;
 }
 
-int DataType::getTypeCode(const std::wstring& name)
+int DataType::getTypeCode(std::wstring_view name)
 {
     const auto& map = nameToCode();
     const auto found = map.find(name);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace orvo::schema {
 
@@ -92,7 +93,7 @@ public:
     /// The name of a code ("CHAR VARYING" for 3); empty outside 0 to 34.
     static const std::wstring& getTypeName(int code);
     /// The code of a name (exact; "VARCHAR" gives 3); 0 when unknown.
-    static int getTypeCode(const std::wstring& name);
+    static int getTypeCode(std::wstring_view name);
     /// The family of a code; 0 for an unknown code.
     static int getTypeFamily(int code);
 

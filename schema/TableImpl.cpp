@@ -18,10 +18,20 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace orvo::schema {
 
 namespace {
+
+// The exact class is looked at first: a table's columns are TableColumns, and a dynamic_cast for every
+// column read costs more than the read.
+const TableColumn* asTableColumn(const ColumnObject* column)
+{
+    if (column && typeid(*column) == typeid(TableColumn))
+        return static_cast<const TableColumn*>(column);
+    return dynamic_cast<const TableColumn*>(column);
+}
 
 std::wstring quoted(const sql::Identifier& name)
 {
@@ -366,7 +376,7 @@ const wchar_t* TableImpl::getTableTypeName() const
 
 TableColumn* TableImpl::getColumn(unsigned id)
 {
-    auto* column = dynamic_cast<TableColumn*>(columns_.getColumn(id));
+    auto* column = const_cast<TableColumn*>(asTableColumn(columns_.getColumn(id)));
     if (!column)
         throw std::range_error("TableImpl::getColumn(): index out of range!");
     return column;
@@ -374,7 +384,7 @@ TableColumn* TableImpl::getColumn(unsigned id)
 
 const TableColumn* TableImpl::getColumn(unsigned id) const
 {
-    const auto* column = dynamic_cast<const TableColumn*>(columns_.getColumn(id));
+    const auto* column = asTableColumn(columns_.getColumn(id));
     if (!column)
         throw std::range_error("TableImpl::getColumn(): index out of range!");
     return column;

@@ -210,8 +210,10 @@ public:
                                     const sql::Identifier& tableSchema);
     static void writeExternalTable(xml::Utf8XmlWriter& out, unsigned depth, const TableOrgExternal& external);
     static void writeNestedTable(xml::Utf8XmlWriter& out, unsigned depth, const TableOrgNested& nested);
+    /// `key` and `foreignKey` are the constraint as the class it is, or null.
     static void writeConstraint(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const char* tag,
-                                const TableConstraint& constraint);
+                                const TableConstraint& constraint, const UniqueConstraint* key,
+                                const ForeignKey* foreignKey);
     static void writeSupportingIndex(xml::Utf8XmlWriter& out, unsigned depth, const UniqueConstraint& key);
     static void writeReferences(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const ForeignKey& key);
     static void writeReferencedBy(xml::Utf8XmlWriter& out, unsigned depth, const UniqueConstraint& key);

@@ -277,15 +277,15 @@ void XmlSerialize::writeTable(xml::Utf8XmlWriter& out, unsigned depth, std::uint
     for (const Index* index : table.getIndexes(true))
         writeIndex(out, inner, options, *index);
     for (const NotNullConstraint* constraint : table.getNotNullConstraints())
-        writeConstraint(out, inner, options, "not-null", *constraint);
+        writeConstraint(out, inner, options, "not-null", *constraint, nullptr, nullptr);
     for (const CheckConstraint* constraint : table.getCheckConstraints())
-        writeConstraint(out, inner, options, "check-constraint", *constraint);
+        writeConstraint(out, inner, options, "check-constraint", *constraint, nullptr, nullptr);
     if (const PrimaryKey* key = table.getPrimaryKey())
-        writeConstraint(out, inner, options, "primary-key", *key);
+        writeConstraint(out, inner, options, "primary-key", *key, key, nullptr);
     for (const UniqueKey* key : table.getUniqueKeys())
-        writeConstraint(out, inner, options, "unique-key", *key);
+        writeConstraint(out, inner, options, "unique-key", *key, key, nullptr);
     for (const ForeignKey* key : table.getForeignKeys())
-        writeConstraint(out, inner, options, "foreign-key", *key);
+        writeConstraint(out, inner, options, "foreign-key", *key, nullptr, key);
 
     if (const TableOrg* organization = table.getOrganization()) {
         bareStartTag(out, inner, "organization");
@@ -459,11 +459,10 @@ void XmlSerialize::writeConstraintColumn(xml::Utf8XmlWriter& out, unsigned depth
 }
 
 void XmlSerialize::writeConstraint(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const char* tag,
-                                   const TableConstraint& constraint)
+                                   const TableConstraint& constraint, const UniqueConstraint* key,
+                                   const ForeignKey* foreignKey)
 {
     const int type = constraint.getConstraintType();
-    const auto* key = dynamic_cast<const UniqueConstraint*>(&constraint);
-    const auto* foreignKey = dynamic_cast<const ForeignKey*>(&constraint);
     const bool supporting = key && key->getSupportingIndex();
     const bool referencedBy = key && (options & kReportForm) && !key->getRefByColl().empty();
     const bool references = foreignKey && foreignKey->getReferencedKey();

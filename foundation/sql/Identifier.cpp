@@ -95,6 +95,16 @@ Identifier& Identifier::operator=(const Identifier& other) noexcept
     return *this;
 }
 
+Identifier& Identifier::operator=(Identifier&& other) noexcept
+{
+    if (this != &other) {
+        release(value_);
+        value_ = other.value_;
+        other.value_ = emptyValue();
+    }
+    return *this;
+}
+
 void Identifier::assignText(const wchar_t* text, std::size_t count)
 {
     if (count == 0 && value_->size == 0)

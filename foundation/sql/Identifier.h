@@ -27,9 +27,13 @@ public:
     Identifier(const wchar_t* text);
     Identifier(const wchar_t* first, const wchar_t* last);
     Identifier(const Identifier& other) noexcept;
+    /// Takes the other's value; the other is left empty.
+    Identifier(Identifier&& other) noexcept : value_(other.value_) { other.value_ = emptyValue(); }
     ~Identifier();
 
     Identifier& operator=(const Identifier& other) noexcept;
+    /// Takes the other's value; the other is left empty.
+    Identifier& operator=(Identifier&& other) noexcept;
     Identifier& operator=(const std::wstring& text);
     Identifier& operator=(const wchar_t* text);
 

@@ -89,6 +89,24 @@ TEST(Identifier, copiesShareAndAssignmentReplaces)
     EXPECT_EQ(copy, first);
 }
 
+TEST(Identifier, movesTakeTheValueAndLeaveTheSourceEmpty)
+{
+    Identifier first(L"EMP");
+    const Identifier keep(first);
+    Identifier moved(std::move(first));
+    EXPECT_TRUE(moved.sameValue(keep));
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(first.c_str(), std::wstring());
+
+    Identifier target(L"DEPT");
+    target = std::move(moved);
+    EXPECT_TRUE(target.sameValue(keep));
+    EXPECT_TRUE(moved.empty());
+    Identifier& self = target;
+    target = std::move(self);
+    EXPECT_EQ(target, keep);
+}
+
 TEST(Identifier, lengthCountsUtf16Units)
 {
     const Identifier ident(L"A\U0001F600B");

@@ -113,6 +113,32 @@ TEST(Utf8XmlWriter, writesWhatTheStreamFunctionsWrite)
     EXPECT_EQ(utf8Of([&](Utf8XmlWriter& out) { both(out, narrow); }), expected);
 }
 
+// Every character below 0x80 and a few beyond, at every position among plain characters, comes out as the stream
+// functions write it.
+TEST(Utf8XmlWriter, everyCharacterAtEveryPositionAmongPlainOnesMatchesTheStreamFunctions)
+{
+    std::vector<wchar_t> characters;
+    for (wchar_t ch = 0; ch < 0x80; ++ch)
+        characters.push_back(ch);
+    // Beyond ASCII, with low bits that would read as plain characters.
+    for (const wchar_t ch : {static_cast<wchar_t>(0x80), static_cast<wchar_t>(0x13C), static_cast<wchar_t>(0x20AC),
+                             static_cast<wchar_t>(0x10041), static_cast<wchar_t>(-5)})
+        characters.push_back(ch);
+    for (const wchar_t ch : characters) {
+        for (std::size_t position = 0; position < 9; ++position) {
+            std::wstring text = L"ABCD0123wxyz";
+            text.insert(position, 1, ch);
+            const auto both = [&](auto& out, const auto& name) {
+                orvo::xml::writeAttribute(out, name, text);
+                orvo::xml::writeText(out, text);
+            };
+            const std::string expected = fileBytes(wideOf([&](std::wostream& out) { both(out, L"a"); }));
+            ASSERT_EQ(utf8Of([&](Utf8XmlWriter& out) { both(out, "a"); }), expected)
+                << "character " << static_cast<long>(ch) << " at " << position;
+        }
+    }
+}
+
 // A long text crosses the buffer many times; each write of the sink holds whole characters only.
 TEST(Utf8XmlWriter, longTextsReachTheSinkInWholeCharacters)
 {

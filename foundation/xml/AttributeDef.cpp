@@ -18,17 +18,18 @@ AttributeDef::AttributeDef(const wchar_t* name, int kind, const wchar_t* default
         if (!values_.empty())
             defaultValue_ = values_.front();
     }
+    if (hasDefault_)
+        defaultIndex_ = getValueIndex(defaultValue_.c_str());
 }
 
 int AttributeDef::getValueIndex(const wchar_t* value) const noexcept
 {
-    if (!value) {
-        if (!hasDefault_)
-            return -1;
-        value = defaultValue_.c_str();
-    }
+    if (!value)
+        return defaultIndex_;
+    const std::size_t length = std::char_traits<wchar_t>::length(value);
     for (std::size_t idx = 0; idx < values_.size(); ++idx) {
-        if (values_[idx] == value)
+        const std::wstring& allowed = values_[idx];
+        if (allowed.size() == length && std::char_traits<wchar_t>::compare(allowed.data(), value, length) == 0)
             return static_cast<int>(idx);
     }
     return -1;

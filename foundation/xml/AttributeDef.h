@@ -39,6 +39,8 @@ private:
     bool hasDefault_ = false;
     std::wstring defaultValue_;
     std::vector<std::wstring> values_;
+    /// getValueIndex(nullptr), worked out once.
+    int defaultIndex_ = -1;
 };
 
 } // namespace XmlSaxParser

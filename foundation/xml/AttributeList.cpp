@@ -63,11 +63,17 @@ bool onlySpaceFollows(const wchar_t* pos) noexcept
 } // namespace
 
 AttributeList::AttributeList(Parser& parser, const EltEntry& entry, const wchar_t* const* attributes)
-    : parser_(&parser), entry_(&entry), attributes_(attributes)
+    : parser_(&parser), entry_(&entry), attributes_(attributes), given_(inlineGiven_)
 {
+    int total = 0;
+    for (const wchar_t* const* attr = attributes; attr && attr[0]; attr += 2)
+        ++total;
+    if (total > kInlineGiven) {
+        moreGiven_ = std::make_unique<Given[]>(static_cast<std::size_t>(total));
+        given_ = moreGiven_.get();
+    }
     int requiredGiven = 0;
     for (const wchar_t* const* attr = attributes; attr && attr[0]; attr += 2) {
-        ++count_;
         const wchar_t* name = attr[0];
         const wchar_t* value = attr[1];
         const AttributeDef* def = entry.findAttributeDef(name);
@@ -77,7 +83,8 @@ AttributeList::AttributeList(Parser& parser, const EltEntry& entry, const wchar_
                                     parser.getLocator());
         if (def->getKind() == AttributeDef::kRequired)
             ++requiredGiven;
-        if (def->isEnumerated() && def->getValueIndex(value) < 0)
+        const int enumIndex = def->isEnumerated() ? def->getValueIndex(value) : -1;
+        if (def->isEnumerated() && enumIndex < 0)
             throw SAXParseException(5, 0,
                                     L"invalid value " + quoted(value) + L" for enumerated attribute " + quoted(name) +
                                         L" in element " + quoted(entry.getTag()),
@@ -91,6 +98,8 @@ AttributeList::AttributeList(Parser& parser, const EltEntry& entry, const wchar_
                                             quoted(entry.getTag()),
                                         parser.getLocator());
         }
+        given_[count_] = Given{def, enumIndex};
+        ++count_;
     }
     const int missing = entry.getRequiredCount() - requiredGiven;
     if (missing >= 1)
@@ -134,7 +143,8 @@ const wchar_t* AttributeList::getName(int index) const
 int AttributeList::getIndex(const wchar_t* name) const noexcept
 {
     for (int index = 0; index < count_; ++index) {
-        if (std::wcscmp(attributes_[2 * index], name) == 0)
+        const wchar_t* given = attributes_[2 * index];
+        if (given[0] == name[0] && std::wcscmp(given, name) == 0)
             return index;
     }
     return -1;
@@ -142,7 +152,8 @@ int AttributeList::getIndex(const wchar_t* name) const noexcept
 
 int AttributeList::getEnumIndex(const wchar_t* name) const
 {
-    const AttributeDef* def = entry_->findAttributeDef(name);
+    const int index = getIndex(name);
+    const AttributeDef* def = index >= 0 ? given_[index].def : entry_->findAttributeDef(name);
     if (!def)
         throw SAXParseException(4, 0,
                                 L"getEnumIndex(<name>): attribute " + quoted(name) + L" is not valid for element " +
@@ -153,7 +164,7 @@ int AttributeList::getEnumIndex(const wchar_t* name) const
                                 L"getEnumIndex(<name>): attribute " + quoted(name) + L" in element " +
                                     quoted(entry_->getTag()) + L" is not an enumerated type",
                                 parser_->getLocator());
-    return def->getValueIndex(findGiven(name));
+    return index >= 0 ? given_[index].enumIndex : def->getValueIndex(nullptr);
 }
 
 std::int32_t AttributeList::readSigned(const wchar_t* name, const wchar_t* value) const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace dbi {
 class Timestamp;
@@ -9,6 +10,7 @@ class Timestamp;
 
 namespace XmlSaxParser {
 
+class AttributeDef;
 class EltEntry;
 class Parser;
 
@@ -46,6 +48,13 @@ public:
     dbi::Timestamp getTimestamp(const wchar_t* name) const;
 
 private:
+    /// The declaration of a given attribute and, when enumerated, the position of its value.
+    struct Given {
+        const AttributeDef* def;
+        int enumIndex;
+    };
+    static constexpr int kInlineGiven = 16;
+
     /// The value given in the tag, or null.
     const wchar_t* findGiven(const wchar_t* name) const noexcept;
     std::int32_t readSigned(const wchar_t* name, const wchar_t* value) const;
@@ -54,6 +63,9 @@ private:
     const EltEntry* entry_;
     const wchar_t* const* attributes_;
     int count_ = 0;
+    Given* given_;
+    Given inlineGiven_[kInlineGiven];
+    std::unique_ptr<Given[]> moreGiven_;
 };
 
 } // namespace XmlSaxParser

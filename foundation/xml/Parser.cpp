@@ -337,30 +337,27 @@ void Parser::reserveText(std::size_t capacity)
 
 const wchar_t* const* Parser::decodeTexts(const char* const* texts, std::size_t count)
 {
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t total = 0;
-    textOffsets_.resize(count);
+    textLengths_.resize(count);
     for (std::size_t idx = 0; idx < count; ++idx) {
         const std::size_t bytes = texts[idx] ? std::strlen(texts[idx]) : 0;
-        textOffsets_[idx] = bytes;
+        textLengths_[idx] = bytes;
         total += bytes + 1;
     }
+    // Sized once: the pointers into the buffer stay valid while the texts are decoded.
     reserveText(total);
+    textPointers_.resize(count);
     wchar_t* out = text_.get();
     for (std::size_t idx = 0; idx < count; ++idx) {
         if (!texts[idx]) {
-            textOffsets_[idx] = kNone;
+            textPointers_[idx] = nullptr;
             continue;
         }
         const auto* bytes = reinterpret_cast<const unsigned char*>(texts[idx]);
-        wchar_t* begin = out;
-        out = decodeUtf8(bytes, bytes + textOffsets_[idx], out);
+        textPointers_[idx] = out;
+        out = decodeUtf8(bytes, bytes + textLengths_[idx], out);
         *out++ = L'\0';
-        textOffsets_[idx] = static_cast<std::size_t>(begin - text_.get());
     }
-    textPointers_.resize(count);
-    for (std::size_t idx = 0; idx < count; ++idx)
-        textPointers_[idx] = textOffsets_[idx] == kNone ? nullptr : text_.get() + textOffsets_[idx];
     return textPointers_.data();
 }
 
@@ -404,12 +401,13 @@ void Parser::startElement(const char* name, const char** attributes)
     top()->beginElement(*this, tag, attributeList);
 }
 
-void Parser::endElement(const char* name)
+void Parser::endElement(const char*)
 {
     if (depth_ <= 1)
         return;
-    const wchar_t* const* texts = decodeTexts(&name, 1);
-    top()->endElement(*this, texts[0]);
+    // Expat matches each end tag with its start tag, whose entry holds the same name.
+    EltHandler* handler = top();
+    handler->endElement(*this, handler->eltEntry_->getTag());
     popHandler();
 }
 

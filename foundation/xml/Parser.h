@@ -87,7 +87,7 @@ private:
     std::exception_ptr pending_;
     std::unique_ptr<wchar_t[]> text_;
     std::size_t textCapacity_ = 0;
-    std::vector<std::size_t> textOffsets_;
+    std::vector<std::size_t> textLengths_;
     std::vector<const char*> sources_;
     std::vector<const wchar_t*> textPointers_;
     std::unique_ptr<char[]> readBuffer_;

@@ -100,6 +100,8 @@ private:
     }
     void repeat(char ch, unsigned count)
     {
+        if (count == 0)
+            return;
         if (count <= kSlack) {
             // The whole row is stored, the room is there; only the count is kept.
             reserve(kSlack);

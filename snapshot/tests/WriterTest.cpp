@@ -14,6 +14,8 @@
 #include "snapshot/XmlSerialize.h"
 #include "snapshot/tests/SnapshotReaderTestSupport.h"
 #include "snapshot/tests/WriterTestSupport.h"
+#include "foundation/transcode/IOError.h"
+#include "testsupport/GeneratedModel.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/SnapshotModel.h"
 
@@ -371,6 +373,38 @@ TEST(SnapshotWriterTest, aFailedSaveLeavesNoFile)
     const std::filesystem::path target = folder.path() / "missing" / "s.xml";
     EXPECT_ANY_THROW(SnapshotWriter().write(wide(target), *model, nullptr, settings));
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// Large enough for the file to be written in many blocks while the rest is formatted.
+std::unique_ptr<Database> manyBlockModel(int tables)
+{
+    auto model = testsupport::buildGeneratedModel(tables);
+    model->setArchiveTimestamp(dbi::GregorianCalendar::getInstance().parseTimestamp(L"2024-03-01T10:20:30+01:00"));
+    return model;
+}
+
+TEST(SnapshotWriterTest, aFileOfManyBlocksHoldsTheWholeDocumentInOrder)
+{
+    const auto model = manyBlockModel(400);
+    ScratchFolder folder;
+    SnapshotSaveSettings settings;
+    settings.options = kAllWithoutPasswords;
+    SnapshotWriter().write(wide(folder.path() / "s.xml"), *model, nullptr, settings);
+    const std::string bytes = readFile(folder.path() / "s.xml");
+    EXPECT_GT(bytes.size(), 10u * 65536u);
+    EXPECT_TRUE(bytes == writeSnapshot(*model, kAllWithoutPasswords));
+}
+
+TEST(SnapshotWriterTest, aWriteFailureFailsTheSaveWhetherItComesFirstOrLast)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    SnapshotSaveSettings settings;
+    settings.options = kAllWithoutPasswords;
+    for (const int tables : {1, 400}) {
+        const auto model = manyBlockModel(tables);
+        EXPECT_THROW(SnapshotWriter().write(L"/dev/full", *model, nullptr, settings), transcode::IOError) << tables;
+    }
 }
 
 } // namespace
