@@ -1,6 +1,7 @@
 // Saving and loading a generated snapshot of 20,000 tables (10 columns, 2 indexes, 2 constraints each), beside a
 // plain write of the same bytes and raw Expat parsing the same file.
 #include "foundation/xml/Parser.h"
+#include "foundation/xml/Utf8XmlWriter.h"
 #include "schema/Database.h"
 #include "snapshot/DocumentElt.h"
 #include "snapshot/SnapshotEltTable.h"
@@ -103,7 +104,8 @@ void BM_PlainWriteSameBytes(benchmark::State& state)
 }
 BENCHMARK(BM_PlainWriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_SnapshotLoad(benchmark::State& state)
+// Reading the file into a model; with `free`, dropping the model is timed as well (else it is paused).
+void snapshotLoad(benchmark::State& state, bool free)
 {
     const std::size_t size = documentBytes().size();
     const std::filesystem::path file = scratchFile("document.xml");
@@ -113,17 +115,53 @@ void BM_SnapshotLoad(benchmark::State& state)
             XmlSaxParser::Parser parser(orvo::schema::getSnapshotEltTable());
             parser.parse(bytes.data(), static_cast<unsigned>(bytes.size()));
             auto* document = static_cast<orvo::schema::DocumentElt*>(parser.getDocumentEltHandler());
-            benchmark::DoNotOptimize(document->releaseDatabase());
+            std::unique_ptr<orvo::schema::Database> database = document->releaseDatabase();
+            benchmark::DoNotOptimize(database.get());
+            if (!free)
+                state.PauseTiming();
+            database.reset();
+            if (!free)
+                state.ResumeTiming();
         } catch (const std::exception& error) {
-            // Until every element of the document has its reader handler the load cannot complete.
             state.SkipWithError(
-                (std::string("the snapshot reader cannot read this document yet: ") + error.what()).c_str());
+                (std::string("the snapshot reader cannot read this document: ") + error.what()).c_str());
             break;
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
+
+void BM_SnapshotLoad(benchmark::State& state)
+{
+    snapshotLoad(state, false);
+}
 BENCHMARK(BM_SnapshotLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SnapshotLoadAndFree(benchmark::State& state)
+{
+    snapshotLoad(state, true);
+}
+BENCHMARK(BM_SnapshotLoadAndFree)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The save's formatting alone: the document into a sink that keeps nothing.
+void BM_SnapshotFormatOnly(benchmark::State& state)
+{
+    class CountingSink final : public orvo::xml::Utf8XmlWriter::Sink {
+    public:
+        void write(const char*, std::size_t count) override { total += count; }
+        std::size_t total = 0;
+    };
+    for (auto _ : state) {
+        CountingSink sink;
+        orvo::xml::Utf8XmlWriter writer(sink);
+        XmlSerialize serializer;
+        serializer.serializeDatabase(writer, L"", kOptions, model(), nullptr);
+        writer.flush();
+        benchmark::DoNotOptimize(sink.total);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * documentBytes().size()));
+}
+BENCHMARK(BM_SnapshotFormatOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 std::size_t& sink()
 {
