@@ -241,16 +241,7 @@ void buildFixture(const std::filesystem::path& file, const ServerProfile& profil
 
 const std::filesystem::path& partitionsHome()
 {
-    static const std::filesystem::path folder = [] {
-        const std::filesystem::path path = DictionaryFixture::home() / "ipart";
-        std::filesystem::create_directories(path);
-        for (const ServerProfile& profile : ServerProfile::all()) {
-            if (profile.serverType() >= kFirst)
-                buildFixture(path / ("ipart" + std::to_string(profile.serverType()) + ".db"), profile);
-        }
-        return path;
-    }();
-    return folder;
+    return fixtureHome("ipart", buildFixture, kFirst);
 }
 
 ConnectionPtr as(int code, const wchar_t* user, const wchar_t* password)

@@ -120,19 +120,26 @@ Rows readTyped(dbi::Connection& connection, const std::wstring& sql, const std::
     return rows;
 }
 
-ConnectionPtr connectFixture(const std::string& name, FixtureBuild build, int serverType, const std::wstring& user,
-                             const std::wstring& password)
+const std::filesystem::path& fixtureHome(const std::string& name, FixtureBuild build, int from)
 {
     static std::map<std::string, std::filesystem::path> homes;
     auto home = homes.find(name);
     if (home == homes.end()) {
         const std::filesystem::path path = orvo::testsupport::DictionaryFixture::home() / name;
         std::filesystem::create_directories(path);
-        for (const ServerProfile& profile : ServerProfile::all())
-            build(path / (name + std::to_string(profile.serverType()) + ".db"), profile);
+        for (const ServerProfile& profile : ServerProfile::all()) {
+            if (profile.serverType() >= from)
+                build(path / (name + std::to_string(profile.serverType()) + ".db"), profile);
+        }
         home = homes.emplace(name, path).first;
     }
-    OciLibrary::get().setHome(home->second.c_str());
+    return home->second;
+}
+
+ConnectionPtr connectFixture(const std::string& name, FixtureBuild build, int serverType, const std::wstring& user,
+                             const std::wstring& password)
+{
+    OciLibrary::get().setHome(fixtureHome(name, build).c_str());
     return connect(name + std::to_string(serverType), user, password);
 }
 

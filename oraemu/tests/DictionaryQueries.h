@@ -53,6 +53,9 @@ ConnectionPtr connect(const std::string& database, const std::wstring& user, con
 
 /// Writes one fixture database for a profile.
 using FixtureBuild = void (*)(const std::filesystem::path& file, const ServerProfile& profile);
+/// The folder of the fixture databases "<name><server type>.db", written by `build` on first use for every
+/// profile from server type `from` on.
+const std::filesystem::path& fixtureHome(const std::string& name, FixtureBuild build, int from = 0);
 /// A connection to the fixture database "<name><server type>", the databases of every profile written by
 /// `build` on first use, in a folder beside the profile databases.
 ConnectionPtr connectFixture(const std::string& name, FixtureBuild build, int serverType, const std::wstring& user,

@@ -193,14 +193,7 @@ void buildFixture(const std::filesystem::path& file, const ServerProfile& profil
 
 const std::filesystem::path& partitionsHome()
 {
-    static const std::filesystem::path folder = [] {
-        const std::filesystem::path path = DictionaryFixture::home() / "tablepartitions";
-        std::filesystem::create_directories(path);
-        for (const int code : kCodes)
-            buildFixture(path / ("tparts" + std::to_string(code) + ".db"), ServerProfile::forServerType(code));
-        return path;
-    }();
-    return folder;
+    return fixtureHome("tparts", buildFixture, kCodes[0]);
 }
 
 ConnectionPtr as(int code, const wchar_t* user, const wchar_t* password)

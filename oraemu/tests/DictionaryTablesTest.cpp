@@ -287,14 +287,7 @@ void buildTables(const std::filesystem::path& file, const ServerProfile& profile
 /// One database per profile of the tests, built on first use.
 const std::filesystem::path& tablesHome()
 {
-    static const std::filesystem::path folder = [] {
-        const std::filesystem::path path = DictionaryFixture::home() / "tables";
-        std::filesystem::create_directories(path);
-        for (const ServerProfile& profile : ServerProfile::all())
-            buildTables(path / ("tables" + std::to_string(profile.serverType()) + ".db"), profile);
-        return path;
-    }();
-    return folder;
+    return fixtureHome("tables", buildTables);
 }
 
 ConnectionPtr as(int code, const wchar_t* user, const wchar_t* password)

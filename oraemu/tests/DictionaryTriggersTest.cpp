@@ -123,14 +123,7 @@ void buildFixture(const std::filesystem::path& file, const ServerProfile& profil
 
 const std::filesystem::path& triggersHome()
 {
-    static const std::filesystem::path folder = [] {
-        const std::filesystem::path path = DictionaryFixture::home() / "triggers";
-        std::filesystem::create_directories(path);
-        for (const ServerProfile& profile : ServerProfile::all())
-            buildFixture(path / ("triggers" + std::to_string(profile.serverType()) + ".db"), profile);
-        return path;
-    }();
-    return folder;
+    return fixtureHome("triggers", buildFixture);
 }
 
 ConnectionPtr as(int code, const wchar_t* user, const wchar_t* password)
