@@ -21,11 +21,7 @@ namespace {
 
 using B = DictionaryBuilder;
 
-class DictionaryGrantsTest : public ::testing::Test {
-protected:
-    void SetUp() override { harness(); }
-    void TearDown() override { OciLibrary::get().setHome(OciLibrary::databases().c_str()); }
-};
+using DictionaryGrantsTest = DictionaryFixtureTest;
 
 /// SCOTT owns EMP and the view EMP_V and grants: SELECT on EMP with the grant option to the role APP_ROLE
 /// (HR's), UPDATE on EMP to PUBLIC, SELECT on EMP_V with grant option (and from 9.0 hierarchy option) to HR,

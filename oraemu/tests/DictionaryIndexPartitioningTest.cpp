@@ -24,16 +24,7 @@ using B = DictionaryBuilder;
 
 constexpr int kFirst = 6;
 
-class DictionaryIndexPartitioningTest : public ::testing::Test {
-protected:
-    void SetUp() override { harness(); }
-    void TearDown() override { OciLibrary::get().setHome(OciLibrary::databases().c_str()); }
-};
-
-B::Column column(const char* name, const char* type)
-{
-    return {name, type, true, {}, false};
-}
+using DictionaryIndexPartitioningTest = DictionaryFixtureTest;
 
 B::TablePartition tablePartition(const char* name, const char* bound)
 {

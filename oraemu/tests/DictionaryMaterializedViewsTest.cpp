@@ -26,16 +26,7 @@ namespace {
 
 using B = DictionaryBuilder;
 
-class DictionaryMaterializedViewsTest : public ::testing::Test {
-protected:
-    void SetUp() override { harness(); }
-    void TearDown() override { OciLibrary::get().setHome(OciLibrary::databases().c_str()); }
-};
-
-B::Column column(const char* name, const char* type)
-{
-    return {name, type, true, {}, false};
-}
+using DictionaryMaterializedViewsTest = DictionaryFixtureTest;
 
 /// SCOTT owns EMP and DEPT, a view over both, a fast-refreshed materialized view EMP_MV with a comment, from
 /// 8.1 a prebuilt one DEPT_MV over a remote master, from 10.1 a rewrite equivalence EQ1, a table PEOPLE with a

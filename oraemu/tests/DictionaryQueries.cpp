@@ -120,6 +120,11 @@ Rows readTyped(dbi::Connection& connection, const std::wstring& sql, const std::
     return rows;
 }
 
+oraemu::DictionaryBuilder::Column column(const char* name, const char* type)
+{
+    return {name, type, true, {}, false};
+}
+
 const std::filesystem::path& fixtureHome(const std::string& name, FixtureBuild build, int from)
 {
     static std::map<std::string, std::filesystem::path> homes;

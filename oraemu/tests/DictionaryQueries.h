@@ -2,7 +2,12 @@
 // the driver with their rows as text.
 #pragma once
 
+#include "OciLibrary.h"
+
+#include "oraemu/DictionaryBuilder.h"
 #include "testsupport/ParseAllHarness.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
@@ -50,6 +55,16 @@ std::wstring expand(std::wstring text, const std::wstring& from, const std::wstr
 using ConnectionPtr = std::unique_ptr<dbi::Connection, void (*)(dbi::Connection*)>;
 /// A connection to a database of the current home folder, closed when dropped.
 ConnectionPtr connect(const std::string& database, const std::wstring& user, const std::wstring& password);
+
+/// Dictionary tests: the shared harness started first, the library's home folder put back after each test.
+class DictionaryFixtureTest : public ::testing::Test {
+protected:
+    void SetUp() override { harness(); }
+    void TearDown() override { OciLibrary::get().setHome(OciLibrary::databases().c_str()); }
+};
+
+/// A nullable, visible column of a fixture table.
+oraemu::DictionaryBuilder::Column column(const char* name, const char* type);
 
 /// Writes one fixture database for a profile.
 using FixtureBuild = void (*)(const std::filesystem::path& file, const ServerProfile& profile);

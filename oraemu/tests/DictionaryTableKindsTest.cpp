@@ -26,16 +26,7 @@ namespace {
 
 using B = DictionaryBuilder;
 
-class DictionaryTableKindsTest : public ::testing::Test {
-protected:
-    void SetUp() override { harness(); }
-    void TearDown() override { OciLibrary::get().setHome(OciLibrary::databases().c_str()); }
-};
-
-B::Column column(const char* name, const char* type)
-{
-    return {name, type, true, {}, false};
-}
+using DictionaryTableKindsTest = DictionaryFixtureTest;
 
 /// SCOTT (with dictionary access) owns a hash cluster of two tables with a hash expression, an index cluster
 /// with its cluster index, external tables (from 9.0) and XMLType tables (from 9.2); HR (without) owns a

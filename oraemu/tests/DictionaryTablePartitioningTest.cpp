@@ -33,16 +33,7 @@ constexpr int kCodes[] = {6, 9, 10, 13, 14, 15};
 const wchar_t* const kDate2009 = L"TO_DATE(' 2009-01-01 00:00:00', 'SYYYY-MM-DD HH24:MI:SS', 'NLS_CALENDAR=GREGORIAN')";
 const wchar_t* const kDate2010 = L"TO_DATE(' 2010-01-01 00:00:00', 'SYYYY-MM-DD HH24:MI:SS', 'NLS_CALENDAR=GREGORIAN')";
 
-class DictionaryTablePartitioningTest : public ::testing::Test {
-protected:
-    void SetUp() override { harness(); }
-    void TearDown() override { OciLibrary::get().setHome(OciLibrary::databases().c_str()); }
-};
-
-B::Column column(const char* name, const char* type)
-{
-    return {name, type, true, {}, false};
-}
+using DictionaryTablePartitioningTest = DictionaryFixtureTest;
 
 B::TablePartition partition(const std::string& name, const std::wstring& highValue)
 {

@@ -25,11 +25,7 @@ namespace {
 
 using B = DictionaryBuilder;
 
-class DictionaryTablesTest : public ::testing::Test {
-protected:
-    void SetUp() override { harness(); }
-    void TearDown() override { OciLibrary::get().setHome(OciLibrary::databases().c_str()); }
-};
+using DictionaryTablesTest = DictionaryFixtureTest;
 
 B::Segment segment(const char* tablespace, int pctFree, std::int64_t initial, B::BufferPool pool)
 {

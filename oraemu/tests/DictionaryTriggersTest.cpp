@@ -24,11 +24,7 @@ namespace {
 
 using B = DictionaryBuilder;
 
-class DictionaryTriggersTest : public ::testing::Test {
-protected:
-    void SetUp() override { harness(); }
-    void TearDown() override { OciLibrary::get().setHome(OciLibrary::databases().c_str()); }
-};
+using DictionaryTriggersTest = DictionaryFixtureTest;
 
 B::Trigger trigger(const char* owner, const char* name, B::TriggerBase base, const char* baseName,
                    B::TriggerTiming timing, bool eachRow, std::vector<std::string> events)
