@@ -14,13 +14,13 @@ using namespace dictionary;
 void describeTableBases(std::vector<DictionaryObject>& list)
 {
     list.push_back(
-        table("TAB$", {col("OBJ#", "NUMBER"),      col("DATAOBJ#", "NUMBER", 5), col("TS#", "NUMBER"),
-                       col("FILE#", "NUMBER"),     col("BLOCK#", "NUMBER"),      col("BOBJ#", "NUMBER"),
-                       col("TAB#", "NUMBER"),      col("COLS", "NUMBER"),        col("CLUCOLS", "NUMBER"),
-                       col("PCTFREE$", "NUMBER"),  col("PCTUSED$", "NUMBER"),    col("INITRANS", "NUMBER"),
-                       col("MAXTRANS", "NUMBER"),  col("FLAGS", "NUMBER"),       col("AUDIT$", "VARCHAR2(38)"),
-                       col("ROWCNT", "NUMBER"),    col("ANALYZETIME", "DATE"),   col("DEGREE", "NUMBER"),
-                       col("INSTANCES", "NUMBER"), col("PROPERTY", "NUMBER"),    col("CLU#", "NUMBER", 0, 4),
+        table("TAB$", {col("OBJ#", "NUMBER"),       col("DATAOBJ#", "NUMBER", 5), col("TS#", "NUMBER"),
+                       col("FILE#", "NUMBER"),      col("BLOCK#", "NUMBER"),      col("BOBJ#", "NUMBER"),
+                       col("TAB#", "NUMBER"),       col("COLS", "NUMBER"),        col("CLUCOLS", "NUMBER"),
+                       col("PCTFREE$", "NUMBER"),   col("PCTUSED$", "NUMBER"),    col("INITRANS", "NUMBER"),
+                       col("MAXTRANS", "NUMBER"),   col("FLAGS", "NUMBER"),       col("AUDIT$", "VARCHAR2(38)"),
+                       col("ROWCNT", "NUMBER"),     col("ANALYZETIME", "DATE"),   col("DEGREE", "NUMBER"),
+                       col("INSTANCES", "NUMBER"),  col("PROPERTY", "NUMBER"),    col("CLU#", "NUMBER", 0, 4),
                        col("TRIGFLAG", "NUMBER", 6)}));
     // Clusters; Oracle 7 kept degree, instances and the cache flag in spare columns.
     list.push_back(
@@ -931,6 +931,19 @@ std::vector<DictionaryObject> describe()
 }
 
 } // namespace
+
+bool shownIn(const DictionaryColumn& column, DictionaryForm form)
+{
+    switch (form) {
+    case DictionaryForm::Dba:
+        return !column.userOnly && !column.allOnly;
+    case DictionaryForm::User:
+        return !column.notInUser && !column.allOnly;
+    case DictionaryForm::All:
+        return !column.userOnly && !column.notInAll;
+    }
+    return false;
+}
 
 const std::vector<DictionaryObject>& dictionaryObjects()
 {

@@ -58,6 +58,11 @@ struct DictionaryObject {
     std::string allNameExpression;
 };
 
+/// The forms of a catalog view: DBA_, USER_, ALL_.
+enum class DictionaryForm : std::uint8_t { Dba, User, All };
+/// Whether the form of a catalog view shows the column.
+bool shownIn(const DictionaryColumn& column, DictionaryForm form);
+
 /// Every object of the dictionary, in the order their DDL is created.
 const std::vector<DictionaryObject>& dictionaryObjects();
 

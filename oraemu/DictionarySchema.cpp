@@ -88,7 +88,7 @@ std::string declared(const DictionaryColumn& column)
     return column.type;
 }
 
-enum class Form : std::uint8_t { Dba, User, All };
+using Form = DictionaryForm;
 
 std::string formName(const std::string& name, Form form)
 {
@@ -137,8 +137,7 @@ struct Generator {
         for (const DictionaryColumn& column : object.columns) {
             if (!exists(object, column, profile))
                 continue;
-            if ((form != Form::User && column.userOnly) || (form == Form::User && column.notInUser) ||
-                (form == Form::All && column.notInAll) || (form != Form::All && column.allOnly))
+            if (!shownIn(column, form))
                 continue;
             columns.push_back(&column);
         }

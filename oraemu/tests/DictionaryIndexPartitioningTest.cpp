@@ -230,15 +230,9 @@ void buildFixture(const std::filesystem::path& file, const ServerProfile& profil
     builder.commit();
 }
 
-const std::filesystem::path& partitionsHome()
-{
-    return fixtureHome("ipart", buildFixture, kFirst);
-}
-
 ConnectionPtr as(int code, const wchar_t* user, const wchar_t* password)
 {
-    OciLibrary::get().setHome(partitionsHome().c_str());
-    return connect("ipart" + std::to_string(code), user, password);
+    return connectFixture("ipart", buildFixture, code, user, password, kFirst);
 }
 
 const wchar_t* at(bool condition, const wchar_t* yes, const wchar_t* no)

@@ -142,9 +142,9 @@ const std::filesystem::path& fixtureHome(const std::string& name, FixtureBuild b
 }
 
 ConnectionPtr connectFixture(const std::string& name, FixtureBuild build, int serverType, const std::wstring& user,
-                             const std::wstring& password)
+                             const std::wstring& password, int from)
 {
-    OciLibrary::get().setHome(fixtureHome(name, build).c_str());
+    OciLibrary::get().setHome(fixtureHome(name, build, from).c_str());
     return connect(name + std::to_string(serverType), user, password);
 }
 
@@ -156,8 +156,11 @@ void expectEveryColumnSelectable(const std::set<std::string>& views)
         if (views.count(object.name) == 0)
             continue;
         ++seen;
-        for (const std::string prefix : {"sys.DBA_", "USER_", "ALL_"}) {
-            if ((prefix == "USER_" && !object.userForm) || (prefix == "ALL_" && !object.allForm))
+        using oraemu::DictionaryForm;
+        const std::pair<const char*, DictionaryForm> forms[] = {
+            {"sys.DBA_", DictionaryForm::Dba}, {"USER_", DictionaryForm::User}, {"ALL_", DictionaryForm::All}};
+        for (const auto& [prefix, form] : forms) {
+            if ((form == DictionaryForm::User && !object.userForm) || (form == DictionaryForm::All && !object.allForm))
                 continue;
             const auto failures =
                 harness().prepareEverywhere([&](int code, const orvo::testsupport::Login& who) -> std::wstring {
@@ -165,10 +168,7 @@ void expectEveryColumnSelectable(const std::set<std::string>& views)
                         return {};
                     std::string names;
                     for (const oraemu::DictionaryColumn& column : object.columns) {
-                        const bool shown = prefix == "USER_"  ? !column.notInUser && !column.allOnly
-                                           : prefix == "ALL_" ? !column.userOnly && !column.notInAll
-                                                              : !column.userOnly && !column.allOnly;
-                        if (shown && code >= column.from && code <= column.until)
+                        if (oraemu::shownIn(column, form) && code >= column.from && code <= column.until)
                             names += (names.empty() ? "" : ", ") + column.name;
                     }
                     return widen("SELECT " + names + " FROM " + prefix + object.name.substr(4));

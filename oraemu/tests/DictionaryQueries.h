@@ -74,7 +74,7 @@ const std::filesystem::path& fixtureHome(const std::string& name, FixtureBuild b
 /// A connection to the fixture database "<name><server type>", the databases of every profile written by
 /// `build` on first use, in a folder beside the profile databases.
 ConnectionPtr connectFixture(const std::string& name, FixtureBuild build, int serverType, const std::wstring& user,
-                             const std::wstring& password);
+                             const std::wstring& password, int from = 0);
 
 /// The parse-all sweep: every column of every form of the named catalog views, as DICT, on every profile that
 /// has the view, prepares. Each name must be a view of the dictionary.

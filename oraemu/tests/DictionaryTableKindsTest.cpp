@@ -177,21 +177,15 @@ void buildFixture(const std::filesystem::path& file, const ServerProfile& profil
     builder.commit();
 }
 
-const std::filesystem::path& clustersHome()
-{
-    return fixtureHome("clusters", buildFixture);
-}
-
 ConnectionPtr as(int code, const wchar_t* user, const wchar_t* password)
 {
-    OciLibrary::get().setHome(clustersHome().c_str());
-    return connect("clusters" + std::to_string(code), user, password);
+    return connectFixture("clusters", buildFixture, code, user, password);
 }
 
 /// The Oracle type of a query's first column, as the describe call of the client library gives it.
 int describedType(int code, const std::string& sql)
 {
-    OciLibrary::get().setHome(clustersHome().c_str());
+    OciLibrary::get().setHome(fixtureHome("clusters", buildFixture).c_str());
     Connection connection("scott@clusters" + std::to_string(code), "tiger");
     OciLibrary& oci = OciLibrary::get();
     if (connection.code() != 0 ||

@@ -182,15 +182,9 @@ void buildFixture(const std::filesystem::path& file, const ServerProfile& profil
     builder.commit();
 }
 
-const std::filesystem::path& partitionsHome()
-{
-    return fixtureHome("tparts", buildFixture, kCodes[0]);
-}
-
 ConnectionPtr as(int code, const wchar_t* user, const wchar_t* password)
 {
-    OciLibrary::get().setHome(partitionsHome().c_str());
-    return connect("tparts" + std::to_string(code), user, password);
+    return connectFixture("tparts", buildFixture, code, user, password, kCodes[0]);
 }
 
 const wchar_t* at(bool condition, const wchar_t* yes, const wchar_t* no)

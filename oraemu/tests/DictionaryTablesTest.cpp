@@ -280,16 +280,9 @@ void buildTables(const std::filesystem::path& file, const ServerProfile& profile
     builder.commit();
 }
 
-/// One database per profile of the tests, built on first use.
-const std::filesystem::path& tablesHome()
-{
-    return fixtureHome("tables", buildTables);
-}
-
 ConnectionPtr as(int code, const wchar_t* user, const wchar_t* password)
 {
-    OciLibrary::get().setHome(tablesHome().c_str());
-    return connect("tables" + std::to_string(code), user, password);
+    return connectFixture("tables", buildTables, code, user, password);
 }
 
 std::wstring scottNumber(dbi::Connection& connection)

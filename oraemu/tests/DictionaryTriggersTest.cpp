@@ -117,15 +117,9 @@ void buildFixture(const std::filesystem::path& file, const ServerProfile& profil
     builder.commit();
 }
 
-const std::filesystem::path& triggersHome()
-{
-    return fixtureHome("triggers", buildFixture);
-}
-
 ConnectionPtr as(int code, const wchar_t* user, const wchar_t* password)
 {
-    OciLibrary::get().setHome(triggersHome().c_str());
-    return connect("triggers" + std::to_string(code), user, password);
+    return connectFixture("triggers", buildFixture, code, user, password);
 }
 
 const wchar_t* at(bool condition, const wchar_t* yes, const wchar_t* no)
