@@ -143,9 +143,12 @@ void BM_SnapshotLoadAndFree(benchmark::State& state)
 }
 BENCHMARK(BM_SnapshotLoadAndFree)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The save's formatting alone: the document into a sink that keeps nothing.
+// The save's formatting alone, on as many threads as the argument says: the document into a sink that keeps
+// nothing.
 void BM_SnapshotFormatOnly(benchmark::State& state)
 {
+    orvo::schema::FormattingShares shares;
+    shares.threads = static_cast<unsigned>(state.range(0));
     class CountingSink final : public orvo::xml::Utf8XmlWriter::Sink {
     public:
         void write(const char*, std::size_t count) override { total += count; }
@@ -155,13 +158,14 @@ void BM_SnapshotFormatOnly(benchmark::State& state)
         CountingSink sink;
         orvo::xml::Utf8XmlWriter writer(sink);
         XmlSerialize serializer;
+        serializer.setFormattingShares(shares);
         serializer.serializeDatabase(writer, L"", kOptions, model(), nullptr);
         writer.flush();
         benchmark::DoNotOptimize(sink.total);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * documentBytes().size()));
 }
-BENCHMARK(BM_SnapshotFormatOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SnapshotFormatOnly)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 std::size_t& sink()
 {

@@ -26,7 +26,7 @@ IndexImpl::IndexImpl() = default;
 
 IndexImpl::IndexImpl(const IndexImpl& other)
     : Index(other), indexType_(other.indexType_), prefixLength_(other.prefixLength_), parallel_(other.parallel_),
-      descendingCount_(other.descendingCount_), expressionCount_(other.expressionCount_), reversed_(other.reversed_),
+      descendingCount_(other.descendingCount_.load()), expressionCount_(other.expressionCount_.load()), reversed_(other.reversed_),
       uniqueness_(other.uniqueness_), logging_(other.logging_), valid_(other.valid_), partitioned_(other.partitioned_),
       temporary_(other.temporary_), generated_(other.generated_), secondary_(other.secondary_),
       monitoring_(other.monitoring_), analyzed_(other.analyzed_), domainIndexType_(other.domainIndexType_),

@@ -7,6 +7,7 @@
 #include "schema/ParallelSpec.h"
 #include "schema/SegmentAttributes.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -99,9 +100,9 @@ private:
     int indexType_ = kUnknown;
     bdt::NInteger prefixLength_;
     ParallelSpec parallel_;
-    // Counted on the first query, and again after the columns change.
-    mutable int descendingCount_ = -1;
-    mutable int expressionCount_ = -1;
+    // Counted on the first query, and again after the columns change; queries may run on several threads at once.
+    mutable std::atomic<int> descendingCount_ = -1;
+    mutable std::atomic<int> expressionCount_ = -1;
     std::uint8_t reversed_ = 0;
     std::uint8_t uniqueness_ = 0;
     std::uint8_t logging_ = 1;

@@ -69,17 +69,17 @@ void ObjectCounter::countSchema(const Schema& schema, bool isSys)
     if (!isSys)
         add(kEventTriggers, schema.getEventTriggers().size());
 
-    for (const auto& entry : schema.getTables())
+    // One walk over the tables: on a large schema each visit of a table costs more than its counting.
+    for (const auto& entry : schema.getTables()) {
         add(kTableTriggers, entry.second->getTriggers().size());
+        for (const Index* index : entry.second->getIndexes(true))
+            add(index->getIndexType() == Index::kLob ? kLOBIndexes : kTableIndexes, 1);
+    }
     for (const auto& entry : schema.getViews())
         add(kViewTriggers, entry.second->getTriggers().size());
     for (const auto& entry : schema.getClusters()) {
         if (entry.second->getIndex())
             add(kClusterIndexes, 1);
-    }
-    for (const auto& entry : schema.getTables()) {
-        for (const Index* index : entry.second->getIndexes(true))
-            add(index->getIndexType() == Index::kLob ? kLOBIndexes : kTableIndexes, 1);
     }
 }
 

@@ -62,16 +62,6 @@ bool byColumnName(const LOBStorage* left, const LOBStorage* right)
     return left->getColumnName() < right->getColumnName();
 }
 
-template <typename T, typename Less>
-const std::vector<T*>& sortOnce(std::vector<T*>& container, bool& sorted, Less less)
-{
-    if (!sorted) {
-        std::sort(container.begin(), container.end(), less);
-        sorted = true;
-    }
-    return container;
-}
-
 template <typename T> T* findByName(const std::vector<T*>& container, const sql::Identifier& name)
 {
     for (T* element : container) {
@@ -81,7 +71,7 @@ template <typename T> T* findByName(const std::vector<T*>& container, const sql:
     return nullptr;
 }
 
-template <typename T> void deleteAll(std::vector<T*>& container, bool& sorted) noexcept
+template <typename T> void deleteAll(std::vector<T*>& container, OrderFlag& sorted) noexcept
 {
     for (T* element : container)
         delete element;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "schema/ColumnList.h"
+#include "schema/LazyOrder.h"
 #include "schema/ObjGrants.h"
 #include "schema/Table.h"
 
@@ -123,13 +124,13 @@ private:
     mutable TableForeignKeyCntr foreignKeys_;
     mutable TableIndexCntr indexes_;
     mutable TableTriggerCntr triggers_;
-    mutable bool lobStoragesSorted_ = true;
-    mutable bool notNullConstraintsSorted_ = true;
-    mutable bool checkConstraintsSorted_ = true;
-    mutable bool uniqueKeysSorted_ = true;
-    mutable bool foreignKeysSorted_ = true;
-    mutable bool indexesSorted_ = true;
-    mutable bool triggersSorted_ = true;
+    mutable OrderFlag lobStoragesSorted_;
+    mutable OrderFlag notNullConstraintsSorted_;
+    mutable OrderFlag checkConstraintsSorted_;
+    mutable OrderFlag uniqueKeysSorted_;
+    mutable OrderFlag foreignKeysSorted_;
+    mutable OrderFlag indexesSorted_;
+    mutable OrderFlag triggersSorted_;
     bool analyzed_ = false;
     bool rowDependencies_ = false;
     bool temporary_ = false;

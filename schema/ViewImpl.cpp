@@ -74,17 +74,13 @@ const ViewColumn* ViewImpl::getColumn(const sql::Identifier& name) const
 
 const ViewTriggerCntr& ViewImpl::getTriggers() const
 {
-    if (!triggersSorted_) {
-        std::sort(triggers_.begin(), triggers_.end(), [](const Trigger* lhs, const Trigger* rhs) {
-            const sql::Identifier& lhsOwner = lhs->getSchemaName(nullptr);
-            const sql::Identifier& rhsOwner = rhs->getSchemaName(nullptr);
-            if (lhsOwner != rhsOwner)
-                return lhsOwner < rhsOwner;
-            return lhs->getName() < rhs->getName();
-        });
-        triggersSorted_ = true;
-    }
-    return triggers_;
+    return sortOnce(triggers_, triggersSorted_, [](const Trigger* lhs, const Trigger* rhs) {
+        const sql::Identifier& lhsOwner = lhs->getSchemaName(nullptr);
+        const sql::Identifier& rhsOwner = rhs->getSchemaName(nullptr);
+        if (lhsOwner != rhsOwner)
+            return lhsOwner < rhsOwner;
+        return lhs->getName() < rhs->getName();
+    });
 }
 
 void ViewImpl::acceptColumns(DbObjectVisitor& visitor)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "schema/ColumnList.h"
+#include "schema/LazyOrder.h"
 #include "schema/ObjGrants.h"
 #include "schema/View.h"
 
@@ -49,7 +50,7 @@ private:
     ColumnList columns_;
     // The readers are const but sort on first use.
     mutable ViewTriggerCntr triggers_;
-    mutable bool triggersSorted_ = true;
+    mutable OrderFlag triggersSorted_;
     ObjGrants grants_;
 };
 

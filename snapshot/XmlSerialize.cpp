@@ -33,6 +33,8 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace orvo::schema {
 
@@ -93,7 +95,27 @@ bool isSelected(const sql::IdentifierSet* selection, const sql::Identifier& name
     return !selection || selection->count(name) != 0;
 }
 
+/// The objects of a schema container, in its order.
+template <typename Objects> auto inOrder(const Objects& objects)
+{
+    std::vector<const std::remove_pointer_t<typename Objects::mapped_type>*> list;
+    list.reserve(objects.size());
+    for (const auto& [name, object] : objects)
+        list.push_back(object);
+    return list;
+}
+
 } // namespace
+
+template <typename Object, typename Write>
+void XmlSerialize::writeEach(xml::Utf8XmlWriter& out, const std::vector<const Object*>& objects, unsigned weight,
+                             const Write& write)
+{
+    formatInOrder(
+        out, objects.size(), shares_,
+        [&](xml::Utf8XmlWriter& writer, std::size_t index) { write(writer, *objects[index]); },
+        [&](std::size_t) { reportProgress(weight); });
+}
 
 void XmlSerialize::setProgressCallback(ProgressCallback callback, void* context)
 {
@@ -336,71 +358,62 @@ void XmlSerialize::writeSchema(xml::Utf8XmlWriter& out, unsigned depth, std::uin
     const bool publicSchema = isPublic(schema);
 
     if (options & kDirectories)
-        for (const auto& [name, directory] : schema.getDirectories()) {
-            writeDirectory(out, inner, options, *directory);
-            reportProgress(kDirectoryWeight);
-        }
+        writeEach(out, inOrder(schema.getDirectories()), kDirectoryWeight,
+                  [&](xml::Utf8XmlWriter& to, const Directory& directory) {
+                      writeDirectory(to, inner, options, directory);
+                  });
     if (options & kLibraries)
-        for (const auto& [name, library] : schema.getLibraries()) {
-            writeLibrary(out, inner, options, *library);
-            reportProgress(kLibraryWeight);
-        }
+        writeEach(out, inOrder(schema.getLibraries()), kLibraryWeight,
+                  [&](xml::Utf8XmlWriter& to, const Library& library) { writeLibrary(to, inner, options, library); });
     if (options & (publicSchema ? kPublicDatabaseLinks : kDatabaseLinks))
-        for (const auto& [name, link] : schema.getDatabaseLinks()) {
-            writeDatabaseLink(out, inner, options, *link);
-            reportProgress(kDatabaseLinkWeight);
-        }
+        writeEach(out, inOrder(schema.getDatabaseLinks()), kDatabaseLinkWeight,
+                  [&](xml::Utf8XmlWriter& to, const DatabaseLink& link) {
+                      writeDatabaseLink(to, inner, options, link);
+                  });
     if (options & kUDTs)
-        for (const auto& [name, type] : schema.getUDTs()) {
-            writeUdt(out, inner, options, *type);
-            reportProgress(kUDTWeight);
-        }
-    if (options & (publicSchema ? kPublicSynonyms : kSynonyms))
-        for (const auto& [name, synonym] : schema.getSynonyms()) {
-            if (publicSchema && !isSelected(selection, synonym->getObjectOwner(nullptr)))
-                continue;
-            writeSynonym(out, inner, options, *synonym);
-            reportProgress(kSynonymWeight);
-        }
+        writeEach(out, inOrder(schema.getUDTs()), kUDTWeight,
+                  [&](xml::Utf8XmlWriter& to, const UDT& type) { writeUdt(to, inner, options, type); });
+    if (options & (publicSchema ? kPublicSynonyms : kSynonyms)) {
+        std::vector<const Synonym*> synonyms;
+        for (const auto& [name, synonym] : schema.getSynonyms())
+            if (!publicSchema || isSelected(selection, synonym->getObjectOwner(nullptr)))
+                synonyms.push_back(synonym);
+        writeEach(out, synonyms, kSynonymWeight,
+                  [&](xml::Utf8XmlWriter& to, const Synonym& synonym) { writeSynonym(to, inner, options, synonym); });
+    }
     if (options & kSequences)
-        for (const auto& [name, sequence] : schema.getSequences()) {
-            writeSequence(out, inner, options, *sequence);
-            reportProgress(kSequenceWeight);
-        }
+        writeEach(out, inOrder(schema.getSequences()), kSequenceWeight,
+                  [&](xml::Utf8XmlWriter& to, const Sequence& sequence) {
+                      writeSequence(to, inner, options, sequence);
+                  });
     if (options & kTables) {
-        for (const auto& [name, cluster] : schema.getClusters()) {
-            writeCluster(out, inner, options, *cluster);
-            reportProgress(kClusterWeight);
-        }
-        for (const auto& [name, table] : schema.getTables()) {
-            writeTable(out, inner, options, *table);
-            reportProgress(kTableWeight);
-        }
+        writeEach(out, inOrder(schema.getClusters()), kClusterWeight,
+                  [&](xml::Utf8XmlWriter& to, const Cluster& cluster) { writeCluster(to, inner, options, cluster); });
+        writeEach(out, inOrder(schema.getTables()), kTableWeight,
+                  [&](xml::Utf8XmlWriter& to, const Table& table) { writeTable(to, inner, options, table); });
     }
     if (options & kViews)
-        for (const auto& [name, view] : schema.getViews()) {
-            writeView(out, inner, options, *view);
-            reportProgress(kViewWeight);
-        }
+        writeEach(out, inOrder(schema.getViews()), kViewWeight,
+                  [&](xml::Utf8XmlWriter& to, const View& view) { writeView(to, inner, options, view); });
     if (options & kTables)
-        for (const auto& [name, matView] : schema.getMatViews()) {
-            writeMaterializedView(out, inner, options, *matView);
-            reportProgress(kMatViewWeight);
-        }
+        writeEach(out, inOrder(schema.getMatViews()), kMatViewWeight,
+                  [&](xml::Utf8XmlWriter& to, const MatView& matView) {
+                      writeMaterializedView(to, inner, options, matView);
+                  });
     writeSchemaTriggers(out, inner, options, schema);
     if (options & kProgramUnits) {
-        for (const auto& [name, function] : schema.getFunctions()) {
-            writeStoredProgram(out, inner, options, "function", *function);
-            reportProgress(kFunctionWeight);
-        }
-        for (const auto& [name, procedure] : schema.getProcedures()) {
-            writeStoredProgram(out, inner, options, "procedure", *procedure);
-            reportProgress(kProcedureWeight);
-        }
-        for (const auto& [name, package] : schema.getPackages()) {
-            writePackage(out, inner, options, *package);
-            reportProgress(kPackageWeight);
-        }
+        writeEach(out, inOrder(schema.getFunctions()), kFunctionWeight,
+                  [&](xml::Utf8XmlWriter& to, const StoredFunction& function) {
+                      writeStoredProgram(to, inner, options, "function", function);
+                  });
+        writeEach(out, inOrder(schema.getProcedures()), kProcedureWeight,
+                  [&](xml::Utf8XmlWriter& to, const StoredProcedure& procedure) {
+                      writeStoredProgram(to, inner, options, "procedure", procedure);
+                  });
+        writeEach(out, inOrder(schema.getPackages()), kPackageWeight,
+                  [&](xml::Utf8XmlWriter& to, const StoredPackage& package) {
+                      writePackage(to, inner, options, package);
+                  });
     }
     endTag(out, depth, "schema");
 }

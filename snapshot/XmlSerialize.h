@@ -3,10 +3,12 @@
 #pragma once
 
 #include "foundation/sql/Identifier.h"
+#include "snapshot/OrderedFormatting.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace orvo::xml {
 class Utf8XmlWriter;
@@ -108,6 +110,9 @@ public:
     XmlSerialize() = default;
 
     void setProgressCallback(ProgressCallback callback, void* context);
+    /// How long runs of objects of one kind are shared out between threads; the text is the same for every
+    /// setting. By default up to four threads, as the machine has them.
+    void setFormattingShares(const FormattingShares& shares) { shares_ = shares; }
 
     /// The whole document. A null selection writes every core schema. A model without archive time stamp is
     /// written with the current time, which the document requires.
@@ -284,7 +289,12 @@ public:
 private:
     void writeSchemaTriggers(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Schema& schema);
     void computeTotalWeight(std::uint32_t options, const Database& database, const sql::IdentifierSet* selection);
+    /// Writes each object with `write(writer, object)` and reports its weight after it, in order.
+    template <typename Object, typename Write>
+    void writeEach(xml::Utf8XmlWriter& out, const std::vector<const Object*>& objects, unsigned weight,
+                   const Write& write);
 
+    FormattingShares shares_ = defaultFormattingShares();
     ProgressCallback callback_ = nullptr;
     void* context_ = nullptr;
     unsigned totalWeight_ = 0;

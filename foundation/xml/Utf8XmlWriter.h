@@ -46,12 +46,14 @@ public:
     /// Hands everything buffered to the sink.
     void flush();
 
+    Invalid invalid() const noexcept { return invalid_; }
+
     void put(char ch)
     {
         reserve(1);
         *end_++ = ch;
     }
-    /// ASCII bytes as they stand.
+    /// Bytes as they stand: ASCII, or whole characters that another writer formatted.
     void put(const char* text, std::size_t length)
     {
         if (length > kSlack) {

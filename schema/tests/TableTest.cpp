@@ -19,9 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <latch>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvo::schema {
@@ -352,6 +354,34 @@ TEST(TableTest, walksVisitTheComponentsInSortedOrder)
     EXPECT_EQ(table->findCheckConstraint(L"CK_1"), table->getCheckConstraints().front());
     EXPECT_EQ(table->findConstraint(L"FK_2"), table->getForeignKeys().back());
     EXPECT_EQ(table->findConstraint(L"NONE"), nullptr);
+}
+
+TEST(TableTest, firstReadsOnSeveralThreadsAtOnceAllSeeTheSortedComponents)
+{
+    auto table = makeTable(L"APP", L"T");
+    addColumn(*table, L"A");
+    std::vector<std::wstring> expected;
+    // Enough for the sorting to take a while, so that the readers meet in it.
+    for (int index = 0; index < 20000; ++index)
+        expected.push_back(L"CK_" + std::to_wstring(100000 + index));
+    for (auto name = expected.rbegin(); name != expected.rend(); ++name) {
+        auto check = std::make_unique<CheckConstraint>(Identifier(*name), false, true, 0, true, false, false, L"A > 0");
+        table->addCheckConstraint(check.get());
+        check.release();
+    }
+    const Table& shared = *table;
+    std::vector<std::vector<std::wstring>> seen(4);
+    std::latch start(static_cast<std::ptrdiff_t>(seen.size()));
+    std::vector<std::thread> readers;
+    for (auto& names : seen)
+        readers.emplace_back([&shared, &names, &start] {
+            start.arrive_and_wait();
+            names = namesOf(shared.getCheckConstraints());
+        });
+    for (std::thread& reader : readers)
+        reader.join();
+    for (const auto& names : seen)
+        EXPECT_EQ(names, expected);
 }
 
 TEST(TableTest, copyOfAClusteredTableHasNoOrganisationAndCopyOfAHeapTableHasItsOwn)

@@ -350,6 +350,39 @@ TEST(XmlSerializeProgressTest, doneWeightBeyondTheCountedTotalNeverReportsAboveH
     EXPECT_EQ(calls, std::vector<unsigned>{100});
 }
 
+// Large enough for the file to be written in many blocks while the rest is formatted.
+std::unique_ptr<Database> manyBlockModel(int tables)
+{
+    auto model = testsupport::buildGeneratedModel(tables);
+    model->setArchiveTimestamp(dbi::GregorianCalendar::getInstance().parseTimestamp(L"2024-03-01T10:20:30+01:00"));
+    return model;
+}
+
+TEST(XmlSerializeSharesTest, everySharingOfTheWorkWritesTheSameBytesAndTheSameProgress)
+{
+    // Each model is fresh, so that the shared writing meets state that the model computes on first use. The rich
+    // model has runs of a few objects of each kind; blocks of one object share even those out.
+    using Factory = std::unique_ptr<Database> (*)();
+    const Factory factories[] = {&testsupport::buildSnapshotModel, [] { return manyBlockModel(300); }};
+    const FormattingShares sharings[] = {{2, 1}, {3, 2}, {4, 7}, {8, 32}};
+    for (const Factory factory : factories) {
+        XmlSerialize serial;
+        serial.setFormattingShares({1, 32});
+        std::vector<unsigned> serialCalls;
+        serial.setProgressCallback(&recordPercent, &serialCalls);
+        const std::string expected = writeSnapshot(*factory(), kAllWithoutPasswords, L"shares", nullptr, &serial);
+        for (const FormattingShares& shares : sharings) {
+            XmlSerialize shared;
+            shared.setFormattingShares(shares);
+            std::vector<unsigned> calls;
+            shared.setProgressCallback(&recordPercent, &calls);
+            EXPECT_TRUE(writeSnapshot(*factory(), kAllWithoutPasswords, L"shares", nullptr, &shared) == expected)
+                << shares.threads << " threads, " << shares.objectsPerBlock << " per block";
+            EXPECT_EQ(calls, serialCalls);
+        }
+    }
+}
+
 TEST(SnapshotWriterTest, writesByteOrderMarkAndCrLfWhenAsked)
 {
     const auto model = headerOnlyModel();
@@ -373,14 +406,6 @@ TEST(SnapshotWriterTest, aFailedSaveLeavesNoFile)
     const std::filesystem::path target = folder.path() / "missing" / "s.xml";
     EXPECT_ANY_THROW(SnapshotWriter().write(wide(target), *model, nullptr, settings));
     EXPECT_FALSE(std::filesystem::exists(target));
-}
-
-// Large enough for the file to be written in many blocks while the rest is formatted.
-std::unique_ptr<Database> manyBlockModel(int tables)
-{
-    auto model = testsupport::buildGeneratedModel(tables);
-    model->setArchiveTimestamp(dbi::GregorianCalendar::getInstance().parseTimestamp(L"2024-03-01T10:20:30+01:00"));
-    return model;
 }
 
 TEST(SnapshotWriterTest, aFileOfManyBlocksHoldsTheWholeDocumentInOrder)
