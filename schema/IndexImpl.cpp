@@ -26,11 +26,12 @@ IndexImpl::IndexImpl() = default;
 
 IndexImpl::IndexImpl(const IndexImpl& other)
     : Index(other), indexType_(other.indexType_), prefixLength_(other.prefixLength_), parallel_(other.parallel_),
-      descendingCount_(other.descendingCount_.load()), expressionCount_(other.expressionCount_.load()), reversed_(other.reversed_),
-      uniqueness_(other.uniqueness_), logging_(other.logging_), valid_(other.valid_), partitioned_(other.partitioned_),
-      temporary_(other.temporary_), generated_(other.generated_), secondary_(other.secondary_),
-      monitoring_(other.monitoring_), analyzed_(other.analyzed_), domainIndexType_(other.domainIndexType_),
-      parameters_(other.parameters_), columns_(other.columns_), segmentAttributes_(other.segmentAttributes_),
+      descendingCount_(other.descendingCount_.load()), expressionCount_(other.expressionCount_.load()),
+      reversed_(other.reversed_), uniqueness_(other.uniqueness_), logging_(other.logging_), valid_(other.valid_),
+      partitioned_(other.partitioned_), temporary_(other.temporary_), generated_(other.generated_),
+      secondary_(other.secondary_), monitoring_(other.monitoring_), analyzed_(other.analyzed_),
+      domainIndexType_(other.domainIndexType_), parameters_(other.parameters_), columns_(other.columns_),
+      segmentAttributes_(other.segmentAttributes_),
       partitioning_(other.partitioning_ ? other.partitioning_->clone() : nullptr)
 {
     for (const auto& condition : other.joinConditions_)

@@ -39,9 +39,14 @@ template <typename Container, typename Less>
 const Container& sortOnce(Container& container, OrderFlag& ordered, Less less)
 {
     if (!ordered.isSet()) {
-        const std::lock_guard lock(orderingLock(&container));
-        if (!ordered.isSet()) {
-            std::sort(container.begin(), container.end(), less);
+        // Most containers hold one element or none: in order without a lock.
+        if (container.size() > 1) {
+            const std::lock_guard lock(orderingLock(&container));
+            if (!ordered.isSet()) {
+                std::sort(container.begin(), container.end(), less);
+                ordered.set(true);
+            }
+        } else {
             ordered.set(true);
         }
     }

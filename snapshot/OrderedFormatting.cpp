@@ -103,9 +103,8 @@ private:
             std::size_t index = 0;
             {
                 std::unique_lock lock(mutex_);
-                roomChanged_.wait(lock, [&] {
-                    return stopping_ || next_ >= blockCount_ || next_ < written_ + slots_.size();
-                });
+                roomChanged_.wait(
+                    lock, [&] { return stopping_ || next_ >= blockCount_ || next_ < written_ + slots_.size(); });
                 if (stopping_ || next_ >= blockCount_)
                     return;
                 index = next_++;
@@ -167,8 +166,11 @@ void formatInOrder(xml::Utf8XmlWriter& out, std::size_t count, const FormattingS
 {
     const std::size_t perBlock = std::max<std::size_t>(shares.objectsPerBlock, 1);
     if (shares.threads > 1 && count >= 2 * perBlock) {
-        OrderedRun run(count, FormattingShares{shares.threads, perBlock}, out.invalid(), format);
-        if (run.start(shares.threads) != 0) {
+        // No more threads than blocks.
+        const auto threads =
+            static_cast<unsigned>(std::min<std::size_t>(shares.threads, (count + perBlock - 1) / perBlock));
+        OrderedRun run(count, FormattingShares{threads, perBlock}, out.invalid(), format);
+        if (run.start(threads) != 0) {
             run.writeAll(out, written);
             return;
         }

@@ -358,18 +358,16 @@ void XmlSerialize::writeSchema(xml::Utf8XmlWriter& out, unsigned depth, std::uin
     const bool publicSchema = isPublic(schema);
 
     if (options & kDirectories)
-        writeEach(out, inOrder(schema.getDirectories()), kDirectoryWeight,
-                  [&](xml::Utf8XmlWriter& to, const Directory& directory) {
-                      writeDirectory(to, inner, options, directory);
-                  });
+        writeEach(
+            out, inOrder(schema.getDirectories()), kDirectoryWeight,
+            [&](xml::Utf8XmlWriter& to, const Directory& directory) { writeDirectory(to, inner, options, directory); });
     if (options & kLibraries)
         writeEach(out, inOrder(schema.getLibraries()), kLibraryWeight,
                   [&](xml::Utf8XmlWriter& to, const Library& library) { writeLibrary(to, inner, options, library); });
     if (options & (publicSchema ? kPublicDatabaseLinks : kDatabaseLinks))
-        writeEach(out, inOrder(schema.getDatabaseLinks()), kDatabaseLinkWeight,
-                  [&](xml::Utf8XmlWriter& to, const DatabaseLink& link) {
-                      writeDatabaseLink(to, inner, options, link);
-                  });
+        writeEach(
+            out, inOrder(schema.getDatabaseLinks()), kDatabaseLinkWeight,
+            [&](xml::Utf8XmlWriter& to, const DatabaseLink& link) { writeDatabaseLink(to, inner, options, link); });
     if (options & kUDTs)
         writeEach(out, inOrder(schema.getUDTs()), kUDTWeight,
                   [&](xml::Utf8XmlWriter& to, const UDT& type) { writeUdt(to, inner, options, type); });
@@ -382,10 +380,9 @@ void XmlSerialize::writeSchema(xml::Utf8XmlWriter& out, unsigned depth, std::uin
                   [&](xml::Utf8XmlWriter& to, const Synonym& synonym) { writeSynonym(to, inner, options, synonym); });
     }
     if (options & kSequences)
-        writeEach(out, inOrder(schema.getSequences()), kSequenceWeight,
-                  [&](xml::Utf8XmlWriter& to, const Sequence& sequence) {
-                      writeSequence(to, inner, options, sequence);
-                  });
+        writeEach(
+            out, inOrder(schema.getSequences()), kSequenceWeight,
+            [&](xml::Utf8XmlWriter& to, const Sequence& sequence) { writeSequence(to, inner, options, sequence); });
     if (options & kTables) {
         writeEach(out, inOrder(schema.getClusters()), kClusterWeight,
                   [&](xml::Utf8XmlWriter& to, const Cluster& cluster) { writeCluster(to, inner, options, cluster); });
@@ -410,10 +407,9 @@ void XmlSerialize::writeSchema(xml::Utf8XmlWriter& out, unsigned depth, std::uin
                   [&](xml::Utf8XmlWriter& to, const StoredProcedure& procedure) {
                       writeStoredProgram(to, inner, options, "procedure", procedure);
                   });
-        writeEach(out, inOrder(schema.getPackages()), kPackageWeight,
-                  [&](xml::Utf8XmlWriter& to, const StoredPackage& package) {
-                      writePackage(to, inner, options, package);
-                  });
+        writeEach(
+            out, inOrder(schema.getPackages()), kPackageWeight,
+            [&](xml::Utf8XmlWriter& to, const StoredPackage& package) { writePackage(to, inner, options, package); });
     }
     endTag(out, depth, "schema");
 }

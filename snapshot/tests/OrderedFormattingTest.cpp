@@ -1,6 +1,6 @@
+#include "snapshot/OrderedFormatting.h"
 #include "foundation/transcode/TranscodeError.h"
 #include "foundation/xml/Utf8XmlWriter.h"
-#include "snapshot/OrderedFormatting.h"
 
 #include <gtest/gtest.h>
 
