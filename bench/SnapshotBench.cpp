@@ -104,29 +104,35 @@ void BM_PlainWriteSameBytes(benchmark::State& state)
 }
 BENCHMARK(BM_PlainWriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Reading the file into a model; with `free`, dropping the model is timed as well (else it is paused).
+std::unique_ptr<orvo::schema::Database> loadModel(const std::string& bytes)
+{
+    XmlSaxParser::Parser parser(orvo::schema::getSnapshotEltTable());
+    parser.parse(bytes.data(), static_cast<unsigned>(bytes.size()));
+    return static_cast<orvo::schema::DocumentElt*>(parser.getDocumentEltHandler())->releaseDatabase();
+}
+
+// Reading the file into a model; with `free`, dropping the model is timed as well (else it is paused). One
+// untimed load comes first: the first model of a process also pays for the heap's fresh pages, which costs more
+// on some virtual machines than the reading itself, and the timed loads should meet the heap as a program that
+// has run a while has it.
 void snapshotLoad(benchmark::State& state, bool free)
 {
     const std::size_t size = documentBytes().size();
     const std::filesystem::path file = scratchFile("document.xml");
-    for (auto _ : state) {
-        const std::string bytes = readWholeFile(file);
-        try {
-            XmlSaxParser::Parser parser(orvo::schema::getSnapshotEltTable());
-            parser.parse(bytes.data(), static_cast<unsigned>(bytes.size()));
-            auto* document = static_cast<orvo::schema::DocumentElt*>(parser.getDocumentEltHandler());
-            std::unique_ptr<orvo::schema::Database> database = document->releaseDatabase();
+    try {
+        loadModel(readWholeFile(file));
+        for (auto _ : state) {
+            const std::string bytes = readWholeFile(file);
+            std::unique_ptr<orvo::schema::Database> database = loadModel(bytes);
             benchmark::DoNotOptimize(database.get());
             if (!free)
                 state.PauseTiming();
             database.reset();
             if (!free)
                 state.ResumeTiming();
-        } catch (const std::exception& error) {
-            state.SkipWithError(
-                (std::string("the snapshot reader cannot read this document: ") + error.what()).c_str());
-            break;
         }
+    } catch (const std::exception& error) {
+        state.SkipWithError((std::string("the snapshot reader cannot read this document: ") + error.what()).c_str());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }

@@ -280,6 +280,32 @@ TEST_F(XmlSaxParserTest, cancelsWhenTheSecondReadAnswersFalse)
     EXPECT_THROW(parser.getDocumentEltHandler(), SAXException);
 }
 
+// A buffer of megabytes goes to Expat in pieces; a character cut by a piece boundary and the position of an error
+// far into the buffer come out as for a small document.
+TEST_F(XmlSaxParserTest, aBufferOfMegabytesParsesAsOneDocument)
+{
+    const std::string head = "<catalog name=\"c\"><note>x";
+    ASSERT_EQ(head.size() % 2, 1u) << "the two-byte characters must straddle the even piece boundaries";
+    std::string body;
+    for (int count = 0; count < 1500000; ++count)
+        body += "\xC3\xA9";
+    {
+        Parser parser(catalogTable());
+        parseBuffer(parser, head + body + "</note></catalog>");
+        EXPECT_TRUE(eventLog() ==
+                    L"catalog name=c version=1.0\nnote x" + std::wstring(1500000, L'\u00e9') + L"\n/catalog\n");
+    }
+    Parser parser(catalogTable());
+    try {
+        parseBuffer(parser, head + body + "\n</nope>");
+        FAIL() << "parsed";
+    } catch (const SAXParseException& error) {
+        EXPECT_EQ(error.getMessage(), L"mismatched tag");
+        EXPECT_EQ(error.getLineNumber(), 2);
+        EXPECT_EQ(error.getColumnNumber(), 3);
+    }
+}
+
 struct BadInput {
     const char* name;
     std::string text;

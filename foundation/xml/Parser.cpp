@@ -23,8 +23,9 @@ namespace {
 
 constexpr std::align_val_t kSlotAlignment{alignof(std::max_align_t)};
 
-// XML_Parse takes an int length; larger buffers go in pieces.
-constexpr unsigned kMaxPiece = 1u << 30;
+// A buffer goes to Expat in pieces: Expat copies what it is given into a buffer of its own, which for a whole
+// document of many megabytes would be allocated (and first touched) afresh for every parse.
+constexpr unsigned kMaxPiece = 1u << 20;
 
 constexpr wchar_t kReplacement = 0xFFFD;
 
