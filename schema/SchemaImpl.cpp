@@ -18,6 +18,7 @@
 #include "schema/View.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace orvo::schema {
 
@@ -60,14 +61,16 @@ template <class Map, class Object> void SchemaImpl::store(Map& map, Object* obje
     if (!object)
         return;
     auto& displaced = displaced_[static_cast<int>(kind)];
-    // One search: the place found is the hint for a new entry.
-    auto entry = map.lower_bound(object->getName());
-    const bool found = entry != map.end() && !map.key_comp()(object->getName(), entry->first);
+    // One search: the place found is the hint for a new entry. Objects mostly come in name order (a snapshot is
+    // written so), so a name after the last one needs no search.
+    const sql::Identifier& name = object->getName();
+    auto entry = !map.empty() && map.key_comp()(std::prev(map.end())->first, name) ? map.end() : map.lower_bound(name);
+    const bool found = entry != map.end() && !map.key_comp()(name, entry->first);
     if (found && entry->second != object) {
         if (displaced.size() == displaced.capacity())
             displaced.reserve(std::max<std::size_t>(4, 2 * displaced.capacity()));
     } else if (!found) {
-        entry = map.emplace_hint(entry, object->getName(), nullptr);
+        entry = map.emplace_hint(entry, name, nullptr);
     }
 
     // Nothing below can fail: the schema owns the object from here on.

@@ -23,9 +23,10 @@ namespace {
 
 constexpr std::align_val_t kSlotAlignment{alignof(std::max_align_t)};
 
-// A buffer goes to Expat in pieces: Expat copies what it is given into a buffer of its own, which for a whole
-// document of many megabytes would be allocated (and first touched) afresh for every parse.
-constexpr unsigned kMaxPiece = 1u << 20;
+// A buffer goes to Expat in pieces: Expat copies what it is given into a buffer of its own. For a whole document
+// that buffer would be allocated (and first touched) afresh for every parse, and freeing a block that large makes
+// the C library merge every small free block there is.
+constexpr unsigned kMaxPiece = 1u << 15;
 
 constexpr wchar_t kReplacement = 0xFFFD;
 
