@@ -24,9 +24,9 @@ FormattingShares defaultFormattingShares();
 /// Calls `format(writer, index)` for each index below `count` and hands the text to `out` in index order; calls
 /// `written(index)` on the calling thread once the text of that object has reached `out`. With more than one
 /// thread and at least two blocks of objects, blocks are formatted on worker threads, each into a writer of its
-/// own of `out`'s kind, while the calling thread writes the finished blocks; `format` must then only read state
-/// shared with other objects. The first exception of `format` reaches the caller after the text and `written`
-/// calls of the objects before it; the workers are stopped and joined before any exception leaves.
+/// own of `out`'s kind, while the calling thread writes the finished blocks; `format` must then change nothing
+/// that the formatting of other objects reads. The first exception of `format` reaches the caller after the text and
+/// `written` calls of the objects before it; the workers are stopped and joined before any exception leaves.
 void formatInOrder(xml::Utf8XmlWriter& out, std::size_t count, const FormattingShares& shares,
                    const std::function<void(xml::Utf8XmlWriter&, std::size_t)>& format,
                    const std::function<void(std::size_t)>& written);
