@@ -282,7 +282,9 @@ void DictionaryBuilder::addTablePartitioning(const std::string& owner, const std
     }
     for (std::size_t i = 0; i < partitioning.templates.size(); ++i) {
         const SubpartitionTemplate& entry = partitioning.templates[i];
-        const Value ts = entry.tablespace.empty() ? Value() : Value(std::int64_t{tablespaceNumber(entry.tablespace)});
+        Value ts;
+        if (!entry.tablespace.empty())
+            ts = Value(std::int64_t{tablespaceNumber(entry.tablespace)});
         run("INSERT INTO \"DEFSUBPART$\" (\"BO#\", \"SPART_POSITION\", \"SPART_NAME\", \"TS#\", \"FLAGS\","
             " \"HIBOUNDLEN\", \"HIBOUNDVAL\") VALUES (?1, ?2, ?3, ?4, 0, ?5, ?6)",
             {Value(std::int64_t{tableNumber}), Value(static_cast<std::int64_t>(i)), Value(entry.name), ts,
