@@ -160,8 +160,9 @@ TEST(ChangeCostLimitTest, applyingTheChangesHoldsPastTheCostLimit)
         TextLines newLines(newText);
         ChangeScript script;
         EXPECT_TRUE(TextCompare(0).compare(oldLines, newLines, script, false, verdictOnly));
-        if (!verdictOnly)
+        if (!verdictOnly) {
             EXPECT_EQ(applyScript(oldLines, newLines, script), splitLines(newText));
+        }
     }
 }
 
