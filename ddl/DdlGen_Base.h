@@ -44,6 +44,7 @@ public:
     void setSchemaPrefixTemplate(const std::wstring& text) override;
     void setLengthSemantics(int semantics) override;
     void setLogStream(std::wostream* log) override;
+    unsigned getLeftOutCount() const override;
 
     // Capabilities: which changes the target can make in place.
     bool canAddColumn() const override;
@@ -449,8 +450,12 @@ protected:
 public:
     // Script safety. Texts written as they stand must not hold a line that SQL*Plus would run or end a
     // statement with, and names must not hold control characters.
-    /// False when a line of the text, blanks aside, is "/" or ".".
+    /// False when a line of a statement's text, blanks aside, is "/" or ".", starts with "#" or ends with ";".
     static bool isScriptSafeText(const std::wstring& text);
+    /// The same for a text inside a PL/SQL block, where a line may end with ";".
+    static bool isScriptSafeBlockText(const std::wstring& text);
+    /// A program unit's source, written after "Create ": a block when it starts with the kind of a PL/SQL unit.
+    static bool isScriptSafeSource(const std::wstring& source);
     /// Throws std::invalid_argument, naming the operation, when the name holds a control character.
     static void requireSafeName(const char* operation, const std::wstring& name);
     static void requireSafeName(const char* operation, const sql::Identifier& name);
@@ -481,6 +486,7 @@ protected:
     std::wstring authPasswordTemplate_;
     /// Not owned; null for no log.
     std::wostream* log_ = nullptr;
+    unsigned leftOutCount_ = 0;
 };
 
 } // namespace orvo::schema

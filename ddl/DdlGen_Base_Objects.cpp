@@ -72,7 +72,12 @@ constexpr std::uint32_t kDeleteEvent = 0x4;
 
 // Script safety.
 
-bool DdlGen_Base::isScriptSafeText(const std::wstring& text)
+namespace {
+
+// SQL*Plus reads every line of a statement or a block it is given: "/" runs the buffer, "." ends it and a
+// line that starts with "#" runs as a command at once. In a statement (not a block) a line that ends with
+// ";" also ends the statement, quotes and comments notwithstanding, and the lines after it become commands.
+bool isSafeForSqlPlus(const std::wstring& text, bool inBlock)
 {
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -87,9 +92,55 @@ bool DdlGen_Base::isScriptSafeText(const std::wstring& text)
             --last;
         if (last - first == 1 && (text[first] == L'/' || text[first] == L'.'))
             return false;
+        if (first < last && text[first] == L'#')
+            return false;
+        if (!inBlock && first < last && text[last - 1] == L';')
+            return false;
         start = end + 1;
     }
     return true;
+}
+
+bool startsWithWord(const std::wstring& text, std::size_t pos, const wchar_t* word)
+{
+    std::size_t index = 0;
+    for (; word[index] != L'\0'; ++index) {
+        if (pos + index >= text.size() || util::toUpper(text[pos + index]) != word[index])
+            return false;
+    }
+    return pos + index == text.size() ||
+           !(util::isLetter(text[pos + index]) || util::isDigit(text[pos + index]) || text[pos + index] == L'_' ||
+             text[pos + index] == L'$' || text[pos + index] == L'#');
+}
+
+// True when "Create " followed by the source starts a block for SQL*Plus.
+bool startsBlock(const std::wstring& source)
+{
+    std::size_t pos = 0;
+    while (pos < source.size() && util::isSpace(source[pos]) && source[pos] != L'\n')
+        ++pos;
+    for (const wchar_t* word : {L"PROCEDURE", L"FUNCTION", L"PACKAGE", L"TYPE", L"TRIGGER"}) {
+        if (startsWithWord(source, pos, word))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool DdlGen_Base::isScriptSafeText(const std::wstring& text)
+{
+    return isSafeForSqlPlus(text, false);
+}
+
+bool DdlGen_Base::isScriptSafeBlockText(const std::wstring& text)
+{
+    return isSafeForSqlPlus(text, true);
+}
+
+bool DdlGen_Base::isScriptSafeSource(const std::wstring& source)
+{
+    return isSafeForSqlPlus(source, startsBlock(source));
 }
 
 void DdlGen_Base::requireSafeName(const char* operation, const std::wstring& name)
@@ -147,8 +198,14 @@ void DdlGen_Base::logWarning(const std::wstring& text)
 void DdlGen_Base::writeUnsafeTextWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
                                          const sql::Identifier& name)
 {
+    ++leftOutCount_;
     writeWarning(out, std::wstring(kind) + L" \"" + owner.toString() + L"\".\"" + name.toString() +
                           L"\" left out: a stored text holds a line that SQL*Plus would read as a command.");
+}
+
+unsigned DdlGen_Base::getLeftOutCount() const
+{
+    return leftOutCount_;
 }
 
 void DdlGen_Base::setLogStream(std::wostream* log)
@@ -445,11 +502,12 @@ void DdlGen_Base::writeCreateTrigger(std::wostream& out, const Trigger& trigger,
     requireSafeNames("DdlGen_Base::writeCreateTrigger", {&owner, &trigger.getName()});
     if (!hasKnownBase(trigger)) {
         // Without its specification the statement would be "Create" and the body alone.
+        ++leftOutCount_;
         writeWarning(out, L"Trigger \"" + owner.toString() + L"\".\"" + trigger.getName().toString() +
                               L"\" left out: the type of the object it is defined on is unknown.");
         return;
     }
-    if (!isScriptSafeText(trigger.getBody()) || !isScriptSafeText(trigger.getWhenCondition())) {
+    if (!isScriptSafeBlockText(trigger.getBody()) || !isScriptSafeBlockText(trigger.getWhenCondition())) {
         writeUnsafeTextWarning(out, L"Trigger", owner, trigger.getName());
         return;
     }
@@ -597,7 +655,7 @@ void DdlGen_Base::writeCreateProgramUnit(std::wostream& out, const ProgramUnit& 
         return;
     const sql::Identifier& owner = unit.getSchemaName(nullptr);
     requireSafeNames("DdlGen_Base::writeCreateProgramUnit", {&owner, &unit.getName()});
-    if (!isScriptSafeText(unit.getSource())) {
+    if (!isScriptSafeSource(unit.getSource())) {
         std::wstring kind = unit.getObjectTypeName();
         for (std::size_t pos = 1; pos < kind.size(); ++pos)
             kind[pos] = util::toLower(kind[pos]);

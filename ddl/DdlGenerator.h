@@ -87,6 +87,9 @@ public:
     /// Receives one line for every statement left out of the script as unsafe; null (the default) for none.
     /// The stream must outlive the generator or be replaced first.
     virtual void setLogStream(std::wostream* log) = 0;
+    /// How many objects this generator has left out of the script so far, for a text or a definition that
+    /// it cannot write safely; a clone starts from the count of its original.
+    virtual unsigned getLeftOutCount() const = 0;
 
     // Capabilities: which changes the target can make in place.
     virtual bool canAddColumn() const = 0;

@@ -18,6 +18,10 @@
 #include "schema/Trigger.h"
 #include "schema/View.h"
 
+#include <memory>
+#include <ostream>
+#include <sstream>
+
 namespace orvo::schema {
 
 namespace {
@@ -41,7 +45,42 @@ void writeObjectGrants(std::wostream& out, DdlGenerator& generator, const ObjGra
         writeGrantsDdl(out, generator, DdlPrivColl::build(grants), mask, callback, context);
 }
 
+std::wostringstream scratchFor(const std::wostream& out)
+{
+    std::wostringstream scratch;
+    scratch.imbue(out.getloc());
+    scratch.flags(out.flags());
+    return scratch;
+}
+
 } // namespace
+
+bool writeDropAndCreate(std::wostream& out, DdlGenerator& generator, bool drop, const DdlStatementWriter& writeDrop,
+                        const DdlStatementWriter& writeCreate)
+{
+    // The CREATE is written first, so that a left-out object gets no DROP either.
+    std::wostringstream create = scratchFor(out);
+    const unsigned before = generator.getLeftOutCount();
+    writeCreate(create, generator);
+    const bool leftOut = generator.getLeftOutCount() != before;
+    if (drop && !leftOut)
+        writeDrop(out, generator);
+    out << create.str();
+    return !leftOut;
+}
+
+bool leavesOutObject(std::wostream& out, const DdlGenerator& generator, const DdlStatementWriter& writeCreate)
+{
+    const std::unique_ptr<DdlGenerator> probe(generator.clone());
+    probe->setLogStream(nullptr);
+    std::wostringstream create = scratchFor(out);
+    const unsigned before = probe->getLeftOutCount();
+    writeCreate(create, *probe);
+    if (probe->getLeftOutCount() == before)
+        return false;
+    out << create.str();
+    return true;
+}
 
 void switchDdlSchema(std::wostream& out, DdlGenerator& generator, const sql::Identifier& schema, DdlContentMask mask,
                      SchemaSwitchCallback callback, void* context)
@@ -56,9 +95,10 @@ void writeTriggerDdl(std::wostream& out, DdlGenerator& generator, const Trigger&
                      SchemaSwitchCallback callback, void* context)
 {
     switchDdlSchema(out, generator, ownerOf(trigger, generator), mask, callback, context);
-    if (has(mask, DdlContentDrop))
-        generator.writeDropTrigger(out, trigger);
-    generator.writeCreateTrigger(out, trigger, has(mask, DdlContentOrReplace));
+    writeDropAndCreate(
+        out, generator, has(mask, DdlContentDrop),
+        [&](std::wostream& o, DdlGenerator& g) { g.writeDropTrigger(o, trigger); },
+        [&](std::wostream& o, DdlGenerator& g) { g.writeCreateTrigger(o, trigger, has(mask, DdlContentOrReplace)); });
 }
 
 void writeDatabaseLinkDdl(std::wostream& out, DdlGenerator& generator, const DatabaseLink& link, DdlContentMask mask,
@@ -70,9 +110,12 @@ void writeDatabaseLinkDdl(std::wostream& out, DdlGenerator& generator, const Dat
         return;
     if (!isPublic)
         switchDdlSchema(out, generator, owner, mask, callback, context);
-    if (has(mask, DdlContentDrop))
-        generator.writeDropDatabaseLink(out, link);
-    generator.writeCreateDatabaseLink(out, link, has(mask, DdlContentOmitLinkPasswords));
+    writeDropAndCreate(
+        out, generator, has(mask, DdlContentDrop),
+        [&](std::wostream& o, DdlGenerator& g) { g.writeDropDatabaseLink(o, link); },
+        [&](std::wostream& o, DdlGenerator& g) {
+            g.writeCreateDatabaseLink(o, link, has(mask, DdlContentOmitLinkPasswords));
+        });
 }
 
 void writeSynonymDdl(std::wostream& out, DdlGenerator& generator, const Synonym& synonym, DdlContentMask mask,
@@ -92,11 +135,17 @@ void writeSynonymDdl(std::wostream& out, DdlGenerator& generator, const Synonym&
 void writeDirectoryDdl(std::wostream& out, DdlGenerator& generator, const Directory& directory, DdlContentMask mask,
                        SchemaSwitchCallback callback, void* context)
 {
+    const DdlStatementWriter create = [&](std::wostream& o, DdlGenerator& g) {
+        g.writeCreateDirectory(o, directory, has(mask, DdlContentOrReplace));
+    };
     if (has(mask, DdlContentDirectories)) {
         switchDdlSchema(out, generator, ownerOf(directory, generator), mask, callback, context);
-        if (has(mask, DdlContentDrop))
-            generator.writeDropDirectory(out, directory);
-        generator.writeCreateDirectory(out, directory, has(mask, DdlContentOrReplace));
+        if (!writeDropAndCreate(
+                out, generator, has(mask, DdlContentDrop),
+                [&](std::wostream& o, DdlGenerator& g) { g.writeDropDirectory(o, directory); }, create))
+            return;
+    } else if (has(mask, DdlContentGrants) && leavesOutObject(out, generator, create)) {
+        return;
     }
     writeObjectGrants(out, generator, directory.getGrants(), mask, callback, context);
 }
@@ -104,11 +153,18 @@ void writeDirectoryDdl(std::wostream& out, DdlGenerator& generator, const Direct
 void writeLibraryDdl(std::wostream& out, DdlGenerator& generator, const Library& library, DdlContentMask mask,
                      SchemaSwitchCallback callback, void* context)
 {
+    const DdlStatementWriter create = [&](std::wostream& o, DdlGenerator& g) {
+        g.writeCreateLibrary(o, library, has(mask, DdlContentOrReplace));
+    };
     if (has(mask, DdlContentLibraries) && !library.getFileName().empty()) {
         switchDdlSchema(out, generator, ownerOf(library, generator), mask, callback, context);
-        if (has(mask, DdlContentDrop))
-            generator.writeDropLibrary(out, library);
-        generator.writeCreateLibrary(out, library, has(mask, DdlContentOrReplace));
+        if (!writeDropAndCreate(
+                out, generator, has(mask, DdlContentDrop),
+                [&](std::wostream& o, DdlGenerator& g) { g.writeDropLibrary(o, library); }, create))
+            return;
+    } else if (has(mask, DdlContentGrants) && !library.getFileName().empty() &&
+               leavesOutObject(out, generator, create)) {
+        return;
     }
     writeObjectGrants(out, generator, library.getGrants(), mask, callback, context);
 }
@@ -134,9 +190,12 @@ void writeClusterDdl(std::wostream& out, DdlGenerator& generator, const Cluster&
     const unsigned flags = ddlPhysicalAttributeFlags(mask);
     if (has(mask, DdlContentClusters)) {
         switchDdlSchema(out, generator, ownerOf(cluster, generator), mask, callback, context);
-        if (has(mask, DdlContentDrop))
-            generator.writeDropCluster(out, cluster);
-        generator.writeCreateCluster(out, cluster, flags);
+        // A cluster left out takes its index with it.
+        if (!writeDropAndCreate(
+                out, generator, has(mask, DdlContentDrop),
+                [&](std::wostream& o, DdlGenerator& g) { g.writeDropCluster(o, cluster); },
+                [&](std::wostream& o, DdlGenerator& g) { g.writeCreateCluster(o, cluster, flags); }))
+            return;
     }
     const Index* index = cluster.getIndex();
     if (has(mask, DdlContentClusterIndexes) && index != nullptr) {
@@ -158,20 +217,28 @@ void writeIndexDdl(std::wostream& out, DdlGenerator& generator, const Index& ind
     if (!has(mask, gate))
         return;
     switchDdlSchema(out, generator, ownerOf(index, generator), mask, callback, context);
-    if (has(mask, DdlContentDrop))
-        generator.writeDropIndex(out, index);
-    generator.writeCreateIndex(out, index, ddlPhysicalAttributeFlags(mask));
+    writeDropAndCreate(
+        out, generator, has(mask, DdlContentDrop),
+        [&](std::wostream& o, DdlGenerator& g) { g.writeDropIndex(o, index); },
+        [&](std::wostream& o, DdlGenerator& g) { g.writeCreateIndex(o, index, ddlPhysicalAttributeFlags(mask)); });
 }
 
 void writeViewDdl(std::wostream& out, DdlGenerator& generator, const View& view, DdlContentMask mask,
                   SchemaSwitchCallback callback, void* context)
 {
     const sql::Identifier& owner = ownerOf(view, generator);
+    const DdlStatementWriter create = [&](std::wostream& o, DdlGenerator& g) {
+        g.writeCreateView(o, view, has(mask, DdlContentOrReplace), has(mask, DdlContentForceViews));
+    };
     if (has(mask, DdlContentViews)) {
         switchDdlSchema(out, generator, owner, mask, callback, context);
-        if (has(mask, DdlContentDrop))
-            generator.writeDropView(out, view);
-        generator.writeCreateView(out, view, has(mask, DdlContentOrReplace), has(mask, DdlContentForceViews));
+        if (!writeDropAndCreate(
+                out, generator, has(mask, DdlContentDrop),
+                [&](std::wostream& o, DdlGenerator& g) { g.writeDropView(o, view); }, create))
+            return;
+    } else if (has(mask, DdlContentComments | DdlContentGrants | DdlContentObjectTriggers) &&
+               leavesOutObject(out, generator, create)) {
+        return;
     }
     if (has(mask, DdlContentComments)) {
         switchDdlSchema(out, generator, owner, mask, callback, context);
@@ -190,14 +257,20 @@ void writeViewDdl(std::wostream& out, DdlGenerator& generator, const View& view,
 void writeMatViewDdl(std::wostream& out, DdlGenerator& generator, const MatView& matView, DdlContentMask mask,
                      SchemaSwitchCallback callback, void* context)
 {
+    const DdlStatementWriter create = [&](std::wostream& o, DdlGenerator& g) { g.writeCreateMatView(o, matView); };
+    const Table* container = matView.getContainerTable();
+    const bool withContainer =
+        !matView.isPrebuilt() && container != nullptr && has(mask, DdlContentGrants | DdlContentComments);
     if (has(mask, DdlContentMatViews)) {
         switchDdlSchema(out, generator, ownerOf(matView, generator), mask, callback, context);
-        if (has(mask, DdlContentDrop))
-            generator.writeDropMatView(out, matView);
-        generator.writeCreateMatView(out, matView);
+        if (!writeDropAndCreate(
+                out, generator, has(mask, DdlContentDrop),
+                [&](std::wostream& o, DdlGenerator& g) { g.writeDropMatView(o, matView); }, create))
+            return;
+    } else if (withContainer && leavesOutObject(out, generator, create)) {
+        return;
     }
-    const Table* container = matView.getContainerTable();
-    if (matView.isPrebuilt() || container == nullptr)
+    if (!withContainer)
         return;
     // Only the container table's comments and grants: the materialized view creates the table itself.
     DdlContentMask tableMask = mask & (DdlContentGrants | DdlContentComments);
@@ -210,11 +283,17 @@ void writeMatViewDdl(std::wostream& out, DdlGenerator& generator, const MatView&
 void writeStoredProgramDdl(std::wostream& out, DdlGenerator& generator, const StoredProgram& program,
                            DdlContentMask mask, SchemaSwitchCallback callback, void* context)
 {
+    const DdlStatementWriter create = [&](std::wostream& o, DdlGenerator& g) {
+        g.writeCreateProgramUnit(o, program, has(mask, DdlContentOrReplace));
+    };
     if (has(mask, DdlContentProcedures | DdlContentPackages | DdlContentTypes)) {
         switchDdlSchema(out, generator, ownerOf(program, generator), mask, callback, context);
-        if (has(mask, DdlContentDrop))
-            generator.writeDropProgramUnit(out, program);
-        generator.writeCreateProgramUnit(out, program, has(mask, DdlContentOrReplace));
+        if (!writeDropAndCreate(
+                out, generator, has(mask, DdlContentDrop),
+                [&](std::wostream& o, DdlGenerator& g) { g.writeDropProgramUnit(o, program); }, create))
+            return;
+    } else if (has(mask, DdlContentGrants) && leavesOutObject(out, generator, create)) {
+        return;
     }
     writeObjectGrants(out, generator, program.getGrants(), mask, callback, context);
 }
@@ -225,9 +304,10 @@ void writeProgramBodyDdl(std::wostream& out, DdlGenerator& generator, const Prog
     if (!has(mask, DdlContentPackageBodies | DdlContentTypeBodies))
         return;
     switchDdlSchema(out, generator, ownerOf(body, generator), mask, callback, context);
-    if (has(mask, DdlContentDrop))
-        generator.writeDropProgramUnit(out, body);
-    generator.writeCreateProgramUnit(out, body, has(mask, DdlContentOrReplace));
+    writeDropAndCreate(
+        out, generator, has(mask, DdlContentDrop),
+        [&](std::wostream& o, DdlGenerator& g) { g.writeDropProgramUnit(o, body); },
+        [&](std::wostream& o, DdlGenerator& g) { g.writeCreateProgramUnit(o, body, has(mask, DdlContentOrReplace)); });
 }
 
 void writeGrantsDdl(std::wostream& out, DdlGenerator& generator, const DdlPrivColl& grants, DdlContentMask mask,

@@ -4,6 +4,7 @@
 #include "ddl/DdlContentMask.h"
 #include "foundation/sql/Identifier.h"
 
+#include <functional>
 #include <iosfwd>
 
 namespace dbi {
@@ -38,6 +39,17 @@ using SchemaSwitchCallback = void (*)(std::wostream& out, const sql::Identifier&
 /// calls the callback. Without the bit nothing happens.
 void switchDdlSchema(std::wostream& out, DdlGenerator& generator, const sql::Identifier& schema, DdlContentMask mask,
                      SchemaSwitchCallback callback, void* context);
+
+/// Writes one statement of an object through a generator.
+using DdlStatementWriter = std::function<void(std::wostream& out, DdlGenerator& generator)>;
+
+/// Writes the DROP (when `drop`) and then the CREATE of one object, unless the generator leaves the CREATE
+/// out as unsafe: then only its warning is written, and no DROP. False when the object was left out.
+bool writeDropAndCreate(std::wostream& out, DdlGenerator& generator, bool drop, const DdlStatementWriter& writeDrop,
+                        const DdlStatementWriter& writeCreate);
+/// For a pass that writes an object's dependent statements without its CREATE: true when the generator
+/// would leave that CREATE out, asked of a copy that logs nothing; the warning is then written to `out`.
+bool leavesOutObject(std::wostream& out, const DdlGenerator& generator, const DdlStatementWriter& writeCreate);
 
 void writeTriggerDdl(std::wostream& out, DdlGenerator& generator, const Trigger& trigger, DdlContentMask mask,
                      SchemaSwitchCallback callback, void* context);

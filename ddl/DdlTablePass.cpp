@@ -107,7 +107,12 @@ private:
         keys.erase(std::remove(keys.begin(), keys.end(), key), keys.end());
     }
 
-    void writeTable();
+    unsigned tableFlags() const;
+    int notNullMode() const;
+    /// False when the generator left the table out.
+    bool writeTable();
+    /// Without CREATE TABLE in the mask: true when the table would be left out, so its other parts are too.
+    bool isLeftOut();
     void writeComments();
     void writeConstraints();
     void buildKeyList();
@@ -131,8 +136,9 @@ private:
 
 void TablePass::run()
 {
-    if (has(mask_, DdlContentTables))
-        writeTable();
+    // A table left out for an unsafe text is left out whole: no DROP, nothing that depends on it.
+    if (has(mask_, DdlContentTables) ? !writeTable() : isLeftOut())
+        return;
     if (has(mask_, DdlContentComments))
         writeComments();
     if (has(mask_, DdlContentGrants))
@@ -154,18 +160,40 @@ void TablePass::run()
     }
 }
 
-void TablePass::writeTable()
+unsigned TablePass::tableFlags() const
 {
-    unsigned tableFlags = flags_ | 0x20000;
+    unsigned result = flags_ | 0x20000;
     if (has(mask_, DdlContentLobStorage))
-        tableFlags |= 0x40000;
-    int notNullMode = 0;
+        result |= 0x40000;
+    return result;
+}
+
+int TablePass::notNullMode() const
+{
     if (has(mask_, DdlContentNotNulls) && has(mask_, DdlContentNotNullsInline))
-        notNullMode = has(mask_, DdlContentEnableNotNulls) ? 1 : 3;
+        return has(mask_, DdlContentEnableNotNulls) ? 1 : 3;
+    return 0;
+}
+
+bool TablePass::writeTable()
+{
     switchToOwner();
-    if (has(mask_, DdlContentDrop))
-        generator_.writeDropTable(out_, table_, true);
-    generator_.writeCreateTable(out_, table_, tableFlags, notNullMode, nullptr, 0);
+    return writeDropAndCreate(
+        out_, generator_, has(mask_, DdlContentDrop),
+        [this](std::wostream& out, DdlGenerator& generator) { generator.writeDropTable(out, table_, true); },
+        [this](std::wostream& out, DdlGenerator& generator) {
+            generator.writeCreateTable(out, table_, tableFlags(), notNullMode(), nullptr, 0);
+        });
+}
+
+bool TablePass::isLeftOut()
+{
+    // The container table of a materialized view is never created by this pass.
+    if (table_.getContainerType() == 1 || (mask_ & ~(DdlContentSwitchSchema | DdlContentDrop)) == 0)
+        return false;
+    return leavesOutObject(out_, generator_, [this](std::wostream& out, DdlGenerator& generator) {
+        generator.writeCreateTable(out, table_, tableFlags(), notNullMode(), nullptr, 0);
+    });
 }
 
 void TablePass::writeComments()
