@@ -7,6 +7,7 @@
 #include "ddl/DdlGen_Oracle.h"
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlScriptOutput.h"
+#include "foundation/transcode/LenientUtf8.h"
 #include "foundation/util/CharClass.h"
 #include "schema/Database.h"
 #include "schema/DatabaseLink.h"
@@ -32,6 +33,24 @@ std::wstring remarkValue(const std::wstring& text, bool escapeAmpersands)
             result += L"\\&";
         else
             result += ch;
+    }
+    return result;
+}
+
+/// The name with its control characters shown as code points, for a warning.
+std::wstring shownName(const std::wstring& name)
+{
+    std::wstring result;
+    for (wchar_t ch : name) {
+        if (!util::isCntrl(ch)) {
+            result += ch;
+            continue;
+        }
+        static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+        result += L"<U+";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            result += kHex[(static_cast<std::uint32_t>(ch) >> shift) & 0xF];
+        result += L'>';
     }
     return result;
 }
@@ -126,11 +145,41 @@ void DdlScripter::logTargetNotice()
                          L": the script is not complete.");
 }
 
-bool DdlScripter::isVisited(const Schema& schema, const sql::IdentifierSet* selection) const
+bool isConnectableSchemaName(const sql::Identifier& name)
+{
+    // SQL*Plus reads a CONNECT user name up to "/", "@" or a blank and folds it to upper case, and it
+    // substitutes in it: only a plain upper-case name connects to the schema it names and nothing else.
+    const std::wstring& text = name.toString();
+    if (text.empty() || text[0] < L'A' || text[0] > L'Z')
+        return false;
+    return std::all_of(text.begin(), text.end(), [](wchar_t ch) {
+        return (ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9') || ch == L'_' || ch == L'$' || ch == L'#';
+    });
+}
+
+bool DdlScripter::isVisitable(const Schema& schema, const sql::IdentifierSet* selection) const
 {
     if (schema.getType() != Schema::kCore || schema.getName() == sql::PUBLIC())
         return false;
     return selection == nullptr || selection->count(schema.getName()) != 0;
+}
+
+bool DdlScripter::isVisited(const Schema& schema, const sql::IdentifierSet* selection) const
+{
+    if (!isVisitable(schema, selection))
+        return false;
+    return (mask_ & DdlContentSwitchSchema) == 0 || isConnectableSchemaName(schema.getName());
+}
+
+void DdlScripter::writeLeftOutSchemas(std::wostream& out, const Database& database, const sql::IdentifierSet* selection)
+{
+    auto* base = dynamic_cast<DdlGen_Base*>(primaryGenerator_.get());
+    for (const auto& [name, schema] : database.getSchemas()) {
+        if (base == nullptr || !isVisitable(*schema, selection) || isVisited(*schema, selection))
+            continue;
+        base->writeWarning(out, L"Schema \"" + shownName(name.toString()) +
+                                    L"\" left out: its name cannot be written in a CONNECT line.");
+    }
 }
 
 void DdlScripter::advanceProgress(std::uint64_t weight)
@@ -203,6 +252,10 @@ void DdlScripter::writeFooter(std::wostream& out)
 void writeScriptConnect(std::wostream& out, const sql::Identifier& schema, void* context)
 {
     DdlGen_Base::requireSafeName("writeScriptConnect", schema);
+    if (!isConnectableSchemaName(schema))
+        throw std::invalid_argument("writeScriptConnect(): refused the schema \"" +
+                                    transcode::toUtf8Lenient(schema.toString()) +
+                                    "\", whose name SQL*Plus would not take as it stands in a CONNECT line.");
     const auto* scripter = static_cast<const DdlScripter*>(context);
     const std::wstring& name = schema.toString();
     if (scripter != nullptr && scripter->escapesAmpersands()) {

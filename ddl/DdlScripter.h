@@ -94,7 +94,12 @@ private:
     /// The ownership template as the generators get it: its "&" as the marker that the output filter
     /// turns back into a live "&".
     std::wstring generatorTemplate() const;
+    /// A core schema other than PUBLIC, in the selection.
+    bool isVisitable(const Schema& schema, const sql::IdentifierSet* selection) const;
+    /// Visitable, and its name can be written in a CONNECT line when the script switches schemas.
     bool isVisited(const Schema& schema, const sql::IdentifierSet* selection) const;
+    /// The warning for every visitable schema that is not visited.
+    void writeLeftOutSchemas(std::wostream& out, const Database& database, const sql::IdentifierSet* selection);
     void addScriptWeights(const Database& database, const sql::IdentifierSet* selection);
     void addCategoryWeights(const Database& database, const sql::IdentifierSet* selection);
     void writePublicObjects(Streams& streams, const Database& database, const sql::IdentifierSet* selection);
@@ -124,7 +129,11 @@ private:
 };
 
 /// The CONNECT block for the schema; the schema-switch callback of every pass. The context is a scripter
-/// or null. Throws std::invalid_argument for a name with a control character.
+/// or null. Throws std::invalid_argument for a name that SQL*Plus would not take as it stands (anything but an
+/// upper-case letter followed by upper-case letters, digits, "_", "$" and "#").
+/// True for a schema name that a CONNECT line can hold as it stands.
+bool isConnectableSchemaName(const sql::Identifier& name);
+
 void writeScriptConnect(std::wostream& out, const sql::Identifier& schema, void* context);
 
 /// writeDatabaseLinkDdl for every link in container order.

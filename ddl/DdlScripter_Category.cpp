@@ -74,6 +74,7 @@ void DdlScripter::writeCategoryScript(std::wostream& out, const Database& databa
     writeHeader(out, database);
     {
         DdlScriptOutput output(out, escapesAmpersands());
+        writeLeftOutSchemas(output.stream(), database, selection);
         for (const auto& [name, schema] : database.getSchemas()) {
             if (isVisited(*schema, selection))
                 writeCategorySchema(output.stream(), *schema, *primaryGenerator_);

@@ -111,6 +111,7 @@ void DdlScripter::writeScript(std::wostream& first, std::wostream& second, const
                     singleScript ? firstOutput.stream() : secondOutput->stream(),
                     singleScript ? *primaryGenerator_ : *secondaryGenerator_};
 
+    writeLeftOutSchemas(streams.first, database, selection);
     writePublicObjects(streams, database, selection);
     for (pass_ = 3; pass_ <= 13; ++pass_) {
         for (const auto& [name, schema] : database.getSchemas()) {
