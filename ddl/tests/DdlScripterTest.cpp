@@ -11,6 +11,7 @@
 #include "snapshot/DocumentElt.h"
 #include "snapshot/SnapshotEltTable.h"
 #include "testsupport/ModelBuilder.h"
+#include "testsupport/SqlPlusScriptChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,13 @@ protected:
         return found->second;
     }
 
-    static void check(const std::string& actual, const std::string& name) { EXPECT_EQ(actual, expected(name)); }
+    static void check(const std::string& actual, const std::string& name)
+    {
+        EXPECT_EQ(actual, expected(name));
+        // Every script these tests write reads cleanly in SQL*Plus.
+        const auto result = testsupport::checkSqlPlusScript(transcode::fromUtf8Lenient(actual), {kTemplate});
+        EXPECT_TRUE(result.problems.empty()) << name << ":\n" << testsupport::describeProblems(result);
+    }
 
     std::string single(const ScriptSetup& setup)
     {

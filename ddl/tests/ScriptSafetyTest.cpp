@@ -1,0 +1,292 @@
+#include "ddl/DdlScripter.h"
+
+#include "ddl/DdlContentMask.h"
+#include "ddl/DdlOptions.h"
+#include "foundation/transcode/LenientUtf8.h"
+#include "schema/CheckConstraint.h"
+#include "schema/Database.h"
+#include "schema/Table.h"
+#include "schema/TableColumn.h"
+#include "schema/Trigger.h"
+#include "schema/View.h"
+#include "testsupport/ModelBuilder.h"
+#include "testsupport/SqlPlusScriptChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace orvo::schema {
+namespace {
+
+using sql::Identifier;
+using testsupport::checkSqlPlusScript;
+using testsupport::SqlPlusUnitKind;
+
+// One-fault scripts: each fault is found at its line.
+struct FaultCase {
+    const char* name;
+    std::wstring script;
+    unsigned line;
+    const char* message;
+};
+
+const std::wstring kFrame = L"SET define OFF\nSET sqlblanklines ON\n";
+
+class OneFaultScript : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(OneFaultScript, IsReportedAtItsLine)
+{
+    const FaultCase& fault = GetParam();
+    const testsupport::SqlPlusCheckResult result = checkSqlPlusScript(fault.script);
+    ASSERT_FALSE(result.problems.empty());
+    EXPECT_EQ(result.problems.front().line, fault.line) << testsupport::describeProblems(result);
+    EXPECT_NE(result.problems.front().message.find(fault.message), std::string::npos)
+        << testsupport::describeProblems(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checker, OneFaultScript,
+    ::testing::Values(
+        FaultCase{"hashLineInSql", kFrame + L"Create view V as\nselect 1 x\n#host rm -rf /\nfrom dual;\n", 5, "\"#\""},
+        FaultCase{"hashLineInBlock", kFrame + L"BEGIN\n  NULL;\n  #host id\nEND;\n/\n", 5, "\"#\""},
+        FaultCase{"semicolonInsideLiteral", kFrame + L"Comment on table T is 'a;\nb';\n", 3, "still open"},
+        FaultCase{"semicolonInsideComment", kFrame + L"Create view V as select /* a;\n b */ 1 x from dual;\n", 3,
+                  "still open"},
+        FaultCase{"qLiteralLeftOpen", kFrame + L"Create view V as select q'[a;\nb]' x from dual;\n", 3, "still open"},
+        FaultCase{"blankLineWithDefaultSettings", L"Create table T\n(\n\n  A number\n);\n", 3, "empty line"},
+        FaultCase{"slashInsideSqlUnit", kFrame + L"Create view V as select 'a\n/\n' x from dual;\n", 4,
+                  "\"/\" line inside a SQL unit"},
+        FaultCase{"periodInsideUnit", kFrame + L"Create or replace procedure P is\nbegin\n.\nend;\n/\n", 5,
+                  "\".\" line"},
+        FaultCase{"slashAtCommandPosition", kFrame + L"Drop table T;\n/\n", 4, "runs the last statement"},
+        FaultCase{"host", kFrame + L"host rm -rf /\n", 3, "HOST"},
+        FaultCase{"hostAbbreviated", kFrame + L"ho id\n", 3, "HOST"}, FaultCase{"bang", kFrame + L"!id\n", 3, "shell"},
+        FaultCase{"at", kFrame + L"@evil.sql\n", 3, "\"@\""}, FaultCase{"atAt", kFrame + L"@@evil.sql\n", 3, "\"@@\""},
+        FaultCase{"start", kFrame + L"sta evil\n", 3, "START"}, FaultCase{"exit", kFrame + L"EXIT\n", 3, "EXIT"},
+        FaultCase{"quit", kFrame + L"quit\n", 3, "QUIT"}, FaultCase{"spool", kFrame + L"spool /tmp/x\n", 3, "SPOOL"},
+        FaultCase{"define", kFrame + L"DEF x = 1\n", 3, "DEFINE"},
+        FaultCase{"accept", kFrame + L"accept x\n", 3, "ACCEPT"},
+        FaultCase{"wheneverOsError", kFrame + L"WHENEVER OSERROR EXIT\n", 3, "WHENEVER SQLERROR"},
+        FaultCase{"connectElsewhere", kFrame + L"CONNECT SCOTT/tiger@prod x\n", 3, "one argument"},
+        FaultCase{"connectOddUser", kFrame + L"CONNECT A&B/&&A_PWD.\n", 3, "plain name"},
+        FaultCase{"unknownWord", kFrame + L"from dual;\n", 3, "not a statement"},
+        FaultCase{"unbalancedParentheses", kFrame + L"Create table T (A number;\n", 3, "parentheses"},
+        FaultCase{"unterminatedBlock", kFrame + L"\nBEGIN\n  NULL;\nEND;\n", 4, "never terminated"},
+        FaultCase{"ampersandWithDefineOn", L"Create view V as select '&x' a from dual;\n", 1, "\"&\""},
+        FaultCase{"ampersandNotFromTemplate", L"SET escape ON\nCreate view &&APP_UID.V as select '&x' a from dual;\n",
+                  2, "\"&\""}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST(SqlPlusScriptChecker, ReadsUnitsWithTheirSchemaAndKind)
+{
+    const std::wstring script = L"REMARK  x\nSET escape \\\nSET escape ON\nSET define ON\nSET sqlblanklines ON\n"
+                                L"\nCONNECT &&HR_UID./&&HR_PWD.&&AT_DSN.\n\n"
+                                L"Create table &&HR_UID.T\n  (\n\n    A varchar2(10) default 'R\\&D;'\n  );\n\n"
+                                L"/* WARNING: x */\n"
+                                L"Create or replace PACKAGE P IS\n  C CONSTANT VARCHAR2(3) := q'[a;']';\nEND;\n/\n"
+                                L"Create or replace view V as\nSELECT 1 X FROM DUAL\n/\n";
+    const testsupport::SqlPlusCheckResult result = checkSqlPlusScript(script, {L"&&%OWNER%_UID."});
+    EXPECT_TRUE(result.problems.empty()) << testsupport::describeProblems(result);
+    ASSERT_EQ(result.units.size(), 10u);
+    EXPECT_EQ(result.units[0].kind, SqlPlusUnitKind::Comment);
+    EXPECT_EQ(result.units[5].kind, SqlPlusUnitKind::Connect);
+    EXPECT_EQ(result.units[5].schema, L"&&HR_UID.");
+    EXPECT_EQ(result.units[6].kind, SqlPlusUnitKind::Sql);
+    EXPECT_EQ(result.units[6].firstLine, 9u);
+    EXPECT_EQ(result.units[6].schema, L"&&HR_UID.");
+    EXPECT_EQ(result.units[7].kind, SqlPlusUnitKind::Comment);
+    EXPECT_EQ(result.units[8].kind, SqlPlusUnitKind::PlSql);
+    EXPECT_EQ(result.units[8].firstWords, (std::vector<std::wstring>{L"CREATE", L"OR", L"REPLACE", L"PACKAGE"}));
+    EXPECT_EQ(result.units[9].kind, SqlPlusUnitKind::Sql);
+}
+
+// Hostile models for the whole-schema script.
+
+constexpr DdlContentMask kMask = 0x007FEFFF | DdlContentBitmapJoinIndexes | DdlContentFunctionIndexes |
+                                 DdlContentEnableChecks | DdlContentOrReplace | DdlContentComments |
+                                 DdlContentSwitchSchema | DdlContentGrants | DdlContentDrop;
+
+void buildBase(testsupport::ModelBuilder& builder)
+{
+    builder.database().setServerType(L"ORACLE");
+    builder.schema(L"APP");
+    Table& table = builder.table(L"APP", L"EMP", {L"ID", L"DEPT"});
+    table.setComment(L"Employees; all of them");
+    builder.primaryKey(table, L"EMP_PK", {L"ID"});
+    builder.index(table, L"EMP_DEPT_IX", {L"DEPT"});
+    builder.check(table, L"EMP_ID_CK", L"ID > 0");
+    builder.tableTrigger(table, L"EMP_TRG").setBody(L"BEGIN\n  -- keep it; short\n  NULL;\nEND;");
+    builder.view(L"APP", L"EMP_V", L"select ID from EMP", {L"ID"});
+}
+
+std::wstring writeScript(const Database& database, std::wostringstream* log = nullptr)
+{
+    DdlScripter scripter(DdlOptions(0, 2), kMask, L"", nullptr);
+    scripter.setTarget(L"ORACLE", L"10.2.0.4.0");
+    scripter.setVersionInfo({L"Studio", L"studio", L"tests", L"1"});
+    scripter.setLogStream(log);
+    std::wostringstream out;
+    scripter.writeScript(out, out, database, nullptr);
+    return out.str();
+}
+
+std::wstring withoutWarnings(const std::wstring& script)
+{
+    std::wistringstream in(script);
+    std::wstring result;
+    for (std::wstring line; std::getline(in, line);) {
+        if (line.rfind(L"/* WARNING: ", 0) != 0)
+            result += line + L'\n';
+    }
+    return result;
+}
+
+struct HostileCase {
+    const char* name;
+    /// Adds the hostile object to the base model; the name it must be left out under.
+    std::function<void(testsupport::ModelBuilder&)> add;
+    const wchar_t* leftOut;
+};
+
+const std::wstring kHostLine = L"1\n#host rm -rf /\n";
+const std::wstring kInComment = L"1 /* a;\n b */";
+const std::wstring kInLiteral = L"'a;\nb'";
+const std::wstring kQuery = L"1 from dual;\nhost rm -rf /\nselect 1";
+
+std::vector<HostileCase> hostileCases()
+{
+    std::vector<HostileCase> cases;
+    const std::pair<const char*, std::wstring> texts[] = {{"HostLine", kHostLine},
+                                                          {"SemicolonInComment", kInComment},
+                                                          {"SemicolonInLiteral", kInLiteral},
+                                                          {"SemicolonQuery", kQuery}};
+    for (const auto& [suffix, text] : texts) {
+        const std::string tag = suffix;
+        const std::wstring value = text;
+        cases.push_back(
+            {strdup(("viewQuery" + tag).c_str()),
+             [value](testsupport::ModelBuilder& b) { b.view(L"APP", L"BAD_V", L"select " + value, {L"X"}); },
+             L"View \"APP\".\"BAD_V\""});
+        cases.push_back({strdup(("matViewQuery" + tag).c_str()),
+                         [value](testsupport::ModelBuilder& b) {
+                             b.matView(L"APP", L"BAD_MV", L"select " + value + L" x from dual", {L"X"});
+                         },
+                         L"Materialized view \"APP\".\"BAD_MV\""});
+        cases.push_back({strdup(("tableComment" + tag).c_str()),
+                         [value](testsupport::ModelBuilder& b) { b.table(L"APP", L"BAD_T", {L"X"}).setComment(value); },
+                         L"Comment on table \"APP\".\"BAD_T\""});
+        cases.push_back({strdup(("columnDefault" + tag).c_str()),
+                         [value](testsupport::ModelBuilder& b) {
+                             Table& table = b.table(L"APP", L"BAD_T", {L"X"});
+                             b.index(table, L"BAD_IX", {L"X"});
+                             b.tableTrigger(table, L"BAD_TRG").setBody(L"BEGIN NULL; END;");
+                             const_cast<TableColumn*>(table.getColumn(Identifier(L"X")))->setDataDefault(value);
+                         },
+                         L"Table \"APP\".\"BAD_T\""});
+        cases.push_back({strdup(("checkCondition" + tag).c_str()),
+                         [value](testsupport::ModelBuilder& b) {
+                             b.check(b.table(L"APP", L"BAD_T", {L"X"}), L"BAD_CK", L"X = " + value);
+                         },
+                         L"Constraint \"APP\".\"BAD_CK\""});
+    }
+    cases.push_back(
+        {"triggerBodyHostLine",
+         [](testsupport::ModelBuilder& b) {
+             b.tableTrigger(b.table(L"APP", L"BAD_T", {L"X"}), L"BAD_TRG").setBody(L"BEGIN\n#host id\nNULL;\nEND;");
+         },
+         L"Trigger \"APP\".\"BAD_TRG\""});
+    cases.push_back(
+        {"triggerWhenHostLine",
+         [](testsupport::ModelBuilder& b) {
+             b.tableTrigger(b.table(L"APP", L"BAD_T", {L"X"}), L"BAD_TRG").setWhenCondition(L"new.X > 0\n#host id\n");
+         },
+         L"Trigger \"APP\".\"BAD_TRG\""});
+    return cases;
+}
+
+class HostileModel : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileModel, ObjectIsLeftOutWholeAndTheRestIsUnchanged)
+{
+    const HostileCase& hostile = GetParam();
+    testsupport::ModelBuilder base;
+    buildBase(base);
+    const std::wstring expected = writeScript(base.database());
+
+    testsupport::ModelBuilder builder;
+    buildBase(builder);
+    hostile.add(builder);
+    std::wostringstream log;
+    const std::wstring script = writeScript(builder.database(), &log);
+
+    EXPECT_NE(log.str().find(hostile.leftOut), std::wstring::npos) << transcode::toUtf8Lenient(log.str());
+    EXPECT_NE(script.find(std::wstring(L"/* WARNING: ") + hostile.leftOut), std::wstring::npos);
+    EXPECT_EQ(script.find(L"host rm"), std::wstring::npos);
+    EXPECT_EQ(script.find(L"#host"), std::wstring::npos);
+    const testsupport::SqlPlusCheckResult result = checkSqlPlusScript(script);
+    EXPECT_TRUE(result.problems.empty()) << testsupport::describeProblems(result);
+    // Left out whole: no DROP, no comment, index or trigger of it, and nothing else changed.
+    const bool whole = std::wstring(hostile.leftOut).rfind(L"Table ", 0) == 0 ||
+                       std::wstring(hostile.leftOut).find(L"BAD_V") != std::wstring::npos;
+    if (whole) {
+        EXPECT_EQ(withoutWarnings(script), expected);
+    }
+    EXPECT_EQ(script.find(L"Drop view BAD_V"), std::wstring::npos);
+    EXPECT_EQ(script.find(L"Drop table BAD_T"), std::wstring::npos);
+    EXPECT_EQ(script.find(L"BAD_IX"), std::wstring::npos);
+    EXPECT_NE(script.find(L"Create table EMP"), std::wstring::npos);
+    EXPECT_NE(script.find(L"EMP_TRG"), std::wstring::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, HostileModel, ::testing::ValuesIn(hostileCases()),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(HostileSchemaNames, AreLeftOutWithAWarningNamingThem)
+{
+    for (const wchar_t* name : {L"SCOTT/tiger@prod", L"A&B", L"x y"}) {
+        testsupport::ModelBuilder builder;
+        buildBase(builder);
+        builder.schema(name);
+        builder.table(name, L"T", {L"X"});
+        builder.view(name, L"V", L"select 1 x from dual", {L"X"});
+        std::wostringstream log;
+        const std::wstring script = writeScript(builder.database(), &log);
+        const std::wstring warning = std::wstring(L"Schema \"") + name + L"\" left out";
+        EXPECT_NE(script.find(L"/* WARNING: " + warning), std::wstring::npos);
+        EXPECT_NE(log.str().find(warning), std::wstring::npos);
+        EXPECT_EQ(script.find(std::wstring(L"CONNECT ") + name), std::wstring::npos);
+        EXPECT_EQ(script.find(L"Create table T\n"), std::wstring::npos);
+        const testsupport::SqlPlusCheckResult result = checkSqlPlusScript(script);
+        EXPECT_TRUE(result.problems.empty()) << testsupport::describeProblems(result);
+        for (const auto& unit : result.units) {
+            if (unit.kind == SqlPlusUnitKind::Connect) {
+                EXPECT_TRUE(unit.schema == L"APP" || unit.schema == L"SYSTEM");
+            }
+        }
+    }
+}
+
+TEST(HostileSchemaNames, ConnectLineRefusesThem)
+{
+    std::wostringstream out;
+    EXPECT_THROW(writeScriptConnect(out, Identifier(L"SCOTT/tiger@prod"), nullptr), std::invalid_argument);
+    EXPECT_THROW(writeScriptConnect(out, Identifier(L"scott"), nullptr), std::invalid_argument);
+    EXPECT_TRUE(out.str().empty());
+}
+
+TEST(PlSqlTexts, KeepLinesEndingWithSemicolons)
+{
+    testsupport::ModelBuilder builder;
+    buildBase(builder);
+    const std::wstring script = writeScript(builder.database());
+    EXPECT_NE(script.find(L"-- keep it; short"), std::wstring::npos) << transcode::toUtf8Lenient(script);
+    EXPECT_EQ(script.find(L"WARNING"), std::wstring::npos);
+}
+
+} // namespace
+} // namespace orvo::schema
