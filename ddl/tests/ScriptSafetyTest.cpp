@@ -145,7 +145,7 @@ std::wstring withoutWarnings(const std::wstring& script)
 }
 
 struct HostileCase {
-    const char* name;
+    std::string name;
     /// Adds the hostile object to the base model; the name it must be left out under.
     std::function<void(testsupport::ModelBuilder&)> add;
     const wchar_t* leftOut;
@@ -167,18 +167,18 @@ std::vector<HostileCase> hostileCases()
         const std::string tag = suffix;
         const std::wstring value = text;
         cases.push_back(
-            {strdup(("viewQuery" + tag).c_str()),
+            {"viewQuery" + tag,
              [value](testsupport::ModelBuilder& b) { b.view(L"APP", L"BAD_V", L"select " + value, {L"X"}); },
              L"View \"APP\".\"BAD_V\""});
-        cases.push_back({strdup(("matViewQuery" + tag).c_str()),
+        cases.push_back({"matViewQuery" + tag,
                          [value](testsupport::ModelBuilder& b) {
                              b.matView(L"APP", L"BAD_MV", L"select " + value + L" x from dual", {L"X"});
                          },
                          L"Materialized view \"APP\".\"BAD_MV\""});
-        cases.push_back({strdup(("tableComment" + tag).c_str()),
+        cases.push_back({"tableComment" + tag,
                          [value](testsupport::ModelBuilder& b) { b.table(L"APP", L"BAD_T", {L"X"}).setComment(value); },
                          L"Comment on table \"APP\".\"BAD_T\""});
-        cases.push_back({strdup(("columnDefault" + tag).c_str()),
+        cases.push_back({"columnDefault" + tag,
                          [value](testsupport::ModelBuilder& b) {
                              Table& table = b.table(L"APP", L"BAD_T", {L"X"});
                              b.index(table, L"BAD_IX", {L"X"});
@@ -186,7 +186,7 @@ std::vector<HostileCase> hostileCases()
                              const_cast<TableColumn*>(table.getColumn(Identifier(L"X")))->setDataDefault(value);
                          },
                          L"Table \"APP\".\"BAD_T\""});
-        cases.push_back({strdup(("checkCondition" + tag).c_str()),
+        cases.push_back({"checkCondition" + tag,
                          [value](testsupport::ModelBuilder& b) {
                              b.check(b.table(L"APP", L"BAD_T", {L"X"}), L"BAD_CK", L"X = " + value);
                          },
