@@ -113,6 +113,8 @@ const char* messageOf(int code) noexcept
         return "invalid number";
     case ora::kMissingDoubleQuote:
         return "missing double quote in identifier";
+    case ora::kUnterminatedComment:
+        return "comment not properly terminated";
     case ora::kUnterminatedString:
         return "quoted string not properly terminated";
     case ora::kColumnCountMismatch:
@@ -153,6 +155,9 @@ const char* messageOf(int code) noexcept
         return "not connected to ORACLE";
     case ora::kUnsupportedDatatype:
         return "unsupported network datatype or representation";
+    case ora::kOutOfSharedMemory:
+        return "unable to allocate 4096 bytes of shared memory "
+               "(\"shared pool\",\"unknown object\",\"sql area\",\"parse tree\")";
     case ora::kUnresolvedConnect:
         return "TNS:could not resolve the connect identifier specified%s";
     case ora::kNlsEnvironment:

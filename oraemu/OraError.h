@@ -78,6 +78,7 @@ inline constexpr int kDivisorZero = 1476;
 inline constexpr int kInvalidNumberFormat = 1481;
 inline constexpr int kInvalidNumber = 1722;
 inline constexpr int kMissingDoubleQuote = 1740;
+inline constexpr int kUnterminatedComment = 1742;
 inline constexpr int kUnterminatedString = 1756;
 inline constexpr int kColumnCountMismatch = 1789;
 inline constexpr int kDateFormatNotRecognized = 1821;
@@ -93,6 +94,8 @@ inline constexpr int kParentKeyNotFound = 2291;
 inline constexpr int kChildRecordFound = 2292;
 inline constexpr int kNotConnected = 3114;
 inline constexpr int kUnsupportedDatatype = 3115;
+/// A statement nested past the translator's limits: a server that cannot hold its parse tree reports this.
+inline constexpr int kOutOfSharedMemory = 4031;
 inline constexpr int kUnresolvedConnect = 12154;
 inline constexpr int kNlsEnvironment = 12705;
 inline constexpr int kReadOnlyDatabase = 16000;

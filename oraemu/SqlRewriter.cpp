@@ -157,10 +157,12 @@ bool SqlRewriter::isKeyword(std::string_view word)
 
 int SqlRewriter::offsetOf(const SqlNode& node) const
 {
-    if (node.token >= 0 && static_cast<std::size_t>(node.token) < tokens_.size())
-        return static_cast<int>(tokens_[static_cast<std::size_t>(node.token)].offset);
-    if (node.kind == SqlNode::Kind::Group && !node.children.empty())
-        return offsetOf(node.children.front());
+    // A synthetic group stands where its first node came from.
+    const SqlNode* at = &node;
+    while (at->token < 0 && at->kind == SqlNode::Kind::Group && !at->children.empty())
+        at = &at->children.front();
+    if (at->token >= 0 && static_cast<std::size_t>(at->token) < tokens_.size())
+        return static_cast<int>(tokens_[static_cast<std::size_t>(at->token)].offset);
     return 0;
 }
 
@@ -980,6 +982,9 @@ void SqlRewriter::rewriteFunctions(NodeList& list)
 
 std::size_t SqlRewriter::primaryEnd(const NodeList& list, std::size_t at) const
 {
+    // Signs and PRIOR go before the operand they apply to.
+    while (at < list.size() && (isSymbol(list[at], "+") || isSymbol(list[at], "-") || isWord(list[at], "PRIOR")))
+        ++at;
     if (at >= list.size())
         return std::string::npos;
     const SqlNode& node = list[at];
@@ -1001,14 +1006,10 @@ std::size_t SqlRewriter::primaryEnd(const NodeList& list, std::size_t at) const
     case TokenKind::Bind:
         return at + 1;
     case TokenKind::Symbol:
-        if (t.value == "+" || t.value == "-")
-            return primaryEnd(list, at + 1);
         return std::string::npos;
     case TokenKind::Word:
         if (t.value == "NULL")
             return at + 1;
-        if (t.value == "PRIOR")
-            return primaryEnd(list, at + 1);
         if (t.value == "CASE") {
             int depth = 0;
             for (std::size_t k = at; k < list.size(); ++k) {
@@ -1064,6 +1065,22 @@ void SqlRewriter::rewriteOperators(NodeList& list)
             i = end;
             continue;
         }
+        // Each + and - nests the chain so far one group deeper, each / the term so far two: a chain that
+        // would nest past the limit fails before it is built.
+        std::size_t additions = 0;
+        std::size_t divisions = 0;
+        std::size_t deepestTerm = 0;
+        for (const std::size_t op : operators) {
+            if (isSymbol(list[op], "/")) {
+                deepestTerm = std::max(deepestTerm, 2 * ++divisions);
+            } else if (!isSymbol(list[op], "*")) {
+                divisions = 0;
+                if (!isSymbol(list[op], "||"))
+                    ++additions;
+            }
+        }
+        if (std::max(additions, deepestTerm) > static_cast<std::size_t>(SqlTree::kMaxRewrittenNesting))
+            fail(ora::kOutOfSharedMemory, list[i]);
         const auto take = [&](std::size_t index) {
             NodeList nodes;
             for (std::size_t k = operands[index].first; k < operands[index].second; ++k)

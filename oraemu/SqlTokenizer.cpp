@@ -89,11 +89,11 @@ std::vector<SqlToken> SqlTokenizer::tokenize(std::string_view sql)
             continue;
         }
         if (ch == '/' && at(pos + 1) == '*') {
-            std::size_t end = sql.find("*/", pos + 2);
-            end = end == std::string_view::npos ? sql.size() : end + 2;
+            const std::size_t close = sql.find("*/", pos + 2);
+            if (close == std::string_view::npos)
+                throw OraError(ora::kUnterminatedComment, {}, static_cast<int>(start));
+            const std::size_t end = close + 2;
             leading.append(sql.substr(pos, end - pos));
-            if (sql.substr(end - 2, 2) != "*/")
-                leading += "*/";
             leading += ' ';
             pos = end;
             continue;

@@ -11,7 +11,7 @@ namespace oraemu {
 class SqlTokenizer {
 public:
     /// The tokens of the text, ending with an End token. Raises OraError for an unterminated
-    /// string (1756) or quoted identifier (1740) and for a character outside SQL (911).
+    /// string (1756), quoted identifier (1740) or comment (1742) and for a character outside SQL (911).
     static std::vector<SqlToken> tokenize(std::string_view sql);
 };
 

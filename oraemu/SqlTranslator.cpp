@@ -216,6 +216,8 @@ Translation SqlTranslator::translate(std::string_view sql)
     Translation result;
     StatementRewriter rewriter(context_, sql, tokens, result);
     rewriter.run(nodes);
+    // The rewrite nests operator chains and calls; the emitter recurses over what it made.
+    SqlTree::checkNesting(nodes, SqlTree::kMaxRewrittenNesting, tokens);
     SqlEmitter emitter(tokens, result.binds);
     emitter.emit(nodes);
     if (!nodes.empty())

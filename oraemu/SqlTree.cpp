@@ -7,6 +7,21 @@
 
 namespace oraemu {
 
+SqlNode::~SqlNode()
+{
+    if (children.empty())
+        return;
+    // Children are moved out level by level, so that each destructor below finds no groups left.
+    NodeList pending = std::move(children);
+    while (!pending.empty()) {
+        SqlNode last = std::move(pending.back());
+        pending.pop_back();
+        for (SqlNode& child : last.children)
+            pending.push_back(std::move(child));
+        last.children.clear();
+    }
+}
+
 SqlNode SqlNode::makeText(std::string text, int origin, bool operand, int typeHint)
 {
     SqlNode node;
@@ -30,16 +45,24 @@ SqlNode SqlNode::makeGroup(std::vector<SqlNode> children, int origin)
 
 namespace {
 
-void buildLevel(const std::vector<SqlToken>& tokens, std::size_t& index, NodeList& out, int openToken)
+/// What a server says of a statement nested too deep for it: its parse tree does not fit in the shared pool.
+[[noreturn]] void tooDeep(int offset)
+{
+    throw OraError(ora::kOutOfSharedMemory, {}, offset);
+}
+
+void buildLevel(const std::vector<SqlToken>& tokens, std::size_t& index, NodeList& out, int openToken, int depth)
 {
     while (index < tokens.size() && tokens[index].kind != TokenKind::End) {
         const SqlToken& token = tokens[index];
         if (token.isSymbol("(")) {
+            if (depth >= SqlTree::kMaxNesting)
+                tooDeep(static_cast<int>(token.offset));
             SqlNode group;
             group.kind = SqlNode::Kind::Group;
             group.token = static_cast<int>(index);
             ++index;
-            buildLevel(tokens, index, group.children, group.token);
+            buildLevel(tokens, index, group.children, group.token, depth + 1);
             if (index >= tokens.size() || !tokens[index].isSymbol(")"))
                 throw OraError(ora::kMissingRightParenthesis, {}, static_cast<int>(tokens.back().offset));
             group.closeToken = static_cast<int>(index);
@@ -83,8 +106,31 @@ NodeList SqlTree::build(const std::vector<SqlToken>& tokens)
 {
     NodeList nodes;
     std::size_t index = 0;
-    buildLevel(tokens, index, nodes, -1);
+    buildLevel(tokens, index, nodes, -1, 0);
     return nodes;
+}
+
+void SqlTree::checkNesting(const NodeList& nodes, int limit, const std::vector<SqlToken>& tokens)
+{
+    // (list, depth of its nodes) pairs still to walk.
+    std::vector<std::pair<const NodeList*, int>> pending{{&nodes, 0}};
+    while (!pending.empty()) {
+        const auto [list, depth] = pending.back();
+        pending.pop_back();
+        for (const SqlNode& node : *list) {
+            if (node.kind != SqlNode::Kind::Group)
+                continue;
+            if (depth >= limit) {
+                // A synthetic group stands where its first node came from.
+                const SqlNode* at = &node;
+                while (at->token < 0 && at->kind == SqlNode::Kind::Group && !at->children.empty())
+                    at = &at->children.front();
+                const bool located = at->token >= 0 && static_cast<std::size_t>(at->token) < tokens.size();
+                tooDeep(located ? static_cast<int>(tokens[static_cast<std::size_t>(at->token)].offset) : 0);
+            }
+            pending.emplace_back(&node.children, depth + 1);
+        }
+    }
 }
 
 SqlEmitter::SqlEmitter(const std::vector<SqlToken>& tokens, const std::map<std::string, int>& bindNumbers)

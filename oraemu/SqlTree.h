@@ -14,6 +14,14 @@ namespace oraemu {
 struct SqlNode {
     enum class Kind : std::uint8_t { Token, Group, Text };
 
+    SqlNode() = default;
+    SqlNode(const SqlNode&) = default;
+    SqlNode(SqlNode&&) noexcept = default;
+    SqlNode& operator=(const SqlNode&) = default;
+    SqlNode& operator=(SqlNode&&) noexcept = default;
+    /// Frees the groups below without recursing, however deep the rewrite nested them.
+    ~SqlNode();
+
     Kind kind = Kind::Token;
     /// Token: the token; Group: the opening parenthesis (-1 when synthetic); Text: where it came from (or -1).
     int token = -1;
@@ -35,9 +43,16 @@ using NodeList = std::vector<SqlNode>;
 
 class SqlTree {
 public:
+    /// Parentheses nested in an Oracle text; Oracle itself nests subqueries to 255 levels.
+    static constexpr int kMaxNesting = 255;
+    /// Groups nested in a rewritten tree, SQLite's own limit on the depth of an expression.
+    static constexpr int kMaxRewrittenNesting = 1000;
+
     /// Groups the tokens (without the End token) by parentheses. Raises 907 for an unclosed
-    /// parenthesis and 933 for a closing one without its opening.
+    /// parenthesis, 933 for a closing one without its opening and 4031 past kMaxNesting.
     static NodeList build(const std::vector<SqlToken>& tokens);
+    /// Raises 4031 when groups nest deeper than the limit (walked without recursion).
+    static void checkNesting(const NodeList& nodes, int limit, const std::vector<SqlToken>& tokens);
 };
 
 /// Writes nodes as SQLite text and remembers where each piece came from.

@@ -76,31 +76,33 @@ std::optional<OracleType> TypeInference::infer(const NodeList& nodes, const std:
     return inferNodes(nodes);
 }
 
-std::vector<NodeList> TypeInference::arguments(const NodeList& args) const
+std::vector<TypeInference::Nodes> TypeInference::arguments(Nodes args) const
 {
-    std::vector<NodeList> parts(1);
-    for (const SqlNode& node : args) {
-        if (isSymbol(node, ",")) {
-            parts.emplace_back();
+    std::vector<Nodes> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= args.size(); ++i) {
+        if (i < args.size() && !isSymbol(args[i], ","))
             continue;
-        }
-        parts.back().push_back(node);
+        parts.push_back(args.subspan(start, i - start));
+        start = i + 1;
     }
     if (parts.size() == 1 && parts[0].empty())
         parts.clear();
     return parts;
 }
 
-std::optional<OracleType> TypeInference::inferNodes(const NodeList& nodes) const
+std::optional<OracleType> TypeInference::inferNodes(Nodes nodes) const
 {
     if (nodes.empty())
         return std::nullopt;
     // Operators at this level decide first: || makes text, arithmetic makes numbers (or dates).
-    std::vector<NodeList> concatenated(1);
+    std::vector<Nodes> concatenated;
+    std::size_t partStart = 0;
     bool arithmetic = false;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (isSymbol(nodes[i], "||")) {
-            concatenated.emplace_back();
+            concatenated.push_back(nodes.subspan(partStart, i - partStart));
+            partStart = i + 1;
             continue;
         }
         if (i > 0 &&
@@ -108,11 +110,11 @@ std::optional<OracleType> TypeInference::inferNodes(const NodeList& nodes) const
              isSymbol(nodes[i], "/")) &&
             !isSymbol(nodes[i - 1], "||"))
             arithmetic = true;
-        concatenated.back().push_back(nodes[i]);
     }
-    if (concatenated.size() > 1) {
+    if (!concatenated.empty()) {
+        concatenated.push_back(nodes.subspan(partStart));
         int size = 0;
-        for (const auto& part : concatenated)
+        for (const auto part : concatenated)
             size += textSize(inferNodes(part));
         return OracleType::varchar2(std::min(size, kUnknownTextSize));
     }
@@ -122,11 +124,9 @@ std::optional<OracleType> TypeInference::inferNodes(const NodeList& nodes) const
         while (!isSymbol(nodes[split], "+") && !isSymbol(nodes[split], "-") && !isSymbol(nodes[split], "*") &&
                !isSymbol(nodes[split], "/"))
             ++split;
-        const NodeList left(nodes.begin(), nodes.begin() + static_cast<std::ptrdiff_t>(split));
-        const auto leftType = inferNodes(left);
+        const auto leftType = inferNodes(nodes.first(split));
         if (leftType && leftType->isDateTime() && (isSymbol(nodes[split], "+") || isSymbol(nodes[split], "-"))) {
-            const NodeList right(nodes.begin() + static_cast<std::ptrdiff_t>(split) + 1, nodes.end());
-            const auto rightType = inferNodes(right);
+            const auto rightType = inferNodes(nodes.subspan(split + 1));
             if (!(rightType && rightType->isDateTime()))
                 return OracleType::date();
         }
@@ -134,24 +134,25 @@ std::optional<OracleType> TypeInference::inferNodes(const NodeList& nodes) const
     }
     const SqlNode& first = nodes.front();
     if ((isSymbol(first, "-") || isSymbol(first, "+")) && nodes.size() > 1)
-        return inferNodes(NodeList(nodes.begin() + 1, nodes.end()));
+        return inferNodes(nodes.subspan(1));
     if (first.kind == SqlNode::Kind::Text)
         return first.typeHint != 0 ? std::optional<OracleType>(OracleType{first.typeHint, 0, 0, 0, true})
                                    : std::nullopt;
     if (first.kind == SqlNode::Kind::Group) {
-        const NodeList& inner = first.children;
+        const Nodes inner = first.children;
         if (!inner.empty() && isWord(inner.front(), "SELECT")) {
             // A scalar subquery has the type of its single column.
-            NodeList item;
-            for (std::size_t i = 1; i < inner.size() && !isWord(inner[i], "FROM") && !isSymbol(inner[i], ","); ++i)
-                item.push_back(inner[i]);
+            std::size_t end = 1;
+            while (end < inner.size() && !isWord(inner[end], "FROM") && !isSymbol(inner[end], ","))
+                ++end;
+            Nodes item = inner.subspan(1, end - 1);
             if (item.size() >= 2 && token(item.back()) != nullptr &&
                 (token(item.back())->kind == TokenKind::Word ||
                  token(item.back())->kind == TokenKind::QuotedIdentifier) &&
                 token(item[item.size() - 2]) != nullptr && token(item[item.size() - 2])->kind != TokenKind::Symbol) {
-                item.pop_back();
+                item = item.first(item.size() - 1);
                 if (isWord(item.back(), "AS"))
-                    item.pop_back();
+                    item = item.first(item.size() - 1);
             }
             return inferNodes(item);
         }
@@ -206,18 +207,17 @@ std::optional<OracleType> TypeInference::inferNodes(const NodeList& nodes) const
             for (std::size_t i = 1; i < nodes.size(); ++i) {
                 if (!isWord(nodes[i], "THEN") && !isWord(nodes[i], "ELSE"))
                     continue;
-                NodeList result;
                 int depth = 0;
-                for (std::size_t k = i + 1; k < nodes.size(); ++k) {
+                std::size_t k = i + 1;
+                for (; k < nodes.size(); ++k) {
                     if (isWord(nodes[k], "CASE"))
                         ++depth;
                     if (depth == 0 && (isWord(nodes[k], "WHEN") || isWord(nodes[k], "ELSE") || isWord(nodes[k], "END")))
                         break;
                     if (isWord(nodes[k], "END"))
                         --depth;
-                    result.push_back(nodes[k]);
                 }
-                const auto type = inferNodes(result);
+                const auto type = inferNodes(nodes.subspan(i + 1, k - i - 1));
                 if (type && type->isCharacter())
                     size = std::max(size, type->size);
                 if (!found || isNullMarker(found))
@@ -258,9 +258,9 @@ std::optional<OracleType> TypeInference::inferNodes(const NodeList& nodes) const
     return std::nullopt;
 }
 
-std::optional<OracleType> TypeInference::inferCall(const std::string& name, const NodeList& argNodes) const
+std::optional<OracleType> TypeInference::inferCall(const std::string& name, Nodes argNodes) const
 {
-    const std::vector<NodeList> args = arguments(argNodes);
+    const std::vector<Nodes> args = arguments(argNodes);
     const auto argType = [&](std::size_t index) -> std::optional<OracleType> {
         return index < args.size() ? inferNodes(args[index]) : std::nullopt;
     };
@@ -321,7 +321,7 @@ std::optional<OracleType> TypeInference::inferCall(const std::string& name, cons
         return found ? std::optional<OracleType>(asVarchar(*found)) : std::nullopt;
     }
     if (name == "CAST" && !args.empty()) {
-        const NodeList& inner = args[0];
+        const Nodes inner = args[0];
         for (std::size_t i = 0; i < inner.size(); ++i) {
             if (!isWord(inner[i], "AS"))
                 continue;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,12 @@ public:
     std::optional<OracleType> infer(const NodeList& nodes, const std::vector<SqlToken>& tokens) const;
 
 private:
-    std::optional<OracleType> inferNodes(const NodeList& nodes) const;
-    std::optional<OracleType> inferCall(const std::string& name, const NodeList& args) const;
-    std::vector<NodeList> arguments(const NodeList& args) const;
+    /// Parts of the tree are views into it, never copies: a copy per level grows with the square of the depth.
+    using Nodes = std::span<const SqlNode>;
+
+    std::optional<OracleType> inferNodes(Nodes nodes) const;
+    std::optional<OracleType> inferCall(const std::string& name, Nodes args) const;
+    std::vector<Nodes> arguments(Nodes args) const;
     const SqlToken* token(const SqlNode& node) const;
     bool isSymbol(const SqlNode& node, const char* symbol) const;
     bool isWord(const SqlNode& node, const char* word) const;

@@ -1,0 +1,76 @@
+// Statements nested past the translator's limits, and unterminated comments: each fails with its Oracle
+// error, and the session takes the next statement.
+#include "OciLibrary.h"
+
+#include <gtest/gtest.h>
+
+using namespace oraemu::test;
+
+namespace {
+
+std::string repeated(const std::string& text, int count)
+{
+    std::string out;
+    out.reserve(text.size() * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        out += text;
+    return out;
+}
+
+struct Refused {
+    const char* name;
+    std::string sql;
+    int code;
+    int offset;
+};
+
+class RefusedStatementTest : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedStatementTest, failsWithItsErrorAndTheSessionGoesOn)
+{
+    const Refused& entry = GetParam();
+    Connection c("scott@test", "tiger");
+    ASSERT_EQ(c.code(), 0);
+    std::vector<std::vector<std::optional<std::string>>> rows;
+    EXPECT_EQ(c.query(entry.sql, rows), entry.code) << c.message(entry.code);
+    EXPECT_EQ(c.cursor().peo, entry.offset);
+    ASSERT_EQ(c.query("SELECT 1 FROM dual", rows), 0);
+    EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"1"}}));
+}
+
+// "SELECT " is 7 bytes: the 256th parenthesis stands at offset 262.
+INSTANTIATE_TEST_SUITE_P(
+    TranslatorLimits, RefusedStatementTest,
+    ::testing::Values(
+        Refused{"hundredThousandParentheses",
+                "SELECT " + repeated("(", 100000) + "1" + repeated(")", 100000) + " FROM dual", 4031, 262},
+        Refused{"oneParenthesisPastTheLimit", "SELECT " + repeated("(", 256) + "1" + repeated(")", 256) + " FROM dual",
+                4031, 262},
+        Refused{"fiveThousandNestedFromSubqueries",
+                "SELECT * FROM " + repeated("(SELECT * FROM ", 5000) + "dual" + repeated(")", 5000), 4031,
+                14 + 255 * 15},
+        Refused{"fiveThousandNestedScalarSubqueries",
+                "SELECT " + repeated("(SELECT ", 5000) + "1" + repeated(" FROM dual)", 5000) + " FROM dual", 4031,
+                7 + 255 * 8},
+        // Chains of operators are rewritten into nested calls and groups, bounded as well.
+        Refused{"hundredThousandTermSum", "SELECT 1/1" + repeated("+1", 100000) + " FROM dual", 4031, 7},
+        Refused{"hundredThousandDivisions", "SELECT 1" + repeated("/1", 100000) + " FROM dual", 4031, 7},
+        // SQLite's own parser refuses a hundred thousand signs; the translator walks them without recursing.
+        Refused{"hundredThousandSigns", "SELECT " + repeated("- ", 100000) + "1/1 FROM dual", 600, 0},
+        Refused{"unterminatedComment", "SELECT 1 FROM dual /* no end", 1742, 19},
+        Refused{"unterminatedCommentAfterAClosedOne", "SELECT /* a */ 1 FROM dual /*/", 1742, 27},
+        Refused{"unterminatedHint", "SELECT /*+ FULL(t) 1 FROM dual", 1742, 7}),
+    [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
+
+TEST(TranslatorLimits, nestingWellWithinTheLimitStillRuns)
+{
+    Connection c("scott@test", "tiger");
+    ASSERT_EQ(c.code(), 0);
+    std::vector<std::vector<std::optional<std::string>>> rows;
+    const std::string sql = "SELECT * FROM " + repeated("(SELECT * FROM ", 10) + "(SELECT " + repeated("(", 10) +
+                            "6/3" + repeated(")", 10) + " n, 'a' || 'b' /* closed */ s FROM dual)" + repeated(")", 10);
+    ASSERT_EQ(c.query(sql, rows), 0) << c.message(c.query(sql, rows));
+    EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"2", "ab"}}));
+}
+
+} // namespace
