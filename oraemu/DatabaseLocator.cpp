@@ -53,6 +53,25 @@ std::optional<std::string> descriptorValue(std::string_view descriptor, std::str
     return std::nullopt;
 }
 
+/// Whether every parenthesis of a descriptor closes, and nothing closes that was not opened.
+bool isBalanced(std::string_view descriptor)
+{
+    long depth = 0;
+    for (const char ch : descriptor) {
+        if (ch == '(')
+            ++depth;
+        else if (ch == ')' && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
+/// A connect identifier that names no database: the client cannot resolve it.
+OraError unresolved()
+{
+    return OraError(ora::kUnresolvedConnect);
+}
+
 /// A database name is a file name of the home folder: letters, digits, '_', '-', '$', '#', '.'.
 bool isSafeName(std::string_view name)
 {
@@ -81,18 +100,24 @@ std::string DatabaseLocator::databaseName(std::string_view connect)
     const std::string_view text = trim(connect);
     if (text.empty())
         return {};
+    std::optional<std::string> name;
     if (text.front() == '(') {
-        if (auto service = descriptorValue(text, "SERVICE_NAME"))
-            return *service;
-        if (auto sid = descriptorValue(text, "SID"))
-            return *sid;
-        return {};
-    }
-    if (text.size() > 2 && text.substr(0, 2) == "//") {
+        if (!isBalanced(text))
+            throw unresolved();
+        name = descriptorValue(text, "SERVICE_NAME");
+        if (!name || name->empty())
+            name = descriptorValue(text, "SID");
+    } else if (text.substr(0, 2) == "//") {
         const std::size_t slash = text.find('/', 2);
-        return slash == std::string_view::npos ? std::string() : std::string(trim(text.substr(slash + 1)));
+        if (slash != std::string_view::npos)
+            name = std::string(trim(text.substr(slash + 1)));
+    } else {
+        name = std::string(text);
     }
-    return std::string(text);
+    // Only an empty connect string means the default database.
+    if (!name || name->empty())
+        throw unresolved();
+    return *name;
 }
 
 std::filesystem::path DatabaseLocator::home()

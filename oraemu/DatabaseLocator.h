@@ -11,7 +11,9 @@ namespace oraemu {
 class DatabaseLocator {
 public:
     /// The database name of a connect string: a plain name, or the SERVICE_NAME (else SID) of a
-    /// "(DESCRIPTION=...)" descriptor, or the service of "//host:port/service". Empty means the default.
+    /// "(DESCRIPTION=...)" descriptor, or the service of "//host:port/service". An empty string gives
+    /// an empty name (the default). Raises OraError 12154 for a descriptor whose parentheses do not
+    /// balance or that names no service, and for an easy-connect string without a service.
     static std::string databaseName(std::string_view connect);
 
     /// The folder holding the databases: the one set by setHome, else ORAEMU_HOME, else the

@@ -6,6 +6,7 @@
 #include "oraemu/PasswordHash.h"
 #include "oraemu/SqlTree.h"
 #include "oraemu/SqliteStatement.h"
+#include "oraemu/Utf8.h"
 
 #include <sqlite3.h>
 
@@ -322,9 +323,11 @@ int DictionaryBuilder::addUser(const User& user)
     const auto tablespace = [&](const std::string& name) {
         return name.empty() ? Value() : Value(std::int64_t{tablespaceNumber(name)});
     };
+    const std::string password =
+        PasswordHash::foldsCase(profile_.serverType()) ? utf8::toUpper(user.password) : user.password;
     run("INSERT INTO \"USER$\" (\"USER#\", \"NAME\", \"TYPE#\", \"PASSWORD\", \"DATATS#\", \"TEMPTS#\", \"CTIME\")"
         " VALUES (?1, ?2, 1, ?3, ?4, ?5, ?6)",
-        {Value(std::int64_t{number}), Value(user.name), Value(PasswordHash::create(user.password)),
+        {Value(std::int64_t{number}), Value(user.name), Value(PasswordHash::create(password)),
          tablespace(user.defaultTablespace), tablespace(user.temporaryTablespace), Value(std::string(kCreated))});
     users_[user.name] = number;
     for (const std::string& privilege : user.privileges)

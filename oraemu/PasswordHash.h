@@ -9,6 +9,8 @@ namespace oraemu {
 class PasswordHash {
 public:
     static constexpr int kDefaultIterations = 4096;
+    /// Servers before 11.1 (server type 14) fold a password to upper case before hashing it.
+    static constexpr bool foldsCase(int serverType) noexcept { return serverType < 14; }
 
     /// "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>" with a fresh random salt.
     static std::string create(std::string_view password, int iterations = kDefaultIterations);

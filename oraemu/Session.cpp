@@ -62,6 +62,19 @@ bool listContains(std::string_view list, std::string_view item)
     return false;
 }
 
+/// Whether the password matches USER$ on a server of the type: from 11.1 exactly, before it in any case.
+bool passwordMatches(std::string_view stored, std::string_view password, int serverType)
+{
+    if (!PasswordHash::foldsCase(serverType))
+        return PasswordHash::verify(stored, password);
+    // The dictionary of such a server keeps the hash of the folded password; the fixtures keep the hash of the
+    // password as typed, which the typed and lower-case forms match when it was typed in one case.
+    const std::string upper = utf8::toUpper(password);
+    const std::string lower = utf8::toLower(password);
+    return PasswordHash::verify(stored, upper) || (password != upper && PasswordHash::verify(stored, password)) ||
+           (lower != upper && lower != password && PasswordHash::verify(stored, lower));
+}
+
 std::string localZone()
 {
     const std::time_t now = std::time(nullptr);
@@ -157,7 +170,7 @@ std::unique_ptr<Session> Session::logon(std::string_view userText, std::string_v
     SqliteStatement account(session->db_, "SELECT \"USER#\", \"PASSWORD\" FROM sys.\"USER$\""
                                           " WHERE \"NAME\" = ?1 AND \"TYPE#\" = 1");
     account.bind(1, user);
-    if (!account.step() || account.isNull(1) || !PasswordHash::verify(account.text(1), password))
+    if (!account.step() || account.isNull(1) || !passwordMatches(account.text(1), password, session->serverType_))
         throw OraError(ora::kInvalidLogon);
     session->state_.user = user;
     session->state_.userId = account.integer(0);
