@@ -75,6 +75,16 @@ bool win32_ofstreambuf::isEbcdic(unsigned codePage) noexcept
     return false;
 }
 
+bool win32_ofstreambuf::canOpen(unsigned codePage) noexcept
+{
+    try {
+        ucnv_close(openConverter(codePage == 0 ? kUtf8CodePage : codePage));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 win32_ofstreambuf::win32_ofstreambuf(unsigned codePage, bool translateLineFeeds)
     : utf16_ofstreambuf(translateLineFeeds && !isEbcdic(codePage)),
       codePage_(codePage == 0 ? kUtf8CodePage : codePage),

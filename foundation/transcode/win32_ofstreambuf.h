@@ -23,6 +23,8 @@ public:
     unsigned codePage() const noexcept { return codePage_; }
 
     static bool isEbcdic(unsigned codePage) noexcept;
+    /// Whether a stream buffer for the code page can be made (0 is the ANSI code page).
+    static bool canOpen(unsigned codePage) noexcept;
 
 protected:
     void encode(const wchar_t* begin, const wchar_t* end) override;
