@@ -1,0 +1,49 @@
+// The program's process-wide objects, built by main and handed to what needs them.
+#pragma once
+
+#include "app/VersionInfo.h"
+#include "foundation/transcode/utf16_ofstream.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+class QLockFile;
+
+namespace orvo {
+
+class CommonResources;
+class HelpService;
+class MessageService;
+class ShellService;
+class TApplicationSettings;
+class TMainForm;
+
+class AppContext {
+public:
+    AppContext();
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    /// The program's folder, ending with "/".
+    std::wstring programFolder;
+    /// The folder of "ORVO.ini".
+    std::filesystem::path settingsFolder;
+
+    VersionInfo versionInfo;
+    /// The log; closed (output discarded) unless logging is on.
+    transcode::utf16_ofstream logStream;
+    std::unique_ptr<TApplicationSettings> settings;
+
+    std::unique_ptr<HelpService> help;
+    std::unique_ptr<MessageService> messages;
+    std::unique_ptr<ShellService> shell;
+
+    std::unique_ptr<CommonResources> commonResources;
+    std::unique_ptr<TMainForm> mainForm;
+    /// Held for the life of the process in single-instance mode.
+    std::unique_ptr<QLockFile> instanceLock;
+};
+
+} // namespace orvo

@@ -1,0 +1,65 @@
+#include "app/QtMessageService.h"
+
+#include "app/HelpService.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+namespace orvo {
+
+MessageButton QtMessageService::show(MessageType type, const std::wstring& text, unsigned buttons, int helpContext)
+{
+    QMessageBox box;
+    switch (type) {
+    case MessageType::Error:
+        box.setIcon(QMessageBox::Critical);
+        box.setWindowTitle(QStringLiteral("Error"));
+        break;
+    case MessageType::Warning:
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(QStringLiteral("Warning"));
+        break;
+    case MessageType::Information:
+        box.setIcon(QMessageBox::Information);
+        box.setWindowTitle(QStringLiteral("Information"));
+        break;
+    case MessageType::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        box.setWindowTitle(QStringLiteral("Confirm"));
+        break;
+    case MessageType::Plain:
+        box.setWindowTitle(QStringLiteral("Orvo"));
+        break;
+    }
+    box.setText(QString::fromStdWString(text));
+    const std::pair<MessageButton, QMessageBox::StandardButton> kButtons[] = {
+        {mbYes, QMessageBox::Yes},
+        {mbNo, QMessageBox::No},
+        {mbOK, QMessageBox::Ok},
+        {mbCancel, QMessageBox::Cancel},
+        {mbYesToAll, QMessageBox::YesToAll},
+    };
+    std::vector<std::pair<QAbstractButton*, MessageButton>> shown;
+    for (const auto& [ours, standard] : kButtons)
+        if ((buttons & ours) != 0)
+            shown.emplace_back(box.addButton(standard), ours);
+    if (shown.empty())
+        shown.emplace_back(box.addButton(QMessageBox::Ok), mbOK);
+    if ((buttons & mbHelp) != 0) {
+        // An action-role button leaves the box open; a help-role one would close it.
+        QPushButton* help = box.addButton(QStringLiteral("&Help"), QMessageBox::ActionRole);
+        help->disconnect();
+        QObject::connect(help, &QPushButton::clicked, [this, helpContext] { help_.showContext(helpContext); });
+    }
+    box.exec();
+    for (const auto& [button, ours] : shown)
+        if (box.clickedButton() == button)
+            return ours;
+    return (buttons & mbCancel) != 0 ? mbCancel : shown.front().second;
+}
+
+} // namespace orvo

@@ -1,0 +1,154 @@
+#include "app/QtShellService.h"
+
+#include "app/TApplicationSettings.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+namespace orvo {
+
+namespace {
+
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kAccessDenied = 5;
+constexpr int kOutOfResources = 0;
+
+bool startProgram(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    return process.startDetached();
+}
+
+} // namespace
+
+QtShellService::QtShellService(const TApplicationSettings& settings, std::wostream& log, UrlOpener opener)
+    : settings_(settings), log_(log), opener_(std::move(opener))
+{
+    if (!opener_)
+        opener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+std::wstring QtShellService::errorTextOf(int code)
+{
+    switch (code) {
+    case 0:
+        return L"The operating system is out of memory or resources.";
+    case 2:
+        return L"The specified file was not found.";
+    case 3:
+        return L"The specified path was not found.";
+    case 5:
+        return L"The operating system denied access to the specified file.";
+    case 8:
+        return L"There was not enough memory to complete the operation.";
+    case 11:
+        return L"The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).";
+    case 26:
+        return L"A sharing violation occurred.";
+    case 27:
+        return L"The filename association is incomplete or invalid.";
+    case 28:
+        return L"The DDE transaction could not be completed because the request timed out.";
+    case 29:
+        return L"The DDE transaction failed.";
+    case 30:
+        return L"The DDE transaction could not be completed because other DDE transactions were being processed.";
+    case 31:
+        return L"There is no application associated with the given filename extension.";
+    case 32:
+        return L"The specified dynamic-link library was not found.";
+    default:
+        return std::wstring();
+    }
+}
+
+void QtShellService::openUrl(const QUrl& url, const std::wstring& target)
+{
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                          scheme == QLatin1String("mailto") || scheme == QLatin1String("file"))) {
+        opener_(url);
+        return;
+    }
+    log_ << L"Not opened (only web, mail and local file addresses are): " << target << std::endl;
+}
+
+void QtShellService::ShellOpen(const std::wstring& target)
+{
+    const QString text = QString::fromStdWString(target);
+    if (text.startsWith(QLatin1Char('/'))) {
+        openUrl(QUrl::fromLocalFile(text), target);
+        return;
+    }
+    const QUrl url(text, QUrl::StrictMode);
+    if (url.scheme().isEmpty() && !text.isEmpty()) {
+        // A relative path.
+        openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(text)), target);
+        return;
+    }
+    openUrl(url, target);
+}
+
+void QtShellService::SendMailTo(const std::wstring& address)
+{
+    const std::wstring target = L"mailto:" + address;
+    openUrl(QUrl(QString::fromStdWString(target), QUrl::StrictMode), target);
+}
+
+void QtShellService::OpenFileInEditor(const std::wstring& fileName)
+{
+    QStringList command = QProcess::splitCommand(QString::fromStdWString(settings_.getDDLEditorCommand()));
+    if (command.isEmpty())
+        return;
+    const QString program = command.takeFirst();
+    command.append(QString::fromStdWString(fileName));
+    startProgram(program, command, QString());
+}
+
+bool QtShellService::ShellExecuteErrorText(std::wstring& errorText, const std::wstring& program,
+                                           const std::wstring& parameters, bool /*hidden*/, const std::wstring& folder)
+{
+    const QString name = QString::fromStdWString(program);
+    const QString workingFolder = QString::fromStdWString(folder);
+    int code = -1;
+    QString executable;
+    if (name.isEmpty()) {
+        code = kFileNotFound;
+    } else if (!workingFolder.isEmpty() && !QFileInfo(workingFolder).isDir()) {
+        code = kPathNotFound;
+    } else if (name.contains(QLatin1Char('/'))) {
+        const QFileInfo info(name.startsWith(QLatin1Char('/')) || workingFolder.isEmpty()
+                                 ? name
+                                 : QDir(workingFolder).absoluteFilePath(name));
+        if (!info.exists())
+            code = kFileNotFound;
+        else if (!info.isFile() || !info.isExecutable())
+            code = kAccessDenied;
+        else
+            executable = info.absoluteFilePath();
+    } else {
+        executable = QStandardPaths::findExecutable(name);
+        if (executable.isEmpty())
+            code = kFileNotFound;
+    }
+    if (code < 0) {
+        if (startProgram(executable, QProcess::splitCommand(QString::fromStdWString(parameters)), workingFolder))
+            return true;
+        code = kOutOfResources;
+    }
+    errorText = errorTextOf(code);
+    return false;
+}
+
+} // namespace orvo

@@ -1,0 +1,42 @@
+// Documents, links, mail and programs through QDesktopServices and QProcess.
+#pragma once
+
+#include "app/ShellService.h"
+
+#include <functional>
+#include <ostream>
+
+class QUrl;
+
+namespace orvo {
+
+class TApplicationSettings;
+
+class QtShellService : public ShellService {
+public:
+    using UrlOpener = std::function<bool(const QUrl&)>;
+
+    /// Without an opener, QDesktopServices opens the URLs. Refused targets are written to the log.
+    QtShellService(const TApplicationSettings& settings, std::wostream& log, UrlOpener opener = {});
+
+    /// Only http, https and mailto URLs, and local paths as file URLs; anything else is refused.
+    void ShellOpen(const std::wstring& target) override;
+    void SendMailTo(const std::wstring& address) override;
+    /// The editor setting split into a program and its arguments, the file name one more argument;
+    /// no shell is involved.
+    void OpenFileInEditor(const std::wstring& fileName) override;
+    bool ShellExecuteErrorText(std::wstring& errorText, const std::wstring& program, const std::wstring& parameters,
+                               bool hidden, const std::wstring& folder) override;
+
+    /// The text of a shell result code up to 32; empty for a code without one.
+    static std::wstring errorTextOf(int code);
+
+private:
+    void openUrl(const QUrl& url, const std::wstring& target);
+
+    const TApplicationSettings& settings_;
+    std::wostream& log_;
+    UrlOpener opener_;
+};
+
+} // namespace orvo

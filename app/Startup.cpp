@@ -1,0 +1,102 @@
+#include "app/Startup.h"
+
+#include "app/AppContext.h"
+#include "app/CommonResources.h"
+#include "app/OrvoApplication.h"
+#include "app/QtHelpService.h"
+#include "app/QtMessageService.h"
+#include "app/QtShellService.h"
+#include "app/TApplicationSettings.h"
+#include "app/TMainForm.h"
+#include "foundation/transcode/win32_ofstreambuf.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include <exception>
+#include <filesystem>
+
+namespace orvo {
+
+namespace {
+
+constexpr int kHelpStdException = 501;
+
+std::wstring logFilePath(const std::wstring& name)
+{
+    const QString file = QString::fromStdWString(name);
+    return QDir::isAbsolutePath(file) ? name : QDir::current().absoluteFilePath(file).toStdWString();
+}
+
+void openLog(AppContext& context)
+{
+    const TApplicationSettings& settings = *context.settings;
+    try {
+        context.logStream.open(logFilePath(settings.getLogFileName()), transcode::win32_ofstreambuf::kUtf8CodePage,
+                               settings.getNLTranslationForLogs());
+    } catch (const std::exception& error) {
+        context.logStream.clear();
+        context.messages->show(MessageType::Plain, QString::fromLocal8Bit(error.what()).toStdWString(), mbOK, 0);
+    }
+}
+
+} // namespace
+
+QString instanceLockFileName()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder + QStringLiteral("/{5E2A9C41-7B3D-4F08-A6E1-2C94D7B0F35A}.lock");
+}
+
+int runProgram(AppContext& context)
+{
+    context.settings = std::make_unique<TApplicationSettings>(context.settingsFolder, context.programFolder,
+                                                              context.versionInfo.getFileVersion(), context.logStream);
+    context.settings->apply();
+    if (!context.help)
+        context.help = std::make_unique<QtHelpService>(context.programFolder);
+    if (!context.messages)
+        context.messages = std::make_unique<QtMessageService>(*context.help);
+    if (!context.shell)
+        context.shell = std::make_unique<QtShellService>(*context.settings, context.logStream);
+
+    if (context.settings->getSingleInstance()) {
+        auto lock = std::make_unique<QLockFile>(instanceLockFileName());
+        // A running instance's lock never grows stale; a dead process's lock is taken over.
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0)) {
+            context.messages->show(MessageType::Plain, L"Program is already running!", mbOK, 0);
+            context.settings.reset();
+            return 0;
+        }
+        context.instanceLock = std::move(lock);
+    }
+
+    if (context.settings->getEnableLogging())
+        openLog(context);
+
+    auto* application = qobject_cast<OrvoApplication*>(QCoreApplication::instance());
+    if (application != nullptr)
+        application->setMessageService(context.messages.get());
+    try {
+        context.commonResources = std::make_unique<CommonResources>();
+        context.mainForm = std::make_unique<TMainForm>(context);
+        context.mainForm->show();
+        QApplication::exec();
+    } catch (const std::exception& error) {
+        context.messages->show(MessageType::Error, QString::fromLocal8Bit(error.what()).toStdWString(), mbOK | mbHelp,
+                               kHelpStdException);
+    }
+    if (application != nullptr)
+        application->setMessageService(nullptr);
+    context.mainForm.reset();
+    context.settings->save();
+    context.settings.reset();
+    return 0;
+}
+
+} // namespace orvo

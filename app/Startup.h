@@ -1,0 +1,17 @@
+// Program start-up: settings, single instance, log, resources and the window, then the event loop.
+#pragma once
+
+#include <QString>
+
+namespace orvo {
+
+class AppContext;
+
+/// The lock file of single-instance mode, in the runtime folder.
+QString instanceLockFileName();
+
+/// Runs the program in the context that main built (program and settings folders; services set
+/// beforehand are kept, the others made). Needs the QApplication. Returns the exit code, 0.
+int runProgram(AppContext& context);
+
+} // namespace orvo

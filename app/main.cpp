@@ -1,0 +1,23 @@
+// Builds the program's objects and hands over to start-up.
+#include "app/AppContext.h"
+#include "app/OrvoApplication.h"
+#include "app/Startup.h"
+#include "app/TApplicationSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <clocale>
+
+int main(int argc, char** argv)
+{
+    orvo::OrvoApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    orvo::AppContext context;
+    QString folder = QCoreApplication::applicationDirPath();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    context.programFolder = folder.toStdWString();
+    context.settingsFolder = orvo::findSettingsFolder(QCoreApplication::applicationDirPath().toStdString());
+    return orvo::runProgram(context);
+}

@@ -1,0 +1,124 @@
+// Opening links and starting programs: only safe schemes, and never through a shell.
+#include "SettingsFolder.h"
+
+#include "app/QtShellService.h"
+#include "app/TApplicationSettings.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+class ShellService : public testing::Test {
+protected:
+    ShellService()
+        : settings(folder.path(), folder.programFolder(), L"1.0", log), shell(settings, log, [this](const QUrl& url) {
+              opened.push_back(url.toString().toStdWString());
+              return true;
+          })
+    {
+    }
+
+    orvo::test::SettingsFolder folder;
+    std::wostringstream log;
+    orvo::TApplicationSettings settings;
+    std::vector<std::wstring> opened;
+    orvo::QtShellService shell;
+};
+
+TEST_F(ShellService, opensOnlyWebMailAndLocalFileTargets)
+{
+    struct Case {
+        const wchar_t* target;
+        const wchar_t* url;
+    };
+    const Case cases[] = {
+        {L"http://orvo.invalid/a", L"http://orvo.invalid/a"},
+        {L"HTTPS://orvo.invalid/", L"https://orvo.invalid/"},
+        {L"mailto:dev@orvo.invalid", L"mailto:dev@orvo.invalid"},
+        {L"/tmp/a b.htm", L"file:///tmp/a b.htm"},
+        {L"file:///tmp/x.htm", L"file:///tmp/x.htm"},
+        {L"javascript:x", nullptr},
+        {L"ftp://orvo.invalid/", nullptr},
+        {L"smb://server/share", nullptr},
+        {L"vbscript:run", nullptr},
+        {L"data:text/html,x", nullptr},
+        {L"x-scheme-handler:run", nullptr},
+    };
+    for (const Case& test : cases) {
+        opened.clear();
+        log.str(L"");
+        shell.ShellOpen(test.target);
+        if (test.url != nullptr) {
+            EXPECT_EQ(opened, std::vector<std::wstring>{test.url})
+                << QString::fromStdWString(test.target).toStdString();
+            EXPECT_TRUE(log.str().empty());
+        } else {
+            EXPECT_TRUE(opened.empty()) << QString::fromStdWString(test.target).toStdString();
+            EXPECT_NE(log.str().find(test.target), std::wstring::npos);
+        }
+    }
+    opened.clear();
+    shell.SendMailTo(L"support@orvo.invalid");
+    EXPECT_EQ(opened, std::vector<std::wstring>{L"mailto:support@orvo.invalid"});
+}
+
+TEST_F(ShellService, executeErrorTextsFollowTheShellsCodes)
+{
+    std::wstring error;
+    EXPECT_FALSE(shell.ShellExecuteErrorText(error, L"/nonexistent/program", L"", false, L""));
+    EXPECT_EQ(error, L"The specified file was not found.");
+    error.clear();
+    EXPECT_FALSE(shell.ShellExecuteErrorText(error, L"no-such-program-orvo", L"", true, L""));
+    EXPECT_EQ(error, L"The specified file was not found.");
+
+    QTemporaryDir dir;
+    const std::string plain = dir.path().toStdString() + "/plain";
+    std::ofstream(plain) << "not a program";
+    ::chmod(plain.c_str(), 0644);
+    EXPECT_FALSE(shell.ShellExecuteErrorText(error, QString::fromStdString(plain).toStdWString(), L"", false, L""));
+    EXPECT_EQ(error, L"The operating system denied access to the specified file.");
+    EXPECT_FALSE(shell.ShellExecuteErrorText(error, ORVO_RECORD_ARGS_W, L"", false, L"/nonexistent/folder"));
+    EXPECT_EQ(error, L"The specified path was not found.");
+    error = L"unchanged";
+    EXPECT_TRUE(shell.ShellExecuteErrorText(error, L"true", L"a b", false, L"/"));
+    EXPECT_EQ(error, L"unchanged");
+}
+
+TEST_F(ShellService, editorReceivesAFileNameWithShellCharactersAsOneArgument)
+{
+    QTemporaryDir dir;
+    const QString record = dir.path() + QStringLiteral("/args.txt");
+    ::setenv("RECORD_ARGS_FILE", record.toLocal8Bit().constData(), 1);
+    ::setenv("RECORD_ARGS_PARTIAL", (record + QStringLiteral(".part")).toLocal8Bit().constData(), 1);
+    settings.setDDLEditorCommand(L"\"" ORVO_RECORD_ARGS_W L"\" --new-window");
+    const std::wstring fileName = L"/tmp/my \"odd\" $HOME `id`; rm -rf x.sql";
+    shell.OpenFileInEditor(fileName);
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(record) && clock.elapsed() < 20000)
+        QThread::msleep(20);
+    ::unsetenv("RECORD_ARGS_FILE");
+    ::unsetenv("RECORD_ARGS_PARTIAL");
+    std::ifstream in(record.toStdString());
+    std::string first;
+    std::string second;
+    std::string third;
+    std::getline(in, first);
+    std::getline(in, second);
+    const bool more = static_cast<bool>(std::getline(in, third));
+    EXPECT_EQ(first, "--new-window");
+    EXPECT_EQ(QString::fromStdString(second).toStdWString(), fileName);
+    EXPECT_FALSE(more);
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// Start-up in process, with the fake services: first start, single instance, log file, exceptions.
+#include "app/Startup.h"
+#include "app/AppContext.h"
+#include "app/TApplicationSettings.h"
+#include "app/TMainForm.h"
+#include "testsupport/FakeHelpService.h"
+#include "testsupport/FakeMessageService.h"
+#include "testsupport/FakeShellService.h"
+#include "testsupport/Screenshot.h"
+
+#include <QApplication>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace {
+
+using orvo::test::FakeMessageService;
+
+std::string contents(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class Startup : public testing::Test {
+protected:
+    Startup() : previousFolder_(std::filesystem::current_path())
+    {
+        ::setenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit().constData(), 1);
+        std::filesystem::create_directories(workFolder());
+        std::filesystem::current_path(workFolder());
+        context.programFolder = QString(root_.path() + QStringLiteral("/program/")).toStdWString();
+        context.settingsFolder = root_.path().toStdString() + "/settings";
+        std::filesystem::create_directories(context.settingsFolder);
+        auto messages = std::make_unique<FakeMessageService>();
+        this->messages = messages.get();
+        context.messages = std::move(messages);
+        context.help = std::make_unique<orvo::test::FakeHelpService>();
+        context.shell = std::make_unique<orvo::test::FakeShellService>();
+    }
+    ~Startup() override { std::filesystem::current_path(previousFolder_); }
+
+    std::filesystem::path workFolder() const { return root_.path().toStdString() + "/work"; }
+    std::filesystem::path iniFile() const { return context.settingsFolder / "ORVO.ini"; }
+    void writeIni(const std::string& text) const { std::ofstream(iniFile(), std::ios::binary) << text; }
+
+    /// Runs the program; the steps run one after the other in the event loop, then the window closes.
+    int run(std::vector<std::function<void()>> steps)
+    {
+        QTimer timer;
+        std::size_t next = 0;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (next < steps.size()) {
+                const std::function<void()> step = steps[next++];
+                step();
+                return;
+            }
+            timer.stop();
+            if (context.mainForm)
+                context.mainForm->close();
+        });
+        timer.start(10);
+        return orvo::runProgram(context);
+    }
+
+    orvo::AppContext context;
+    FakeMessageService* messages = nullptr;
+
+private:
+    QTemporaryDir root_;
+    QTemporaryDir runtime_;
+    std::filesystem::path previousFolder_;
+};
+
+TEST_F(Startup, firstStartOpensTheWindowWithDefaultsAndSavesTheSettingsWhenItCloses)
+{
+    bool checked = false;
+    const int result = run({[&] {
+        ASSERT_TRUE(context.mainForm);
+        orvo::TMainForm& window = *context.mainForm;
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.windowTitle(),
+                  QStringLiteral("ORVO ") + QString::fromStdWString(context.versionInfo.getFileVersion()));
+        EXPECT_EQ(window.size(), QSize(758, 506));
+        EXPECT_TRUE(context.settings->getShowHints());
+        EXPECT_EQ(context.settings->getSNPFileExt(), L"snp");
+        EXPECT_FALSE(std::filesystem::exists(iniFile()));
+        EXPECT_FALSE(std::filesystem::exists(workFolder() / "orvo.log"));
+        EXPECT_FALSE(context.instanceLock);
+        EXPECT_FALSE(
+            orvo::test::saveScreenshot(window, QStringLiteral("ui-01"), QStringLiteral("main-window-start")).isEmpty());
+        checked = true;
+    }});
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(messages->shown().empty());
+    EXPECT_FALSE(context.mainForm);
+    EXPECT_FALSE(context.settings);
+    const std::string text = contents(iniFile());
+    EXPECT_NE(text.find("[ApplicationState]\nVersion=" +
+                        QString::fromStdWString(context.versionInfo.getFileVersion()).toStdString() +
+                        "\nLastWorkingDir=" + workFolder().string() + "\n"),
+              std::string::npos)
+        << text;
+    struct stat info {};
+    ASSERT_EQ(::stat(iniFile().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_FALSE(std::filesystem::exists(workFolder() / "orvo.log"));
+}
+
+TEST_F(Startup, secondInstanceIsRefusedWhileTheLockIsHeld)
+{
+    writeIni("[Startup]\nSingleInstance=1\n");
+    QLockFile first(orvo::instanceLockFileName());
+    ASSERT_TRUE(first.tryLock(0));
+    messages->expect(orvo::mbOK);
+    bool ran = false;
+    EXPECT_EQ(run({[&] { ran = true; }}), 0);
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].text, L"Program is already running!");
+    EXPECT_EQ(messages->shown()[0].type, orvo::MessageType::Plain);
+    EXPECT_FALSE(context.commonResources);
+    EXPECT_FALSE(context.mainForm);
+    EXPECT_EQ(contents(iniFile()), "[Startup]\nSingleInstance=1\n");
+}
+
+TEST_F(Startup, singleInstanceOnlyInTheSecondStartsSinceTheFirstTookNoLock)
+{
+    writeIni("[Startup]\nSingleInstance=1\n");
+    // A first instance without the setting holds nothing; a stale lock of a dead process is taken over.
+    bool locked = false;
+    EXPECT_EQ(run({[&] {
+                  ASSERT_TRUE(context.mainForm);
+                  QLockFile other(orvo::instanceLockFileName());
+                  locked = !other.tryLock(0);
+              }}),
+              0);
+    EXPECT_TRUE(locked);
+    EXPECT_TRUE(messages->shown().empty());
+}
+
+TEST_F(Startup, logFileInAMissingFolderShowsTheErrorAndTheWindowOpensWithoutALog)
+{
+    const std::filesystem::path missing = workFolder() / "missing" / "orvo.log";
+    writeIni("[GeneralPrefs]\nEnableLogging=1\nLogFileName=" + missing.string() + "\n");
+    messages->expect(orvo::mbOK);
+    bool opened = false;
+    run({[&] {
+        opened = context.mainForm && context.mainForm->isVisible();
+        context.logStream << L"discarded" << std::endl;
+    }});
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_NE(messages->shown()[0].text.find(L"Unable to open file \"" + missing.wstring() + L"\" for output"),
+              std::wstring::npos)
+        << QString::fromStdWString(messages->shown()[0].text).toStdString();
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+struct LogCase {
+    const char* name;
+    const char* translation;
+    const char* expected;
+};
+
+void PrintTo(const LogCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class StartupLog : public Startup, public testing::WithParamInterface<LogCase> {};
+
+TEST_P(StartupLog, linesEndAsTheTranslationSettingSays)
+{
+    writeIni(std::string("[GeneralPrefs]\nEnableLogging=1\nLogFileName=run.log\n[TransCoding]\nNLTranslationForLogs=") +
+             GetParam().translation + "\nAddBOMtoLogs=1\n");
+    run({[&] { context.logStream << L"first\nsecond \u00E9\n" << std::flush; }});
+    context.logStream.close();
+    EXPECT_EQ(contents(workFolder() / "run.log"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, StartupLog,
+                         testing::Values(LogCase{"lineFeedOnly", "0", "first\nsecond \xC3\xA9\n"},
+                                         LogCase{"carriageReturnLineFeed", "1", "first\r\nsecond \xC3\xA9\r\n"}),
+                         [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, exceptionFromAnEventHandlerIsShownAndTheProgramGoesOn)
+{
+    messages->expect(orvo::mbOK);
+    messages->expect(orvo::mbOK);
+    bool stillRunning = false;
+    run({[] { throw std::runtime_error("a slot failed"); }, [] { throw 42; },
+         [&] { stillRunning = context.mainForm && context.mainForm->isVisible(); }});
+    EXPECT_TRUE(stillRunning);
+    ASSERT_EQ(messages->shown().size(), 2u);
+    EXPECT_EQ(messages->shown()[0].type, orvo::MessageType::Error);
+    EXPECT_EQ(messages->shown()[0].text, L"a slot failed");
+    EXPECT_EQ(messages->shown()[0].helpContext, 501);
+    EXPECT_EQ(messages->shown()[0].buttons, unsigned(orvo::mbOK | orvo::mbHelp));
+    EXPECT_EQ(messages->shown()[1].text, L"Unknown exception raised!");
+    EXPECT_EQ(messages->shown()[1].helpContext, 500);
+}
+
+} // namespace

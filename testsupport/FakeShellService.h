@@ -1,0 +1,35 @@
+// Records the documents, links, mails and programs asked for.
+#pragma once
+
+#include "app/ShellService.h"
+
+#include <string>
+#include <vector>
+
+namespace orvo::test {
+
+class FakeShellService : public ShellService {
+public:
+    struct Execution {
+        std::wstring program;
+        std::wstring parameters;
+        bool hidden;
+        std::wstring folder;
+    };
+
+    void ShellOpen(const std::wstring& target) override { opened.push_back(target); }
+    void SendMailTo(const std::wstring& address) override { mailed.push_back(address); }
+    void OpenFileInEditor(const std::wstring& fileName) override { edited.push_back(fileName); }
+    /// Answers executeResult, with executeError as the text when false.
+    bool ShellExecuteErrorText(std::wstring& errorText, const std::wstring& program, const std::wstring& parameters,
+                               bool hidden, const std::wstring& folder) override;
+
+    std::vector<std::wstring> opened;
+    std::vector<std::wstring> mailed;
+    std::vector<std::wstring> edited;
+    std::vector<Execution> executed;
+    bool executeResult = true;
+    std::wstring executeError;
+};
+
+} // namespace orvo::test

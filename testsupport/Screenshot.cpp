@@ -1,0 +1,26 @@
+#include "testsupport/Screenshot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLayout>
+#include <QPixmap>
+#include <QWidget>
+
+namespace orvo::test {
+
+QString saveScreenshot(QWidget& widget, const QString& tag, const QString& name)
+{
+    if (!widget.isVisible())
+        widget.show();
+    widget.ensurePolished();
+    if (widget.layout() != nullptr)
+        widget.layout()->activate();
+    QApplication::processEvents();
+    const QString folder = QStringLiteral(ORVO_SCREENSHOT_DIR "/") + tag;
+    if (!QDir().mkpath(folder))
+        return QString();
+    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    return widget.grab().save(file, "PNG") ? file : QString();
+}
+
+} // namespace orvo::test

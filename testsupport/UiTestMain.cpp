@@ -1,0 +1,42 @@
+#include "testsupport/UiTestMain.h"
+
+#include <QApplication>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+
+namespace orvo::test {
+
+namespace {
+
+ApplicationFactory& factory()
+{
+    static ApplicationFactory instance;
+    return instance;
+}
+
+} // namespace
+
+bool setApplicationFactory(ApplicationFactory made)
+{
+    factory() = std::move(made);
+    return true;
+}
+
+} // namespace orvo::test
+
+int main(int argc, char** argv)
+{
+    // Test discovery runs the executable outside the test environment.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    testing::InitGoogleMock(&argc, argv);
+    std::unique_ptr<QApplication> application(orvo::test::factory() ? orvo::test::factory()(argc, argv)
+                                                                    : new QApplication(argc, argv));
+    std::setlocale(LC_NUMERIC, "C");
+    return RUN_ALL_TESTS();
+}
