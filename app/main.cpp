@@ -12,6 +12,7 @@
 int main(int argc, char** argv)
 {
     orvo::OrvoApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Orvo"));
     std::setlocale(LC_NUMERIC, "C");
     orvo::AppContext context;
     QString folder = QCoreApplication::applicationDirPath();
