@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sstream>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -185,19 +188,59 @@ TEST_F(Settings, readOnlyFileIsNotWrittenAndTheSkipIsLogged)
     EXPECT_NE(logged.find(L"ORVO.ini"), std::wstring::npos);
 }
 
+// Makes a folder refuse new entries while it lives: without write permission, or, for the
+// superuser whom permissions do not stop, with the file system's immutable flag.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::filesystem::path& folder) : folder_(folder)
+    {
+        if (::geteuid() != 0)
+            active_ = ::chmod(folder_.c_str(), 0555) == 0;
+        else
+            active_ = setImmutable(true);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (active_ && ::geteuid() != 0)
+            ::chmod(folder_.c_str(), 0700);
+        else if (active_)
+            setImmutable(false);
+    }
+    bool active() const { return active_; }
+
+private:
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+
+    std::filesystem::path folder_;
+    bool active_ = false;
+};
+
 TEST_F(Settings, failedWriteLeavesThePreviousFileIntact)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "a read-only folder does not stop the superuser";
     const std::string text = "[GeneralPrefs]\nShowHints=1\n";
     folder.write(text);
     auto settings = open();
     settings->setShowHints(false);
-    ::chmod(folder.path().c_str(), 0555);
-    EXPECT_FALSE(settings->save());
-    ::chmod(folder.path().c_str(), 0700);
+    {
+        const ReadOnlyFolder readOnly(folder.path());
+        if (!readOnly.active())
+            GTEST_SKIP() << "the folder cannot be made read-only here";
+        EXPECT_FALSE(settings->save());
+    }
     EXPECT_EQ(folder.read(), text);
-    EXPECT_FALSE(log.str().empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    EXPECT_NE(log.str().find(L"Settings not saved"), std::wstring::npos) << log.str().size();
 }
 
 TEST_F(Settings, saveCreatesAMissingFolder)

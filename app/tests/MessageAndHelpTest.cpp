@@ -1,0 +1,70 @@
+// The message box's Help button opens the help and leaves the box open; the help opens its pages.
+#include "app/QtHelpService.h"
+#include "app/QtMessageService.h"
+#include "testsupport/FakeHelpService.h"
+#include "testsupport/Screenshot.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAbstractButton* buttonOf(QMessageBox& box, const QString& text)
+{
+    for (QAbstractButton* button : box.buttons())
+        if (button->text().remove(QLatin1Char('&')) == text)
+            return button;
+    return nullptr;
+}
+
+TEST(QtMessageService, helpOpensTheContextAndTheBoxStaysUntilAnotherButtonIsPressed)
+{
+    orvo::test::FakeHelpService help;
+    orvo::QtMessageService messages(help);
+    bool stayedOpen = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        timer.stop();
+        QAbstractButton* helpButton = buttonOf(*box, QStringLiteral("Help"));
+        QAbstractButton* cancel = buttonOf(*box, QStringLiteral("Cancel"));
+        ASSERT_NE(helpButton, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(buttonOf(*box, QStringLiteral("OK")) != nullptr, true);
+        helpButton->click();
+        QApplication::processEvents();
+        stayedOpen = box->isVisible();
+        orvo::test::saveScreenshot(*box, QStringLiteral("ui-01"), QStringLiteral("error-message"));
+        cancel->click();
+    });
+    timer.start(10);
+    const orvo::MessageButton answer =
+        messages.show(orvo::MessageType::Error, L"Unable to open file \"/x/orvo.log\" for output: No such file",
+                      orvo::mbOK | orvo::mbCancel | orvo::mbHelp, 501);
+    EXPECT_EQ(answer, orvo::mbCancel);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(help.contexts, std::vector<int>{501});
+}
+
+TEST(QtHelpService, opensTheIndexPageOfTheProgramFolderAtTheContextsAnchor)
+{
+    std::vector<QString> opened;
+    orvo::QtHelpService help(L"/opt/orvo/", [&](const QUrl& url) {
+        opened.push_back(url.toString());
+        return true;
+    });
+    help.showContext(501);
+    help.showTopic(L"connecting.htm");
+    help.showTopic(L"../../etc/passwd");
+    EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("file:///opt/orvo/help/index.htm#context-501"),
+                                            QStringLiteral("file:///opt/orvo/help/connecting.htm")}));
+}
+
+} // namespace
