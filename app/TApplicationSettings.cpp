@@ -301,6 +301,16 @@ void TApplicationSettings::writeComponentFlag(const std::wstring& component, con
     ini.writeBool(component, key, value);
 }
 
+bool TApplicationSettings::readComponentFlag(const QObject& component, const std::wstring& key, bool def) const
+{
+    return readComponentFlag(component.objectName().toStdWString(), key, def);
+}
+
+void TApplicationSettings::writeComponentFlag(const QObject& component, const std::wstring& key, bool value)
+{
+    writeComponentFlag(component.objectName().toStdWString(), key, value);
+}
+
 std::wstring TApplicationSettings::getCompareOptionsDir() const
 {
     return QString::fromStdString((folder_ / "Compare Options").string()).toStdWString();

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class QObject;
+
 namespace orvo::schema {
 class OraVersion;
 }
@@ -96,6 +98,9 @@ public:
 
     bool readComponentFlag(const std::wstring& component, const std::wstring& key, bool def) const;
     void writeComponentFlag(const std::wstring& component, const std::wstring& key, bool value);
+    /// In the section named after the object's name.
+    bool readComponentFlag(const QObject& component, const std::wstring& key, bool def) const;
+    void writeComponentFlag(const QObject& component, const std::wstring& key, bool value);
 
     /// The code pages a file can be written in, named and numbered; "DEFAULT" (65001) first.
     /// Returns the index of "DEFAULT".

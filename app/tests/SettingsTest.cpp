@@ -326,6 +326,11 @@ TEST_F(Settings, componentFlagsLiveInTheComponentsSection)
     settings->writeComponentFlag(L"ConnectForm", L"HistoryVisible", false);
     EXPECT_EQ(settings->ini.readString(L"ConnectForm", L"HistoryVisible", L""), L"0");
     EXPECT_FALSE(settings->readComponentFlag(L"ConnectForm", L"HistoryVisible", true));
+    QWidget form;
+    form.setObjectName(QStringLiteral("ConnectForm"));
+    EXPECT_FALSE(settings->readComponentFlag(form, L"HistoryVisible", true));
+    settings->writeComponentFlag(form, L"HistoryVisible", true);
+    EXPECT_EQ(settings->ini.readString(L"connectform", L"HistoryVisible", L""), L"1");
 }
 
 TEST_F(Settings, settingsFolderIsTheProgramFolderOnlyWhenItHoldsAWritableFile)
