@@ -85,15 +85,14 @@ void TriggerElt::endElement(XmlSaxParser::Parser& parser, const wchar_t*)
     switch (trigger->getBaseObjectType()) {
     case Trigger::kBaseTable:
     case Trigger::kBaseView:
-        // The base object's owner as the dictionary reports it: the table's or view's schema.
+        // The table owner stays as the document gives it (empty when absent); the base object's schema, set
+        // when the trigger is linked, is the owner that users of the trigger read.
+        trigger->setTableOwner(tableOwner_);
         if (!tableOwner_.empty()) {
-            trigger->setTableOwner(tableOwner_);
             schemaElt->getDatabaseElt()->addTriggerTarget(trigger, sql::QualifiedName(tableOwner_, tableName_));
         } else if (Table* table = enclosing->findTable(tableName_)) {
-            trigger->setTableOwner(enclosing->getName());
             table->addTrigger(trigger);
         } else if (View* view = enclosing->findView(tableName_)) {
-            trigger->setTableOwner(enclosing->getName());
             trigger->setBaseObjectType(Trigger::kBaseView);
             view->addTrigger(trigger);
         } else {

@@ -61,6 +61,14 @@ public:
 private:
     static std::wstring text(const QualifiedName& name) { return name.toString(L".", L""); }
 
+    static std::wstring baseSchema(const schema::Trigger& trigger)
+    {
+        const int base = trigger.getBaseObjectType();
+        if (base == schema::Trigger::kBaseSchema || base == schema::Trigger::kBaseDatabase)
+            return trigger.getTableOwner(nullptr).toString();
+        return L"-";
+    }
+
     std::wstring link(const schema::SchemaObject* target, const schema::SchemaObject* inModel)
     {
         if (!target)
@@ -110,11 +118,13 @@ private:
         }
         for (const auto& [name, index] : schema.getIndexes())
             describeIndex(name, *index);
+        // A trigger on a table or view names its base object's owner in on=; the table owner as the dictionary
+        // reported it is not kept by a snapshot, so only a schema trigger's target schema is described.
         for (const auto& [name, trigger] : schema.getTriggers())
             out_ << L"  trigger " << name << L" base=" << trigger->getBaseObjectType() << L" on="
-                 << text(trigger->getBaseObject(nullptr)) << L" owner=" << trigger->getTableOwner(nullptr)
-                 << L" events=" << trigger->getFiringEventsText(nullptr) << L" body=" << trigger->getBody()
-                 << owned(*trigger) << L'\n';
+                 << text(trigger->getBaseObject(nullptr)) << L" owner=" << baseSchema(*trigger) << L" events="
+                 << trigger->getFiringEventsText(nullptr) << L" body=" << trigger->getBody() << owned(*trigger)
+                 << L'\n';
         for (const schema::Trigger* trigger : schema.getEventTriggers())
             out_ << L"  event trigger " << link(trigger, db_.findTrigger(trigger->getQualifiedName(nullptr))) << L'\n';
         for (const auto& [name, function] : schema.getFunctions())

@@ -43,7 +43,9 @@
 #include "schema/View.h"
 #include "schema/ViewColumn.h"
 #include "snapshot/DatabaseElt.h"
+#include "snapshot/XmlSerialize.h"
 #include "snapshot/tests/SnapshotReaderTestSupport.h"
+#include "snapshot/tests/WriterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -228,8 +230,41 @@ TEST_F(SchemaPartElts, readsTriggersAndLinksThemToTheirTargets)
     const auto& onFact = fact().getTriggers();
     for (const Trigger* expected : {row, late, foreign})
         EXPECT_NE(std::find(onFact.begin(), onFact.end(), expected), onFact.end()) << expected->getName().toString();
-    for (const Trigger* linked : {row, onView, late, foreign})
-        EXPECT_EQ(linked->getTableOwner(nullptr), kApp);
+    // The table owner is what the document says: given only for FACT_LATE.
+    EXPECT_EQ(late->getTableOwner(nullptr), kApp);
+    for (const Trigger* linked : {row, onView, foreign})
+        EXPECT_TRUE(linked->getTableOwner(nullptr).empty()) << linked->getName().toString();
+}
+
+TEST(TriggerTableOwner, staysEmptyWithoutTheAttributeThroughLoadSaveLoad)
+{
+    const std::string document =
+        snapshotDocument("version=\"3.13\" server-type=\"Oracle10g\"",
+                         "  <schema name=\"APP\" >\n"
+                         "    <table name=\"T\" >\n"
+                         "      <column name=\"ID\" ><sql-datatype type=\"NUMBER\" /></column>\n"
+                         "    </table>\n"
+                         "    <trigger name=\"T_BI\" type=\"BEFORE EACH ROW\" base-type=\"TABLE\" table=\"T\" "
+                         "firing-events=\"INSERT\" >\n"
+                         "      <body>BEGIN NULL; END;</body>\n"
+                         "    </trigger>\n"
+                         "  </schema>\n");
+    const auto check = [](const Database& database, const char* pass) {
+        const Trigger* trigger = database.findTrigger(kApp, Identifier(L"T_BI"));
+        ASSERT_NE(trigger, nullptr) << pass;
+        EXPECT_TRUE(trigger->getTableOwner(nullptr).empty()) << pass;
+        EXPECT_EQ(trigger->getBaseObject(nullptr), QualifiedName(kApp, Identifier(L"T"))) << pass;
+        const auto& triggers = database.findTable(kApp, Identifier(L"T"))->getTriggers();
+        ASSERT_EQ(triggers.size(), 1u) << pass;
+        EXPECT_EQ(triggers.front(), trigger) << pass;
+    };
+    const std::unique_ptr<Database> first = readSnapshot(document);
+    check(*first, "first load");
+    const std::string saved = writeSnapshot(*first, XmlSerialize::kAllSnapshotOptions);
+    const std::unique_ptr<Database> second = readSnapshot(saved);
+    check(*second, "second load");
+    EXPECT_EQ(writeSnapshot(*second, XmlSerialize::kAllSnapshotOptions), saved);
+    EXPECT_EQ(saved.find("table-owner"), std::string::npos);
 }
 
 TEST_F(SchemaPartElts, listsSchemaAndDatabaseTriggersWithTheirTargetSchema)
