@@ -1,10 +1,8 @@
 // Saving and loading a generated snapshot of 20,000 tables (10 columns, 2 indexes, 2 constraints each), beside a
 // plain write of the same bytes and raw Expat parsing the same file.
-#include "foundation/xml/Parser.h"
 #include "foundation/xml/Utf8XmlWriter.h"
 #include "schema/Database.h"
-#include "snapshot/DocumentElt.h"
-#include "snapshot/SnapshotEltTable.h"
+#include "snapshot/SnapshotReader.h"
 #include "snapshot/SnapshotWriter.h"
 #include "snapshot/XmlSerialize.h"
 #include "testsupport/GeneratedModel.h"
@@ -46,7 +44,7 @@ std::wstring wide(const std::filesystem::path& path)
     return std::wstring(text.begin(), text.end());
 }
 
-// One read of the whole file into a string of its size, the way a loader reads it; no stream copies.
+// One read of the whole file into a string of its size, as raw Expat is given it; no stream copies.
 std::string readWholeFile(const std::filesystem::path& file)
 {
     std::string bytes(std::filesystem::file_size(file), '\0');
@@ -104,26 +102,18 @@ void BM_PlainWriteSameBytes(benchmark::State& state)
 }
 BENCHMARK(BM_PlainWriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-std::unique_ptr<orvo::schema::Database> loadModel(const std::string& bytes)
-{
-    XmlSaxParser::Parser parser(orvo::schema::getSnapshotEltTable());
-    parser.parse(bytes.data(), static_cast<unsigned>(bytes.size()));
-    return static_cast<orvo::schema::DocumentElt*>(parser.getDocumentEltHandler())->releaseDatabase();
-}
-
-// Reading the file into a model; with `free`, dropping the model is timed as well (else it is paused). One
-// untimed load comes first: the first model of a process also pays for the heap's fresh pages, which costs more
-// on some virtual machines than the reading itself, and the timed loads should meet the heap as a program that
-// has run a while has it.
+// Reading the file into a model through the one loading call, which streams the file in blocks; with `free`, dropping
+// the model is timed as well (else it is paused). One untimed load comes first: the first model of a process also pays
+// for the heap's fresh pages, which costs more on some virtual machines than the reading itself, and the timed loads
+// should meet the heap as a program that has run a while has it.
 void snapshotLoad(benchmark::State& state, bool free)
 {
     const std::size_t size = documentBytes().size();
-    const std::filesystem::path file = scratchFile("document.xml");
+    const std::wstring file = wide(scratchFile("document.xml"));
     try {
-        loadModel(readWholeFile(file));
+        orvo::schema::SnapshotReader().read(file);
         for (auto _ : state) {
-            const std::string bytes = readWholeFile(file);
-            std::unique_ptr<orvo::schema::Database> database = loadModel(bytes);
+            std::unique_ptr<orvo::schema::Database> database = orvo::schema::SnapshotReader().read(file);
             benchmark::DoNotOptimize(database.get());
             if (!free)
                 state.PauseTiming();

@@ -6,16 +6,14 @@
 #include "ddl/DdlScriptOutput.h"
 #include "ddl/tests/GoldenCases.h"
 #include "foundation/transcode/LenientUtf8.h"
-#include "foundation/xml/Parser.h"
+#include "foundation/transcode/Win32Text.h"
 #include "schema/Database.h"
-#include "snapshot/DocumentElt.h"
-#include "snapshot/SnapshotEltTable.h"
+#include "snapshot/SnapshotReader.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/SqlPlusScriptChecker.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -29,13 +27,7 @@ constexpr const char* kGoldenPath = "data/scripts.txt";
 
 std::unique_ptr<Database> loadFixture()
 {
-    std::ifstream in("data/script_fixture.xml", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string document = text.str();
-    XmlSaxParser::Parser parser(getSnapshotEltTable());
-    parser.parse(document.data(), static_cast<unsigned>(document.size()));
-    return static_cast<DocumentElt*>(parser.getDocumentEltHandler())->releaseDatabase();
+    return SnapshotReader().read(Win32::MultiByteToWideChar(ORVO_DDL_TEST_DATA "/script_fixture.xml"));
 }
 
 // The whole dialog mask without physical clauses, DROP, FORCE and link passwords.

@@ -16,6 +16,7 @@
 #include "snapshot/EltAttributes.h"
 #include "snapshot/SchemaElt.h"
 #include "snapshot/SnapshotEltTable.h"
+#include "snapshot/SnapshotReader.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +70,7 @@ const XmlSaxParser::EltTable& stepTable()
 std::unique_ptr<Database> run(const std::string& body)
 {
     const std::string document = "<database-archive server-type=\"Oracle10g\">" + body + "</database-archive>";
-    XmlSaxParser::Parser parser(stepTable());
-    parser.parse(document.data(), static_cast<unsigned>(document.size()));
-    return static_cast<DocumentElt*>(parser.getDocumentEltHandler())->releaseDatabase();
+    return SnapshotReader(stepTable()).read(document.data(), document.size());
 }
 
 std::wstring errorOf(const std::string& body)

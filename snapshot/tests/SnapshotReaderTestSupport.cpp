@@ -1,9 +1,7 @@
 #include "snapshot/tests/SnapshotReaderTestSupport.h"
 
-#include "foundation/xml/Parser.h"
 #include "schema/Database.h"
-#include "snapshot/DocumentElt.h"
-#include "snapshot/SnapshotEltTable.h"
+#include "snapshot/SnapshotReader.h"
 
 #include <fstream>
 #include <sstream>
@@ -13,9 +11,7 @@ namespace orvo::schema::testing {
 
 std::unique_ptr<Database> readSnapshot(const std::string& document)
 {
-    XmlSaxParser::Parser parser(getSnapshotEltTable());
-    parser.parse(document.data(), static_cast<unsigned>(document.size()));
-    return static_cast<DocumentElt*>(parser.getDocumentEltHandler())->releaseDatabase();
+    return SnapshotReader().read(document.data(), document.size());
 }
 
 std::string readDataFile(const std::filesystem::path& name)
