@@ -4,6 +4,8 @@
 #include "oraemu/SqlTree.h"
 
 #include <cstdint>
+#include <map>
+#include <set>
 
 namespace oraemu {
 
@@ -48,8 +50,95 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(pos, from.size(), to);
 }
 
-/// SQLite text of the profile: the obj$ type names, and TYPE and CYCLE below 8.0.
-std::string adapt(std::string text, const ServerProfile& profile)
+bool exists(const DictionaryObject& object, const DictionaryColumn& column, const ServerProfile& profile)
+{
+    return profile.covers(column.from, column.until) && !profile.lacksColumn(object.name, column.name);
+}
+
+/// The columns that each base table has on the profile.
+using TableColumns = std::map<std::string, std::set<std::string>>;
+
+TableColumns tableColumns(const ServerProfile& profile)
+{
+    TableColumns tables;
+    for (const DictionaryObject& object : dictionaryObjects()) {
+        if (object.kind != DictionaryKind::Table || !profile.covers(object.from, object.until))
+            continue;
+        std::set<std::string>& columns = tables[object.name];
+        for (const DictionaryColumn& column : object.columns) {
+            if (exists(object, column, profile))
+                columns.insert(column.name);
+        }
+    }
+    return tables;
+}
+
+bool isAliasChar(char ch)
+{
+    return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
+}
+
+/// The base tables that the text names with an alias: "OBJ$" o, JOIN "USER$" AS u. An alias given to two
+/// tables maps to both.
+std::map<std::string, std::set<std::string>> aliasTables(const std::string& text, const TableColumns& tables)
+{
+    std::map<std::string, std::set<std::string>> aliases;
+    for (std::size_t open = text.find('"'); open != std::string::npos; open = text.find('"', open + 1)) {
+        const std::size_t close = text.find('"', open + 1);
+        if (close == std::string::npos)
+            break;
+        const std::string name = text.substr(open + 1, close - open - 1);
+        open = close;
+        if (tables.count(name) == 0)
+            continue;
+        std::size_t pos = close + 1;
+        while (pos < text.size() && text[pos] == ' ')
+            ++pos;
+        if (text.compare(pos, 3, "AS ") == 0)
+            pos += 3;
+        if (pos >= text.size() || !(text[pos] >= 'a' && text[pos] <= 'z'))
+            continue;
+        const std::size_t start = pos;
+        while (pos < text.size() && isAliasChar(text[pos]))
+            ++pos;
+        aliases[text.substr(start, pos - start)].insert(name);
+    }
+    return aliases;
+}
+
+/// Below 8.0 some base tables spell TYPE# and CYCLE# without the '#'. Each alias."X#" whose tables all have
+/// X and not X# on the profile is rewritten; any other reference is left for the server to refuse.
+void renameOldColumns(std::string& text, const TableColumns& tables)
+{
+    static const std::pair<std::string, std::string> kOldNames[] = {{"TYPE#", "TYPE"}, {"CYCLE#", "CYCLE"}};
+    std::map<std::string, std::set<std::string>> aliases;
+    bool scanned = false;
+    for (const auto& [current, old] : kOldNames) {
+        const std::string reference = ".\"" + current + "\"";
+        for (std::size_t pos = text.find(reference); pos != std::string::npos; pos = text.find(reference, pos + 1)) {
+            std::size_t start = pos;
+            while (start > 0 && isAliasChar(text[start - 1]))
+                --start;
+            if (!scanned) {
+                aliases = aliasTables(text, tables);
+                scanned = true;
+            }
+            const auto alias = aliases.find(text.substr(start, pos - start));
+            if (alias == aliases.end())
+                continue;
+            bool rename = true;
+            for (const std::string& table : alias->second) {
+                const std::set<std::string>& columns = tables.at(table);
+                rename = rename && columns.count(current) == 0 && columns.count(old) != 0;
+            }
+            if (rename)
+                text.replace(pos + 2, current.size(), old);
+        }
+    }
+}
+
+/// SQLite text of the profile: the obj$ type names, and the column names of the profile's base tables.
+std::string adapt(std::string text, const ServerProfile& profile, const TableColumns& tables)
 {
     if (text.find("{object_type}") != std::string::npos) {
         std::string names = "CASE o.\"TYPE#\"";
@@ -61,21 +150,8 @@ std::string adapt(std::string text, const ServerProfile& profile)
         names += " ELSE 'UNDEFINED' END";
         replaceAll(text, "{object_type}", names);
     }
-    if (profile.serverType() < 5) {
-        // obj$ and cdef$ only: col$ (alias c) and ind$ (alias i) keep TYPE#.
-        replaceAll(text, " c.\"TYPE#\"", " c.{type#}");
-        replaceAll(text, " i.\"TYPE#\"", " i.{type#}");
-        replaceAll(text, "\"TYPE#\"", "\"TYPE\"");
-        replaceAll(text, " c.{type#}", " c.\"TYPE#\"");
-        replaceAll(text, " i.{type#}", " i.\"TYPE#\"");
-        replaceAll(text, "\"CYCLE#\"", "\"CYCLE\"");
-    }
+    renameOldColumns(text, tables);
     return text;
-}
-
-bool exists(const DictionaryObject& object, const DictionaryColumn& column, const ServerProfile& profile)
-{
-    return profile.covers(column.from, column.until) && !profile.lacksColumn(object.name, column.name);
 }
 
 /// The SQLite column type: one that keeps the value as it was written where Oracle's could not be.
@@ -99,6 +175,7 @@ std::string formName(const std::string& name, Form form)
 
 struct Generator {
     const ServerProfile& profile;
+    TableColumns tables;
     std::vector<std::string> out;
 
     void columnType(const std::string& object, const DictionaryColumn& column)
@@ -174,7 +251,7 @@ struct Generator {
             for (std::size_t k = 0; k < conditions.size(); ++k)
                 body += (k == 0 ? " WHERE (" : " AND (") + conditions[k] + ")";
         }
-        out.push_back("CREATE VIEW " + quoted(name) + " (" + names + ") AS " + adapt(body, profile));
+        out.push_back("CREATE VIEW " + quoted(name) + " (" + names + ") AS " + adapt(body, profile, tables));
         for (const DictionaryColumn* column : columns)
             columnType(name, *column);
         if (object.kind == DictionaryKind::CatalogView)
@@ -188,7 +265,7 @@ struct Generator {
 
 std::vector<std::string> DictionarySchema::statements(const ServerProfile& profile)
 {
-    Generator generator{profile, {}};
+    Generator generator{profile, tableColumns(profile), {}};
     auto& out = generator.out;
     out.assign(std::begin(kEmulatorTables), std::end(kEmulatorTables));
     for (const DictionaryObject& object : dictionaryObjects()) {
