@@ -27,8 +27,10 @@ TableElt* ClusteredOrgElt::getTableElt() const
     return static_cast<BaseTableElt*>(getParent())->getTableElt();
 }
 
-void ClusteredOrgElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
+void ClusteredOrgElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag,
+                                   XmlSaxParser::AttributeList& attributes)
 {
+    requireNoOrganization(parser, *getTableElt()->getTable(), tag);
     auto organization = std::make_unique<TableOrgClustered>();
     organization->setMonitoring(getMonitoringAttr(attributes));
     TableElt* tableElt = getTableElt();

@@ -103,6 +103,11 @@ void DatabaseElt::resetGeneratedKeyCounter() noexcept
     generatedKeyCounter = 0;
 }
 
+bool DatabaseElt::hasKey(const sql::QualifiedName& name) const
+{
+    return keys_.find(name) != keys_.end();
+}
+
 void DatabaseElt::registerKey(UniqueConstraint* key)
 {
     keys_[key->getQualifiedName(nullptr)] = key;

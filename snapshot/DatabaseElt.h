@@ -46,6 +46,8 @@ public:
     /// Enters a primary or unique key under its (schema, constraint name); a later key of the
     /// same name replaces the entry.
     void registerKey(UniqueConstraint* key);
+    /// Whether a key of that qualified name has been recorded.
+    bool hasKey(const sql::QualifiedName& name) const;
     /// Without columns the name is the referenced key's, linked at once when already registered;
     /// with columns it is the referenced table's. Unresolved references wait for the end tag.
     void addForeignKeyRef(ForeignKey* foreignKey, const sql::QualifiedName& referenced,

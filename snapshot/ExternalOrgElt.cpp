@@ -6,6 +6,7 @@
 #include "schema/TableOrgExternal.h"
 #include "snapshot/BaseTableElt.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
 #include "snapshot/TableElt.h"
 
 #include <memory>
@@ -23,8 +24,10 @@ TableElt* ExternalOrgElt::getTableElt() const
     return static_cast<BaseTableElt*>(getParent())->getTableElt();
 }
 
-void ExternalOrgElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
+void ExternalOrgElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag,
+                                  XmlSaxParser::AttributeList& attributes)
 {
+    requireNoOrganization(parser, *getTableElt()->getTable(), tag);
     auto organization = std::make_unique<TableOrgExternal>();
     organization->setDriverTypeName(getIdentifierAttr(attributes, tag, L"driver-type-name"));
     organization->setDefaultDirName(getIdentifierAttr(attributes, tag, L"default-dir-name"));

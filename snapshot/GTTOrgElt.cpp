@@ -5,6 +5,7 @@
 #include "schema/TableOrgTemp.h"
 #include "snapshot/BaseTableElt.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
 #include "snapshot/TableElt.h"
 
 #include <memory>
@@ -22,8 +23,9 @@ TableElt* GTTOrgElt::getTableElt() const
     return static_cast<BaseTableElt*>(getParent())->getTableElt();
 }
 
-void GTTOrgElt::beginElement(XmlSaxParser::Parser&, const wchar_t*, XmlSaxParser::AttributeList& attributes)
+void GTTOrgElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
 {
+    requireNoOrganization(parser, *getTableElt()->getTable(), tag);
     auto organization = std::make_unique<TableOrgTemp>();
     organization->setCached(getBooleanAttr(attributes, L"cache"));
     getTableElt()->getTable()->setOrganization(organization.get());

@@ -3,6 +3,7 @@
 #include "foundation/xml/Parser.h"
 #include "foundation/xml/SAXParseException.h"
 #include "schema/ClusterColumn.h"
+#include "schema/Table.h"
 #include "schema/TableColumn.h"
 #include "schema/ViewColumn.h"
 #include "snapshot/ClusterColElt.h"
@@ -21,6 +22,17 @@ void failAt(XmlSaxParser::Parser& parser, const std::wstring& message)
 void failInElement(XmlSaxParser::Parser& parser, const std::wstring& text, const wchar_t* tag)
 {
     failAt(parser, text + L"\"" + tag + L"\"");
+}
+
+void requireNoOrganization(XmlSaxParser::Parser& parser, const Table& table, const wchar_t* tag)
+{
+    if (table.getOrganization())
+        failInElement(parser, L"A table cannot have more than one organization.  Error within element ", tag);
+}
+
+void failSecondPartitioning(XmlSaxParser::Parser& parser, const wchar_t* tag)
+{
+    failInElement(parser, L"Only one partitioning can be specified here.  Error within element ", tag);
 }
 
 bdt::Boolean getNullableBooleanAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* name)

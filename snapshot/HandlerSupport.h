@@ -15,12 +15,19 @@ namespace orvo::schema {
 
 class DataColumn;
 class SchemaElt;
+class Table;
 
 /// Throws SAXParseException code 2 at the parse position with the text.
 [[noreturn]] void failAt(XmlSaxParser::Parser& parser, const std::wstring& message);
 
 /// Throws SAXParseException code 2 with the text followed by the tag in double quotes.
 [[noreturn]] void failInElement(XmlSaxParser::Parser& parser, const std::wstring& text, const wchar_t* tag);
+
+/// Refuses a second organisation of one table: throws unless the table has none yet.
+void requireNoOrganization(XmlSaxParser::Parser& parser, const Table& table, const wchar_t* tag);
+
+/// Throws for a partitioning where one has already been read.
+[[noreturn]] void failSecondPartitioning(XmlSaxParser::Parser& parser, const wchar_t* tag);
 
 /// The boolean of the attribute; null when it is absent and has no default.
 bdt::Boolean getNullableBooleanAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* name);

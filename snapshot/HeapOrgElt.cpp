@@ -23,8 +23,9 @@ TableElt* HeapOrgElt::getTableElt() const
     return static_cast<BaseTableElt*>(getParent())->getTableElt();
 }
 
-void HeapOrgElt::beginElement(XmlSaxParser::Parser&, const wchar_t*, XmlSaxParser::AttributeList& attributes)
+void HeapOrgElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
 {
+    requireNoOrganization(parser, *getTableElt()->getTable(), tag);
     auto organization = std::make_unique<TableOrgHeap>();
     organization->setMonitoring(getMonitoringAttr(attributes));
     organization->setPartitioned(getBooleanAttr(attributes, L"partitioned"));

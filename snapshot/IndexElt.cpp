@@ -74,14 +74,21 @@ void IndexElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, Xm
 void IndexElt::endElement(XmlSaxParser::Parser& parser, const wchar_t* tag)
 {
     XmlSaxParser::EltHandler* parent = getParent();
+    // A second index would delete the first, which the database handler may still hold for its bitmap-join
+    // columns.
     if (parent->getEltId() == 78) {
-        static_cast<LOBStorageElt*>(parent)->getLOBStorage()->setIndex(index_.release());
+        LOBStorage* storage = static_cast<LOBStorageElt*>(parent)->getLOBStorage();
+        if (storage->getIndex())
+            failInElement(parser, L"LOB storage cannot have more than one index.  Error within element ", tag);
+        storage->setIndex(index_.release());
         return;
     }
     if (index_->getColumnCount() == 0)
         failInElement(parser, L"no columns specified within element ", tag);
     switch (parent->getEltId()) {
     case 9:
+        if (static_cast<ClusterElt*>(parent)->getCluster()->getIndex())
+            failInElement(parser, L"A cluster cannot have more than one index.  Error within element ", tag);
         static_cast<ClusterElt*>(parent)->getCluster()->setIndex(index_.get());
         break;
     case 10:

@@ -44,7 +44,10 @@ void IndexPartingElt::endElement(XmlSaxParser::Parser& parser, const wchar_t* ta
         failInElement(parser, L"no partition key columns specified within element ", tag);
     if (object_->getPartitionCount() == 0)
         failInElement(parser, L"no partitions specified within element ", tag);
-    static_cast<IndexElt*>(getParent())->getIndex()->setPartitioning(object_.release());
+    Index* index = static_cast<IndexElt*>(getParent())->getIndex();
+    if (index->getPartitioning())
+        failSecondPartitioning(parser, tag);
+    index->setPartitioning(object_.release());
 }
 
 } // namespace orvo::schema

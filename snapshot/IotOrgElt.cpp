@@ -26,6 +26,7 @@ TableElt* IotOrgElt::getTableElt() const
 
 void IotOrgElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
 {
+    requireNoOrganization(parser, *getTableElt()->getTable(), tag);
     auto organization = std::make_unique<TableOrgIot>();
     organization->setMonitoring(getMonitoringAttr(attributes));
     organization->setMapped(getBooleanAttr(attributes, L"mapped"));

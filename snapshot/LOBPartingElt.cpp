@@ -29,7 +29,10 @@ void LOBPartingElt::endElement(XmlSaxParser::Parser& parser, const wchar_t* tag)
 {
     if (object_->getLobPartitionCount() == 0)
         failInElement(parser, L"no partitions specified within element ", tag);
-    static_cast<LOBStorageElt*>(getParent())->getLOBStorage()->setLobPartitioning(object_.release());
+    LOBStorage* storage = static_cast<LOBStorageElt*>(getParent())->getLOBStorage();
+    if (storage->getLobPartitioning())
+        failSecondPartitioning(parser, tag);
+    storage->setLobPartitioning(object_.release());
 }
 
 } // namespace orvo::schema

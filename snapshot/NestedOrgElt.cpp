@@ -5,6 +5,7 @@
 #include "schema/TableOrgNested.h"
 #include "snapshot/BaseTableElt.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
 #include "snapshot/TableElt.h"
 
 #include <memory>
@@ -22,8 +23,10 @@ TableElt* NestedOrgElt::getTableElt() const
     return static_cast<BaseTableElt*>(getParent())->getTableElt();
 }
 
-void NestedOrgElt::beginElement(XmlSaxParser::Parser&, const wchar_t*, XmlSaxParser::AttributeList& attributes)
+void NestedOrgElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag,
+                                XmlSaxParser::AttributeList& attributes)
 {
+    requireNoOrganization(parser, *getTableElt()->getTable(), tag);
     auto organization = std::make_unique<TableOrgNested>();
     organization->setSecondary(getBooleanAttr(attributes, L"secondary"));
     getTableElt()->getTable()->setOrganization(organization.get());

@@ -60,9 +60,13 @@ void TablePartingElt::endElement(XmlSaxParser::Parser& parser, const wchar_t* ta
     XmlSaxParser::EltHandler* parent = getParent();
     switch (parent->getEltId()) {
     case 72:
+        if (static_cast<HeapOrgElt*>(parent)->getOrganization()->getPartitioning())
+            failSecondPartitioning(parser, tag);
         static_cast<HeapOrgElt*>(parent)->getOrganization()->setPartitioning(object_.release());
         break;
     case 73:
+        if (static_cast<IotOrgElt*>(parent)->getOrganization()->getPartitioning())
+            failSecondPartitioning(parser, tag);
         static_cast<IotOrgElt*>(parent)->getOrganization()->setPartitioning(object_.release());
         break;
     default:

@@ -23,8 +23,9 @@ TableElt* TempOrgElt::getTableElt() const
     return static_cast<BaseTableElt*>(getParent())->getTableElt();
 }
 
-void TempOrgElt::beginElement(XmlSaxParser::Parser&, const wchar_t*, XmlSaxParser::AttributeList& attributes)
+void TempOrgElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
 {
+    requireNoOrganization(parser, *getTableElt()->getTable(), tag);
     auto organization = std::make_unique<TableOrgTemp>();
     organization->setMonitoring(getBooleanAttr(attributes, L"monitoring"));
     organization->setCached(getBooleanAttr(attributes, L"cache"));

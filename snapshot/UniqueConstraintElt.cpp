@@ -1,5 +1,6 @@
 #include "snapshot/UniqueConstraintElt.h"
 
+#include "foundation/sql/QualifiedName.h"
 #include "schema/PrimaryKey.h"
 #include "schema/Table.h"
 #include "schema/UniqueKey.h"
@@ -21,12 +22,21 @@ void UniqueConstraintElt::endElement(XmlSaxParser::Parser& parser, const wchar_t
     if (key->getColumnCount() == 0)
         failInElement(parser, L"no columns specified within element ", tag);
     Table* table = getTableElt()->getTable();
-    if (key->getConstraintType() == constrainttype::kPrimaryKey)
+    // The database handler resolves foreign keys through the keys it has recorded: a key that a later element
+    // replaced or shadowed would leave references to a key that is gone or is not the one named.
+    const bool primary = key->getConstraintType() == constrainttype::kPrimaryKey;
+    if (primary && table->getPrimaryKey())
+        failInElement(parser, L"A table cannot have more than one primary key.  Error within element ", tag);
+    DatabaseElt* databaseElt = getSchemaElt()->getDatabaseElt();
+    const sql::QualifiedName name(table->getSchemaName(nullptr), key->getName());
+    if (databaseElt->hasKey(name))
+        failInElement(parser, L"Key " + name.toString() + L" is defined more than once.  Error within element ", tag);
+    if (primary)
         table->setPrimaryKey(static_cast<PrimaryKey*>(key));
     else
         table->addUniqueKey(static_cast<UniqueKey*>(key));
     releaseConstraint().release();
-    getSchemaElt()->getDatabaseElt()->registerKey(key);
+    databaseElt->registerKey(key);
 }
 
 } // namespace orvo::schema

@@ -33,6 +33,13 @@ std::string indexPartitioning(const std::string& body)
                  body + "</index-partitioning></index>");
 }
 
+const std::string kHashPartitioning = "<table-partitioning type=\"HASH\"><column name=\"A\" />"
+                                      "<table-partition partition-name=\"P\" /></table-partitioning>";
+const std::string kIndexPartitioning = "<index-partitioning type=\"HASH\" locality=\"GLOBAL\"><column name=\"A\" />"
+                                       "<index-partition partition-name=\"P\" /></index-partitioning>";
+const std::string kLobPartitioning = "<lob-partitioning><lob-partition partition-name=\"P\" /></lob-partitioning>";
+const std::string kClusterKey = "<column name=\"K\"><sql-datatype type=\"NUMBER\" /></column>";
+
 std::string document(const std::string& body)
 {
     return snapshotDocument("server-type=\"Oracle10g\"", "<schema name=\"APP\" >\n" + body + "</schema>\n");
@@ -80,6 +87,32 @@ TEST(SchemaPartEltErrors, refuseBadDocumentsWithTheirMessages)
         {"index subpartitioning without key columns",
          indexPartitioning("<column name=\"A\" /><index-subpartitioning />"),
          L"no subpartition key columns specified within element \"index-subpartitioning\""},
+        // A second one of these would replace the first, which the reader may still hold.
+        {"two table partitionings",
+         table("<organization><heap-table partitioned=\"1\">" + kHashPartitioning + kHashPartitioning +
+               "</heap-table></organization>"),
+         L"Only one partitioning can be specified here.  Error within element \"table-partitioning\""},
+        {"two index partitionings",
+         table("<index name=\"IX\" type=\"NORMAL\"><column name=\"A\" />" + kIndexPartitioning + kIndexPartitioning +
+               "</index>"),
+         L"Only one partitioning can be specified here.  Error within element \"index-partitioning\""},
+        {"two LOB partitionings",
+         table("<lob-storage column-name=\"B\" segment-name=\"S\" chunk=\"8192\">" + kLobPartitioning +
+               kLobPartitioning + "</lob-storage>"),
+         L"Only one partitioning can be specified here.  Error within element \"lob-partitioning\""},
+        {"two organizations in one element", table("<organization><heap-table /><temporary-table /></organization>"),
+         L"A table cannot have more than one organization.  Error within element \"temporary-table\""},
+        {"two organization elements",
+         table("<organization><heap-table /></organization><organization><nested-table /></organization>"),
+         L"A table cannot have more than one organization.  Error within element \"nested-table\""},
+        {"two LOB indexes",
+         table("<lob-storage column-name=\"B\" segment-name=\"S\" chunk=\"8192\"><index name=\"L1\" type=\"LOB\" />"
+               "<index name=\"L2\" type=\"LOB\" /></lob-storage>"),
+         L"LOB storage cannot have more than one index.  Error within element \"index\""},
+        {"two cluster indexes",
+         "<cluster name=\"C\">" + kClusterKey + "<index name=\"CI\" type=\"CLUSTER\"><column name=\"K\" /></index>" +
+             "<index name=\"CI2\" type=\"CLUSTER\"><column name=\"K\" /></index></cluster>",
+         L"A cluster cannot have more than one index.  Error within element \"index\""},
         {"column grant on a sequence",
          "<sequence name=\"S\"><grant column-name=\"A\" grantee=\"HR\" privilege=\"SELECT\" /></sequence>",
          L"Column privileges supported for tables and views only."},

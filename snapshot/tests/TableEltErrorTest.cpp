@@ -63,6 +63,14 @@ TEST(TableEltErrors, refuseBadDocumentsWithTheirMessages)
          L"Not Null Constraint must have exactly 1 column. Error in element \"not-null\""},
         {"primary key without columns", "", table("T", "<primary-key name=\"PK\" />"), 2,
          L"no columns specified within element \"primary-key\""},
+        {"two primary keys", "",
+         table("T", "<primary-key name=\"PK\"><column name=\"A\" /></primary-key>"
+                    "<primary-key name=\"PK2\"><column name=\"A\" /></primary-key>"),
+         2, L"A table cannot have more than one primary key.  Error within element \"primary-key\""},
+        {"two keys of one name in a schema", "",
+         table("T", "<unique-key name=\"UK\"><column name=\"A\" /></unique-key>") +
+             table("T2", "<primary-key name=\"UK\"><column name=\"A\" /></primary-key>"),
+         2, L"Key \"APP\".\"UK\" is defined more than once.  Error within element \"primary-key\""},
         {"unique key without columns", "", table("T", "<unique-key name=\"UK\" />"), 2,
          L"no columns specified within element \"unique-key\""},
         {"foreign key without columns", "", table("T", "<foreign-key name=\"FK\" />"), 2,
