@@ -386,7 +386,8 @@ void buildOtherTables(ModelBuilder& builder)
     cluster.setKeySize(bdt::Long(512));
     cluster.setCache(true);
     cluster.getSegmentAttributes().setTablespace(L"USERS");
-    builder.clusterIndex(cluster, L"EMP_CLUSTER_IX");
+    // As captured: a cluster index lists the cluster's key columns.
+    builder.clusterIndex(cluster, L"EMP_CLUSTER_IX").addColumn(0, L"EMPNO", false, QualifiedName());
     builder.clusteredTable(cluster, kApp, L"EMP_HIST", {L"EMPNO", L"CHANGED"});
 
     schema::Cluster* hash = db.createCluster(kApp, L"HASH_CLU");

@@ -56,6 +56,7 @@
 #include "snapshot/tests/WriterTestSupport.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/ModelDescription.h"
+#include "testsupport/SnapshotModel.h"
 
 #include <gtest/gtest.h>
 
@@ -506,6 +507,20 @@ TEST(SnapshotRoundTripTest, rewritingWhatWasReadGivesTheSameBytesAndAnEqualModel
     ASSERT_NO_THROW(read = testing::readSnapshot(first));
     const std::string second = testing::writeSnapshot(*read, options);
     EXPECT_EQ(second, first);
+    EXPECT_EQ(testsupport::describeModel(*read), testsupport::describeModel(*model));
+}
+
+// The writer's own golden model, every element of the format at least once, with every family written.
+TEST(SnapshotRoundTripTest, theWritersRichModelReadsBackAndRewritesTheSameBytes)
+{
+    const auto model = testsupport::buildSnapshotModel();
+    const std::string first = testing::writeSnapshot(*model, XmlSerialize::kAllSnapshotOptions);
+
+    std::unique_ptr<Database> read;
+    ASSERT_NO_THROW(read = testing::readSnapshot(first));
+    EXPECT_EQ(testing::writeSnapshot(*read, XmlSerialize::kAllSnapshotOptions), first);
+    // The reader adds the schema of a domain index's indextype, as a referenced schema that is never written.
+    model->getOrCreateSchema(Identifier(L"CTXSYS"));
     EXPECT_EQ(testsupport::describeModel(*read), testsupport::describeModel(*model));
 }
 
