@@ -1,8 +1,11 @@
 #include "snapshot/DocumentElt.h"
 
+#include "foundation/xml/Parser.h"
+#include "foundation/xml/SAXParseException.h"
 #include "schema/Database.h"
 
 #include <new>
+#include <string>
 
 namespace orvo::schema {
 
@@ -14,6 +17,15 @@ XmlSaxParser::EltHandler* DocumentElt::create(void* memory)
 DocumentElt::DocumentElt() = default;
 
 DocumentElt::~DocumentElt() = default;
+
+void DocumentElt::unparsedEntityDecl(XmlSaxParser::Parser& parser, const wchar_t* entityName, const wchar_t*,
+                                     const wchar_t*, const wchar_t*, const wchar_t*)
+{
+    throw XmlSaxParser::SAXParseException(7, 0,
+                                          L"entity \"" + std::wstring(entityName ? entityName : L"") +
+                                              L"\" is declared: documents that declare entities are not read",
+                                          parser.getLocator());
+}
 
 void DocumentElt::setDatabase(std::unique_ptr<Database> database)
 {

@@ -16,6 +16,10 @@ public:
     DocumentElt();
     ~DocumentElt() override;
 
+    /// Refuses the declaration: a snapshot declares no entities.
+    void unparsedEntityDecl(XmlSaxParser::Parser& parser, const wchar_t* entityName, const wchar_t* base,
+                            const wchar_t* systemId, const wchar_t* publicId, const wchar_t* notationName) override;
+
     /// Stores the database, replacing (and deleting) one held before.
     void setDatabase(std::unique_ptr<Database> database);
     /// The database read (null when none) and forgets it.

@@ -383,7 +383,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"nonAsciiBeforeTheError",
                  kCatalogStart + "  <note>\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80</note><item id=\"1\"/>\n</catalog>", 5,
                  0, L"1 required attribute is absent in element \"item\"", 2, 19},
-        BadInput{"textAfterTheRoot", "<catalog name=\"c\"/>junk", 3, 9, L"junk after document element", 1, 20}),
+        BadInput{"textAfterTheRoot", "<catalog name=\"c\"/>junk", 3, 9, L"junk after document element", 1, 20},
+        BadInput{"utf16LittleEndian", std::string("\xFF\xFE<\0c\0a\0t\0/\0>\0", 14), 7, 0,
+                 L"input file is a UTF-16 document; only UTF-8 documents can be read", 0, 0},
+        BadInput{"utf16BigEndian", std::string("\xFE\xFF\0<\0c\0a\0t\0/\0>", 14), 7, 0,
+                 L"input file is a UTF-16 document; only UTF-8 documents can be read", 0, 0},
+        // Refused at the declaration, before anything could expand it.
+        BadInput{"internalEntity",
+                 "<!DOCTYPE catalog [\n<!ENTITY a \"x\">\n<!ENTITY b \"&a;&a;\">\n]>\n<catalog name=\"&b;\"/>", 7, 0,
+                 L"entity \"a\" is declared: documents that declare entities are not read", 2, 12},
+        BadInput{"externalEntity", "<!DOCTYPE catalog [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><catalog/>", 7, 0,
+                 L"entity \"e\" is declared: documents that declare entities are not read", 1, 58},
+        BadInput{"parameterEntity", "<!DOCTYPE catalog [<!ENTITY % p \"<!ENTITY q 'x'>\"> %p;]><catalog/>", 7, 0,
+                 L"parameter entity \"p\" is declared: documents that declare entities are not read", 1, 33}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
 TEST_F(XmlSaxParserTest, aHandlerExceptionLeavesParseAndTheHandlersAreDestroyed)
@@ -431,14 +443,14 @@ TEST_F(XmlSaxParserTest, aTableWithoutDocumentEntryIsRefused)
     }
 }
 
-// Declarations reach the document handler; a reference to an external entity is passed on
-// as text and never read.
+// Notation and unparsed entity declarations reach the document handler (a parsed entity is refused, see
+// BadInputTest); the external subset is never read, and a reference to an entity it might declare is passed on
+// as text.
 TEST_F(XmlSaxParserTest, forwardsDeclarationsAndNeverReadsExternalEntities)
 {
-    const std::string text = "<!DOCTYPE catalog [\n"
+    const std::string text = "<!DOCTYPE catalog SYSTEM \"file:///etc/catalog.dtd\" [\n"
                              "<!NOTATION gif PUBLIC \"image/gif\">\n"
                              "<!ENTITY logo SYSTEM \"logo.gif\" NDATA gif>\n"
-                             "<!ENTITY secret SYSTEM \"file:///etc/passwd\">\n"
                              "]>\n"
                              "<catalog name=\"c\"><note>[&secret;]</note></catalog>";
     Parser parser(catalogTable());

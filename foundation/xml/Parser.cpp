@@ -144,6 +144,12 @@ struct Parser::Callbacks {
         guarded(userData, [&](Parser& self) { self.notationDecl(notationName, base, systemId, publicId); });
     }
 
+    static void XMLCALL entityDecl(void* userData, const XML_Char* entityName, int isParameterEntity, const XML_Char*,
+                                   int, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        guarded(userData, [&](Parser& self) { self.entityDecl(entityName, isParameterEntity != 0); });
+    }
+
     static void XMLCALL unparsedEntityDecl(void* userData, const XML_Char* entityName, const XML_Char* base,
                                            const XML_Char* systemId, const XML_Char* publicId,
                                            const XML_Char* notationName)
@@ -220,6 +226,9 @@ void Parser::startParse()
     XML_SetDefaultHandler(expat_, &Callbacks::defaultData);
     XML_SetUnparsedEntityDeclHandler(expat_, &Callbacks::unparsedEntityDecl);
     XML_SetNotationDeclHandler(expat_, &Callbacks::notationDecl);
+    // Expat reports an unparsed entity to the handler above and every other declaration here, before any
+    // reference to it can be expanded.
+    XML_SetEntityDeclHandler(expat_, &Callbacks::entityDecl);
     // No external entities or DTDs are ever read: there is no external entity handler and
     // parameter entities are not parsed.
     XML_SetParamEntityParsing(expat_, XML_PARAM_ENTITY_PARSING_NEVER);
@@ -236,6 +245,8 @@ void Parser::checkFirstBlock(const char*& data, unsigned& length)
         throw SAXException(7, 0, L"input file is empty or unreadable");
     if (length < 7)
         throw SAXException(7, 0, L"input file is truncated or invalid");
+    if (std::memcmp(data, "\xFF\xFE", 2) == 0 || std::memcmp(data, "\xFE\xFF", 2) == 0)
+        throw SAXException(7, 0, L"input file is a UTF-16 document; only UTF-8 documents can be read");
     if (std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
         data += 3;
         length -= 3;
@@ -441,6 +452,18 @@ void Parser::notationDecl(const char* notationName, const char* base, const char
     const char* sources[] = {notationName, base, systemId, publicId};
     const wchar_t* const* texts = decodeTexts(sources, 4);
     handler->notationDecl(*this, texts[0], texts[1], texts[2], texts[3]);
+}
+
+void Parser::entityDecl(const char* entityName, bool parameter)
+{
+    // The program's documents declare no entities; expanding a crafted chain of them is what a parser must
+    // never be asked to do.
+    const char* sources[] = {entityName};
+    const wchar_t* const* texts = decodeTexts(sources, 1);
+    throw SAXParseException(7, 0,
+                            std::wstring(parameter ? L"parameter entity " : L"entity ") + L"\"" + texts[0] +
+                                L"\" is declared: documents that declare entities are not read",
+                            getLocator());
 }
 
 void Parser::unparsedEntityDecl(const char* entityName, const char* base, const char* systemId, const char* publicId,

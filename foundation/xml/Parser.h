@@ -66,6 +66,7 @@ private:
     void characterData(const char* text, int length);
     void defaultData(const char* text, int length);
     void notationDecl(const char* notationName, const char* base, const char* systemId, const char* publicId);
+    [[noreturn]] void entityDecl(const char* entityName, bool parameter);
     void unparsedEntityDecl(const char* entityName, const char* base, const char* systemId, const char* publicId,
                             const char* notationName);
 
