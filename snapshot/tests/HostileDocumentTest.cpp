@@ -1,0 +1,134 @@
+// Crafted documents: each is refused at its position with the reader's message, or read whole.
+#include "foundation/xml/SAXParseException.h"
+#include "schema/Database.h"
+#include "schema/Schema.h"
+#include "schema/Table.h"
+#include "schema/TableOrgExternal.h"
+#include "snapshot/tests/SnapshotReaderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace orvo::schema {
+namespace {
+
+struct HostileDocument {
+    const char* name;
+    std::function<std::string()> document;
+    /// Empty when the document is read; else the code, message and position of its refusal.
+    std::wstring message;
+    int code = 0;
+    int line = 0;
+    int column = 0;
+    /// Checks the model of a document that is read.
+    std::function<void(const Database&)> check = {};
+};
+
+void PrintTo(const HostileDocument& hostile, std::ostream* out)
+{
+    *out << hostile.name;
+}
+
+std::string dataFile(const char* name)
+{
+    return testing::readDataFile(name);
+}
+
+// Each entity doubles the one before: expanded, the last would be 2^100000 characters long, and a recursive
+// expansion 100,000 frames deep.
+std::string chainedEntities()
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<!DOCTYPE database-archive [\n"
+                       "<!ENTITY e0 \"x\">\n";
+    constexpr int kEntities = 100000;
+    for (int idx = 1; idx < kEntities; ++idx)
+        text += "<!ENTITY e" + std::to_string(idx) + " \"&e" + std::to_string(idx - 1) + ";&e" +
+                std::to_string(idx - 1) + ";\">\n";
+    text += "]>\n<database-archive version=\"3.13\" server-type=\"Oracle10g\" >\n<schema name=\"&e" +
+            std::to_string(kEntities - 1) + ";\" />\n</database-archive>\n";
+    return text;
+}
+
+constexpr std::size_t kLongAttribute = 64u << 20;
+
+std::string longAttribute()
+{
+    std::string spec(kLongAttribute, 'a');
+    for (std::size_t pos = 0; pos < spec.size(); pos += 4096)
+        spec[pos] = static_cast<char>('0' + pos / 4096 % 10);
+    return testing::snapshotDocument(
+        "version=\"3.13\" server-type=\"Oracle10g\"",
+        "<schema name=\"APP\" >\n<table name=\"EXT\" >\n"
+        "<column name=\"A\" ><sql-datatype type=\"NUMBER\" /></column>\n<organization>\n"
+        "<external-table driver-type-name=\"ORACLE_LOADER\" default-dir-name=\"DATA_DIR\" >\n"
+        "<location spec=\"" +
+            spec + "\" />\n</external-table>\n</organization>\n</table>\n</schema>\n");
+}
+
+void checkLongAttribute(const Database& database)
+{
+    const Table* table = database.findTable(sql::QualifiedName(L"APP", L"EXT"));
+    ASSERT_NE(table, nullptr);
+    const auto* organization = dynamic_cast<const TableOrgExternal*>(table->getOrganization());
+    ASSERT_NE(organization, nullptr);
+    ASSERT_EQ(organization->getLocationCount(), 1u);
+    const std::wstring& spec = organization->getLocationSpec(0);
+    ASSERT_EQ(spec.size(), kLongAttribute);
+    EXPECT_EQ(spec.substr(0, 5), L"0aaaa");
+    EXPECT_EQ(spec.substr(kLongAttribute - 4096, 2), L"3a");
+    EXPECT_EQ(spec.back(), L'a');
+}
+
+void checkWriterGolden(const Database& database)
+{
+    const Table* table = database.findTable(sql::QualifiedName(L"APP", L"EMP"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_NE(table->getPrimaryKey(), nullptr);
+}
+
+class HostileDocumentTest : public ::testing::TestWithParam<HostileDocument> {};
+
+TEST_P(HostileDocumentTest, isRefusedAtItsPositionOrReadWhole)
+{
+    const HostileDocument& hostile = GetParam();
+    const std::string document = hostile.document();
+    if (hostile.message.empty()) {
+        std::unique_ptr<Database> database;
+        ASSERT_NO_THROW(database = testing::readSnapshot(document));
+        ASSERT_NE(database, nullptr);
+        if (hostile.check)
+            hostile.check(*database);
+        return;
+    }
+    try {
+        testing::readSnapshot(document);
+        FAIL() << "read";
+    } catch (const XmlSaxParser::SAXParseException& error) {
+        EXPECT_EQ(error.getMessage(), hostile.message);
+        EXPECT_EQ(error.getCode(), hostile.code);
+        EXPECT_EQ(error.getLineNumber(), hostile.line);
+        EXPECT_EQ(error.getColumnNumber(), hostile.column);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Snapshot, HostileDocumentTest,
+    ::testing::Values(
+        HostileDocument{
+            "twoPrimaryKeysWithAForeignKeyToTheFirst", [] { return dataFile("hostile/two-primary-keys.xml"); },
+            L"A table cannot have more than one primary key.  Error within element \"primary-key\"", 2, 15, 7},
+        HostileDocument{"lobStorageWithTwoIndexes", [] { return dataFile("hostile/lob-storage-two-indexes.xml"); },
+                        L"LOB storage cannot have more than one index.  Error within element \"index\"", 2, 14, 39},
+        HostileDocument{"chainOf100000EntityDeclarations", chainedEntities,
+                        L"entity \"e0\" is declared: documents that declare entities are not read", 7, 3, 13},
+        HostileDocument{"attributeOf64MB", longAttribute, {}, 0, 0, 0, checkLongAttribute},
+        HostileDocument{
+            "writersFullGolden", [] { return dataFile("writer-full.xml"); }, {}, 0, 0, 0, checkWriterGolden}),
+    [](const ::testing::TestParamInfo<HostileDocument>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace orvo::schema
