@@ -200,4 +200,48 @@ void BM_RawExpatSameFile(benchmark::State& state)
 }
 BENCHMARK(BM_RawExpatSameFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One long text, 1 MB against 64 MB: a procedure's source (character data), or (argument 1) a location's file
+// specification, an attribute, which Expat holds as one token across every piece it is fed. Equal rates (bytes
+// per second) at both sizes show that reading grows linearly with the text's length.
+std::string longTextDocument(bool attribute, std::size_t size)
+{
+    std::string text(size, 'a');
+    for (std::size_t pos = 63; pos < size; pos += 64)
+        text[pos] = '\n';
+    const std::string body =
+        attribute ? "<table name=\"EXT\" >\n<column name=\"A\" ><sql-datatype type=\"NUMBER\" /></column>\n"
+                    "<organization>\n<external-table driver-type-name=\"ORACLE_LOADER\" default-dir-name=\"D\" >\n"
+                    "<location spec=\"" +
+                        text + "\" />\n</external-table>\n</organization>\n</table>\n"
+                  : "<procedure name=\"P\" >\n<source>" + text + "</source>\n</procedure>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<database-archive version=\"3.13\" server-type=\"Oracle10g\" "
+           ">\n<schema name=\"APP\" >\n" +
+           body + "</schema>\n</database-archive>\n";
+}
+
+void BM_SnapshotLoadLongText(benchmark::State& state)
+{
+    const std::string bytes = longTextDocument(state.range(0) == 1, static_cast<std::size_t>(state.range(1)) << 20);
+    try {
+        for (auto _ : state) {
+            XmlSaxParser::Parser parser(orvo::schema::getSnapshotEltTable());
+            parser.parse(bytes.data(), static_cast<unsigned>(bytes.size()));
+            std::unique_ptr<orvo::schema::Database> database =
+                static_cast<orvo::schema::DocumentElt*>(parser.getDocumentEltHandler())->releaseDatabase();
+            benchmark::DoNotOptimize(database.get());
+        }
+    } catch (const std::exception& error) {
+        state.SkipWithError((std::string("the snapshot reader cannot read this document: ") + error.what()).c_str());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_SnapshotLoadLongText)
+    ->ArgNames({"attribute", "MB"})
+    ->Args({0, 1})
+    ->Args({0, 64})
+    ->Args({1, 1})
+    ->Args({1, 64})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 } // namespace
