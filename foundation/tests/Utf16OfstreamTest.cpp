@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -354,3 +355,48 @@ TEST_F(Utf16Ofstream, unknownCodePageIsRefused)
 }
 
 } // namespace
+
+// A killed save leaves ".name.PID.XXXXXX" beside its target: the next save of that target removes the files of
+// processes that are gone, and keeps those of a running process and of other targets.
+TEST_F(Utf16Ofstream, replacingRemovesTheStaleTemporaryFilesOfItsTarget)
+{
+    const std::string running = ".s.xml." + std::to_string(::getpid()) + ".abc123";
+    write(path(".s.xml.99999998.abc123"), "killed");
+    write(path(running.c_str()), "running");
+    write(path(".t.xml.99999998.abc123"), "other target");
+    write(path(".s.xml.99999998.ABC123"), "not a name of ours");
+    {
+        utf16_ofstream out;
+        out.open(path("s.xml"), 65001, false, transcode::OpenMode::Replace);
+        out << L"new";
+        out.close();
+    }
+    std::vector<std::string> names = entries();
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected{".s.xml.99999998.ABC123", running, ".t.xml.99999998.abc123", "s.xml"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(read(path("s.xml")), "new");
+}
+
+TEST_F(Utf16Ofstream, anOwnerOnlyReplacementLeavesTheOldFilesModeUntilItIsInPlace)
+{
+    const std::wstring file = path("secret.xml");
+    write(file, "old");
+    fs::permissions(fs::path(file), fs::perms(0644));
+    try {
+        utf16_ofstream out;
+        out.open(file, 65001, false, transcode::OpenMode::ReplaceOwnerOnly);
+        out << L"new";
+        struct stat info {};
+        ASSERT_EQ(::stat(fs::path(file).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0644u);
+        throw std::runtime_error("the save fails");
+    } catch (const std::runtime_error&) {
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(fs::path(file).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(read(file), "old");
+    EXPECT_EQ(entries(), std::vector<std::string>{"secret.xml"});
+}

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -29,18 +30,66 @@ std::wstring errorText(int error)
     }
 }
 
-/// ".name.XXXXXX" beside the target, with six random letters and digits.
+constexpr char kSymbols[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kRandomSymbols = 6;
+
+/// ".name.PID.XXXXXX" beside the target: the writing process, then six random letters and digits.
 std::string tempNameBeside(const std::string& target, std::random_device& random)
 {
-    static constexpr char kSymbols[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     const std::filesystem::path path(target);
     std::string name(1, '.');
     name += path.filename().string();
     name += '.';
+    name += std::to_string(::getpid());
+    name += '.';
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kSymbols - 2);
-    for (int idx = 0; idx < 6; ++idx)
+    for (std::size_t idx = 0; idx < kRandomSymbols; ++idx)
         name += kSymbols[pick(random)];
     return (path.parent_path() / name).string();
+}
+
+/// The process that wrote a temporary file of the target, or 0 when the name is not one of ours.
+pid_t writerOfTempName(const std::string& name, const std::string& targetName)
+{
+    const std::string prefix = "." + targetName + ".";
+    if (name.size() <= prefix.size() + kRandomSymbols + 1 || name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    const std::size_t dot = name.size() - kRandomSymbols - 1;
+    if (name[dot] != '.' || name.find_first_not_of(kSymbols, dot + 1, sizeof kSymbols - 1) != std::string::npos)
+        return 0;
+    long pid = 0;
+    for (std::size_t pos = prefix.size(); pos < dot; ++pos) {
+        if (name[pos] < '0' || name[pos] > '9' || pid > 99999999)
+            return 0;
+        pid = pid * 10 + (name[pos] - '0');
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// A save that was killed leaves its temporary file behind. The next save of the same target removes those of
+// its own user whose process is gone; a save still running in another process keeps its file.
+void removeStaleTempFiles(const std::string& target) noexcept
+{
+    try {
+        const std::filesystem::path path(target);
+        const std::string targetName = path.filename().string();
+        const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            const pid_t writer = writerOfTempName(name, targetName);
+            if (writer <= 0 || writer == ::getpid())
+                continue;
+            struct stat info {};
+            if (::lstat(entry->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+                continue;
+            if (::kill(writer, 0) != 0 && errno == ESRCH)
+                ::unlink(entry->path().c_str());
+        }
+    } catch (...) {
+        // Cleaning up is a courtesy: the save goes on without it.
+    }
 }
 
 } // namespace
@@ -80,7 +129,7 @@ void utf16_ofstreambuf::open(const std::wstring& fileName, OpenMode mode)
     const std::string path = Win32::WideCharToMultiByte(fileName);
     targetPath_ = path;
     int fd = -1;
-    if (mode == OpenMode::Replace) {
+    if (mode == OpenMode::Replace || mode == OpenMode::ReplaceOwnerOnly) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
             // Replace the file the link points to, not the link.
@@ -96,10 +145,15 @@ void utf16_ofstreambuf::open(const std::wstring& fileName, OpenMode mode)
         } else {
             if (exists && ::faccessat(AT_FDCWD, targetPath_.c_str(), W_OK, AT_EACCESS) != 0)
                 throw fileError(L"Unable to open file ", L" for output", errno);
+            removeStaleTempFiles(targetPath_);
+            // Owner-only from its creation: the temporary file is the only one that ever holds the text, and
+            // the old file keeps its mode until the rename replaces it.
+            const bool ownerOnly = mode == OpenMode::ReplaceOwnerOnly;
             std::random_device random;
             for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
                 tempPath_ = tempNameBeside(targetPath_, random);
-                fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+                fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                            exists || ownerOnly ? 0600 : 0666);
                 if (fd < 0 && errno != EEXIST)
                     break;
             }
@@ -109,7 +163,7 @@ void utf16_ofstreambuf::open(const std::wstring& fileName, OpenMode mode)
                 throw fileError(L"Unable to open file ", L" for output", error);
             }
             if (exists)
-                static_cast<void>(::fchmod(fd, info.st_mode & 07777));
+                static_cast<void>(::fchmod(fd, info.st_mode & (ownerOnly ? S_IRUSR | S_IWUSR : 07777)));
         }
     }
     if (mode_ == OpenMode::InPlace) {

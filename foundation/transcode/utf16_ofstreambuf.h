@@ -16,6 +16,8 @@ enum class OpenMode {
     /// Written to a temporary file beside the target and renamed into place by a successful
     /// close, so that a failure never leaves a truncated file under the target's name.
     Replace,
+    /// As Replace, the new file readable and writable by its owner only (from its creation on).
+    ReplaceOwnerOnly,
     /// Created or emptied and written in place, every write at the end (the log file).
     InPlace,
 };

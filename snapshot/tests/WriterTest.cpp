@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -255,6 +256,54 @@ TEST(XmlSerializePasswordTest, aFileWithPasswordsIsReadableByItsOwnerOnly)
         EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
         EXPECT_TRUE(contains(readFile(file), "password=\"tiger\""));
     }
+}
+
+// While a save with passwords runs, nothing stands under the target's name but the old file, with its own mode.
+TEST(XmlSerializePasswordTest, aSaveWithPasswordsTouchesTheTargetOnlyWhenComplete)
+{
+    struct Probe {
+        std::filesystem::path target;
+        bool targetSeen = false;
+    };
+    const auto model = testsupport::buildSnapshotModel();
+    ScratchFolder folder;
+    SnapshotSaveSettings settings;
+    settings.options = kAll;
+
+    Probe fresh{folder.path() / "fresh.xml"};
+    SnapshotWriter writer;
+    writer.setProgressCallback(
+        [](void* context, unsigned) {
+            auto* probe = static_cast<Probe*>(context);
+            probe->targetSeen = probe->targetSeen || std::filesystem::exists(probe->target);
+            return 0;
+        },
+        &fresh);
+    writer.write(wide(fresh.target), *model, nullptr, settings);
+    EXPECT_FALSE(fresh.targetSeen);
+
+    Probe existing{folder.path() / "existing.xml"};
+    {
+        std::ofstream(existing.target) << "old";
+        std::filesystem::permissions(existing.target, std::filesystem::perms(0644));
+    }
+    writer.setProgressCallback(
+        [](void* context, unsigned) -> int {
+            static_cast<Probe*>(context)->targetSeen = true;
+            throw std::runtime_error("killed");
+        },
+        &existing);
+    EXPECT_THROW(writer.write(wide(existing.target), *model, nullptr, settings), std::runtime_error);
+    EXPECT_TRUE(existing.targetSeen);
+    struct stat info {};
+    ASSERT_EQ(::stat(existing.target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(readFile(existing.target), "old");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"existing.xml", "fresh.xml"}));
 }
 
 TEST(XmlSerializeLayoutTest, sysAsReferencedSchemaIsWrittenWithOnlyItsDirectories)
