@@ -224,10 +224,8 @@ void BM_SnapshotLoadLongText(benchmark::State& state)
     const std::string bytes = longTextDocument(state.range(0) == 1, static_cast<std::size_t>(state.range(1)) << 20);
     try {
         for (auto _ : state) {
-            XmlSaxParser::Parser parser(orvo::schema::getSnapshotEltTable());
-            parser.parse(bytes.data(), static_cast<unsigned>(bytes.size()));
             std::unique_ptr<orvo::schema::Database> database =
-                static_cast<orvo::schema::DocumentElt*>(parser.getDocumentEltHandler())->releaseDatabase();
+                orvo::schema::SnapshotReader().read(bytes.data(), bytes.size());
             benchmark::DoNotOptimize(database.get());
         }
     } catch (const std::exception& error) {
