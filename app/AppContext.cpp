@@ -5,6 +5,7 @@
 #include "app/MessageService.h"
 #include "app/ShellService.h"
 #include "app/TApplicationSettings.h"
+#include "app/TDatabaseSessions.h"
 #include "app/TMainForm.h"
 
 #include <QLockFile>

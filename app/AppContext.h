@@ -17,6 +17,7 @@ class HelpService;
 class MessageService;
 class ShellService;
 class TApplicationSettings;
+class TDatabaseSessions;
 class TMainForm;
 
 class AppContext {
@@ -44,6 +45,8 @@ public:
     std::unique_ptr<TMainForm> mainForm;
     /// Held for the life of the process in single-instance mode.
     std::unique_ptr<QLockFile> instanceLock;
+    /// The open sessions and the login history; destroyed before the settings are written.
+    std::unique_ptr<TDatabaseSessions> databaseSessions;
 };
 
 } // namespace orvo

@@ -7,6 +7,7 @@
 #include "app/QtMessageService.h"
 #include "app/QtShellService.h"
 #include "app/TApplicationSettings.h"
+#include "app/TDatabaseSessions.h"
 #include "app/TMainForm.h"
 #include "foundation/transcode/win32_ofstreambuf.h"
 
@@ -78,6 +79,8 @@ int runProgram(AppContext& context)
 
     if (context.settings->getEnableLogging())
         openLog(context);
+    context.databaseSessions =
+        std::make_unique<TDatabaseSessions>(*context.settings, context.logStream, context.messages.get());
 
     auto* application = qobject_cast<OrvoApplication*>(QCoreApplication::instance());
     if (application != nullptr)
@@ -94,6 +97,7 @@ int runProgram(AppContext& context)
     if (application != nullptr)
         application->setMessageService(nullptr);
     context.mainForm.reset();
+    context.databaseSessions.reset();
     context.settings->save();
     context.settings.reset();
     return 0;
