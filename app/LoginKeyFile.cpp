@@ -78,13 +78,20 @@ void LoginKeyFile::fail(const std::wstring& reason)
 
 void LoginKeyFile::read()
 {
-    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a pipe or device in its place cannot stall the start.
+    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) {
             state_ = State::Missing;
             return;
         }
         fail(L"cannot be read: " + systemError(errno));
+        return;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        fail(L"is not a regular file");
         return;
     }
     std::string text;

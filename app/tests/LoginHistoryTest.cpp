@@ -344,4 +344,15 @@ TEST_F(LoginHistory, aKeyFileWithoutSixteenDigitsReadsAndStoresNoPasswordWithOne
     EXPECT_EQ(text.find(L"lion"), std::wstring::npos);
 }
 
+TEST_F(LoginHistory, aPipeInPlaceOfTheKeyFileNeitherBlocksNorServesAsKey)
+{
+    ASSERT_EQ(::mkfifo(keyFile().c_str(), 0600), 0);
+    auto history = load(passwordSection(L"3", enciphered("tiger")));
+    EXPECT_EQ(history->GetRecord(0)->GetPassword(), L"");
+    history->RecordLogin(L"orcl", L"scott", L"tiger");
+    history->Save();
+    EXPECT_EQ(settings->ini.readString(L"Login1", L"Encoding", L""), L"0");
+    EXPECT_NE(log.str().find(L"is not a regular file"), std::wstring::npos) << log.str();
+}
+
 } // namespace
