@@ -1,8 +1,8 @@
 #include "oraemu/BindReader.h"
 
 #include "oraemu/OraError.h"
-#include "oraemu/OracleDateTime.h"
-#include "oraemu/OracleNumber.h"
+#include "oraemu/values/OracleDateTime.h"
+#include "oraemu/values/OracleNumber.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 // Object names, synonyms, privileges and column types of the attached database, as one session sees them.
 #pragma once
 
-#include "oraemu/TranslationCatalog.h"
+#include "oraemu/sql/TranslationCatalog.h"
 
 #include <map>
 #include <set>

@@ -6,7 +6,7 @@
 #include "oraemu/SqliteErrors.h"
 #include "oraemu/SqliteStatement.h"
 #include "oraemu/TestHooks.h"
-#include "oraemu/Utf8.h"
+#include "oraemu/values/Utf8.h"
 
 #include <sqlite3.h>
 

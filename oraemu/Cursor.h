@@ -3,7 +3,7 @@
 
 #include "oraemu/CursorTypes.h"
 #include "oraemu/OraError.h"
-#include "oraemu/Translation.h"
+#include "oraemu/sql/Translation.h"
 
 #include <cstdint>
 #include <map>

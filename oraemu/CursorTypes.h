@@ -1,7 +1,7 @@
 // Buffers the caller hands to a cursor: defines for fetched columns, binds for placeholders.
 #pragma once
 
-#include "oraemu/OracleType.h"
+#include "oraemu/values/OracleType.h"
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,12 @@
 #include "oraemu/FetchWriter.h"
 
-#include "oraemu/DateFormat.h"
 #include "oraemu/OraError.h"
-#include "oraemu/OracleDateTime.h"
-#include "oraemu/OracleNumber.h"
 #include "oraemu/SessionState.h"
-#include "oraemu/SqliteValue.h"
-#include "oraemu/Utf8.h"
+#include "oraemu/values/DateFormat.h"
+#include "oraemu/values/OracleDateTime.h"
+#include "oraemu/values/OracleNumber.h"
+#include "oraemu/values/SqliteValue.h"
+#include "oraemu/values/Utf8.h"
 
 #include <sqlite3.h>
 

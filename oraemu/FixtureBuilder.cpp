@@ -5,8 +5,8 @@
 #include "oraemu/OraError.h"
 #include "oraemu/PasswordHash.h"
 #include "oraemu/Session.h"
-#include "oraemu/SqlTokenizer.h"
 #include "oraemu/SqliteStatement.h"
+#include "oraemu/sql/SqlTokenizer.h"
 
 #include <sqlite3.h>
 

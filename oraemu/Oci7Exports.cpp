@@ -5,7 +5,7 @@
 #include "oraemu/Registry.h"
 #include "oraemu/Session.h"
 #include "oraemu/TestHooks.h"
-#include "oraemu/Utf8.h"
+#include "oraemu/values/Utf8.h"
 
 #pragma GCC visibility push(default)
 #include "dbi/oracle/oci7.h"

@@ -1,15 +1,15 @@
 #include "oraemu/Session.h"
 
 #include "oraemu/Ascii.h"
-#include "oraemu/Charsets.h"
 #include "oraemu/DatabaseLocator.h"
-#include "oraemu/DateFormat.h"
 #include "oraemu/OraError.h"
 #include "oraemu/PasswordHash.h"
-#include "oraemu/SqlFunctions.h"
-#include "oraemu/SqlTranslator.h"
 #include "oraemu/SqliteStatement.h"
-#include "oraemu/Utf8.h"
+#include "oraemu/sql/SqlFunctions.h"
+#include "oraemu/sql/SqlTranslator.h"
+#include "oraemu/values/Charsets.h"
+#include "oraemu/values/DateFormat.h"
+#include "oraemu/values/Utf8.h"
 
 #include <sqlite3.h>
 

@@ -3,7 +3,7 @@
 
 #include "oraemu/Catalog.h"
 #include "oraemu/SessionState.h"
-#include "oraemu/Translation.h"
+#include "oraemu/sql/Translation.h"
 
 #include <atomic>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The values of a session that SQL functions and conversions read.
 #pragma once
 
-#include "oraemu/OracleDateTime.h"
+#include "oraemu/values/OracleDateTime.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "oraemu/SqliteErrors.h"
 
-#include "oraemu/Translation.h"
+#include "oraemu/sql/Translation.h"
 
 #include <sqlite3.h>
 

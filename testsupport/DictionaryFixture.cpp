@@ -1,8 +1,8 @@
 #include "testsupport/DictionaryFixture.h"
 
 #include "dbi/oracle/Oci7Library.h"
-#include "oraemu/DictionaryBuilder.h"
 #include "oraemu/TestHookApi.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include "dbi/Statement.h"
 #include "dbi/auto_statement.h"
 #include "dbi/oracle/Oracle7Driver.h"
-#include "oraemu/ServerProfile.h"
+#include "oraemu/dictionary/ServerProfile.h"
 
 namespace orvo::testsupport {
 

@@ -1,7 +1,7 @@
 #include "oraemu/demo/DemoDatabase.h"
 
-#include "oraemu/DictionaryBuilder.h"
-#include "oraemu/ServerProfile.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/dictionary/ServerProfile.h"
 
 #include <stdexcept>
 #include <utility>

@@ -3,8 +3,8 @@
 #include "DictionaryQueries.h"
 #include "OciLibrary.h"
 
-#include "oraemu/DictionaryBuilder.h"
-#include "oraemu/ServerProfile.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/dictionary/ServerProfile.h"
 #include "testsupport/DictionaryFixture.h"
 
 #include <gtest/gtest.h>

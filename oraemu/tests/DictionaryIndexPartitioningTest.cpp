@@ -8,8 +8,8 @@
 #include "dbi/ResultSet.h"
 #include "dbi/Statement.h"
 #include "dbi/auto_statement.h"
-#include "oraemu/DictionaryBuilder.h"
-#include "oraemu/ServerProfile.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/dictionary/ServerProfile.h"
 
 #include <gtest/gtest.h>
 

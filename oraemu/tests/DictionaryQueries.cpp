@@ -9,8 +9,8 @@
 #include "dbi/Statement.h"
 #include "dbi/auto_statement.h"
 #include "dbi/oracle/Oracle7Driver.h"
-#include "oraemu/DictionaryObjects.h"
-#include "oraemu/ServerProfile.h"
+#include "oraemu/dictionary/DictionaryObjects.h"
+#include "oraemu/dictionary/ServerProfile.h"
 #include "testsupport/DictionaryFixture.h"
 
 #include <gtest/gtest.h>

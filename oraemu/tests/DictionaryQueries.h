@@ -4,7 +4,7 @@
 
 #include "OciLibrary.h"
 
-#include "oraemu/DictionaryBuilder.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
 #include "testsupport/ParseAllHarness.h"
 
 #include <gtest/gtest.h>

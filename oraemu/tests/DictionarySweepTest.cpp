@@ -8,8 +8,8 @@
 #include "dbi/SQLException.h"
 #include "dbi/Statement.h"
 #include "dbi/auto_statement.h"
-#include "oraemu/DictionaryObjects.h"
-#include "oraemu/ServerProfile.h"
+#include "oraemu/dictionary/DictionaryObjects.h"
+#include "oraemu/dictionary/ServerProfile.h"
 #include "testsupport/DictionaryFixture.h"
 
 #include <gtest/gtest.h>

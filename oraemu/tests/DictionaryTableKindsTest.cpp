@@ -8,9 +8,9 @@
 #include "dbi/SQLException.h"
 #include "dbi/Statement.h"
 #include "dbi/auto_statement.h"
-#include "oraemu/DictionaryBuilder.h"
-#include "oraemu/DictionaryObjects.h"
-#include "oraemu/ServerProfile.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/dictionary/DictionaryObjects.h"
+#include "oraemu/dictionary/ServerProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "dbi/auto_statement.h"
 #include "dbi/oracle/OraSession.h"
 #include "dbi/oracle/Oracle7Driver.h"
-#include "oraemu/DictionaryBuilder.h"
-#include "oraemu/ServerProfile.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/dictionary/ServerProfile.h"
 #include "testsupport/ParseAllHarness.h"
 
 #include <gtest/gtest.h>

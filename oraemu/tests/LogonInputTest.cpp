@@ -1,7 +1,7 @@
 // Logging on: connect strings that name no database, and passwords compared as the server's release did.
 #include "OciLibrary.h"
-#include "oraemu/DictionaryBuilder.h"
-#include "oraemu/ServerProfile.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/dictionary/ServerProfile.h"
 
 #include <gtest/gtest.h>
 

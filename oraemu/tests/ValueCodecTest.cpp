@@ -1,8 +1,8 @@
 // The emulator's own encoders against the golden byte forms.
 #include "TestData.h"
 
-#include "oraemu/OracleDateTime.h"
-#include "oraemu/OracleNumber.h"
+#include "oraemu/values/OracleDateTime.h"
+#include "oraemu/values/OracleNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,286 @@
+#include "oraemu/sql/DdlRewriter.h"
+
+#include <utility>
+
+namespace oraemu {
+
+bool DdlRewriter::isAnyOf(const SqlNode& node, std::initializer_list<const char*> words) const
+{
+    for (const char* word : words) {
+        if (isWord(node, word))
+            return true;
+    }
+    return false;
+}
+
+bool DdlRewriter::isColumnAttribute(const SqlNode& node) const
+{
+    // The words after which a column definition's type ends.
+    return isAnyOf(node, {"DEFAULT", "CONSTRAINT", "NOT", "NULL", "PRIMARY", "UNIQUE", "CHECK", "REFERENCES"});
+}
+
+DdlRewriter::Name DdlRewriter::readName(const NodeList& nodes, std::size_t& at) const
+{
+    if (at >= nodes.size() || !isName(nodes[at]))
+        failAt(903, nodes, at);
+    Name name{context_.currentSchema, nameOf(nodes[at]), at};
+    ++at;
+    if (at + 1 < nodes.size() && isSymbol(nodes[at], ".") && isName(nodes[at + 1])) {
+        name.owner = name.object;
+        name.object = nameOf(nodes[at + 1]);
+        at += 2;
+    }
+    return name;
+}
+
+ResolvedObject DdlRewriter::resolve(const NodeList& nodes, const Name& name, ObjectAccess access) const
+{
+    try {
+        return context_.catalog->resolve(name.owner, name.object, access);
+    } catch (OraError& error) {
+        error.setOffset(offsetOf(nodes[name.at]));
+        throw;
+    }
+}
+
+void DdlRewriter::create(NodeList& nodes)
+{
+    std::size_t i = 1;
+    bool replace = false;
+    if (i + 1 < nodes.size() && isWord(nodes[i], "OR") && isWord(nodes[i + 1], "REPLACE")) {
+        replace = true;
+        i += 2;
+    }
+    while (i < nodes.size() && isAnyOf(nodes[i], {"FORCE", "NOFORCE", "GLOBAL", "TEMPORARY"}))
+        ++i;
+    bool unique = false;
+    if (i < nodes.size() && isAnyOf(nodes[i], {"UNIQUE", "BITMAP"})) {
+        unique = isWord(nodes[i], "UNIQUE");
+        ++i;
+    }
+    if (i >= nodes.size() || !isAnyOf(nodes[i], {"TABLE", "VIEW", "INDEX"}))
+        failAt(901, nodes, i);
+    const std::string what = nameOf(nodes[i]);
+    ++i;
+    const Name name = readName(nodes, i);
+    // Objects are made in the session's own schema; only SYS makes them elsewhere.
+    if (name.owner != context_.user && context_.user != "SYS")
+        fail(ora::kInsufficientPrivileges, nodes[name.at]);
+    const std::string stored = context_.catalog->storedNameFor(name.owner, name.object);
+    const int origin = nodes[name.at].token;
+    NodeList out;
+    if (what == "VIEW") {
+        result_.functionCode = 10;
+        if (replace)
+            result_.preStatements.push_back("DROP VIEW IF EXISTS sys." + SqlEmitter::quoted(stored));
+        out.push_back(SqlNode::makeText("CREATE VIEW sys." + SqlEmitter::quoted(stored), origin));
+        createView(nodes, i, out);
+    } else if (what == "INDEX") {
+        result_.functionCode = 20;
+        if (i >= nodes.size() || !isWord(nodes[i], "ON"))
+            failAt(ora::kMissingKeyword, nodes, i);
+        ++i;
+        const ResolvedObject table = resolve(nodes, readName(nodes, i), ObjectAccess::Ddl);
+        if (i >= nodes.size() || nodes[i].kind != SqlNode::Kind::Group)
+            failAt(ora::kMissingLeftParenthesis, nodes, i);
+        out.push_back(SqlNode::makeText(std::string(unique ? "CREATE UNIQUE INDEX sys." : "CREATE INDEX sys.") +
+                                            SqlEmitter::quoted(stored) + " ON " + SqlEmitter::quoted(table.storedName),
+                                        origin));
+        out.push_back(std::move(nodes[i]));
+    } else {
+        result_.functionCode = 1;
+        out.push_back(SqlNode::makeText("CREATE TABLE sys." + SqlEmitter::quoted(stored), origin));
+        createTable(nodes, i, out);
+    }
+    nodes = std::move(out);
+}
+
+void DdlRewriter::createView(NodeList& nodes, std::size_t i, NodeList& out)
+{
+    if (i < nodes.size() && nodes[i].kind == SqlNode::Kind::Group && !isQueryGroup(nodes[i]))
+        out.push_back(std::move(nodes[i++])); // the column names
+    if (i >= nodes.size() || !isWord(nodes[i], "AS"))
+        failAt(ora::kMissingKeyword, nodes, i);
+    out.push_back(SqlNode::makeText("AS", nodes[i].token));
+    ++i;
+    NodeList query;
+    while (i < nodes.size()) {
+        // WITH READ ONLY and WITH CHECK OPTION end the query; any other WITH begins a factoring clause.
+        if (isWord(nodes[i], "WITH") && i + 1 < nodes.size() && isAnyOf(nodes[i + 1], {"READ", "CHECK"}))
+            break;
+        query.push_back(std::move(nodes[i++]));
+    }
+    if (!startsQuery(query))
+        failAtEnd(928);
+    // A view may only name objects of its own database, so its body goes without the schema.
+    setUnqualified(true);
+    processQuery(query, 0, nullptr, nullptr);
+    setUnqualified(false);
+    for (auto& node : query)
+        out.push_back(std::move(node));
+}
+
+void DdlRewriter::createTable(NodeList& nodes, std::size_t i, NodeList& out)
+{
+    if (i < nodes.size() && nodes[i].kind == SqlNode::Kind::Group) {
+        SqlNode definitions = std::move(nodes[i++]);
+        const auto separators = commas(definitions.children);
+        auto elements = split(std::move(definitions.children), separators);
+        for (auto& element : elements) {
+            if (element.empty())
+                failAtEnd(904);
+            element = tableElement(std::move(element));
+        }
+        out.push_back(SqlNode::makeGroup(joinWithCommas(std::move(elements)), definitions.token));
+    }
+    // Physical attributes (TABLESPACE, STORAGE ...) are dropped; AS makes the table from a query.
+    while (i < nodes.size() && !isWord(nodes[i], "AS"))
+        ++i;
+    if (i < nodes.size()) {
+        out.push_back(SqlNode::makeText("AS", nodes[i].token));
+        NodeList query(std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i) + 1),
+                       std::make_move_iterator(nodes.end()));
+        if (!startsQuery(query))
+            failAtEnd(928);
+        processQuery(query, 0, nullptr, nullptr);
+        for (auto& node : query)
+            out.push_back(std::move(node));
+    }
+}
+
+NodeList DdlRewriter::tableElement(NodeList element)
+{
+    NodeList rebuilt;
+    std::size_t k = 0;
+    const bool tableConstraint = isAnyOf(element[0], {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"});
+    if (!tableConstraint) {
+        if (!isName(element[0]))
+            fail(ora::kInvalidIdentifier, element[0]);
+        rebuilt.push_back(std::move(element[k++]));
+        rebuilt.push_back(declaredType(element, k));
+    }
+    Scope none;
+    while (k < element.size()) {
+        if (isWord(element[k], "DEFAULT")) {
+            std::size_t end = ++k;
+            while (end < element.size() && !isColumnAttribute(element[end]))
+                ++end;
+            NodeList expression(std::make_move_iterator(element.begin() + static_cast<std::ptrdiff_t>(k)),
+                                std::make_move_iterator(element.begin() + static_cast<std::ptrdiff_t>(end)));
+            processExpression(expression, none);
+            rebuilt.push_back(SqlNode::makeText("DEFAULT", -1));
+            rebuilt.push_back(SqlNode::makeGroup(std::move(expression)));
+            k = end;
+        } else if (isWord(element[k], "CHECK") && k + 1 < element.size() &&
+                   element[k + 1].kind == SqlNode::Kind::Group) {
+            rebuilt.push_back(std::move(element[k]));
+            processExpression(element[k + 1].children, none);
+            rebuilt.push_back(std::move(element[k + 1]));
+            k += 2;
+        } else if (isWord(element[k], "REFERENCES")) {
+            rebuilt.push_back(std::move(element[k++]));
+            const Name parentName = readName(element, k);
+            const ResolvedObject parent = resolve(element, parentName, ObjectAccess::Select);
+            // A foreign key names its parent without a schema: both live in the same database file.
+            rebuilt.push_back(SqlNode::makeText(SqlEmitter::quoted(parent.storedName), element[parentName.at].token));
+        } else if (isWord(element[k], "USING")) {
+            ++k;
+            while (k < element.size() && !isAnyOf(element[k], {"ENABLE", "DISABLE"}))
+                ++k;
+        } else if (isWord(element[k], "INITIALLY") ||
+                   (isWord(element[k], "NOT") && k + 1 < element.size() && isWord(element[k + 1], "DEFERRABLE"))) {
+            k += 2;
+        } else if (isAnyOf(element[k],
+                           {"ENABLE", "DISABLE", "VALIDATE", "NOVALIDATE", "RELY", "NORELY", "DEFERRABLE"})) {
+            // Constraint states have no SQLite counterpart.
+            ++k;
+        } else {
+            rebuilt.push_back(std::move(element[k++]));
+        }
+    }
+    return rebuilt;
+}
+
+SqlNode DdlRewriter::declaredType(const NodeList& element, std::size_t& k) const
+{
+    // The type as Oracle writes it ("VARCHAR2(10 CHAR)", "TIMESTAMP(6) WITH TIME ZONE"), quoted when
+    // SQLite's type syntax would not take it.
+    std::string type;
+    bool plain = true;
+    bool afterGroup = false;
+    const int origin = k < element.size() ? element[k].token : -1;
+    while (k < element.size() && !isColumnAttribute(element[k])) {
+        const SqlNode& part = element[k];
+        if (part.kind == SqlNode::Kind::Group) {
+            type += '(';
+            bool first = true;
+            for (const SqlNode& child : part.children) {
+                const SqlToken* t = token(child);
+                if (t == nullptr)
+                    fail(ora::kInvalidIdentifier, child);
+                if (t->value == ",") {
+                    type += ',';
+                    first = true;
+                    continue;
+                }
+                if (!first) {
+                    type += ' ';
+                    plain = false;
+                }
+                type += t->value;
+                first = false;
+            }
+            type += ')';
+            afterGroup = true;
+        } else {
+            const SqlToken* t = token(part);
+            if (t == nullptr || (t->kind != TokenKind::Word && t->kind != TokenKind::Number))
+                fail(ora::kInvalidIdentifier, part);
+            plain = plain && !afterGroup;
+            if (!type.empty())
+                type += ' ';
+            type += t->value;
+        }
+        ++k;
+    }
+    if (type.empty())
+        failAt(902, element, k);
+    if (type == "LONG")
+        type = "LONG TEXT"; // TEXT affinity: SQLite keeps LONG text exactly as written
+    return SqlNode::makeText(plain ? type : SqlEmitter::stringLiteral(type), origin);
+}
+
+void DdlRewriter::drop(NodeList& nodes)
+{
+    if (nodes.size() < 3)
+        failAtEnd(ora::kMissingKeyword);
+    if (!isAnyOf(nodes[1], {"TABLE", "VIEW", "INDEX"}))
+        fail(ora::kInvalidSqlStatement, nodes[1]);
+    const std::string what = nameOf(nodes[1]);
+    std::size_t i = 2;
+    const Name name = readName(nodes, i);
+    std::string stored;
+    if (what == "INDEX") {
+        if (name.owner != context_.user && context_.user != "SYS")
+            fail(ora::kInsufficientPrivileges, nodes[name.at]);
+        stored = context_.catalog->storedNameFor(name.owner, name.object);
+    } else {
+        // Only an unqualified name takes synonyms into account, as for queries.
+        const bool qualified = i > name.at + 1;
+        try {
+            stored = context_.catalog
+                         ->resolve(qualified ? std::optional<std::string>(name.owner) : std::nullopt, name.object,
+                                   ObjectAccess::Ddl)
+                         .storedName;
+        } catch (OraError& error) {
+            error.setOffset(offsetOf(nodes[name.at]));
+            throw;
+        }
+    }
+    result_.functionCode = what == "TABLE" ? 8 : (what == "VIEW" ? 7 : 21);
+    NodeList out;
+    out.push_back(SqlNode::makeText("DROP " + what + " sys." + SqlEmitter::quoted(stored), nodes[name.at].token));
+    nodes = std::move(out);
+}
+
+} // namespace oraemu

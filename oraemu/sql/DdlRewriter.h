@@ -1,0 +1,38 @@
+// CREATE and DROP of tables, views and indexes, in SQLite's terms.
+#pragma once
+
+#include "oraemu/sql/SqlRewriter.h"
+
+#include <initializer_list>
+
+namespace oraemu {
+
+class DdlRewriter : public SqlRewriter {
+public:
+    using SqlRewriter::SqlRewriter;
+
+    /// CREATE [OR REPLACE] VIEW, CREATE TABLE (columns, constraints, AS query), CREATE [UNIQUE] INDEX.
+    void create(NodeList& nodes);
+    /// DROP TABLE, VIEW or INDEX.
+    void drop(NodeList& nodes);
+
+private:
+    /// [owner.]object as written, with the position of its first node.
+    struct Name {
+        std::string owner;
+        std::string object;
+        std::size_t at = 0;
+    };
+
+    Name readName(const NodeList& nodes, std::size_t& at) const;
+    ResolvedObject resolve(const NodeList& nodes, const Name& name, ObjectAccess access) const;
+    void createView(NodeList& nodes, std::size_t at, NodeList& out);
+    void createTable(NodeList& nodes, std::size_t at, NodeList& out);
+    /// A column definition or table constraint, with what SQLite cannot take left out.
+    NodeList tableElement(NodeList element);
+    SqlNode declaredType(const NodeList& element, std::size_t& at) const;
+    bool isAnyOf(const SqlNode& node, std::initializer_list<const char*> words) const;
+    bool isColumnAttribute(const SqlNode& node) const;
+};
+
+} // namespace oraemu

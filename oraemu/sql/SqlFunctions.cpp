@@ -1,0 +1,617 @@
+#include "oraemu/sql/SqlFunctions.h"
+
+#include "oraemu/OraError.h"
+#include "oraemu/SessionState.h"
+#include "oraemu/values/Charsets.h"
+#include "oraemu/values/DateFormat.h"
+#include "oraemu/values/NumberFormat.h"
+#include "oraemu/values/SqliteValue.h"
+#include "oraemu/values/Utf8.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace oraemu {
+
+namespace {
+
+using sqlitevalue::number;
+using sqlitevalue::resultNumber;
+using sqlitevalue::resultText;
+using sqlitevalue::text;
+
+SessionState& state(sqlite3_context* context)
+{
+    return *static_cast<SessionState*>(sqlite3_user_data(context));
+}
+
+/// Runs a function body; an OraError becomes the statement's error.
+template <typename F> void guarded(sqlite3_context* context, F&& body)
+{
+    try {
+        body();
+    } catch (const OraError& error) {
+        sqlite3_result_error(context, error.message().data(), static_cast<int>(error.message().size()));
+    } catch (const std::exception& error) {
+        const std::string message = errorText(ora::kInternal, error.what());
+        sqlite3_result_error(context, message.data(), static_cast<int>(message.size()));
+    }
+}
+
+long long integerArg(sqlite3_value* value)
+{
+    const auto n = number(value);
+    if (!n)
+        return 0;
+    const double v = n->toDouble();
+    return static_cast<long long>(std::trunc(v));
+}
+
+/// A date or timestamp stored as text, or nullopt when the text is none.
+std::optional<DateTimeValue> dateArg(sqlite3_value* value)
+{
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto content = text(value);
+    if (!content || content->size() < 10 || (*content)[4] != '-')
+        return std::nullopt;
+    return DateTimeValue::parse(*content);
+}
+
+void concat(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        std::string out;
+        for (int i = 0; i < argc; ++i) {
+            if (const auto part = text(argv[i]))
+                out += *part;
+        }
+        resultText(context, out);
+    });
+}
+
+void divide(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto left = number(argv[0]);
+        const auto right = number(argv[1]);
+        if (!left || !right) {
+            sqlite3_result_null(context);
+            return;
+        }
+        if (right->isZero())
+            throw OraError(ora::kDivisorZero);
+        const auto a = left->toInt64();
+        const auto b = right->toInt64();
+        if (a && b && *b != 0 && *a % *b == 0) {
+            sqlite3_result_int64(context, *a / *b);
+            return;
+        }
+        sqlite3_result_double(context, left->toDouble() / right->toDouble());
+    });
+}
+
+void substr(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto source = text(argv[0]);
+        if (!source || sqlitevalue::isNull(argv[1]) || (argc > 2 && sqlitevalue::isNull(argv[2]))) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const long long length = static_cast<long long>(utf8::length(*source));
+        long long start = integerArg(argv[1]);
+        if (start == 0)
+            start = 1;
+        if (start < 0)
+            start = length + start + 1;
+        if (start < 1 || start > length) {
+            sqlite3_result_null(context);
+            return;
+        }
+        long long count = argc > 2 ? integerArg(argv[2]) : length;
+        if (count < 1) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const std::size_t from = utf8::offsetOfChar(*source, static_cast<std::size_t>(start - 1));
+        const std::size_t to =
+            from + utf8::offsetOfChar(std::string_view(*source).substr(from), static_cast<std::size_t>(count));
+        resultText(context, source->substr(from, to - from));
+    });
+}
+
+void instr(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto haystack = text(argv[0]);
+        const auto needle = text(argv[1]);
+        if (!haystack || !needle || (argc > 2 && sqlitevalue::isNull(argv[2])) ||
+            (argc > 3 && sqlitevalue::isNull(argv[3]))) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const long long position = argc > 2 ? integerArg(argv[2]) : 1;
+        const long long occurrence = argc > 3 ? integerArg(argv[3]) : 1;
+        if (position == 0 || occurrence < 1) {
+            sqlite3_result_int64(context, 0);
+            return;
+        }
+        // Work on code points so that positions count characters.
+        std::u32string chars;
+        std::u32string pattern;
+        for (std::size_t pos = 0; pos < haystack->size();)
+            chars.push_back(utf8::decode(*haystack, pos));
+        for (std::size_t pos = 0; pos < needle->size();)
+            pattern.push_back(utf8::decode(*needle, pos));
+        const long long size = static_cast<long long>(chars.size());
+        long long found = 0;
+        long long seen = 0;
+        if (position > 0) {
+            for (long long i = position - 1; i + static_cast<long long>(pattern.size()) <= size; ++i) {
+                if (chars.compare(static_cast<std::size_t>(i), pattern.size(), pattern) == 0 && ++seen == occurrence) {
+                    found = i + 1;
+                    break;
+                }
+            }
+        } else {
+            for (long long i = size + position; i >= 0; --i) {
+                if (i + static_cast<long long>(pattern.size()) <= size &&
+                    chars.compare(static_cast<std::size_t>(i), pattern.size(), pattern) == 0 && ++seen == occurrence) {
+                    found = i + 1;
+                    break;
+                }
+            }
+        }
+        sqlite3_result_int64(context, found);
+    });
+}
+
+void upper(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto source = text(argv[0]);
+        source ? resultText(context, utf8::toUpper(*source)) : sqlite3_result_null(context);
+    });
+}
+
+void lower(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto source = text(argv[0]);
+        source ? resultText(context, utf8::toLower(*source)) : sqlite3_result_null(context);
+    });
+}
+
+void length(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto source = text(argv[0]);
+        source ? sqlite3_result_int64(context, static_cast<long long>(utf8::length(*source)))
+               : sqlite3_result_null(context);
+    });
+}
+
+void replace(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto source = text(argv[0]);
+        if (!source) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const auto search = text(argv[1]);
+        if (!search) {
+            resultText(context, *source);
+            return;
+        }
+        const std::string replacement = argc > 2 ? text(argv[2]).value_or(std::string()) : std::string();
+        std::string out;
+        std::size_t pos = 0;
+        for (;;) {
+            const std::size_t found = source->find(*search, pos);
+            if (found == std::string::npos)
+                break;
+            out.append(*source, pos, found - pos);
+            out += replacement;
+            pos = found + search->size();
+        }
+        out.append(*source, pos, std::string::npos);
+        resultText(context, out);
+    });
+}
+
+void toNumber(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        if (sqlitevalue::isNull(argv[0])) {
+            sqlite3_result_null(context);
+            return;
+        }
+        auto content = text(argv[0]);
+        if (argc > 1 && content) {
+            // Group separators and currency signs of the model are not part of the number.
+            std::string cleaned;
+            for (const char ch : *content) {
+                if (ch != ',' && ch != '$')
+                    cleaned += ch;
+            }
+            content = cleaned;
+        }
+        const auto value = OracleNumber::parse(content.value_or(std::string()));
+        if (!value)
+            throw OraError(ora::kInvalidNumber);
+        resultNumber(context, *value);
+    });
+}
+
+void toChar(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        if (sqlitevalue::isNull(argv[0])) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const auto model = argc > 1 ? text(argv[1]) : std::nullopt;
+        const int type = sqlite3_value_type(argv[0]);
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+            const auto value = number(argv[0]);
+            resultText(context, model ? NumberFormat::format(*value, *model) : value->toText());
+            return;
+        }
+        if (const auto date = dateArg(argv[0])) {
+            std::string_view format = state(context).dateFormat;
+            if (date->nanos != 0 || date->hasZone)
+                format = date->hasZone ? DateFormat::kDefaultTimestampTz : DateFormat::kDefaultTimestamp;
+            resultText(context, DateFormat::format(*date, model ? std::string_view(*model) : format));
+            return;
+        }
+        const auto content = text(argv[0]);
+        if (model) {
+            if (const auto value = OracleNumber::parse(*content)) {
+                resultText(context, NumberFormat::format(*value, *model));
+                return;
+            }
+        }
+        resultText(context, *content);
+    });
+}
+
+void toDate(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto content = text(argv[0]);
+        if (!content) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const std::string model =
+            argc > 1 ? text(argv[1]).value_or(state(context).dateFormat) : state(context).dateFormat;
+        const DateTimeValue& now = state(context).statementTime;
+        DateTimeValue value = DateFormat::parse(*content, model, now.year, now.month);
+        value.nanos = 0;
+        value.hasZone = false;
+        resultText(context, value.toText(false));
+    });
+}
+
+void sign(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto value = number(argv[0]);
+        if (!value)
+            sqlite3_result_null(context);
+        else
+            sqlite3_result_int64(context, value->isZero() ? 0 : (value->isNegative() ? -1 : 1));
+    });
+}
+
+void modulo(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto m = number(argv[0]);
+        const auto n = number(argv[1]);
+        if (!m || !n) {
+            sqlite3_result_null(context);
+            return;
+        }
+        if (n->isZero()) {
+            resultNumber(context, *m);
+            return;
+        }
+        const auto a = m->toInt64();
+        const auto b = n->toInt64();
+        if (a && b) {
+            sqlite3_result_int64(context, *a % *b); // C++ keeps the sign of the dividend, as Oracle does
+            return;
+        }
+        const double x = m->toDouble();
+        const double y = n->toDouble();
+        sqlite3_result_double(context, x - y * std::trunc(x / y));
+    });
+}
+
+void truncate(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        if (sqlitevalue::isNull(argv[0])) {
+            sqlite3_result_null(context);
+            return;
+        }
+        if (const auto date = dateArg(argv[0])) {
+            std::string model = "DD";
+            if (argc > 1)
+                model = utf8::toUpper(text(argv[1]).value_or("DD"));
+            DateTimeValue value = *date;
+            value.hour = value.minute = value.second = 0;
+            value.nanos = 0;
+            value.hasZone = false;
+            if (model == "MM" || model == "MON" || model == "MONTH")
+                value.day = 1;
+            else if (model == "YYYY" || model == "YEAR" || model == "YY" || model == "RR")
+                value.day = value.month = 1;
+            else if (model != "DD" && model != "DDD" && model != "J")
+                throw OraError(ora::kDateFormatNotRecognized);
+            resultText(context, value.toText(false));
+            return;
+        }
+        const auto value = number(argv[0]);
+        const long long digits = argc > 1 ? integerArg(argv[1]) : 0;
+        if (const auto integer = value->toInt64(); integer && digits >= 0) {
+            sqlite3_result_int64(context, *integer);
+            return;
+        }
+        const double scale = std::pow(10.0, static_cast<double>(digits));
+        const auto truncated = OracleNumber::fromDouble(std::trunc(value->toDouble() * scale) / scale);
+        resultNumber(context, truncated ? *truncated : *value);
+    });
+}
+
+/// LTRIM and RTRIM: the characters of the set (a blank when none is given) removed from one end.
+template <bool Left> void trimSet(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto source = text(argv[0]);
+        const auto set = argc > 1 ? text(argv[1]) : std::optional<std::string>(" ");
+        if (!source || !set) {
+            sqlite3_result_null(context);
+            return;
+        }
+        std::vector<char32_t> members;
+        for (std::size_t pos = 0; pos < set->size();)
+            members.push_back(utf8::decode(*set, pos));
+        const auto isMember = [&](char32_t ch) {
+            return std::find(members.begin(), members.end(), ch) != members.end();
+        };
+        std::vector<std::size_t> starts; // byte offset of every character, and the end
+        std::vector<char32_t> chars;
+        for (std::size_t pos = 0; pos < source->size();) {
+            starts.push_back(pos);
+            chars.push_back(utf8::decode(*source, pos));
+        }
+        starts.push_back(source->size());
+        std::size_t first = 0;
+        std::size_t last = chars.size();
+        if (Left) {
+            while (first < last && isMember(chars[first]))
+                ++first;
+        } else {
+            while (last > first && isMember(chars[last - 1]))
+                --last;
+        }
+        resultText(context, source->substr(starts[first], starts[last] - starts[first]));
+    });
+}
+
+void floorOf(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto value = number(argv[0]);
+        if (!value) {
+            sqlite3_result_null(context);
+            return;
+        }
+        if (const auto integer = value->toInt64()) {
+            sqlite3_result_int64(context, *integer);
+            return;
+        }
+        const auto result = OracleNumber::fromDouble(std::floor(value->toDouble()));
+        resultNumber(context, result ? *result : *value);
+    });
+}
+
+/// NLS_CHARSET_DECL_LEN(bytes, charset id): the declared length in characters of a column of that width.
+void charsetDeclLen(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto bytes = number(argv[0]);
+        const auto id = number(argv[1]);
+        const auto name = id && id->toInt64() ? Charsets::nameOf(static_cast<int>(*id->toInt64())) : std::nullopt;
+        if (!bytes || !name) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const long long width = Charsets::maxBytesPerChar(*name);
+        sqlite3_result_int64(context, integerArg(argv[0]) / width);
+    });
+}
+
+void bitAnd(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        if (sqlitevalue::isNull(argv[0]) || sqlitevalue::isNull(argv[1])) {
+            sqlite3_result_null(context);
+            return;
+        }
+        sqlite3_result_int64(context, integerArg(argv[0]) & integerArg(argv[1]));
+    });
+}
+
+void charsetId(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto name = text(argv[0]);
+        if (!name) {
+            sqlite3_result_null(context);
+            return;
+        }
+        std::string upperName = utf8::toUpper(*name);
+        if (upperName == "CHAR_CS")
+            upperName = state(context).databaseCharset;
+        else if (upperName == "NCHAR_CS")
+            upperName = state(context).nationalCharset;
+        const auto id = Charsets::idOf(upperName);
+        id ? sqlite3_result_int64(context, *id) : sqlite3_result_null(context);
+    });
+}
+
+void charsetName(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto id = number(argv[0]);
+        const auto name = id && id->toInt64() ? Charsets::nameOf(static_cast<int>(*id->toInt64())) : std::nullopt;
+        name ? resultText(context, *name) : sqlite3_result_null(context);
+    });
+}
+
+void tzOffset(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto zone = text(argv[0]);
+        if (!zone) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const std::string upperZone = utf8::toUpper(*zone);
+        std::string_view effective = *zone;
+        if (upperZone == "DBTIMEZONE")
+            effective = state(context).dbTimeZone;
+        else if (upperZone == "SESSIONTIMEZONE")
+            effective = state(context).sessionTimeZone;
+        const auto minutes = parseZoneOffset(effective);
+        if (!minutes)
+            throw OraError(ora::kTimeZoneRegion);
+        resultText(context, formatZoneOffset(*minutes));
+    });
+}
+
+void sysdate(sqlite3_context* context, int, sqlite3_value**)
+{
+    DateTimeValue now = state(context).statementTime;
+    now.nanos = 0;
+    now.hasZone = false;
+    resultText(context, now.toText(false));
+}
+
+void systimestamp(sqlite3_context* context, int, sqlite3_value**)
+{
+    resultText(context, state(context).statementTime.toText(true));
+}
+
+void user(sqlite3_context* context, int, sqlite3_value**)
+{
+    resultText(context, state(context).user);
+}
+
+void uid(sqlite3_context* context, int, sqlite3_value**)
+{
+    sqlite3_result_int64(context, state(context).userId);
+}
+
+void dbTimeZone(sqlite3_context* context, int, sqlite3_value**)
+{
+    resultText(context, state(context).dbTimeZone);
+}
+
+void sessionTimeZone(sqlite3_context* context, int, sqlite3_value**)
+{
+    resultText(context, state(context).sessionTimeZone);
+}
+
+/// An 18-character extended row id: object, file, block and row in Oracle's base-64 digits.
+void rowid(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto object = static_cast<unsigned long long>(sqlite3_value_int64(argv[0]));
+    const auto row = static_cast<unsigned long long>(sqlite3_value_int64(argv[1]));
+    const auto put = [](std::string& out, unsigned long long value, int digits) {
+        for (int i = digits - 1; i >= 0; --i)
+            out += kDigits[(value >> (6 * i)) & 0x3F];
+    };
+    std::string out;
+    put(out, object, 6);
+    put(out, 4, 3);
+    put(out, row >> 16, 6);
+    put(out, row & 0xFFFF, 3);
+    resultText(context, out);
+}
+
+struct Registration {
+    const char* name;
+    int arguments; // -1: any number
+    void (*function)(sqlite3_context*, int, sqlite3_value**);
+    bool deterministic;
+};
+
+constexpr Registration kFunctions[] = {
+    {"ora_concat", -1, concat, true},
+    {"ora_div", 2, divide, true},
+    {"ora_substr", 2, substr, true},
+    {"ora_substr", 3, substr, true},
+    {"ora_instr", 2, instr, true},
+    {"ora_instr", 3, instr, true},
+    {"ora_instr", 4, instr, true},
+    {"ora_upper", 1, upper, true},
+    {"ora_lower", 1, lower, true},
+    {"ora_length", 1, length, true},
+    {"ora_replace", 2, replace, true},
+    {"ora_replace", 3, replace, true},
+    {"ora_to_number", 1, toNumber, true},
+    {"ora_to_number", 2, toNumber, true},
+    {"ora_to_char", 1, toChar, false},
+    {"ora_to_char", 2, toChar, true},
+    {"ora_to_date", 1, toDate, false},
+    {"ora_to_date", 2, toDate, false},
+    {"ora_sign", 1, sign, true},
+    {"ora_mod", 2, modulo, true},
+    {"ora_trunc", 1, truncate, true},
+    {"ora_trunc", 2, truncate, true},
+    {"ora_bitand", 2, bitAnd, true},
+    {"ora_ltrim", 1, trimSet<true>, true},
+    {"ora_ltrim", 2, trimSet<true>, true},
+    {"ora_rtrim", 1, trimSet<false>, true},
+    {"ora_rtrim", 2, trimSet<false>, true},
+    {"ora_floor", 1, floorOf, true},
+    {"ora_nls_charset_decl_len", 2, charsetDeclLen, true},
+    {"ora_nls_charset_id", 1, charsetId, false},
+    {"ora_nls_charset_name", 1, charsetName, true},
+    {"ora_tz_offset", 1, tzOffset, false},
+    {"ora_sysdate", 0, sysdate, false},
+    {"ora_systimestamp", 0, systimestamp, false},
+    {"ora_user", 0, user, false},
+    {"ora_uid", 0, uid, false},
+    {"ora_dbtimezone", 0, dbTimeZone, false},
+    {"ora_sessiontimezone", 0, sessionTimeZone, false},
+    {"ora_rowid", 2, rowid, true},
+};
+
+} // namespace
+
+void SqlFunctions::registerAll(sqlite3* db, SessionState* sessionState)
+{
+    for (const Registration& entry : kFunctions) {
+        const int flags = SQLITE_UTF8 | (entry.deterministic ? SQLITE_DETERMINISTIC : 0);
+        sqlite3_create_function_v2(db, entry.name, entry.arguments, flags, sessionState, entry.function, nullptr,
+                                   nullptr, nullptr);
+    }
+}
+
+} // namespace oraemu

@@ -1,0 +1,230 @@
+#include "oraemu/sql/SqlTranslator.h"
+
+#include "oraemu/OraError.h"
+#include "oraemu/sql/DdlRewriter.h"
+#include "oraemu/sql/SqlRewriter.h"
+#include "oraemu/sql/SqlTokenizer.h"
+#include "oraemu/sql/SqlTree.h"
+
+#include <algorithm>
+
+namespace oraemu {
+
+int Translation::originalOffset(int sqliteOffset) const
+{
+    if (sqliteOffset < 0 || offsets.empty())
+        return -1;
+    const auto position = static_cast<std::size_t>(sqliteOffset);
+    auto it = std::upper_bound(offsets.begin(), offsets.end(), position,
+                               [](std::size_t value, const auto& entry) { return value < entry.first; });
+    if (it == offsets.begin())
+        return static_cast<int>(offsets.front().second);
+    --it;
+    return static_cast<int>(it->second);
+}
+
+namespace {
+
+/// Dispatches a statement by its first words and rewrites the statements other than queries and DDL.
+class StatementRewriter : public SqlRewriter {
+public:
+    using SqlRewriter::SqlRewriter;
+
+    void run(NodeList& nodes);
+
+private:
+    void processInsert(NodeList& nodes);
+    void processUpdate(NodeList& nodes);
+    void processDelete(NodeList& nodes);
+    void processAlterSession(NodeList& nodes);
+    void processSetTransaction(NodeList& nodes);
+};
+
+void StatementRewriter::run(NodeList& nodes)
+{
+    for (const SqlToken& t : tokens_) {
+        if (t.isSymbol(";"))
+            throw OraError(ora::kInvalidCharacter, {}, static_cast<int>(t.offset));
+    }
+    if (nodes.empty())
+        failAtEnd(ora::kInvalidSqlStatement);
+    const SqlNode& first = nodes.front();
+    if (isWord(first, "SELECT") || isWord(first, "WITH") || isQueryGroup(first)) {
+        result_.kind = StatementKind::Query;
+        result_.functionCode = 4;
+        processQuery(nodes, 0, nullptr, &result_.items);
+    } else if (isWord(first, "INSERT")) {
+        result_.kind = StatementKind::Insert;
+        result_.functionCode = 3;
+        processInsert(nodes);
+    } else if (isWord(first, "UPDATE")) {
+        result_.kind = StatementKind::Update;
+        result_.functionCode = 5;
+        processUpdate(nodes);
+    } else if (isWord(first, "DELETE")) {
+        result_.kind = StatementKind::Delete;
+        result_.functionCode = 9;
+        processDelete(nodes);
+    } else if (isWord(first, "CREATE")) {
+        result_.kind = StatementKind::Ddl;
+        DdlRewriter(context_, sql_, tokens_, result_).create(nodes);
+    } else if (isWord(first, "DROP")) {
+        result_.kind = StatementKind::Ddl;
+        DdlRewriter(context_, sql_, tokens_, result_).drop(nodes);
+    } else if (isWord(first, "ALTER") && nodes.size() > 1 && isWord(nodes[1], "SESSION")) {
+        result_.kind = StatementKind::AlterSession;
+        processAlterSession(nodes);
+    } else if (isWord(first, "SET") && nodes.size() > 1 && isWord(nodes[1], "TRANSACTION")) {
+        result_.kind = StatementKind::SetTransaction;
+        processSetTransaction(nodes);
+    } else if (isWord(first, "COMMIT") || isWord(first, "ROLLBACK")) {
+        result_.kind = isWord(first, "COMMIT") ? StatementKind::Commit : StatementKind::Rollback;
+        for (std::size_t i = 1; i < nodes.size(); ++i) {
+            if (isWord(nodes[i], "TO"))
+                fail(ora::kInvalidSqlStatement, nodes[i]);
+        }
+        nodes.clear();
+    } else {
+        fail(ora::kInvalidSqlStatement, first);
+    }
+}
+
+void StatementRewriter::processInsert(NodeList& nodes)
+{
+    std::size_t i = 1;
+    if (i >= nodes.size() || !isWord(nodes[i], "INTO"))
+        failAt(925, nodes, i);
+    ++i;
+    if (i >= nodes.size())
+        failAtEnd(903);
+    Scope scope;
+    i = processTableReference(nodes, i, scope, ObjectAccess::Insert);
+    if (i < nodes.size() && nodes[i].kind == SqlNode::Kind::Group && !isQueryGroup(nodes[i]))
+        ++i;
+    if (i >= nodes.size())
+        failAtEnd(ora::kMissingExpression);
+    if (isWord(nodes[i], "VALUES")) {
+        ++i;
+        if (i >= nodes.size() || nodes[i].kind != SqlNode::Kind::Group)
+            failAt(ora::kMissingLeftParenthesis, nodes, i);
+        processExpression(nodes[i].children, scope);
+        if (i + 1 < nodes.size())
+            fail(ora::kNotProperlyEnded, nodes[i + 1]);
+        return;
+    }
+    if (isQueryGroup(nodes[i]) && i + 1 == nodes.size()) {
+        processQuery(nodes[i].children, 0, nullptr, nullptr);
+        return;
+    }
+    if (!isWord(nodes[i], "SELECT") && !isWord(nodes[i], "WITH"))
+        fail(ora::kMissingExpression, nodes[i]);
+    processRange(nodes, i, nodes.size(), [&](NodeList& query) { processQuery(query, 0, nullptr, nullptr); });
+}
+
+void StatementRewriter::processUpdate(NodeList& nodes)
+{
+    if (nodes.size() < 2)
+        failAtEnd(903);
+    Scope scope;
+    std::size_t i = processTableReference(nodes, 1, scope, ObjectAccess::Update);
+    if (i >= nodes.size() || !isWord(nodes[i], "SET"))
+        failAt(ora::kMissingKeyword, nodes, i);
+    ++i;
+    std::size_t end = i;
+    while (end < nodes.size() && !isWord(nodes[end], "WHERE"))
+        ++end;
+    i = processRange(nodes, i, end, [&](NodeList& assignments) { processExpression(assignments, scope); });
+    if (i < nodes.size())
+        processRange(nodes, i + 1, nodes.size(), [&](NodeList& condition) { processExpression(condition, scope); });
+}
+
+void StatementRewriter::processDelete(NodeList& nodes)
+{
+    std::size_t i = 1;
+    if (i < nodes.size() && isWord(nodes[i], "FROM")) {
+        ++i;
+    } else {
+        nodes.insert(nodes.begin() + 1, SqlNode::makeText("FROM", -1));
+        ++i;
+    }
+    if (i >= nodes.size())
+        failAtEnd(903);
+    Scope scope;
+    i = processTableReference(nodes, i, scope, ObjectAccess::Delete);
+    if (i < nodes.size()) {
+        if (!isWord(nodes[i], "WHERE"))
+            fail(ora::kNotProperlyEnded, nodes[i]);
+        processRange(nodes, i + 1, nodes.size(), [&](NodeList& condition) { processExpression(condition, scope); });
+    }
+}
+
+void StatementRewriter::processAlterSession(NodeList& nodes)
+{
+    std::size_t i = 2;
+    if (i >= nodes.size() || !isWord(nodes[i], "SET"))
+        failAt(ora::kInvalidAlterSession, nodes, i);
+    ++i;
+    if (i >= nodes.size())
+        failAtEnd(922);
+    while (i < nodes.size()) {
+        if (!isAnyWord(nodes[i]))
+            fail(922, nodes[i]);
+        SessionSetting setting;
+        setting.name = nameOf(nodes[i]);
+        setting.offset = offsetOf(nodes[i]);
+        ++i;
+        if (i >= nodes.size() || !isSymbol(nodes[i], "="))
+            failAt(922, nodes, i);
+        ++i;
+        if (i >= nodes.size())
+            failAtEnd(922);
+        const SqlToken* value = token(nodes[i]);
+        if (value == nullptr)
+            fail(922, nodes[i]);
+        if (value->kind == TokenKind::Symbol && (value->value == "+" || value->value == "-") && i + 1 < nodes.size() &&
+            token(nodes[i + 1]) != nullptr) {
+            setting.value = value->value + token(nodes[i + 1])->value;
+            ++i;
+        } else if (value->kind == TokenKind::Symbol) {
+            fail(922, nodes[i]);
+        } else {
+            setting.value = value->value;
+        }
+        ++i;
+        result_.settings.push_back(std::move(setting));
+    }
+    nodes.clear();
+}
+
+void StatementRewriter::processSetTransaction(NodeList& nodes)
+{
+    for (std::size_t i = 2; i + 1 < nodes.size(); ++i) {
+        if (isWord(nodes[i], "READ") && isWord(nodes[i + 1], "ONLY"))
+            result_.readOnlyTransaction = true;
+    }
+    nodes.clear();
+}
+
+} // namespace
+
+SqlTranslator::SqlTranslator(TranslationContext context) : context_(std::move(context)) {}
+
+Translation SqlTranslator::translate(std::string_view sql)
+{
+    const std::vector<SqlToken> tokens = SqlTokenizer::tokenize(sql);
+    NodeList nodes = SqlTree::build(tokens);
+    Translation result;
+    StatementRewriter rewriter(context_, sql, tokens, result);
+    rewriter.run(nodes);
+    // The rewrite nests operator chains and calls; the emitter recurses over what it made.
+    SqlTree::checkNesting(nodes, SqlTree::kMaxRewrittenNesting, tokens);
+    SqlEmitter emitter(tokens, result.binds);
+    emitter.emit(nodes);
+    if (!nodes.empty())
+        emitter.emitTrailing(tokens.back().leading);
+    result.sql = emitter.text();
+    result.offsets = emitter.takeOffsets();
+    return result;
+}
+
+} // namespace oraemu

@@ -1,0 +1,31 @@
+// What the translator asks the database: object names and column types.
+#pragma once
+
+#include "oraemu/values/OracleType.h"
+
+#include <optional>
+#include <string>
+
+namespace oraemu {
+
+enum class ObjectAccess : std::uint8_t { Select, Insert, Update, Delete, Ddl };
+
+struct ResolvedObject {
+    std::string owner;
+    std::string name;
+    std::string storedName; ///< the SQLite table or view name in the database file
+};
+
+class TranslationCatalog {
+public:
+    virtual ~TranslationCatalog() = default;
+    /// Resolves [schema.]name as the session sees it. Raises OraError 942 (not visible) or 1031.
+    virtual ResolvedObject resolve(const std::optional<std::string>& schema, const std::string& name,
+                                   ObjectAccess access) = 0;
+    /// The stored name an object of the owner would have, for CREATE.
+    virtual std::string storedNameFor(const std::string& owner, const std::string& name) const = 0;
+    /// The Oracle type of a column of a stored table or view, when known.
+    virtual std::optional<OracleType> columnType(const std::string& storedName, const std::string& column) = 0;
+};
+
+} // namespace oraemu
