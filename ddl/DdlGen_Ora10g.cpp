@@ -1,5 +1,9 @@
-// The generator for Oracle 10g.
+// The generator for Oracle 10g: the binary floating-point types and block attributes.
 #include "ddl/DdlGen_Ora10g.h"
+
+#include "schema/NumericDataType.h"
+
+#include <ostream>
 
 namespace orvo::schema {
 
@@ -19,6 +23,27 @@ DdlGenerator* DdlGen_Ora10g::clone() const
 std::wstring DdlGen_Ora10g::getServerName() const
 {
     return L"Oracle 10 (10.1)";
+}
+
+// The binary floating-point types and block attributes of Oracle 10g.
+
+int DdlGen_Ora10g::writeNumericType(std::wostream& out, const NumericDataType& type)
+{
+    switch (type.getDataType()) {
+    case datatype::kBinaryFloat:
+        return writeKeyword(out, L"binary_float");
+    case datatype::kBinaryDouble:
+        return writeKeyword(out, L"binary_double");
+    default:
+        return DdlGen_Ora9iR2::writeNumericType(out, type);
+    }
+}
+
+bool DdlGen_Ora10g::writeBlockAttributes(std::wostream& out, int indent, const BlockAttributes& attributes,
+                                         unsigned mask)
+{
+    // MAXTRANS is deprecated from 10g on.
+    return DdlGen_Ora9iR2::writeBlockAttributes(out, indent, attributes, mask & ~0x8u);
 }
 
 } // namespace orvo::schema

@@ -1,5 +1,9 @@
-// The generator for Oracle 9i Release 2.
+// The generator for Oracle 9i Release 2: renaming columns and constraints, table compression.
 #include "ddl/DdlGen_Ora9iR2.h"
+
+#include "foundation/bdt/Boolean.h"
+
+#include <ostream>
 
 namespace orvo::schema {
 
@@ -32,6 +36,38 @@ bool DdlGen_Ora9iR2::canRenameClusteredColumn() const
 bool DdlGen_Ora9iR2::canRenameConstraint() const
 {
     return true;
+}
+
+// Renaming constraints, from Oracle 9i Release 2 on.
+
+void DdlGen_Ora9iR2::writeRenameConstraint(std::wostream& out, const sql::Identifier& owner,
+                                           const sql::Identifier& table, const sql::Identifier& oldName,
+                                           const sql::Identifier& newName)
+{
+    requireSafeNames("DdlGen_Ora9iR2::writeRenameConstraint", {&newName});
+    writeAlterTableName(out, owner, table);
+    writeKeyword(out, L" rename constraint ");
+    writeIdentifier(out, oldName);
+    writeKeyword(out, L" to ");
+    writeIdentifier(out, newName);
+    writeStatementEnd(out);
+}
+
+// Table compression, first written by Oracle 9i Release 2.
+
+void DdlGen_Ora9iR2::writeCompressionClause(std::wostream& out, int indent, int compression)
+{
+    if (compression == -1)
+        return;
+    writeKeywordLine(out, indent, compression == 0 ? L"nocompress" : L"compress");
+}
+
+void DdlGen_Ora9iR2::writeBooleanCompressionClause(std::wostream& out, int indent, const bdt::Boolean& compression,
+                                                   bool always)
+{
+    if (compression.isNull() || (!always && !compression.isTrue()))
+        return;
+    writeKeywordLine(out, indent, compression.isTrue() ? L"compress" : L"nocompress");
 }
 
 } // namespace orvo::schema
