@@ -460,6 +460,8 @@ public:
     static void requireSafeName(const char* operation, const std::wstring& name);
     static void requireSafeName(const char* operation, const sql::Identifier& name);
     static void requireSafeNames(const char* operation, std::initializer_list<const sql::Identifier*> names);
+    /// requireSafeName for each column name of the list; empty positions are skipped.
+    static void requireSafeColumnNames(const char* operation, const ColumnList& columns);
     /// "/* WARNING: <text> */" and a line feed in the script, and the same line to the log stream.
     void writeWarning(std::wostream& out, const std::wstring& text);
     /// "WARNING: <text>" as a line of the log stream only.

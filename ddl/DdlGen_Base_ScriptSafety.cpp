@@ -1,0 +1,169 @@
+// The script-safety checks of every writer: texts SQL*Plus would read as commands, unsafe names,
+// and the warnings written for what is left out.
+#include "ddl/DdlGen_Base.h"
+
+#include "foundation/transcode/LenientUtf8.h"
+#include "foundation/util/CharClass.h"
+#include "schema/ColumnList.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+namespace orvo::schema {
+
+namespace {
+
+// SQL*Plus reads every line of a statement or a block it is given: "/" runs the buffer, "." ends it and a
+// line that starts with "#" runs as a command at once. In a statement (not a block) a line that ends with
+// ";" also ends the statement, quotes and comments notwithstanding, and the lines after it become commands.
+bool isSafeForSqlPlus(const std::wstring& text, bool inBlock)
+{
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        std::size_t first = start;
+        std::size_t last = end;
+        while (first < last && util::isSpace(text[first]))
+            ++first;
+        while (last > first && util::isSpace(text[last - 1]))
+            --last;
+        if (last - first == 1 && (text[first] == L'/' || text[first] == L'.'))
+            return false;
+        if (first < last && text[first] == L'#')
+            return false;
+        if (!inBlock && first < last && text[last - 1] == L';')
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool startsWithWord(const std::wstring& text, std::size_t pos, const wchar_t* word)
+{
+    std::size_t index = 0;
+    for (; word[index] != L'\0'; ++index) {
+        if (pos + index >= text.size() || util::toUpper(text[pos + index]) != word[index])
+            return false;
+    }
+    return pos + index == text.size() ||
+           !(util::isLetter(text[pos + index]) || util::isDigit(text[pos + index]) || text[pos + index] == L'_' ||
+             text[pos + index] == L'$' || text[pos + index] == L'#');
+}
+
+// True when "Create " followed by the source starts a block for SQL*Plus.
+bool startsBlock(const std::wstring& source)
+{
+    std::size_t pos = 0;
+    while (pos < source.size() && util::isSpace(source[pos]) && source[pos] != L'\n')
+        ++pos;
+    for (const wchar_t* word : {L"PROCEDURE", L"FUNCTION", L"PACKAGE", L"TYPE", L"TRIGGER"}) {
+        if (startsWithWord(source, pos, word))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool DdlGen_Base::isScriptSafeText(const std::wstring& text)
+{
+    return isSafeForSqlPlus(text, false);
+}
+
+bool DdlGen_Base::isScriptSafeBlockText(const std::wstring& text)
+{
+    return isSafeForSqlPlus(text, true);
+}
+
+bool DdlGen_Base::isScriptSafeSource(const std::wstring& source)
+{
+    return isSafeForSqlPlus(source, startsBlock(source));
+}
+
+void DdlGen_Base::requireSafeName(const char* operation, const std::wstring& name)
+{
+    bool safe = true;
+    std::wstring shown;
+    for (const wchar_t ch : name) {
+        if (!util::isCntrl(ch)) {
+            shown += ch;
+            continue;
+        }
+        safe = false;
+        static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+        shown += L"<U+";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            shown += kHex[(static_cast<std::uint32_t>(ch) >> shift) & 0xF];
+        shown += L'>';
+    }
+    if (!safe)
+        throw std::invalid_argument(std::string(operation) + "(): refused the name \"" +
+                                    transcode::toUtf8Lenient(shown) + "\", which holds a control character.");
+}
+
+void DdlGen_Base::requireSafeName(const char* operation, const sql::Identifier& name)
+{
+    requireSafeName(operation, name.toString());
+}
+
+void DdlGen_Base::requireSafeNames(const char* operation, std::initializer_list<const sql::Identifier*> names)
+{
+    for (const sql::Identifier* name : names)
+        requireSafeName(operation, *name);
+}
+
+void DdlGen_Base::requireSafeColumnNames(const char* operation, const ColumnList& columns)
+{
+    for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
+        try {
+            requireSafeName(operation, columns.getColumnName(id));
+        } catch (const std::runtime_error&) {
+            // an empty position of the list
+        }
+    }
+}
+
+void DdlGen_Base::writeWarning(std::wostream& out, const std::wstring& text)
+{
+    // The text must not close the comment early.
+    std::wstring safe;
+    safe.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        safe += text[pos];
+        if (text[pos] == L'*' && pos + 1 < text.size() && text[pos + 1] == L'/')
+            safe += L' ';
+    }
+    out << L"/* WARNING: " << safe << L" */\n";
+    logWarning(text);
+}
+
+void DdlGen_Base::logWarning(const std::wstring& text)
+{
+    if (log_ != nullptr)
+        *log_ << L"WARNING: " << text << L'\n';
+}
+
+void DdlGen_Base::writeUnsafeTextWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
+                                         const sql::Identifier& name)
+{
+    ++leftOutCount_;
+    writeWarning(out, std::wstring(kind) + L" \"" + owner.toString() + L"\".\"" + name.toString() +
+                          L"\" left out: a stored text holds a line that SQL*Plus would read as a command.");
+}
+
+unsigned DdlGen_Base::getLeftOutCount() const
+{
+    return leftOutCount_;
+}
+
+void DdlGen_Base::setLogStream(std::wostream* log)
+{
+    log_ = log;
+}
+
+} // namespace orvo::schema
