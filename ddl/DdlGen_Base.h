@@ -426,9 +426,9 @@ protected:
     void writeCommentText(std::wostream& out, const std::wstring& text);
 
     // Statement helpers shared by the object writers.
-    /// "Create" or "Alter", " sequence ", the name and the options of `mask` (0x01 create, i.e. all,
-    /// 0x02 minvalue, 0x04 maxvalue, 0x08 order, 0x10 cycle, 0x20 cache, 0x40 increment), each after a
-    /// line break at `indent`; "start with" only for create and a non-empty `startWith`.
+    /// "Create" or "Alter", " sequence ", the name and the options of `mask` (seqoption bits; kCreate
+    /// writes all), each after a line break at `indent`; "start with" only for create and a non-empty
+    /// `startWith`.
     void writeSequenceStatement(std::wostream& out, int indent, const Sequence& sequence, unsigned mask,
                                 const std::wstring& startWith);
     /// DROP of the object by its object-type name in lower case.

@@ -1,6 +1,7 @@
 // The dialect-neutral sequence statements.
 #include "ddl/DdlGen_Base.h"
 
+#include "ddl/DdlSequenceOptions.h"
 #include "dbi/Number.h"
 #include "foundation/util/NumberText.h"
 #include "schema/Sequence.h"
@@ -18,7 +19,7 @@ void DdlGen_Base::writeSequenceStatement(std::wostream& out, int indent, const S
     const sql::Identifier& owner = sequence.getSchemaName(nullptr);
     requireSafeNames("DdlGen_Base::writeSequenceStatement", {&owner, &sequence.getName()});
 
-    const bool create = (mask & 0x01) != 0;
+    const bool create = (mask & seqoption::kCreate) != 0;
     const auto wanted = [mask, create](unsigned bit) { return create || (mask & bit) != 0; };
     const auto option = [this, &out, indent](const wchar_t* keyword) {
         writeNewLineIndent(out, indent);
@@ -30,21 +31,21 @@ void DdlGen_Base::writeSequenceStatement(std::wostream& out, int indent, const S
     writeQualifiedName(out, owner, sequence.getName());
 
     const bool ascending = !(sequence.getIncrement() < dbi::Number(std::int32_t{0}));
-    if (wanted(0x02)) {
+    if (wanted(seqoption::kMinValue)) {
         option(L"minvalue ");
         if (sequence.getMinValue().isNull())
             out << (ascending ? L"1" : L"-99999999999999999999999999");
         else
             out << sequence.getMinValue().toString(L'.');
     }
-    if (wanted(0x04)) {
+    if (wanted(seqoption::kMaxValue)) {
         option(L"maxvalue ");
         if (sequence.getMaxValue().isNull())
             out << (ascending ? L"999999999999999999999999999" : L"-1");
         else
             out << sequence.getMaxValue().toString(L'.');
     }
-    if (wanted(0x40)) {
+    if (wanted(seqoption::kIncrement)) {
         option(L"increment by ");
         out << sequence.getIncrement().toString(L'.');
     }
@@ -52,11 +53,11 @@ void DdlGen_Base::writeSequenceStatement(std::wostream& out, int indent, const S
         option(L"start with ");
         out << startWith;
     }
-    if (wanted(0x10))
+    if (wanted(seqoption::kCycle))
         option(sequence.isCycle() ? L"cycle" : L"nocycle");
-    if (wanted(0x08))
+    if (wanted(seqoption::kOrder))
         option(sequence.isOrder() ? L"order" : L"noorder");
-    if (wanted(0x20)) {
+    if (wanted(seqoption::kCache)) {
         if (sequence.getCacheSize() == 0) {
             option(L"nocache");
         } else {
@@ -69,19 +70,19 @@ void DdlGen_Base::writeSequenceStatement(std::wostream& out, int indent, const S
 
 void DdlGen_Base::writeCreateSequence(std::wostream& out, const Sequence& sequence, const std::wstring& startWith)
 {
-    writeSequenceStatement(out, workingIndent(), sequence, 0x01, startWith);
+    writeSequenceStatement(out, workingIndent(), sequence, seqoption::kCreate, startWith);
 }
 
 void DdlGen_Base::writeCreateSequenceStartingAt(std::wostream& out, const Sequence& sequence, const dbi::Number& start)
 {
-    writeSequenceStatement(out, workingIndent(), sequence, 0x01, start.toString(L'.'));
+    writeSequenceStatement(out, workingIndent(), sequence, seqoption::kCreate, start.toString(L'.'));
 }
 
 void DdlGen_Base::writeCreateSequenceFromModel(std::wostream& out, const Sequence& sequence, int useLastNumber)
 {
     const dbi::Number& start =
         useLastNumber != 0 && !sequence.getLastNumber().isNull() ? sequence.getLastNumber() : sequence.getStartWith();
-    writeSequenceStatement(out, workingIndent(), sequence, 0x01, start.toString(L'.'));
+    writeSequenceStatement(out, workingIndent(), sequence, seqoption::kCreate, start.toString(L'.'));
 }
 
 void DdlGen_Base::writeAlterSequence(std::wostream& out, const Sequence& sequence, unsigned options)

@@ -231,6 +231,7 @@ public:
                                          const sql::Identifier& name) = 0;
     virtual void renameSequence(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
                                 const sql::Identifier& newName) = 0;
+    /// `options`: the seqoption bits of ddl/DdlSequenceOptions.h to write.
     virtual void writeAlterSequence(std::wostream& out, const Sequence& sequence, unsigned options) = 0;
 
     // Clusters.
