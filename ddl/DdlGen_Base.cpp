@@ -498,7 +498,7 @@ int DdlGen_Base::writeUpperText(std::wostream& out, const wchar_t* text)
     if (text == nullptr)
         return 0;
     const std::size_t count = std::char_traits<wchar_t>::length(text);
-    if (options_.keywordStyle == 1 || options_.keywordStyle == 2)
+    if (options_.keywordStyle == DdlOptions::kKeywordLower || options_.keywordStyle == DdlOptions::kKeywordAsWritten)
         util::writeLower(out, text, text + count);
     else
         out.write(text, static_cast<std::streamsize>(count));
@@ -513,12 +513,12 @@ bool DdlGen_Base::isPlainIdentifier(const sql::Identifier&) const
 int DdlGen_Base::writeIdentifier(std::wostream& out, const sql::Identifier& name)
 {
     const int length = static_cast<int>(name.length());
-    if (options_.identifierStyle != 3 && isPlainIdentifier(name)) {
+    if (options_.identifierStyle != DdlOptions::kIdentifierQuoted && isPlainIdentifier(name)) {
         switch (options_.identifierStyle) {
-        case 1:
+        case DdlOptions::kIdentifierLower:
             util::writeLower(out, name.begin(), name.end());
             break;
-        case 2:
+        case DdlOptions::kIdentifierInitCaps:
             util::writeInitCap(out, name.begin(), name.end());
             break;
         default:

@@ -113,7 +113,8 @@ void DdlGen_Base::writeSize(std::wostream& out, const dbi::Number& value, int wi
         return;
     }
     const std::uint32_t bytes = value.isNull() ? 0 : value.toULong();
-    const bool lower = options_.keywordStyle == 1 || options_.keywordStyle == 2;
+    const bool lower =
+        options_.keywordStyle == DdlOptions::kKeywordLower || options_.keywordStyle == DdlOptions::kKeywordAsWritten;
     const wchar_t* suffix = nullptr;
     std::uint32_t shown = bytes;
     if ((bytes & 0xfffffu) == 0) {

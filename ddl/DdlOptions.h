@@ -10,9 +10,22 @@ public:
     DdlOptions& operator=(const DdlOptions&) = default;
     virtual ~DdlOptions();
 
-    /// 0 upper-case (as stored), 1 lower-case, 2 initial capitals, 3 always quoted.
+    // Identifier styles.
+    /// As stored, which is upper case for names created without quotes.
+    static constexpr int kIdentifierUpper = 0;
+    static constexpr int kIdentifierLower = 1;
+    static constexpr int kIdentifierInitCaps = 2;
+    static constexpr int kIdentifierQuoted = 3;
+
+    // Keyword styles.
+    static constexpr int kKeywordUpper = 0;
+    static constexpr int kKeywordLower = 1;
+    /// As written in the program's texts.
+    static constexpr int kKeywordAsWritten = 2;
+
+    /// One of the kIdentifier styles.
     int identifierStyle;
-    /// 0 upper-case, 1 lower-case, 2 as written in the program's texts.
+    /// One of the kKeyword styles.
     int keywordStyle;
 };
 
