@@ -1,6 +1,8 @@
 // The flags that select the object kinds and statement parts of generated DDL.
 #pragma once
 
+#include "ddl/DdlPhysicalFlags.h"
+
 #include <cstdint>
 
 namespace orvo::schema {
@@ -93,29 +95,52 @@ inline constexpr DdlContentMask DdlContentForceViews = detail::ddlContentBits(0x
 // The groups the whole-script writer narrows the mask to for one pass.
 /// Tables, NOT NULLs with their in-line and enabled flags, grants, validation, segment clauses, LOB
 /// storage, comments, schema switching.
-inline constexpr DdlContentMask DdlContentTableCreationPart = detail::ddlContentBits(0x63E0, 0x63880200);
+inline constexpr DdlContentMask DdlContentTableCreationPart =
+    DdlContentTables | DdlContentNotNulls | DdlContentGrants | DdlContentNotNullsInline | DdlContentEnableNotNulls |
+    DdlContentValidateAsDefined | DdlContentValidateAlways | DdlContentBlockAttributes | DdlContentSegmentStorage |
+    DdlContentPlacement | DdlContentPartitioning | DdlContentLobStorage | DdlContentComments | DdlContentSwitchSchema;
+static_assert(DdlContentTableCreationPart == detail::ddlContentBits(0x63E0, 0x63880200));
 /// Ordinary indexes, checks, keys and their enabled flags, validation, segment clauses, schema switching.
-inline constexpr DdlContentMask DdlContentTablePostLoadPart = detail::ddlContentBits(0x41E0, 0x6C340000);
-inline constexpr DdlContentMask DdlContentViewCreation = detail::ddlContentBits(0xE800, 0x800400);
-inline constexpr DdlContentMask DdlContentMatViewCreation = detail::ddlContentBits(0x6000, 0x800800);
-inline constexpr DdlContentMask DdlContentForeignKeyPart = detail::ddlContentBits(0x4000, 0x70400000);
+inline constexpr DdlContentMask DdlContentTablePostLoadPart =
+    DdlContentTableIndexes | DdlContentChecks | DdlContentUniqueKeys | DdlContentEnableChecks |
+    DdlContentEnableUniqueKeys | DdlContentValidateAsDefined | DdlContentValidateAlways | DdlContentBlockAttributes |
+    DdlContentSegmentStorage | DdlContentPlacement | DdlContentPartitioning | DdlContentSwitchSchema;
+static_assert(DdlContentTablePostLoadPart == detail::ddlContentBits(0x41E0, 0x6C340000));
+inline constexpr DdlContentMask DdlContentViewCreation = DdlContentViews | DdlContentGrants | DdlContentOrReplace |
+                                                         DdlContentComments | DdlContentSwitchSchema |
+                                                         DdlContentForceViews;
+static_assert(DdlContentViewCreation == detail::ddlContentBits(0xE800, 0x800400));
+inline constexpr DdlContentMask DdlContentMatViewCreation =
+    DdlContentMatViews | DdlContentGrants | DdlContentComments | DdlContentSwitchSchema;
+static_assert(DdlContentMatViewCreation == detail::ddlContentBits(0x6000, 0x800800));
+inline constexpr DdlContentMask DdlContentForeignKeyPart = DdlContentForeignKeys | DdlContentEnableForeignKeys |
+                                                           DdlContentValidateAsDefined | DdlContentValidateAlways |
+                                                           DdlContentSwitchSchema;
+static_assert(DdlContentForeignKeyPart == detail::ddlContentBits(0x4000, 0x70400000));
 /// Joined with the one trigger bit of the pass.
-inline constexpr DdlContentMask DdlContentTriggerPart = detail::ddlContentBits(0x4800, 0);
-inline constexpr DdlContentMask DdlContentBitmapJoinIndexPart = detail::ddlContentBits(0x41E0, 0x80000000);
-inline constexpr DdlContentMask DdlContentFunctionIndexPart = detail::ddlContentBits(0x41E1, 0);
+inline constexpr DdlContentMask DdlContentTriggerPart = DdlContentOrReplace | DdlContentSwitchSchema;
+static_assert(DdlContentTriggerPart == detail::ddlContentBits(0x4800, 0));
+inline constexpr DdlContentMask DdlContentBitmapJoinIndexPart =
+    DdlContentBitmapJoinIndexes | DdlContentBlockAttributes | DdlContentSegmentStorage | DdlContentPlacement |
+    DdlContentPartitioning | DdlContentSwitchSchema;
+static_assert(DdlContentBitmapJoinIndexPart == detail::ddlContentBits(0x41E0, 0x80000000));
+inline constexpr DdlContentMask DdlContentFunctionIndexPart = DdlContentFunctionIndexes | DdlContentBlockAttributes |
+                                                              DdlContentSegmentStorage | DdlContentPlacement |
+                                                              DdlContentPartitioning | DdlContentSwitchSchema;
+static_assert(DdlContentFunctionIndexPart == detail::ddlContentBits(0x41E1, 0));
 
 /// The physical-attribute flags that the clusters, indexes and keys of the passes are written with.
 constexpr unsigned ddlPhysicalAttributeFlags(DdlContentMask mask)
 {
     unsigned flags = 0;
     if ((mask & DdlContentBlockAttributes) != 0)
-        flags |= 0xF;
+        flags |= physflag::kBlockAttributes;
     if ((mask & DdlContentSegmentStorage) != 0)
-        flags |= 0x1FF0;
+        flags |= physflag::kStorage;
     if ((mask & DdlContentPlacement) != 0)
-        flags |= 0x2000;
+        flags |= physflag::kTablespace;
     if ((mask & DdlContentPartitioning) != 0)
-        flags |= 0x10000;
+        flags |= physflag::kPartitioning;
     return flags;
 }
 

@@ -1,6 +1,7 @@
 // The generator for Oracle 10g: the binary floating-point types and block attributes.
 #include "ddl/DdlGen_Ora10g.h"
 
+#include "ddl/DdlPhysicalFlags.h"
 #include "schema/NumericDataType.h"
 
 #include <ostream>
@@ -43,7 +44,7 @@ bool DdlGen_Ora10g::writeBlockAttributes(std::wostream& out, int indent, const B
                                          unsigned mask)
 {
     // MAXTRANS is deprecated from 10g on.
-    return DdlGen_Ora9iR2::writeBlockAttributes(out, indent, attributes, mask & ~0x8u);
+    return DdlGen_Ora9iR2::writeBlockAttributes(out, indent, attributes, mask & ~physflag::kMaxTrans);
 }
 
 } // namespace orvo::schema

@@ -1,6 +1,7 @@
 // ALTER TABLE for the changeable attributes and the column changes in the form of every Oracle release.
 #include "ddl/DdlGen_Ora7_3.h"
 
+#include "ddl/DdlPhysicalFlags.h"
 #include "schema/Index.h"
 #include "schema/PrimaryKey.h"
 #include "schema/Table.h"
@@ -20,7 +21,7 @@ namespace orvo::schema {
 void DdlGen_Ora7_3::writeAlterTableAttributes(std::wostream& out, const Table& table, unsigned changes)
 {
     const int indent = workingIndent();
-    const unsigned physical = changes & 0x1fff;
+    const unsigned physical = changes & physflag::kSegmentAttributes;
     const TableOrg* organization = table.getOrganization();
     // The clauses go to a buffer first: with none of them written, "Alter table" and the name alone would
     // be an invalid statement, so nothing is written.
@@ -72,7 +73,7 @@ void DdlGen_Ora7_3::writeAlterTableAttributes(std::wostream& out, const Table& t
         } else if ((changes & 0xf0000) != 0) {
             if (!checkTableTexts(out, table, 0))
                 return;
-            writeExternalParameters(clauses, indent, external, changes & 0x1f0000);
+            writeExternalParameters(clauses, indent, external, changes & extparam::kAll);
         }
         break;
     }

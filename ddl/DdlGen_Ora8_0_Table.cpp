@@ -1,6 +1,7 @@
 // The data types, physical clauses and LOB storage that Oracle 8.0 adds.
 #include "ddl/DdlGen_Ora8_0.h"
 
+#include "ddl/DdlPhysicalFlags.h"
 #include "schema/Index.h"
 #include "schema/LOBStorage.h"
 #include "schema/ParallelSpec.h"
@@ -110,7 +111,7 @@ void DdlGen_Ora8_0::writeLobParameters(std::wostream& out, int indent, const LOB
     const int inner = prettyPrint_ ? indent + 2 : indent;
     const Index* index = storage.getIndex();
     if (index != nullptr && !index->getSegmentAttributes().getTablespace().empty())
-        writeTablespaceClause(out, inner, index->getSegmentAttributes().getTablespace(), flags & 0x2000);
+        writeTablespaceClause(out, inner, index->getSegmentAttributes().getTablespace(), flags & physflag::kTablespace);
     if (withInRow) {
         writeNewLineIndent(out, inner);
         writeKeyword(out, storage.isInRow() ? L"enable" : L"disable");
@@ -138,7 +139,7 @@ void DdlGen_Ora8_0::writeLobParameters(std::wostream& out, int indent, const LOB
         break;
     }
     if (index != nullptr)
-        writeStorageClause(out, inner, index->getSegmentAttributes().getStorage(), flags & 0x1ff0, &table);
+        writeStorageClause(out, inner, index->getSegmentAttributes().getStorage(), flags & physflag::kStorage, &table);
     writeNewLineIndent(out, indent);
     out << L')';
 }

@@ -1,6 +1,7 @@
 // Temporary tables and object tables, first written by Oracle 8i.
 #include "ddl/DdlGen_Ora8_1.h"
 
+#include "ddl/DdlPhysicalFlags.h"
 #include "schema/Index.h"
 #include "schema/ObjectTable.h"
 #include "schema/PrimaryKey.h"
@@ -71,7 +72,7 @@ void DdlGen_Ora8_1::writeObjectIdentity(std::wostream& out, int indent, const Ta
 {
     writeObjectIdentifierClause(out, indent, systemGenerated);
     if (const Index* oidIndex = table.getOidIndex(); systemGenerated && oidIndex != nullptr)
-        writeOidIndexClause(out, indent, *oidIndex, flags & 0x3fff);
+        writeOidIndexClause(out, indent, *oidIndex, flags & physflag::kAll);
 }
 
 void DdlGen_Ora8_1::writeSubstitutableClause(std::wostream& out, int indent, bool negated)

@@ -110,8 +110,8 @@ public:
                                           const TablePartitioning& partitioning);
     virtual void writeIotMappingClause(std::wostream& out, int indent, bool mapped);
 
-    // Physical attributes; each returns true when it wrote anything. `mask` selects the items (0x1 pctfree,
-    // 0x2 pctused, 0x4 initrans, 0x8 maxtrans, 0x10 initial ... 0x800 buffer_pool, 0x2000 tablespace).
+    // Physical attributes; each returns true when it wrote anything. `mask` selects the items by the
+    // physflag bits of ddl/DdlPhysicalFlags.h.
     virtual bool writeBlockAttributes(std::wostream& out, int indent, const BlockAttributes& attributes, unsigned mask);
     virtual bool writeTablespaceClause(std::wostream& out, int indent, const sql::Identifier& tablespace,
                                        unsigned mask);
@@ -181,8 +181,7 @@ public:
     void writeKeyCompression(std::wostream& out, int indent, const bdt::NInteger& prefixLength, bool always);
     /// "compress" for true, "nocompress " for false when `always`, nothing for null.
     void writeBooleanCompression(std::wostream& out, int indent, const bdt::Boolean& compression, bool always);
-    /// The parts of an external organisation that the mask selects (0x10000 type, 0x20000 default directory,
-    /// 0x40000 access parameters, 0x80000 locations).
+    /// The parts of an external organisation that the mask selects (extparam bits of ddl/DdlPhysicalFlags.h).
     void writeExternalParameters(std::wostream& out, int indent, const TableOrgExternal& external, unsigned mask);
     /// "reject limit " and the limit or "unlimited".
     void writeRejectLimit(std::wostream& out, const TableOrgExternal& external);

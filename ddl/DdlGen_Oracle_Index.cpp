@@ -2,6 +2,7 @@
 // release. The forms that a release lacks write nothing here; the release classes that have them override them.
 #include "ddl/DdlGen_Oracle.h"
 
+#include "ddl/DdlPhysicalFlags.h"
 #include "foundation/sql/Literal.h"
 #include "foundation/sql/QualifiedName.h"
 #include "schema/ColumnList.h"
@@ -81,8 +82,8 @@ const TablePartitioning* tablePartitioningOf(const Index& index)
     }
 }
 
-constexpr unsigned kPhysicalFlags = 0x3fff;
-constexpr unsigned kPartitioningFlag = 0x10000;
+constexpr unsigned kPhysicalFlags = physflag::kAll;
+constexpr unsigned kPartitioningFlag = physflag::kPartitioning;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "ddl/DdlGen_Oracle.h"
 
 #include "dbi/Number.h"
+#include "ddl/DdlPhysicalFlags.h"
 #include "foundation/bdt/Long.h"
 #include "foundation/sql/Literal.h"
 #include "foundation/util/CharClass.h"
@@ -214,7 +215,7 @@ void DdlGen_Oracle::writeCreateCluster(std::wostream& out, const Cluster& cluste
         writeSize(out, dbi::Number(cluster.getKeySize().getValue()), 0, 0);
     }
     writeClusterTypeClause(out, cluster);
-    writeSegmentAttributes(out, indent, cluster.getSegmentAttributes(), flags & 0x3fff, &cluster);
+    writeSegmentAttributes(out, indent, cluster.getSegmentAttributes(), flags & physflag::kAll, &cluster);
     writeCacheClause(out, indent, cluster.isCache(), false);
     writeParallelClause(out, indent, cluster.getParallel(), false);
     writeStatementEnd(out);
@@ -240,8 +241,9 @@ void DdlGen_Oracle::writeAlterCluster(std::wostream& out, const Cluster& cluster
         writeKeywordLine(clauses, indent, L"size ");
         writeSize(clauses, dbi::Number(cluster.getKeySize().getValue()), 0, 0);
     }
-    if ((changes & 0x1fff) != 0)
-        writePhysicalAttributes(clauses, indent, cluster.getSegmentAttributes(), changes & 0x1fff, &cluster);
+    if ((changes & physflag::kSegmentAttributes) != 0)
+        writePhysicalAttributes(clauses, indent, cluster.getSegmentAttributes(), changes & physflag::kSegmentAttributes,
+                                &cluster);
     if ((changes & 0x40000) != 0)
         writeCacheClause(clauses, indent, cluster.isCache(), true);
     if ((changes & 0x20000) != 0)

@@ -2,6 +2,7 @@
 // DdlGen_Oracle writes no method at all; each release class adds the methods it introduced.
 #include "ddl/DdlGen_Oracle.h"
 
+#include "ddl/DdlPhysicalFlags.h"
 #include "ddl/SegmentAttributesDiff.h"
 #include "schema/SegmentAttributes.h"
 #include "schema/SubpartTemplate.h"
@@ -167,7 +168,7 @@ void DdlGen_Oracle::writePartitionAttributes(std::wostream& out, int indent, uns
 {
     writeSegmentAttributes(out, indent,
                            diffSegmentAttributes(partitioning.getSegmentAttributes(), partition.getSegmentAttributes()),
-                           flags & 0x3fff, &table);
+                           flags & physflag::kAll, &table);
     const bdt::Boolean& logging = partition.getLogging();
     if (partitioning.getDefaultLogging().isNull() || !sameBoolean(partitioning.getDefaultLogging(), logging))
         writeLoggingClause(out, indent, !logging.isNull() && logging.isTrue(), true);
@@ -228,8 +229,8 @@ void DdlGen_Oracle::writeSubpartitionTemplate(std::wostream& out, int indent, un
             writeNewLineIndent(out, indent + 4);
             out << L" ( " << entry.getHighValue() << L" )";
         }
-        if ((flags & 0x2000) != 0 && !entry.getTablespace().empty())
-            writeTablespaceClause(out, -1, entry.getTablespace(), 0x2000);
+        if ((flags & physflag::kTablespace) != 0 && !entry.getTablespace().empty())
+            writeTablespaceClause(out, -1, entry.getTablespace(), physflag::kTablespace);
     }
     out << L" )";
 }
@@ -259,8 +260,8 @@ void DdlGen_Oracle::writeSubpartitionList(std::wostream& out, int indent, unsign
         } else if (method == Subpartitioning::kList) {
             writeValueList(*this, out, subpartition.getHighValue());
         }
-        if ((flags & 0x2000) != 0)
-            writeTablespaceClause(out, -1, subpartition.getSegmentAttributes().getTablespace(), 0x2000);
+        if ((flags & physflag::kTablespace) != 0)
+            writeTablespaceClause(out, -1, subpartition.getSegmentAttributes().getTablespace(), physflag::kTablespace);
     }
     out << L" )";
 }
@@ -365,7 +366,7 @@ void DdlGen_Oracle::writeHashPartitionCount(std::wostream& out, int indent, unsi
     writeNewLineIndent(out, indent);
     writeKeyword(out, L"partitions ");
     out << partitioning.getPartitionCount();
-    if ((flags & 0x2000) != 0 && !sameTablespace) {
+    if ((flags & physflag::kTablespace) != 0 && !sameTablespace) {
         writeNewLineIndent(out, indent);
         const int column = indent + writeKeyword(out, L"store in ( ");
         for (unsigned position = 1; position <= partitioning.getPartitionCount(); ++position) {
@@ -404,7 +405,7 @@ void DdlGen_Oracle::writeHashPartitionAttributes(std::wostream& out, int indent,
                                                  const TablePartitioning& partitioning, const TablePartition& partition)
 {
     const sql::Identifier& tablespace = partition.getSegmentAttributes().getTablespace();
-    if ((flags & 0x2000) != 0 && !tablespace.empty()) {
+    if ((flags & physflag::kTablespace) != 0 && !tablespace.empty()) {
         writeNewLineIndent(out, indent);
         writeKeyword(out, L"TABLESPACE ");
         writeIdentifier(out, tablespace);

@@ -2,6 +2,7 @@
 // The clauses that Oracle 7.3 lacks write nothing here; the release classes that have them override them.
 #include "ddl/DdlGen_Oracle.h"
 
+#include "ddl/DdlPhysicalFlags.h"
 #include "ddl/DdlTypeText.h"
 #include "foundation/sql/Literal.h"
 #include "schema/BlockAttributes.h"
@@ -114,10 +115,10 @@ bool DdlGen_Oracle::writeBlockAttributes(std::wostream& out, int indent, const B
         const bdt::NInteger& value;
     };
     const Item items[] = {
-        {0x1, L"pctfree ", attributes.getPctFree()},
-        {0x2, L"pctused ", attributes.getPctUsed()},
-        {0x4, L"initrans ", attributes.getIniTrans()},
-        {0x8, L"maxtrans ", attributes.getMaxTrans()},
+        {physflag::kPctFree, L"pctfree ", attributes.getPctFree()},
+        {physflag::kPctUsed, L"pctused ", attributes.getPctUsed()},
+        {physflag::kIniTrans, L"initrans ", attributes.getIniTrans()},
+        {physflag::kMaxTrans, L"maxtrans ", attributes.getMaxTrans()},
     };
     bool wrote = false;
     for (const Item& item : items) {
@@ -137,7 +138,7 @@ bool DdlGen_Oracle::writeBlockAttributes(std::wostream& out, int indent, const B
 bool DdlGen_Oracle::writeTablespaceClause(std::wostream& out, int indent, const sql::Identifier& tablespace,
                                           unsigned mask)
 {
-    if ((mask & 0x2000) == 0 || tablespace.empty())
+    if ((mask & physflag::kTablespace) == 0 || tablespace.empty())
         return false;
     writeNewLineIndent(out, indent);
     writeKeyword(out, L"tablespace ");
@@ -148,41 +149,42 @@ bool DdlGen_Oracle::writeTablespaceClause(std::wostream& out, int indent, const 
 bool DdlGen_Oracle::writeStorageClause(std::wostream& out, int indent, const Storage& storage, unsigned mask,
                                        const DbObject*)
 {
-    if ((mask & 0xff0) == 0)
+    if ((mask & physflag::kStorageItems) == 0)
         return false;
     std::wostringstream items;
-    if ((mask & 0x10) != 0 && !storage.getInitial().isNull()) {
+    if ((mask & physflag::kInitial) != 0 && !storage.getInitial().isNull()) {
         writeKeyword(items, L" initial ");
         writeSize(items, storage.getInitial(), 2, 1);
     }
-    if ((mask & 0x20) != 0 && !storage.getNext().isNull()) {
+    if ((mask & physflag::kNext) != 0 && !storage.getNext().isNull()) {
         writeKeyword(items, L" next ");
         writeSize(items, storage.getNext(), 2, 1);
     }
-    if ((mask & 0x40) != 0 && !storage.getPctIncrease().isNull()) {
+    if ((mask & physflag::kPctIncrease) != 0 && !storage.getPctIncrease().isNull()) {
         writeKeyword(items, L" pctincrease ");
         items << storage.getPctIncrease().getValue();
     }
-    if ((mask & 0x80) != 0 && !storage.getMinExtents().isNull() && storage.getMinExtents().raw() < 2147483645) {
+    if ((mask & physflag::kMinExtents) != 0 && !storage.getMinExtents().isNull() &&
+        storage.getMinExtents().raw() < 2147483645) {
         writeKeyword(items, L" minextents ");
         items << storage.getMinExtents().getValue();
     }
-    if ((mask & 0x100) != 0 && !storage.getMaxExtents().isNull()) {
+    if ((mask & physflag::kMaxExtents) != 0 && !storage.getMaxExtents().isNull()) {
         writeKeyword(items, L" maxextents ");
         if (storage.isMaxExtentsUnlimited())
             writeKeyword(items, L"unlimited");
         else
             items << storage.getMaxExtents().getValue();
     }
-    if ((mask & 0x200) != 0 && !storage.getFreeLists().isNull()) {
+    if ((mask & physflag::kFreeLists) != 0 && !storage.getFreeLists().isNull()) {
         writeKeyword(items, L" freelists ");
         items << storage.getFreeLists().getValue();
     }
-    if ((mask & 0x400) != 0 && !storage.getFreeListGroups().isNull()) {
+    if ((mask & physflag::kFreeListGroups) != 0 && !storage.getFreeListGroups().isNull()) {
         writeKeyword(items, L" freelist groups ");
         items << storage.getFreeListGroups().getValue();
     }
-    if ((mask & 0x800) != 0 && storage.getBufferPool() != Storage::kBufferPoolUnspecified) {
+    if ((mask & physflag::kBufferPool) != 0 && storage.getBufferPool() != Storage::kBufferPoolUnspecified) {
         writeKeyword(items, L" buffer_pool ");
         writeUpperText(items, storage.getBufferPoolText());
     }
@@ -200,7 +202,7 @@ bool DdlGen_Oracle::writeSegmentAttributes(std::wostream& out, int indent, const
                                            unsigned mask, const DbObject* owner)
 {
     // No BUFFER_POOL before Oracle 8.0.
-    return writePhysicalAttributes(out, indent, attributes, mask & ~0x800u, owner);
+    return writePhysicalAttributes(out, indent, attributes, mask & ~physflag::kBufferPool, owner);
 }
 
 bool DdlGen_Oracle::writePhysicalAttributes(std::wostream& out, int indent, const SegmentAttributes& attributes,
@@ -209,11 +211,11 @@ bool DdlGen_Oracle::writePhysicalAttributes(std::wostream& out, int indent, cons
     if (!prettyPrint_)
         indent = -1;
     bool wrote = false;
-    if ((mask & 0xf) != 0 && !attributes.getBlockAttributes().isNull())
-        wrote |= writeBlockAttributes(out, indent, attributes.getBlockAttributes(), mask & 0xf);
-    if ((mask & 0x1ff0) != 0 && !attributes.getStorage().isEmpty())
-        wrote |= writeStorageClause(out, indent, attributes.getStorage(), mask & 0x1ff0, owner);
-    if ((mask & 0x2000) != 0 && !attributes.getTablespace().empty())
+    if ((mask & physflag::kBlockAttributes) != 0 && !attributes.getBlockAttributes().isNull())
+        wrote |= writeBlockAttributes(out, indent, attributes.getBlockAttributes(), mask & physflag::kBlockAttributes);
+    if ((mask & physflag::kStorage) != 0 && !attributes.getStorage().isEmpty())
+        wrote |= writeStorageClause(out, indent, attributes.getStorage(), mask & physflag::kStorage, owner);
+    if ((mask & physflag::kTablespace) != 0 && !attributes.getTablespace().empty())
         wrote |= writeTablespaceClause(out, indent, attributes.getTablespace(), mask);
     return wrote;
 }
@@ -291,22 +293,22 @@ void DdlGen_Oracle::writeBooleanCompression(std::wostream& out, int indent, cons
 void DdlGen_Oracle::writeExternalParameters(std::wostream& out, int indent, const TableOrgExternal& external,
                                             unsigned mask)
 {
-    if ((mask & 0x10000) != 0) {
+    if ((mask & extparam::kType) != 0) {
         writeNewLineIndent(out, indent);
         writeKeyword(out, L"type ");
         writeIdentifier(out, external.getDriverTypeName());
     }
-    if ((mask & 0x20000) != 0) {
+    if ((mask & extparam::kDefaultDirectory) != 0) {
         writeNewLineIndent(out, indent);
         writeKeyword(out, L"default directory ");
         writeIdentifier(out, external.getDefaultDirName());
     }
-    if ((mask & 0x40000) != 0) {
+    if ((mask & extparam::kAccessParameters) != 0) {
         writeNewLineIndent(out, indent);
         writeKeyword(out, L"access parameters ( ");
         out << external.getAccessParameters() << L" )";
     }
-    if ((mask & 0x80000) != 0) {
+    if ((mask & extparam::kLocations) != 0) {
         writeNewLineIndent(out, indent);
         writeKeyword(out, L"location ( ");
         for (unsigned location = 0; location < external.getLocationCount(); ++location) {
@@ -339,7 +341,7 @@ void DdlGen_Oracle::writeRejectLimit(std::wostream& out, const TableOrgExternal&
 void DdlGen_Oracle::writeTableOrganization(std::wostream& out, const Table& table, unsigned flags)
 {
     const int indent = workingIndent();
-    const unsigned physical = flags & 0x3fff;
+    const unsigned physical = flags & physflag::kAll;
     const TableOrg* organization = table.getOrganization();
     switch (table.getOrganizationType()) {
     case tableorg::kHeap: {
@@ -404,7 +406,7 @@ void DdlGen_Oracle::writeTableOrganization(std::wostream& out, const Table& tabl
         writeKeywordLine(out, indent, L"organization external ");
         writeNewLineIndent(out, indent);
         out << L'(';
-        writeExternalParameters(out, deeper(indent, 2), external, 0x1f0000);
+        writeExternalParameters(out, deeper(indent, 2), external, extparam::kAll);
         writeNewLineIndent(out, indent);
         out << L") ";
         writeRejectLimit(out, external);
@@ -420,7 +422,7 @@ void DdlGen_Oracle::writeTableProperties(std::wostream& out, const Table& table,
     const int indent = workingIndent();
     const TableOrg* organization = table.getOrganization();
     const int organizationType = table.getOrganizationType();
-    if ((flags & 0x10000) != 0) {
+    if ((flags & physflag::kPartitioning) != 0) {
         const TablePartitioning* partitioning = nullptr;
         if (organizationType == tableorg::kHeap)
             partitioning = static_cast<const TableOrgHeap&>(*organization).getPartitioning();
@@ -464,7 +466,7 @@ void DdlGen_Oracle::writeTableProperties(std::wostream& out, const Table& table,
     default:
         break;
     }
-    if ((flags & 0x40000) != 0 && table.getTableType() != tabletype::kXmlType) {
+    if ((flags & physflag::kLobStorage) != 0 && table.getTableType() != tabletype::kXmlType) {
         for (const LOBStorage* lob : table.getLOBStorages())
             writeLobStorageClause(out, indent, *lob, inRow, flags, table);
     }

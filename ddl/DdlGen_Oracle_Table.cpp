@@ -1,6 +1,7 @@
 // CREATE TABLE of relational tables for every Oracle release: column list, column definitions, inline keys.
 #include "ddl/DdlGen_Oracle.h"
 
+#include "ddl/DdlPhysicalFlags.h"
 #include "foundation/util/Utf16.h"
 #include "schema/ColumnList.h"
 #include "schema/DataType.h"
@@ -56,7 +57,8 @@ void DdlGen_Oracle::writeCreateRelationalTable(std::wostream& out, const Table& 
         return;
     const int indent = workingIndent();
     writeCreateTableHead(out, table);
-    writeColumnList(out, indent, table, notNullMode, columns, columnsNotNullMode, (flags & 0x20000) != 0);
+    writeColumnList(out, indent, table, notNullMode, columns, columnsNotNullMode,
+                    (flags & physflag::kColumnDefaults) != 0);
     if (table.getDuration() != duration::kPersistent)
         writeOnCommitClause(out, indent, table);
     writeTableOrganization(out, table, flags);
@@ -113,7 +115,7 @@ bool DdlGen_Oracle::checkTableTexts(std::wostream& out, const Table& table, unsi
     bool safe = true;
     for (const TableColumn* column : columnsOf(table)) {
         requireSafeName("DdlGen_Oracle::writeCreateTable", column->getName());
-        if ((flags & 0x20000) != 0 && !isScriptSafeText(column->getDataDefault()))
+        if ((flags & physflag::kColumnDefaults) != 0 && !isScriptSafeText(column->getDataDefault()))
             safe = false;
     }
     if (table.getOrganizationType() == tableorg::kExternal) {
@@ -122,7 +124,7 @@ bool DdlGen_Oracle::checkTableTexts(std::wostream& out, const Table& table, unsi
         for (unsigned location = 0; location < external.getLocationCount(); ++location)
             safe = safe && isScriptSafeText(external.getLocationSpec(location));
     }
-    if ((flags & 0x10000) != 0) {
+    if ((flags & physflag::kPartitioning) != 0) {
         const TablePartitioning* partitioning = nullptr;
         if (table.getOrganizationType() == tableorg::kHeap)
             partitioning = static_cast<const TableOrgHeap&>(*table.getOrganization()).getPartitioning();

@@ -3,6 +3,7 @@
 
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlKeyBlocks.h"
+#include "ddl/DdlPhysicalFlags.h"
 #include "ddl/DdlPrivColl.h"
 #include "schema/CheckConstraint.h"
 #include "schema/ColumnList.h"
@@ -162,9 +163,9 @@ void TablePass::run()
 
 unsigned TablePass::tableFlags() const
 {
-    unsigned result = flags_ | 0x20000;
+    unsigned result = flags_ | physflag::kColumnDefaults;
     if (has(mask_, DdlContentLobStorage))
-        result |= 0x40000;
+        result |= physflag::kLobStorage;
     return result;
 }
 

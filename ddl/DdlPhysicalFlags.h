@@ -1,0 +1,65 @@
+// The flag bits that select the physical attribute clauses, and the table clauses above them.
+#pragma once
+
+namespace orvo::schema {
+
+namespace physflag {
+
+// Block attributes.
+inline constexpr unsigned kPctFree = 0x1;
+inline constexpr unsigned kPctUsed = 0x2;
+inline constexpr unsigned kIniTrans = 0x4;
+inline constexpr unsigned kMaxTrans = 0x8;
+inline constexpr unsigned kBlockAttributes = kPctFree | kPctUsed | kIniTrans | kMaxTrans;
+static_assert(kBlockAttributes == 0xF);
+
+// Items of the STORAGE clause.
+inline constexpr unsigned kInitial = 0x10;
+inline constexpr unsigned kNext = 0x20;
+inline constexpr unsigned kPctIncrease = 0x40;
+inline constexpr unsigned kMinExtents = 0x80;
+inline constexpr unsigned kMaxExtents = 0x100;
+inline constexpr unsigned kFreeLists = 0x200;
+inline constexpr unsigned kFreeListGroups = 0x400;
+inline constexpr unsigned kBufferPool = 0x800;
+/// In the storage group, but set by no caller and read by no writer.
+inline constexpr unsigned kStorageSpare = 0x1000;
+/// The items the STORAGE clause writes.
+inline constexpr unsigned kStorageItems =
+    kInitial | kNext | kPctIncrease | kMinExtents | kMaxExtents | kFreeLists | kFreeListGroups | kBufferPool;
+static_assert(kStorageItems == 0xFF0);
+inline constexpr unsigned kStorage = kStorageItems | kStorageSpare;
+static_assert(kStorage == 0x1FF0);
+
+/// Block attributes and storage: what an ALTER can change.
+inline constexpr unsigned kSegmentAttributes = kBlockAttributes | kStorage;
+static_assert(kSegmentAttributes == 0x1FFF);
+inline constexpr unsigned kTablespace = 0x2000;
+/// Every physical attribute clause.
+inline constexpr unsigned kAll = kSegmentAttributes | kTablespace;
+static_assert(kAll == 0x3FFF);
+
+// Above the attribute bits.
+/// The partitioning clause of a table or an index.
+inline constexpr unsigned kPartitioning = 0x10000;
+/// The column defaults of CREATE TABLE.
+inline constexpr unsigned kColumnDefaults = 0x20000;
+/// The LOB storage clauses of CREATE TABLE.
+inline constexpr unsigned kLobStorage = 0x40000;
+
+} // namespace physflag
+
+/// The parts of an external organisation that a mask selects.
+namespace extparam {
+
+inline constexpr unsigned kType = 0x10000;
+inline constexpr unsigned kDefaultDirectory = 0x20000;
+inline constexpr unsigned kAccessParameters = 0x40000;
+inline constexpr unsigned kLocations = 0x80000;
+inline constexpr unsigned kRejectLimit = 0x100000;
+inline constexpr unsigned kAll = kType | kDefaultDirectory | kAccessParameters | kLocations | kRejectLimit;
+static_assert(kAll == 0x1F0000);
+
+} // namespace extparam
+
+} // namespace orvo::schema
