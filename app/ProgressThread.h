@@ -1,0 +1,79 @@
+// The base of the workers that run under the progress dialog.
+#pragma once
+
+#include "app/MessageService.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <string>
+
+class QString;
+
+namespace orvo {
+
+class TProgressForm;
+
+/// Result codes of a run, equal to the dialog's modal results.
+enum ProgressResult : int { prSucceeded = 1, prCancelled = 2, prFailed = 3 };
+
+class ProgressThread : public QThread {
+    Q_OBJECT
+public:
+    ProgressThread();
+    ~ProgressThread() override;
+
+    /// Binds the dialog that shows this worker; main thread, before the worker starts.
+    void SetForm(TProgressForm* form) { form_ = form; }
+    TProgressForm* GetForm() const { return form_; }
+
+    /// Asks the worker to stop at its next progress report.
+    void Terminate() { terminated_.store(true); }
+    bool Terminated() const { return terminated_.load(); }
+
+    /// While Run is in progress the answer of the latest message box, after it the result code.
+    int GetResult() const { return result_; }
+
+    /// Main thread, when the thread has finished: tells the bound dialog.
+    void ThreadTerminate();
+
+    // Called by the worker thread only.
+
+    /// Clamped to 100; true at once when it equals the last percentage posted.
+    bool SetProgress(unsigned percent);
+    /// Always crosses to the dialog; a null text counts as empty.
+    bool SetProgress(unsigned percent, const std::wstring& text);
+    bool SetProgress(unsigned percent, const wchar_t* text);
+    bool SetProgress(unsigned percent, const char* text);
+    /// False at once after a cancel request; else posts the percentage (and the text) to the dialog.
+    bool UpdateProgress(unsigned percent);
+    /// Shows the box on the main thread and returns the button pressed (0 when no dialog is bound).
+    int MessageBox(const std::wstring& text, MessageType type, unsigned buttons, int helpContext);
+    int MessageBox(const QString& text, MessageType type, unsigned buttons, int helpContext);
+
+protected:
+    /// The job: 0 done, 1 cancelled, anything else failed after the worker showed its own message.
+    virtual int Run() = 0;
+
+    /// Main thread, while the worker waits: the stored text and percentage into the dialog.
+    virtual void DoUpdateProgress();
+    /// Main thread, while the worker waits: the stored box, its answer into the result.
+    virtual void DoMessageBox();
+
+private:
+    void run() override;
+    void Execute();
+
+    TProgressForm* form_ = nullptr;
+    int result_ = prFailed;
+    std::wstring text_;
+    // Kept apart from the progress text, so that a box's text never shows as the step.
+    std::wstring messageText_;
+    MessageType messageType_ = MessageType::Information;
+    unsigned messageButtons_ = mbNone;
+    int helpContext_ = 0;
+    unsigned percent_ = 0;
+    std::atomic<bool> terminated_{false};
+};
+
+} // namespace orvo

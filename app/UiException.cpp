@@ -1,0 +1,12 @@
+#include "app/UiException.h"
+
+#include <QString>
+
+namespace orvo {
+
+UiException::UiException(const std::wstring& message, int helpContext)
+    : std::runtime_error(QString::fromStdWString(message).toStdString()), message_(message), helpContext_(helpContext)
+{
+}
+
+} // namespace orvo
