@@ -1,0 +1,53 @@
+// The message window: the program's diagnostics, to read, copy and save.
+#pragma once
+
+#include "app/TMemoOutStream.h"
+
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace orvo {
+
+class FileDialogService;
+class MessageService;
+
+class TLogWindow : public QWidget {
+    Q_OBJECT
+public:
+    /// "Message Window", non-modal, centred on the parent; main thread only.
+    TLogWindow(FileDialogService& fileDialogs, MessageService& messages, QWidget* parent = nullptr);
+    ~TLogWindow() override;
+
+    QPlainTextEdit* memLog;
+    QWidget* pnlBottom;
+    QPushButton* btnClose;
+    QMenu* PopupMenu1;
+    QAction* miCopy1;
+    QAction* miSelectAll1;
+    QAction* miSave1;
+
+    /// Text written here appears in memLog at each flush or full block.
+    TMemoOutStream OutStream;
+
+public slots:
+    void btnCloseClick();
+    void PopupMenu1Popup();
+    void miCopy1Click();
+    void miSelectAll1Click();
+    void miSave1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    FileDialogService& fileDialogs_;
+    MessageService& messages_;
+    bool placed_ = false;
+};
+
+} // namespace orvo
