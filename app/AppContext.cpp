@@ -1,12 +1,16 @@
 #include "app/AppContext.h"
 
+#include "app/Clock.h"
 #include "app/CommonResources.h"
+#include "app/FileDialogService.h"
 #include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/ShellService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TDatabaseSessions.h"
+#include "app/TLogWindow.h"
 #include "app/TMainForm.h"
+#include "app/TProgressForm.h"
 
 #include <QLockFile>
 
@@ -17,6 +21,8 @@ AppContext::AppContext() = default;
 AppContext::~AppContext()
 {
     // The window goes before the services and resources it uses.
+    logWindow.reset();
+    progressForm.reset();
     mainForm.reset();
 }
 

@@ -12,13 +12,17 @@ class QLockFile;
 
 namespace orvo {
 
+class Clock;
 class CommonResources;
+class FileDialogService;
 class HelpService;
 class MessageService;
 class ShellService;
 class TApplicationSettings;
 class TDatabaseSessions;
+class TLogWindow;
 class TMainForm;
+class TProgressForm;
 
 class AppContext {
 public:
@@ -40,9 +44,15 @@ public:
     std::unique_ptr<HelpService> help;
     std::unique_ptr<MessageService> messages;
     std::unique_ptr<ShellService> shell;
+    std::unique_ptr<FileDialogService> fileDialogs;
+    std::unique_ptr<Clock> clock;
 
     std::unique_ptr<CommonResources> commonResources;
     std::unique_ptr<TMainForm> mainForm;
+    /// The one progress dialog, over the main window.
+    std::unique_ptr<TProgressForm> progressForm;
+    /// The message window; null until first used (ensureLogWindow). Main thread only.
+    std::unique_ptr<TLogWindow> logWindow;
     /// Held for the life of the process in single-instance mode.
     std::unique_ptr<QLockFile> instanceLock;
     /// The open sessions and the login history; destroyed before the settings are written.

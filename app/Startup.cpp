@@ -3,12 +3,16 @@
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
 #include "app/OrvoApplication.h"
+#include "app/QtFileDialogService.h"
 #include "app/QtHelpService.h"
 #include "app/QtMessageService.h"
 #include "app/QtShellService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TDatabaseSessions.h"
+#include "app/SteadyClock.h"
+#include "app/TLogWindow.h"
 #include "app/TMainForm.h"
+#include "app/TProgressForm.h"
 #include "foundation/transcode/win32_ofstreambuf.h"
 
 #include <QApplication>
@@ -64,6 +68,11 @@ int runProgram(AppContext& context)
         context.messages = std::make_unique<QtMessageService>(*context.help);
     if (!context.shell)
         context.shell = std::make_unique<QtShellService>(*context.settings, context.logStream);
+    if (!context.fileDialogs)
+        context.fileDialogs = std::make_unique<QtFileDialogService>(
+            [&context] { return context.settings && context.settings->getAlterWorkingDir(); });
+    if (!context.clock)
+        context.clock = std::make_unique<SteadyClock>();
 
     if (context.settings->getSingleInstance()) {
         auto lock = std::make_unique<QLockFile>(instanceLockFileName());
@@ -89,6 +98,7 @@ int runProgram(AppContext& context)
         context.commonResources = std::make_unique<CommonResources>();
         context.mainForm = std::make_unique<TMainForm>(context);
         context.mainForm->show();
+        context.progressForm = std::make_unique<TProgressForm>(*context.messages, context.mainForm.get());
         QApplication::exec();
     } catch (const std::exception& error) {
         context.messages->show(MessageType::Error, QString::fromLocal8Bit(error.what()).toStdWString(), mbOK | mbHelp,
@@ -96,6 +106,8 @@ int runProgram(AppContext& context)
     }
     if (application != nullptr)
         application->setMessageService(nullptr);
+    context.logWindow.reset();
+    context.progressForm.reset();
     context.mainForm.reset();
     context.databaseSessions.reset();
     context.settings->save();

@@ -1,8 +1,10 @@
 #include "app/TLogWindow.h"
 
+#include "app/AppContext.h"
 #include "app/FileDialogService.h"
 #include "app/FileUtils.h"
 #include "app/MessageService.h"
+#include "app/TMainForm.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -143,6 +145,14 @@ void TLogWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+TLogWindow& ensureLogWindow(AppContext& context)
+{
+    if (!context.logWindow)
+        context.logWindow =
+            std::make_unique<TLogWindow>(*context.fileDialogs, *context.messages, context.mainForm.get());
+    return *context.logWindow;
 }
 
 } // namespace orvo

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace orvo {
 
+class AppContext;
 class FileDialogService;
 class MessageService;
 
@@ -49,5 +50,8 @@ private:
     MessageService& messages_;
     bool placed_ = false;
 };
+
+/// The context's message window, created on first use.
+TLogWindow& ensureLogWindow(AppContext& context);
 
 } // namespace orvo

@@ -2,7 +2,9 @@
 #include "app/Startup.h"
 #include "app/AppContext.h"
 #include "app/TApplicationSettings.h"
+#include "app/TLogWindow.h"
 #include "app/TMainForm.h"
+#include "app/TProgressForm.h"
 #include "testsupport/FakeHelpService.h"
 #include "testsupport/FakeMessageService.h"
 #include "testsupport/FakeShellService.h"
@@ -210,6 +212,25 @@ TEST_F(Startup, exceptionFromAnEventHandlerIsShownAndTheProgramGoesOn)
     EXPECT_EQ(messages->shown()[0].buttons, unsigned(orvo::mbOK | orvo::mbHelp));
     EXPECT_EQ(messages->shown()[1].text, L"Unknown exception raised!");
     EXPECT_EQ(messages->shown()[1].helpContext, 500);
+}
+
+TEST_F(Startup, theProgressDialogBelongsToTheWindowAndTheMessageWindowIsMadeOnce)
+{
+    bool checked = false;
+    run({[&] {
+        ASSERT_TRUE(context.progressForm);
+        EXPECT_EQ(context.progressForm->parentWidget(), context.mainForm.get());
+        EXPECT_FALSE(context.progressForm->isVisible());
+        EXPECT_TRUE(context.fileDialogs);
+        EXPECT_TRUE(context.clock);
+        EXPECT_FALSE(context.logWindow);
+        orvo::TLogWindow& window = orvo::ensureLogWindow(context);
+        EXPECT_EQ(&orvo::ensureLogWindow(context), &window);
+        checked = true;
+    }});
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(context.progressForm);
+    EXPECT_FALSE(context.logWindow);
 }
 
 } // namespace
