@@ -11,10 +11,16 @@ namespace orvo::schema {
 namespace {
 
 struct FactoryCase {
+    const char* name;
     const wchar_t* serverType;
     const wchar_t* version;
     const wchar_t* serverName;
 };
+
+void PrintTo(const FactoryCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FactoryPicksClass : public testing::TestWithParam<FactoryCase> {};
 
@@ -28,24 +34,26 @@ TEST_P(FactoryPicksClass, byServerTypeAndVersion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, FactoryPicksClass,
-                         testing::Values(FactoryCase{L"ORACLE", L"4.1", L"Oracle 7.3"},
-                                         FactoryCase{L"ORACLE", L"7.2.3", L"Oracle 7.3"},
-                                         FactoryCase{L"ORACLE", L"7.3.4", L"Oracle 7.3"},
-                                         FactoryCase{L"ORACLE", L"8.0.6", L"Oracle 8 (8.0)"},
-                                         FactoryCase{L"ORACLE", L"8.1.5", L"Oracle 8i (8.1)"},
-                                         FactoryCase{L"ORACLE", L"8.1.7.4", L"Oracle 8i (8.1)"},
-                                         FactoryCase{L"ORACLE", L"9.0.1", L"Oracle 9i (9.0)"},
-                                         FactoryCase{L"ORACLE", L"9.2.0.4", L"Oracle 9iR2 (9.2)"},
-                                         FactoryCase{L"ORACLE", L"9.2.0.6", L"Oracle 9iR2 (9.2)"},
-                                         FactoryCase{L"ORACLE", L"10.1.0.3", L"Oracle 10 (10.1)"},
-                                         FactoryCase{L"ORACLE", L"10.2.0.4", L"Oracle 10R2 (10.2)"},
-                                         FactoryCase{L"ORACLE", L"11.1.0.7", L"Oracle 11 (11.1)"},
-                                         FactoryCase{L"ORACLE", L"11.2.0.1", L"Oracle 11 R2 (11.2)"},
-                                         FactoryCase{L"ORACLE", L"12.1.0.1", L"Oracle 11 R2 (11.2)"},
-                                         FactoryCase{L"ORACLE", L"", L"Oracle 11 R2 (11.2)"},
-                                         FactoryCase{L"ORACLE", L"not a version", L"Oracle 11 R2 (11.2)"},
-                                         FactoryCase{L"MySQL", L"5.1", L"MySQL 3"},
-                                         FactoryCase{L"SQL92", L"", L"SQL92"}));
+                         testing::Values(FactoryCase{"oracle4_1", L"ORACLE", L"4.1", L"Oracle 7.3"},
+                                         FactoryCase{"oracle7_2_3", L"ORACLE", L"7.2.3", L"Oracle 7.3"},
+                                         FactoryCase{"oracle7_3_4", L"ORACLE", L"7.3.4", L"Oracle 7.3"},
+                                         FactoryCase{"oracle8_0_6", L"ORACLE", L"8.0.6", L"Oracle 8 (8.0)"},
+                                         FactoryCase{"oracle8_1_5", L"ORACLE", L"8.1.5", L"Oracle 8i (8.1)"},
+                                         FactoryCase{"oracle8_1_7_4", L"ORACLE", L"8.1.7.4", L"Oracle 8i (8.1)"},
+                                         FactoryCase{"oracle9_0_1", L"ORACLE", L"9.0.1", L"Oracle 9i (9.0)"},
+                                         FactoryCase{"oracle9_2_0_4", L"ORACLE", L"9.2.0.4", L"Oracle 9iR2 (9.2)"},
+                                         FactoryCase{"oracle9_2_0_6", L"ORACLE", L"9.2.0.6", L"Oracle 9iR2 (9.2)"},
+                                         FactoryCase{"oracle10_1_0_3", L"ORACLE", L"10.1.0.3", L"Oracle 10 (10.1)"},
+                                         FactoryCase{"oracle10_2_0_4", L"ORACLE", L"10.2.0.4", L"Oracle 10R2 (10.2)"},
+                                         FactoryCase{"oracle11_1_0_7", L"ORACLE", L"11.1.0.7", L"Oracle 11 (11.1)"},
+                                         FactoryCase{"oracle11_2_0_1", L"ORACLE", L"11.2.0.1", L"Oracle 11 R2 (11.2)"},
+                                         FactoryCase{"oracle12_1_0_1", L"ORACLE", L"12.1.0.1", L"Oracle 11 R2 (11.2)"},
+                                         FactoryCase{"oracleWithoutVersion", L"ORACLE", L"", L"Oracle 11 R2 (11.2)"},
+                                         FactoryCase{"oracleNotAVersion", L"ORACLE", L"not a version",
+                                                     L"Oracle 11 R2 (11.2)"},
+                                         FactoryCase{"mySql5_1", L"MySQL", L"5.1", L"MySQL 3"},
+                                         FactoryCase{"sql92", L"SQL92", L"", L"SQL92"}),
+                         [](const testing::TestParamInfo<FactoryCase>& info) { return std::string(info.param.name); });
 
 std::string createError(const std::wstring& serverType)
 {

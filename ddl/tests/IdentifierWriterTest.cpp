@@ -37,11 +37,17 @@ std::unique_ptr<DdlGenerator> make(const std::wstring& serverType, int identifie
 }
 
 struct IdentifierCase {
+    const char* name;
     const wchar_t* serverType;
     int style;
-    const wchar_t* name;
+    const wchar_t* identifier;
     const wchar_t* written;
 };
+
+void PrintTo(const IdentifierCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class IdentifierQuoting : public testing::TestWithParam<IdentifierCase> {};
 
@@ -50,7 +56,7 @@ TEST_P(IdentifierQuoting, writesPlainOrQuoted)
     const IdentifierCase& c = GetParam();
     auto generator = make(c.serverType, c.style);
     std::wostringstream out;
-    const int length = generator->writeIdentifier(out, Identifier(c.name));
+    const int length = generator->writeIdentifier(out, Identifier(c.identifier));
     EXPECT_EQ(out.str(), c.written);
     EXPECT_EQ(length, static_cast<int>(out.str().size()));
 }
@@ -59,27 +65,41 @@ INSTANTIATE_TEST_SUITE_P(
     Dialects, IdentifierQuoting,
     testing::Values(
         // Oracle: upper case, digits, _ $ # after the first letter; reserved words quoted.
-        IdentifierCase{L"ORACLE", 1, L"EMP", L"emp"}, IdentifierCase{L"ORACLE", 0, L"EMP", L"EMP"},
-        IdentifierCase{L"ORACLE", 1, L"Emp", L"\"Emp\""}, IdentifierCase{L"ORACLE", 1, L"SELECT", L"\"SELECT\""},
-        IdentifierCase{L"ORACLE", 1, L"A$B#1", L"a$b#1"}, IdentifierCase{L"ORACLE", 1, L"1ABC", L"\"1ABC\""},
-        IdentifierCase{L"ORACLE", 1, L"_A", L"\"_A\""}, IdentifierCase{L"ORACLE", 1, L"A B", L"\"A B\""},
-        IdentifierCase{L"ORACLE", 1, L"", L"\"\""}, IdentifierCase{L"ORACLE", 2, L"DEPT_NO", L"Dept_No"},
-        IdentifierCase{L"ORACLE", 2, L"EMP2NAME", L"Emp2Name"}, IdentifierCase{L"ORACLE", 3, L"EMP", L"\"EMP\""},
-        IdentifierCase{L"ORACLE", 0, L"SELECTED", L"SELECTED"},
-        IdentifierCase{L"ORACLE", 1, L"\u00c4RGER", L"\u00e4rger"},
-        IdentifierCase{L"ORACLE", 0, L"A\"B", L"\"A\"\"B\""},
+        IdentifierCase{"oracleLowerCase", L"ORACLE", 1, L"EMP", L"emp"},
+        IdentifierCase{"oracleAsStored", L"ORACLE", 0, L"EMP", L"EMP"},
+        IdentifierCase{"oracleMixedCaseQuoted", L"ORACLE", 1, L"Emp", L"\"Emp\""},
+        IdentifierCase{"oracleReservedWordQuoted", L"ORACLE", 1, L"SELECT", L"\"SELECT\""},
+        IdentifierCase{"oracleDollarHashAndDigitAfterFirst", L"ORACLE", 1, L"A$B#1", L"a$b#1"},
+        IdentifierCase{"oracleLeadingDigitQuoted", L"ORACLE", 1, L"1ABC", L"\"1ABC\""},
+        IdentifierCase{"oracleLeadingUnderscoreQuoted", L"ORACLE", 1, L"_A", L"\"_A\""},
+        IdentifierCase{"oracleBlankQuoted", L"ORACLE", 1, L"A B", L"\"A B\""},
+        IdentifierCase{"oracleEmptyQuoted", L"ORACLE", 1, L"", L"\"\""},
+        IdentifierCase{"oracleCapitalisedAtUnderscore", L"ORACLE", 2, L"DEPT_NO", L"Dept_No"},
+        IdentifierCase{"oracleCapitalisedAfterDigit", L"ORACLE", 2, L"EMP2NAME", L"Emp2Name"},
+        IdentifierCase{"oracleAlwaysQuoted", L"ORACLE", 3, L"EMP", L"\"EMP\""},
+        IdentifierCase{"oracleWordHoldingReservedWordPlain", L"ORACLE", 0, L"SELECTED", L"SELECTED"},
+        IdentifierCase{"oracleNonAsciiLowerCase", L"ORACLE", 1, L"\u00c4RGER", L"\u00e4rger"},
+        IdentifierCase{"oracleQuoteDoubled", L"ORACLE", 0, L"A\"B", L"\"A\"\"B\""},
         // MySQL: back-quotes; a digit may come first, digits only are quoted; # is not allowed.
-        IdentifierCase{L"MySQL", 1, L"123", L"`123`"}, IdentifierCase{L"MySQL", 1, L"1ABC", L"1abc"},
-        IdentifierCase{L"MySQL", 1, L"A#B", L"`A#B`"}, IdentifierCase{L"MySQL", 1, L"A$B", L"a$b"},
-        IdentifierCase{L"MySQL", 1, L"STRAIGHT_JOIN", L"`STRAIGHT_JOIN`"},
-        IdentifierCase{L"MySQL", 1, L"ORDER", L"`ORDER`"}, IdentifierCase{L"MySQL", 1, L"EMP", L"emp"},
-        IdentifierCase{L"MySQL", 3, L"EMP", L"`EMP`"}, IdentifierCase{L"MySQL", 0, L"A`B", L"`A``B`"},
+        IdentifierCase{"mySqlDigitsOnlyQuoted", L"MySQL", 1, L"123", L"`123`"},
+        IdentifierCase{"mySqlLeadingDigitPlain", L"MySQL", 1, L"1ABC", L"1abc"},
+        IdentifierCase{"mySqlHashQuoted", L"MySQL", 1, L"A#B", L"`A#B`"},
+        IdentifierCase{"mySqlDollarPlain", L"MySQL", 1, L"A$B", L"a$b"},
+        IdentifierCase{"mySqlStraightJoinQuoted", L"MySQL", 1, L"STRAIGHT_JOIN", L"`STRAIGHT_JOIN`"},
+        IdentifierCase{"mySqlReservedWordQuoted", L"MySQL", 1, L"ORDER", L"`ORDER`"},
+        IdentifierCase{"mySqlLowerCase", L"MySQL", 1, L"EMP", L"emp"},
+        IdentifierCase{"mySqlAlwaysQuoted", L"MySQL", 3, L"EMP", L"`EMP`"},
+        IdentifierCase{"mySqlBackQuoteDoubled", L"MySQL", 0, L"A`B", L"`A``B`"},
         // SQL-92: no $ or #; its own reserved words.
-        IdentifierCase{L"SQL92", 1, L"A$B", L"\"A$B\""}, IdentifierCase{L"SQL92", 1, L"ORDER", L"\"ORDER\""},
-        IdentifierCase{L"SQL92", 1, L"A_1", L"a_1"}, IdentifierCase{L"SQL92", 1, L"MINUS", L"minus"},
-        IdentifierCase{L"ORACLE", 1, L"MINUS", L"\"MINUS\""},
+        IdentifierCase{"sql92DollarQuoted", L"SQL92", 1, L"A$B", L"\"A$B\""},
+        IdentifierCase{"sql92ReservedWordQuoted", L"SQL92", 1, L"ORDER", L"\"ORDER\""},
+        IdentifierCase{"sql92LowerCase", L"SQL92", 1, L"A_1", L"a_1"},
+        IdentifierCase{"sql92MinusPlain", L"SQL92", 1, L"MINUS", L"minus"},
+        IdentifierCase{"oracleMinusQuoted", L"ORACLE", 1, L"MINUS", L"\"MINUS\""},
         // The base generator quotes everything.
-        IdentifierCase{L"base", 1, L"EMP", L"\"EMP\""}, IdentifierCase{L"base", 0, L"Emp", L"\"Emp\""}));
+        IdentifierCase{"baseQuotesUpperCase", L"base", 1, L"EMP", L"\"EMP\""},
+        IdentifierCase{"baseQuotesMixedCase", L"base", 0, L"Emp", L"\"Emp\""}),
+    [](const testing::TestParamInfo<IdentifierCase>& info) { return std::string(info.param.name); });
 
 TEST(KeywordCase, stylesAndUpperTexts)
 {
@@ -97,11 +117,17 @@ TEST(KeywordCase, stylesAndUpperTexts)
 
 // Owner prefixes with current schema SCOTT and a map HR -> HR_TEST.
 struct PrefixCase {
+    const char* name;
     int mode;
     const wchar_t* prefixTemplate;
     const wchar_t* owner;
     const wchar_t* written;
 };
+
+void PrintTo(const PrefixCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class OwnerPrefix : public testing::TestWithParam<PrefixCase> {};
 
@@ -121,18 +147,25 @@ TEST_P(OwnerPrefix, followsModeMapAndTemplate)
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, OwnerPrefix,
-    testing::Values(PrefixCase{0, L"", L"HR", L"EMP"}, PrefixCase{1, L"", L"SCOTT", L"EMP"},
-                    PrefixCase{1, L"", L"HR", L"HR_TEST.EMP"}, PrefixCase{1, L"", L"Hr", L"\"Hr\".EMP"},
-                    PrefixCase{2, L"", L"SCOTT", L"SCOTT.EMP"}, PrefixCase{2, L"", L"HR", L"HR_TEST.EMP"},
-                    PrefixCase{3, L"", L"HR", L"EMP"}, PrefixCase{3, L"&%OWNER%_UID.", L"SCOTT", L"EMP"},
-                    PrefixCase{3, L"&%OWNER%_UID.", L"HR", L"&HR_TEST_UID..EMP"},
-                    PrefixCase{3, L"&%OWNER%_UID.", L"SYS", L"SYS.EMP"},
-                    PrefixCase{4, L"&%OWNER%_UID.", L"SCOTT", L"&SCOTT_UID..EMP"},
-                    PrefixCase{4, L"%OWNER%", L"Hr", L"Hr.EMP"}, PrefixCase{4, L"100%%", L"A", L"100%.EMP"},
-                    PrefixCase{4, L"", L"SCOTT", L"EMP"},
-                    PrefixCase{4, L"&%OWNER%_UID.", L"X; DROP USER Y", L"\"X; DROP USER Y\".EMP"},
-                    PrefixCase{4, L"&%OWNER%_UID.", L"\u00c4B", L"&\u00c4B_UID..EMP"},
-                    PrefixCase{5, L"%OWNER%", L"HR", L"EMP"}));
+    testing::Values(PrefixCase{"noPrefix", 0, L"", L"HR", L"EMP"},
+                    PrefixCase{"otherSchemaCurrentLeftOut", 1, L"", L"SCOTT", L"EMP"},
+                    PrefixCase{"otherSchemaMapped", 1, L"", L"HR", L"HR_TEST.EMP"},
+                    PrefixCase{"otherSchemaQuoted", 1, L"", L"Hr", L"\"Hr\".EMP"},
+                    PrefixCase{"alwaysCurrentSchema", 2, L"", L"SCOTT", L"SCOTT.EMP"},
+                    PrefixCase{"alwaysMapped", 2, L"", L"HR", L"HR_TEST.EMP"},
+                    PrefixCase{"templateEmpty", 3, L"", L"HR", L"EMP"},
+                    PrefixCase{"templateCurrentLeftOut", 3, L"&%OWNER%_UID.", L"SCOTT", L"EMP"},
+                    PrefixCase{"templateOfMappedOwner", 3, L"&%OWNER%_UID.", L"HR", L"&HR_TEST_UID..EMP"},
+                    PrefixCase{"templateSysPlain", 3, L"&%OWNER%_UID.", L"SYS", L"SYS.EMP"},
+                    PrefixCase{"templateAlwaysCurrentSchema", 4, L"&%OWNER%_UID.", L"SCOTT", L"&SCOTT_UID..EMP"},
+                    PrefixCase{"templateAlwaysOwnerAsStored", 4, L"%OWNER%", L"Hr", L"Hr.EMP"},
+                    PrefixCase{"templateAlwaysPercentDoubled", 4, L"100%%", L"A", L"100%.EMP"},
+                    PrefixCase{"templateAlwaysEmpty", 4, L"", L"SCOTT", L"EMP"},
+                    PrefixCase{"templateAlwaysHostileOwnerQuoted", 4, L"&%OWNER%_UID.", L"X; DROP USER Y",
+                               L"\"X; DROP USER Y\".EMP"},
+                    PrefixCase{"templateAlwaysNonAsciiOwner", 4, L"&%OWNER%_UID.", L"\u00c4B", L"&\u00c4B_UID..EMP"},
+                    PrefixCase{"unknownModeNoPrefix", 5, L"%OWNER%", L"HR", L"EMP"}),
+    [](const testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.name); });
 
 TEST(OwnerPrefix, mappedOwnerEqualToCurrentSchemaIsLeftOut)
 {

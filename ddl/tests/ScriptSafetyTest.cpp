@@ -35,6 +35,11 @@ struct FaultCase {
 
 const std::wstring kFrame = L"SET define OFF\nSET sqlblanklines ON\n";
 
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class OneFaultScript : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(OneFaultScript, IsReportedAtItsLine)
@@ -205,6 +210,11 @@ std::vector<HostileCase> hostileCases()
          },
          L"Trigger \"APP\".\"BAD_TRG\""});
     return cases;
+}
+
+void PrintTo(const HostileCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
 class HostileModel : public ::testing::TestWithParam<HostileCase> {};

@@ -31,6 +31,11 @@ struct ChangeCase {
     std::string changes;
 };
 
+void PrintTo(const ChangeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ChangeListTest : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(ChangeListTest, listsTheChanges)

@@ -30,6 +30,11 @@ std::wstring shown(const std::wstring& form)
     return out;
 }
 
+void PrintTo(const ScanCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SqlLineScannerTest : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(SqlLineScannerTest, writesTheNormalFormAndTheNextState)

@@ -26,6 +26,11 @@ struct VerdictCase {
     bool differs;
 };
 
+void PrintTo(const VerdictCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class TextCompareVerdictTest : public ::testing::TestWithParam<VerdictCase> {};
 
 TEST_P(TextCompareVerdictTest, decidesWhetherTheTextsDiffer)

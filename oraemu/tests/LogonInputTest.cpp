@@ -17,6 +17,11 @@ struct ConnectCase {
     int code;
 };
 
+void PrintTo(const ConnectCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ConnectStringTest : public ::testing::TestWithParam<ConnectCase> {};
 
 TEST_P(ConnectStringTest, reachesTheNamedDatabaseOrNone)
@@ -55,6 +60,11 @@ struct PasswordCase {
     const char* password;
     int code;
 };
+
+void PrintTo(const PasswordCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 /// Databases of a 10.2 and an 11.1 server: the fixture database (its hashes are of the passwords as typed)
 /// and dictionary databases (their hashes as such a server keeps them), each user with a mixed-case password.

@@ -24,6 +24,11 @@ struct Refused {
     int offset;
 };
 
+void PrintTo(const Refused& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RefusedStatementTest : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(RefusedStatementTest, failsWithItsErrorAndTheSessionGoesOn)

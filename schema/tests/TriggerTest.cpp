@@ -41,9 +41,15 @@ TEST(TriggerTest, newTriggerHasTheDefaults)
 }
 
 struct EventCase {
+    const char* name;
     const wchar_t* text;
     std::uint32_t events;
 };
+
+void PrintTo(const EventCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FiringEventTextTest : public testing::TestWithParam<EventCase> {};
 
@@ -55,16 +61,20 @@ TEST_P(FiringEventTextTest, setsTheBitsOfTheNamesThePiecesBegin)
     EXPECT_EQ(trigger->getFiringEvents(), GetParam().events) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FiringEventTextTest,
-                         testing::Values(EventCase{L"INSERT,UPDATE,DELETE", 0x7}, EventCase{L"INSERT OR UPDATE", 0},
-                                         EventCase{L"INS", 0x1}, EventCase{L"D", 1u << 2}, EventCase{L"A", 1u << 9},
-                                         EventCase{L"DR", 1u << 10}, EventCase{L"ASSOC", 1u << 17},
-                                         EventCase{L"DISASSOCIATE STATISTICS", 1u << 19},
-                                         EventCase{L"SUSPEND", 1u << 22}, EventCase{L"SUSPENDED", 0},
-                                         EventCase{L"INSERTS", 0}, EventCase{L"insert", 0},
-                                         EventCase{L"INSERT, UPDATE", 0x1}, EventCase{L",,DROP,", 1u << 10},
-                                         EventCase{L"", 0}, EventCase{L",", 0},
-                                         EventCase{L"LOGON,LOGOFF,STARTUP", (1u << 6) | (1u << 7) | (1u << 3)}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FiringEventTextTest,
+    testing::Values(EventCase{"insertUpdateDelete", L"INSERT,UPDATE,DELETE", 0x7},
+                    EventCase{"blankSeparatedWords", L"INSERT OR UPDATE", 0}, EventCase{"prefixOfInsert", L"INS", 0x1},
+                    EventCase{"prefixOfDelete", L"D", 1u << 2}, EventCase{"prefixOfAlter", L"A", 1u << 9},
+                    EventCase{"prefixOfDrop", L"DR", 1u << 10}, EventCase{"prefixOfAssociate", L"ASSOC", 1u << 17},
+                    EventCase{"disassociateStatistics", L"DISASSOCIATE STATISTICS", 1u << 19},
+                    EventCase{"suspend", L"SUSPEND", 1u << 22}, EventCase{"longerThanSuspend", L"SUSPENDED", 0},
+                    EventCase{"longerThanInsert", L"INSERTS", 0}, EventCase{"lowerCase", L"insert", 0},
+                    EventCase{"blankAfterComma", L"INSERT, UPDATE", 0x1},
+                    EventCase{"emptyPieces", L",,DROP,", 1u << 10}, EventCase{"emptyText", L"", 0},
+                    EventCase{"commaOnly", L",", 0},
+                    EventCase{"databaseEvents", L"LOGON,LOGOFF,STARTUP", (1u << 6) | (1u << 7) | (1u << 3)}),
+    [](const testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
 
 TEST(TriggerTest, eventTextEndsAtTheGivenEnd)
 {
