@@ -174,7 +174,7 @@ TEST_F(AlterTableDdl, tableStatements)
              renameElsewhere(g, out);
          }},
     };
-    golden::expectCaseTable("data/alter_table.txt", cases);
+    golden::expectCaseTable("alter_table.txt", cases);
 }
 
 TEST_F(AlterTableDdl, attributeChangesByOrganization)
@@ -210,7 +210,7 @@ TEST_F(AlterTableDdl, attributeChangesByOrganization)
         {"attributes-7.3", L"ORACLE", L"7.3.4", 1, 1, attributes},
         {"attributes-mysql", L"MySQL", L"", 1, 1, attributes},
     };
-    golden::expectCaseTable("data/alter_table_attributes.txt", cases);
+    golden::expectCaseTable("alter_table_attributes.txt", cases);
 }
 
 TEST_F(AlterTableDdl, columnStatements)
@@ -257,7 +257,7 @@ TEST_F(AlterTableDdl, columnStatements)
         {"add-columns-7.3", L"ORACLE", L"7.3.4", 1, 1,
          [&](DdlGenerator& g, std::wostream& out) { g.writeAddColumns(out, table, several, true, 1); }},
     };
-    golden::expectCaseTable("data/alter_columns.txt", cases);
+    golden::expectCaseTable("alter_columns.txt", cases);
 }
 
 // A default or an access parameter holding a line "/" would make SQL*Plus run the statement early: the
@@ -288,7 +288,7 @@ TEST_F(AlterTableDdl, unsafeTextsAndBadColumns)
              g.writeSetColumnDefault(out, Identifier(L"SCOTT"), Identifier(L"EMP"), Identifier(L"JOB"), L"1\n/");
          }},
     };
-    golden::expectCaseTable("data/alter_unsafe.txt", cases);
+    golden::expectCaseTable("alter_unsafe.txt", cases);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlOptions.h"
+#include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -136,7 +136,7 @@ struct MatrixRow {
 
 std::vector<MatrixRow> readMatrix()
 {
-    std::ifstream in("data/capabilities.txt");
+    std::istringstream in(testsupport::readTestFile("capabilities.txt"));
     std::vector<MatrixRow> rows;
     std::string line;
     while (std::getline(in, line)) {

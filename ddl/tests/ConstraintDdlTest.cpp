@@ -197,7 +197,7 @@ TEST_F(ConstraintDdl, statementsPerRelease)
          }},
         {"sql92", L"SQL92", L"", 1, 1, all},
     };
-    golden::expectCaseTable("data/constraints.txt", cases);
+    golden::expectCaseTable("constraints.txt", cases);
 }
 
 // A condition holding a line that SQL*Plus would run leaves the statement out with a warning.

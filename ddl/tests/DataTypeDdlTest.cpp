@@ -122,7 +122,7 @@ TEST(DataTypeDdl, spellingsPerTargetAndRelease)
         {"oracle-10g", L"ORACLE", L"10.1.0", 1, 1, all(0)},
         {"oracle-11gR2-upper-case", L"ORACLE", L"11.2.0", 0, 0, characters(1)},
     };
-    golden::expectCaseTable("data/data_types.txt", cases);
+    golden::expectCaseTable("data_types.txt", cases);
 }
 
 TEST(DataTypeDdl, sizesCommentsAndRenames)
@@ -159,7 +159,7 @@ TEST(DataTypeDdl, sizesCommentsAndRenames)
          }},
         {"comments-sql92", L"SQL92", L"", 1, 1, comments},
     };
-    golden::expectCaseTable("data/base_clauses.txt", cases);
+    golden::expectCaseTable("base_clauses.txt", cases);
 }
 
 TEST(DataTypeDdl, renameObjectRejectsOtherKinds)

@@ -11,6 +11,7 @@
 #include "snapshot/SnapshotReader.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/SqlPlusScriptChecker.h"
+#include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,12 @@ namespace {
 
 using sql::Identifier;
 
-constexpr const char* kGoldenPath = "data/scripts.txt";
+constexpr const char* kGoldenFile = "scripts.txt";
 
 std::unique_ptr<Database> loadFixture()
 {
-    return SnapshotReader().read(Win32::MultiByteToWideChar(ORVO_DDL_TEST_DATA "/script_fixture.xml"));
+    return SnapshotReader().read(
+        Win32::MultiByteToWideChar(testsupport::testDataPath("script_fixture.xml").string().c_str()));
 }
 
 // The whole dialog mask without physical clauses, DROP, FORCE and link passwords.
@@ -76,7 +78,7 @@ std::string utf8(const std::wostringstream& out)
 
 class ScriptGolden : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { expected_ = golden::readCaseTable(kGoldenPath); }
+    static void SetUpTestSuite() { expected_ = golden::readCaseTable(kGoldenFile); }
 
     static const std::string& expected(const std::string& name)
     {

@@ -4,24 +4,19 @@
 #include "ddl/DdlOptions.h"
 #include "foundation/sql/Identifier.h"
 #include "foundation/transcode/LenientUtf8.h"
+#include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
 
 namespace orvo::schema::golden {
 
-std::map<std::string, std::string> readCaseTable(const std::string& path)
+std::map<std::string, std::string> readCaseTable(const std::string& name)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot open " + path);
-    std::ostringstream all;
-    all << in.rdbuf();
-    const std::string text = all.str();
+    const std::string text = testsupport::readTestFile(name);
 
     static const std::string kMarker = "#### ";
     std::map<std::string, std::string> cases;
@@ -43,9 +38,9 @@ std::map<std::string, std::string> readCaseTable(const std::string& path)
     return cases;
 }
 
-void expectCaseTable(const std::string& path, const std::vector<DdlCase>& cases)
+void expectCaseTable(const std::string& name, const std::vector<DdlCase>& cases)
 {
-    const std::map<std::string, std::string> expected = readCaseTable(path);
+    const std::map<std::string, std::string> expected = readCaseTable(name);
     std::set<std::string> run;
     for (const DdlCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,13 +24,13 @@ struct DdlCase {
     std::function<void(DdlGenerator&, std::wostream&)> write;
 };
 
-/// Reads a case table: a case starts with a line "#### <name>" and its text runs, line feeds included,
-/// to the next such line or the end of the file.
-std::map<std::string, std::string> readCaseTable(const std::string& path);
+/// Reads a case table, a file of the suite's data folder: a case starts with a line "#### <name>" and its
+/// text runs, line feeds included, to the next such line or the end of the file.
+std::map<std::string, std::string> readCaseTable(const std::string& name);
 
 /// Runs every case and expects its output, as UTF-8, to equal the case of that name in the file, and
 /// the file to hold no case that is not run.
-void expectCaseTable(const std::string& path, const std::vector<DdlCase>& cases);
+void expectCaseTable(const std::string& name, const std::vector<DdlCase>& cases);
 
 } // namespace golden
 } // namespace orvo::schema

@@ -187,7 +187,7 @@ TEST_F(GrantOrdering, grantsPassConnectsAsEachGrantor)
              writeGrantsDdl(out, g, collection, DdlContentSwitchSchema, recordConnect, &connects);
          }},
     };
-    golden::expectCaseTable("data/grant_ordering.txt", cases);
+    golden::expectCaseTable("grant_ordering.txt", cases);
     // Consecutive grants by one grantor connect once; the owner after another grantor connects again.
     const std::vector<std::wstring> expected = {L"HR", L"BLAKE", L"KING", L"HR", L"BLAKE_T", L"KING"};
     EXPECT_EQ(connects.schemas, expected);

@@ -252,7 +252,7 @@ TEST_F(IndexDdl, createIndexForms)
         {"bitmap-join-9i", L"ORACLE", L"9.0.1", 1, 1, create(bitmapJoin, kAllAttributes)},
         {"bitmap-join-11gR2-quoted", L"ORACLE", L"11.2.0", 3, 2, create(bitmapJoin, 0)},
     };
-    golden::expectCaseTable("data/indexes.txt", cases);
+    golden::expectCaseTable("indexes.txt", cases);
 }
 
 // Types 4 to 8 and unknown are never written as statements of their own; the base, MySQL and SQL-92
@@ -315,7 +315,7 @@ TEST_F(IndexDdl, dropRenameAndAlterIndex)
          }},
         {"alter-7.3", L"ORACLE", L"7.3.4", 1, 1, alterAll},
     };
-    golden::expectCaseTable("data/index_changes.txt", cases);
+    golden::expectCaseTable("index_changes.txt", cases);
 }
 
 TEST_F(IndexDdl, partitionedIndexes)
@@ -359,7 +359,7 @@ TEST_F(IndexDdl, partitionedIndexes)
         // Without the partitioning flag a partitioned index is written as a plain one.
         {"partitioned-without-flag", L"ORACLE", L"9.2.0", 1, 1, create(globalRange, kAllAttributes)},
     };
-    golden::expectCaseTable("data/index_partitions.txt", cases);
+    golden::expectCaseTable("index_partitions.txt", cases);
 }
 
 // The supporting-index attributes of constraint DDL: segment attributes alone before Oracle 8.0, then the
@@ -393,7 +393,7 @@ TEST_F(IndexDdl, usingIndexAttributes)
         {"object-table-key-8i", L"ORACLE", L"8.1.7", 1, 1,
          [&](DdlGenerator& g, std::wostream& out) { g.writeCreateTable(out, objects, 0x73fff, 1, nullptr, 0); }},
     };
-    golden::expectCaseTable("data/index_using.txt", cases);
+    golden::expectCaseTable("index_using.txt", cases);
 }
 
 // An expression, parameter text or partition bound holding a line "/" would make SQL*Plus run the statement
@@ -414,7 +414,7 @@ TEST_F(IndexDdl, unsafeIndexTextsAreLeftOut)
              EXPECT_THROW(g.writeDropIndex(out, badName), std::invalid_argument);
          }},
     };
-    golden::expectCaseTable("data/index_unsafe.txt", cases);
+    golden::expectCaseTable("index_unsafe.txt", cases);
 }
 
 } // namespace

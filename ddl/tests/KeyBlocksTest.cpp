@@ -86,7 +86,7 @@ TEST_F(KeyBlocks, matchGoldenCases)
         {"enable-without-supporting-index", L"ORACLE", L"9.2.0", 1, 2,
          [&](DdlGenerator& g, std::wostream& out) { writeEnableKeyUsingIndexBlock(out, g, withoutIndex); }},
     };
-    golden::expectCaseTable("data/key_blocks.txt", cases);
+    golden::expectCaseTable("key_blocks.txt", cases);
 }
 
 // A line break inside a literal could end the block early in SQL*Plus: such a name is refused.

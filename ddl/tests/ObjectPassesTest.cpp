@@ -127,7 +127,7 @@ TEST_F(ObjectPasses, linksAndSynonymsByOwner)
              writeDatabaseLinkDdl(out, g, *privateLink, publicOnly, recordConnect, &connects);
          }},
     };
-    golden::expectCaseTable("data/object_passes_links.txt", cases);
+    golden::expectCaseTable("object_passes_links.txt", cases);
 }
 
 TEST_F(ObjectPasses, grantsOnlyAndGatedCreates)
@@ -177,7 +177,7 @@ TEST_F(ObjectPasses, grantsOnlyAndGatedCreates)
         {"every-statement", L"ORACLE", L"9.2.0", 1, 2,
          [&](DdlGenerator& g, std::wostream& out) { allObjects(g, out, everything); }},
     };
-    golden::expectCaseTable("data/object_passes_grants.txt", cases);
+    golden::expectCaseTable("object_passes_grants.txt", cases);
 }
 
 TEST_F(ObjectPasses, clustersIndexesMatViewsAndBodies)
@@ -246,7 +246,7 @@ TEST_F(ObjectPasses, clustersIndexesMatViewsAndBodies)
              writeProgramBodyDdl(out, g, *typeBody, DdlContentPackages | DdlContentGrants, recordConnect, &connects);
          }},
     };
-    golden::expectCaseTable("data/object_passes_kinds.txt", cases);
+    golden::expectCaseTable("object_passes_kinds.txt", cases);
 }
 
 } // namespace

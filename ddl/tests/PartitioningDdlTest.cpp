@@ -172,7 +172,7 @@ TEST_F(PartitioningDdl, methodForms)
         {"reference-11gR1", L"ORACLE", L"11.1.0", 1, 1, clause(tableOf(L"LINES"))},
         {"wide-key", L"ORACLE", L"9.0.1", 1, 1, clause(tableOf(L"WIDE"))},
     };
-    golden::expectCaseTable("data/partitioning_forms.txt", cases);
+    golden::expectCaseTable("partitioning_forms.txt", cases);
 }
 
 TEST_F(PartitioningDdl, compositeForms)
@@ -220,7 +220,7 @@ TEST_F(PartitioningDdl, compositeForms)
         {"list-list-11gR1", L"ORACLE", L"11.1.0", 1, 1, clause(tableOf(L"LL"))},
         {"hash-hash-11gR2", L"ORACLE", L"11.2.0", 1, 1, clause(tableOf(L"HH"))},
     };
-    golden::expectCaseTable("data/partitioning_composite.txt", cases);
+    golden::expectCaseTable("partitioning_composite.txt", cases);
 }
 
 // Each release writes the methods it has and a warning comment in place of the others.
@@ -256,7 +256,7 @@ TEST_F(PartitioningDdl, dispatchByRelease)
              g.writeCreateTable(out, hashed, kClauses, 0, nullptr, 0);
          }},
     };
-    golden::expectCaseTable("data/partitioning_dispatch.txt", cases);
+    golden::expectCaseTable("partitioning_dispatch.txt", cases);
     EXPECT_EQ(log.str(), L"WARNING: Table \"SCOTT\".\"T2\": HASH partitioning cannot be written for Oracle 8 (8.0); "
                          L"the table is created without it.\n"
                          L"WARNING: Table \"SCOTT\".\"T2\": HASH partitioning cannot be written for Oracle 8 (8.0); "

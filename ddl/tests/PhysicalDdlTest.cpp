@@ -97,7 +97,7 @@ TEST(PhysicalDdl, storageAndBlockAttributes)
              segment(g, out);
          }},
     };
-    golden::expectCaseTable("data/physical_clauses.txt", cases);
+    golden::expectCaseTable("physical_clauses.txt", cases);
 }
 
 TEST(PhysicalDdl, singleKeywordClausesPerRelease)
@@ -144,7 +144,7 @@ TEST(PhysicalDdl, singleKeywordClausesPerRelease)
         {"clauses-9i", L"ORACLE", L"9.0.1", 1, 1, clauses},     {"clauses-9iR2", L"ORACLE", L"9.2.0", 1, 1, clauses},
         {"clauses-11gR1", L"ORACLE", L"11.1.0", 1, 1, clauses}, {"clauses-11gR2", L"ORACLE", L"11.2.0", 1, 1, clauses},
     };
-    golden::expectCaseTable("data/keyword_clauses.txt", cases);
+    golden::expectCaseTable("keyword_clauses.txt", cases);
 }
 
 TEST(PhysicalDdl, diffKeepsOnlyWhatDiffersFromTheBase)

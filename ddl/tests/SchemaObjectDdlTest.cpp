@@ -162,7 +162,7 @@ TEST(LinkAndSynonymDdl, matchesGoldenCases)
         {"base-writes-none-of-these", L"SQL92", L"", 0, 2, allOfPart},
         {"mysql-writes-none-of-these", L"MySQL", L"", 0, 2, allOfPart},
     };
-    golden::expectCaseTable("data/links_synonyms.txt", cases);
+    golden::expectCaseTable("links_synonyms.txt", cases);
 }
 
 TEST(LinkAndSynonymDdl, renamesOnlyInTheCurrentSchema)
@@ -268,7 +268,7 @@ TEST(SequenceDdl, matchesGoldenCases)
              g.writeDropSequence(out, *down);
          }},
     };
-    golden::expectCaseTable("data/sequences.txt", cases);
+    golden::expectCaseTable("sequences.txt", cases);
 }
 
 TEST(ProgramUnitDdl, matchesGoldenCases)
@@ -311,7 +311,7 @@ TEST(ProgramUnitDdl, matchesGoldenCases)
         {"unsafe-source", L"ORACLE", L"9.2.0", 0, 2,
          [&](DdlGenerator& g, std::wostream& out) { g.writeCreateProgramUnit(out, *unsafe, true); }},
     };
-    golden::expectCaseTable("data/program_units.txt", cases);
+    golden::expectCaseTable("program_units.txt", cases);
 }
 
 TEST(GrantDdl, matchesGoldenCases)
@@ -360,7 +360,7 @@ TEST(GrantDdl, matchesGoldenCases)
         {"grant-mysql", L"MySQL", L"", 0, 2,
          [&](DdlGenerator& g, std::wostream& out) { g.writeGrant(out, toBlake, &sal); }},
     };
-    golden::expectCaseTable("data/grants.txt", cases);
+    golden::expectCaseTable("grants.txt", cases);
 }
 
 } // namespace

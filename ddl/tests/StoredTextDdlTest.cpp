@@ -83,7 +83,7 @@ TEST(ViewDdl, matchesGoldenCases)
              g.writeDropView(out, trailing);
          }},
     };
-    golden::expectCaseTable("data/views.txt", cases);
+    golden::expectCaseTable("views.txt", cases);
 }
 
 TEST(ViewDdl, renameRefusesOtherOwnersAndWarningsReachTheLog)
@@ -167,7 +167,7 @@ TEST(MatViewDdl, matchesGoldenCases)
              g.renameMatView(out, Identifier(L"HR"), Identifier(L"MV1"), Identifier(L"MV9"));
          }},
     };
-    golden::expectCaseTable("data/matviews.txt", cases);
+    golden::expectCaseTable("matviews.txt", cases);
 }
 
 TEST(TriggerDdl, matchesGoldenCases)
@@ -249,7 +249,7 @@ TEST(TriggerDdl, matchesGoldenCases)
         {"mysql-same-text", L"MySQL", L"", 0, 2,
          [&](DdlGenerator& g, std::wostream& out) { g.writeCreateTrigger(out, insteadOf, false); }},
     };
-    golden::expectCaseTable("data/triggers.txt", cases);
+    golden::expectCaseTable("triggers.txt", cases);
 }
 
 TEST(ClusterDdl, matchesGoldenCases)
@@ -305,7 +305,7 @@ TEST(ClusterDdl, matchesGoldenCases)
              g.writeRenameCluster(out, Identifier(L"HR"), Identifier(L"HC"), Identifier(L"HC_NEW"));
          }},
     };
-    golden::expectCaseTable("data/clusters.txt", cases);
+    golden::expectCaseTable("clusters.txt", cases);
 }
 
 } // namespace

@@ -366,7 +366,7 @@ TEST_F(TableDdl, relationalHeapTables)
         {"heap-properties-9iR2", L"ORACLE", L"9.2.0", 1, 1,
          [&](DdlGenerator& g, std::wostream& out) { g.writeCreateTable(out, hot, kAllClauses, 1, nullptr, 0); }},
     };
-    golden::expectCaseTable("data/create_table_heap.txt", cases);
+    golden::expectCaseTable("create_table_heap.txt", cases);
 }
 
 TEST_F(TableDdl, otherOrganizationsAndTableTypes)
@@ -468,7 +468,7 @@ TEST_F(TableDdl, otherOrganizationsAndTableTypes)
         {"nothing-sql92", L"SQL92", L"", 1, 1, create(emp())},
         {"nothing-mysql", L"MySQL", L"", 1, 1, create(tmp)},
     };
-    golden::expectCaseTable("data/create_table_kinds.txt", cases);
+    golden::expectCaseTable("create_table_kinds.txt", cases);
 }
 
 // A default, an access parameter or a comment holding a line "/" would make SQL*Plus run the statement
@@ -494,7 +494,7 @@ TEST_F(TableDdl, unsafeTextsAreLeftOutWithAWarning)
                           std::invalid_argument);
          }},
     };
-    golden::expectCaseTable("data/create_table_unsafe.txt", cases);
+    golden::expectCaseTable("create_table_unsafe.txt", cases);
 }
 
 } // namespace

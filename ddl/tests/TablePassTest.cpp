@@ -152,7 +152,7 @@ TEST_F(TablePass, matchesGoldenCasesPerRelease)
         tableCase("emp-not-nulls-inline", L"9.2.0", emp,
                   DdlContentTables | DdlContentNotNulls | DdlContentNotNullsInline),
     };
-    golden::expectCaseTable("data/table_pass.txt", cases);
+    golden::expectCaseTable("table_pass.txt", cases);
 }
 
 } // namespace

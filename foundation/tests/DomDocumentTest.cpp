@@ -4,6 +4,7 @@
 #include "foundation/xml/dom/XMLDOMDocument.h"
 #include "foundation/xml/dom/XMLDOMElement.h"
 #include "foundation/xml/dom/XMLDOMParseError.h"
+#include "testsupport/TestData.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,15 +16,12 @@
 #include <unistd.h>
 
 using namespace bcb_xmldom;
+using orvo::testsupport::readTestFile;
+using orvo::testsupport::readTestFileIn;
+using orvo::testsupport::testDataPath;
 using ::testing::HasSubstr;
 
 namespace {
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::size_t count(const std::string& text, const std::string& part)
 {
@@ -69,9 +67,9 @@ TEST_F(DomDocument, savesABuiltDocumentWithOneDeclarationAndReadsItBack)
     buildReport(document);
     const std::wstring path = pathOf("report.xml");
     document.save(path);
-    const std::string saved = readFile(directory / "report.xml");
+    const std::string saved = readTestFileIn(directory.string(), "report.xml");
     EXPECT_EQ(count(saved, "<?xml"), 1u);
-    EXPECT_EQ(saved, readFile("data/dom/built.xml"));
+    EXPECT_EQ(saved, readTestFile("dom/built.xml"));
 
     XMLDOMDocument reread;
     ASSERT_TRUE(reread.load(path));
@@ -108,7 +106,7 @@ TEST_F(DomDocument, declarationInstructionIsCheckedAndKeepsItsEncoding)
     EXPECT_EQ(document.getXML(),
               L"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<a>\u00E9</a>\n");
     document.save(pathOf("latin1.xml"));
-    EXPECT_EQ(readFile(directory / "latin1.xml"),
+    EXPECT_EQ(readTestFileIn(directory.string(), "latin1.xml"),
               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<a>\xE9</a>\n");
 
     for (const wchar_t* data :
@@ -124,11 +122,12 @@ TEST_F(DomDocument, loadXMLKeepsTheDeclaredEncodingForSaving)
     ASSERT_TRUE(document.loadXML(L"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\u00E9</a>"));
     EXPECT_EQ(document.getText(), L"\u00E9");
     document.save(pathOf("a.xml"));
-    EXPECT_EQ(readFile(directory / "a.xml"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9</a>\n");
+    EXPECT_EQ(readTestFileIn(directory.string(), "a.xml"),
+              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9</a>\n");
 
     ASSERT_TRUE(document.loadXML(L"<a>\u00E9</a>"));
     document.save(pathOf("b.xml"));
-    EXPECT_EQ(readFile(directory / "b.xml"), "<a>\xC3\xA9</a>\n");
+    EXPECT_EQ(readTestFileIn(directory.string(), "b.xml"), "<a>\xC3\xA9</a>\n");
 }
 
 TEST_F(DomDocument, malformedTextGivesReasonLineAndPosition)
@@ -189,14 +188,14 @@ TEST_F(DomDocument, aDocumentIsCheckedAgainstItsDtd)
         bool loads;
     };
     const Case files[] = {
-        {"data/dom/valid-external.xml", true},
-        {"data/dom/invalid-external.xml", false},
-        {"data/dom/missing-dtd.xml", false},
-        {"data/dom/schema.xml", true},
+        {"dom/valid-external.xml", true},
+        {"dom/invalid-external.xml", false},
+        {"dom/missing-dtd.xml", false},
+        {"dom/schema.xml", true},
     };
     for (const Case& file : files) {
         XMLDOMDocument document;
-        EXPECT_EQ(document.load(std::filesystem::path(file.name).wstring()), file.loads) << file.name;
+        EXPECT_EQ(document.load(testDataPath(file.name).wstring()), file.loads) << file.name;
         if (!file.loads) {
             EXPECT_FALSE(XMLDOMParseError(document.getParseError()).getReason().empty()) << file.name;
         }
@@ -218,7 +217,7 @@ TEST_F(DomDocument, aDocumentIsCheckedAgainstItsDtd)
     }
 
     XMLDOMDocument invalid;
-    ASSERT_FALSE(invalid.load(std::wstring(L"data/dom/invalid-external.xml")));
+    ASSERT_FALSE(invalid.load(testDataPath("dom/invalid-external.xml").wstring()));
     const XMLDOMParseError error(invalid.getParseError());
     EXPECT_THAT(error.getReason(), HasSubstr(L"report"));
     EXPECT_EQ(error.getLine(), 3);
@@ -228,8 +227,9 @@ TEST_F(DomDocument, aDocumentIsCheckedAgainstItsDtd)
 TEST_F(DomDocument, elementsAndIdsOfALoadedDocument)
 {
     XMLDOMDocument document;
-    ASSERT_TRUE(document.load(std::wstring(L"data/dom/valid-external.xml")));
-    EXPECT_EQ(document.getURL(), L"data/dom/valid-external.xml");
+    const std::wstring path = testDataPath("dom/valid-external.xml").wstring();
+    ASSERT_TRUE(document.load(path));
+    EXPECT_EQ(document.getURL(), path);
     EXPECT_EQ(document.getElementsByTagName(L"table")->getLength(), 2);
     EXPECT_EQ(document.getElementsByTagName(L"*")->getLength(), 3);
     EXPECT_EQ(XMLDOMNode(document.getNodeFromID(L"t2")).getText(), L"DEPT");
@@ -282,7 +282,7 @@ TEST_F(DomDocument, saveToAPathThatCannotBeWrittenThrows)
     // An existing file is replaced whole.
     std::ofstream(directory / "old.xml") << "previous content that is longer than the new one";
     document.save(pathOf("old.xml"));
-    EXPECT_EQ(readFile(directory / "old.xml"), "<a/>\n");
+    EXPECT_EQ(readTestFileIn(directory.string(), "old.xml"), "<a/>\n");
 }
 
 TEST_F(DomDocument, createsEveryKindOfNode)

@@ -1,5 +1,6 @@
 #include "foundation/xml/dom/XMLDOMDocument.h"
 #include "foundation/xml/dom/XMLDOMParseError.h"
+#include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ private:
 TEST(DomSafety, anExternalEntityIsNotExpanded)
 {
     XMLDOMDocument document;
-    ASSERT_TRUE(document.load(std::wstring(L"data/dom/external-entity.xml")));
+    ASSERT_TRUE(document.load(orvo::testsupport::testDataPath("dom/external-entity.xml").wstring()));
     EXPECT_EQ(document.getText(), L"before  after");
     EXPECT_EQ(XMLDOMNode(document.getRootNode()).getXML(), L"<note>before &secret; after</note>");
     std::wstring result;

@@ -1,34 +1,27 @@
 #include "foundation/xml/dom/DomNodeList.h"
 #include "foundation/xml/dom/XMLDOMDocument.h"
 #include "foundation/xml/dom/XMLDOMElement.h"
+#include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 using namespace bcb_xmldom;
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::wstring fromAscii(const std::string& text)
 {
     return std::wstring(text.begin(), text.end());
 }
 
-XMLDOMDocument loaded(const std::wstring& path)
+XMLDOMDocument loaded(const std::string& name)
 {
     XMLDOMDocument document;
     document.setASync(false);
     document.setValidateOnParse(true);
-    EXPECT_TRUE(document.load(path)) << "cannot load the test file";
+    EXPECT_TRUE(document.load(orvo::testsupport::testDataPath(name).wstring())) << "cannot load " << name;
     return document;
 }
 
@@ -44,12 +37,12 @@ const wchar_t* const kStylesheetStart = L"<xsl:stylesheet version=\"1.0\" "
 
 TEST(DomTransform, transformsALoadedDocumentIntoHtml)
 {
-    const XMLDOMDocument source = loaded(L"data/dom/schema.xml");
-    const XMLDOMDocument stylesheet = loaded(L"data/dom/schema.xsl");
+    const XMLDOMDocument source = loaded("dom/schema.xml");
+    const XMLDOMDocument stylesheet = loaded("dom/schema.xsl");
     const std::wstring stylesheetBefore = stylesheet.getXML();
     std::wstring html;
     ASSERT_TRUE(source.transformNode(stylesheet.getInterface(), html));
-    EXPECT_EQ(html, fromAscii(readFile("data/dom/schema.html")));
+    EXPECT_EQ(html, fromAscii(orvo::testsupport::readTestFile("dom/schema.html")));
     // Both documents are as they were: the transformation works on copies.
     EXPECT_EQ(stylesheet.getXML(), stylesheetBefore);
     EXPECT_EQ(XMLDOMNode(source.getRootNode()).getNodes()->getLength(), 2);
@@ -109,7 +102,7 @@ TEST(DomTransform, aFailedTransformationLeavesTheResultUnchanged)
 
 TEST(DomTransform, transformNodeToObjectFillsADocument)
 {
-    const XMLDOMDocument source = loaded(L"data/dom/schema.xml");
+    const XMLDOMDocument source = loaded("dom/schema.xml");
     const XMLDOMDocument stylesheet = stylesheetFrom(
         std::wstring(kStylesheetStart) +
         L"<xsl:template match=\"/\"><names><xsl:for-each select=\"//table\"><n><xsl:value-of select=\"@name\"/>"

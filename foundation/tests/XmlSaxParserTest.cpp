@@ -4,12 +4,11 @@
 #include "foundation/xml/Parser.h"
 #include "foundation/xml/SAXCancel.h"
 #include "foundation/xml/SAXParseException.h"
+#include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
@@ -156,13 +155,6 @@ const EltTable& catalogTable()
     return table;
 }
 
-std::string readFile(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 const std::wstring kCatalogEvents = L"default <?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                     L"default <!-- a small catalog -->\n"
                                     L"catalog name=V\u00f6gel version=1.0\n"
@@ -212,7 +204,7 @@ protected:
 
 TEST_F(XmlSaxParserTest, parsesTheDocumentFromABuffer)
 {
-    const std::string text = readFile("data/xml/catalog.xml");
+    const std::string text = orvo::testsupport::readTestFile("xml/catalog.xml");
     Parser parser(catalogTable());
     parseBuffer(parser, text);
     EXPECT_EQ(eventLog(), kCatalogEvents);
@@ -225,7 +217,7 @@ TEST_F(XmlSaxParserTest, parsesTheDocumentFromABuffer)
 
 TEST_F(XmlSaxParserTest, parsesTheDocumentThroughTheReadCallback)
 {
-    const std::string text = readFile("data/xml/catalog.xml");
+    const std::string text = orvo::testsupport::readTestFile("xml/catalog.xml");
     Reader reader{&text};
     Parser parser(catalogTable());
     parser.parse(&Reader::read, &reader);
@@ -236,7 +228,7 @@ TEST_F(XmlSaxParserTest, parsesTheDocumentThroughTheReadCallback)
 
 TEST_F(XmlSaxParserTest, acceptsAByteOrderMark)
 {
-    const std::string text = "\xEF\xBB\xBF" + readFile("data/xml/catalog.xml");
+    const std::string text = "\xEF\xBB\xBF" + orvo::testsupport::readTestFile("xml/catalog.xml");
     Parser parser(catalogTable());
     parseBuffer(parser, text);
     EXPECT_EQ(eventLog(), kCatalogEvents);

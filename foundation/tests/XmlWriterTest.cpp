@@ -8,11 +8,10 @@
 #include "foundation/xml/EltHandler.h"
 #include "foundation/xml/EltTable.h"
 #include "foundation/xml/Parser.h"
+#include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <sstream>
 #include <string>
@@ -43,13 +42,6 @@ std::string toUtf8(const std::wstring& text)
         }
     }
     return out;
-}
-
-std::string readFile(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 template <typename Write> std::wstring written(Write write)
@@ -167,7 +159,7 @@ void writeSample(std::wostream& out)
 TEST(XmlWriter, writesTheSampleDocument)
 {
     const std::wstring text = written(writeSample);
-    EXPECT_EQ(toUtf8(text), readFile("data/xml/written.xml"));
+    EXPECT_EQ(toUtf8(text), orvo::testsupport::readTestFile("xml/written.xml"));
 }
 
 using namespace XmlSaxParser;

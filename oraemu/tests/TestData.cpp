@@ -1,16 +1,14 @@
 #include "TestData.h"
 
-#include <fstream>
+#include "testsupport/TestData.h"
+
 #include <sstream>
-#include <stdexcept>
 
 namespace oraemu::test {
 
 std::vector<std::string> dataLines(const std::string& name)
 {
-    std::ifstream in(std::string(ORAEMU_TEST_DATA) + "/" + name);
-    if (!in)
-        throw std::runtime_error("missing test data " + name);
+    std::istringstream in(orvo::testsupport::readTestFile(name));
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) {
