@@ -53,8 +53,9 @@ inline constexpr int kLocalTemporary = 2;
 // hold a new component in a std::unique_ptr and release it after the call.
 //
 // The container readers are const but sort their container in place on the first read after a change; the
-// sort is permanent, so from then on every reader and find sees the sorted order. Two threads must not read
-// one table's containers at the same time, and callers must not keep iterators across an add.
+// sort is permanent, so from then on every reader and find sees the sorted order. Several threads may read one
+// table's containers at the same time; an add needs the table to itself, and callers must not keep iterators
+// across an add.
 class Table : public SchemaObject {
 public:
     ~Table() override;

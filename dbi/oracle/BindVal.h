@@ -15,8 +15,8 @@ class Oracle7Statement;
 class Timestamp;
 
 /// Every setter and getter raises the type-incompatibility error unless the kind overrides it.
-/// The Part's int and long forms of setNumber are one 32-bit form here. Declaration order is the
-/// slot order.
+/// One 32-bit form of setNumber (std::int32_t, std::uint32_t) takes int and long values alike, a long
+/// being a 32-bit value in this layer. Declaration order is the slot order.
 class BindVal {
 public:
     BindVal(Oracle7Statement* statement, const std::wstring& name);
