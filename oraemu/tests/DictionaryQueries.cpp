@@ -125,27 +125,10 @@ oraemu::DictionaryBuilder::Column column(const char* name, const char* type)
     return {name, type, true, {}, false};
 }
 
-const std::filesystem::path& fixtureHome(const std::string& name, FixtureBuild build, int from)
-{
-    static std::map<std::string, std::filesystem::path> homes;
-    auto home = homes.find(name);
-    if (home == homes.end()) {
-        const std::filesystem::path path = orvo::testsupport::DictionaryFixture::home() / name;
-        std::filesystem::create_directories(path);
-        for (const ServerProfile& profile : ServerProfile::all()) {
-            if (profile.serverType() >= from)
-                build(path / (name + std::to_string(profile.serverType()) + ".db"), profile);
-        }
-        home = homes.emplace(name, path).first;
-    }
-    return home->second;
-}
-
 ConnectionPtr connectFixture(const std::string& name, FixtureBuild build, int serverType, const std::wstring& user,
                              const std::wstring& password, int from)
 {
-    OciLibrary::get().setHome(fixtureHome(name, build, from).c_str());
-    return connect(name + std::to_string(serverType), user, password);
+    return orvo::testsupport::connectFixture(harness().driver(), name, build, serverType, user, password, from);
 }
 
 void expectEveryColumnSelectable(const std::set<std::string>& views)

@@ -5,6 +5,8 @@
 #include "OciLibrary.h"
 
 #include "oraemu/dictionary/DictionaryBuilder.h"
+
+#include "testsupport/FixtureDatabases.h"
 #include "testsupport/ParseAllHarness.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +54,7 @@ const orvo::testsupport::Login& login(const char* user);
 /// Every occurrence of one text replaced by another.
 std::wstring expand(std::wstring text, const std::wstring& from, const std::wstring& to);
 
-using ConnectionPtr = std::unique_ptr<dbi::Connection, void (*)(dbi::Connection*)>;
+using orvo::testsupport::ConnectionPtr;
 /// A connection to a database of the current home folder, closed when dropped.
 ConnectionPtr connect(const std::string& database, const std::wstring& user, const std::wstring& password);
 
@@ -66,13 +68,9 @@ protected:
 /// A nullable, visible column of a fixture table.
 oraemu::DictionaryBuilder::Column column(const char* name, const char* type);
 
-/// Writes one fixture database for a profile.
-using FixtureBuild = void (*)(const std::filesystem::path& file, const ServerProfile& profile);
-/// The folder of the fixture databases "<name><server type>.db", written by `build` on first use for every
-/// profile from server type `from` on.
-const std::filesystem::path& fixtureHome(const std::string& name, FixtureBuild build, int from = 0);
-/// A connection to the fixture database "<name><server type>", the databases of every profile written by
-/// `build` on first use, in a folder beside the profile databases.
+using orvo::testsupport::FixtureBuild;
+using orvo::testsupport::fixtureHome;
+/// orvo::testsupport::connectFixture through the shared harness's driver.
 ConnectionPtr connectFixture(const std::string& name, FixtureBuild build, int serverType, const std::wstring& user,
                              const std::wstring& password, int from = 0);
 

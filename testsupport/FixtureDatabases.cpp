@@ -1,0 +1,38 @@
+#include "testsupport/FixtureDatabases.h"
+
+#include "dbi/Connection.h"
+#include "dbi/oracle/Oracle7Driver.h"
+#include "oraemu/ServerProfile.h"
+#include "testsupport/DictionaryFixture.h"
+#include "testsupport/EmulatorHooks.h"
+
+#include <map>
+
+namespace orvo::testsupport {
+
+const std::filesystem::path& fixtureHome(const std::string& name, FixtureBuild build, int from)
+{
+    static std::map<std::string, std::filesystem::path> homes;
+    auto home = homes.find(name);
+    if (home == homes.end()) {
+        const std::filesystem::path path = DictionaryFixture::home() / name;
+        std::filesystem::create_directories(path);
+        for (const oraemu::ServerProfile& profile : oraemu::ServerProfile::all()) {
+            if (profile.serverType() >= from)
+                build(path / (name + std::to_string(profile.serverType()) + ".db"), profile);
+        }
+        home = homes.emplace(name, path).first;
+    }
+    return home->second;
+}
+
+ConnectionPtr connectFixture(dbi::Oracle7Driver& driver, const std::string& name, FixtureBuild build, int serverType,
+                             const std::wstring& user, const std::wstring& password, int from)
+{
+    EmulatorHooks::get().setHome(fixtureHome(name, build, from).c_str());
+    const std::string database = name + std::to_string(serverType);
+    return ConnectionPtr(driver.connect(std::wstring(database.begin(), database.end()), user, password),
+                         [](dbi::Connection* connection) { connection->close(); });
+}
+
+} // namespace orvo::testsupport
