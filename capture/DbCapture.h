@@ -1,0 +1,396 @@
+// Reads the definitions of schemas of a live Oracle database into a new schema model.
+#pragma once
+
+#include "dbi/Number.h"
+#include "dbi/Timestamp.h"
+#include "foundation/sql/Identifier.h"
+#include "foundation/sql/QualifiedName.h"
+#include "foundation/util/Template.h"
+#include "schema/OraVersion.h"
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dbi {
+class Connection;
+class ResultSet;
+class SQLDataCorruption;
+class Statement;
+} // namespace dbi
+
+namespace orvo::ora {
+class OraSession;
+} // namespace orvo::ora
+
+namespace orvo::schema {
+
+class Database;
+class DataType;
+class Index;
+class IotOverflow;
+class LOBStorage;
+class ProgramUnit;
+class SchemaObject;
+class TableConstraint;
+
+/// Where the dictionary is read: the SYS base tables, the DBA views or the USER views.
+enum class CatalogMode : int { SysTables = 0, DbaViews = 1, UserViews = 2 };
+
+/// The step queries that may read the SYS base tables, for the per-query server-type limit.
+enum class CaptureQuery : int {
+    Synonyms,
+    Sequences,
+    DatabaseLinks,
+    TableComments,
+    ColumnComments,
+    Constraints,
+    ProgramUnits,
+    SourceText,
+    Dependencies,
+    ObjectCounts,
+    Directories,
+    Libraries,
+    Clusters,
+    ClusterHashExpressions,
+    Views,
+    Triggers,
+    Indexes,
+    IndexColumnPositions,
+    IndexColumnExpressions,
+    BitmapJoinIndexConditions,
+    ObjectPrivileges,
+    ColumnPrivileges,
+    TablePartitioning,
+    TablePartitionKeyColumns,
+    TableSubpartitionKeyColumns,
+    SubpartitionTemplates,
+    IndexPartitionKeyColumns,
+    IndexSubpartitionKeyColumns,
+    LobSubpartitionTemplates,
+    ExternalTables,
+    ExternalTableLocations,
+    LobStorage,
+    IndexPartitioning,
+    IndexPartitions,
+    IndexSubpartitions,
+    LobPartitioning,
+    LobPartitions,
+    LobSubpartitions,
+    TableColumns,
+    ClusterColumns,
+    TriggerColumns,
+    Count
+};
+
+class DbCapture {
+public:
+    /// A null text means that only the percent changed; false stops the capture.
+    using ProgressCallback = bool (*)(void* context, int percent, const wchar_t* text);
+    /// choices 0 acknowledge, 1 continue or cancel, 2 continue, continue for all or cancel; answers 0 cancel,
+    /// 1 continue, 2 continue for all.
+    using QuestionCallback = int (*)(void* context, const wchar_t* text, bool warning, int choices, int helpContext);
+    /// Milliseconds of a steady clock, wrapping at 32 bits.
+    using TickSource = std::uint32_t (*)();
+
+    struct TablespaceDef {
+        TablespaceDef(const sql::Identifier& name, std::uint32_t blockSize, bool locallyManaged, int allocationType,
+                      bool autoSegmentSpaceManagement);
+        sql::Identifier name;
+        std::uint32_t blockSize;
+        bool locallyManaged;
+        int allocationType; ///< 1 USER, 2 SYSTEM, 3 UNIFORM, 0 other
+        bool autoSegmentSpaceManagement;
+    };
+
+    /// What an (owner, name) pair denotes: type 5 a local synonym, -1 a synonym over a database link, else the
+    /// obj$ type number of the object itself.
+    struct SynMapItem {
+        sql::QualifiedName target;
+        int type;
+    };
+
+    /// An index still to be attached to its table or cluster; the index belongs to its schema.
+    struct ObjIndexMapItem {
+        ObjIndexMapItem(const sql::QualifiedName& table, Index* index) : table(table), index(index) {}
+        sql::QualifiedName table;
+        Index* index;
+    };
+
+    /// A constraint still to be handed to its table; deleted with the item while it is still held.
+    struct ConstraintMapItem {
+        ConstraintMapItem(const sql::Identifier& tableName, TableConstraint* constraint, bool findSupportingIndex);
+        ~ConstraintMapItem();
+        ConstraintMapItem(const ConstraintMapItem&) = delete;
+        ConstraintMapItem& operator=(const ConstraintMapItem&) = delete;
+        sql::Identifier tableName;
+        TableConstraint* constraint;
+        bool findSupportingIndex;
+    };
+
+    /// A program unit whose source text is read at the end; the unit belongs to the model.
+    struct SourceUnit {
+        dbi::Number objectNumber;
+        ProgramUnit* unit;
+    };
+
+    /// Type number 0 to 129 to name (index = type number).
+    using TypeNameTable = std::array<std::wstring, 130>;
+    /// A dictionary name and the code that stands for it.
+    struct NameCode {
+        const wchar_t* name;
+        int code;
+    };
+    /// A catalog view suffix and the flag that its probe adds.
+    struct ViewFlag {
+        const wchar_t* suffix;
+        int flag;
+    };
+
+    /// Throws std::runtime_error "LOGIC-ERRORNo Oracle connection available" when the session has no connection.
+    DbCapture(std::wostream* log, ora::OraSession* session);
+    DbCapture(const DbCapture&) = delete;
+    DbCapture& operator=(const DbCapture&) = delete;
+    virtual ~DbCapture();
+
+    void setProgressCallback(ProgressCallback callback, void* context);
+    void setQuestionCallback(QuestionCallback callback, void* context);
+    void setObjectTypeMask(std::uint32_t mask);
+    /// Replaces the requested schema set; a name holding a control character is refused with
+    /// std::invalid_argument naming its position, and the set stays as it was.
+    void setSchemas(const std::set<sql::Identifier>& schemas);
+    /// baseTableUse 2 when true, 0 when false.
+    void setUseBaseTables(bool always);
+    /// Empty: base tables always; valid: base tables below that version; an unparsable version changes nothing.
+    void setUseBaseTablesVersion(const OraVersion& version);
+    void setTraceCapture(bool on);
+    void setLogQueryTimings(bool on);
+    void setIncludeRefFKs(bool on);
+    void setMaxDataDefaultExprLength(int length);
+    void setMaxCheckExprLength(int length);
+    void setMaxIndexExprLength(int length);
+    void setMaxHighValExprLength(int length);
+    void setPreferCharLengthSemantics(bool on);
+    /// The prefixes must be one or two plain names joined by a point; any other value keeps the default and
+    /// writes a warning naming the setting to the log.
+    void setCatalogPrefixDba(const std::wstring& prefix);
+    void setCatalogPrefixAll(const std::wstring& prefix);
+    void setCatalogPrefixUser(const std::wstring& prefix);
+    void setUseSelectCatalogRole(bool on);
+    /// Replaces the clock of the tick counts (tests).
+    void setTickSource(TickSource source);
+
+    /// Hands the model over; a second call returns null.
+    std::unique_ptr<Database> releaseDatabase();
+
+    void reportProgress(const wchar_t* text);
+    bool updateProgress();
+    bool isCancelled() const noexcept { return cancelled_; }
+
+    void showError(const std::wstring& text, int helpContext);
+    void showWarning(const std::wstring& text, int helpContext);
+    /// True unless the capture is cancelled; without a callback or with *ignoreAll set, true without asking.
+    bool askContinue(const std::wstring& text, bool* ignoreAll, bool warning, int helpContext);
+    bool reportDataCorruption(const dbi::SQLDataCorruption& error, bool* ignoreAll, const wchar_t* queryText,
+                              const wchar_t* objectType, const sql::Identifier& owner, const sql::Identifier& name,
+                              const sql::Identifier& column);
+
+    void logSql(const std::wstring& text);
+    void logStep(std::uint32_t startTicks, const wchar_t* title, unsigned rows);
+    std::uint32_t tickCount() const;
+
+    /// Switches the server's SQL trace when traceCapture is set.
+    void setSqlTrace(bool on);
+    /// Runs a statement without rows on runStatement; failures are ignored.
+    void executeSql(const std::wstring& text);
+    /// Read one column of the current row into target; a corrupt value is reported and leaves target as it was.
+    bool readStringColumn(const wchar_t* queryText, const SchemaObject* object, dbi::ResultSet* rs, int column,
+                          std::wstring& target, bool* ignoreAll);
+    bool readTimestampColumn(const wchar_t* queryText, const SchemaObject* object, dbi::ResultSet* rs, int column,
+                             dbi::Timestamp& target, bool* ignoreAll);
+    const TablespaceDef* findTablespace(const sql::Identifier& name) const;
+
+    // Lookups.
+    /// Empty when the number is unknown.
+    sql::Identifier lookupUserName(const dbi::Number& userNo);
+    sql::Identifier readOwner(dbi::ResultSet* rs, int column, bool byNumber);
+    bool isRole(const sql::Identifier& name);
+    /// Null when the name denotes nothing; the item stays owned by the cache.
+    const SynMapItem* resolveName(const sql::QualifiedName& name);
+
+    // Query templates.
+    bool useBaseTables(CaptureQuery query) const;
+    /// catalogPrefixUser in mode 2, else catalogPrefixDba.
+    const std::wstring& catType() const;
+    /// "obj$" below server type 14, else the current-edition view in double quotes.
+    std::wstring sysObjects() const;
+    /// The shared template parameters for a view or base-table query whose owner column is ownerColumn.
+    util::paramMap sharedParams(const wchar_t* ownerColumn) const;
+    /// The schema names in set order as literals separated by ",".
+    std::wstring makeSchemaNameList() const;
+    /// ownerNamePred and ownerNameNotPred from the requested schemas.
+    void buildOwnerNamePredicates();
+    /// ownerIdPred and ownerIdNotPred from the user numbers known (mode 0).
+    void buildOwnerIdPredicates();
+    /// Sets serverVersion and serverType.
+    void setServerVersion(const OraVersion& version);
+    /// hasSysdba and hasDictionaryAccess from the session's privilege bits (after the version).
+    void setSessionPrivileges(int privileges);
+    /// The catalog mode from the privileges and settings; mode 2 empties the requested schemas.
+    void chooseCatalogMode(bool hasSelectCatalogRole);
+    /// The lookup statement texts of the current mode (logged and prepared on first use).
+    std::wstring userNameQuery() const;
+    std::wstring roleQuery() const;
+    std::wstring publicSynonymQuery() const;
+    std::wstring objectQuery() const;
+    /// The catalog views probed without dictionary access, with their flags.
+    static const std::vector<ViewFlag>& catalogProbeViews();
+
+    static const TypeNameTable& typeNames();
+    static int objectTypeOfTypeNo(int typeNo);
+    static std::vector<int> filterTypeNosByMask(std::uint32_t mask, const std::vector<int>& typeNos);
+    static std::vector<int> typeNosForMask(std::uint32_t mask, const int* list);
+    static std::vector<int> makeIntList(const int* list);
+    static std::vector<int> concatIntLists(const std::vector<int>& a, const std::vector<int>& b);
+    static std::wstring makeIdList(const std::vector<int>& list);
+    static std::wstring makeTypeNameList(const std::vector<int>& list, const TypeNameTable& names);
+    static std::wstring makeTypeNameDecode(const std::vector<int>& list, const TypeNameTable& names);
+    static std::wstring makeTypeCodeDecode(const std::vector<int>& list, const TypeNameTable& names);
+    static std::wstring makePairDecode(const NameCode* pairs);
+    static std::wstring makeIndexDecode(const wchar_t* const* names);
+    /// Message forms only: no escaping.
+    static std::wstring quoteIdentifier(const sql::Identifier& name);
+    static std::wstring quoteQualifiedName(const sql::Identifier& schema, const sql::Identifier& name);
+    static std::wstring quoteIfNeeded(const std::wstring& text);
+    static std::wstring replaceFirst(const std::wstring& text, const std::wstring& what, const std::wstring& with);
+    /// -1 variable, 1, 2 or 4 bytes; 0 for a name not known.
+    static int charsetWidth(const std::wstring& name);
+    static bool isCharLengthCharset(const std::wstring& name, bool singleByteAnswer);
+    static std::vector<std::wstring> charsetNames();
+    static int dateTimeTypeCode(const std::wstring& text, std::size_t length);
+    static std::unique_ptr<DataType> makeDataType(dbi::ResultSet* rs, int typeNameColumn, int precisionColumn,
+                                                  int scaleColumn, int lengthColumn, int charSemanticsColumn);
+    static void normalizeSourceText(std::wstring& text);
+    static bool isPlainNotNullCheck(const std::wstring& condition, int quoting);
+    static bool isWrappedSource(const wchar_t* text, std::size_t length, const wchar_t* keyword);
+    static bool canSelectFrom(dbi::Statement* statement, const std::wstring& view);
+    static int probeCatalogViews(dbi::Statement* statement, const std::vector<ViewFlag>& views,
+                                 const std::wstring& prefix);
+    /// Every type number but the synonyms, over the list that names resolve to.
+    static const std::vector<int>& nameResolutionTypes();
+
+    // Read by the run and its steps.
+    CatalogMode getCatalogMode() const noexcept { return catalogMode_; }
+    int getServerType() const noexcept { return serverType_; }
+    const std::wstring& getOwnerNamePred() const noexcept { return ownerNamePred_; }
+    const std::wstring& getOwnerNameNotPred() const noexcept { return ownerNameNotPred_; }
+    const std::wstring& getOwnerIdPred() const noexcept { return ownerIdPred_; }
+    const std::wstring& getOwnerIdNotPred() const noexcept { return ownerIdNotPred_; }
+    const std::wstring& getCatalogPrefixDba() const noexcept { return catalogPrefixDba_; }
+    const std::wstring& getCatalogPrefixAll() const noexcept { return catalogPrefixAll_; }
+    const std::wstring& getCatalogPrefixUser() const noexcept { return catalogPrefixUser_; }
+    const std::set<sql::Identifier>& getSchemas() const noexcept { return schemas_; }
+    bool hasDictionaryAccess() const noexcept { return hasDictionaryAccess_; }
+    bool hasSysdba() const noexcept { return hasSysdba_; }
+    int getBaseTableUse() const noexcept { return baseTableUse_; }
+    const OraVersion& getBaseTableVersion() const noexcept { return baseTableVersion_; }
+    /// Name lookups, name misses, role lookups, object lookups, synonym queries, object queries.
+    std::array<unsigned, 6> getLookupCounters() const noexcept;
+    /// The user-number map, filled by the run's schema query and by lookupUserName.
+    std::map<dbi::Number, sql::Identifier>& userNames() noexcept { return userNames_; }
+    void setDoneWeight(std::uint32_t done, std::uint32_t total) noexcept;
+    std::uint32_t getDoneWeight() const noexcept { return doneWeight_; }
+    std::uint32_t getTotalWeight() const noexcept { return totalWeight_; }
+    /// Creates runStatement when it does not exist yet.
+    dbi::Statement* getRunStatement();
+
+private:
+    bool ask(const std::wstring& text, bool warning, int choices, int helpContext, int& answer);
+    void setCatalogPrefix(std::wstring& target, const std::wstring& prefix, const wchar_t* setting,
+                          const wchar_t* fallback);
+    bool reportColumnCorruption(const dbi::SQLDataCorruption& error, const wchar_t* queryText,
+                                const SchemaObject* object, dbi::ResultSet* rs, int column, bool withColumnName,
+                                bool* ignoreAll);
+    dbi::Statement* lookupStatement(dbi::Statement*& statement, const std::wstring& text);
+
+    std::wostream* log_;
+    ProgressCallback progressCallback_ = nullptr;
+    void* progressContext_ = nullptr;
+    QuestionCallback questionCallback_ = nullptr;
+    void* questionContext_ = nullptr;
+    bool cancelled_ = false;
+    ora::OraSession* session_;
+    dbi::Connection* connection_;
+    dbi::Statement* runStatement_ = nullptr;
+    dbi::Statement* userNameStatement_ = nullptr;
+    dbi::Statement* roleStatement_ = nullptr;
+    dbi::Statement* publicSynonymStatement_ = nullptr;
+    dbi::Statement* objectStatement_ = nullptr;
+    std::map<dbi::Number, sql::Identifier> userNames_;
+    std::map<sql::Identifier, std::unique_ptr<TablespaceDef>> tablespaces_;
+    std::unique_ptr<Database> database_;
+    std::set<sql::Identifier> schemas_;
+    bool hasSysdba_ = false;
+    bool hasDictionaryAccess_ = false;
+    std::uint32_t objectTypeMask_ = 0x1fffff;
+    bool sysCaptured_ = false;
+    std::vector<std::unique_ptr<ObjIndexMapItem>> objIndexMap_;
+    std::map<sql::QualifiedName, std::unique_ptr<ConstraintMapItem>> constraintMap_;
+    std::map<sql::QualifiedName, LOBStorage*> lobIndexMap_;
+    std::map<sql::QualifiedName, std::unique_ptr<IotOverflow>> iotMappingMap_;
+    std::map<sql::QualifiedName, std::unique_ptr<IotOverflow>> iotOverflowMap_;
+    std::set<sql::QualifiedName> duplicateNameSet_;
+    std::vector<SourceUnit> sourceUnits_;
+    std::map<sql::QualifiedName, std::unique_ptr<SynMapItem>> nameResolutions_;
+    OraVersion serverVersion_;
+    int serverType_ = 3;
+    int baseTableUse_ = 2;
+    bool useSelectCatalogRole_ = false;
+    CatalogMode catalogMode_ = CatalogMode::UserViews;
+    OraVersion baseTableVersion_;
+    int catalogViewFlags_ = 0;
+    std::wstring ownerNamePred_;
+    std::wstring ownerNameNotPred_;
+    std::wstring ownerIdPred_;
+    std::wstring ownerIdNotPred_;
+    std::wstring catalogPrefixDba_ = L"sys.dba";
+    std::wstring catalogPrefixAll_ = L"all";
+    std::wstring catalogPrefixUser_ = L"user";
+    std::wstring databaseCharset_;
+    std::wstring nationalCharset_;
+    bool preferCharLengthSemantics_ = false;
+    bool includeRefFKs_ = false;
+    std::wstring tablePhysAttsColumns_;
+    std::wstring indexPhysAttsColumns_;
+    std::wstring viewConsColumns_;
+    std::wstring sysConsColumns_;
+    std::array<int, 54> estimatedRows_{};
+    std::uint32_t totalWeight_ = 1;
+    std::uint32_t doneWeight_ = 0;
+    bool traceCapture_ = false;
+    bool logQueryTimings_ = false;
+    bool logSqlText_ = true;
+    unsigned nameLookups_ = 0;
+    unsigned nameMisses_ = 0;
+    unsigned roleLookups_ = 0;
+    unsigned objectLookups_ = 0;
+    unsigned synonymQueries_ = 0;
+    unsigned objectQueries_ = 0;
+    unsigned foreignIndexCount_ = 0;
+    unsigned partitionedTableCount_ = 0;
+    unsigned partitionedIndexCount_ = 0;
+    int maxDataDefaultExprLength_ = 500;
+    int maxCheckExprLength_ = 1000;
+    int maxIndexExprLength_ = 500;
+    int maxHighValExprLength_ = 1000;
+    std::array<int, static_cast<std::size_t>(CaptureQuery::Count)> baseTableMaxServerType_{};
+    TickSource tickSource_;
+};
+
+} // namespace orvo::schema

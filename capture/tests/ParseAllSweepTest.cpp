@@ -1,0 +1,143 @@
+// Every query text of the capture, in every variant, prepared on every server profile and catalog mode.
+#include "CaptureTestSupport.h"
+
+#include "oraemu/ServerProfile.h"
+#include "testsupport/DictionaryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace orvo;
+using schema::CatalogMode;
+using schema::DbCapture;
+
+/// A login as the run would see it and the catalog mode it gives.
+struct SweepMode {
+    const char* login;
+    bool sysTables; ///< UseBaseTables 2, else 0
+    CatalogMode mode;
+};
+
+const SweepMode kModes[] = {{"DICT", true, CatalogMode::SysTables},
+                            {"DICT", false, CatalogMode::DbaViews},
+                            {"CATALOG", true, CatalogMode::DbaViews},
+                            {"PLAIN", true, CatalogMode::UserViews}};
+
+/// One text of a builder; empty where the capture never runs it.
+struct SweepVariant {
+    std::string name;
+    std::function<std::wstring(DbCapture& capture)> text;
+};
+
+struct SweepBuilder {
+    const char* name;
+    std::vector<SweepVariant> variants;
+};
+
+std::wstring onlyIn(const DbCapture& capture, CatalogMode mode, const std::wstring& text)
+{
+    return capture.getCatalogMode() == mode ? text : std::wstring();
+}
+
+/// The capture's query builders. Later steps add theirs here.
+std::vector<SweepBuilder> builders()
+{
+    std::vector<SweepBuilder> list;
+    list.push_back({"userNameQuery", {{"baseTables", [](DbCapture& c) {
+                                           return onlyIn(c, CatalogMode::SysTables, c.userNameQuery());
+                                       }}}});
+    // The emulator's roles and users views of 7.3 name a column its user$ lacks (ORA-00904 "u"."TYPE").
+    list.push_back(
+        {"roleQuery", {{"any", [](DbCapture& c) { return c.getServerType() > 4 ? c.roleQuery() : std::wstring(); }}}});
+    list.push_back({"publicSynonymQuery", {{"any", [](DbCapture& c) { return c.publicSynonymQuery(); }}}});
+    list.push_back({"objectQuery", {{"any", [](DbCapture& c) { return c.objectQuery(); }}}});
+    std::vector<SweepVariant> probes;
+    for (const DbCapture::ViewFlag& view : DbCapture::catalogProbeViews()) {
+        // The run probes only without dictionary access, and a plain login is expected to fail them.
+        probes.push_back({capture::test::narrow(view.suffix), [suffix = std::wstring(view.suffix)](DbCapture& c) {
+                              return !c.hasDictionaryAccess() && c.getCatalogMode() == CatalogMode::DbaViews
+                                         ? L"SELECT NULL FROM " + c.getCatalogPrefixDba() + suffix
+                                         : std::wstring();
+                          }});
+    }
+    list.push_back({"probeCatalogViews", probes});
+    return list;
+}
+
+class ParseAllSweepTest : public ::testing::Test {
+protected:
+    void SetUp() override { session_ = capture::test::profileSession(15, testsupport::DictionaryFixture::logins()[0]); }
+    void TearDown() override { session_.reset(); }
+
+    /// The failures of every variant of a builder, each line naming builder, variant, mode, profile and the text
+    /// at the error offset.
+    std::vector<std::string> sweep(const SweepBuilder& builder)
+    {
+        std::vector<std::string> failures;
+        for (const SweepMode& mode : kModes) {
+            for (const SweepVariant& variant : builder.variants) {
+                const auto found = capture::test::harness().prepareEverywhere(
+                    [&](int serverType, const testsupport::Login& login) -> std::wstring {
+                        if (login.user != mode.login)
+                            return {};
+                        DbCapture capture(nullptr, session_.get());
+                        capture::test::setUpAsRun(capture, serverType, login.user, mode.sysTables, {L"HR", L"O'BRIEN"});
+                        EXPECT_EQ(capture.getCatalogMode(), mode.mode);
+                        return variant.text(capture);
+                    });
+                for (const testsupport::ParseFailure& failure : found)
+                    failures.push_back(std::string(builder.name) + " [" + variant.name + "], catalog mode " +
+                                       std::to_string(static_cast<int>(mode.mode)) + ": " +
+                                       capture::test::narrow(failure.describe()));
+            }
+        }
+        return failures;
+    }
+
+    std::unique_ptr<ora::OraSession> session_;
+};
+
+TEST_F(ParseAllSweepTest, everyQueryPreparesOnEveryProfileAndMode)
+{
+    for (const SweepBuilder& builder : builders()) {
+        for (const std::string& failure : sweep(builder))
+            ADD_FAILURE() << failure;
+    }
+}
+
+TEST_F(ParseAllSweepTest, aBrokenTextFailsNamingBuilderModeAndOffset)
+{
+    const SweepBuilder broken{
+        "objectQuery",
+        {{"misspelt", [](DbCapture& c) { return DbCapture::replaceFirst(c.objectQuery(), L" WHERE ", L" WHER "); }}}};
+    const auto failures = sweep(broken);
+    ASSERT_EQ(failures.size(), 4 * oraemu::ServerProfile::all().size());
+    for (const std::string& failure : failures) {
+        EXPECT_EQ(failure.rfind("objectQuery [misspelt], catalog mode ", 0), 0U) << failure;
+        EXPECT_NE(failure.find("server type "), std::string::npos) << failure;
+        EXPECT_NE(failure.find("<*>"), std::string::npos) << failure;
+    }
+}
+
+TEST_F(ParseAllSweepTest, probesFindTheViewsOfTheCatalogRoleOnly)
+{
+    for (const oraemu::ServerProfile& profile : oraemu::ServerProfile::all()) {
+        for (const char* user : {"CATALOG", "PLAIN"}) {
+            const testsupport::Login* login = nullptr;
+            for (const testsupport::Login& entry : testsupport::DictionaryFixture::logins())
+                login = entry.user == user ? &entry : login;
+            auto session = capture::test::profileSession(profile.serverType(), *login);
+            DbCapture capture(nullptr, session.get());
+            EXPECT_EQ(DbCapture::probeCatalogViews(capture.getRunStatement(), DbCapture::catalogProbeViews(),
+                                                   capture.getCatalogPrefixDba()),
+                      user == std::string("CATALOG") ? 1024 + 512 + 32768 : 0)
+                << user << " on " << profile.serverType();
+            EXPECT_FALSE(DbCapture::canSelectFrom(capture.getRunStatement(), L"sys.dba_no_such_view"));
+        }
+    }
+}
+
+} // namespace
