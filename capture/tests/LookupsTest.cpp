@@ -8,8 +8,12 @@
 #include "foundation/sql/Literal.h"
 #include "oraemu/DictionaryBuilder.h"
 #include "oraemu/ServerProfile.h"
+#include "schema/Database.h"
+#include "schema/DatabaseLink.h"
+#include "schema/Table.h"
 #include "testsupport/EmulatorHooks.h"
 #include "testsupport/FixtureDatabases.h"
+#include "testsupport/RecordingQuestions.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +48,10 @@ void buildLookups(const std::filesystem::path& file, const oraemu::ServerProfile
     builder.addSynonym("HR", "STAFF", "HR", "EMP");
     builder.addSynonym("PUBLIC", "EMPLOYEES", "HR", "EMP");
     builder.addSynonym("PUBLIC", "REMOTE_EMP", "SCOTT", "EMP", "FAR.EXAMPLE.COM");
+    // Bytes that are no UTF-8: a column comment, and a link password.
+    builder.addComment("HR", "EMP", "ID", "to be replaced");
+    builder.execute("UPDATE \"COM$\" SET \"COMMENT$\" = CAST(x'59ff73' AS TEXT) WHERE \"COMMENT$\" = 'to be replaced'");
+    builder.addDatabaseLink({"HR", "REMOTE", "SCOTT", "secr\xff\xfet", "far", false, {}, {}});
     builder.commit();
 }
 
@@ -191,6 +199,52 @@ TEST_P(UserNumberLookupsTest, looksUserNumbersUpAndCachesOnlyFoundNames)
                                        L"of ID #99999 returned name \"\"\n");
 }
 
+/// Corrupt column values read for model objects.
+class CorruptColumnTest : public LookupsTest {};
+
+TEST_P(CorruptColumnTest, readingACorruptColumnAsksAndKeepsTheTarget)
+{
+    testsupport::RecordingQuestions questions;
+    questions.answers = {1, 2};
+    capture().setQuestionCallback(&testsupport::RecordingQuestions::callback, &questions);
+    auto database = capture().releaseDatabase();
+    const schema::Table* table = database->createTable(L"HR", L"EMP");
+    const schema::DatabaseLink* link = database->createDatabaseLink(L"HR", L"REMOTE");
+
+    const std::wstring comments =
+        L"SELECT column_name, comments FROM sys.dba_col_comments WHERE owner = 'HR' AND table_name = 'EMP'";
+    dbi::auto_statement statement(session_->getConnection()->createStatement());
+    dbi::ResultSet* rs = statement->executeQuery(comments);
+    ASSERT_TRUE(rs->next());
+    std::wstring target = L"kept";
+    bool ignoreAll = false;
+    EXPECT_TRUE(capture().readStringColumn(L"the comments query", table, rs, 2, target, &ignoreAll));
+    EXPECT_EQ(target, L"kept");
+
+    dbi::auto_statement links(session_->getConnection()->createStatement());
+    rs = links->executeQuery(L"SELECT password FROM sys.link$ WHERE name = 'REMOTE'");
+    ASSERT_TRUE(rs->next());
+    EXPECT_TRUE(capture().readStringColumn(L"the links query", link, rs, 1, target, &ignoreAll));
+    EXPECT_TRUE(ignoreAll);
+    EXPECT_EQ(target, L"kept");
+
+    const std::wstring end = L"\nThis error is indicative of a corruption in the Oracle catalogs.\nThe value will be "
+                             L"substituted with a NULL value.";
+    ASSERT_EQ(questions.asked.size(), 2U);
+    EXPECT_EQ(questions.asked[0].text,
+              L"DATA-CORRUPTION-ERROR: DBI: Error on retrieval of character data-type. Corrupt or invalid UTF-8 "
+              L"sequence.\n\nQuery: the comments query\n\nObject Type: TABLE COLUMN [ COMMENTS ]\nObject Name: "
+              L"\"HR\".\"EMP\".\"ID\"\nRetrieved Data: Typ=1 Len=3 Hex: 59 ff 73\n" +
+                  end);
+    EXPECT_EQ(questions.asked[0].helpContext, 703);
+    EXPECT_EQ(questions.asked[1].text,
+              L"DATA-CORRUPTION-ERROR: DBI: Error on retrieval of character data-type. Corrupt or invalid UTF-8 "
+              L"sequence.\n\nQuery: the links query\n\nObject Type: DATABASE LINK [ PASSWORD ]\nObject Name: "
+              L"\"HR\".\"REMOTE\"\nRetrieved Data: <hidden>\n" +
+                  end);
+    EXPECT_EQ(capture_->log.str(), L"");
+}
+
 const std::vector<LookupCase> kSysTables = {{"sysTables8i", 8, "DICT", true, CatalogMode::SysTables},
                                             {"sysTables10g", 13, "DICT", true, CatalogMode::SysTables},
                                             {"sysTables11gR2", 15, "DICT", true, CatalogMode::SysTables}};
@@ -216,5 +270,6 @@ INSTANTIATE_TEST_SUITE_P(DbCapture, LookupsTest, ::testing::ValuesIn(concat(conc
 INSTANTIATE_TEST_SUITE_P(DbCapture, OtherSchemaLookupsTest, ::testing::ValuesIn(concat(kSysTables, kDbaViews)),
                          caseName);
 INSTANTIATE_TEST_SUITE_P(DbCapture, UserNumberLookupsTest, ::testing::ValuesIn(kSysTables), caseName);
+INSTANTIATE_TEST_SUITE_P(DbCapture, CorruptColumnTest, ::testing::ValuesIn(kSysTables), caseName);
 
 } // namespace
