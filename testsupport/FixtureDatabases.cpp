@@ -2,7 +2,7 @@
 
 #include "dbi/Connection.h"
 #include "dbi/oracle/Oracle7Driver.h"
-#include "oraemu/ServerProfile.h"
+#include "oraemu/dictionary/ServerProfile.h"
 #include "testsupport/DictionaryFixture.h"
 #include "testsupport/EmulatorHooks.h"
 

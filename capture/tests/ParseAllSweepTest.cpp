@@ -1,7 +1,7 @@
 // Every query text of the capture, in every variant, prepared on every server profile and catalog mode.
 #include "CaptureTestSupport.h"
 
-#include "oraemu/ServerProfile.h"
+#include "oraemu/dictionary/ServerProfile.h"
 #include "testsupport/DictionaryFixture.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +49,7 @@ std::vector<SweepBuilder> builders()
     list.push_back({"userNameQuery", {{"baseTables", [](DbCapture& c) {
                                            return onlyIn(c, CatalogMode::SysTables, c.userNameQuery());
                                        }}}});
-    // The emulator's roles and users views of 7.3 name a column its user$ lacks (ORA-00904 "u"."TYPE").
-    list.push_back(
-        {"roleQuery", {{"any", [](DbCapture& c) { return c.getServerType() > 4 ? c.roleQuery() : std::wstring(); }}}});
+    list.push_back({"roleQuery", {{"any", [](DbCapture& c) { return c.roleQuery(); }}}});
     list.push_back({"publicSynonymQuery", {{"any", [](DbCapture& c) { return c.publicSynonymQuery(); }}}});
     list.push_back({"objectQuery", {{"any", [](DbCapture& c) { return c.objectQuery(); }}}});
     std::vector<SweepVariant> probes;
