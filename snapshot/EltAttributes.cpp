@@ -3,6 +3,7 @@
 #include "dbi/GregorianCalendar.h"
 #include "dbi/Number.h"
 #include "dbi/Timestamp.h"
+#include "foundation/sql/IdentifierText.h"
 #include "foundation/xml/AttributeList.h"
 #include "foundation/xml/Parser.h"
 #include "foundation/xml/SAXParseException.h"
@@ -12,24 +13,13 @@
 
 namespace orvo::schema {
 
-bool isValidIdentifierText(const wchar_t* text) noexcept
-{
-    for (const wchar_t* pos = text; *pos; ++pos) {
-        const wchar_t ch = *pos;
-        // Oracle allows neither in a name, and either would break the quoting of generated SQL.
-        if (ch == L'"' || ch < 0x20 || (ch >= 0x7F && ch <= 0x9F))
-            return false;
-    }
-    return true;
-}
-
 sql::Identifier getIdentifierAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* tag,
                                   const wchar_t* name)
 {
     const wchar_t* value = attributes.getValue(name);
     if (!value)
         return sql::Identifier();
-    if (!isValidIdentifierText(value))
+    if (!sql::isValidIdentifierText(value))
         throw XmlSaxParser::SAXParseException(2, 0,
                                               L"Element \"" + std::wstring(tag) +
                                                   L"\" has an invalid name for attribute \"" + name +

@@ -20,9 +20,6 @@ namespace orvo::schema {
 sql::Identifier getIdentifierAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* tag,
                                   const wchar_t* name);
 
-/// True when the text holds no double quote and no control character.
-bool isValidIdentifierText(const wchar_t* text) noexcept;
-
 /// The index of the value in the boolean list "0", "1", "no", "yes", "false", "true", or -1
 /// when the attribute is absent and has no default.
 int getBooleanIndex(const XmlSaxParser::AttributeList& attributes, const wchar_t* name);

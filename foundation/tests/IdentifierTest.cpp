@@ -1,4 +1,5 @@
 #include "foundation/sql/Identifier.h"
+#include "foundation/sql/IdentifierText.h"
 #include "foundation/sql/Literal.h"
 #include "foundation/sql/QualifiedName.h"
 
@@ -6,6 +7,7 @@
 
 #include <iomanip>
 #include <sstream>
+#include <string>
 
 using orvo::sql::Identifier;
 using orvo::sql::QualifiedName;
@@ -207,6 +209,40 @@ TEST(Literal, failedStreamGetsNothing)
     os.setstate(std::ios_base::failbit);
     orvo::sql::writeQuotedLiteral(os, L"x");
     EXPECT_EQ(os.str(), L"");
+}
+
+struct IdentifierTextCase {
+    std::string name;
+    std::wstring text;
+    bool valid;
+};
+
+class IdentifierTextTest : public ::testing::TestWithParam<IdentifierTextCase> {};
+
+TEST_P(IdentifierTextTest, refusesDoubleQuotesAndControlCharacters)
+{
+    const IdentifierTextCase& param = GetParam();
+    EXPECT_EQ(orvo::sql::isValidIdentifierText(param.text.c_str()), param.valid);
+    EXPECT_EQ(orvo::sql::isValidIdentifierText(Identifier(param.text)), param.valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, IdentifierTextTest,
+    ::testing::Values(IdentifierTextCase{"empty", L"", true}, IdentifierTextCase{"plain", L"EMP_1$#", true},
+                      IdentifierTextCase{"blankAndLowerCase", L"my table", true},
+                      IdentifierTextCase{"nonAscii", L"T\u00C4\u00A0X", true},
+                      IdentifierTextCase{"doubleQuote", L"A\"B", false},
+                      IdentifierTextCase{"lineFeed", L"A\nB", false}, IdentifierTextCase{"tab", L"\tA", false},
+                      IdentifierTextCase{"delete", L"A\u007F", false},
+                      IdentifierTextCase{"c1Control", L"A\u0085", false},
+                      IdentifierTextCase{"lastC1Control", L"A\u009F", false}),
+    [](const ::testing::TestParamInfo<IdentifierTextCase>& info) { return info.param.name; });
+
+TEST(IdentifierText, rangeFormRefusesAnEmbeddedNul)
+{
+    const wchar_t text[] = {L'A', L'\0', L'B'};
+    EXPECT_FALSE(orvo::sql::isValidIdentifierText(text, text + 3));
+    EXPECT_TRUE(orvo::sql::isValidIdentifierText(text, text + 1));
 }
 
 } // namespace
