@@ -5,6 +5,7 @@
 #include "schema/Table.h"
 #include "schema/TableOrgExternal.h"
 #include "snapshot/tests/SnapshotReaderTestSupport.h"
+#include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ void PrintTo(const HostileDocument& hostile, std::ostream* out)
 
 std::string dataFile(const char* name)
 {
-    return testing::readDataFile(name);
+    return testsupport::readTestFile(name);
 }
 
 // Each entity doubles the one before: expanded, the last would be 2^100000 characters long, and a recursive

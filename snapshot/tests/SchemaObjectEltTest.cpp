@@ -12,18 +12,20 @@
 #include "schema/Synonym.h"
 #include "schema/View.h"
 #include "snapshot/tests/SnapshotReaderTestSupport.h"
+#include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
 using namespace orvo::schema;
 using namespace orvo::schema::testing;
+using orvo::testsupport::readTestFile;
 using orvo::sql::Identifier;
 
 namespace {
 
 class SchemaObjectElts : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { database_ = readSnapshot(readDataFile("schema-objects.xml")).release(); }
+    static void SetUpTestSuite() { database_ = readSnapshot(readTestFile("schema-objects.xml")).release(); }
     static void TearDownTestSuite()
     {
         delete database_;
@@ -189,7 +191,7 @@ namespace {
 
 TEST(SnapshotReader, refusesEveryTruncationOfAFileWithoutLeavingAModel)
 {
-    const std::string document = readDataFile("schema-objects.xml");
+    const std::string document = readTestFile("schema-objects.xml");
     const std::size_t end = document.rfind("</database-archive>");
     for (std::size_t cut = 0; cut < end; cut += 5) {
         try {

@@ -46,6 +46,7 @@
 #include "snapshot/XmlSerialize.h"
 #include "snapshot/tests/SnapshotReaderTestSupport.h"
 #include "snapshot/tests/WriterTestSupport.h"
+#include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@
 
 using namespace orvo::schema;
 using namespace orvo::schema::testing;
+using orvo::testsupport::readTestFile;
 using orvo::sql::Identifier;
 using orvo::sql::QualifiedName;
 
@@ -76,7 +78,7 @@ protected:
     static void SetUpTestSuite()
     {
         DatabaseElt::resetGeneratedKeyCounter();
-        database_ = readSnapshot(readDataFile("schema-parts.xml")).release();
+        database_ = readSnapshot(readTestFile("schema-parts.xml")).release();
     }
     static void TearDownTestSuite()
     {

@@ -1,7 +1,6 @@
-// Runs the snapshot reader over a document held in memory or in a data file.
+// Runs the snapshot reader over a document held in memory.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,9 +12,6 @@ namespace orvo::schema::testing {
 
 /// Parses the document; exceptions of the reader pass through.
 std::unique_ptr<Database> readSnapshot(const std::string& document);
-
-/// The file under snapshot/tests/data.
-std::string readDataFile(const std::filesystem::path& name);
 
 /// The document with the root start tag given (attributes of database-archive) and the body.
 std::string snapshotDocument(const std::string& rootAttributes, const std::string& body);

@@ -29,11 +29,13 @@
 #include "schema/XmlTypeTable.h"
 #include "snapshot/DatabaseElt.h"
 #include "snapshot/tests/SnapshotReaderTestSupport.h"
+#include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
 using namespace orvo::schema;
 using namespace orvo::schema::testing;
+using orvo::testsupport::readTestFile;
 using orvo::sql::Identifier;
 using orvo::sql::QualifiedName;
 
@@ -44,7 +46,7 @@ protected:
     static void SetUpTestSuite()
     {
         DatabaseElt::resetGeneratedKeyCounter();
-        database_ = readSnapshot(readDataFile("tables.xml")).release();
+        database_ = readSnapshot(readTestFile("tables.xml")).release();
     }
     static void TearDownTestSuite()
     {
@@ -353,7 +355,7 @@ TEST_F(TableElts, linksForeignKeysEarlierLaterAndOutsideTheDocument)
 
 TEST(TableEltLegacy, readsTableKindsFromTableAttributesBefore312)
 {
-    const std::unique_ptr<Database> database = readSnapshot(readDataFile("tables-3.11.xml"));
+    const std::unique_ptr<Database> database = readSnapshot(readTestFile("tables-3.11.xml"));
     ASSERT_NE(database, nullptr);
     const Identifier old(L"OLD");
     const Table* plain = database->findTable(old, Identifier(L"PLAIN"));
@@ -387,7 +389,7 @@ TEST(TableEltLegacy, readsTableKindsFromTableAttributesBefore312)
 TEST(TableEltFile, abandonsEveryTruncationWithoutLeavingAModel)
 {
     // Each cut leaves handlers holding columns, constraints, organisations or references behind.
-    const std::string document = readDataFile("tables.xml");
+    const std::string document = readTestFile("tables.xml");
     const std::size_t end = document.rfind("</database-archive>");
     for (std::size_t cut = 0; cut < end; cut += 7) {
         try {

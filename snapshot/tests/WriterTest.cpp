@@ -18,6 +18,7 @@
 #include "testsupport/GeneratedModel.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/SnapshotModel.h"
+#include "testsupport/TestData.h"
 
 #include <expat.h>
 #include <gtest/gtest.h>
@@ -33,10 +34,10 @@
 namespace orvo::schema {
 namespace {
 
-using testing::readDataFile;
 using testing::readFile;
 using testing::ScratchFolder;
 using testing::writeSnapshot;
+using testsupport::readTestFile;
 
 constexpr std::uint32_t kAll = XmlSerialize::kAllSnapshotOptions;
 constexpr std::uint32_t kAllWithoutPasswords = kAll & ~XmlSerialize::kLinkPasswords;
@@ -76,7 +77,7 @@ TEST(XmlSerializeGoldenTest, writesRichModelUnderFullOptionsWithComment)
     settings.comment = L"nightly -- full save & more";
     settings.options = kAll;
     SnapshotWriter().write(wide(folder.path() / "full.xml"), *model, nullptr, settings);
-    EXPECT_EQ(readFile(folder.path() / "full.xml"), readDataFile("writer-full.xml"));
+    EXPECT_EQ(readFile(folder.path() / "full.xml"), readTestFile("writer-full.xml"));
 }
 
 TEST(XmlSerializeGoldenTest, writesOnlyEmptyCoreSchemasUnderOptionsZero)
@@ -85,7 +86,7 @@ TEST(XmlSerializeGoldenTest, writesOnlyEmptyCoreSchemasUnderOptionsZero)
     std::vector<unsigned> calls;
     XmlSerialize serializer;
     serializer.setProgressCallback(&recordPercent, &calls);
-    EXPECT_EQ(writeSnapshot(*model, 0, {}, nullptr, &serializer), readDataFile("writer-options-0.xml"));
+    EXPECT_EQ(writeSnapshot(*model, 0, {}, nullptr, &serializer), readTestFile("writer-options-0.xml"));
     EXPECT_TRUE(calls.empty());
 }
 
@@ -99,7 +100,7 @@ TEST(XmlSerializeGoldenTest, writesReportFormWithOwnersColumnGrantsReferencesAnd
     XmlSerialize::writeTable(out, 0, report, *app.findTable(L"DEPT"), &ddl);
     XmlSerialize::writeView(out, 0, report, *app.findView(L"EMP_V"));
     XmlSerialize::writeCluster(out, 0, report, *app.findCluster(L"EMP_CLUSTER"));
-    EXPECT_EQ(transcode::toUtf8Lenient(out.str()), readDataFile("writer-report-form.xml"));
+    EXPECT_EQ(transcode::toUtf8Lenient(out.str()), readTestFile("writer-report-form.xml"));
 }
 
 // Checks each start tag against the format's element, children and attribute tables, as the reader will.
