@@ -1,6 +1,7 @@
 #include "foundation/transcode/UtfConversion.h"
 
 #include "foundation/transcode/TranscodeError.h"
+#include "foundation/transcode/Utf8Codec.h"
 #include "foundation/transcode/Utf8Iterator.h"
 
 #include <cstdint>
@@ -81,7 +82,7 @@ std::size_t lengthInUtf8OfUft16(const wchar_t* units, std::size_t count)
     std::size_t length = 0;
     for (std::size_t idx = 0; idx < count;) {
         const char32_t cp = nextCodePoint(units, count, idx);
-        length += cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+        length += utf8Length(cp);
     }
     return length;
 }
@@ -100,22 +101,7 @@ std::size_t utf16ToUtf8(char* dest, const wchar_t* units, std::size_t count)
             break;
         // Non-ASCII text one code point at a time, back to the block copy at the next ASCII unit.
         do {
-            const char32_t cp = nextCodePoint(units, count, idx);
-            if (cp < 0x80) {
-                *out++ = static_cast<char>(cp);
-            } else if (cp < 0x800) {
-                *out++ = static_cast<char>(0xC0 | (cp >> 6));
-                *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-            } else if (cp < 0x10000) {
-                *out++ = static_cast<char>(0xE0 | (cp >> 12));
-                *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-            } else {
-                *out++ = static_cast<char>(0xF0 | (cp >> 18));
-                *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-                *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-            }
+            out += encodeUtf8(nextCodePoint(units, count, idx), out);
         } while (idx < count && static_cast<std::uint32_t>(units[idx]) >= 0x80);
     }
     return static_cast<std::size_t>(out - dest);

@@ -1,5 +1,7 @@
 #include "foundation/transcode/Win32Text.h"
 
+#include "foundation/transcode/Utf8Codec.h"
+
 #include <cstring>
 #include <cwchar>
 
@@ -29,25 +31,6 @@ transcode::TranscodeError conversionError(const wchar_t* function, ConversionFai
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 [[noreturn]] void noTranslation()
 {
     throw conversionError(L"Win32::MultiByteToWideChar()", ConversionFailure::NoUnicodeTranslation);
@@ -72,7 +55,7 @@ std::string WideCharToMultiByte(const wchar_t* begin, const wchar_t* end)
         } else if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
             cp = 0xFFFD;
         }
-        appendUtf8(out, cp);
+        transcode::appendUtf8(out, cp);
     }
     return out;
 }
@@ -92,40 +75,11 @@ std::wstring MultiByteToWideChar(const char* begin, const char* end)
     const auto* pos = reinterpret_cast<const unsigned char*>(begin);
     const auto* last = reinterpret_cast<const unsigned char*>(end);
     while (pos != last) {
-        const unsigned char lead = *pos++;
-        if (lead < 0x80) {
-            out += static_cast<wchar_t>(lead);
-            continue;
-        }
-        int following;
-        char32_t cp;
-        char32_t minimum;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            following = 1;
-            cp = lead & 0x1F;
-            minimum = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            following = 2;
-            cp = lead & 0x0F;
-            minimum = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            following = 3;
-            cp = lead & 0x07;
-            minimum = 0x10000;
-        } else {
+        const transcode::Utf8Sequence sequence = transcode::decodeUtf8(pos, static_cast<std::size_t>(last - pos));
+        if (sequence.fault != transcode::Utf8Fault::None)
             noTranslation();
-        }
-        if (last - pos < following)
-            noTranslation();
-        for (int idx = 0; idx < following; ++idx) {
-            const unsigned char next = *pos++;
-            if ((next & 0xC0) != 0x80)
-                noTranslation();
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            noTranslation();
-        out += static_cast<wchar_t>(cp);
+        out += static_cast<wchar_t>(sequence.codePoint);
+        pos += sequence.length;
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "foundation/xml/Parser.h"
 
+#include "foundation/transcode/LenientUtf8.h"
 #include "foundation/xml/AttributeList.h"
 #include "foundation/xml/EltHandler.h"
 #include "foundation/xml/EltTable.h"
@@ -27,64 +28,6 @@ constexpr std::align_val_t kSlotAlignment{alignof(std::max_align_t)};
 // that buffer would be allocated (and first touched) afresh for every parse, and freeing a block that large makes
 // the C library merge every small free block there is.
 constexpr unsigned kMaxPiece = 1u << 15;
-
-constexpr wchar_t kReplacement = 0xFFFD;
-
-// Expat hands out well-formed UTF-8; anything else still decodes, as U+FFFD per bad byte,
-// and never reads beyond the range.
-wchar_t* decodeUtf8(const unsigned char* pos, const unsigned char* end, wchar_t* out) noexcept
-{
-    while (pos < end) {
-        const unsigned lead = *pos;
-        if (lead < 0x80) {
-            *out++ = static_cast<wchar_t>(lead);
-            ++pos;
-            continue;
-        }
-        int trail;
-        std::uint32_t cp;
-        std::uint32_t minimum;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            trail = 1;
-            cp = lead & 0x1F;
-            minimum = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            trail = 2;
-            cp = lead & 0x0F;
-            minimum = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            trail = 3;
-            cp = lead & 0x07;
-            minimum = 0x10000;
-        } else {
-            *out++ = kReplacement;
-            ++pos;
-            continue;
-        }
-        if (end - pos <= trail) {
-            *out++ = kReplacement;
-            ++pos;
-            continue;
-        }
-        bool valid = true;
-        for (int idx = 1; idx <= trail; ++idx) {
-            const unsigned next = pos[idx];
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!valid || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            *out++ = kReplacement;
-            ++pos;
-            continue;
-        }
-        *out++ = static_cast<wchar_t>(cp);
-        pos += trail + 1;
-    }
-    return out;
-}
 
 std::wstring widenAscii(const char* text)
 {
@@ -368,7 +311,7 @@ const wchar_t* const* Parser::decodeTexts(const char* const* texts, std::size_t 
         }
         const auto* bytes = reinterpret_cast<const unsigned char*>(texts[idx]);
         textPointers_[idx] = out;
-        out = decodeUtf8(bytes, bytes + textLengths_[idx], out);
+        out = transcode::fromUtf8Lenient(bytes, bytes + textLengths_[idx], out);
         *out++ = L'\0';
     }
     return textPointers_.data();
@@ -377,8 +320,9 @@ const wchar_t* const* Parser::decodeTexts(const char* const* texts, std::size_t 
 const wchar_t* Parser::decodeRange(const char* text, std::size_t length, std::size_t& wideLength)
 {
     reserveText(length + 1);
+    // Expat hands out well-formed UTF-8; anything else still decodes, as U+FFFD per bad byte.
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    wchar_t* end = decodeUtf8(bytes, bytes + length, text_.get());
+    wchar_t* end = transcode::fromUtf8Lenient(bytes, bytes + length, text_.get());
     *end = L'\0';
     wideLength = static_cast<std::size_t>(end - text_.get());
     return text_.get();
