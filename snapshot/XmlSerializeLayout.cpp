@@ -51,6 +51,11 @@ bool hasSegmentAttributes(std::uint32_t options, const SegmentAttributes& attrib
            !attributes.getStorage().isEmpty();
 }
 
+bool grantsToWrite(std::uint32_t options, const ObjGrants& grants)
+{
+    return (options & XmlSerialize::kGrants) && !grants.isEmpty();
+}
+
 bool columnGrantsInside(std::uint32_t options, const ObjGrants& grants)
 {
     return (options & XmlSerialize::kGrants) && !(options & XmlSerialize::kReportForm) && !grants.isEmpty();

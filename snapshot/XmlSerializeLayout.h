@@ -86,6 +86,8 @@ void writeTextContent(xml::Utf8XmlWriter& out, unsigned blanks, const char* tag,
                       unsigned lineBreaks);
 /// Whether a `segment-attributes` element is written for the segment under the options.
 bool hasSegmentAttributes(std::uint32_t options, const SegmentAttributes& attributes);
+/// Whether the options ask for grants and there are any.
+bool grantsToWrite(std::uint32_t options, const ObjGrants& grants);
 /// Whether the grants are written inside a column element (snapshot form only).
 bool columnGrantsInside(std::uint32_t options, const ObjGrants& grants);
 
