@@ -28,6 +28,10 @@ std::string toUtf8Lenient(std::wstring_view text)
 wchar_t* fromUtf8Lenient(const unsigned char* pos, const unsigned char* end, wchar_t* out) noexcept
 {
     while (pos < end) {
+        if (*pos < 0x80) { // the common case, kept out of the general step
+            *out++ = static_cast<wchar_t>(*pos++);
+            continue;
+        }
         const Utf8Sequence sequence = decodeUtf8(pos, static_cast<std::size_t>(end - pos));
         if (sequence.fault == Utf8Fault::None) {
             *out++ = static_cast<wchar_t>(sequence.codePoint);
