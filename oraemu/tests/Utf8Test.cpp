@@ -1,5 +1,5 @@
 // The UTF-8 case table through the emulator's policy: a bad sequence is one invalid character of one byte.
-#include "oraemu/Utf8.h"
+#include "oraemu/values/Utf8.h"
 #include "testsupport/Utf8Cases.h"
 
 #include <gtest/gtest.h>
