@@ -396,8 +396,7 @@ public:
     static void writeEndOfLine(std::wostream& out, const std::wstring& text);
     /// The parenthesised names of a key column list, kept within `width` where it fits; `column` is the
     /// current text column, a negative `offset` aligns continuation lines after the parenthesis.
-    void writeKeyColumns(std::wostream& out, const ColumnList& columns, int column, int indent, int offset,
-                         int width);
+    void writeKeyColumns(std::wostream& out, const ColumnList& columns, int column, int indent, int offset, int width);
     /// indentWidth while the multi-line layout is on, else -1.
     int workingIndent() const { return prettyPrint_ ? indentWidth_ : -1; }
     /// indent + step, or -1 for a negative indent.

@@ -1,8 +1,8 @@
 // The dialect-neutral sequence statements.
 #include "ddl/DdlGen_Base.h"
 
-#include "ddl/DdlSequenceOptions.h"
 #include "dbi/Number.h"
+#include "ddl/DdlSequenceOptions.h"
 #include "foundation/util/NumberText.h"
 #include "schema/Sequence.h"
 

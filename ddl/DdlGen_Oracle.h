@@ -260,8 +260,7 @@ protected:
     void writeLocalHashIndexPartitions(std::wostream& out, int indent, const IndexPartitioning& partitioning,
                                        unsigned flags);
     /// "store in ( " and the names, continuation lines aligned after the parenthesis; nothing for no names.
-    void writeStoreInClause(std::wostream& out, int column, const std::vector<sql::Identifier>& names,
-                            unsigned flags);
+    void writeStoreInClause(std::wostream& out, int column, const std::vector<sql::Identifier>& names, unsigned flags);
     /// Refuses names with control characters; writes the warning and returns true when an expression,
     /// the parameters or a partition bound of the index is not script-safe.
     bool leaveOutUnsafeIndex(std::wostream& out, const Index& index);

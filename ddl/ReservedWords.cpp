@@ -493,8 +493,7 @@ constexpr std::array<std::wstring_view, 227> kSql92Words = {
 };
 
 // The array sizes are the word counts; an entry left empty would mean a word is missing.
-template <std::size_t N>
-constexpr bool allFilled(const std::array<std::wstring_view, N>& words)
+template <std::size_t N> constexpr bool allFilled(const std::array<std::wstring_view, N>& words)
 {
     for (const std::wstring_view word : words) {
         if (word.empty())

@@ -65,10 +65,7 @@ Identifier::Identifier() noexcept : value_(emptyValue()) {}
 
 Identifier::Identifier(const std::wstring& text) : value_(makeValue(text.data(), text.size())) {}
 
-Identifier::Identifier(const wchar_t* text)
-    : value_(text ? makeValue(text, std::wcslen(text)) : emptyValue())
-{
-}
+Identifier::Identifier(const wchar_t* text) : value_(text ? makeValue(text, std::wcslen(text)) : emptyValue()) {}
 
 Identifier::Identifier(const wchar_t* first, const wchar_t* last)
     : value_(last > first ? makeValue(first, static_cast<std::size_t>(last - first)) : emptyValue())

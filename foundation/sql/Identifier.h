@@ -73,8 +73,14 @@ private:
     StringValue* value_;
 };
 
-inline bool operator==(const wchar_t* text, const Identifier& ident) noexcept { return ident == text; }
-inline bool operator!=(const wchar_t* text, const Identifier& ident) noexcept { return !(ident == text); }
+inline bool operator==(const wchar_t* text, const Identifier& ident) noexcept
+{
+    return ident == text;
+}
+inline bool operator!=(const wchar_t* text, const Identifier& ident) noexcept
+{
+    return !(ident == text);
+}
 
 std::wstring operator+(const std::wstring& lhs, const Identifier& rhs);
 std::wstring operator+(const Identifier& lhs, const std::wstring& rhs);

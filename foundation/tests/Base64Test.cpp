@@ -40,12 +40,12 @@ TEST(Base64, decodesLikeRfc4648)
         const wchar_t* text;
         std::string bytes;
     } cases[] = {
-        {L"YQ", "a"},           // a final group of two symbols is one byte
-        {L"YWI", "ab"},         // three symbols are two bytes
-        {L"YQ==YWJj", "a"},     // padding ends the data
-        {L"YW\r\nJj", "abc"},   // line breaks and blanks are skipped
+        {L"YQ", "a"},         // a final group of two symbols is one byte
+        {L"YWI", "ab"},       // three symbols are two bytes
+        {L"YQ==YWJj", "a"},   // padding ends the data
+        {L"YW\r\nJj", "abc"}, // line breaks and blanks are skipped
         {L" Y W J j ", "abc"},
-        {L"YWJjZ", "abc"},      // a lone final symbol holds no byte
+        {L"YWJjZ", "abc"}, // a lone final symbol holds no byte
         {L"AAAA", std::string(3, '\0')},
     };
     for (const auto& c : cases)

@@ -75,6 +75,7 @@ TEST(CharClass, classesOfBracketExpressions)
         wchar_t ch;
         const char* flags;
     };
+    // clang-format off
     const Case cases[] = {
         {0x0000, "...c........"},
         {0x0009, "..bc.....s.."},
@@ -106,11 +107,12 @@ TEST(CharClass, classesOfBracketExpressions)
         {0x10400, "............"},
         {0x1D7CE, "............"},
     };
+    // clang-format on
     using namespace orvo::util;
     for (const Case& c : cases) {
         const wchar_t ch = c.ch;
         const bool actual[] = {isAlnum(ch), isLetter(ch), isBlank(ch), isCntrl(ch), isDigit(ch), isGraph(ch),
-                               isLower(ch), isPrint(ch), isPunct(ch), isSpace(ch), isUpper(ch), isXDigit(ch)};
+                               isLower(ch), isPrint(ch),  isPunct(ch), isSpace(ch), isUpper(ch), isXDigit(ch)};
         std::string flags;
         for (std::size_t flagIdx = 0; flagIdx < std::size(actual); ++flagIdx)
             flags += actual[flagIdx] ? "nabcdglp!sux"[flagIdx] : '.';
@@ -126,21 +128,9 @@ TEST(CharClass, digitValues)
         wchar_t ascii;
     };
     const Case cases[] = {
-        {L'0', 0, L'0'},
-        {L'9', 9, L'9'},
-        {0x0663, 3, L'3'},
-        {0x0BE7, 1, L'1'},
-        {0x0BEF, 9, L'9'},
-        {0x1369, 1, L'1'},
-        {0x1371, 9, L'9'},
-        {0x0F29, 9, L'9'},
-        {0xFF10, 0, L'0'},
-        {0x00B2, 2, L'2'},
-        {0x2089, 9, L'9'},
-        {0x2460, -1, 0x2460},
-        {L'A', -1, L'A'},
-        {0x0BE6, -1, 0x0BE6},
-        {0x1D7CE, -1, 0x1D7CE},
+        {L'0', 0, L'0'},   {L'9', 9, L'9'},      {0x0663, 3, L'3'}, {0x0BE7, 1, L'1'},    {0x0BEF, 9, L'9'},
+        {0x1369, 1, L'1'}, {0x1371, 9, L'9'},    {0x0F29, 9, L'9'}, {0xFF10, 0, L'0'},    {0x00B2, 2, L'2'},
+        {0x2089, 9, L'9'}, {0x2460, -1, 0x2460}, {L'A', -1, L'A'},  {0x0BE6, -1, 0x0BE6}, {0x1D7CE, -1, 0x1D7CE},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(orvo::util::digitValue(c.ch), c.value) << hexOf(c.ch);
@@ -156,25 +146,11 @@ TEST(CharClass, simpleCaseMappings)
         wchar_t lower;
     };
     const Case cases[] = {
-        {L'a', L'A', L'a'},
-        {L'Z', L'Z', L'z'},
-        {0x00DF, 0x00DF, 0x00DF},
-        {0x017F, 0x0053, 0x017F},
-        {0x01C4, 0x01C4, 0x01C6},
-        {0x01C5, 0x01C4, 0x01C6},
-        {0x01C6, 0x01C4, 0x01C6},
-        {0x0130, 0x0130, 0x0069},
-        {0x0131, 0x0049, 0x0131},
-        {L'i', L'I', L'i'},
-        {0x00B5, 0x039C, 0x00B5},
-        {0x03C2, 0x03A3, 0x03C2},
-        {0x00FF, 0x0178, 0x00FF},
-        {0x212A, 0x212A, L'k'},
-        {0xFF41, 0xFF21, 0xFF41},
-        {0x0220, 0x0220, 0x0220},
-        {0x4E00, 0x4E00, 0x4E00},
-        {0x10428, 0x10428, 0x10428},
-        {0x10400, 0x10400, 0x10400},
+        {L'a', L'A', L'a'},       {L'Z', L'Z', L'z'},          {0x00DF, 0x00DF, 0x00DF},    {0x017F, 0x0053, 0x017F},
+        {0x01C4, 0x01C4, 0x01C6}, {0x01C5, 0x01C4, 0x01C6},    {0x01C6, 0x01C4, 0x01C6},    {0x0130, 0x0130, 0x0069},
+        {0x0131, 0x0049, 0x0131}, {L'i', L'I', L'i'},          {0x00B5, 0x039C, 0x00B5},    {0x03C2, 0x03A3, 0x03C2},
+        {0x00FF, 0x0178, 0x00FF}, {0x212A, 0x212A, L'k'},      {0xFF41, 0xFF21, 0xFF41},    {0x0220, 0x0220, 0x0220},
+        {0x4E00, 0x4E00, 0x4E00}, {0x10428, 0x10428, 0x10428}, {0x10400, 0x10400, 0x10400},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(orvo::util::toUpper(c.ch), c.upper) << hexOf(c.ch);

@@ -1,5 +1,5 @@
-#include "foundation/util/Base64.h"
 #include "foundation/util/DesKeySchedule.h"
+#include "foundation/util/Base64.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,8 @@ TEST(DesCipher, scramblesWithPaddingBlock)
 TEST(DesCipher, unscrambleGivesThePasswordBack)
 {
     const DesKeySchedule schedule(L"FEDCBA9876543210");
-    for (const std::string password : {"", "a", "tiger", "1234567", "12345678", "p\xC3\xA4ssw\xC3\xB6rd with blanks!"}) {
+    for (const std::string password :
+         {"", "a", "tiger", "1234567", "12345678", "p\xC3\xA4ssw\xC3\xB6rd with blanks!"}) {
         const std::string stored = desScramble(password, schedule);
         if (!password.empty()) {
             EXPECT_NE(stored.substr(0, password.size()), password);

@@ -68,7 +68,8 @@ TEST(Identifier, emptyValuesAreShared)
     cleared.clear();
     Identifier assigned(L"X");
     assigned = L"";
-    for (const Identifier* ident : {&fromNull, static_cast<const Identifier*>(&cleared), &fromEmptyText, &fromEmptyRange, &fromReversedRange, static_cast<const Identifier*>(&assigned)}) {
+    for (const Identifier* ident : {&fromNull, static_cast<const Identifier*>(&cleared), &fromEmptyText,
+                                    &fromEmptyRange, &fromReversedRange, static_cast<const Identifier*>(&assigned)}) {
         EXPECT_TRUE(ident->empty());
         EXPECT_TRUE(ident->sameValue(fromDefault));
         EXPECT_TRUE(ident->sameValue(orvo::sql::EMPTY()));
@@ -186,11 +187,7 @@ TEST(Literal, quotesDoubleEmbeddedQuotes)
         std::wstring literal;
     };
     const Case cases[] = {
-        {L"O'Brien", L"'O''Brien'"},
-        {L"'", L"''''"},
-        {L"", L"''"},
-        {L"a\nb", L"'a\nb'"},
-        {L"''x'", L"'''''x'''"},
+        {L"O'Brien", L"'O''Brien'"}, {L"'", L"''''"}, {L"", L"''"}, {L"a\nb", L"'a\nb'"}, {L"''x'", L"'''''x'''"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(orvo::sql::quoteLiteral(c.text), c.literal);
@@ -231,9 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(IdentifierTextCase{"empty", L"", true}, IdentifierTextCase{"plain", L"EMP_1$#", true},
                       IdentifierTextCase{"blankAndLowerCase", L"my table", true},
                       IdentifierTextCase{"nonAscii", L"T\u00C4\u00A0X", true},
-                      IdentifierTextCase{"doubleQuote", L"A\"B", false},
-                      IdentifierTextCase{"lineFeed", L"A\nB", false}, IdentifierTextCase{"tab", L"\tA", false},
-                      IdentifierTextCase{"delete", L"A\u007F", false},
+                      IdentifierTextCase{"doubleQuote", L"A\"B", false}, IdentifierTextCase{"lineFeed", L"A\nB", false},
+                      IdentifierTextCase{"tab", L"\tA", false}, IdentifierTextCase{"delete", L"A\u007F", false},
                       IdentifierTextCase{"c1Control", L"A\u0085", false},
                       IdentifierTextCase{"lastC1Control", L"A\u009F", false}),
     [](const ::testing::TestParamInfo<IdentifierTextCase>& info) { return info.param.name; });

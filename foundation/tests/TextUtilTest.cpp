@@ -110,11 +110,8 @@ TEST(CaseWriter, writesInCase)
         const wchar_t* text;
         const wchar_t* expected;
     } cases[] = {
-        {0, L"employee_id", L"EMPLOYEE_ID"},
-        {1, L"EMPLOYEE_ID", L"employee_id"},
-        {2, L"Mixed_Case", L"Mixed_Case"},
-        {-1, L"Mixed_Case", L"Mixed_Case"},
-        {0, L"\u00E4rger", L"\u00C4RGER"},
+        {0, L"employee_id", L"EMPLOYEE_ID"}, {1, L"EMPLOYEE_ID", L"employee_id"}, {2, L"Mixed_Case", L"Mixed_Case"},
+        {-1, L"Mixed_Case", L"Mixed_Case"},  {0, L"\u00E4rger", L"\u00C4RGER"},
     };
     for (const auto& c : cases) {
         std::wostringstream out;
@@ -131,8 +128,9 @@ TEST(CaseWriter, writesInCase)
 
 TEST(CaseWriter, initialCapitals)
 {
-    for (const auto& [text, expected] : {std::pair{L"EMPLOYEE_ID", L"Employee_Id"}, std::pair{L"\u00C4RGER", L"\u00C4rger"},
-                                         std::pair{L"already Fine", L"already Fine"}, std::pair{L"A1B2", L"A1B2"}}) {
+    for (const auto& [text, expected] :
+         {std::pair{L"EMPLOYEE_ID", L"Employee_Id"}, std::pair{L"\u00C4RGER", L"\u00C4rger"},
+          std::pair{L"already Fine", L"already Fine"}, std::pair{L"A1B2", L"A1B2"}}) {
         std::wostringstream out;
         writeInitCap(out, text);
         EXPECT_EQ(out.str(), expected);
@@ -176,7 +174,8 @@ TEST(Template, missingTerminatorFailsAfterWhatWasWritten)
         expandTemplate(out, L"a%b", {});
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "A parameter name is missing a terminating '%' character in the template text:\na%b");
+        EXPECT_STREQ(error.what(),
+                     "A parameter name is missing a terminating '%' character in the template text:\na%b");
     }
     EXPECT_EQ(out.str(), L"a");
 }

@@ -86,8 +86,7 @@ bool win32_ofstreambuf::canOpen(unsigned codePage) noexcept
 }
 
 win32_ofstreambuf::win32_ofstreambuf(unsigned codePage, bool translateLineFeeds)
-    : utf16_ofstreambuf(translateLineFeeds && !isEbcdic(codePage)),
-      codePage_(codePage == 0 ? kUtf8CodePage : codePage),
+    : utf16_ofstreambuf(translateLineFeeds && !isEbcdic(codePage)), codePage_(codePage == 0 ? kUtf8CodePage : codePage),
       mayReportDefaultChar_(codePage_ != kUtf8CodePage && codePage_ != kUtf7CodePage)
 {
     converter_ = openConverter(codePage_);

@@ -13,8 +13,7 @@ std::wstring decimalText(std::int64_t value)
 
 namespace {
 
-template <typename Integer>
-std::wstring integerText(Integer value)
+template <typename Integer> std::wstring integerText(Integer value)
 {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -27,9 +27,8 @@ std::size_t expandTemplate(std::wostream& out, const std::wstring& templateText,
         write(text + pos, open - pos);
         const std::size_t close = templateText.find(L'%', open + 1);
         if (close == std::wstring::npos)
-            throw std::runtime_error(
-                "A parameter name is missing a terminating '%' character in the template text:\n" +
-                Win32::WideCharToMultiByte(templateText));
+            throw std::runtime_error("A parameter name is missing a terminating '%' character in the template text:\n" +
+                                     Win32::WideCharToMultiByte(templateText));
         if (close == open + 1) {
             write(L"%", 1);
         } else {

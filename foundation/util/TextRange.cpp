@@ -17,7 +17,8 @@ constexpr wchar_t kEmptyText[] = L"";
 
 } // namespace
 
-TextRange::TextRange(const wchar_t* text) noexcept : begin(text), end(text == nullptr ? nullptr : text + std::wcslen(text))
+TextRange::TextRange(const wchar_t* text) noexcept
+    : begin(text), end(text == nullptr ? nullptr : text + std::wcslen(text))
 {
 }
 

@@ -4,7 +4,6 @@
 
 namespace XmlSaxParser {
 
-
 XMLException::XMLException(int code, int subCode, const wchar_t* message)
     : code_(code), subCode_(subCode), message_(message ? message : L""), narrow_(transcode::toUtf8Lenient(message_))
 {

@@ -454,8 +454,8 @@ void SqlRewriter::processSelectList(NodeList& list, Scope& scope, std::vector<Se
         // A trailing name after a complete expression (optionally after AS) is the alias.
         std::optional<SqlNode> alias;
         // INTERVAL is no reserved word: after AS it names a column (the partitioned tables' INTERVAL).
-        const bool intervalAlias = part.size() >= 3 && isWord(part.back(), "INTERVAL") &&
-                                   isWord(part[part.size() - 2], "AS");
+        const bool intervalAlias =
+            part.size() >= 3 && isWord(part.back(), "INTERVAL") && isWord(part[part.size() - 2], "AS");
         if (part.size() >= 2 && (isName(part.back()) || intervalAlias)) {
             const SqlNode& before = part[part.size() - 2];
             const bool operatorBefore = token(before) != nullptr && token(before)->kind == TokenKind::Symbol;

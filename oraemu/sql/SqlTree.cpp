@@ -91,8 +91,8 @@ bool isIdentifierChar(char ch)
 bool sqliteReserves(std::string_view word)
 {
     static constexpr std::string_view kWords[] = {
-        "AUTOINCREMENT", "COMMIT",  "COLLATE", "DEFERRABLE", "EXCEPT", "FILTER",    "GLOB",     "GROUPS",      "INDEXED", "ISNULL",
-        "LIMIT",         "NOTHING", "NOTNULL", "REGEXP", "RETURNING", "ROLLBACK", "TRANSACTION", "WINDOW"};
+        "AUTOINCREMENT", "COMMIT", "COLLATE", "DEFERRABLE", "EXCEPT", "FILTER",    "GLOB",     "GROUPS",      "INDEXED",
+        "ISNULL",        "LIMIT",  "NOTHING", "NOTNULL",    "REGEXP", "RETURNING", "ROLLBACK", "TRANSACTION", "WINDOW"};
     for (const auto candidate : kWords) {
         if (candidate == word)
             return true;

@@ -298,14 +298,16 @@ TEST(OciCalls, sendsTheBytesOfAUtf8LongUnconverted)
     std::vector<unsigned char> buffer(65534);
     sb2 indicator = 0;
     ub2 length = 0;
-    ASSERT_EQ(oci.odefin(&c.cursor(), 1, buffer.data(), 65534, 1, -1, &indicator, nullptr, -1, -1, &length, nullptr), 0);
+    ASSERT_EQ(oci.odefin(&c.cursor(), 1, buffer.data(), 65534, 1, -1, &indicator, nullptr, -1, -1, &length, nullptr),
+              0);
     ASSERT_EQ(oci.oexfet(&c.cursor(), 1, 0, 0), 0);
     // The piece ends inside the three-byte character; the next piece begins with its rest.
     EXPECT_EQ(length, 65534);
     EXPECT_EQ(buffer[65533], 0xE2);
     ub4 received = 0;
     ASSERT_EQ(oci.oflng(&c.cursor(), 1, buffer.data(), 65534, 1, &received, 65534), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.data()), received), "\x82\xAC" "bbbbbbbbbb");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.data()), received), "\x82\xAC"
+                                                                             "bbbbbbbbbb");
 }
 
 TEST(OciCalls, countsLongOffsetsInCharactersOfASingleByteDatabase)

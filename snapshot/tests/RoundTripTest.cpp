@@ -71,7 +71,6 @@ using sql::Identifier;
 using sql::QualifiedName;
 using testsupport::ModelBuilder;
 
-
 // Model fields that do not round-trip, because the format does not carry them; the comparisons below leave them
 // out (the models are built so that they hold the values a read gives back):
 // - the type of a schema: every schema read back is a core schema; referenced schemas (SYS excepted) are not

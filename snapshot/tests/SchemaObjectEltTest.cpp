@@ -18,8 +18,8 @@
 
 using namespace orvo::schema;
 using namespace orvo::schema::testing;
-using orvo::testsupport::readTestFile;
 using orvo::sql::Identifier;
+using orvo::testsupport::readTestFile;
 
 namespace {
 

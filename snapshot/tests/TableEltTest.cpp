@@ -35,9 +35,9 @@
 
 using namespace orvo::schema;
 using namespace orvo::schema::testing;
-using orvo::testsupport::readTestFile;
 using orvo::sql::Identifier;
 using orvo::sql::QualifiedName;
+using orvo::testsupport::readTestFile;
 
 namespace {
 
