@@ -1,8 +1,10 @@
 // The per-object passes of every kind but tables, and the grants pass.
 #include "ddl/DdlObjectPasses.h"
 
+#include "ddl/DdlGen_Base.h"
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlPrivColl.h"
+#include "ddl/DdlScripter.h"
 #include "schema/Cluster.h"
 #include "schema/DatabaseLink.h"
 #include "schema/Directory.h"
@@ -314,7 +316,15 @@ void writeGrantsDdl(std::wostream& out, DdlGenerator& generator, const DdlPrivCo
                     SchemaSwitchCallback callback, void* context)
 {
     for (const DdlPrivColl::Entry& entry : grants) {
-        switchDdlSchema(out, generator, entry.first->getGrantor(generator.getIdentMap()), mask, callback, context);
+        const sql::Identifier& grantor = entry.first->getGrantor(generator.getIdentMap());
+        if (has(mask, DdlContentSwitchSchema) && !isConnectableSchemaName(grantor)) {
+            // The grant is made by connecting as its grantor; a name CONNECT cannot hold leaves it out.
+            if (auto* base = dynamic_cast<DdlGen_Base*>(&generator))
+                base->writeWarning(out, L"Grant by \"" + shownSchemaName(grantor.toString()) +
+                                            L"\" left out: the grantor's name cannot be written in a CONNECT line.");
+            continue;
+        }
+        switchDdlSchema(out, generator, grantor, mask, callback, context);
         generator.writeGrant(out, *entry.first, entry.second);
     }
 }

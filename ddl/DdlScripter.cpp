@@ -37,8 +37,9 @@ std::wstring remarkValue(const std::wstring& text, bool escapeAmpersands)
     return result;
 }
 
-/// The name with its control characters shown as code points, for a warning.
-std::wstring shownName(const std::wstring& name)
+} // namespace
+
+std::wstring shownSchemaName(const std::wstring& name)
 {
     std::wstring result;
     for (wchar_t ch : name) {
@@ -54,6 +55,8 @@ std::wstring shownName(const std::wstring& name)
     }
     return result;
 }
+
+namespace {
 
 std::wstring timestampText(const dbi::Timestamp& timestamp)
 {
@@ -177,7 +180,7 @@ void DdlScripter::writeLeftOutSchemas(std::wostream& out, const Database& databa
     for (const auto& [name, schema] : database.getSchemas()) {
         if (base == nullptr || !isVisitable(*schema, selection) || isVisited(*schema, selection))
             continue;
-        base->writeWarning(out, L"Schema \"" + shownName(name.toString()) +
+        base->writeWarning(out, L"Schema \"" + shownSchemaName(name.toString()) +
                                     L"\" left out: its name cannot be written in a CONNECT line.");
     }
 }

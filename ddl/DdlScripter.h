@@ -128,12 +128,14 @@ private:
     std::wostream* log_ = nullptr;
 };
 
+/// True for a schema name that a CONNECT line can hold as it stands.
+bool isConnectableSchemaName(const sql::Identifier& name);
+/// The name with its control characters shown as code points, for a warning.
+std::wstring shownSchemaName(const std::wstring& name);
+
 /// The CONNECT block for the schema; the schema-switch callback of every pass. The context is a scripter
 /// or null. Throws std::invalid_argument for a name that SQL*Plus would not take as it stands (anything but an
 /// upper-case letter followed by upper-case letters, digits, "_", "$" and "#").
-/// True for a schema name that a CONNECT line can hold as it stands.
-bool isConnectableSchemaName(const sql::Identifier& name);
-
 void writeScriptConnect(std::wostream& out, const sql::Identifier& schema, void* context);
 
 /// writeDatabaseLinkDdl for every link in container order.

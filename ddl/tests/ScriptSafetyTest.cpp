@@ -9,12 +9,14 @@
 #include "schema/TableColumn.h"
 #include "schema/Trigger.h"
 #include "schema/View.h"
+#include "snapshot/SnapshotReader.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/SqlPlusScriptChecker.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -279,6 +281,30 @@ TEST(HostileSchemaNames, AreLeftOutWithAWarningNamingThem)
             }
         }
     }
+}
+
+TEST(HostileSchemaNames, GrantsByThemAreLeftOutWithAWarning)
+{
+    const std::string document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+        "<database-archive version=\"3.13\" server-type=\"Oracle10g\" server-version=\"10.2.0.4.0\" >\n"
+        "<schema name=\"APP\" >\n<table name=\"T\" >\n"
+        "<table-scope><persistent/></table-scope><table-type><relational/></table-type>\n"
+        "<column name=\"X\" ><sql-datatype type=\"NUMBER\" precision=\"10\" scale=\"0\" /></column>\n"
+        "<organization><heap-table cache=\"0\" /></organization>\n"
+        "<grant grantor=\"SCOTT/tiger@prod\" grantee=\"HR\" privilege=\"SELECT\" />\n"
+        "<grant grantee=\"HR\" privilege=\"INSERT\" />\n"
+        "</table>\n</schema>\n</database-archive>\n";
+    const std::unique_ptr<Database> database = SnapshotReader().read(document.data(), document.size());
+    std::wostringstream log;
+    const std::wstring script = writeScript(*database, &log);
+    const std::wstring warning = L"Grant by \"SCOTT/tiger@prod\" left out";
+    EXPECT_NE(script.find(L"/* WARNING: " + warning), std::wstring::npos) << transcode::toUtf8Lenient(script);
+    EXPECT_EQ(script.find(L"CONNECT SCOTT"), std::wstring::npos);
+    EXPECT_EQ(script.find(L"Grant select"), std::wstring::npos);
+    EXPECT_NE(script.find(L"Grant insert on T to HR;"), std::wstring::npos) << transcode::toUtf8Lenient(script);
+    const testsupport::SqlPlusCheckResult result = checkSqlPlusScript(script);
+    EXPECT_TRUE(result.problems.empty()) << testsupport::describeProblems(result);
 }
 
 TEST(HostileSchemaNames, ConnectLineRefusesThem)
