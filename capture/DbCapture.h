@@ -22,6 +22,9 @@ namespace dbi {
 class Connection;
 class ResultSet;
 class SQLDataCorruption;
+class SQLDataException;
+class SQLException;
+class SQLParseException;
 class Statement;
 } // namespace dbi
 
@@ -186,6 +189,92 @@ public:
     /// Replaces the clock of the tick counts (tests).
     void setTickSource(TickSource source);
 
+    /// One term of a progress step's estimate: count(typeNo) × factor, or count(typeNo) / −factor when negative.
+    struct EstimateTerm {
+        int typeNo;
+        int factor;
+    };
+    /// A progress step: its log title, cost per row and estimate terms (typeNo 0 ends the list).
+    struct StepWeight {
+        const wchar_t* name;
+        unsigned cost;
+        std::array<EstimateTerm, 9> terms;
+    };
+    static constexpr std::size_t kStepCount = 54;
+    static const std::array<StepWeight, kStepCount>& captureStepWeights();
+
+    /// The capture run: 0 completed, 1 cancelled or stopped, 2 ended by a database error. Any other exception
+    /// passes to the caller after the session has been put back.
+    int captureSchemas();
+    /// Time, user, database name and character sets of the server; false when no text gives a row.
+    bool queryIdentity(dbi::Statement* statement, int serverType, dbi::Timestamp& time, std::wstring& user,
+                       std::wstring& databaseName, std::wstring& charset, std::wstring& nationalCharset);
+    /// The object-count query of the current mode, version, mask and predicates.
+    std::wstring queryObjectCounts() const;
+    /// Counts of dictionary type numbers, read by the run.
+    std::map<int, unsigned>& objectCounts() noexcept { return objectCounts_; }
+    unsigned countOf(int typeNo) const;
+    /// estimatedRows, totalWeight and the starting doneWeight from the object counts, mask and server type.
+    void computeWeights();
+    const std::array<int, kStepCount>& getEstimatedRows() const noexcept { return estimatedRows_; }
+    /// The part of a connect text that names the database: what follows the last '@', else the whole text.
+    static std::wstring serviceNameOf(const std::wstring& connectText);
+    /// The run's message for each kind of database error, with its help context.
+    static std::wstring dataErrorText(const dbi::SQLDataException& error, int& helpContext);
+    static std::wstring parseErrorText(const dbi::SQLParseException& error, int& helpContext);
+    static std::wstring sqlErrorText(const dbi::SQLException& error, int& helpContext);
+    /// "SYS", "DBA", "DBA (via SELECT_CATALOG_ROLE)" or "USER".
+    std::wstring modeText() const;
+    int getCatalogViewFlags() const noexcept { return catalogViewFlags_; }
+    void setCatalogViewFlags(int flags) noexcept { catalogViewFlags_ = flags; }
+    bool isSysCaptured() const noexcept { return sysCaptured_; }
+
+    // Physical-attribute and constraint queries.
+    void preparePhysAttsColumns();
+    const std::wstring& getTablePhysAttsColumns() const noexcept { return tablePhysAttsColumns_; }
+    const std::wstring& getIndexPhysAttsColumns() const noexcept { return indexPhysAttsColumns_; }
+    const std::wstring& getViewConsColumns();
+    const std::wstring& getSysConsColumns();
+    std::wstring buildNotNullQuery();
+    std::wstring buildCheckQuery();
+    std::wstring buildUniqueQuery();
+    std::wstring buildForeignKeyQuery();
+    std::wstring buildConsColumnsQuery();
+    /// Sets the estimated rows of a progress step (tests of the hints).
+    void setEstimatedRows(std::size_t step, int rows) { estimatedRows_.at(step) = rows; }
+
+    // The capture steps, in run order. Each answers false when the run must stop.
+    bool fetchTablespaces();
+    bool fetchDirectories();
+    bool fetchLibraries();
+    bool fetchDatabaseLinks();
+    bool fetchSynonyms();
+    bool fetchSequences();
+    bool fetchViews();
+    bool captureClusters();
+    bool captureExternalTables();
+    /// The number of tables read, negative to stop; objectTables selects the object-table pass.
+    int captureTables(bool objectTables);
+    bool captureXmlTables();
+    bool captureColumns(bool withClusters);
+    bool captureClusterColumns();
+    bool captureTableComments();
+    bool captureColumnComments();
+    bool fetchLobStorage();
+    bool fetchIndexes();
+    bool fetchTablePartitioning();
+    bool fetchIndexPartitioning();
+    bool fetchLobPartitioning();
+    bool fetchLobSubpartitions();
+    bool captureConstraints();
+    bool captureTriggers();
+    bool fetchMatViews();
+    bool captureProgramUnits(unsigned unitCount);
+    bool fetchDependencies();
+    bool fetchObjectPrivileges();
+    bool fetchColumnPrivileges();
+    bool captureSourceText();
+
     /// Hands the model over; a second call returns null.
     std::unique_ptr<Database> releaseDatabase();
 
@@ -311,6 +400,14 @@ public:
     dbi::Statement* getRunStatement();
 
 private:
+    int runSteps(bool& readOnly);
+    bool runCaptureSteps();
+    bool linkIots();
+    void logNotCaptured(const wchar_t* step);
+    void logWeightsTable();
+    /// True for the DBA form of the constraint view queries.
+    bool constraintDbaForm() const;
+    const wchar_t* constraintHint(int schemaLimit, int tableLimit, const wchar_t* otherwise) const;
     bool ask(const std::wstring& text, bool warning, int choices, int helpContext, int& answer);
     void setCatalogPrefix(std::wstring& target, const std::wstring& prefix, const wchar_t* setting,
                           const wchar_t* fallback);
@@ -370,7 +467,8 @@ private:
     std::wstring indexPhysAttsColumns_;
     std::wstring viewConsColumns_;
     std::wstring sysConsColumns_;
-    std::array<int, 54> estimatedRows_{};
+    std::array<int, kStepCount> estimatedRows_{};
+    std::map<int, unsigned> objectCounts_;
     std::uint32_t totalWeight_ = 1;
     std::uint32_t doneWeight_ = 0;
     bool traceCapture_ = false;

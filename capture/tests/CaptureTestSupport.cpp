@@ -49,7 +49,6 @@ void setUpAsRun(schema::DbCapture& capture, int serverType, const std::string& u
                 const std::set<sql::Identifier>& schemas)
 {
     capture.setSchemas(schemas);
-    capture.buildOwnerNamePredicates();
     const std::string& version = oraemu::ServerProfile::forServerType(serverType).version();
     capture.setServerVersion(schema::OraVersion(std::wstring(version.begin(), version.end())));
     const LoginFacts facts = factsOf(serverType, user);
@@ -57,6 +56,10 @@ void setUpAsRun(schema::DbCapture& capture, int serverType, const std::string& u
     capture.setUseSelectCatalogRole(true);
     capture.setUseBaseTables(sysTables);
     capture.chooseCatalogMode(facts.selectCatalogRole);
+    capture.buildOwnerNamePredicates();
+    capture.setCatalogViewFlags(capture.hasDictionaryAccess() ? 0x7fffffff
+                                                              : (facts.selectCatalogRole ? 1024 + 512 + 32768 : 0));
+    capture.preparePhysAttsColumns();
     if (capture.getCatalogMode() == schema::CatalogMode::SysTables) {
         capture.userNames()[dbi::Number(std::int32_t{40})] = sql::Identifier(L"HR");
         capture.userNames()[dbi::Number(std::int32_t{41})] = sql::Identifier(L"SCOTT");

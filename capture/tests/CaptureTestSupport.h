@@ -31,8 +31,9 @@ struct LoginFacts {
 };
 LoginFacts factsOf(int serverType, const std::string& user);
 
-/// Sets a capture up as the run does before its steps: schemas and their predicates, the profile's version, the
-/// login's privileges, the catalog mode (baseTableUse 2 when sysTables, else 0), and in mode 0 the user numbers.
+/// Sets a capture up as the run does before its steps: the schemas, the profile's version, the login's privileges,
+/// the catalog mode (baseTableUse 2 when sysTables, else 0), the owner predicates, the catalog view flags, the
+/// physical-attribute lists, and in mode 0 the user numbers.
 void setUpAsRun(schema::DbCapture& capture, int serverType, const std::string& user, bool sysTables,
                 const std::set<sql::Identifier>& schemas = {});
 

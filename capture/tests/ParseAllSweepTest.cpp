@@ -62,6 +62,49 @@ std::vector<SweepBuilder> builders()
                           }});
     }
     list.push_back({"probeCatalogViews", probes});
+
+    const auto withMask = [](std::uint32_t mask, bool sysdba) {
+        return [mask, sysdba](DbCapture& c) {
+            c.setObjectTypeMask(mask);
+            if (sysdba)
+                c.setSessionPrivileges(
+                    capture::test::factsOf(c.getServerType(), c.hasDictionaryAccess() ? "DICT" : "PLAIN").privileges |
+                    ora::OraSession::kSysdba);
+            return c.queryObjectCounts();
+        };
+    };
+    list.push_back({"queryObjectCounts",
+                    {{"allKinds", withMask(0x1fffff, false)},
+                     {"allKindsSysdba", withMask(0x1fffff, true)},
+                     {"noTablesViewsOrUnits", withMask(0x1fffff & ~0x7f80U, false)},
+                     {"emptyTypeList", withMask(0, false)},
+                     {"linksOnly", withMask(0x4, false)}}});
+    const auto inViews = [](DbCapture& c, const wchar_t* view, const std::wstring& columns) {
+        return c.getCatalogMode() == CatalogMode::SysTables
+                   ? std::wstring()
+                   : L"SELECT NULL AS x" + columns + L" FROM " + c.catType() + view;
+    };
+    list.push_back(
+        {"preparePhysAttsColumns",
+         {{"tables", [inViews](DbCapture& c) { return inViews(c, L"_tables", c.getTablePhysAttsColumns()); }},
+          {"indexes", [inViews](DbCapture& c) { return inViews(c, L"_indexes", c.getIndexPhysAttsColumns()); }}}});
+    list.push_back({"buildNotNullQuery", {{"baseTables", [](DbCapture& c) {
+                                               return c.useBaseTables(schema::CaptureQuery::Constraints)
+                                                          ? c.buildNotNullQuery()
+                                                          : std::wstring();
+                                           }}}});
+    const auto refFKs = [](std::wstring (DbCapture::*build)(), bool on) {
+        return [build, on](DbCapture& c) {
+            c.setIncludeRefFKs(on);
+            return (c.*build)();
+        };
+    };
+    for (const auto& [name, build] : std::vector<std::pair<const char*, std::wstring (DbCapture::*)()>>{
+             {"buildCheckQuery", &DbCapture::buildCheckQuery},
+             {"buildUniqueQuery", &DbCapture::buildUniqueQuery},
+             {"buildForeignKeyQuery", &DbCapture::buildForeignKeyQuery},
+             {"buildConsColumnsQuery", &DbCapture::buildConsColumnsQuery}})
+        list.push_back({name, {{"withRefFKs", refFKs(build, true)}, {"withoutRefFKs", refFKs(build, false)}}});
     return list;
 }
 

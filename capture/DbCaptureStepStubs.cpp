@@ -1,0 +1,70 @@
+// Steps whose kinds are not captured yet: each logs that and answers whether the run goes on.
+#include "capture/DbCapture.h"
+
+#include <ostream>
+
+namespace orvo::schema {
+
+void DbCapture::logNotCaptured(const wchar_t* step)
+{
+    if (log_ != nullptr)
+        *log_ << L"not yet captured: " << step << L"\n";
+    reportProgress(step);
+}
+
+#define ORVO_NOT_CAPTURED_STEP(function, title)                                                                        \
+    bool DbCapture::function()                                                                                         \
+    {                                                                                                                  \
+        logNotCaptured(title);                                                                                         \
+        return !cancelled_;                                                                                            \
+    }
+
+ORVO_NOT_CAPTURED_STEP(fetchTablespaces, L"Tablespaces")
+ORVO_NOT_CAPTURED_STEP(fetchDirectories, L"Directories")
+ORVO_NOT_CAPTURED_STEP(fetchLibraries, L"Libraries")
+ORVO_NOT_CAPTURED_STEP(fetchDatabaseLinks, L"Database Links")
+ORVO_NOT_CAPTURED_STEP(fetchSynonyms, L"Synonyms")
+ORVO_NOT_CAPTURED_STEP(fetchSequences, L"Sequences")
+ORVO_NOT_CAPTURED_STEP(fetchViews, L"Views")
+ORVO_NOT_CAPTURED_STEP(captureClusters, L"Clusters")
+ORVO_NOT_CAPTURED_STEP(captureExternalTables, L"External Tables")
+ORVO_NOT_CAPTURED_STEP(captureXmlTables, L"XML Tables")
+ORVO_NOT_CAPTURED_STEP(captureClusterColumns, L"Cluster-Table Columns")
+ORVO_NOT_CAPTURED_STEP(captureTableComments, L"Table Comments")
+ORVO_NOT_CAPTURED_STEP(captureColumnComments, L"Column Comments")
+ORVO_NOT_CAPTURED_STEP(fetchLobStorage, L"LOB Segments")
+ORVO_NOT_CAPTURED_STEP(fetchIndexes, L"Indexes")
+ORVO_NOT_CAPTURED_STEP(fetchTablePartitioning, L"Table Partitioning")
+ORVO_NOT_CAPTURED_STEP(fetchIndexPartitioning, L"Index Partitioning")
+ORVO_NOT_CAPTURED_STEP(fetchLobPartitioning, L"LOB Partitioning")
+ORVO_NOT_CAPTURED_STEP(fetchLobSubpartitions, L"LOB Subpartitions")
+ORVO_NOT_CAPTURED_STEP(captureConstraints, L"Constraints")
+ORVO_NOT_CAPTURED_STEP(captureTriggers, L"Triggers")
+ORVO_NOT_CAPTURED_STEP(fetchMatViews, L"Mat Views")
+ORVO_NOT_CAPTURED_STEP(fetchDependencies, L"Dependencies")
+ORVO_NOT_CAPTURED_STEP(fetchObjectPrivileges, L"Object Privileges")
+ORVO_NOT_CAPTURED_STEP(fetchColumnPrivileges, L"Column Privileges")
+ORVO_NOT_CAPTURED_STEP(captureSourceText, L"Source Text")
+
+#undef ORVO_NOT_CAPTURED_STEP
+
+int DbCapture::captureTables(bool objectTables)
+{
+    logNotCaptured(objectTables ? L"Object Tables" : L"Tables");
+    return cancelled_ ? -1 : 0;
+}
+
+bool DbCapture::captureColumns(bool withClusters)
+{
+    logNotCaptured(withClusters ? L"Table Columns (with clusters)" : L"Table Columns");
+    return !cancelled_;
+}
+
+bool DbCapture::captureProgramUnits(unsigned unitCount)
+{
+    (void)unitCount;
+    logNotCaptured(L"Program Units");
+    return !cancelled_;
+}
+
+} // namespace orvo::schema
