@@ -215,6 +215,9 @@ TEST_F(CaptureRunTest, countsAndWeighsTheObjectsOfAFixture)
     EXPECT_NE(log().find(L"TABLE: 2 rows\n"), std::wstring::npos) << capture::test::narrow(log());
     EXPECT_NE(log().find(L"VIEW: 1 rows\n"), std::wstring::npos);
     EXPECT_NE(log().find(L"SEQUENCE: 1 rows\n"), std::wstring::npos);
+    // The relational pass read none of the counted tables: the object-table pass and the XML tables follow.
+    expectInOrder(log(), {L"not yet captured: Tables\n", L"not yet captured: Object Tables\n",
+                          L"not yet captured: XML Tables\n", L"not yet captured: Table Columns\n"});
 
     const std::wstring text = log();
     const std::size_t begin = text.find(L"                       Query");
@@ -225,6 +228,16 @@ TEST_F(CaptureRunTest, countsAndWeighsTheObjectsOfAFixture)
     ASSERT_TRUE(golden.good());
     const std::string expected((std::istreambuf_iterator<char>(golden)), std::istreambuf_iterator<char>());
     EXPECT_EQ(capture::test::narrow(table), expected);
+}
+
+TEST_F(CaptureRunTest, theDbaViewsCountWhatTheBaseTablesCount)
+{
+    DbCapture& capture = open("runcounted", &buildCounted, 13, "DICT");
+    capture.setSchemas({sql::Identifier(L"HR")});
+    capture.setUseBaseTables(false);
+    ASSERT_EQ(capture.captureSchemas(), 0) << capture::test::narrow(log());
+    ASSERT_EQ(capture.getCatalogMode(), schema::CatalogMode::DbaViews);
+    EXPECT_EQ(capture.objectCounts(), (std::map<int, unsigned>{{2, 2U}, {4, 1U}, {6, 1U}}));
 }
 
 struct RunCase {
