@@ -78,4 +78,33 @@ int compareUtf16Bytes(const wchar_t* lhs, std::size_t lhsCount, const wchar_t* r
     return left.atEnd() ? -1 : 1;
 }
 
+int compareUtf16Units(const wchar_t* lhs, std::size_t lhsCount, const wchar_t* rhs, std::size_t rhsCount) noexcept
+{
+    const std::size_t common = lhsCount < rhsCount ? lhsCount : rhsCount;
+    std::size_t idx = 0;
+    for (; idx < common; ++idx) {
+        const wchar_t a = lhs[idx];
+        const wchar_t b = rhs[idx];
+        if (a == b)
+            continue;
+        if (isSupplementary(a) || isSupplementary(b))
+            break;
+        return static_cast<std::uint32_t>(a) < static_cast<std::uint32_t>(b) ? -1 : 1;
+    }
+    if (idx == common)
+        return lhsCount == rhsCount ? 0 : (lhsCount < rhsCount ? -1 : 1);
+
+    UnitCursor left(lhs + idx, lhsCount - idx);
+    UnitCursor right(rhs + idx, rhsCount - idx);
+    while (!left.atEnd() && !right.atEnd()) {
+        const char16_t a = left.next();
+        const char16_t b = right.next();
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    if (left.atEnd() && right.atEnd())
+        return 0;
+    return left.atEnd() ? -1 : 1;
+}
+
 } // namespace orvo::util

@@ -58,4 +58,13 @@ inline std::size_t utf16Length(std::wstring_view text) noexcept
 int compareUtf16Bytes(const wchar_t* lhs, std::size_t lhsCount, const wchar_t* rhs,
                       std::size_t rhsCount) noexcept;
 
+/// Compares as UTF-16 code units by value (a code point above U+FFFF as its surrogates) over the
+/// shorter length; then the shorter text is less. Returns <0, 0 or >0.
+int compareUtf16Units(const wchar_t* lhs, std::size_t lhsCount, const wchar_t* rhs, std::size_t rhsCount) noexcept;
+
+inline int compareUtf16Units(std::wstring_view lhs, std::wstring_view rhs) noexcept
+{
+    return compareUtf16Units(lhs.data(), lhs.size(), rhs.data(), rhs.size());
+}
+
 } // namespace orvo::util

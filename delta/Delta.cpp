@@ -1,0 +1,26 @@
+#include "delta/Delta.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace orvo::delta {
+
+Delta::~Delta() = default;
+
+void deltaAssertionFailed(const char* expression, const char* file, int line)
+{
+    std::fprintf(stderr, "%s:%d: assertion failed: %s\n", file, line, expression);
+    std::fflush(stderr);
+    std::abort();
+}
+
+int compareTextState(const std::wstring& oldText, const std::wstring& newText)
+{
+    if (oldText.empty())
+        return newText.empty() ? Equal : Extra;
+    if (newText.empty())
+        return Absent;
+    return oldText == newText ? Equal : NotEqual;
+}
+
+} // namespace orvo::delta
