@@ -8,7 +8,9 @@
 #include "schema/MatView.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/NumericDataType.h"
+#include "schema/ObjGrants.h"
 #include "schema/PrimaryKey.h"
+#include "schema/Priv.h"
 #include "schema/SchemaDependency.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
@@ -264,6 +266,12 @@ schema::Trigger& ModelBuilder::databaseTrigger(const Identifier& name)
     trigger->setFiringEvents(L"STARTUP", nullptr);
     trigger->setBody(L"BEGIN NULL; END;");
     return *trigger;
+}
+
+void ModelBuilder::grant(schema::ObjGrants& grants, const Identifier& grantor, const Identifier& grantee,
+                         const std::wstring& privilege, bool grantOption)
+{
+    grants.addGrant(grantor, grantee, grantOption, schema::Priv::getPrivTypeCode(privilege));
 }
 
 } // namespace orvo::testsupport

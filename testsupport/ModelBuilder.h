@@ -17,6 +17,7 @@ class DataType;
 class ForeignKey;
 class MatView;
 class NotNullConstraint;
+class ObjGrants;
 class PrimaryKey;
 class SchemaDependency;
 class Table;
@@ -97,6 +98,11 @@ public:
                                    const sql::Identifier& on);
     /// An AFTER STARTUP database trigger owned by SYS and listed as an event trigger of SYS.
     schema::Trigger& databaseTrigger(const sql::Identifier& name);
+
+    /// Adds a grant of the named privilege to an object's or a column's grants; an empty grantor
+    /// records none.
+    static void grant(schema::ObjGrants& grants, const sql::Identifier& grantor, const sql::Identifier& grantee,
+                      const std::wstring& privilege, bool grantOption = false);
 
 private:
     std::unique_ptr<schema::Database> database_;
