@@ -11,6 +11,7 @@
 #include "app/TLogWindow.h"
 #include "app/TMainForm.h"
 #include "app/TProgressForm.h"
+#include "app/TSessionsForm.h"
 
 #include <QLockFile>
 
@@ -23,6 +24,7 @@ AppContext::~AppContext()
     // The window goes before the services and resources it uses.
     logWindow.reset();
     progressForm.reset();
+    sessionsForm.reset();
     mainForm.reset();
 }
 

@@ -1,6 +1,7 @@
 // The program's process-wide objects, built by main and handed to what needs them.
 #pragma once
 
+#include "app/MainFormParts.h"
 #include "app/VersionInfo.h"
 #include "foundation/transcode/utf16_ofstream.h"
 
@@ -23,6 +24,7 @@ class TDatabaseSessions;
 class TLogWindow;
 class TMainForm;
 class TProgressForm;
+class TSessionsForm;
 
 class AppContext {
 public:
@@ -48,7 +50,11 @@ public:
     std::unique_ptr<Clock> clock;
 
     std::unique_ptr<CommonResources> commonResources;
+    /// What the main window's pages are made of; main hands in the placeholders.
+    MainFormParts mainFormParts;
     std::unique_ptr<TMainForm> mainForm;
+    /// The sessions dialog; null until first used. Destroyed with the main window.
+    std::unique_ptr<TSessionsForm> sessionsForm;
     /// The one progress dialog, over the main window.
     std::unique_ptr<TProgressForm> progressForm;
     /// The message window; null until first used (ensureLogWindow). Main thread only.

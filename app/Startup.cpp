@@ -7,9 +7,9 @@
 #include "app/QtHelpService.h"
 #include "app/QtMessageService.h"
 #include "app/QtShellService.h"
+#include "app/SteadyClock.h"
 #include "app/TApplicationSettings.h"
 #include "app/TDatabaseSessions.h"
-#include "app/SteadyClock.h"
 #include "app/TLogWindow.h"
 #include "app/TMainForm.h"
 #include "app/TProgressForm.h"
@@ -96,7 +96,7 @@ int runProgram(AppContext& context)
         application->setMessageService(context.messages.get());
     try {
         context.commonResources = std::make_unique<CommonResources>();
-        context.mainForm = std::make_unique<TMainForm>(context);
+        context.mainForm = std::make_unique<TMainForm>(context, context.mainFormParts);
         context.mainForm->show();
         context.progressForm = std::make_unique<TProgressForm>(*context.messages, context.mainForm.get());
         QApplication::exec();
@@ -108,10 +108,13 @@ int runProgram(AppContext& context)
         application->setMessageService(nullptr);
     context.logWindow.reset();
     context.progressForm.reset();
+    // The window destroys the sessions module (saving the login history) before it writes the settings.
     context.mainForm.reset();
     context.databaseSessions.reset();
-    context.settings->save();
-    context.settings.reset();
+    if (context.settings) {
+        context.settings->save();
+        context.settings.reset();
+    }
     return 0;
 }
 

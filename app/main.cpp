@@ -20,5 +20,6 @@ int main(int argc, char** argv)
         folder += QLatin1Char('/');
     context.programFolder = folder.toStdWString();
     context.settingsFolder = orvo::findSettingsFolder(QCoreApplication::applicationDirPath().toStdString());
+    context.mainFormParts = orvo::placeholderMainFormParts(context);
     return orvo::runProgram(context);
 }

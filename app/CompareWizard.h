@@ -1,0 +1,17 @@
+// What the main window asks of the compare wizard.
+#pragma once
+
+namespace orvo {
+
+class CompareWizard {
+public:
+    virtual ~CompareWizard() = default;
+    /// The checked state of its EnforceSyncOptions box.
+    virtual bool GetEnforceSyncOptions() const = 0;
+    /// Empties the schema lists and the mapped list.
+    virtual void ClearSchemaMappings() = 0;
+    /// Needs both models; runs the wizard and the comparison and shows the differences.
+    virtual void RunComparison() = 0;
+};
+
+} // namespace orvo

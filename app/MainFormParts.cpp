@@ -1,0 +1,138 @@
+#include "app/MainFormParts.h"
+
+#include "app/AppContext.h"
+#include "app/CompareWizard.h"
+#include "app/DeltaPresentation.h"
+#include "app/DeltaView.h"
+#include "app/MessageService.h"
+#include "app/SchemaBrowser.h"
+#include "app/SyncWizard.h"
+#include "app/TMainForm.h"
+
+#include <QLabel>
+#include <QMenu>
+
+namespace orvo {
+
+namespace {
+
+// A schema page without a browser: it holds no model and its commands do nothing.
+class PlaceholderSchemaBrowser : public SchemaBrowser {
+public:
+    PlaceholderSchemaBrowser(TMainForm& window, QWidget* page)
+        : label_(new QLabel(QStringLiteral("There is no snapshot in this view."), page))
+    {
+        label_->setAlignment(Qt::AlignCenter);
+        label_->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(label_, &QWidget::customContextMenuRequested, label_, [&window, this](const QPoint& at) {
+            window.SchemaBrowserPopup->popup(label_->mapToGlobal(at));
+        });
+    }
+    ~PlaceholderSchemaBrowser() override { delete label_; }
+
+    QWidget* widget() override { return label_; }
+    schema::Database* GetDatabase() const override { return nullptr; }
+    void Capture() override {}
+    void ReloadSnapshot() override {}
+    void OpenSnapshotFile() override {}
+    void SaveSnapshot() override {}
+    void ClearDatabase() override {}
+    void GenerateDdl() override {}
+    void CreateSchemaReport() override {}
+    void CreateDdlArchive() override {}
+    void ExpandNode() override {}
+    void CollapseNode() override {}
+    bool CloseQuery() override { return true; }
+    std::wstring GetTitle() const override { return std::wstring(); }
+
+private:
+    QLabel* label_;
+};
+
+class PlaceholderDeltaView : public DeltaView {
+public:
+    explicit PlaceholderDeltaView(QWidget* page) : widget_(new QWidget(page)) {}
+    ~PlaceholderDeltaView() override { delete widget_; }
+
+    QWidget* widget() override { return widget_; }
+    delta::DatabaseDelta* GetDelta() const override { return nullptr; }
+    void ClearDelta() override {}
+    void CreateDiffsReport() override {}
+    void ExpandNode() override {}
+    void CollapseNode() override {}
+    void ApplyPresentation() override {}
+    void SetHeadingCaption(const std::wstring&, const std::wstring&) override {}
+    void SetLargeComparison(bool) override {}
+
+private:
+    QWidget* widget_;
+};
+
+class PlaceholderCompareWizard : public CompareWizard {
+public:
+    PlaceholderCompareWizard(AppContext& context, TMainForm& window) : context_(context), window_(window) {}
+
+    bool GetEnforceSyncOptions() const override { return false; }
+    void ClearSchemaMappings() override {}
+    void RunComparison() override
+    {
+        if (window_.GetWorkingDatabase() == nullptr || window_.GetReferenceDatabase() == nullptr) {
+            context_.messages->show(
+                MessageType::Warning,
+                L"You must instantiate both the working and reference snapshots before viewing differences", mbOK, 0);
+            return;
+        }
+        window_.SetStatusText(L"Comparing snapshots is not built yet.");
+    }
+
+private:
+    AppContext& context_;
+    TMainForm& window_;
+};
+
+class PlaceholderSyncWizard : public SyncWizard {
+public:
+    explicit PlaceholderSyncWizard(TMainForm& window) : window_(window) {}
+    void Run() override { window_.SetStatusText(L"Synchronizing is not built yet."); }
+
+private:
+    TMainForm& window_;
+};
+
+class PlaceholderDeltaPresentation : public DeltaPresentation {
+public:
+    explicit PlaceholderDeltaPresentation(TMainForm& window) : window_(window) {}
+    bool Execute() override
+    {
+        window_.SetStatusText(L"The presentation dialog is not built yet.");
+        return false;
+    }
+
+private:
+    TMainForm& window_;
+};
+
+} // namespace
+
+MainFormParts placeholderMainFormParts(AppContext& context)
+{
+    MainFormParts parts;
+    parts.schemaBrowser = [](TMainForm& window, QWidget* page, int) -> std::unique_ptr<SchemaBrowser> {
+        return std::make_unique<PlaceholderSchemaBrowser>(window, page);
+    };
+    parts.deltaView = [](TMainForm&, QWidget* page) -> std::unique_ptr<DeltaView> {
+        return std::make_unique<PlaceholderDeltaView>(page);
+    };
+    parts.compareWizard = [&context](TMainForm& window) -> std::unique_ptr<CompareWizard> {
+        return std::make_unique<PlaceholderCompareWizard>(context, window);
+    };
+    parts.syncWizard = [](TMainForm& window) -> std::unique_ptr<SyncWizard> {
+        return std::make_unique<PlaceholderSyncWizard>(window);
+    };
+    parts.deltaPresentation = [](TMainForm& window) -> std::unique_ptr<DeltaPresentation> {
+        return std::make_unique<PlaceholderDeltaPresentation>(window);
+    };
+    return parts;
+}
+
+} // namespace orvo

@@ -1,0 +1,36 @@
+// What the main window asks of the schema browser on one of its schema pages.
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace orvo::schema {
+class Database;
+}
+
+namespace orvo {
+
+class SchemaBrowser {
+public:
+    virtual ~SchemaBrowser() = default;
+    /// The widget placed on the page; owned by the browser.
+    virtual QWidget* widget() = 0;
+    /// The model shown, null when empty.
+    virtual schema::Database* GetDatabase() const = 0;
+    virtual void Capture() = 0;
+    virtual void ReloadSnapshot() = 0;
+    virtual void OpenSnapshotFile() = 0;
+    virtual void SaveSnapshot() = 0;
+    virtual void ClearDatabase() = 0;
+    virtual void GenerateDdl() = 0;
+    virtual void CreateSchemaReport() = 0;
+    virtual void CreateDdlArchive() = 0;
+    virtual void ExpandNode() = 0;
+    virtual void CollapseNode() = 0;
+    /// False keeps the program open (unsaved changes the user wants to keep).
+    virtual bool CloseQuery() = 0;
+    virtual std::wstring GetTitle() const = 0;
+};
+
+} // namespace orvo

@@ -1,0 +1,114 @@
+// A main window over fake services, fake schema browsers and a fake differences view, with real sessions.
+#pragma once
+
+#include "SettingsFolder.h"
+
+#include "app/AppContext.h"
+#include "app/CommonResources.h"
+#include "app/CompareWizard.h"
+#include "app/TApplicationSettings.h"
+#include "app/TDatabaseSessions.h"
+#include "app/TMainForm.h"
+#include "dbi/DatabaseDriver.h"
+#include "dbi/oracle/OraSession.h"
+#include "testsupport/FakeDeltaView.h"
+#include "testsupport/FakeHelpService.h"
+#include "testsupport/FakeMessageService.h"
+#include "testsupport/FakeSchemaBrowser.h"
+#include "testsupport/FakeShellService.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace orvo::test {
+
+class FakeCompareWizard : public CompareWizard {
+public:
+    bool GetEnforceSyncOptions() const override { return enforceSyncOptions; }
+    void ClearSchemaMappings() override { ++cleared; }
+    void RunComparison() override { ++runs; }
+
+    bool enforceSyncOptions = false;
+    int cleared = 0;
+    int runs = 0;
+};
+
+class MainWindowFixture : public testing::Test {
+protected:
+    MainWindowFixture()
+    {
+        ::unsetenv("ORVO_OCI_LIBRARY");
+        ::unsetenv("ORAEMU_HOME");
+        context.settings =
+            std::make_unique<TApplicationSettings>(folder.path(), folder.programFolder(), L"1.0.45", context.logStream);
+        auto fakeMessages = std::make_unique<FakeMessageService>();
+        messages = fakeMessages.get();
+        context.messages = std::move(fakeMessages);
+        auto fakeHelp = std::make_unique<FakeHelpService>();
+        help = fakeHelp.get();
+        context.help = std::move(fakeHelp);
+        auto fakeShell = std::make_unique<FakeShellService>();
+        shell = fakeShell.get();
+        context.shell = std::move(fakeShell);
+        context.commonResources = std::make_unique<CommonResources>();
+        context.databaseSessions = std::make_unique<TDatabaseSessions>(*context.settings, log, nullptr);
+
+        MainFormParts parts;
+        parts.schemaBrowser = [this](TMainForm&, QWidget* page, int index) -> std::unique_ptr<SchemaBrowser> {
+            auto browser = std::make_unique<FakeSchemaBrowser>(page, index == 0 ? L"WORK" : L"REF");
+            (index == 0 ? working : reference) = browser.get();
+            return browser;
+        };
+        parts.deltaView = [this](TMainForm& window, QWidget* page) -> std::unique_ptr<DeltaView> {
+            auto view = std::make_unique<FakeDeltaView>(window, page);
+            deltaView = view.get();
+            return view;
+        };
+        parts.compareWizard = [this](TMainForm&) -> std::unique_ptr<CompareWizard> {
+            auto wizard = std::make_unique<FakeCompareWizard>();
+            compareWizard = wizard.get();
+            return wizard;
+        };
+        context.mainForm = std::make_unique<TMainForm>(context, std::move(parts));
+        window = context.mainForm.get();
+    }
+
+    ora::OraSession* addSession(const std::wstring& user, const std::wstring& password)
+    {
+        context.databaseSessions->AddSession(dbi::connect(L"", user, password));
+        return context.databaseSessions->GetCurrentSession();
+    }
+
+    /// Gives the browser a model and tells the window, as a real browser does.
+    void giveModel(FakeSchemaBrowser* browser)
+    {
+        window->DatabaseChanging(browser);
+        browser->setModel(true);
+        window->DatabaseChanged(browser);
+    }
+
+    /// A comparison in the differences view, shown as the compare wizard shows it.
+    void showComparison()
+    {
+        deltaView->setDelta();
+        window->ShowDifferences();
+    }
+
+    QString tabText(int index) const { return window->pcViews->tabText(index); }
+
+    SettingsFolder folder;
+    std::wostringstream log;
+    AppContext context;
+    FakeMessageService* messages = nullptr;
+    FakeHelpService* help = nullptr;
+    FakeShellService* shell = nullptr;
+    TMainForm* window = nullptr;
+    FakeSchemaBrowser* working = nullptr;
+    FakeSchemaBrowser* reference = nullptr;
+    FakeDeltaView* deltaView = nullptr;
+    FakeCompareWizard* compareWizard = nullptr;
+};
+
+} // namespace orvo::test

@@ -1,0 +1,33 @@
+#include "testsupport/FakeSchemaBrowser.h"
+
+#include "schema/Database.h"
+
+#include <QLabel>
+
+namespace orvo::test {
+
+FakeSchemaBrowser::FakeSchemaBrowser(QWidget* page, std::wstring name)
+    : label_(new QLabel(page)), name_(std::move(name))
+{
+    label_->setAlignment(Qt::AlignCenter);
+    setModel(false);
+}
+
+FakeSchemaBrowser::~FakeSchemaBrowser()
+{
+    delete label_;
+}
+
+void FakeSchemaBrowser::setModel(bool present)
+{
+    database_ = present ? schema::Database::create() : nullptr;
+    label_->setText(present ? QStringLiteral("Model of %1").arg(QString::fromStdWString(name_))
+                            : QStringLiteral("No model in %1").arg(QString::fromStdWString(name_)));
+}
+
+QWidget* FakeSchemaBrowser::widget()
+{
+    return label_;
+}
+
+} // namespace orvo::test
