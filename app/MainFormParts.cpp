@@ -51,7 +51,12 @@ private:
 
 class PlaceholderDeltaView : public DeltaView {
 public:
-    explicit PlaceholderDeltaView(QWidget* page) : widget_(new QWidget(page)) {}
+    PlaceholderDeltaView(TMainForm& window, QWidget* page) : widget_(new QWidget(page))
+    {
+        widget_->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(widget_, &QWidget::customContextMenuRequested, widget_,
+                         [&window, this](const QPoint& at) { window.DeltaViewPopup->popup(widget_->mapToGlobal(at)); });
+    }
     ~PlaceholderDeltaView() override { delete widget_; }
 
     QWidget* widget() override { return widget_; }
@@ -120,8 +125,8 @@ MainFormParts placeholderMainFormParts(AppContext& context)
     parts.schemaBrowser = [](TMainForm& window, QWidget* page, int) -> std::unique_ptr<SchemaBrowser> {
         return std::make_unique<PlaceholderSchemaBrowser>(window, page);
     };
-    parts.deltaView = [](TMainForm&, QWidget* page) -> std::unique_ptr<DeltaView> {
-        return std::make_unique<PlaceholderDeltaView>(page);
+    parts.deltaView = [](TMainForm& window, QWidget* page) -> std::unique_ptr<DeltaView> {
+        return std::make_unique<PlaceholderDeltaView>(window, page);
     };
     parts.compareWizard = [&context](TMainForm& window) -> std::unique_ptr<CompareWizard> {
         return std::make_unique<PlaceholderCompareWizard>(context, window);

@@ -12,6 +12,7 @@
 #include "dbi/DatabaseDriver.h"
 #include "dbi/oracle/OraSession.h"
 #include "testsupport/FakeDeltaView.h"
+#include "testsupport/FakeFileDialogService.h"
 #include "testsupport/FakeHelpService.h"
 #include "testsupport/FakeMessageService.h"
 #include "testsupport/FakeSchemaBrowser.h"
@@ -41,6 +42,19 @@ protected:
     {
         ::unsetenv("ORVO_OCI_LIBRARY");
         ::unsetenv("ORAEMU_HOME");
+        build();
+    }
+
+    /// A new window over settings read from this ini text.
+    void rebuild(const std::string& ini)
+    {
+        context.mainForm.reset();
+        folder.write(ini);
+        build();
+    }
+
+    void build()
+    {
         context.settings =
             std::make_unique<TApplicationSettings>(folder.path(), folder.programFolder(), L"1.0.45", context.logStream);
         auto fakeMessages = std::make_unique<FakeMessageService>();
@@ -52,6 +66,7 @@ protected:
         auto fakeShell = std::make_unique<FakeShellService>();
         shell = fakeShell.get();
         context.shell = std::move(fakeShell);
+        context.fileDialogs = std::make_unique<FakeFileDialogService>();
         context.commonResources = std::make_unique<CommonResources>();
         context.databaseSessions = std::make_unique<TDatabaseSessions>(*context.settings, log, nullptr);
 
@@ -71,7 +86,7 @@ protected:
             compareWizard = wizard.get();
             return wizard;
         };
-        context.mainForm = std::make_unique<TMainForm>(context, std::move(parts));
+        context.mainForm = std::make_unique<TMainForm>(context, placeholders ? MainFormParts{} : std::move(parts));
         window = context.mainForm.get();
     }
 
@@ -95,6 +110,9 @@ protected:
         deltaView->setDelta();
         window->ShowDifferences();
     }
+
+    /// build() makes the program's placeholder pages in place of the fakes.
+    bool placeholders = false;
 
     QString tabText(int index) const { return window->pcViews->tabText(index); }
 

@@ -1,6 +1,7 @@
 // The main window: its actions and their rules, the status bar, the sessions, swapping and closing.
 #include "MainWindowFixture.h"
 
+#include "app/TLogWindow.h"
 #include "app/TLoginHistory.h"
 #include "testsupport/Screenshot.h"
 
@@ -18,6 +19,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -409,6 +414,72 @@ TEST_F(MainWindow, compareWithoutBothModelsSaysSoInThePlaceholder)
     wizard->RunComparison();
     EXPECT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(panel(1), QStringLiteral(" Comparing snapshots is not built yet."));
+}
+
+struct TabStyleCase {
+    const char* name;
+    const char* ini;
+    QTabWidget::TabPosition position;
+    bool documentMode;
+};
+
+class MainWindowTabStyle : public MainWindow, public testing::WithParamInterface<TabStyleCase> {};
+
+TEST_P(MainWindowTabStyle, followsTheNavigatorSettings)
+{
+    rebuild(GetParam().ini);
+    EXPECT_EQ(window->pcViews->tabPosition(), GetParam().position);
+    EXPECT_EQ(window->pcViews->documentMode(), GetParam().documentMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MainWindowTabStyle,
+    testing::Values(
+        TabStyleCase{"defaultTabsOnTop", "", QTabWidget::North, false},
+        TabStyleCase{"tabsAtTheBottom", "[MainNavigator]\nTabPosition=1\n", QTabWidget::South, false},
+        TabStyleCase{"tabsOnTheRight", "[MainNavigator]\nTabPosition=3\n", QTabWidget::East, false},
+        TabStyleCase{"positionOutOfRangeOnTop", "[MainNavigator]\nTabPosition=9\n", QTabWidget::North, false},
+        TabStyleCase{"buttonsIgnoreThePosition", "[MainNavigator]\nStyle=1\nTabPosition=1\n", QTabWidget::North, true},
+        TabStyleCase{"flatButtons", "[MainNavigator]\nStyle=2\nTabPosition=2\n", QTabWidget::North, true}),
+    [](const testing::TestParamInfo<TabStyleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, showingEntersTheLastWorkingFolderAndMaximisesAsSet)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    QTemporaryDir last;
+    rebuild("[ApplicationState]\nLastWorkingDir=" + last.path().toStdString() + "\n[Startup]\nStartupWindowState=1\n");
+    window->show();
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(last.path().toStdString()));
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    std::filesystem::current_path(previous);
+
+    QTemporaryDir other;
+    rebuild("[ApplicationState]\nLastWorkingDir=" + other.path().toStdString() + "\n[Startup]\nStartupWorkingDir=1\n");
+    window->show();
+    EXPECT_EQ(std::filesystem::current_path(), previous);
+    EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(MainWindow, showMessagesOpensTheMessageWindowWithoutBlocking)
+{
+    window->show();
+    window->ActionShowMessages->trigger();
+    ASSERT_TRUE(context.logWindow);
+    EXPECT_TRUE(context.logWindow->isVisible());
+    EXPECT_FALSE(context.logWindow->isModal());
+}
+
+TEST_F(MainWindow, placeholderPagesSayThereIsNoSnapshot)
+{
+    placeholders = true;
+    rebuild("");
+    window->show();
+    const QLabel* text = window->tsDatabase0->findChild<QLabel*>(QStringLiteral("DbView0"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("There is no snapshot in this view."));
+    EXPECT_NE(window->tsDatabase1->findChild<QLabel*>(QStringLiteral("DbView1")), nullptr);
+    EXPECT_EQ(window->GetWorkingDatabase(), nullptr);
+    EXPECT_FALSE(orvo::test::saveScreenshot(*window, kTag, QStringLiteral("main-window-placeholders")).isEmpty());
 }
 
 } // namespace
