@@ -148,6 +148,10 @@ CommonResources::CommonResources()
         {Shape::Arrow, kGreen, ""},
         {Shape::Cross, kRed, ""},
         {Shape::Check, kGreen, ""},
+        {Shape::Arrow, kAmber, ""},
+        {Shape::Box, kGrey, "+"},
+        {Shape::Box, kGrey, "-"},
+        {Shape::Page, kAmber, "P"},
     });
     ilSpecial = drawAll({{Shape::Check, kGreen, ""}, {Shape::Dot, kBlue, ""}, {Shape::Diamond, kAmber, ""}});
     ilDeltaState = drawAll({

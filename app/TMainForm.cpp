@@ -61,6 +61,10 @@ constexpr int kImageDdl = 8;
 constexpr int kImageCompare = 9;
 constexpr int kImageClose = 10;
 constexpr int kImageSynchronize = 11;
+constexpr int kImageSwap = 12;
+constexpr int kImageExpand = 13;
+constexpr int kImageCollapse = 14;
+constexpr int kImagePresentation = 15;
 
 /// A menu item with its own caption that runs the action and follows its state.
 QAction* captionedItem(QMenu* menu, QAction* action, const QString& caption)
@@ -174,14 +178,14 @@ void TMainForm::createActions()
     ActionCreateSchemaReport = make("ActionCreateSchemaReport", QStringLiteral("Create Schema &Report"));
     ActionCreateDDLArchive = make("ActionCreateDDLArchive", QStringLiteral("Create DDL Archive"));
     ActionClearSnapshot = make("ActionClearSnapshot", QStringLiteral("Clear"));
-    ActionExpandNode = make("ActionExpandNode", QStringLiteral("Expand"));
-    ActionCollapseNode = make("ActionCollapseNode", QStringLiteral("Collapse"));
+    ActionExpandNode = make("ActionExpandNode", QStringLiteral("Expand"), kImageExpand);
+    ActionCollapseNode = make("ActionCollapseNode", QStringLiteral("Collapse"), kImageCollapse);
     ActionCompare = make("ActionCompare", QStringLiteral("&Compare"), kImageCompare);
     ActionSynchronize = make("ActionSynchronize", QStringLiteral("&Synchronize"), kImageSynchronize);
     ActionCreateDiffsReport = make("ActionCreateDiffsReport", QStringLiteral("Create Diffs &Report"));
-    ActionDeltaPresentation = make("ActionDeltaPresentation", QStringLiteral("&Presentation"));
+    ActionDeltaPresentation = make("ActionDeltaPresentation", QStringLiteral("&Presentation"), kImagePresentation);
     ActionCloseDelta = make("ActionCloseDelta", QStringLiteral("Close"), kImageClose);
-    ActionSwapDBs = make("ActionSwapDBs", QStringLiteral("&Swap"));
+    ActionSwapDBs = make("ActionSwapDBs", QStringLiteral("&Swap"), kImageSwap);
     ActionShowMessages = make("ActionShowMessages", QStringLiteral("Show &Messages"));
     ActionPreferences = make("ActionPreferences", QStringLiteral("&Options"), kImageOptions);
     ActionHelp = make("ActionHelp", QStringLiteral("&Help on ORVO"), kImageHelp);
@@ -412,7 +416,13 @@ void TMainForm::createToolBar()
     button(ActionCapture, "btnCapture");
     button(ActionOpenSnapshotFile, "btnOpen");
     button(ActionSaveSnapshot, "btnSave");
-    tbMain->addSeparator();
+    // On the differences page the file buttons are hidden; their separator goes with them.
+    QAction* fileSeparator = tbMain->addSeparator();
+    for (QAction* action : {ActionCapture, ActionOpenSnapshotFile, ActionSaveSnapshot})
+        connect(action, &QAction::changed, fileSeparator, [this, fileSeparator] {
+            fileSeparator->setVisible(ActionCapture->isVisible() || ActionOpenSnapshotFile->isVisible() ||
+                                      ActionSaveSnapshot->isVisible());
+        });
     button(ActionConnect, "btnConnect");
     tbMain->addSeparator();
     button(ActionSwapDBs, "btnSwap");
