@@ -131,6 +131,9 @@ TMainForm::TMainForm(AppContext& context, MainFormParts parts) : context_(contex
 
 TMainForm::~TMainForm()
 {
+    // Pages removed while the widgets go must not re-run the rules on a half-destroyed window.
+    disconnect(pcViews, nullptr, this, nullptr);
+    sbMain->removeEventFilter(this);
     context_.sessionsForm.reset();
     if (context_.databaseSessions) {
         context_.databaseSessions->setSessionStateCallback({});

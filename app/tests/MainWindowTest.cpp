@@ -3,6 +3,7 @@
 
 #include "app/TLogWindow.h"
 #include "app/TLoginHistory.h"
+#include "app/TSessionsForm.h"
 #include "testsupport/Screenshot.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -480,6 +482,26 @@ TEST_F(MainWindow, placeholderPagesSayThereIsNoSnapshot)
     EXPECT_NE(window->tsDatabase1->findChild<QLabel*>(QStringLiteral("DbView1")), nullptr);
     EXPECT_EQ(window->GetWorkingDatabase(), nullptr);
     EXPECT_FALSE(orvo::test::saveScreenshot(*window, kTag, QStringLiteral("main-window-placeholders")).isEmpty());
+}
+
+TEST_F(MainWindow, selectOpensTheOneSessionsDialogModally)
+{
+    addSession(L"DEMO", L"demo");
+    addSession(L"HR", L"hr");
+    window->show();
+    int shown = 0;
+    for (int run = 0; run < 2; ++run) {
+        QTimer::singleShot(0, window, [&] {
+            ASSERT_TRUE(context.sessionsForm);
+            EXPECT_TRUE(context.sessionsForm->isModal());
+            EXPECT_TRUE(context.sessionsForm->isVisible());
+            ++shown;
+            context.sessionsForm->done(1);
+        });
+        window->ActionSelectSession->trigger();
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(context.sessionsForm->parentWidget(), window);
 }
 
 } // namespace
