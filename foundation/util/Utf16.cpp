@@ -47,8 +47,7 @@ private:
 
 } // namespace
 
-int compareUtf16Bytes(const wchar_t* lhs, std::size_t lhsCount, const wchar_t* rhs,
-                      std::size_t rhsCount) noexcept
+int compareUtf16Bytes(const wchar_t* lhs, std::size_t lhsCount, const wchar_t* rhs, std::size_t rhsCount) noexcept
 {
     const std::size_t common = lhsCount < rhsCount ? lhsCount : rhsCount;
     std::size_t idx = 0;

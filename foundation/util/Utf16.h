@@ -55,8 +55,7 @@ inline std::size_t utf16Length(std::wstring_view text) noexcept
 
 /// Compares as the UTF-16 code units stored little-endian, byte by byte (low byte
 /// first), over the shorter length; then the shorter text is less. Returns <0, 0 or >0.
-int compareUtf16Bytes(const wchar_t* lhs, std::size_t lhsCount, const wchar_t* rhs,
-                      std::size_t rhsCount) noexcept;
+int compareUtf16Bytes(const wchar_t* lhs, std::size_t lhsCount, const wchar_t* rhs, std::size_t rhsCount) noexcept;
 
 /// Compares as UTF-16 code units by value (a code point above U+FFFF as its surrogates) over the
 /// shorter length; then the shorter text is less. Returns <0, 0 or >0.
