@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace dbi {
 
@@ -23,6 +24,13 @@ std::wstring trimmedRange(const wchar_t* begin, const wchar_t* end)
     while (end > begin && isBlank(end[-1]))
         --end;
     return std::wstring(begin, end);
+}
+
+// Connect threads may open connections while another is being released.
+std::mutex& driverMutex()
+{
+    static std::mutex mutex;
+    return mutex;
 }
 
 std::unique_ptr<DatabaseDriver>& driverHolder()
@@ -79,20 +87,24 @@ void DatabaseDriver::parseConnectString(const std::wstring& text, std::wstring& 
 
 void DatabaseDriver::releaseConnection(Connection* connection)
 {
+    std::unique_lock lock(driverMutex());
     const auto found = std::find(connections_.begin(), connections_.end(), connection);
     if (found == connections_.end())
         return;
     connections_.erase(found);
+    lock.unlock();
     delete connection;
 }
 
 void DatabaseDriver::addConnection(Connection* connection)
 {
+    const std::lock_guard lock(driverMutex());
     connections_.push_back(connection);
 }
 
 DatabaseDriver* DatabaseDriver::getInstance()
 {
+    const std::lock_guard lock(driverMutex());
     std::unique_ptr<DatabaseDriver>& holder = driverHolder();
     // A constructor that raises leaves no driver, so the next request loads the library again.
     if (!holder)

@@ -27,7 +27,8 @@ public:
     /// Deletes the connection when it is one of this driver's; anything else is left alone.
     void releaseConnection(Connection* connection);
 
-    /// The Oracle driver, created by the first call; a failed creation is tried again next time.
+    /// The Oracle driver, created by the first call; a failed creation is tried again next time. Safe to call
+    /// from several threads, as are adding and releasing connections.
     static DatabaseDriver* getInstance();
 
 protected:
