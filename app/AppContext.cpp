@@ -7,6 +7,7 @@
 #include "app/MessageService.h"
 #include "app/ShellService.h"
 #include "app/TApplicationSettings.h"
+#include "app/TConnectForm.h"
 #include "app/TDatabaseSessions.h"
 #include "app/TLogWindow.h"
 #include "app/TMainForm.h"
@@ -25,6 +26,7 @@ AppContext::~AppContext()
     logWindow.reset();
     progressForm.reset();
     sessionsForm.reset();
+    connectForm.reset();
     mainForm.reset();
 }
 

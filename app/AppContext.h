@@ -20,6 +20,7 @@ class HelpService;
 class MessageService;
 class ShellService;
 class TApplicationSettings;
+class TConnectForm;
 class TDatabaseSessions;
 class TLogWindow;
 class TMainForm;
@@ -55,6 +56,8 @@ public:
     std::unique_ptr<TMainForm> mainForm;
     /// The sessions dialog; null until first used. Destroyed with the main window.
     std::unique_ptr<TSessionsForm> sessionsForm;
+    /// The connect dialog; null until first used. Destroyed with the main window, before the sessions.
+    std::unique_ptr<TConnectForm> connectForm;
     /// The one progress dialog, over the main window.
     std::unique_ptr<TProgressForm> progressForm;
     /// The message window; null until first used (ensureLogWindow). Main thread only.

@@ -13,6 +13,7 @@
 #include "app/TApplicationSettings.h"
 #include "app/TDatabaseSessions.h"
 #include "app/TLogWindow.h"
+#include "app/TConnectForm.h"
 #include "app/TSessionsForm.h"
 
 #include <QApplication>
@@ -135,6 +136,8 @@ TMainForm::~TMainForm()
     disconnect(pcViews, nullptr, this, nullptr);
     sbMain->removeEventFilter(this);
     context_.sessionsForm.reset();
+    // Waits for connection attempts still running, before the sessions and the driver go.
+    context_.connectForm.reset();
     if (context_.databaseSessions) {
         context_.databaseSessions->setSessionStateCallback({});
         context_.databaseSessions.reset();
@@ -739,8 +742,9 @@ void TMainForm::SetProgressPosition(int position)
 
 bool TMainForm::ConnectSession()
 {
-    SetStatusText(L"The connect dialog is not built yet.");
-    return false;
+    if (!context_.connectForm)
+        context_.connectForm = std::make_unique<TConnectForm>(context_, this);
+    return context_.connectForm->exec() == QDialog::Accepted;
 }
 
 bool TMainForm::CloseCurrentSession()

@@ -338,8 +338,8 @@ TEST_F(MainWindow, statusTextIsClearedByAnyActionAndByAResize)
     QApplication::processEvents();
     EXPECT_EQ(panel(1), QStringLiteral(" "));
 
-    window->ActionConnect->trigger();
-    EXPECT_EQ(panel(1), QStringLiteral(" The connect dialog is not built yet."));
+    window->SetStatusText(L"Connected.");
+    EXPECT_EQ(panel(1), QStringLiteral(" Connected."));
     window->pcViews->setCurrentWidget(window->tsDatabase1);
     EXPECT_EQ(panel(1), QString()) << "a page change clears it";
 }

@@ -1,6 +1,7 @@
 // The "Select Session" dialog over real sessions on the demo database.
 #include "MainWindowFixture.h"
 
+#include "app/TConnectForm.h"
 #include "app/TSessionsForm.h"
 #include "testsupport/Screenshot.h"
 
@@ -10,7 +11,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -98,8 +101,18 @@ TEST_F(SessionsForm, withoutSessionsTheListIsEmptyAndTheCloseItemsAreOff)
     EXPECT_FALSE(form.miCloseSession->isEnabled());
     EXPECT_FALSE(form.miCloseAllSessions->isEnabled());
     EXPECT_TRUE(form.NewSession1->isEnabled());
+    // New opens the modal connect dialog; a timer connects, a second one ends it should that fail.
+    QTimer::singleShot(0, [this] {
+        ASSERT_TRUE(context.connectForm);
+        context.connectForm->edUsername->setText(QStringLiteral("DEMO/demo"));
+        context.connectForm->btnOk->click();
+    });
+    QTimer::singleShot(20000, [this] {
+        if (context.connectForm)
+            context.connectForm->done(QDialog::Rejected);
+    });
     form.btnNew->click();
-    EXPECT_EQ(form.lbSessions->count(), 0) << "the connect dialog is not there yet";
+    EXPECT_EQ(lines(form), QStringList{QStringLiteral("DEMO")});
 }
 
 TEST_F(SessionsForm, closeAllCancelledKeepsTheListAndOkEmptiesIt)

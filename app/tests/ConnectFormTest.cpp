@@ -1,0 +1,265 @@
+// The connect dialog against the bundled demo database, shown without a modal loop.
+#include "MainWindowFixture.h"
+
+#include "app/ConnectThread.h"
+#include "app/TConnectForm.h"
+#include "app/TLoginHistory.h"
+#include "app/TLoginRecord.h"
+#include "testsupport/Screenshot.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+using orvo::MessageType;
+using orvo::TConnectForm;
+using orvo::test::MainWindowFixture;
+
+class ConnectForm : public MainWindowFixture {
+protected:
+    TConnectForm& open()
+    {
+        if (!context.connectForm)
+            context.connectForm = std::make_unique<TConnectForm>(context, window);
+        TConnectForm& form = *context.connectForm;
+        form.show();
+        QApplication::processEvents();
+        return form;
+    }
+    /// Types into the fields and presses OK.
+    void connectWith(TConnectForm& form, const QString& user, const QString& password, const QString& database)
+    {
+        form.edUsername->setText(user);
+        form.edPassword->setText(password);
+        form.cbDSN->setEditText(database);
+        QTest::mouseClick(form.btnOk, Qt::LeftButton);
+    }
+    static bool waitIdle(TConnectForm& form)
+    {
+        return QTest::qWaitFor([&form] { return form.RunningThreadCount() == 0; }, 20000);
+    }
+    QStringList topNodes(TConnectForm& form) const
+    {
+        QStringList texts;
+        for (int i = 0; i < form.tvHistory->topLevelItemCount(); ++i)
+            texts << form.tvHistory->topLevelItem(i)->text(0);
+        return texts;
+    }
+    std::wstring currentLabel() const { return context.databaseSessions->GetCurrentSessionLabel(); }
+};
+
+TEST_F(ConnectForm, demoWithAnEmptyDatabaseConnectsAndBecomesCurrent)
+{
+    TConnectForm& form = open();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Open New Connection"));
+    EXPECT_EQ(form.focusWidget(), form.edUsername);
+    EXPECT_EQ(form.edPassword->echoMode(), QLineEdit::Password);
+    connectWith(form, QStringLiteral("DEMO/demo"), QString(), QString());
+    EXPECT_TRUE(form.IsConnecting());
+    EXPECT_FALSE(form.btnOk->isEnabled());
+    EXPECT_FALSE(form.edUsername->isEnabled());
+    EXPECT_TRUE(form.btnCancel->isEnabled());
+    EXPECT_FALSE(orvo::test::saveScreenshot(form, QStringLiteral("ui-05"), QStringLiteral("connecting")).isEmpty());
+    ASSERT_TRUE(waitIdle(form));
+
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(context.databaseSessions->GetSessionCount(), 1);
+    EXPECT_EQ(currentLabel(), L"DEMO");
+    EXPECT_EQ(form.edUsername->text(), QStringLiteral("DEMO"));
+    EXPECT_EQ(form.edPassword->text(), QStringLiteral("demo"));
+    EXPECT_EQ(form.edPassword->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(messages->shown().empty());
+
+    open();
+    EXPECT_EQ(topNodes(form), QStringList{QStringLiteral("<default>")});
+    ASSERT_EQ(form.tvHistory->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(form.tvHistory->topLevelItem(0)->child(0)->text(0), QStringLiteral("DEMO"));
+    EXPECT_TRUE(form.edUsername->text().isEmpty());
+    EXPECT_TRUE(form.edPassword->text().isEmpty());
+    form.close();
+}
+
+TEST_F(ConnectForm, theConnectActionOpensTheDialogAndConnects)
+{
+    // The dialog is modal here; a timer drives it, and a second one ends it should the first fail.
+    QTimer::singleShot(0, [this] {
+        TConnectForm* form = context.connectForm.get();
+        ASSERT_NE(form, nullptr);
+        form->edUsername->setText(QStringLiteral("DEMO/demo"));
+        QTest::mouseClick(form->btnOk, Qt::LeftButton);
+    });
+    QTimer::singleShot(20000, [this] {
+        if (context.connectForm)
+            context.connectForm->done(QDialog::Rejected);
+    });
+    EXPECT_TRUE(window->ConnectSession());
+    EXPECT_EQ(currentLabel(), L"DEMO");
+    EXPECT_EQ(window->sbPanel0->text(), QStringLiteral(" DEMO"));
+}
+
+TEST_F(ConnectForm, wrongPasswordShowsTheErrorAndASecondAttemptSucceeds)
+{
+    TConnectForm& form = open();
+    messages->expect(orvo::mbOK);
+    connectWith(form, QStringLiteral("DEMO"), QStringLiteral("wrong"), QString());
+    ASSERT_TRUE(waitIdle(form));
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].type, MessageType::Error);
+    EXPECT_NE(messages->shown()[0].text.find(L"ORA-01017"), std::wstring::npos);
+    EXPECT_EQ(messages->shown()[0].buttons, orvo::mbOK);
+    EXPECT_EQ(messages->shown()[0].helpContext, 28440);
+    EXPECT_EQ(messages->shown()[0].text.find(L"wrong"), std::wstring::npos);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.btnOk->isEnabled());
+    EXPECT_EQ(form.focusWidget(), form.btnCancel);
+    EXPECT_EQ(form.edUsername->text(), QStringLiteral("DEMO"));
+    EXPECT_EQ(form.edPassword->text(), QStringLiteral("wrong"));
+    EXPECT_EQ(context.databaseSessions->GetSessionCount(), 0);
+
+    form.edPassword->setText(QStringLiteral("demo"));
+    QTest::mouseClick(form.btnOk, Qt::LeftButton);
+    ASSERT_TRUE(waitIdle(form));
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(currentLabel(), L"DEMO");
+}
+
+TEST_F(ConnectForm, cancelWhileConnectingDropsTheResult)
+{
+    TConnectForm& form = open();
+    connectWith(form, QStringLiteral("DEMO/demo"), QString(), QString());
+    QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+    EXPECT_FALSE(form.IsConnecting());
+    EXPECT_TRUE(form.btnOk->isEnabled());
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_TRUE(waitIdle(form));
+    EXPECT_EQ(context.databaseSessions->GetSessionCount(), 0);
+    EXPECT_TRUE(form.isVisible());
+    form.close();
+}
+
+TEST_F(ConnectForm, closingThroughTheTitleBarWhileConnectingStillAddsTheSession)
+{
+    TConnectForm& form = open();
+    connectWith(form, QStringLiteral("DEMO/demo"), QString(), QString());
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_TRUE(waitIdle(form));
+    EXPECT_EQ(currentLabel(), L"DEMO");
+}
+
+TEST_F(ConnectForm, validationStopsBeforeConnecting)
+{
+    TConnectForm& form = open();
+    messages->expect(orvo::mbOK);
+    messages->expect(orvo::mbOK);
+    connectWith(form, QString(), QString(), QString());
+    connectWith(form, QStringLiteral("   "), QString(), QString());
+    ASSERT_EQ(messages->shown().size(), 2u);
+    EXPECT_EQ(messages->shown()[0].text, L"Username must be entered");
+    EXPECT_EQ(messages->shown()[1].text, L"Username not specified in connection string");
+    EXPECT_FALSE(form.IsConnecting());
+    EXPECT_EQ(form.focusWidget(), form.edUsername);
+
+    // Declining the database question keeps the password already taken from the user field.
+    messages->expect(orvo::mbCancel);
+    connectWith(form, QStringLiteral("DEMO/demo@other"), QString(), QStringLiteral("typed"));
+    ASSERT_EQ(messages->shown().size(), 3u);
+    EXPECT_EQ(messages->shown()[2].type, MessageType::Confirmation);
+    EXPECT_EQ(messages->shown()[2].text, L"You have specified a database in both the Username and Database fields.  "
+                                         L"Use the value in the Username field?");
+    EXPECT_EQ(form.edPassword->text(), QStringLiteral("demo"));
+    EXPECT_EQ(form.cbDSN->currentText(), QStringLiteral("typed"));
+    EXPECT_EQ(form.edUsername->text(), QStringLiteral("DEMO/demo@other"));
+    EXPECT_EQ(form.focusWidget(), form.edUsername);
+    EXPECT_FALSE(form.IsConnecting());
+    form.close();
+}
+
+TEST_F(ConnectForm, historyGroupsDatabasesAndFillsTheFields)
+{
+    orvo::TLoginHistory& logins = *context.databaseSessions->GetLoginHistory();
+    logins.RecordLogin(L"", L"DEMO", L"secret");
+    logins.RecordLogin(L"", L"HR", L"");
+    logins.RecordLogin(L"ORCL", L"SCOTT", L"");
+    TConnectForm& form = open();
+    form.tvHistory->expandAll();
+    EXPECT_EQ(topNodes(form), (QStringList{QStringLiteral("<default>"), QStringLiteral("ORCL")}));
+    EXPECT_GE(form.cbDSN->findText(QStringLiteral("ORCL")), 0);
+    EXPECT_FALSE(orvo::test::saveScreenshot(form, QStringLiteral("ui-05"), QStringLiteral("history-shown")).isEmpty());
+
+    QTreeWidgetItem* demo = form.tvHistory->topLevelItem(0)->child(0);
+    form.tvHistory->setCurrentItem(demo);
+    form.tvHistoryClick();
+    EXPECT_EQ(form.edUsername->text(), QStringLiteral("DEMO"));
+    EXPECT_EQ(form.edPassword->text(), QStringLiteral("secret"));
+    EXPECT_TRUE(form.cbDSN->currentText().isEmpty());
+
+    form.tvHistory->setCurrentItem(form.tvHistory->topLevelItem(1));
+    form.tvHistoryClick();
+    EXPECT_EQ(form.cbDSN->currentText(), QStringLiteral("ORCL"));
+    EXPECT_TRUE(form.edUsername->text().isEmpty());
+    EXPECT_TRUE(form.edPassword->text().isEmpty());
+
+    messages->expect(orvo::mbOK);
+    messages->expect(orvo::mbOK);
+    form.tvHistory->setCurrentItem(demo);
+    form.miPropertiesClick();
+    form.tvHistory->setCurrentItem(form.tvHistory->topLevelItem(0)->child(1));
+    form.miPropertiesClick();
+    ASSERT_EQ(messages->shown().size(), 2u);
+    EXPECT_EQ(messages->shown()[0].type, MessageType::Information);
+    EXPECT_NE(messages->shown()[0].text.find(L"\nPassword: recorded\n"), std::wstring::npos);
+    EXPECT_EQ(messages->shown()[0].text.find(L"secret"), std::wstring::npos);
+    EXPECT_NE(messages->shown()[1].text.find(L"\nPassword: not recorded\n"), std::wstring::npos);
+    EXPECT_NE(messages->shown()[1].text.find(L"\n [ 1 open connections ]"), std::wstring::npos);
+    form.close();
+}
+
+TEST_F(ConnectForm, deleteKeepsRecordsInUse)
+{
+    addSession(L"DEMO", L"demo");
+    TConnectForm& form = open();
+    ASSERT_EQ(form.tvHistory->topLevelItemCount(), 1);
+    messages->expect(orvo::mbOK);
+    form.tvHistory->setCurrentItem(form.tvHistory->topLevelItem(0));
+    form.miDeleteClick();
+    EXPECT_EQ(form.tvHistory->topLevelItemCount(), 1);
+    EXPECT_EQ(context.databaseSessions->GetLoginHistory()->GetCount(), 1);
+    messages->expect(orvo::mbOK);
+    form.miDeleteAllClick();
+    EXPECT_EQ(context.databaseSessions->GetLoginHistory()->GetCount(), 1);
+    EXPECT_EQ(messages->shown()[1].text, L"Are you sure you wish to erase ALL login history?");
+    form.close();
+}
+
+TEST_F(ConnectForm, hiddenHistoryIsRememberedAndFixesTheSize)
+{
+    TConnectForm& form = open();
+    ASSERT_TRUE(form.IsHistoryVisible());
+    QTest::mouseClick(form.btnHideHistory, Qt::LeftButton);
+    EXPECT_FALSE(form.IsHistoryVisible());
+    EXPECT_TRUE(form.btnShowHistory->isVisible());
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_FALSE(orvo::test::saveScreenshot(form, QStringLiteral("ui-05"), QStringLiteral("collapsed")).isEmpty());
+    form.close();
+    context.connectForm.reset();
+    EXPECT_FALSE(context.settings->readComponentFlag(L"ConnectForm", L"HistoryVisible", true));
+
+    TConnectForm& again = open();
+    EXPECT_FALSE(again.IsHistoryVisible());
+    EXPECT_EQ(again.minimumSize(), again.maximumSize());
+    QTest::mouseClick(again.btnShowHistory, Qt::LeftButton);
+    EXPECT_TRUE(again.IsHistoryVisible());
+    again.close();
+}
+
+} // namespace
