@@ -11,9 +11,9 @@
 #include "app/ShellService.h"
 #include "app/SyncWizard.h"
 #include "app/TApplicationSettings.h"
+#include "app/TConnectForm.h"
 #include "app/TDatabaseSessions.h"
 #include "app/TLogWindow.h"
-#include "app/TConnectForm.h"
 #include "app/TSessionsForm.h"
 
 #include <QApplication>

@@ -8,10 +8,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
