@@ -15,6 +15,7 @@
 #include "foundation/bdt/NInteger.h"
 #include "foundation/xml/XmlWriter.h"
 #include "schema/ColumnList.h"
+#include "schema/SchemaObject.h"
 
 #include <stdexcept>
 
@@ -440,6 +441,37 @@ void writeSourceChunks(std::wostream& out, unsigned level, unsigned indent, cons
         change = change->link;
     }
     writer.writeToEnd();
+}
+
+void writeObjectStartTag(std::wostream& out, const wchar_t* tag, unsigned level, unsigned indent,
+                         const schema::SchemaObject& oldObj, const schema::SchemaObject& newObj,
+                         const DeltaOptions* options, bool withOwner)
+{
+    xml::openStartTag(out, tag, blanksAt(level, indent));
+    if (withOwner) {
+        const IdentMap* mapping = options ? options->getSchemaMappings() : nullptr;
+        const sql::Identifier& owner = oldObj.getSchemaName();
+        const sql::Identifier& newOwner = newObj.getSchemaName(mapping);
+        xml::writeAttribute(out, L"owner", owner);
+        if (newOwner != owner)
+            xml::writeAttribute(out, L"new-owner", newOwner);
+    }
+    xml::writeAttribute(out, L"name", oldObj.getName());
+    if (newObj.getName() != oldObj.getName())
+        xml::writeAttribute(out, L"new-name", newObj.getName());
+    writeStateAttribute(out, NotEqual);
+    xml::closeStartTag(out, 1, 1);
+}
+
+void writePropertiesStartTag(std::wostream& out, unsigned level, unsigned indent, bool differs)
+{
+    if (!differs) {
+        xml::writeEmptyElement(out, L"properties", blanksAt(level, indent), 1);
+        return;
+    }
+    xml::openStartTag(out, L"properties", blanksAt(level, indent));
+    writeStateAttribute(out, NotEqual);
+    xml::closeStartTag(out, 1, 1);
 }
 
 } // namespace orvo::delta

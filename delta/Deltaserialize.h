@@ -22,7 +22,8 @@ class Timestamp;
 
 namespace orvo::schema {
 class ColumnList;
-}
+class SchemaObject;
+} // namespace orvo::schema
 
 namespace orvo::delta {
 
@@ -66,6 +67,14 @@ void writeNumberRow(std::wostream& out, unsigned level, unsigned indent, const w
 /// Value; new-value and state only when differs. A null timestamp is left out.
 void writeTimestampRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, bool differs,
                        const dbi::Timestamp& value, const dbi::Timestamp& newValue);
+
+/// The start tag of an object element, closed: owner (old, unmapped) and new-owner (new, mapped,
+/// only when it differs) when withOwner, name, new-name (only when it differs), state "not-equal".
+void writeObjectStartTag(std::wostream& out, const wchar_t* tag, unsigned level, unsigned indent,
+                         const schema::SchemaObject& oldObj, const schema::SchemaObject& newObj,
+                         const DeltaOptions* options, bool withOwner);
+/// An empty "properties" element when not differs, else the start tag with state "not-equal".
+void writePropertiesStartTag(std::wostream& out, unsigned level, unsigned indent, bool differs);
 
 /// Nothing for state -1, an empty element for 0, else the element with its state and the "value"
 /// (states 3, 2) and "new-value" (states 3, 1) texts.
