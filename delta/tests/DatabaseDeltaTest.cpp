@@ -2,6 +2,8 @@
 
 #include "delta/CompareOptions.h"
 #include "delta/DeltaOptions.h"
+#include "delta/SequenceDelta.h"
+#include "schema/Sequence.h"
 #include "schema/Table.h"
 #include "testsupport/ModelBuilder.h"
 
@@ -19,6 +21,7 @@ struct DatabaseDeltaLists {
     static DeltaKindLists<schema::Directory>& directories(DatabaseDelta& delta) { return delta.directories_; }
     static DeltaKindLists<schema::Trigger>& triggers(DatabaseDelta& delta) { return delta.triggers_; }
     static DeltaKindLists<schema::StoredProgram>& functions(DatabaseDelta& delta) { return delta.functions_; }
+    static DeltaKindLists<schema::Sequence>& sequences(DatabaseDelta& delta) { return delta.sequences_; }
 };
 
 } // namespace orvo::delta
@@ -117,6 +120,20 @@ TEST(DatabaseDelta, aDeltaMakesItNotEquivalent)
     DatabaseDeltaLists::functions(models.delta).addDelta(std::make_unique<CountingDelta>(), nullptr, nullptr);
     EXPECT_FALSE(models.delta.isEquivalent());
     EXPECT_EQ(models.delta.getFunctionDeltas().size(), 1u);
+}
+
+TEST(DatabaseDelta, sequenceResetRequestIsSetThroughTheList)
+{
+    Models models;
+    auto oldSeq = schema::Sequence::create();
+    auto newSeq = schema::Sequence::create();
+    DatabaseDeltaLists::sequences(models.delta)
+        .addDelta(std::make_unique<delta::SequenceDelta>(oldSeq.get(), newSeq.get()), oldSeq.get(), newSeq.get());
+    // The differences view reaches the delta through the read-only list.
+    auto& sequence = static_cast<delta::SequenceDelta&>(*models.delta.getSequenceDeltas().front());
+    sequence.setResetRequest(delta::SequenceDelta::ResetToLastNumber, dbi::Number());
+    EXPECT_EQ(sequence.getResetMode(), delta::SequenceDelta::ResetToLastNumber);
+    EXPECT_FALSE(sequence.isEquivalent());
 }
 
 TEST(DatabaseDelta, destructionDeletesEachDeltaOnce)
