@@ -243,6 +243,15 @@ public:
     /// Sets the estimated rows of a progress step (tests of the hints).
     void setEstimatedRows(std::size_t step, int rows) { estimatedRows_.at(step) = rows; }
 
+    // Step queries of the current mode, version, mask and predicates.
+    std::wstring buildDirectoryQuery() const;
+    std::wstring buildLibraryQuery() const;
+    /// Mask bit 0x4 selects the captured schemas' links, 0x8 the public links.
+    std::wstring buildDatabaseLinkQuery() const;
+    /// Mask bit 0x10 selects the captured schemas' synonyms, 0x20 the public synonyms into them.
+    std::wstring buildSynonymQuery() const;
+    std::wstring buildSequenceQuery() const;
+
     // The capture steps, in run order. Each answers false when the run must stop.
     bool fetchTablespaces();
     bool fetchDirectories();
@@ -404,6 +413,12 @@ private:
     bool runCaptureSteps();
     bool linkIots();
     void logNotCaptured(const wchar_t* step);
+    /// Reports the progress text, logs and runs a step query on runStatement; fetchRows 0 keeps the array size.
+    dbi::ResultSet* runStepQuery(const wchar_t* progressText, const std::wstring& text, int fetchRows);
+    /// Counts a row, adds its weight and refreshes the progress at every progressEvery-th row.
+    bool countRow(unsigned& rows, std::uint32_t weight, unsigned progressEvery);
+    /// False when cancelled; else logs the step line when timings are on.
+    bool endStep(std::uint32_t start, const wchar_t* label, unsigned rows);
     void logWeightsTable();
     /// True for the DBA form of the constraint view queries.
     bool constraintDbaForm() const;

@@ -20,11 +20,6 @@ void DbCapture::logNotCaptured(const wchar_t* step)
     }
 
 ORVO_NOT_CAPTURED_STEP(fetchTablespaces, L"Tablespaces")
-ORVO_NOT_CAPTURED_STEP(fetchDirectories, L"Directories")
-ORVO_NOT_CAPTURED_STEP(fetchLibraries, L"Libraries")
-ORVO_NOT_CAPTURED_STEP(fetchDatabaseLinks, L"Database Links")
-ORVO_NOT_CAPTURED_STEP(fetchSynonyms, L"Synonyms")
-ORVO_NOT_CAPTURED_STEP(fetchSequences, L"Sequences")
 ORVO_NOT_CAPTURED_STEP(fetchViews, L"Views")
 ORVO_NOT_CAPTURED_STEP(captureClusters, L"Clusters")
 ORVO_NOT_CAPTURED_STEP(captureExternalTables, L"External Tables")

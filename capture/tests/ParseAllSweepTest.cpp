@@ -105,6 +105,32 @@ std::vector<SweepBuilder> builders()
              {"buildForeignKeyQuery", &DbCapture::buildForeignKeyQuery},
              {"buildConsColumnsQuery", &DbCapture::buildConsColumnsQuery}})
         list.push_back({name, {{"withRefFKs", refFKs(build, true)}, {"withoutRefFKs", refFKs(build, false)}}});
+    const auto masked = [](std::wstring (DbCapture::*build)() const, std::uint32_t mask, bool sysdba) {
+        return [build, mask, sysdba](DbCapture& c) {
+            c.setObjectTypeMask(mask);
+            if (sysdba)
+                c.setSessionPrivileges(
+                    capture::test::factsOf(c.getServerType(), c.hasDictionaryAccess() ? "DICT" : "PLAIN").privileges |
+                    ora::OraSession::kSysdba);
+            return (c.*build)();
+        };
+    };
+    // Directories and libraries run from Oracle 8.0 on.
+    const auto from80 = [](std::function<std::wstring(DbCapture&)> text) {
+        return [text](DbCapture& c) { return c.getServerType() >= 5 ? text(c) : std::wstring(); };
+    };
+    list.push_back({"buildDirectoryQuery", {{"any", from80(masked(&DbCapture::buildDirectoryQuery, 0x1, false))}}});
+    list.push_back({"buildLibraryQuery", {{"any", from80(masked(&DbCapture::buildLibraryQuery, 0x2, false))}}});
+    list.push_back({"buildDatabaseLinkQuery",
+                    {{"ownLinks", masked(&DbCapture::buildDatabaseLinkQuery, 0x4, false)},
+                     {"publicLinks", masked(&DbCapture::buildDatabaseLinkQuery, 0x8, false)},
+                     {"bothLinks", masked(&DbCapture::buildDatabaseLinkQuery, 0xc, false)},
+                     {"bothLinksSysdba", masked(&DbCapture::buildDatabaseLinkQuery, 0xc, true)}}});
+    list.push_back({"buildSynonymQuery",
+                    {{"private", masked(&DbCapture::buildSynonymQuery, 0x10, false)},
+                     {"public", masked(&DbCapture::buildSynonymQuery, 0x20, false)},
+                     {"both", masked(&DbCapture::buildSynonymQuery, 0x30, false)}}});
+    list.push_back({"buildSequenceQuery", {{"any", masked(&DbCapture::buildSequenceQuery, 0x40, false)}}});
     return list;
 }
 
