@@ -251,6 +251,7 @@ public:
     /// Mask bit 0x10 selects the captured schemas' synonyms, 0x20 the public synonyms into them.
     std::wstring buildSynonymQuery() const;
     std::wstring buildSequenceQuery() const;
+    std::wstring buildViewQuery() const;
 
     // The capture steps, in run order. Each answers false when the run must stop.
     bool fetchTablespaces();

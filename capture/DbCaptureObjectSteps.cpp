@@ -1,4 +1,4 @@
-// The steps of the objects without columns: directories, libraries, database links, synonyms and sequences.
+// The steps of directories, libraries, database links, synonyms, sequences and views.
 #include "capture/DbCapture.h"
 
 #include "dbi/ResultSet.h"
@@ -10,6 +10,7 @@
 #include "schema/Schema.h"
 #include "schema/Sequence.h"
 #include "schema/Synonym.h"
+#include "schema/View.h"
 
 namespace orvo::schema {
 
@@ -341,6 +342,50 @@ bool DbCapture::fetchSequences()
         sequence->setCacheSize(rs->getInt(cache));
     }
     return endStep(start, L"Sequences", rows);
+}
+
+std::wstring DbCapture::buildViewQuery() const
+{
+    util::paramMap params = sharedParams(L"v.owner");
+    params[L"Hint"] = schemas_.size() > 64 || catalogMode_ != CatalogMode::SysTables ? L"ALL_ROWS" : L"FIRST_ROWS";
+    if (useBaseTables(CaptureQuery::Views))
+        return util::expandTemplate(
+            L"SELECT /*+%Hint%*/ o.owner# AS owner, o.name AS view_name, decode(o.status, 0,1, 1,1, 0) AS valid, "
+            L"v.text FROM sys.%SYSObjects% o, sys.view$ v WHERE o.obj# = v.obj# AND o.owner# %OwnerIdPred%",
+            params);
+    params[L"ExtraPreds"] = catalogMode_ == CatalogMode::UserViews
+                                ? std::wstring()
+                                : L" AND v.owner " + ownerNamePred_ + L" AND o.owner = v.owner";
+    // The object type keeps an index or trigger of the view's name from joining as a second row.
+    return util::expandTemplate(L"SELECT /*+%Hint%*/ %OwnerExpr% AS owner, v.view_name, decode(o.status, "
+                                L"'INVALID',0, 1) AS valid, v.text FROM %CatType%_views v, %CatType%_objects o WHERE "
+                                L"o.object_name = v.view_name AND o.object_type = 'VIEW'%ExtraPreds%",
+                                params);
+}
+
+bool DbCapture::fetchViews()
+{
+    const std::uint32_t start = tickCount();
+    dbi::ResultSet* rs = runStepQuery(L"Views...", buildViewQuery(), 0);
+    const int owner = rs->findColumn(L"OWNER");
+    const int name = rs->findColumn(L"VIEW_NAME");
+    const int valid = rs->findColumn(L"VALID");
+    const int text = rs->findColumn(L"TEXT");
+    const bool byNumber = ownerByNumber(rs, owner);
+    bool ignoreAll = false;
+    unsigned rows = 0;
+    while (!cancelled_ && rs->next()) {
+        countRow(rows, 100, 32);
+        const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
+        View* view = database_->createView(ownerName, sql::Identifier(rs->getString(name)));
+        view->setValid(rs->getBoolean(valid));
+        std::wstring subquery;
+        if (!readStringColumn(L"Retrieve views", view, rs, text, subquery, &ignoreAll))
+            return false;
+        normalizeSourceText(subquery);
+        view->setSubquery(subquery);
+    }
+    return endStep(start, L"Views", rows);
 }
 
 } // namespace orvo::schema

@@ -20,7 +20,6 @@ void DbCapture::logNotCaptured(const wchar_t* step)
     }
 
 ORVO_NOT_CAPTURED_STEP(fetchTablespaces, L"Tablespaces")
-ORVO_NOT_CAPTURED_STEP(fetchViews, L"Views")
 ORVO_NOT_CAPTURED_STEP(captureClusters, L"Clusters")
 ORVO_NOT_CAPTURED_STEP(captureExternalTables, L"External Tables")
 ORVO_NOT_CAPTURED_STEP(captureXmlTables, L"XML Tables")

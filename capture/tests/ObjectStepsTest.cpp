@@ -1,4 +1,4 @@
-// Directories, libraries, database links, synonyms and sequences captured from emulated databases.
+// Directories, libraries, database links, synonyms, sequences and views captured from emulated databases.
 #include "CaptureTestSupport.h"
 
 #include "oraemu/dictionary/DictionaryBuilder.h"
@@ -10,6 +10,7 @@
 #include "schema/Schema.h"
 #include "schema/Sequence.h"
 #include "schema/Synonym.h"
+#include "schema/View.h"
 #include "testsupport/DictionaryFixture.h"
 #include "testsupport/EmulatorHooks.h"
 #include "testsupport/FixtureDatabases.h"
@@ -57,6 +58,10 @@ void buildObjects(const std::filesystem::path& file, const oraemu::ServerProfile
     builder.addSynonym("HR", "OLD_EMP", "ARCHIVE", "EMP");
     builder.addSequence({"HR", "EMP_SEQ", "1", "999999999999999999999999999", "1", false, false, 20, "41"});
     builder.addSequence({"HR", "DOWN_SEQ", "-999999999999999999999999999", "-1", "-5", true, true, 0, "-16"});
+    builder.addView("HR", "EMP_V", "SELECT id FROM hr.emp");
+    builder.addView("HR", "BAD_V", "SELECT x FROM hr.gone\n", false);
+    // An index of the view's name: the view still comes back once, with its own status.
+    builder.addObject("HR", "BAD_V", 1, true);
     builder.commit();
 }
 
@@ -210,6 +215,15 @@ TEST_P(ObjectStepsModes, capturesTheFixtureObjectsWithTheirValues)
         EXPECT_EQ(sequence->getCacheSize(), fact.cache);
     }
 
+    const schema::View* view = findIn(hr.getViews(), L"EMP_V");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isValid());
+    EXPECT_EQ(view->getSubquery(), L"SELECT id FROM hr.emp\n");
+    const schema::View* invalid = findIn(hr.getViews(), L"BAD_V");
+    ASSERT_NE(invalid, nullptr);
+    EXPECT_FALSE(invalid->isValid());
+    EXPECT_EQ(invalid->getSubquery(), L"SELECT x FROM hr.gone\n");
+
     // Secrets stay in the model.
     const std::string text = capture::test::narrow(log());
     EXPECT_EQ(text.find(kLinkPassword), std::string::npos);
@@ -217,7 +231,7 @@ TEST_P(ObjectStepsModes, capturesTheFixtureObjectsWithTheirValues)
     for (const auto& question : questions_.asked)
         EXPECT_EQ(capture::test::narrow(question.text).find(kLinkPassword), std::string::npos);
     for (const wchar_t* label : {L"Directories [ 1 rows", L"Libraries [ 3 rows", L"Database Links [ 2 rows",
-                                 L"Synonyms [ 3 rows", L"Sequences [ 2 rows"})
+                                 L"Synonyms [ 3 rows", L"Sequences [ 2 rows", L"Views [ 2 rows"})
         EXPECT_NE(log().find(label), std::wstring::npos) << capture::test::narrow(label) << "\n" << text;
 }
 
@@ -313,5 +327,24 @@ INSTANTIATE_TEST_SUITE_P(
                  L"1 AND s.owner = 'HR'",
                  false}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
+TEST(ViewQueryHint, isAllRowsAboveSixtyFourSchemasOrOutsideTheBaseTables)
+{
+    auto session = capture::test::profileSession(13, testsupport::DictionaryFixture::logins()[0]);
+    for (const std::size_t count : {std::size_t{64}, std::size_t{65}}) {
+        std::set<sql::Identifier> schemas;
+        for (std::size_t i = 0; i < count; ++i)
+            schemas.insert(sql::Identifier(L"S" + std::to_wstring(i)));
+        for (const bool sysTables : {true, false}) {
+            DbCapture capture(nullptr, session.get());
+            capture::test::setUpAsRun(capture, 13, "DICT", sysTables, schemas);
+            const bool firstRows = count == 64 && sysTables;
+            EXPECT_EQ(
+                capture.buildViewQuery().rfind(firstRows ? L"SELECT /*+FIRST_ROWS*/ " : L"SELECT /*+ALL_ROWS*/ ", 0),
+                0U)
+                << count << " schemas, base tables " << sysTables;
+        }
+    }
+}
 
 } // namespace

@@ -130,6 +130,7 @@ std::vector<SweepBuilder> builders()
                     {{"private", masked(&DbCapture::buildSynonymQuery, 0x10, false)},
                      {"public", masked(&DbCapture::buildSynonymQuery, 0x20, false)},
                      {"both", masked(&DbCapture::buildSynonymQuery, 0x30, false)}}});
+    list.push_back({"buildViewQuery", {{"any", masked(&DbCapture::buildViewQuery, 0x100, false)}}});
     list.push_back({"buildSequenceQuery", {{"any", masked(&DbCapture::buildSequenceQuery, 0x40, false)}}});
     return list;
 }
