@@ -28,6 +28,10 @@ class SQLParseException;
 class Statement;
 } // namespace dbi
 
+namespace orvo::util {
+class StringBuffer;
+} // namespace orvo::util
+
 namespace orvo::ora {
 class OraSession;
 } // namespace orvo::ora
@@ -252,6 +256,12 @@ public:
     std::wstring buildSynonymQuery() const;
     std::wstring buildSequenceQuery() const;
     std::wstring buildViewQuery() const;
+    std::wstring buildProgramUnitQuery() const;
+    /// bindMode 0 binds the object number, 1 type, owner and name, 2 type and name.
+    std::wstring buildSourceQuery(int& bindMode) const;
+    /// Fills buffer with the unit's source rows; false only when the user stops at a corrupt line.
+    bool readSourceLines(ProgramUnit* unit, const wchar_t* typeName, dbi::ResultSet* rs, util::StringBuffer& buffer,
+                         bool& ignoreAll);
 
     // The capture steps, in run order. Each answers false when the run must stop.
     bool fetchTablespaces();
@@ -420,6 +430,8 @@ private:
     bool countRow(unsigned& rows, std::uint32_t weight, unsigned progressEvery);
     /// False when cancelled; else logs the step line when timings are on.
     bool endStep(std::uint32_t start, const wchar_t* label, unsigned rows);
+    /// Drops a unit about to be deleted from the units whose source is read.
+    void forgetSourceUnit(const ProgramUnit* unit);
     void logWeightsTable();
     /// True for the DBA form of the constraint view queries.
     bool constraintDbaForm() const;

@@ -38,7 +38,6 @@ ORVO_NOT_CAPTURED_STEP(fetchMatViews, L"Mat Views")
 ORVO_NOT_CAPTURED_STEP(fetchDependencies, L"Dependencies")
 ORVO_NOT_CAPTURED_STEP(fetchObjectPrivileges, L"Object Privileges")
 ORVO_NOT_CAPTURED_STEP(fetchColumnPrivileges, L"Column Privileges")
-ORVO_NOT_CAPTURED_STEP(captureSourceText, L"Source Text")
 
 #undef ORVO_NOT_CAPTURED_STEP
 
@@ -51,13 +50,6 @@ int DbCapture::captureTables(bool objectTables)
 bool DbCapture::captureColumns(bool withClusters)
 {
     logNotCaptured(withClusters ? L"Table Columns (with clusters)" : L"Table Columns");
-    return !cancelled_;
-}
-
-bool DbCapture::captureProgramUnits(unsigned unitCount)
-{
-    (void)unitCount;
-    logNotCaptured(L"Program Units");
     return !cancelled_;
 }
 

@@ -131,6 +131,13 @@ std::vector<SweepBuilder> builders()
                      {"public", masked(&DbCapture::buildSynonymQuery, 0x20, false)},
                      {"both", masked(&DbCapture::buildSynonymQuery, 0x30, false)}}});
     list.push_back({"buildViewQuery", {{"any", masked(&DbCapture::buildViewQuery, 0x100, false)}}});
+    list.push_back({"buildProgramUnitQuery",
+                    {{"allUnits", masked(&DbCapture::buildProgramUnitQuery, 0x600, false)},
+                     {"proceduresOnly", masked(&DbCapture::buildProgramUnitQuery, 0x200, false)}}});
+    list.push_back({"buildSourceQuery", {{"any", [](DbCapture& c) {
+                                              int bindMode = 0;
+                                              return c.buildSourceQuery(bindMode);
+                                          }}}});
     list.push_back({"buildSequenceQuery", {{"any", masked(&DbCapture::buildSequenceQuery, 0x40, false)}}});
     return list;
 }

@@ -1,0 +1,143 @@
+// Program units and their source text captured from emulated databases.
+#include "CaptureTestSupport.h"
+
+#include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/dictionary/ServerProfile.h"
+#include "schema/Database.h"
+#include "schema/PackageBody.h"
+#include "schema/PackageDecl.h"
+#include "schema/Schema.h"
+#include "schema/StoredFunction.h"
+#include "schema/StoredPackage.h"
+#include "schema/StoredProcedure.h"
+#include "schema/UDT.h"
+#include "schema/UDTBody.h"
+#include "schema/UDTDecl.h"
+#include "testsupport/FixtureDatabases.h"
+#include "testsupport/RecordingProgress.h"
+#include "testsupport/RecordingQuestions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace orvo;
+using schema::CatalogMode;
+using schema::DbCapture;
+using Builder = oraemu::DictionaryBuilder;
+using Kind = Builder::UnitKind;
+
+void buildUnits(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+{
+    Builder builder(file, profile);
+    builder.addTablespace({"SYSTEM", true, Builder::Allocation::System});
+    builder.addRole("CONNECT", {"CREATE SESSION"});
+    const char* access = profile.serverType() < 10 ? "SELECT ANY TABLE" : "SELECT ANY DICTIONARY";
+    builder.addUser({"DICT", "dict", "SYSTEM", "SYSTEM", {access, "ALTER SESSION"}, {"CONNECT"}});
+    builder.addUser({"HR", "hr", "SYSTEM", "SYSTEM", {}, {"CONNECT"}});
+    builder.addProgramUnit("HR", "RAISE_PAY", Kind::Procedure, {"PROCEDURE raise_pay IS\n", "BEGIN NULL; END;"});
+    builder.addProgramUnit("HR", "PAY_OF", Kind::Function,
+                           {"FUNCTION pay_of RETURN NUMBER IS\n", "BEGIN RETURN 1; END;\n"}, false);
+    // The body's rows come before the specification's.
+    builder.addProgramUnit("HR", "PAYROLL", Kind::PackageBody, {"PACKAGE BODY payroll IS\n", "END;\n"});
+    builder.addProgramUnit("HR", "PAYROLL", Kind::Package, {"PACKAGE payroll IS\n", "END;\n"});
+    builder.addProgramUnit("HR", "SECRET", Kind::Package, {"PACKAGE secret IS\n", "END;\n"});
+    builder.addProgramUnit("HR", "SECRET", Kind::PackageBody, {"PACKAGE BODY secret wrapped\n", "a000000\n", "1f\n"});
+    builder.addProgramUnit("HR", "POINT_T", Kind::Type,
+                           {"TYPE point_t AS OBJECT (x NUMBER,\n", "MEMBER FUNCTION len RETURN NUMBER)\n"});
+    builder.addProgramUnit("HR", "POINT_T", Kind::TypeBody, {"TYPE BODY point_t AS\n", "END;\n"});
+    builder.commit();
+}
+
+const schema::ProgramUnit* packageDecl(const schema::Database& model, const wchar_t* name)
+{
+    const schema::StoredPackage* package = model.findPackage(sql::Identifier(L"HR"), sql::Identifier(name));
+    return package != nullptr ? package->getDecl() : nullptr;
+}
+
+const schema::ProgramUnit* packageBody(const schema::Database& model, const wchar_t* name)
+{
+    const schema::StoredPackage* package = model.findPackage(sql::Identifier(L"HR"), sql::Identifier(name));
+    return package != nullptr ? package->getBody() : nullptr;
+}
+
+struct ModeCase {
+    std::string name;
+    const char* user;
+    bool sysTables;
+    CatalogMode mode;
+};
+
+class ProgramUnitModes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ProgramUnitModes, captureEveryUnitWithItsSourceInEachBindMode)
+{
+    const ModeCase& c = GetParam();
+    capture::test::harness();
+    ora::OraSession session;
+    std::string password = c.user;
+    for (char& ch : password)
+        ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    const std::string user = c.user;
+    auto connection = testsupport::connectFixture(capture::test::harness().driver(), "units", &buildUnits, 13,
+                                                  std::wstring(user.begin(), user.end()),
+                                                  std::wstring(password.begin(), password.end()), 13);
+    session.setConnection(connection.release());
+    capture::test::CaptureWithLog run(&session);
+    testsupport::RecordingQuestions questions;
+    run.capture.setQuestionCallback(&testsupport::RecordingQuestions::callback, &questions);
+    run.capture.setSchemas({sql::Identifier(L"HR")});
+    run.capture.setUseBaseTables(c.sysTables);
+    run.capture.setLogQueryTimings(true);
+    testsupport::RecordingProgress progress;
+    run.capture.setProgressCallback(&testsupport::RecordingProgress::callback, &progress);
+    ASSERT_EQ(run.capture.captureSchemas(), 0) << capture::test::narrow(run.log.str());
+    ASSERT_EQ(run.capture.getCatalogMode(), c.mode);
+    auto model = run.capture.releaseDatabase();
+    const schema::Schema* hr = model->getSchema(sql::Identifier(L"HR"));
+    ASSERT_NE(hr, nullptr);
+
+    struct UnitFact {
+        const char* name;
+        const schema::ProgramUnit* unit;
+        bool valid;
+        bool wrapped;
+        const wchar_t* source;
+    };
+    const auto procedure = hr->getProcedures().find(sql::Identifier(L"RAISE_PAY"));
+    const auto function = hr->getFunctions().find(sql::Identifier(L"PAY_OF"));
+    ASSERT_NE(procedure, hr->getProcedures().end());
+    ASSERT_NE(function, hr->getFunctions().end());
+    const schema::UDT* udt = model->findUDT(sql::Identifier(L"HR"), sql::Identifier(L"POINT_T"));
+    ASSERT_NE(udt, nullptr);
+    const UnitFact facts[] = {
+        // The last line had no line feed: one is added.
+        {"procedure", procedure->second, true, false, L"PROCEDURE raise_pay IS\nBEGIN NULL; END;\n"},
+        {"function", function->second, false, false, L"FUNCTION pay_of RETURN NUMBER IS\nBEGIN RETURN 1; END;\n"},
+        {"specAfterBody", packageDecl(*model, L"PAYROLL"), true, false, L"PACKAGE payroll IS\nEND;\n"},
+        {"bodyBeforeSpec", packageBody(*model, L"PAYROLL"), true, false, L"PACKAGE BODY payroll IS\nEND;\n"},
+        {"wrappedBody", packageBody(*model, L"SECRET"), true, true, L"PACKAGE BODY secret wrapped\na000000\n1f\n"},
+        {"typeSpec", udt->getDecl(), true, false,
+         L"TYPE point_t AS OBJECT (x NUMBER,\nMEMBER FUNCTION len RETURN NUMBER)\n"},
+        {"typeBody", udt->getBody(), true, false, L"TYPE BODY point_t AS\nEND;\n"},
+    };
+    for (const UnitFact& fact : facts) {
+        ASSERT_NE(fact.unit, nullptr) << fact.name;
+        EXPECT_EQ(fact.unit->isValid(), fact.valid) << fact.name;
+        EXPECT_TRUE(fact.unit->hasSource()) << fact.name;
+        EXPECT_EQ(fact.unit->isWrapped(), fact.wrapped) << fact.name;
+        EXPECT_EQ(fact.unit->getSource(), fact.source) << fact.name;
+    }
+    const std::wstring log = run.log.str();
+    EXPECT_NE(log.find(L"Program Units [ 8 rows"), std::wstring::npos) << capture::test::narrow(log);
+    EXPECT_NE(log.find(L"Program unit source [ "), std::wstring::npos) << capture::test::narrow(log);
+    EXPECT_TRUE(questions.asked.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ProgramUnitModes,
+                         ::testing::Values(ModeCase{"objectNumbers", "DICT", true, CatalogMode::SysTables},
+                                           ModeCase{"typeOwnerAndName", "DICT", false, CatalogMode::DbaViews},
+                                           ModeCase{"typeAndName", "HR", true, CatalogMode::UserViews}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
+
+} // namespace
