@@ -140,4 +140,59 @@ INSTANTIATE_TEST_SUITE_P(Modes, ProgramUnitModes,
                                            ModeCase{"typeAndName", "HR", true, CatalogMode::UserViews}),
                          [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
+/// Two specification rows for one package, and two procedures with an undecodable line each.
+void buildOddUnits(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+{
+    Builder builder(file, profile);
+    builder.addTablespace({"SYSTEM", true, Builder::Allocation::System});
+    builder.addRole("CONNECT", {"CREATE SESSION"});
+    builder.addUser({"DICT", "dict", "SYSTEM", "SYSTEM", {"SELECT ANY DICTIONARY", "ALTER SESSION"}, {"CONNECT"}});
+    builder.addUser({"HR", "hr", "SYSTEM", "SYSTEM", {}, {"CONNECT"}});
+    builder.addProgramUnit("HR", "DUP", Kind::Package, {"PACKAGE dup IS -- first\n", "END;\n"});
+    const int second = builder.addObject("HR", "DUP", 9, true);
+    builder.insertRow("SOURCE$", {{"OBJ#", Builder::Value(std::int64_t{second})},
+                                  {"LINE", Builder::Value(std::int64_t{1})},
+                                  {"SOURCE", Builder::Value(std::string("PACKAGE dup IS -- second\n"))}});
+    for (const char* name : {"BROKEN_A", "BROKEN_B"}) {
+        const int number = builder.addProgramUnit("HR", name, Kind::Procedure, {"PROCEDURE broken IS\n"});
+        builder.insertRow("SOURCE$", {{"OBJ#", Builder::Value(std::int64_t{number})},
+                                      {"LINE", Builder::Value(std::int64_t{2})},
+                                      {"SOURCE", Builder::Value(Builder::RawText{"BEGIN \xff\xfe END;\n"})}});
+    }
+    builder.commit();
+}
+
+TEST(ProgramUnitSource, replacedSpecificationAndCorruptLinesAreHandled)
+{
+    capture::test::harness();
+    ora::OraSession session;
+    auto connection = testsupport::connectFixture(capture::test::harness().driver(), "oddunits", &buildOddUnits, 13,
+                                                  L"DICT", L"dict", 13);
+    session.setConnection(connection.release());
+    capture::test::CaptureWithLog run(&session);
+    testsupport::RecordingQuestions questions;
+    questions.answers = {2}; // continue for all
+    run.capture.setQuestionCallback(&testsupport::RecordingQuestions::callback, &questions);
+    run.capture.setSchemas({sql::Identifier(L"HR")});
+    ASSERT_EQ(run.capture.captureSchemas(), 0) << capture::test::narrow(run.log.str());
+    auto model = run.capture.releaseDatabase();
+
+    const schema::ProgramUnit* dup = packageDecl(*model, L"DUP");
+    ASSERT_NE(dup, nullptr);
+    EXPECT_EQ(dup->getSource(), L"PACKAGE dup IS -- second\n");
+
+    // Ignore-all from the first question keeps the second broken unit from asking.
+    ASSERT_EQ(questions.asked.size(), 1U);
+    const std::string question = capture::test::narrow(questions.asked[0].text);
+    EXPECT_NE(question.find("Retrieve program unit source"), std::string::npos) << question;
+    EXPECT_NE(question.find("PROCEDURE [ TEXT ( LINE = 2 ) ]"), std::string::npos) << question;
+    const schema::Schema* hr = model->getSchema(sql::Identifier(L"HR"));
+    ASSERT_NE(hr, nullptr);
+    for (const wchar_t* name : {L"BROKEN_A", L"BROKEN_B"}) {
+        const auto found = hr->getProcedures().find(sql::Identifier(name));
+        ASSERT_NE(found, hr->getProcedures().end());
+        EXPECT_EQ(found->second->getSource(), L"PROCEDURE broken IS\n<<< corrupt line >>>\n");
+    }
+}
+
 } // namespace
