@@ -195,4 +195,38 @@ TEST(ProgramUnitSource, replacedSpecificationAndCorruptLinesAreHandled)
     }
 }
 
+void buildManyUnits(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+{
+    Builder builder(file, profile);
+    builder.addTablespace({"SYSTEM", true, Builder::Allocation::System});
+    builder.addRole("CONNECT", {"CREATE SESSION"});
+    builder.addUser({"DICT", "dict", "SYSTEM", "SYSTEM", {"SELECT ANY DICTIONARY", "ALTER SESSION"}, {"CONNECT"}});
+    builder.addUser({"HR", "hr", "SYSTEM", "SYSTEM", {}, {"CONNECT"}});
+    for (int i = 1; i <= 150; ++i)
+        builder.addProgramUnit("HR", "P" + std::to_string(i), Kind::Procedure, {"PROCEDURE p IS BEGIN NULL; END;\n"});
+    builder.commit();
+}
+
+TEST(ProgramUnitSource, reportsProgressEveryTenthOfOneHundredFiftyUnits)
+{
+    capture::test::harness();
+    ora::OraSession session;
+    auto connection = testsupport::connectFixture(capture::test::harness().driver(), "manyunits", &buildManyUnits, 13,
+                                                  L"DICT", L"dict", 13);
+    session.setConnection(connection.release());
+    capture::test::CaptureWithLog run(&session);
+    testsupport::RecordingProgress progress;
+    run.capture.setProgressCallback(&testsupport::RecordingProgress::callback, &progress);
+    run.capture.setSchemas({sql::Identifier(L"HR")});
+    ASSERT_EQ(run.capture.captureSchemas(), 0) << capture::test::narrow(run.log.str());
+    std::vector<std::wstring> texts;
+    for (const auto& call : progress.calls)
+        if (call.text.rfind(L"Source text (", 0) == 0)
+            texts.push_back(call.text);
+    std::vector<std::wstring> expected;
+    for (int i = 10; i <= 150; i += 10)
+        expected.push_back(L"Source text (" + std::to_wstring(i) + L" of 150 objects)");
+    EXPECT_EQ(texts, expected);
+}
+
 } // namespace
