@@ -60,12 +60,16 @@ std::wostringstream scratchFor(const std::wostream& out)
 bool writeDropAndCreate(std::wostream& out, DdlGenerator& generator, bool drop, const DdlStatementWriter& writeDrop,
                         const DdlStatementWriter& writeCreate)
 {
-    // The CREATE is written first, so that a left-out object gets no DROP either.
-    std::wostringstream create = scratchFor(out);
     const unsigned before = generator.getLeftOutCount();
+    if (!drop) {
+        writeCreate(out, generator);
+        return generator.getLeftOutCount() == before;
+    }
+    // With a DROP the CREATE is written first, so that a left-out object gets no DROP either.
+    std::wostringstream create = scratchFor(out);
     writeCreate(create, generator);
     const bool leftOut = generator.getLeftOutCount() != before;
-    if (drop && !leftOut)
+    if (!leftOut)
         writeDrop(out, generator);
     out << create.str();
     return !leftOut;
