@@ -10,34 +10,9 @@
 #include "schema/ViewColumn.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace orvo::schema {
-
-namespace {
-
-// Privilege names order as UTF-16 code units, as a wide-string comparison over UTF-16 would.
-int compareUtf16Units(const wchar_t* lhs, const wchar_t* rhs)
-{
-    for (;; ++lhs, ++rhs) {
-        if (*lhs == *rhs) {
-            if (*lhs == L'\0')
-                return 0;
-            continue;
-        }
-        if (*lhs == L'\0')
-            return -1;
-        if (*rhs == L'\0')
-            return 1;
-        const util::Utf16Units left = util::toUtf16Units(*lhs);
-        const util::Utf16Units right = util::toUtf16Units(*rhs);
-        if (left.unit[0] != right.unit[0])
-            return left.unit[0] < right.unit[0] ? -1 : 1;
-        // Same high surrogate: the low surrogates decide.
-        return left.unit[1] < right.unit[1] ? -1 : 1;
-    }
-}
-
-} // namespace
 
 DdlPrivColl DdlPrivColl::build(const ObjGrants& grants)
 {
@@ -102,7 +77,9 @@ bool DdlPrivColl::less(const Entry& lhs, const Entry& rhs)
         return lhs.second == nullptr;
     if (lhs.second != nullptr && !(*lhs.second == *rhs.second))
         return *lhs.second < *rhs.second;
-    return compareUtf16Units(left.getPrivTypeName(), right.getPrivTypeName()) < 0;
+    // Privilege names order as UTF-16 code units, as a wide-string comparison over UTF-16 would.
+    return util::compareUtf16Units(std::wstring_view(left.getPrivTypeName()),
+                                   std::wstring_view(right.getPrivTypeName())) < 0;
 }
 
 void DdlPrivColl::sort(List& list)
