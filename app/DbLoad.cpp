@@ -1,0 +1,348 @@
+#include "app/DbLoad.h"
+
+#include "app/FileUtils.h"
+#include "app/TApplicationSettings.h"
+#include "app/UiException.h"
+#include "foundation/xml/Parser.h"
+#include "foundation/xml/SAXCancel.h"
+#include "foundation/xml/SAXException.h"
+#include "foundation/xml/SAXParseException.h"
+#include "schema/Database.h"
+#include "snapshot/DocumentElt.h"
+#include "snapshot/SnapshotEltTable.h"
+
+#include <QString>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <typeinfo>
+#include <unistd.h>
+
+namespace orvo {
+
+namespace {
+
+constexpr unsigned kMemoryParseShare = 70;
+constexpr unsigned kDiskParseShare = 60;
+constexpr int kHelpUnknown = 500;
+constexpr int kHelpStdException = 501;
+constexpr int kHelpUiException = 502;
+constexpr int kHelpValidation = 28440;
+/// No entry is unpacked beyond this, whatever its header says.
+constexpr std::uint64_t kMaxEntrySize = std::uint64_t{4} << 30;
+constexpr std::size_t kUnzipBlock = 32768;
+/// The extracted copy's name; the entry's own name is never used as a path.
+constexpr const wchar_t* kExtractedName = L"snapshot.xml";
+
+std::wstring fromUtf8(const char* text)
+{
+    return QString::fromUtf8(text != nullptr ? text : "").toStdWString();
+}
+
+std::wstring systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error)).toStdWString();
+}
+
+bool isArchive(const std::wstring& path)
+{
+    const std::size_t slash = path.find_last_of(L'/');
+    const std::size_t dot = path.find_last_of(L'.');
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
+        return false;
+    return QString::fromStdWString(path.substr(dot)).toUpper() == QStringLiteral(".ZIP");
+}
+
+/// The last part of a name, after the last "/" or "\".
+std::wstring lastPart(const std::wstring& name)
+{
+    const std::size_t separator = name.find_last_of(L"/\\");
+    return separator == std::wstring::npos ? name : name.substr(separator + 1);
+}
+
+std::wstring damaged(const std::wstring& path, const std::wstring& reason)
+{
+    return L"Zip archive \"" + path + L"\" is damaged: " + reason;
+}
+
+// Closes an archive or an entry however the reading ends.
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const noexcept { zip_discard(archive); }
+};
+struct EntryCloser {
+    void operator()(zip_file_t* entry) const noexcept { zip_fclose(entry); }
+};
+
+std::unique_ptr<zip_file_t, EntryCloser> openEntry(zip_t* archive, std::uint64_t index, const std::wstring& path)
+{
+    zip_file_t* entry = zip_fopen_index(archive, index, 0);
+    if (entry == nullptr)
+        throw UiException(damaged(path, fromUtf8(zip_strerror(archive))), kHelpValidation);
+    return std::unique_ptr<zip_file_t, EntryCloser>(entry);
+}
+
+/// Reads the next block of an entry, never past its stated size; a stream longer than that is damage.
+std::size_t readEntryBlock(zip_file_t* entry, char* buffer, std::uint64_t left, const std::wstring& path)
+{
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kUnzipBlock));
+    if (want == 0) {
+        char probe = 0;
+        const zip_int64_t extra = zip_fread(entry, &probe, 1);
+        if (extra < 0)
+            throw UiException(damaged(path, fromUtf8(zip_file_strerror(entry))), kHelpValidation);
+        if (extra > 0)
+            throw UiException(damaged(path, L"its entry is longer than its header states."), kHelpValidation);
+        return 0;
+    }
+    const zip_int64_t got = zip_fread(entry, buffer, want);
+    if (got < 0)
+        throw UiException(damaged(path, fromUtf8(zip_file_strerror(entry))), kHelpValidation);
+    if (got == 0)
+        throw UiException(damaged(path, L"its entry is shorter than its header states."), kHelpValidation);
+    return static_cast<std::size_t>(got);
+}
+
+} // namespace
+
+DbLoad::DbLoad(std::wstring path, const TApplicationSettings& settings) : settings_(settings), path_(std::move(path)) {}
+
+DbLoad::~DbLoad()
+{
+    wait();
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::unique_ptr<schema::Database> DbLoad::ReleaseDatabase()
+{
+    return std::move(database_);
+}
+
+int DbLoad::ShowError(const std::wstring& text, int helpContext)
+{
+    MessageBox(text, MessageType::Error, mbOK | mbHelp, helpContext);
+    return 2;
+}
+
+int DbLoad::Run()
+{
+    displayName_ = L"\"" + path_ + L"\"";
+    try {
+        if (isArchive(path_)) {
+            if (const int failed = OpenArchive(); failed != 0)
+                return failed;
+        } else {
+            documentName_ = lastPart(path_);
+            SetProgress(0, documentName_);
+            OpenFile(path_);
+        }
+        Parse();
+        return 0;
+    } catch (int) {
+        return 2;
+    } catch (const XmlSaxParser::SAXCancel&) {
+        return 2;
+    } catch (const XmlSaxParser::SAXParseException& error) {
+        const int help = error.getCode() == 2 && error.getSubCode() == 1   ? 806
+                         : error.getCode() == 2 && error.getSubCode() != 0 ? 807
+                                                                           : 804;
+        return ShowError(L"Error processing XML: " + error.getMessage() + L"\n[ detected reading " + displayName_ +
+                             L", line " + std::to_wstring(static_cast<unsigned>(error.getLineNumber())) + L", column " +
+                             std::to_wstring(static_cast<unsigned>(error.getColumnNumber())) + L" ]",
+                         help);
+    } catch (const XmlSaxParser::SAXException& error) {
+        const int help = error.getCode() == 1 ? 802 : error.getCode() == 7 ? 803 : error.getCode() == 2 ? 805 : 801;
+        return ShowError(
+            L"Error processing XML: " + error.getMessage() + L"\n[ detected reading " + displayName_ + L" ]", help);
+    } catch (const std::bad_cast&) {
+        return ShowError(L"Error processing XML: BAD CAST exception raised\n[ detected reading " + displayName_ + L" ]",
+                         kHelpStdException);
+    } catch (const UiException& error) {
+        const int help = error.helpContext() > 0   ? error.helpContext()
+                         : error.helpContext() < 0 ? kHelpValidation
+                                                   : kHelpUiException;
+        return ShowError(L"Error processing XML: " + error.message() + L"\n[ detected reading " + displayName_ + L" ]",
+                         help);
+    } catch (const std::exception& error) {
+        return ShowError(L"Error processing XML: " + fromUtf8(error.what()) + L"\n[ detected reading " + displayName_ +
+                             L" ]",
+                         kHelpStdException);
+    } catch (...) {
+        return ShowError(L"Unknown exception raised while processing XML file " + displayName_, kHelpUnknown);
+    }
+}
+
+int DbLoad::OpenArchive()
+{
+    int error = 0;
+    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(toLocalPath(path_).c_str(), ZIP_RDONLY, &error));
+    if (!archive) {
+        zip_error_t detail;
+        zip_error_init_with_code(&detail, error);
+        const std::wstring reason = fromUtf8(zip_error_strerror(&detail));
+        zip_error_fini(&detail);
+        throw UiException(L"Cannot open file \"" + path_ + L"\". " + reason);
+    }
+    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    if (entries != 1) {
+        MessageBox(L"Zip archive \"" + path_ + (entries < 1 ? L"\" is empty." : L"\" contains more than one file."),
+                   MessageType::Error, mbOK, kHelpValidation);
+        return 2;
+    }
+    zip_stat_t entry;
+    zip_stat_init(&entry);
+    if (zip_stat_index(archive.get(), 0, 0, &entry) != 0 || (entry.valid & ZIP_STAT_SIZE) == 0 ||
+        (entry.valid & ZIP_STAT_NAME) == 0)
+        throw UiException(damaged(path_, fromUtf8(zip_strerror(archive.get()))), kHelpValidation);
+    const std::wstring entryName = fromUtf8(entry.name);
+    documentName_ = lastPart(entryName);
+    displayName_ = L"\"" + entryName + L"\" in \"" + path_ + L"\"";
+    SetProgress(0, L"Unzipping ...");
+    if (entry.size > kMaxEntrySize)
+        throw UiException(damaged(path_, L"its entry is larger than 4 GiB."), kHelpValidation);
+
+    const std::int64_t inMemoryLimit = settings_.getUnzipToMemMaxSize();
+    if (inMemoryLimit >= 0 && entry.size <= static_cast<std::uint64_t>(inMemoryLimit)) {
+        parseShare_ = kMemoryParseShare;
+        ReadEntryToMemory(archive.get(), 0, entry.size);
+    } else {
+        // Never the current folder: without a temporary folder there is no extraction.
+        std::wstring tempFolder;
+        const bool haveFolder = GetTempFolder(tempFolder, false);
+        if (!haveFolder || !extractFolder_.create(tempFolder + L"orvo-")) {
+            MessageBox(L"Unable to create temporary subfolder in \"" + tempFolder + L"\".", MessageType::Error, mbOK,
+                       kHelpValidation);
+            return 2;
+        }
+        parseShare_ = kDiskParseShare;
+        const std::wstring file = extractFolder_.file(kExtractedName);
+        ExtractEntry(archive.get(), 0, entry.size, file);
+        OpenFile(file);
+    }
+    SetProgress(100 - parseShare_, documentName_);
+    return 0;
+}
+
+void DbLoad::ReadEntryToMemory(zip_t* archive, std::uint64_t index, std::uint64_t size)
+{
+    const auto entry = openEntry(archive, index, path_);
+    memory_.assign(static_cast<std::size_t>(size), '\0');
+    std::uint64_t done = 0;
+    for (;;) {
+        const std::size_t got = readEntryBlock(entry.get(), memory_.data() + done, size - done, path_);
+        if (got == 0)
+            break;
+        done += got;
+        SetProgress(static_cast<unsigned>((100 - parseShare_) * done / size));
+    }
+    inputSize_ = size;
+    inputPosition_ = 0;
+}
+
+void DbLoad::ExtractEntry(zip_t* archive, std::uint64_t index, std::uint64_t size, const std::wstring& file)
+{
+    const auto entry = openEntry(archive, index, path_);
+    const int out = ::open(toLocalPath(file).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (out < 0)
+        throw UiException(L"Cannot create file \"" + file + L"\". " + systemError(errno));
+    std::vector<char> block(kUnzipBlock);
+    std::uint64_t done = 0;
+    try {
+        for (;;) {
+            const std::size_t got = readEntryBlock(entry.get(), block.data(), size - done, path_);
+            if (got == 0)
+                break;
+            for (std::size_t written = 0; written < got;) {
+                const ssize_t part = ::write(out, block.data() + written, got - written);
+                if (part < 0 && errno == EINTR)
+                    continue;
+                if (part < 0)
+                    throw UiException(L"Cannot write file \"" + file + L"\". " + systemError(errno));
+                written += static_cast<std::size_t>(part);
+            }
+            done += got;
+            SetProgress(static_cast<unsigned>((100 - parseShare_) * done / size));
+        }
+    } catch (...) {
+        ::close(out);
+        throw;
+    }
+    if (::close(out) != 0)
+        throw UiException(L"Cannot write file \"" + file + L"\". " + systemError(errno));
+}
+
+void DbLoad::OpenFile(const std::wstring& file)
+{
+    // Without blocking, so that a FIFO named by mistake is refused rather than waited on.
+    const int fd = ::open(toLocalPath(file).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throw UiException(L"Cannot open file \"" + file + L"\". " + systemError(errno));
+    struct stat info {};
+    int error = 0;
+    if (::fstat(fd, &info) != 0)
+        error = errno;
+    else if (S_ISDIR(info.st_mode))
+        error = EISDIR;
+    else if (!S_ISREG(info.st_mode))
+        error = EINVAL;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        error = errno;
+    if (error != 0) {
+        ::close(fd);
+        throw UiException(L"Cannot open file \"" + file + L"\". " + systemError(error));
+    }
+    fd_ = fd;
+    inputSize_ = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    inputPosition_ = 0;
+}
+
+void DbLoad::Parse()
+{
+    XmlSaxParser::Parser parser(schema::getSnapshotEltTable());
+    parser.parse(&DbLoad::ReadStream, this);
+    SetProgress(100);
+    auto* document = dynamic_cast<schema::DocumentElt*>(parser.getDocumentEltHandler());
+    if (document == nullptr)
+        throw std::bad_cast();
+    database_ = document->releaseDatabase();
+}
+
+bool DbLoad::ReadStream(void* worker, char* buffer, unsigned* count)
+{
+    auto* self = static_cast<DbLoad*>(worker);
+    if (self == nullptr)
+        return false;
+    const unsigned share = self->parseShare_;
+    const std::uint64_t size = self->inputSize_;
+    // A file that grows while it is read still reports at most 100.
+    const std::uint64_t position = std::min(self->inputPosition_, size);
+    const auto percent = static_cast<unsigned>(size == 0 ? 100 - share : position * share / size + (100 - share));
+    unsigned filled = 0;
+    if (self->fd_ >= 0) {
+        // The parser takes a short block as the last one, so a block is filled up to the end of the file.
+        while (filled < *count) {
+            const ssize_t got = ::read(self->fd_, buffer + filled, *count - filled);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            filled += static_cast<unsigned>(got);
+        }
+    } else {
+        const std::uint64_t left = self->memory_.size() - self->inputPosition_;
+        filled = static_cast<unsigned>(std::min<std::uint64_t>(left, *count));
+        if (filled > 0)
+            std::memcpy(buffer, self->memory_.data() + self->inputPosition_, filled);
+    }
+    self->inputPosition_ += filled;
+    *count = filled;
+    return self->SetProgress(percent);
+}
+
+} // namespace orvo

@@ -1,0 +1,69 @@
+// Reads a snapshot file, plain XML or a zip archive of one document, into a new model under the progress dialog.
+#pragma once
+
+#include "app/PrivateTempFolder.h"
+#include "app/ProgressThread.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct zip zip_t;
+
+namespace orvo::schema {
+class Database;
+}
+
+namespace orvo {
+
+class TApplicationSettings;
+
+class DbLoad : public ProgressThread {
+    Q_OBJECT
+public:
+    /// The settings are read during the run and must outlive the worker.
+    DbLoad(std::wstring path, const TApplicationSettings& settings);
+    /// Removes the extracted copy of an archive entry and its folder.
+    ~DbLoad() override;
+
+    /// The model read (null when none: the run failed or was cancelled); the caller owns it.
+    std::unique_ptr<schema::Database> ReleaseDatabase();
+    const std::wstring& GetPath() const { return path_; }
+    /// The document's name without folders: the entry's for an archive, the file's otherwise. Shown only.
+    const std::wstring& GetDocumentName() const { return documentName_; }
+    /// How messages name the source.
+    const std::wstring& GetDisplayName() const { return displayName_; }
+
+protected:
+    int Run() override;
+
+private:
+    /// The parser's read callback; the worker is the context.
+    static bool ReadStream(void* worker, char* buffer, unsigned* count);
+
+    int OpenArchive();
+    void ReadEntryToMemory(zip_t* archive, std::uint64_t index, std::uint64_t size);
+    void ExtractEntry(zip_t* archive, std::uint64_t index, std::uint64_t size, const std::wstring& file);
+    void OpenFile(const std::wstring& file);
+    void Parse();
+    int ShowError(const std::wstring& text, int helpContext);
+
+    const TApplicationSettings& settings_;
+    std::wstring path_;
+    std::wstring displayName_;
+    std::wstring documentName_;
+    /// The private folder of an entry extracted to disk.
+    PrivateTempFolder extractFolder_;
+    /// The plain file or the extracted copy; -1 when the entry is read into memory.
+    int fd_ = -1;
+    /// An entry read into memory.
+    std::vector<char> memory_;
+    std::uint64_t inputSize_ = 0;
+    std::uint64_t inputPosition_ = 0;
+    std::unique_ptr<schema::Database> database_;
+    /// The share of the progress range that the parse covers.
+    unsigned parseShare_ = 100;
+};
+
+} // namespace orvo
