@@ -1,0 +1,214 @@
+#include "app/DbSave.h"
+
+#include "app/FileUtils.h"
+#include "app/TApplicationSettings.h"
+#include "app/UiException.h"
+#include "foundation/transcode/IOError.h"
+#include "snapshot/SnapshotWriter.h"
+#include "snapshot/XmlSerialize.h"
+
+#include <QString>
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <ios>
+#include <sys/stat.h>
+
+namespace orvo {
+
+namespace {
+
+constexpr unsigned kArchiveWriteShare = 40;
+constexpr int kHelpUnknown = 500;
+constexpr int kHelpStdException = 501;
+constexpr int kHelpUiException = 502;
+constexpr int kHelpStream = 521;
+constexpr int kHelpValidation = 28440;
+/// The XML's name in its private folder; the document name is the archive entry's name only.
+constexpr const wchar_t* kXmlName = L"snapshot.xml";
+constexpr const wchar_t* kArchiveName = L"snapshot.zip";
+
+std::wstring fromUtf8(const char* text)
+{
+    return QString::fromUtf8(text != nullptr ? text : "").toStdWString();
+}
+
+std::wstring systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error)).toStdWString();
+}
+
+std::size_t extensionStart(const std::wstring& path)
+{
+    const std::size_t slash = path.find_last_of(L'/');
+    const std::size_t dot = path.find_last_of(L'.');
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
+        return std::wstring::npos;
+    return dot;
+}
+
+bool isArchive(const std::wstring& path)
+{
+    const std::size_t dot = extensionStart(path);
+    return dot != std::wstring::npos && QString::fromStdWString(path.substr(dot)).toUpper() == QStringLiteral(".ZIP");
+}
+
+std::wstring fileNamePart(const std::wstring& path)
+{
+    const std::size_t slash = path.find_last_of(L'/');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring zipError(zip_t* archive)
+{
+    return fromUtf8(zip_strerror(archive));
+}
+
+} // namespace
+
+DbSave::DbSave(std::wstring path, const schema::Database& database, std::uint32_t contentMask,
+               const TApplicationSettings& settings)
+    : database_(database), contentMask_(contentMask), settings_(settings), path_(std::move(path))
+{
+}
+
+DbSave::~DbSave()
+{
+    wait();
+}
+
+void DbSave::SetSchemaFilter(const sql::IdentifierSet* filter)
+{
+    filter_ = filter != nullptr ? std::make_unique<sql::IdentifierSet>(*filter) : nullptr;
+}
+
+int DbSave::ShowError(const std::wstring& text, int helpContext)
+{
+    MessageBox(text, MessageType::Error, mbOK | mbHelp, helpContext);
+    return 2;
+}
+
+int DbSave::Run()
+{
+    try {
+        if (isArchive(path_))
+            return WriteArchive();
+        SetProgress(0, fileNamePart(path_));
+        WriteXml(path_);
+        return 0;
+    } catch (int) {
+        return 2;
+    } catch (const std::ios_base::failure&) {
+        return ShowError(L"Error creating XML file \"" + path_ + L"\".", kHelpStream);
+    } catch (const UiException& error) {
+        return ShowError(L"Error creating XML file \"" + path_ + L"\":\n" + error.message(), kHelpUiException);
+    } catch (const std::exception& error) {
+        return ShowError(L"Error creating XML file \"" + path_ + L"\":\n" + fromUtf8(error.what()), kHelpStdException);
+    } catch (...) {
+        return ShowError(L"Unknown exception raised while creating XML file \"" + path_ + L"\"", kHelpUnknown);
+    }
+}
+
+int DbSave::WriteArchive()
+{
+    writeShare_ = kArchiveWriteShare;
+    const std::wstring fileName = fileNamePart(path_);
+    const std::size_t dot = extensionStart(fileName);
+    const std::wstring documentName =
+        (dot == std::wstring::npos ? fileName : fileName.substr(0, dot)) + L"." + settings_.getSNPFileExt();
+    // Never the current folder: without a temporary folder there is no archive.
+    std::wstring tempFolder;
+    const bool haveFolder = GetTempFolder(tempFolder, false);
+    if (!haveFolder || !xmlFolder_.create(tempFolder + L"orvo-")) {
+        MessageBox(L"Unable to create temporary subfolder in \"" + tempFolder + L"\".", MessageType::Error, mbOK,
+                   kHelpValidation);
+        return 2;
+    }
+    SetProgress(0, L"Serializing as XML ...");
+    const std::wstring xmlFile = xmlFolder_.file(kXmlName);
+    WriteXml(xmlFile);
+    SetProgress(writeShare_, L"Zipping ...");
+    Zip(xmlFile, documentName);
+    xmlFolder_.remove();
+    return 0;
+}
+
+void DbSave::WriteXml(const std::wstring& file)
+{
+    schema::SnapshotSaveSettings save;
+    // The comment names the file the user chose, also when the XML goes into an archive.
+    save.comment = path_;
+    save.options = contentMask_;
+    save.byteOrderMark = settings_.getAddBOMtoSnapshots();
+    save.crLf = settings_.getNLTranslationForSnapshots();
+    schema::SnapshotWriter writer;
+    writer.setProgressCallback(&DbSave::SerializeProgress, this);
+    writer.write(file, database_, filter_.get(), save);
+}
+
+void DbSave::Zip(const std::wstring& xmlFile, const std::wstring& documentName)
+{
+    // The new archive is built in a private folder beside the target, so that it is on the same file system and
+    // readable by nobody else until it is complete; then it is renamed over the target.
+    if (!archiveFolder_.create(path_ + L"."))
+        throw transcode::IOError(L"Unable to create a temporary folder beside \"" + path_ + L"\": " +
+                                 systemError(errno));
+    const std::wstring archivePath = archiveFolder_.file(kArchiveName);
+    int error = 0;
+    zip_t* archive = zip_open(toLocalPath(archivePath).c_str(), ZIP_CREATE | ZIP_EXCL, &error);
+    if (archive == nullptr) {
+        zip_error_t detail;
+        zip_error_init_with_code(&detail, error);
+        const std::wstring reason = fromUtf8(zip_error_strerror(&detail));
+        zip_error_fini(&detail);
+        throw transcode::IOError(reason);
+    }
+    zip_source_t* source = zip_source_file(archive, toLocalPath(xmlFile).c_str(), 0, -1);
+    if (source == nullptr) {
+        const std::wstring reason = zipError(archive);
+        zip_discard(archive);
+        throw transcode::IOError(reason);
+    }
+    const std::string entryName = QString::fromStdWString(documentName).toStdString();
+    if (zip_file_add(archive, entryName.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        const std::wstring reason = zipError(archive);
+        zip_source_free(source);
+        zip_discard(archive);
+        throw transcode::IOError(reason);
+    }
+    zip_register_progress_callback_with_state(archive, 0.01, &DbSave::ZipProgress, nullptr, this);
+    if (zip_close(archive) != 0) {
+        const std::wstring reason = zipError(archive);
+        zip_discard(archive);
+        throw transcode::IOError(reason);
+    }
+    const std::string made = toLocalPath(archivePath);
+    const bool ownerOnly = (contentMask_ & schema::XmlSerialize::kLinkPasswords) != 0;
+    if ((ownerOnly && ::chmod(made.c_str(), S_IRUSR | S_IWUSR) != 0) ||
+        std::rename(made.c_str(), toLocalPath(path_).c_str()) != 0)
+        throw transcode::IOError(L"Unable to replace \"" + path_ + L"\": " + systemError(errno));
+    archiveFolder_.remove();
+}
+
+int DbSave::SerializeProgress(void* worker, unsigned percent)
+{
+    auto* self = static_cast<DbSave*>(worker);
+    if (self == nullptr)
+        return 0;
+    return self->SetProgress(self->writeShare_ * percent / 100) ? 1 : 0;
+}
+
+void DbSave::ZipProgress(zip_t*, double progress, void* worker)
+{
+    auto* self = static_cast<DbSave*>(worker);
+    if (self == nullptr || progress < 0)
+        return;
+    const double share = 100 - self->writeShare_;
+    self->SetProgress(self->writeShare_ + static_cast<unsigned>(share * (progress > 1 ? 1 : progress)));
+}
+
+} // namespace orvo
