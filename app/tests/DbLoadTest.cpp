@@ -316,4 +316,23 @@ TEST_F(DbLoadTest, cancelWhileParsingEndsWithoutMessageOrModel)
     EXPECT_LT(record.reports.back().percent, 100);
 }
 
+TEST_F(DbLoadTest, anEntryToExtractWithoutATemporaryFolderIsRefusedAndNothingIsWrittenElsewhere)
+{
+    useIni("[Zip]\nUnzipToMemMaxSize=0\n");
+    const auto path = file("x.zip");
+    writeZip(path, {{"x.snp", sampleBytes()}});
+    const auto missing = tempFolder() / "missing";
+    ::setenv("TMPDIR", missing.c_str(), 1);
+    messages.expect(orvo::mbOK);
+    ProgressRecord record;
+    Loaded loaded;
+    EXPECT_EQ(load(path, record, loaded), orvo::prFailed);
+    ASSERT_EQ(messages.shown().size(), 1U);
+    EXPECT_EQ(messages.shown()[0].text, L"Unable to create temporary subfolder in \"" + wide(missing) + L"/\".");
+    EXPECT_EQ(messages.shown()[0].buttons, unsigned{orvo::mbOK});
+    EXPECT_EQ(messages.shown()[0].helpContext, 28440);
+    EXPECT_EQ(loaded.database, nullptr);
+    EXPECT_EQ(listTree(root()), (std::vector<std::string>{"tmp", "work", "work/x.zip"}));
+}
+
 } // namespace

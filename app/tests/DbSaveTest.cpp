@@ -316,4 +316,21 @@ TEST_F(DbSaveTest, theSchemaFilterIsACopyTakenWhenItIsSet)
     EXPECT_EQ(count(bytes, "<schema name=\"APP\""), 0U);
 }
 
+TEST_F(DbSaveTest, anArchiveWithoutATemporaryFolderIsRefusedAndThePreviousOneStays)
+{
+    const auto path = file("x.zip");
+    writeZip(path, {{"other.txt", "other"}});
+    const std::string previous = readFile(path);
+    const auto missing = tempFolder() / "missing";
+    ::setenv("TMPDIR", missing.c_str(), 1);
+    messages.expect(orvo::mbOK);
+    EXPECT_EQ(save(path), orvo::prFailed);
+    ASSERT_EQ(messages.shown().size(), 1U);
+    EXPECT_EQ(messages.shown()[0].text, L"Unable to create temporary subfolder in \"" + wide(missing) + L"/\".");
+    EXPECT_EQ(messages.shown()[0].buttons, unsigned{orvo::mbOK});
+    EXPECT_EQ(messages.shown()[0].helpContext, 28440);
+    EXPECT_EQ(readFile(path), previous);
+    expectNoTemporaryFiles("x.zip");
+}
+
 } // namespace
