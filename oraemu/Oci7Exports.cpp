@@ -13,9 +13,11 @@
 #pragma GCC visibility pop
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <regex>
 #include <string>
+#include <thread>
 
 using namespace oraemu;
 
@@ -119,6 +121,8 @@ sword orlon(Lda_Def* lda, ub1* /*hda*/, text* uid, sword uidl, text* pswd, sword
     if (lda == nullptr)
         return ora::kInvalidLogon;
     std::memset(lda, 0, sizeof(Lda_Def));
+    if (const int delay = TestHooks::instance().logonDelay(); delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     try {
         if (auto previous = Registry::instance().removeSession(lda))
             previous->close();
@@ -316,6 +320,11 @@ void oraemuSetHome(const char* folder)
 long long oraemuCallCount(const char* name)
 {
     return name != nullptr ? TestHooks::instance().callCount(name) : -1;
+}
+
+void oraemuSetLogonDelay(int milliseconds)
+{
+    TestHooks::instance().setLogonDelay(milliseconds);
 }
 
 void oraemuResetCounters(void)

@@ -29,6 +29,8 @@ int oraemuRecordedCount(void);
 /// "NAME=value" lines, NULL as <null>) NUL-terminated into at most capacity bytes; returns its full
 /// length, or -1 for an index or part that is none.
 int oraemuRecordedText(int index, int part, char* buffer, int capacity);
+/// Holds every logon that many milliseconds before it checks the login (0, the default: no delay).
+void oraemuSetLogonDelay(int milliseconds);
 
 typedef void (*OraemuSetHomeFn)(const char*);
 typedef long long (*OraemuCallCountFn)(const char*);
@@ -39,6 +41,7 @@ typedef void (*OraemuClearInjectedErrorsFn)(void);
 typedef void (*OraemuRecordStatementsFn)(int);
 typedef int (*OraemuRecordedCountFn)(void);
 typedef int (*OraemuRecordedTextFn)(int, int, char*, int);
+typedef void (*OraemuSetLogonDelayFn)(int);
 
 #ifdef __cplusplus
 }

@@ -74,6 +74,9 @@ public:
     /// The error injected for this text and phase; for fetches, rows is the count already delivered.
     std::optional<OraError> injected(std::string_view sql, InjectionPhase phase, std::uint32_t rows) const;
 
+    void setLogonDelay(int milliseconds) noexcept { logonDelay_.store(milliseconds > 0 ? milliseconds : 0); }
+    int logonDelay() const noexcept { return logonDelay_.load(); }
+
 private:
     struct Injection {
         std::regex pattern;
@@ -87,6 +90,7 @@ private:
     std::vector<std::int32_t> longOffsets_;
     std::vector<Injection> injections_;
     std::atomic<bool> recording_{false};
+    std::atomic<int> logonDelay_{0};
     std::vector<RecordedStatement> recorded_;
 };
 
