@@ -2,9 +2,12 @@
 
 #include "app/Clock.h"
 #include "app/CommonResources.h"
+#include "app/Environment.h"
 #include "app/FileDialogService.h"
+#include "app/FileSystem.h"
 #include "app/HelpService.h"
 #include "app/MessageService.h"
+#include "app/RegistryLookup.h"
 #include "app/ShellService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TConnectForm.h"

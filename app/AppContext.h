@@ -14,6 +14,9 @@ class QLockFile;
 namespace orvo {
 
 class Clock;
+class Environment;
+class FileSystem;
+class RegistryLookup;
 class CommonResources;
 class FileDialogService;
 class HelpService;
@@ -49,6 +52,10 @@ public:
     std::unique_ptr<ShellService> shell;
     std::unique_ptr<FileDialogService> fileDialogs;
     std::unique_ptr<Clock> clock;
+    /// What the Oracle Net client check looks at; null: the system's.
+    std::unique_ptr<Environment> environment;
+    std::unique_ptr<FileSystem> fileSystem;
+    std::unique_ptr<RegistryLookup> registry;
 
     std::unique_ptr<CommonResources> commonResources;
     /// What the main window's pages are made of; main hands in the placeholders.

@@ -4,10 +4,15 @@
 #include "app/CommonResources.h"
 #include "app/ConnectString.h"
 #include "app/ConnectThread.h"
+#include "app/Environment.h"
+#include "app/FileSystem.h"
 #include "app/HelpService.h"
 #include "app/MessageService.h"
+#include "app/NetClientCheck.h"
+#include "app/RegistryLookup.h"
 #include "app/TApplicationSettings.h"
 #include "app/TDatabaseSessions.h"
+#include "app/TLogWindow.h"
 #include "app/TLoginHistory.h"
 #include "app/TLoginRecord.h"
 #include "app/UiText.h"
@@ -22,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -167,6 +173,24 @@ TConnectForm::~TConnectForm()
     }
 }
 
+void TConnectForm::VerifyNetClient(std::wostream* log)
+{
+    const std::unique_ptr<Environment> systemEnvironment = context_.environment ? nullptr : Environment::system();
+    const std::unique_ptr<FileSystem> systemFiles = context_.fileSystem ? nullptr : FileSystem::system();
+    const std::unique_ptr<RegistryLookup> systemRegistry = context_.registry ? nullptr : RegistryLookup::system();
+    NetClientCheck::Options options;
+    options.programFolder = context_.programFolder;
+    if (context_.settings) {
+        options.registryKey = context_.settings->getOracleRegistryKey();
+        options.suppressWarnings = context_.settings->getSuppressOraConfigWarnings();
+        options.doTnsNamesLookup = context_.settings->getDoTNSNamesLookup();
+    }
+    NetClientCheck check(context_.environment ? *context_.environment : *systemEnvironment,
+                         context_.fileSystem ? *context_.fileSystem : *systemFiles,
+                         context_.registry ? *context_.registry : *systemRegistry, *context_.messages, options);
+    check.VerifyNetClient(log, cbDSN);
+}
+
 int TConnectForm::showMessage(int type, const std::wstring& text, unsigned buttons)
 {
     return context_.messages->show(static_cast<MessageType>(type), text, buttons, kHelpConnect);
@@ -181,7 +205,20 @@ void TConnectForm::showEvent(QShowEvent* event)
 
 void TConnectForm::FormShow()
 {
-    clientCheckDone_ = true;
+    if (!clientCheckDone_) {
+        std::wostream* log = nullptr;
+        if (context_.settings && context_.settings->getShowVerifyOfOraConfig()) {
+            TLogWindow& window = ensureLogWindow(context_);
+            window.memLog->clear();
+            window.show();
+            log = &window.OutStream;
+            *log << L"\nVerifying the installation of the Oracle Net client:\n\n";
+        }
+        VerifyNetClient(log);
+        clientCheckDone_ = true;
+        if (log != nullptr)
+            log->flush();
+    }
     LoadHistory();
     if (collapsedHeight_ == 0) {
         collapsedHeight_ = height() - pnlHistory->height();

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
     bool IsHistoryVisible() const;
     void SetHistoryVisible(bool show);
     void LoadHistory();
+    /// The Oracle Net client check over the context's environment, files and registry; fills cbDSN.
+    void VerifyNetClient(std::wostream* log);
     /// True while an attempt belongs to the dialog.
     bool IsConnecting() const { return thread_ != nullptr; }
     /// Attempts not yet ended, the current one included.

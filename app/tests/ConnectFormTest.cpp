@@ -3,25 +3,71 @@
 
 #include "app/ConnectThread.h"
 #include "app/TConnectForm.h"
+#include "app/TLogWindow.h"
 #include "app/TLoginHistory.h"
 #include "app/TLoginRecord.h"
+#include "oraemu/TestHookApi.h"
 #include "testsupport/Screenshot.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
 using orvo::MessageType;
 using orvo::TConnectForm;
 using orvo::test::MainWindowFixture;
+
+/// A test function of the emulator beside the program, the library the driver loads.
+template <typename Fn> Fn emulatorFunction(const char* name)
+{
+    static void* const handle = [] {
+        const auto library = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "liboraemu.so";
+        return dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }();
+    return handle ? reinterpret_cast<Fn>(dlsym(handle, name)) : nullptr;
+}
+
+/// Holds every logon for a while, for as long as the object lives.
+class SlowLogons {
+public:
+    explicit SlowLogons(int milliseconds)
+    {
+        setDelay_ = emulatorFunction<OraemuSetLogonDelayFn>("oraemuSetLogonDelay");
+        if (setDelay_)
+            setDelay_(milliseconds);
+    }
+    ~SlowLogons()
+    {
+        if (setDelay_)
+            setDelay_(0);
+    }
+    bool ok() const { return setDelay_ != nullptr; }
+
+private:
+    OraemuSetLogonDelayFn setDelay_ = nullptr;
+};
+
+/// Logons minus logoffs in the emulator: the sessions the driver still holds.
+long long openEmulatorSessions()
+{
+    const auto count = emulatorFunction<OraemuCallCountFn>("oraemuCallCount");
+    return count ? count("orlon") - count("ologof") : -1;
+}
 
 class ConnectForm : public MainWindowFixture {
 protected:
@@ -132,28 +178,103 @@ TEST_F(ConnectForm, wrongPasswordShowsTheErrorAndASecondAttemptSucceeds)
     EXPECT_EQ(currentLabel(), L"DEMO");
 }
 
-TEST_F(ConnectForm, cancelWhileConnectingDropsTheResult)
+TEST_F(ConnectForm, cancelDuringASlowLogonDropsTheResultAndClosesTheConnection)
 {
+    SlowLogons slow(800);
+    ASSERT_TRUE(slow.ok());
     TConnectForm& form = open();
     connectWith(form, QStringLiteral("DEMO/demo"), QString(), QString());
+    QTest::qWait(100);
+    ASSERT_TRUE(form.IsConnecting());
     QTest::mouseClick(form.btnCancel, Qt::LeftButton);
     EXPECT_FALSE(form.IsConnecting());
     EXPECT_TRUE(form.btnOk->isEnabled());
     EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.RunningThreadCount(), 1);
     ASSERT_TRUE(waitIdle(form));
+    QApplication::processEvents();
     EXPECT_EQ(context.databaseSessions->GetSessionCount(), 0);
+    EXPECT_EQ(openEmulatorSessions(), 0);
     EXPECT_TRUE(form.isVisible());
     form.close();
 }
 
-TEST_F(ConnectForm, closingThroughTheTitleBarWhileConnectingStillAddsTheSession)
+TEST_F(ConnectForm, closingThroughTheTitleBarDuringASlowLogonStillAddsTheSession)
 {
+    SlowLogons slow(500);
+    ASSERT_TRUE(slow.ok());
     TConnectForm& form = open();
     connectWith(form, QStringLiteral("DEMO/demo"), QString(), QString());
+    QTest::qWait(100);
+    ASSERT_TRUE(form.IsConnecting());
     form.close();
     EXPECT_FALSE(form.isVisible());
     ASSERT_TRUE(waitIdle(form));
     EXPECT_EQ(currentLabel(), L"DEMO");
+}
+
+TEST_F(ConnectForm, twoDialogsConnectingAtOnceBeforeTheDriverExistsBothSucceed)
+{
+    SlowLogons slow(300);
+    ASSERT_TRUE(slow.ok());
+    TConnectForm& first = open();
+    TConnectForm second(context, window);
+    second.show();
+    QApplication::processEvents();
+    connectWith(first, QStringLiteral("DEMO/demo"), QString(), QString());
+    connectWith(second, QStringLiteral("DEMO/demo"), QString(), QString());
+    ASSERT_TRUE(waitIdle(first));
+    ASSERT_TRUE(waitIdle(second));
+    EXPECT_EQ(first.result(), QDialog::Accepted);
+    EXPECT_EQ(second.result(), QDialog::Accepted);
+    EXPECT_EQ(context.databaseSessions->GetSessionCount(), 2);
+    EXPECT_TRUE(messages->shown().empty());
+}
+
+TEST_F(ConnectForm, showVerifyOfOraConfigWritesTheCheckToTheMessageWindow)
+{
+    QTemporaryDir admin;
+    ASSERT_TRUE(admin.isValid());
+    const std::wstring folder = admin.path().toStdWString();
+    std::ofstream(std::filesystem::path(admin.path().toStdString()) / "tnsnames.ora")
+        << "ZED =\n  (DESCRIPTION=)\nALPHA.WORLD=(DESCRIPTION=)\n";
+    context.settings->setShowVerifyOfOraConfig(true);
+    environment->variables[L"TNS_ADMIN"] = folder;
+    files->folders.insert(folder);
+    files->files[folder + L"/tnsnames.ora"];
+
+    TConnectForm& form = open();
+    ASSERT_NE(context.logWindow, nullptr);
+    EXPECT_TRUE(context.logWindow->isVisible());
+    EXPECT_EQ(context.logWindow->memLog->toPlainText().toStdWString(),
+              L"\nVerifying the installation of the Oracle Net client:\n\n"
+              L"Client DLL (\"libclntsh.so\") not found in ORACLE_HOME/lib or LD_LIBRARY_PATH.\n"
+              L"Client DLL (\"/opt/orvo/liboraemu.so\") exists.\n"
+              L"Enviroment variable TNS_ADMIN = \"" +
+                  folder +
+                  L"\".\n"
+                  L"Oracle Network Admin folder (\"" +
+                  folder +
+                  L"\") exists!\n"
+                  L"TNSNAMES file (\"" +
+                  folder +
+                  L"/tnsnames.ora\") exists!\n"
+                  L"Reading entries.\n"
+                  L". network service name = \"ZED\"\n"
+                  L". network service name = \"ALPHA.WORLD\"\n"
+                  L"[ 2 entries found ]");
+    ASSERT_EQ(form.cbDSN->count(), 2);
+    EXPECT_EQ(form.cbDSN->itemText(0), QStringLiteral("ALPHA.WORLD"));
+    EXPECT_FALSE(orvo::test::saveScreenshot(*context.logWindow, QStringLiteral("ui-05"), QStringLiteral("client-check"))
+                     .isEmpty());
+
+    // Once per dialog: a second show adds nothing.
+    form.close();
+    context.logWindow->memLog->clear();
+    open();
+    QApplication::processEvents();
+    EXPECT_TRUE(context.logWindow->memLog->toPlainText().isEmpty());
+    form.close();
 }
 
 TEST_F(ConnectForm, validationStopsBeforeConnecting)

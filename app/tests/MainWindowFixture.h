@@ -12,9 +12,12 @@
 #include "dbi/DatabaseDriver.h"
 #include "dbi/oracle/OraSession.h"
 #include "testsupport/FakeDeltaView.h"
+#include "testsupport/FakeEnvironment.h"
 #include "testsupport/FakeFileDialogService.h"
+#include "testsupport/FakeFileSystem.h"
 #include "testsupport/FakeHelpService.h"
 #include "testsupport/FakeMessageService.h"
+#include "testsupport/FakeRegistryLookup.h"
 #include "testsupport/FakeSchemaBrowser.h"
 #include "testsupport/FakeShellService.h"
 
@@ -68,6 +71,18 @@ protected:
         context.shell = std::move(fakeShell);
         context.fileDialogs = std::make_unique<FakeFileDialogService>();
         context.commonResources = std::make_unique<CommonResources>();
+        // The client check sees an empty environment and the bundled emulator beside the program.
+        context.programFolder = folder.programFolder();
+        auto fakeEnvironment = std::make_unique<FakeEnvironment>();
+        environment = fakeEnvironment.get();
+        context.environment = std::move(fakeEnvironment);
+        auto fakeFiles = std::make_unique<FakeFileSystem>();
+        fakeFiles->files[folder.programFolder() + L"liboraemu.so"];
+        files = fakeFiles.get();
+        context.fileSystem = std::move(fakeFiles);
+        auto fakeRegistry = std::make_unique<FakeRegistryLookup>();
+        registry = fakeRegistry.get();
+        context.registry = std::move(fakeRegistry);
         context.databaseSessions = std::make_unique<TDatabaseSessions>(*context.settings, log, nullptr);
 
         MainFormParts parts;
@@ -122,6 +137,9 @@ protected:
     FakeMessageService* messages = nullptr;
     FakeHelpService* help = nullptr;
     FakeShellService* shell = nullptr;
+    FakeEnvironment* environment = nullptr;
+    FakeFileSystem* files = nullptr;
+    FakeRegistryLookup* registry = nullptr;
     TMainForm* window = nullptr;
     FakeSchemaBrowser* working = nullptr;
     FakeSchemaBrowser* reference = nullptr;
