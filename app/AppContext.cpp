@@ -14,6 +14,7 @@
 #include "app/TDatabaseSessions.h"
 #include "app/TLogWindow.h"
 #include "app/TMainForm.h"
+#include "app/TOptionsForm.h"
 #include "app/TProgressForm.h"
 #include "app/TSessionsForm.h"
 
@@ -30,6 +31,7 @@ AppContext::~AppContext()
     progressForm.reset();
     sessionsForm.reset();
     connectForm.reset();
+    optionsForm.reset();
     mainForm.reset();
 }
 

@@ -27,6 +27,7 @@ class TConnectForm;
 class TDatabaseSessions;
 class TLogWindow;
 class TMainForm;
+class TOptionsForm;
 class TProgressForm;
 class TSessionsForm;
 
@@ -65,6 +66,8 @@ public:
     std::unique_ptr<TSessionsForm> sessionsForm;
     /// The connect dialog; null until first used. Destroyed with the main window, before the sessions.
     std::unique_ptr<TConnectForm> connectForm;
+    /// The options dialog; null until first used. Destroyed with the main window.
+    std::unique_ptr<TOptionsForm> optionsForm;
     /// The one progress dialog, over the main window.
     std::unique_ptr<TProgressForm> progressForm;
     /// The message window; null until first used (ensureLogWindow). Main thread only.
