@@ -10,10 +10,12 @@
 #include "app/SchemaBrowser.h"
 #include "app/ShellService.h"
 #include "app/SyncWizard.h"
+#include "app/TAboutForm.h"
 #include "app/TApplicationSettings.h"
 #include "app/TConnectForm.h"
 #include "app/TDatabaseSessions.h"
 #include "app/TLogWindow.h"
+#include "app/TOptionsForm.h"
 #include "app/TSessionsForm.h"
 
 #include <QApplication>
@@ -265,9 +267,16 @@ void TMainForm::createActions()
         window.show();
         window.raise();
     });
-    bind(ActionPreferences, [this] { SetStatusText(L"The options dialog is not built yet."); });
+    bind(ActionPreferences, [this] {
+        if (!context_.optionsForm)
+            context_.optionsForm = std::make_unique<TOptionsForm>(context_, this);
+        context_.optionsForm->exec();
+    });
     bind(ActionHelp, [this] { context_.help->showContext(kHelpMain); });
-    bind(ActionAbout, [this] { SetStatusText(L"The about box is not built yet."); });
+    bind(ActionAbout, [this] {
+        TAboutForm about(context_, this);
+        about.exec();
+    });
     bind(ActionExit, [this] { close(); });
 
     auto edit = [this, &make](const char* name, const QString& caption, QKeySequence::StandardKey key,

@@ -364,4 +364,19 @@ TEST_F(OptionsForm, overviewPagesAskForASelectionAndHelpFollowsThePage)
     form.reject();
 }
 
+TEST_F(OptionsForm, theOptionsActionOpensTheDialogOnce)
+{
+    rebuild(golden());
+    started_ = true;
+    QTimer::singleShot(0, [this] {
+        ASSERT_NE(context.optionsForm, nullptr);
+        context.optionsForm->reject();
+    });
+    window->ActionPreferences->trigger();
+    TOptionsForm* first = context.optionsForm.get();
+    QTimer::singleShot(0, [this] { context.optionsForm->reject(); });
+    window->ActionPreferences->trigger();
+    EXPECT_EQ(context.optionsForm.get(), first);
+}
+
 } // namespace
