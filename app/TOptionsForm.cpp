@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -658,9 +659,14 @@ void TOptionsForm::tvOptionsChange(QTreeWidgetItem* current, QTreeWidgetItem* pr
     if (reverting_ || current == nullptr)
         return;
     if (previous != nullptr && !tvOptionsChanging()) {
-        reverting_ = true;
-        tvOptions->setCurrentItem(previous);
-        reverting_ = false;
+        auto revert = [this, previous] {
+            reverting_ = true;
+            tvOptions->setCurrentItem(previous);
+            reverting_ = false;
+        };
+        revert();
+        // A mouse click selects its node after this signal; selecting the kept node once more undoes that.
+        QTimer::singleShot(0, this, revert);
         return;
     }
     const QString caption = current->text(0);
@@ -712,7 +718,7 @@ bool TOptionsForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        if (!text.isEmpty() && key->modifiers().testFlag(Qt::ControlModifier) == false) {
+        if (!text.isEmpty()) {
             const char32_t ch = text.toUcs4().value(0);
             const int filter = watched->property(kFilter).toInt();
             if ((filter == kExtensionFilter && dropsFromExtension(ch)) ||

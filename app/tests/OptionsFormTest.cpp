@@ -319,10 +319,16 @@ TEST_F(OptionsForm, schemaCaptureRefusesAnInvalidVersion)
         orvo::test::saveScreenshot(form, QStringLiteral("ui-15"), QStringLiteral("options-schema-capture")).isEmpty());
 
     messages->expect(orvo::mbOK);
-    select(QStringLiteral("Browser"));
+    QTreeWidgetItem* browser =
+        form.tvOptions->findItems(QStringLiteral("Browser"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(browser, nullptr);
+    QTest::mouseClick(form.tvOptions->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      form.tvOptions->visualItemRect(browser).center());
+    QApplication::processEvents();
     EXPECT_EQ(messages->shown().size(), 2u);
     EXPECT_EQ(form.VisiblePage(), QStringLiteral("Schema Capture"));
     EXPECT_EQ(form.tvOptions->currentItem()->text(0), QStringLiteral("Schema Capture"));
+    EXPECT_FALSE(browser->isSelected());
 
     for (const char* passing : {"", "0.1", "9.2"}) {
         version->setText(QString::fromLatin1(passing));
