@@ -129,6 +129,10 @@ public:
     virtual const unsigned char* getBuffer(int column, unsigned& length, int& type, short& indicator) = 0;
     /// Piecewise read of a LONG or LONG RAW value; a null buffer restarts. Returns the bytes copied.
     virtual unsigned getn(int column, unsigned char* buffer, unsigned size) = 0;
+    /// The current row's value bytes as the column was defined to receive them (NUMBER and DATE in their internal
+    /// forms, text in the connection's character set), with their length, the described type and the indicator;
+    /// null for NULL. A position outside 1 to the column count raises SQLException.
+    virtual const void* getRawData(int column, unsigned& length, int& type, int& indicator) = 0;
     virtual ~ResultSet() = default;
 };
 

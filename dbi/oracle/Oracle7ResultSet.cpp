@@ -626,4 +626,12 @@ unsigned Oracle7ResultSet::getn(int column, unsigned char* buffer, unsigned size
     return this->column(column).getn(buffer, size);
 }
 
+const void* Oracle7ResultSet::getRawData(int column, unsigned& length, int& type, int& indicator)
+{
+    short rowIndicator = 0;
+    const unsigned char* data = this->column(column).getBuffer(length, type, rowIndicator);
+    indicator = rowIndicator;
+    return data;
+}
+
 } // namespace dbi

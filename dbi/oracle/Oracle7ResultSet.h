@@ -124,6 +124,7 @@ public:
     bool getData(const std::wstring& name, const unsigned char*& data, unsigned& length) override;
     const unsigned char* getBuffer(int column, unsigned& length, int& type, short& indicator) override;
     unsigned getn(int column, unsigned char* buffer, unsigned size) override;
+    const void* getRawData(int column, unsigned& length, int& type, int& indicator) override;
 
     Oracle7Statement* getOracleStatement() const noexcept { return statement_; }
     /// Index of the current row in the fetched array: -1 before the first row, -2 after the last.
