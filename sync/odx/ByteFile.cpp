@@ -1,0 +1,427 @@
+#include "sync/odx/ByteFile.h"
+
+#include "foundation/transcode/UtfConversion.h"
+#include "foundation/transcode/Win32Text.h"
+#include "sync/odx/IOError.h"
+#include "sync/odx/NotSupported.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <random>
+
+namespace odx {
+
+namespace {
+
+constexpr std::size_t kMaxUnitBytes = 6;
+constexpr std::size_t kPieceBytes = 4000;
+
+/// Writes the bytes of one character and returns their number (at most six).
+inline std::size_t encodeTo(unsigned char* out, wchar_t ch) noexcept
+{
+    auto unit = static_cast<std::uint32_t>(ch);
+    if (unit < 0x80) {
+        out[0] = static_cast<unsigned char>(unit);
+        return 1;
+    }
+    if (unit < 0x800) {
+        out[0] = static_cast<unsigned char>(0xC0 | (unit >> 6));
+        out[1] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+        return 2;
+    }
+    auto three = [](unsigned char* at, std::uint32_t value) {
+        at[0] = static_cast<unsigned char>(0xE0 | (value >> 12));
+        at[1] = static_cast<unsigned char>(0x80 | ((value >> 6) & 0x3F));
+        at[2] = static_cast<unsigned char>(0x80 | (value & 0x3F));
+    };
+    if (unit > 0x10FFFF)
+        unit = 0xFFFD; // no UTF-16 form: only unchecked text can get here
+    if (unit < 0x10000) {
+        three(out, unit);
+        return 3;
+    }
+    const std::uint32_t offset = unit - 0x10000;
+    three(out, 0xD800 + (offset >> 10));
+    three(out + 3, 0xDC00 + (offset & 0x3FF));
+    return 6;
+}
+
+inline std::size_t unitBytes(wchar_t ch) noexcept
+{
+    const auto unit = static_cast<std::uint32_t>(ch);
+    if (unit < 0x80)
+        return 1;
+    if (unit < 0x800)
+        return 2;
+    if (unit < 0x10000 || unit > 0x10FFFF)
+        return 3;
+    return 6;
+}
+
+std::wstring quotedName(const std::wstring& name)
+{
+    return L"\"" + name + L"\"";
+}
+
+std::string tempNameBeside(const std::string& target, std::random_device& random)
+{
+    const std::filesystem::path path(target);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string suffix;
+    for (unsigned value = random(), idx = 0; idx < 8; ++idx, value >>= 4)
+        suffix += kDigits[value & 0xF];
+    const std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) + "." + suffix + "~";
+    return (path.parent_path() / name).string();
+}
+
+} // namespace
+
+ByteFile::ByteFile(std::size_t bufferSize, std::size_t blockSize, bool padLastBlock)
+    : bufferSize_(std::max<std::size_t>(bufferSize, kMaxUnitBytes)), blockSize_(blockSize), padLastBlock_(padLastBlock)
+{
+    // Room behind the buffer for the padding of a last block that a buffer size off the block grid needs.
+    storage_.reset(new unsigned char[bufferSize_ + blockSize_]);
+    begin_ = storage_.get();
+    cur_ = begin_;
+    end_ = begin_ + bufferSize_;
+}
+
+ByteFile::~ByteFile()
+{
+    if (fd_ < 0)
+        return;
+    if (std::uncaught_exceptions() > uncaughtAtOpen_) {
+        discard();
+        return;
+    }
+    try {
+        close();
+    } catch (...) {
+        // A destructor must not throw; the writer that needs the outcome calls close itself.
+    }
+    discard();
+}
+
+void ByteFile::discard() noexcept
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!tempPath_.empty()) {
+        ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
+    cur_ = begin_;
+}
+
+void ByteFile::open(const std::wstring& fileName)
+{
+    close();
+    std::string path = Win32::WideCharToMultiByte(fileName);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        // Replace the file the link points to, not the link.
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    }
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    const std::wstring openMessage = L"Unable to open file " + quotedName(fileName) + L" to write output";
+    std::string temp;
+    int fd = -1;
+    if (exists && !S_ISREG(info.st_mode)) {
+        // A device or a pipe is written in place.
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+    } else {
+        if (exists && ::access(path.c_str(), W_OK) != 0)
+            throwIOError(openMessage);
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            temp = tempNameBeside(path, random);
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (fd >= 0 && exists)
+            static_cast<void>(::fchmod(fd, info.st_mode & 07777));
+    }
+    if (fd < 0)
+        throwIOError(openMessage);
+    fileName_ = fileName;
+    targetPath_ = path;
+    tempPath_ = fd >= 0 && !temp.empty() ? temp : std::string();
+    fd_ = fd;
+    written_ = 0;
+    cur_ = begin_;
+    uncaughtAtOpen_ = std::uncaught_exceptions();
+}
+
+void ByteFile::close()
+{
+    if (fd_ < 0)
+        return;
+    std::exception_ptr failure;
+    try {
+        flush();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    cur_ = begin_;
+    if (::close(fd) != 0 && !failure) {
+        try {
+            throwIOError(L"Error closing file " + quotedName(fileName_));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (!tempPath_.empty()) {
+        if (!failure && ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+            try {
+                throwIOError(L"Error closing file " + quotedName(fileName_));
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        if (failure)
+            ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void ByteFile::flush()
+{
+    const auto count = static_cast<std::size_t>(cur_ - begin_);
+    if (count == 0)
+        return;
+    std::size_t total = count;
+    if (padLastBlock_ && count < bufferSize_ && blockSize_ > 0 && count % blockSize_ != 0) {
+        total = (count / blockSize_ + 1) * blockSize_;
+        std::memset(cur_, 0, total - count);
+    }
+    const std::uint32_t after = advance(written_, total);
+    std::size_t done = 0;
+    while (done < total) {
+        errno = 0;
+        const ssize_t result = ::write(fd_, begin_ + done, total - done);
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result <= 0)
+            throwIOError(L"Error writing to file " + quotedName(fileName_));
+        done += static_cast<std::size_t>(result);
+    }
+    written_ = after;
+    cur_ = begin_;
+}
+
+std::uint32_t ByteFile::advance(std::uint64_t position, std::uint64_t count)
+{
+    if (position > kMaxPosition || count > kMaxPosition - position)
+        throw NotSupported(L"Files of 4 GiB or more are not supported (position " + std::to_wstring(position) + L" + " +
+                           std::to_wstring(count) + L" bytes)");
+    return static_cast<std::uint32_t>(position + count);
+}
+
+void ByteFile::reserve(std::size_t count)
+{
+    advance(position(), count);
+    if (static_cast<std::size_t>(end_ - cur_) < count)
+        flush();
+}
+
+void ByteFile::putByte(std::uint8_t value)
+{
+    advance(position(), 1);
+    if (cur_ == end_)
+        flush();
+    *cur_++ = value;
+}
+
+void ByteFile::putUInt16LE(std::uint16_t value)
+{
+    putByte(static_cast<std::uint8_t>(value & 0xFF));
+    putByte(static_cast<std::uint8_t>(value >> 8));
+}
+
+void ByteFile::putUInt16BE(std::uint16_t value)
+{
+    putByte(static_cast<std::uint8_t>(value >> 8));
+    putByte(static_cast<std::uint8_t>(value & 0xFF));
+}
+
+void ByteFile::fill(std::uint8_t value, std::size_t count)
+{
+    advance(position(), count);
+    while (count > 0) {
+        if (cur_ == end_)
+            flush();
+        const std::size_t step = std::min(count, static_cast<std::size_t>(end_ - cur_));
+        std::memset(cur_, value, step);
+        cur_ += step;
+        count -= step;
+    }
+}
+
+void ByteFile::writeBytes(const void* data, std::size_t count)
+{
+    advance(position(), count);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (count > 0) {
+        if (cur_ == end_)
+            flush();
+        const std::size_t step = std::min(count, static_cast<std::size_t>(end_ - cur_));
+        std::memcpy(cur_, bytes, step);
+        cur_ += step;
+        bytes += step;
+        count -= step;
+    }
+}
+
+void ByteFile::writeCounted(const void* data, std::uint16_t count)
+{
+    advance(position(), std::uint64_t{2} + count);
+    putUInt16LE(count);
+    writeBytes(data, count);
+}
+
+void ByteFile::putEncoded(wchar_t ch)
+{
+    if (static_cast<std::size_t>(end_ - cur_) >= kMaxUnitBytes) {
+        cur_ += encodeTo(cur_, ch);
+        return;
+    }
+    // Near the end of the buffer the bytes go one by one, so that only a full buffer is flushed.
+    unsigned char bytes[kMaxUnitBytes];
+    const std::size_t count = encodeTo(bytes, ch);
+    for (std::size_t idx = 0; idx < count; ++idx) {
+        if (cur_ == end_)
+            flush();
+        *cur_++ = bytes[idx];
+    }
+}
+
+std::size_t ByteFile::encodedLength(const wchar_t* text, std::size_t units) noexcept
+{
+    std::size_t total = 0;
+    for (std::size_t idx = 0; idx < units; ++idx)
+        total += unitBytes(text[idx]);
+    return total;
+}
+
+void ByteFile::putUtf8(wchar_t ch)
+{
+    advance(position(), unitBytes(ch));
+    putEncoded(ch);
+}
+
+void ByteFile::putUtf8(const wchar_t* text, std::size_t units)
+{
+    if (units == 0)
+        return;
+    const std::uint64_t room = kMaxPosition - position();
+    if (room / kMaxUnitBytes < units)
+        advance(position(), encodedLength(text, units));
+    const wchar_t* const stop = text + units;
+    while (text != stop) {
+        // Plain text is mostly ASCII: copy it while the buffer has room, without further tests.
+        const auto space = static_cast<std::size_t>(end_ - cur_);
+        if (space >= kMaxUnitBytes) {
+            const std::size_t run = std::min(static_cast<std::size_t>(stop - text), space / kMaxUnitBytes);
+            const wchar_t* const runStop = text + run;
+            while (text != runStop) {
+                const auto unit = static_cast<std::uint32_t>(*text);
+                if (unit < 0x80)
+                    *cur_++ = static_cast<unsigned char>(unit);
+                else
+                    cur_ += encodeTo(cur_, *text);
+                ++text;
+            }
+        } else {
+            putEncoded(*text++);
+        }
+    }
+}
+
+void ByteFile::putCountedUtf8(const wchar_t* text, std::size_t units)
+{
+    transcode::lengthInUtf8OfUft16(text, units);
+    const std::size_t length = encodedLength(text, units);
+    if (length > 0xFFFF)
+        throw NotSupported(L"A text piece of " + std::to_wstring(length) +
+                           L" bytes exceeds the 65535 bytes of a "
+                           L"counted piece");
+    advance(position(), 2 + length);
+    putUInt16LE(static_cast<std::uint16_t>(length));
+    putUtf8(text, units);
+}
+
+void ByteFile::putPieces(const std::wstring& text)
+{
+    if (text.empty()) {
+        putUInt16LE(0);
+        return;
+    }
+    transcode::lengthInUtf8OfUft16(text.data(), text.size());
+    putUInt16LE(0xFFFD);
+    unsigned char scratch[kPieceBytes + kMaxUnitBytes];
+    std::size_t filled = 0;
+    for (const wchar_t ch : text) {
+        filled += encodeTo(scratch + filled, ch);
+        if (filled >= kPieceBytes) {
+            writeCounted(scratch, static_cast<std::uint16_t>(kPieceBytes));
+            filled -= kPieceBytes;
+            std::memmove(scratch, scratch + kPieceBytes, filled);
+        }
+    }
+    if (filled > 0)
+        writeCounted(scratch, static_cast<std::uint16_t>(filled));
+    putUInt16LE(0);
+}
+
+void ByteFile::putCountedLines(const std::wstring& text)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t lineFeed = text.find(L'\n', start);
+        const std::size_t stop = lineFeed == std::wstring::npos ? text.size() : lineFeed + 1;
+        putCountedUtf8(text.data() + start, stop - start);
+        start = stop;
+    }
+}
+
+ByteFile::int_type ByteFile::overflow(int_type ch)
+{
+    if (traits_type::eq_int_type(ch, traits_type::eof()))
+        return traits_type::not_eof(ch);
+    putUtf8(traits_type::to_char_type(ch));
+    return ch;
+}
+
+std::streamsize ByteFile::xsputn(const wchar_t* text, std::streamsize count)
+{
+    if (count > 0)
+        putUtf8(text, static_cast<std::size_t>(count));
+    return count;
+}
+
+ByteFile::pos_type ByteFile::seekoff(off_type offset, std::ios_base::seekdir way, std::ios_base::openmode which)
+{
+    if (offset == 0 && way == std::ios_base::cur && which == std::ios_base::out)
+        return pos_type(off_type(position()));
+    return pos_type(off_type(-1));
+}
+
+} // namespace odx

@@ -1,0 +1,7 @@
+#include "sync/odx/NotSupported.h"
+
+namespace odx {
+
+NotSupported::NotSupported(const std::wstring& message) : OdxError("Not Supported", message) {}
+
+} // namespace odx
