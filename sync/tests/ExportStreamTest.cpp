@@ -109,6 +109,14 @@ TEST_F(ExportStreamTest, putOperationsWriteTheirPieces)
     EXPECT_EQ(hexListing(written()), golden("puts.hex"));
 }
 
+TEST_F(ExportStreamTest, pieceBeyondWhatItsCountHoldsIsRefused)
+{
+    stream_.putString(L"ok");
+    EXPECT_THROW(stream_.putString(std::wstring(21846, L'\u20AC')), NotSupported);
+    EXPECT_THROW(stream_.putLines(L"ok\n" + std::wstring(21846, L'\u20AC')), NotSupported);
+    EXPECT_EQ(hexListing(written()), hexListing(std::string("\x02\x00ok\x03\x00ok\n", 9)));
+}
+
 TEST(ExportStreamFileTest, failedInsertRaisesTheFileErrorAndCloseReportsItOnce)
 {
     ExportStream stream(16, 8, false);
