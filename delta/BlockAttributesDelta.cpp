@@ -1,0 +1,69 @@
+#include "delta/BlockAttributesDelta.h"
+
+#include "delta/DeltaOptions.h"
+#include "delta/Deltaserialize.h"
+#include "delta/RowLabel.h"
+#include "schema/BlockAttributes.h"
+
+namespace orvo::delta {
+
+namespace {
+
+enum BlockBit : int { kPctFree = 1, kPctUsed = 2, kIniTrans = 4, kMaxTrans = 8 };
+
+} // namespace
+
+BlockAttributesDelta::BlockAttributesDelta(const schema::BlockAttributes* oldAttributes,
+                                           const schema::BlockAttributes* newAttributes) noexcept
+    : old_(oldAttributes), new_(newAttributes)
+{
+}
+
+BlockAttributesDelta::~BlockAttributesDelta() = default;
+
+std::unique_ptr<BlockAttributesDelta> BlockAttributesDelta::compare(const schema::BlockAttributes* oldAttributes,
+                                                                    const schema::BlockAttributes* newAttributes,
+                                                                    const DeltaOptions& options)
+{
+    // The option is held in a signed byte: only its low four bits select properties.
+    const int mask = options.getPhysicalBlockAttributes() & 0x0F;
+    if (mask == 0)
+        return nullptr;
+    BlockAttributesDelta delta(oldAttributes, newAttributes);
+    if (mask & kPctFree)
+        delta.pctFreeDiffers_ = oldAttributes->getPctFree() != newAttributes->getPctFree();
+    if (mask & kPctUsed)
+        delta.pctUsedDiffers_ = oldAttributes->getPctUsed() != newAttributes->getPctUsed();
+    if (mask & kIniTrans)
+        delta.iniTransDiffers_ = oldAttributes->getIniTrans() != newAttributes->getIniTrans();
+    if (mask & kMaxTrans)
+        delta.maxTransDiffers_ = oldAttributes->getMaxTrans() != newAttributes->getMaxTrans();
+    if (delta.isEquivalent())
+        return nullptr;
+    return std::make_unique<BlockAttributesDelta>(delta);
+}
+
+bool BlockAttributesDelta::isEquivalent() const noexcept
+{
+    return !pctFreeDiffers_.isTrue() && !pctUsedDiffers_.isTrue() && !iniTransDiffers_.isTrue() &&
+           !maxTransDiffers_.isTrue();
+}
+
+void BlockAttributesDelta::writeProperties(std::wostream& out, unsigned level, unsigned indent, const DeltaOptions*,
+                                           bool, const char* labelSuffix) const
+{
+    if (!pctFreeDiffers_.isNull())
+        writeIntegerRow(out, level, indent, rowLabel(L"Percent Free", labelSuffix).c_str(), pctFreeDiffers_.isTrue(),
+                        old_->getPctFree(), new_->getPctFree());
+    if (!pctUsedDiffers_.isNull())
+        writeIntegerRow(out, level, indent, rowLabel(L"Percent Used", labelSuffix).c_str(), pctUsedDiffers_.isTrue(),
+                        old_->getPctUsed(), new_->getPctUsed());
+    if (!iniTransDiffers_.isNull())
+        writeIntegerRow(out, level, indent, rowLabel(L"Ini Trans", labelSuffix).c_str(), iniTransDiffers_.isTrue(),
+                        old_->getIniTrans(), new_->getIniTrans());
+    if (!maxTransDiffers_.isNull())
+        writeIntegerRow(out, level, indent, rowLabel(L"Max Trans", labelSuffix).c_str(), maxTransDiffers_.isTrue(),
+                        old_->getMaxTrans(), new_->getMaxTrans());
+}
+
+} // namespace orvo::delta
