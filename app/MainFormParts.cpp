@@ -32,13 +32,13 @@ public:
 
     QWidget* widget() override { return label_; }
     schema::Database* GetDatabase() const override { return nullptr; }
-    void Capture() override {}
-    void ReloadSnapshot() override {}
-    void OpenSnapshotFile() override {}
-    void SaveSnapshot() override {}
+    bool Capture() override { return false; }
+    bool ReloadSnapshot() override { return false; }
+    bool OpenSnapshotFile() override { return false; }
+    bool SaveSnapshot() override { return true; }
     void ClearDatabase() override {}
-    void GenerateDdl() override {}
-    void CreateSchemaReport() override {}
+    bool GenerateDdl() override { return false; }
+    bool CreateSchemaReport() override { return false; }
     void CreateDdlArchive() override {}
     void ExpandNode() override {}
     void CollapseNode() override {}

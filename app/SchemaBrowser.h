@@ -18,13 +18,14 @@ public:
     virtual QWidget* widget() = 0;
     /// The model shown, null when empty.
     virtual schema::Database* GetDatabase() const = 0;
-    virtual void Capture() = 0;
-    virtual void ReloadSnapshot() = 0;
-    virtual void OpenSnapshotFile() = 0;
-    virtual void SaveSnapshot() = 0;
+    // The commands with a result answer true when they did what they were asked.
+    virtual bool Capture() = 0;
+    virtual bool ReloadSnapshot() = 0;
+    virtual bool OpenSnapshotFile() = 0;
+    virtual bool SaveSnapshot() = 0;
     virtual void ClearDatabase() = 0;
-    virtual void GenerateDdl() = 0;
-    virtual void CreateSchemaReport() = 0;
+    virtual bool GenerateDdl() = 0;
+    virtual bool CreateSchemaReport() = 0;
     virtual void CreateDdlArchive() = 0;
     virtual void ExpandNode() = 0;
     virtual void CollapseNode() = 0;

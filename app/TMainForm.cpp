@@ -213,7 +213,7 @@ void TMainForm::createActions()
     bind(ActionDisconnect, [this] { CloseCurrentSession(); });
     bind(ActionDisconnectAll, [this] { CloseAllSessions(); });
     bind(ActionSelectSession, [this] { selectSession(); });
-    auto onCurrent = [this](void (SchemaBrowser::*operation)(), bool needsModel) {
+    auto onCurrent = [this](auto operation, bool needsModel) {
         return [this, operation, needsModel] {
             SchemaBrowser* view = GetCurrentView();
             if (view != nullptr && (!needsModel || view->GetDatabase() != nullptr))

@@ -22,13 +22,13 @@ public:
 
     QWidget* widget() override;
     schema::Database* GetDatabase() const override { return database_.get(); }
-    void Capture() override { calls.push_back("Capture"); }
-    void ReloadSnapshot() override { calls.push_back("ReloadSnapshot"); }
-    void OpenSnapshotFile() override { calls.push_back("OpenSnapshotFile"); }
-    void SaveSnapshot() override { calls.push_back("SaveSnapshot"); }
+    bool Capture() override { return record("Capture"); }
+    bool ReloadSnapshot() override { return record("ReloadSnapshot"); }
+    bool OpenSnapshotFile() override { return record("OpenSnapshotFile"); }
+    bool SaveSnapshot() override { return record("SaveSnapshot"); }
     void ClearDatabase() override { calls.push_back("ClearDatabase"); }
-    void GenerateDdl() override { calls.push_back("GenerateDdl"); }
-    void CreateSchemaReport() override { calls.push_back("CreateSchemaReport"); }
+    bool GenerateDdl() override { return record("GenerateDdl"); }
+    bool CreateSchemaReport() override { return record("CreateSchemaReport"); }
     void CreateDdlArchive() override { calls.push_back("CreateDdlArchive"); }
     void ExpandNode() override { calls.push_back("ExpandNode"); }
     void CollapseNode() override { calls.push_back("CollapseNode"); }
@@ -40,9 +40,17 @@ public:
     std::wstring GetTitle() const override { return name_; }
 
     std::vector<std::string> calls;
+    /// The answer of the commands with a result.
+    bool commandAnswer = true;
     bool closeAnswer = true;
 
 private:
+    bool record(const char* call)
+    {
+        calls.push_back(call);
+        return commandAnswer;
+    }
+
     QLabel* label_;
     std::wstring name_;
     std::unique_ptr<schema::Database> database_;
