@@ -3,6 +3,8 @@
 #include "app/OrvoApplication.h"
 #include "app/Startup.h"
 #include "app/TApplicationSettings.h"
+#include "workspace/PlaceholderDbViewServices.h"
+#include "workspace/WorkspaceMainFormParts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +22,6 @@ int main(int argc, char** argv)
         folder += QLatin1Char('/');
     context.programFolder = folder.toStdWString();
     context.settingsFolder = orvo::findSettingsFolder(QCoreApplication::applicationDirPath().toStdString());
-    context.mainFormParts = orvo::placeholderMainFormParts(context);
+    context.mainFormParts = orvo::workspaceMainFormParts(context, orvo::placeholderDbViewServices(context));
     return orvo::runProgram(context);
 }

@@ -1,0 +1,108 @@
+#include "workspace/PlaceholderDbViewServices.h"
+
+#include "app/AppContext.h"
+#include "app/TMainForm.h"
+#include "workspace/CaptureWizard.h"
+#include "workspace/CaptureWorker.h"
+#include "workspace/DbViewWorkerFactory.h"
+#include "workspace/DdlGenerationRun.h"
+#include "workspace/LoadWorker.h"
+#include "workspace/SaveSnapshotWizard.h"
+#include "workspace/SchemaReportWizard.h"
+
+namespace orvo {
+
+namespace {
+
+class NotBuilt {
+public:
+    explicit NotBuilt(AppContext& context) : context_(context) {}
+
+    void say(const wchar_t* text) const
+    {
+        if (context_.mainForm)
+            context_.mainForm->SetStatusText(text);
+    }
+
+private:
+    AppContext& context_;
+};
+
+class PlaceholderCaptureWizard : public CaptureWizard, NotBuilt {
+public:
+    using NotBuilt::NotBuilt;
+    bool Execute() override
+    {
+        say(L"The capture wizard is not built yet.");
+        return false;
+    }
+    unsigned GetCaptureOptions() const override { return 0; }
+    std::set<sql::Identifier> GetSelectedSchemas() const override { return {}; }
+};
+
+class PlaceholderSaveSnapshotWizard : public SaveSnapshotWizard, NotBuilt {
+public:
+    using NotBuilt::NotBuilt;
+    bool SaveSnapshot(TDbViewFrame&) override
+    {
+        say(L"Saving snapshots is not built yet.");
+        return false;
+    }
+};
+
+class PlaceholderDdlGenerationRun : public DdlGenerationRun, NotBuilt {
+public:
+    using NotBuilt::NotBuilt;
+    bool Generate(schema::Database&, const std::wstring&) override
+    {
+        say(L"The DDL generation wizard is not built yet.");
+        return false;
+    }
+};
+
+class PlaceholderSchemaReportWizard : public SchemaReportWizard, NotBuilt {
+public:
+    using NotBuilt::NotBuilt;
+    bool Run(schema::Database&) override
+    {
+        say(L"Schema reports are not built yet.");
+        return false;
+    }
+};
+
+class PlaceholderWorkerFactory : public DbViewWorkerFactory, NotBuilt {
+public:
+    using NotBuilt::NotBuilt;
+    std::unique_ptr<CaptureWorker> createCaptureWorker(ora::OraSession*, const std::set<sql::Identifier>&,
+                                                       unsigned) override
+    {
+        say(L"Capturing is not built yet.");
+        return nullptr;
+    }
+    std::unique_ptr<LoadWorker> createLoadWorker(const std::wstring&) override
+    {
+        say(L"Loading snapshot files is not built yet.");
+        return nullptr;
+    }
+    std::unique_ptr<ProgressThread> createDdlArchiveWorker(const schema::Database&, const std::wstring&,
+                                                           const schema::DdlOptions&, schema::DdlContentMask) override
+    {
+        say(L"DDL archives are not built yet.");
+        return nullptr;
+    }
+};
+
+} // namespace
+
+DbViewServices placeholderDbViewServices(AppContext& context)
+{
+    DbViewServices services;
+    services.captureWizard = std::make_shared<PlaceholderCaptureWizard>(context);
+    services.saveSnapshotWizard = std::make_shared<PlaceholderSaveSnapshotWizard>(context);
+    services.ddlGeneration = std::make_shared<PlaceholderDdlGenerationRun>(context);
+    services.schemaReportWizard = std::make_shared<PlaceholderSchemaReportWizard>(context);
+    services.workers = std::make_shared<PlaceholderWorkerFactory>(context);
+    return services;
+}
+
+} // namespace orvo

@@ -1,0 +1,255 @@
+// The schema browser: one schema model as a navigator tree and a details pane, with its commands.
+#pragma once
+
+#include "app/SchemaBrowser.h"
+#include "ddl/DdlContentMask.h"
+#include "ddl/DdlPrivColl.h"
+#include "foundation/sql/Identifier.h"
+#include "workspace/DbViewServices.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QModelIndex;
+class QPlainTextEdit;
+class QSplitter;
+class QTabWidget;
+class QTreeView;
+
+namespace orvo::schema {
+class Cluster;
+class Database;
+class DatabaseLink;
+class DdlGenerator;
+class Directory;
+class Index;
+class LOBStorage;
+class Library;
+class MatView;
+class SchemaObject;
+class Sequence;
+class StoredPackage;
+class StoredProc;
+class Synonym;
+class Table;
+class TableConstraint;
+class Trigger;
+class UDT;
+class View;
+} // namespace orvo::schema
+
+namespace orvo {
+
+class AppContext;
+class DbViewHost;
+class NavigatorModel;
+class ProgressThread;
+
+/// The DDL content of an archive: every kind and constraint, grants, comments, partitioning and LOB
+/// storage; no block attributes, storage or placement clauses and no link passwords.
+inline constexpr schema::DdlContentMask kDdlArchiveMask = 0x0000FB1BFFFFFFFFULL;
+
+/// The navigator keeps at least this width.
+inline constexpr int kNavigatorMinWidth = 100;
+
+class TDbViewFrame : public QWidget, public SchemaBrowser {
+    Q_OBJECT
+public:
+    /// The frame starts Empty. The host is the window that shows the frame.
+    TDbViewFrame(AppContext& context, std::unique_ptr<DbViewHost> host, DbViewServices services,
+                 QWidget* parent = nullptr);
+    /// Clears first, so that the navigator lets go of the model before it is deleted.
+    ~TDbViewFrame() override;
+
+    // SchemaBrowser
+    QWidget* widget() override { return this; }
+    schema::Database* GetDatabase() const override { return database_.get(); }
+    bool Capture() override;
+    bool ReloadSnapshot() override;
+    bool OpenSnapshotFile() override;
+    bool SaveSnapshot() override;
+    void ClearDatabase() override;
+    bool GenerateDdl() override;
+    bool CreateSchemaReport() override;
+    void CreateDdlArchive() override;
+    void ExpandNode() override;
+    void CollapseNode() override;
+    bool CloseQuery() override;
+    std::wstring GetTitle() const override;
+
+    bool CaptureSchema();
+    bool QueryClear();
+    bool CanReload() const;
+    /// Discards the model without telling the window and without a question.
+    void Clear();
+    /// Takes the model and shows it.
+    void SetDatabase(std::unique_ptr<schema::Database> database);
+
+    void SetTitle(const std::wstring& text);
+    const std::wstring& GetSnapshotFile() const { return snapshotFile_; }
+    /// Also shows the folder part and the file part of the path.
+    void SetSnapshotFile(const std::wstring& path);
+    const std::wstring& GetSnapshotDisplayName() const { return snapshotDisplayName_; }
+    void SetSnapshotDisplayName(const std::wstring& name) { snapshotDisplayName_ = name; }
+    bool GetModified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
+    unsigned GetCaptureSession() const { return captureSession_; }
+    unsigned GetCaptureOptions() const { return captureOptions_; }
+    const std::set<sql::Identifier>& GetCaptureSchemas() const { return captureSchemas_; }
+    schema::DdlGenerator* GetDdlGenerator() const { return ddlGenerator_.get(); }
+    schema::SchemaObject* GetSelectedObject() const { return selectedObject_; }
+    NavigatorModel* navigatorModel() const { return navigatorModel_; }
+
+    /// Completion callbacks of the capture and load workers; the argument is the frame.
+    static void CaptureDone(ProgressThread* worker, int resultCode, void* argument);
+    static void LoadDone(ProgressThread* worker, int resultCode, void* argument);
+
+    // Navigator handlers.
+    void tvNavigatorChange(const QModelIndex& index);
+    static bool splitterNavCanResize(int newSize) { return newSize >= kNavigatorMinWidth; }
+
+    // Details dispatch.
+    void ShowDatabaseDetails(schema::Database* database);
+    void ShowDirectory(schema::Directory* directory);
+    void ShowLibrary(schema::Library* library);
+    void ShowDatabaseLink(schema::DatabaseLink* link);
+    void ShowSynonym(schema::Synonym* synonym);
+    void ShowSequence(schema::Sequence* sequence);
+    void ShowCluster(schema::Cluster* cluster);
+    void ShowTable(schema::Table* table);
+    void ShowView(schema::View* view);
+    void ShowMatView(schema::MatView* matView);
+    void ShowType(schema::UDT* type);
+    void ShowPackage(schema::StoredPackage* package);
+    /// Functions and procedures.
+    void ShowStoredProc(schema::StoredProc* proc);
+    void ShowIndex(schema::Index* index);
+    void ShowTrigger(schema::Trigger* trigger);
+    void ShowObjectImage(int kindCode);
+    /// The sub-pages of the Indexes page for the index row selected; null clears them.
+    void ShowIndexDetails(schema::Index* index);
+    void pcObjectDetailsChange();
+
+    // Builders and fillers of the pages.
+    void ShowDirectoryProperties();
+    void ShowLibraryProperties();
+    void ShowDatabaseLinkProperties();
+    void ShowSynonymProperties();
+    void ShowSequenceProperties();
+    void ShowClusterProperties();
+    void ShowTableProperties();
+    void ShowViewProperties();
+    void ShowMatViewProperties();
+    void ShowStoredProcProperties();
+    void ShowPackageProperties();
+    void ShowTypeProperties();
+    void ShowTriggerProperties();
+    void ShowIndexProperties(schema::Index* index, bool showBaseObject);
+    void FillTableColumnsGrid();
+    void FillViewColumnsGrid();
+    void FillConstraintsGrid();
+    void FillIndexesGrid();
+    void FillLobStorageGrid();
+    void ShowDirectoryGrants();
+    void ShowLibraryGrants();
+    void ShowSequenceGrants();
+    void ShowTableGrants();
+    void ShowViewGrants();
+    void ShowProgramUnitGrants();
+    void ShowDdlScript();
+
+    /// The application's plain box (OK only) with a caption; tests replace it.
+    std::function<void(const QString& text, const QString& caption)> applicationMessageBox;
+
+    // Controls, named as the handlers use them.
+    QWidget* pnlHeading;
+    QLabel* txtTitle;
+    QWidget* pnlTitleFiller;
+    QWidget* pnlBody;
+    QSplitter* splitterNav;
+    QTreeView* tvNavigator;
+    QWidget* pnlDetails;
+    QWidget* pnlDBDetails;
+    QLineEdit* edDatabaseName;
+    QLineEdit* edServerType;
+    QLineEdit* edServerVersion;
+    QLineEdit* edExtractedBy;
+    QLineEdit* edExtractTimestamp;
+    QLineEdit* edArchiveName;
+    QLineEdit* edLocation;
+    QLineEdit* edFileName;
+    QLineEdit* edDatabaseCharSetName;
+    QLineEdit* edNationalCharSetName;
+    QWidget* pnlObjectDetails;
+    QWidget* pnlObjectDetailsHead;
+    QLabel* imageObjectType;
+    QLabel* stObjectName;
+    QTabWidget* pcObjectDetails;
+    /// The pages in DetailPage order.
+    std::array<QWidget*, 13> pages{};
+    QSplitter* splitterTableComment;
+    QGroupBox* gbTableComment;
+    QPlainTextEdit* memoTableComment;
+    QWidget* pnlScriptOptions;
+    /// The Script page's option boxes in ScriptOptionBox order.
+    std::array<QCheckBox*, 23> scriptOptions{};
+    QPlainTextEdit* memoScript;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    QWidget* createDatabaseDetails();
+    QWidget* createObjectDetails();
+    QWidget* createScriptPage();
+    /// Steps 1 to 6 of every show operation.
+    void beginShowObject(schema::SchemaObject* object, int kindCode, int imageIndex);
+    /// Steps 8 and 9.
+    void endShowObject(int kindCode);
+    void expandBelow(const QModelIndex& index);
+    void collapseBelow(const QModelIndex& index);
+    void showStatus(const std::wstring& text);
+    std::uint32_t ticks() const;
+    /// Runs the worker under the progress dialog with that caption; 3 when there is none.
+    int runWorker(const std::wstring& caption, std::unique_ptr<ProgressThread> worker,
+                  void (*done)(ProgressThread*, int, void*));
+
+    AppContext& context_;
+    std::unique_ptr<DbViewHost> host_;
+    DbViewServices services_;
+    NavigatorModel* navigatorModel_;
+
+    std::wstring snapshotDisplayName_;
+    std::wstring snapshotFile_;
+    bool modified_ = false;
+    std::unique_ptr<schema::Database> database_;
+    unsigned captureSession_ = 0;
+    std::unique_ptr<schema::DdlGenerator> ddlGenerator_;
+    unsigned captureOptions_ = 0;
+    std::set<sql::Identifier> captureSchemas_;
+    schema::SchemaObject* selectedObject_ = nullptr;
+    // The rows of the detail grids.
+    schema::DdlPrivColl grantRows_;
+    std::vector<schema::TableConstraint*> constraintRows_;
+    std::vector<schema::Index*> indexRows_;
+    std::vector<schema::TableConstraint*> referencingRows_;
+    std::vector<schema::LOBStorage*> lobStorageRows_;
+    int selectedConstraintRow_ = 0;
+    int selectedIndexRow_ = 0;
+    int selectedLobStorageRow_ = 0;
+    /// The page last chosen per kind; null until one was chosen.
+    std::array<QWidget*, 14> rememberedPages_{};
+};
+
+} // namespace orvo

@@ -1,0 +1,19 @@
+#include "workspace/WorkspaceMainFormParts.h"
+
+#include "app/SchemaBrowser.h"
+#include "workspace/MainFormHost.h"
+#include "workspace/TDbViewFrame.h"
+
+namespace orvo {
+
+MainFormParts workspaceMainFormParts(AppContext& context, DbViewServices services)
+{
+    MainFormParts parts = placeholderMainFormParts(context);
+    parts.schemaBrowser = [&context, services = std::move(services)](TMainForm& window, QWidget* page,
+                                                                     int) -> std::unique_ptr<SchemaBrowser> {
+        return std::make_unique<TDbViewFrame>(context, std::make_unique<MainFormHost>(window), services, page);
+    };
+    return parts;
+}
+
+} // namespace orvo
