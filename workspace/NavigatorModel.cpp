@@ -26,7 +26,9 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <thread>
 
 namespace orvo {
 
@@ -232,6 +234,45 @@ const FolderRow* folderRowOf(int kindCode, const QString& caption)
         if (row.kindCode == kindCode)
             return &row;
     return nullptr;
+}
+
+struct CaptionEntry {
+    QString caption;
+    std::optional<QCollatorSortKey> key;
+    SchemaObject* object = nullptr;
+};
+
+// The captions and their sort keys in the current locale: keys are made once per caption, as comparing
+// them is much cheaper than collating pairs of texts. The C locale would compare code points, which the
+// platform's caption order never does. Large folders make their keys on a few threads, each with a
+// collator of its own; the keys and so the order are the same.
+void makeSortKeys(const std::vector<SchemaObject*>& objects, std::vector<CaptionEntry>& entries)
+{
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    auto fill = [&objects, &entries, &locale](std::size_t begin, std::size_t end) {
+        const QCollator collator(locale);
+        for (std::size_t index = begin; index < end; ++index) {
+            entries[index].object = objects[index];
+            entries[index].caption = util::toQString(objects[index]->getName());
+            entries[index].key = collator.sortKey(entries[index].caption);
+        }
+    };
+    constexpr std::size_t kThreadedFolderSize = 4000;
+    const std::size_t threads =
+        objects.size() < kThreadedFolderSize ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    if (threads == 1) {
+        fill(0, objects.size());
+        return;
+    }
+    const std::size_t chunk = (objects.size() + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (std::size_t begin = chunk; begin < objects.size(); begin += chunk)
+        workers.emplace_back(fill, begin, std::min(objects.size(), begin + chunk));
+    fill(0, chunk);
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 } // namespace
@@ -440,30 +481,15 @@ void NavigatorModel::FillKindFolder(Node& folder)
     if (busy)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 
-    // Sort keys once per caption: comparing them is much cheaper than collating pairs of texts. The C
-    // locale would compare code points, which the platform's caption order never does.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    const QCollator collator(locale);
-    struct Entry {
-        QString caption;
-        QCollatorSortKey key;
-        SchemaObject* object;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(objects.size());
-    for (SchemaObject* object : objects) {
-        QString caption = util::toQString(object->getName());
-        QCollatorSortKey key = collator.sortKey(caption);
-        entries.push_back({std::move(caption), std::move(key), object});
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& left, const Entry& right) { return left.key.compare(right.key) < 0; });
+    std::vector<CaptionEntry> entries(objects.size());
+    makeSortKeys(objects, entries);
+    std::stable_sort(entries.begin(), entries.end(), [](const CaptionEntry& left, const CaptionEntry& right) {
+        return left.key->compare(*right.key) < 0;
+    });
 
     beginInsertRows(indexOf(&folder), 0, static_cast<int>(entries.size()) - 1);
     folder.children.reserve(entries.size());
-    for (Entry& entry : entries)
+    for (CaptionEntry& entry : entries)
         folder.add(std::move(entry.caption), row->kindCode, entry.object, 0, false);
     endInsertRows();
 

@@ -1,0 +1,56 @@
+// The main window with the workspace's frames and the stand-ins of what is not built yet.
+#include "WorkspaceFixture.h"
+
+#include "app/TMainForm.h"
+#include "workspace/PlaceholderDbViewServices.h"
+#include "workspace/WorkspaceMainFormParts.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+
+namespace orvo::test {
+namespace {
+
+class MainWindowWiring : public FrameFixture {
+protected:
+    MainWindowWiring()
+    {
+        context.mainForm =
+            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, placeholderDbViewServices(context)));
+        window = context.mainForm.get();
+    }
+    ~MainWindowWiring() override { context.mainForm.reset(); }
+
+    TDbViewFrame* working() const { return dynamic_cast<TDbViewFrame*>(window->GetWorkingView()); }
+
+    TMainForm* window = nullptr;
+};
+
+TEST_F(MainWindowWiring, bothPagesHoldEmptyFramesNamedAfterTheirIndex)
+{
+    ASSERT_NE(working(), nullptr);
+    ASSERT_NE(dynamic_cast<TDbViewFrame*>(window->GetReferenceView()), nullptr);
+    EXPECT_EQ(working()->objectName(), QStringLiteral("DbView0"));
+    EXPECT_EQ(window->GetReferenceView()->widget()->objectName(), QStringLiteral("DbView1"));
+    EXPECT_EQ(window->GetWorkingView()->GetTitle(), L"There is no snapshot in this view.");
+}
+
+TEST_F(MainWindowWiring, captureSaysTheWizardIsNotBuiltYet)
+{
+    window->ActionCapture->trigger();
+    EXPECT_EQ(window->sbPanel1->text(), QStringLiteral(" The capture wizard is not built yet."));
+    EXPECT_EQ(working()->GetDatabase(), nullptr);
+}
+
+TEST_F(MainWindowWiring, aFrameWithAModelTellsTheWindow)
+{
+    working()->SetDatabase(namedModel());
+    EXPECT_TRUE(window->ActionClearSnapshot->isEnabled());
+    window->ActionClearSnapshot->trigger();
+    EXPECT_EQ(working()->GetDatabase(), nullptr);
+    EXPECT_FALSE(window->ActionClearSnapshot->isEnabled());
+}
+
+} // namespace
+} // namespace orvo::test
