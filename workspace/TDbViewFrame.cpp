@@ -186,7 +186,9 @@ TDbViewFrame::TDbViewFrame(AppContext& context, std::unique_ptr<DbViewHost> host
       navigatorModel_(new NavigatorModel(context.commonResources.get(), this))
 {
     applicationMessageBox = [this](const QString& text, const QString& caption) {
-        QMessageBox::information(this, caption, text, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     };
     createControls();
     SetTitle(BuildTitle(nullptr, snapshotDisplayName_));
@@ -210,6 +212,8 @@ void TDbViewFrame::createControls()
     headingLayout->setContentsMargins(0, 2, 0, 2);
     txtTitle = new QLabel(pnlHeading);
     txtTitle->setObjectName(QStringLiteral("txtTitle"));
+    // Titles and names come from snapshot files: never read them as markup.
+    txtTitle->setTextFormat(Qt::PlainText);
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(16);
     titleFont.setBold(true);
@@ -313,6 +317,7 @@ QWidget* TDbViewFrame::createObjectDetails()
     imageObjectType->setFixedSize(16, 16);
     stObjectName = new QLabel(pnlObjectDetailsHead);
     stObjectName->setObjectName(QStringLiteral("stObjectName"));
+    stObjectName->setTextFormat(Qt::PlainText);
     QFont bold = stObjectName->font();
     bold.setBold(true);
     stObjectName->setFont(bold);

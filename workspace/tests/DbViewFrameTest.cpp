@@ -4,6 +4,7 @@
 #include "schema/Schema.h"
 #include "testsupport/Screenshot.h"
 #include "testsupport/SnapshotModel.h"
+#include "workspace/DbViewRules.h"
 
 #include <QApplication>
 #include <QDir>
@@ -260,6 +261,17 @@ TEST_F(DdlArchive, ontoAFileOrCancelledStopsSilently)
     frame->CreateDdlArchive();
     EXPECT_TRUE(messages->shown().empty());
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(DbViewFrame, titlesAndNamesFromASnapshotAreNeverMarkup)
+{
+    auto model = namedModel();
+    model->setArchiveName(L"<b>bold</b>");
+    frame->SetDatabase(std::move(model));
+    frame->SetTitle(BuildTitle(frame->GetDatabase(), L""));
+    EXPECT_EQ(frame->txtTitle->textFormat(), Qt::PlainText);
+    EXPECT_EQ(frame->stObjectName->textFormat(), Qt::PlainText);
+    EXPECT_EQ(frame->GetTitle(), L"<b>bold</b>");
 }
 
 TEST_F(DbViewFrame, schemaReportWithoutModelShowsItsMessage)
