@@ -1,82 +1,124 @@
-// Writing the whole-schema DDL script of a generated 20,000-table model, beside a plain write of the same text.
+// Writing the whole-schema DDL script of generated models of 5,000 to 20,000 tables into a UTF-8 file with CR LF
+// line ends, beside "write the bytes": the same file's bytes written with one call and renamed into place.
+#include "WriteTheBytes.h"
 #include "ddl/DdlOptions.h"
 #include "ddl/DdlScripter.h"
+#include "foundation/transcode/utf16_ofstream.h"
 #include "schema/Database.h"
 #include "testsupport/GeneratedModel.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sstream>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace {
 
 using orvo::schema::DdlScripter;
 
-constexpr int kTables = 20000;
 // Every kind and statement part but DROP and the physical clauses.
 constexpr orvo::schema::DdlContentMask kMask =
     0xFFFFEFFF | orvo::schema::DdlContentFunctionIndexes | orvo::schema::DdlContentClusterIndexes |
     orvo::schema::DdlContentComments | orvo::schema::DdlContentSwitchSchema | orvo::schema::DdlContentOrReplace;
 
-const orvo::schema::Database& model()
+const orvo::schema::Database& model(int tables)
 {
-    static const std::unique_ptr<orvo::schema::Database> database = orvo::testsupport::buildGeneratedModel(kTables);
-    return *database;
+    static std::map<int, std::unique_ptr<orvo::schema::Database>> models;
+    auto& slot = models[tables];
+    if (!slot)
+        slot = orvo::testsupport::buildGeneratedModel(tables);
+    return *slot;
 }
 
-std::wstring writeScript()
+std::string scratchFile(const std::string& name)
 {
-    std::wostringstream out;
-    DdlScripter scripter(orvo::schema::DdlOptions(1, 2), kMask, L"", nullptr);
-    scripter.writeScript(out, out, model(), nullptr);
-    return out.str();
+    return (std::filesystem::temp_directory_path() / ("orvo-ddl-bench-" + std::to_string(::getpid()) + "-" + name))
+        .string();
 }
 
-// The script's characters, one byte each in its UTF-8 form (the generated model is plain ASCII).
-const std::wstring& scriptText()
+void writeScriptFile(const std::string& file, int tables, const std::wstring& ownershipTemplate)
 {
-    static const std::wstring text = writeScript();
-    return text;
+    transcode::utf16_ofstream out;
+    out.open(std::wstring(file.begin(), file.end()), 65001, true);
+    DdlScripter scripter(orvo::schema::DdlOptions(1, 2), kMask, ownershipTemplate, nullptr);
+    scripter.setUseSubstitution(!ownershipTemplate.empty());
+    scripter.writeScript(out, out, model(tables), nullptr);
+    out.close();
 }
 
-void BM_DdlScriptWrite(benchmark::State& state)
+// The script's file, written once per size, as its bytes.
+const std::string& scriptBytes(int tables)
 {
-    const std::size_t size = scriptText().size();
-    for (auto _ : state) {
-        std::wostringstream out;
-        DdlScripter scripter(orvo::schema::DdlOptions(1, 2), kMask, L"", nullptr);
-        scripter.writeScript(out, out, model(), nullptr);
-        benchmark::DoNotOptimize(out.tellp());
+    static std::map<int, std::string> texts;
+    std::string& bytes = texts[tables];
+    if (bytes.empty()) {
+        const std::string file = scratchFile("bytes.sql");
+        writeScriptFile(file, tables, L"");
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::filesystem::remove(file);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    return bytes;
 }
-BENCHMARK(BM_DdlScriptWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_DdlScriptWriteWithTemplate(benchmark::State& state)
+void report(benchmark::State& state, int tables)
 {
-    const std::size_t size = scriptText().size();
-    for (auto _ : state) {
-        std::wostringstream out;
-        DdlScripter scripter(orvo::schema::DdlOptions(1, 2), kMask, L"&&%OWNER%_UID.", nullptr);
-        scripter.setUseSubstitution(true);
-        scripter.writeScript(out, out, model(), nullptr);
-        benchmark::DoNotOptimize(out.tellp());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * scriptBytes(tables).size()));
+    state.counters["per_table"] = benchmark::Counter(
+        static_cast<double>(tables), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DdlScriptWriteWithTemplate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PlainWriteSameText(benchmark::State& state)
+void scriptToFile(benchmark::State& state, const std::wstring& ownershipTemplate)
 {
-    const std::wstring& text = scriptText();
-    for (auto _ : state) {
-        std::wostringstream out;
-        out << text;
-        benchmark::DoNotOptimize(out.tellp());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    const int tables = static_cast<int>(state.range(0));
+    scriptBytes(tables);
+    const std::string file = scratchFile("script.sql");
+    for (auto _ : state)
+        writeScriptFile(file, tables, ownershipTemplate);
+    std::filesystem::remove(file);
+    report(state, tables);
 }
-BENCHMARK(BM_PlainWriteSameText)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DdlScriptToFile(benchmark::State& state)
+{
+    scriptToFile(state, L"");
+}
+
+void BM_DdlScriptToFileWithTemplate(benchmark::State& state)
+{
+    scriptToFile(state, L"&&%OWNER%_UID.");
+}
+
+// Baseline: the finished bytes of the script's file, one write and a rename.
+void BM_WriteTheBytes(benchmark::State& state)
+{
+    const int tables = static_cast<int>(state.range(0));
+    const std::string& bytes = scriptBytes(tables);
+    const std::string file = scratchFile("plain.sql");
+    for (auto _ : state) {
+        if (!orvo::bench::writeTheBytes(file, bytes))
+            state.SkipWithError("write the bytes failed");
+    }
+    std::filesystem::remove(file);
+    report(state, tables);
+}
+
+void sweep(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("tables")
+        ->Arg(5000)
+        ->Arg(10000)
+        ->Arg(20000)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5)
+        ->UseRealTime();
+}
+
+BENCHMARK(BM_DdlScriptToFile)->Apply(sweep);
+BENCHMARK(BM_DdlScriptToFileWithTemplate)->Apply(sweep);
+BENCHMARK(BM_WriteTheBytes)->Apply(sweep);
 
 } // namespace

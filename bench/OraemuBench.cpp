@@ -1,4 +1,6 @@
-// A million rows of three columns through the nineteen calls, beside the same rows read from SQLite directly.
+// Rows of three columns through the nineteen calls, beside "raw SQLite": the same SQL on a connection opened as the
+// emulator opens its own (an in-memory database with the file attached as "sys", the same flags and pragmas). The
+// sweep reads the first 5,000 to 20,000 rows and then all million.
 #include "dbi/oracle/oci7.h"
 #include "oraemu/FixtureBuilder.h"
 #include "oraemu/TestHookApi.h"
@@ -8,6 +10,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -101,6 +104,7 @@ void throughTheCalls(benchmark::State& state)
 {
     const Oci& calls = oci();
     const int fetchRows = static_cast<int>(state.range(0));
+    const std::size_t limit = static_cast<std::size_t>(state.range(1));
     Lda_Def lda{};
     Cda_Def cursor{};
     ub1 hda[OCI7_HDA_SIZE] = {};
@@ -126,13 +130,13 @@ void throughTheCalls(benchmark::State& state)
         calls.odefin(&cursor, 3, dates.data(), 7, 12, -1, indicators.data() + 2 * fetchRows, nullptr, -1, -1,
                      lengths.data() + 2 * fetchRows, nullptr);
         int rc = calls.oexfet(&cursor, static_cast<ub4>(fetchRows), 0, 0);
-        while (rc == 0)
+        while (rc == 0 && cursor.rpc < limit)
             rc = calls.ofen(&cursor, fetchRows);
-        if (rc != 1403) {
+        if (rc != 0 && rc != 1403) {
             state.SkipWithError("fetch failed");
             break;
         }
-        rows += cursor.rpc;
+        rows += std::min<std::size_t>(cursor.rpc, limit);
         calls.ocan(&cursor);
         benchmark::DoNotOptimize(ids.data());
     }
@@ -141,19 +145,31 @@ void throughTheCalls(benchmark::State& state)
     calls.ologof(&lda);
 }
 
-void plainSqlite(benchmark::State& state)
+void rawSqlite(benchmark::State& state)
 {
+    const std::size_t limit = static_cast<std::size_t>(state.range(0));
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(benchDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         state.SkipWithError("open failed");
         return;
     }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    const std::string attach = "ATTACH DATABASE '" + benchDatabase().string() + "' AS sys";
+    if (sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA case_sensitive_like = ON; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) !=
+            SQLITE_OK) {
+        state.SkipWithError("attach failed");
+        sqlite3_close(db);
+        return;
+    }
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT ID, NAME, CREATED FROM \"BENCH.MILLION\"", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, "SELECT ID, NAME, CREATED FROM sys.\"BENCH.MILLION\"", -1, &stmt, nullptr);
     std::size_t rows = 0;
     for (auto _ : state) {
         sqlite3_reset(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (std::size_t row = 0; row < limit && sqlite3_step(stmt) == SQLITE_ROW; ++row) {
             benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
             benchmark::DoNotOptimize(sqlite3_column_text(stmt, 1));
             benchmark::DoNotOptimize(sqlite3_column_text(stmt, 2));
@@ -167,5 +183,8 @@ void plainSqlite(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(throughTheCalls)->Arg(25)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(plainSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(throughTheCalls)
+    ->ArgNames({"fetch", "rows"})
+    ->ArgsProduct({{25, 500}, {5000, 10000, 20000, kRows}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(rawSqlite)->ArgName("rows")->Arg(5000)->Arg(10000)->Arg(20000)->Arg(kRows)->Unit(benchmark::kMillisecond);

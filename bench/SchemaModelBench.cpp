@@ -4,6 +4,7 @@
 #include "schema/ForeignKey.h"
 #include "schema/Index.h"
 #include "schema/NumericDataType.h"
+#include "schema/ObjectCounter.h"
 #include "schema/PrimaryKey.h"
 #include "schema/Schema.h"
 #include "schema/Table.h"
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -136,6 +138,53 @@ void BM_TeardownModel(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
+
+const Database& countedModel(int tableCount)
+{
+    static std::map<int, std::unique_ptr<Database>> models;
+    auto& slot = models[tableCount];
+    if (!slot)
+        slot = buildModel(tableCount);
+    return *slot;
+}
+
+void perTable(benchmark::State& state)
+{
+    state.counters["per_table"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_ObjectCounter(benchmark::State& state)
+{
+    const Database& db = countedModel(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const orvo::schema::ObjectCounter counter(&db, nullptr);
+        benchmark::DoNotOptimize(counter.getTableIndexCount());
+    }
+    perTable(state);
+}
+
+// Baseline: a plain walk over the same objects, every schema, table and index visited once.
+void BM_PlainWalk(benchmark::State& state)
+{
+    const Database& db = countedModel(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::size_t count = 0;
+        for (const auto& schema : db.getSchemas()) {
+            for (const auto& table : schema.second->getTables()) {
+                count += table.second->getTriggers().size();
+                for (const Index* index : table.second->getIndexes(false))
+                    count += index->getIndexType() == Index::kLob ? 2 : 1;
+            }
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    perTable(state);
+}
+
+BENCHMARK(BM_ObjectCounter)->ArgName("tables")->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainWalk)->ArgName("tables")->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_BuildModel)
     ->Arg(5000)

@@ -1,5 +1,7 @@
-// Saving and loading a generated snapshot of 20,000 tables (10 columns, 2 indexes, 2 constraints each), beside a
-// plain write of the same bytes and raw Expat parsing the same file.
+// Saving and loading generated snapshots of 5,000 to 20,000 tables (10 columns, 2 indexes, 2 constraints each),
+// beside "write the bytes" (one write of the same bytes and a rename) and "raw Expat" (Expat with no handlers, fed
+// the same file in the reader's blocks).
+#include "WriteTheBytes.h"
 #include "foundation/xml/Utf8XmlWriter.h"
 #include "schema/Database.h"
 #include "snapshot/SnapshotReader.h"
@@ -15,6 +17,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include <fcntl.h>
@@ -24,18 +27,20 @@ namespace {
 
 using orvo::schema::XmlSerialize;
 
-constexpr int kTables = 20000;
 constexpr std::uint32_t kOptions = XmlSerialize::kAllSnapshotOptions & ~XmlSerialize::kLinkPasswords;
 
-const orvo::schema::Database& model()
+const orvo::schema::Database& model(int tables)
 {
-    static const std::unique_ptr<orvo::schema::Database> database = orvo::testsupport::buildGeneratedModel(kTables);
-    return *database;
+    static std::map<int, std::unique_ptr<orvo::schema::Database>> models;
+    auto& slot = models[tables];
+    if (!slot)
+        slot = orvo::testsupport::buildGeneratedModel(tables);
+    return *slot;
 }
 
-std::filesystem::path scratchFile(const char* name)
+std::filesystem::path scratchFile(const std::string& name, int tables)
 {
-    return std::filesystem::temp_directory_path() / (std::string("orvo-snapshot-bench-") + name);
+    return std::filesystem::temp_directory_path() / ("orvo-snapshot-bench-" + std::to_string(tables) + "-" + name);
 }
 
 std::wstring wide(const std::filesystem::path& path)
@@ -44,7 +49,7 @@ std::wstring wide(const std::filesystem::path& path)
     return std::wstring(text.begin(), text.end());
 }
 
-// One read of the whole file into a string of its size, as raw Expat is given it; no stream copies.
+// One read of the whole file into a string of its size; no stream copies.
 std::string readWholeFile(const std::filesystem::path& file)
 {
     std::string bytes(std::filesystem::file_size(file), '\0');
@@ -54,53 +59,66 @@ std::string readWholeFile(const std::filesystem::path& file)
     return bytes;
 }
 
-// The document written once, as the file on disk and its bytes.
-const std::string& documentBytes()
+// The document of each size written once, as the file on disk and its bytes.
+const std::string& documentBytes(int tables)
 {
-    static const std::string bytes = [] {
-        const std::filesystem::path file = scratchFile("document.xml");
+    static std::map<int, std::string> documents;
+    std::string& bytes = documents[tables];
+    if (bytes.empty()) {
+        const std::filesystem::path file = scratchFile("document.xml", tables);
         orvo::schema::SnapshotSaveSettings settings;
         settings.options = kOptions;
-        orvo::schema::SnapshotWriter().write(wide(file), model(), nullptr, settings);
-        return readWholeFile(file);
-    }();
+        orvo::schema::SnapshotWriter().write(wide(file), model(tables), nullptr, settings);
+        bytes = readWholeFile(file);
+    }
     return bytes;
+}
+
+void report(benchmark::State& state, int tables)
+{
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * documentBytes(tables).size()));
+    state.counters["per_table"] = benchmark::Counter(
+        static_cast<double>(tables), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void sweep(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("tables")
+        ->Arg(5000)
+        ->Arg(10000)
+        ->Arg(20000)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5)
+        ->UseRealTime();
 }
 
 void BM_SnapshotSave(benchmark::State& state)
 {
-    const orvo::schema::Database& database = model();
-    const std::size_t size = documentBytes().size();
-    const std::wstring file = wide(scratchFile("save.xml"));
+    const int tables = static_cast<int>(state.range(0));
+    const orvo::schema::Database& database = model(tables);
+    documentBytes(tables);
+    const std::wstring file = wide(scratchFile("save.xml", tables));
     orvo::schema::SnapshotSaveSettings settings;
     settings.options = kOptions;
     for (auto _ : state)
         orvo::schema::SnapshotWriter().write(file, database, nullptr, settings);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    report(state, tables);
 }
-BENCHMARK(BM_SnapshotSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SnapshotSave)->Apply(sweep);
 
-// The same bytes written to a temporary file beside the target and renamed, as the save does.
-void BM_PlainWriteSameBytes(benchmark::State& state)
+// Baseline of the save: the same bytes, one write to a new file beside the target and a rename over it.
+void BM_WriteTheBytes(benchmark::State& state)
 {
-    const std::string& bytes = documentBytes();
-    const std::string target = scratchFile("plain.xml").string();
-    const std::string temporary = target + ".tmp";
+    const int tables = static_cast<int>(state.range(0));
+    const std::string& bytes = documentBytes(tables);
+    const std::string target = scratchFile("plain.xml", tables).string();
     for (auto _ : state) {
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        std::size_t done = 0;
-        while (fd >= 0 && done < bytes.size()) {
-            const ssize_t written = ::write(fd, bytes.data() + done, std::min<std::size_t>(bytes.size() - done, 16384));
-            if (written <= 0)
-                break;
-            done += static_cast<std::size_t>(written);
-        }
-        if (fd < 0 || done != bytes.size() || ::close(fd) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0)
-            state.SkipWithError("plain write failed");
+        if (!orvo::bench::writeTheBytes(target, bytes))
+            state.SkipWithError("write the bytes failed");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    report(state, tables);
 }
-BENCHMARK(BM_PlainWriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteTheBytes)->Apply(sweep);
 
 // Reading the file into a model through the one loading call, which streams the file in blocks; with `free`, dropping
 // the model is timed as well (else it is paused). One untimed load comes first: the first model of a process also pays
@@ -108,8 +126,9 @@ BENCHMARK(BM_PlainWriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 // should meet the heap as a program that has run a while has it.
 void snapshotLoad(benchmark::State& state, bool free)
 {
-    const std::size_t size = documentBytes().size();
-    const std::wstring file = wide(scratchFile("document.xml"));
+    const int tables = static_cast<int>(state.range(0));
+    documentBytes(tables);
+    const std::wstring file = wide(scratchFile("document.xml", tables));
     try {
         orvo::schema::SnapshotReader().read(file);
         for (auto _ : state) {
@@ -124,25 +143,53 @@ void snapshotLoad(benchmark::State& state, bool free)
     } catch (const std::exception& error) {
         state.SkipWithError((std::string("the snapshot reader cannot read this document: ") + error.what()).c_str());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    report(state, tables);
 }
 
 void BM_SnapshotLoad(benchmark::State& state)
 {
     snapshotLoad(state, false);
 }
-BENCHMARK(BM_SnapshotLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SnapshotLoad)->Apply(sweep);
 
 void BM_SnapshotLoadAndFree(benchmark::State& state)
 {
     snapshotLoad(state, true);
 }
-BENCHMARK(BM_SnapshotLoadAndFree)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SnapshotLoadAndFree)->Apply(sweep);
+
+// Baseline of the load: Expat with no handlers, fed the same file from a descriptor in the reader's 32 KiB blocks.
+void BM_RawExpat(benchmark::State& state)
+{
+    const int tables = static_cast<int>(state.range(0));
+    documentBytes(tables);
+    const std::string file = scratchFile("document.xml", tables).string();
+    constexpr int kBlock = 32768;
+    for (auto _ : state) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        bool ok = fd >= 0;
+        for (bool final = false; ok && !final;) {
+            void* buffer = XML_GetBuffer(parser, kBlock);
+            const ssize_t got = buffer ? ::read(fd, buffer, kBlock) : -1;
+            final = got < kBlock;
+            ok = got >= 0 && XML_ParseBuffer(parser, static_cast<int>(got), final) == XML_STATUS_OK;
+        }
+        if (!ok)
+            state.SkipWithError("raw Expat parse failed");
+        XML_ParserFree(parser);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    report(state, tables);
+}
+BENCHMARK(BM_RawExpat)->Apply(sweep);
 
 // The save's formatting alone, on as many threads as the argument says: the document into a sink that keeps
 // nothing.
 void BM_SnapshotFormatOnly(benchmark::State& state)
 {
+    constexpr int kTables = 20000;
     orvo::schema::FormattingShares shares;
     shares.threads = static_cast<unsigned>(state.range(0));
     class CountingSink final : public orvo::xml::Utf8XmlWriter::Sink {
@@ -155,50 +202,13 @@ void BM_SnapshotFormatOnly(benchmark::State& state)
         orvo::xml::Utf8XmlWriter writer(sink);
         XmlSerialize serializer;
         serializer.setFormattingShares(shares);
-        serializer.serializeDatabase(writer, L"", kOptions, model(), nullptr);
+        serializer.serializeDatabase(writer, L"", kOptions, model(kTables), nullptr);
         writer.flush();
         benchmark::DoNotOptimize(sink.total);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * documentBytes().size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * documentBytes(kTables).size()));
 }
 BENCHMARK(BM_SnapshotFormatOnly)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-std::size_t& sink()
-{
-    static std::size_t value = 0;
-    return value;
-}
-
-// Handlers that touch every attribute value and every text, in UTF-8.
-void XMLCALL rawStart(void*, const XML_Char*, const XML_Char** attributes)
-{
-    for (const XML_Char** attr = attributes; *attr; attr += 2)
-        sink() += std::strlen(attr[1]);
-}
-
-void XMLCALL rawEnd(void*, const XML_Char*) {}
-
-void XMLCALL rawCharacters(void*, const XML_Char*, int length)
-{
-    sink() += static_cast<std::size_t>(length);
-}
-
-void BM_RawExpatSameFile(benchmark::State& state)
-{
-    const std::size_t size = documentBytes().size();
-    const std::filesystem::path file = scratchFile("document.xml");
-    for (auto _ : state) {
-        const std::string bytes = readWholeFile(file);
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        XML_SetElementHandler(parser, rawStart, rawEnd);
-        XML_SetCharacterDataHandler(parser, rawCharacters);
-        if (XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE) != XML_STATUS_OK)
-            state.SkipWithError("raw Expat parse failed");
-        XML_ParserFree(parser);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
-}
-BENCHMARK(BM_RawExpatSameFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One long text, 1 MB against 64 MB: a procedure's source (character data), or (argument 1) a location's file
 // specification, an attribute, which Expat holds as one token across every piece it is fed. Equal rates (bytes
