@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <sstream>
 #include <stdexcept>
@@ -144,6 +146,39 @@ TEST(CaseWriter, failedStreamWritesNothing)
     EXPECT_EQ(writeUpper(out, L"abc"), 0u);
     std::wostream noBuffer(nullptr);
     EXPECT_EQ(writeLower(noBuffer, L"abc"), 0u);
+}
+
+TEST(CaseWriter, longTextCrossesBlocksWhole)
+{
+    std::wstring text;
+    std::wstring upper;
+    for (int idx = 0; idx < 700; ++idx) {
+        text += idx % 7 == 0 ? L'\u00E4' : static_cast<wchar_t>(L'a' + idx % 26);
+        upper += idx % 7 == 0 ? L'\u00C4' : static_cast<wchar_t>(L'A' + idx % 26);
+    }
+    std::wostringstream out;
+    EXPECT_EQ(writeUpper(out, text.data(), text.data() + text.size()), text.size());
+    EXPECT_EQ(out.str(), upper);
+}
+
+TEST(CaseWriter, refusingBufferMakesTheStreamBad)
+{
+    // Takes 10 characters, then refuses.
+    struct Refusing : std::wstreambuf {
+        std::wstring taken;
+        std::streamsize xsputn(const wchar_t* text, std::streamsize count) override
+        {
+            const std::streamsize take =
+                std::min<std::streamsize>(count, 10 - static_cast<std::streamsize>(taken.size()));
+            taken.append(text, static_cast<std::size_t>(take));
+            return take;
+        }
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    } buffer;
+    std::wostream out(&buffer);
+    writeLower(out, std::wstring(400, L'X'));
+    EXPECT_TRUE(out.bad());
+    EXPECT_EQ(buffer.taken, std::wstring(10, L'x'));
 }
 
 TEST(Template, expandsParameters)

@@ -9,8 +9,8 @@ namespace orvo::util {
 
 namespace {
 
-/// Puts characters into the stream buffer, counting UTF-16 code units; a refused put marks the
-/// stream bad and stops the writer.
+/// Collects characters in a small block and hands each full block to the stream buffer in one call, counting
+/// UTF-16 code units; a refused or short put marks the stream bad and stops the writer.
 class BufferWriter {
 public:
     explicit BufferWriter(std::wostream& out) noexcept : out_(out), buffer_(out.rdbuf()) {}
@@ -19,12 +19,18 @@ public:
     {
         if (failed_)
             return false;
-        if (std::wostream::traits_type::eq_int_type(buffer_->sputc(ch), std::wostream::traits_type::eof())) {
-            failed_ = true;
+        if (used_ == kBlock && !drain())
             return false;
-        }
+        block_[used_++] = ch;
         units_ += isSupplementary(ch) ? 2 : 1;
         return true;
+    }
+
+    /// Hands what is left to the stream buffer; may throw what the buffer throws.
+    void flush()
+    {
+        if (!failed_)
+            drain();
     }
 
     std::size_t finish()
@@ -35,11 +41,47 @@ public:
     }
 
 private:
+    static constexpr std::size_t kBlock = 256;
+
+    bool drain()
+    {
+        const std::size_t count = used_;
+        used_ = 0;
+        if (count != 0 &&
+            buffer_->sputn(block_, static_cast<std::streamsize>(count)) != static_cast<std::streamsize>(count))
+            failed_ = true;
+        return !failed_;
+    }
+
     std::wostream& out_;
     std::wstreambuf* buffer_;
     std::size_t units_ = 0;
+    std::size_t used_ = 0;
     bool failed_ = false;
+    wchar_t block_[kBlock];
 };
+
+// ASCII letters map as in every table; the rest go to the Unicode tables.
+wchar_t upperOf(wchar_t ch) noexcept
+{
+    if (ch < 0x80)
+        return ch >= L'a' && ch <= L'z' ? static_cast<wchar_t>(ch - 32) : ch;
+    return toUpper(ch);
+}
+
+wchar_t lowerOf(wchar_t ch) noexcept
+{
+    if (ch < 0x80)
+        return ch >= L'A' && ch <= L'Z' ? static_cast<wchar_t>(ch + 32) : ch;
+    return toLower(ch);
+}
+
+bool upperLetter(wchar_t ch) noexcept
+{
+    if (ch < 0x80)
+        return ch >= L'A' && ch <= L'Z';
+    return isUpper(ch);
+}
 
 template <typename Write>
 std::size_t writeWith(std::wostream& out, const wchar_t* begin, const wchar_t* end, Write write)
@@ -54,6 +96,7 @@ std::size_t writeWith(std::wostream& out, const wchar_t* begin, const wchar_t* e
     BufferWriter writer(out);
     try {
         write(writer, begin, end);
+        writer.flush();
     } catch (...) {
         // As the stream's own insertions do: a failing buffer makes the stream bad, and the
         // buffer's exception goes on only when the stream throws on a bad state.
@@ -72,7 +115,7 @@ std::size_t writeWith(std::wostream& out, const wchar_t* begin, const wchar_t* e
 std::size_t writeUpper(std::wostream& out, const wchar_t* begin, const wchar_t* end)
 {
     return writeWith(out, begin, end, [](BufferWriter& writer, const wchar_t* pos, const wchar_t* last) {
-        for (; pos != last && writer.put(toUpper(*pos)); ++pos) {
+        for (; pos != last && writer.put(upperOf(*pos)); ++pos) {
         }
     });
 }
@@ -80,7 +123,7 @@ std::size_t writeUpper(std::wostream& out, const wchar_t* begin, const wchar_t* 
 std::size_t writeLower(std::wostream& out, const wchar_t* begin, const wchar_t* end)
 {
     return writeWith(out, begin, end, [](BufferWriter& writer, const wchar_t* pos, const wchar_t* last) {
-        for (; pos != last && writer.put(toLower(*pos)); ++pos) {
+        for (; pos != last && writer.put(lowerOf(*pos)); ++pos) {
         }
     });
 }
@@ -96,10 +139,10 @@ std::size_t writeInitCap(std::wostream& out, const wchar_t* begin, const wchar_t
         while (pos != last) {
             if (!writer.put(*pos++))
                 return;
-            for (; pos != last && isUpper(*pos); ++pos)
-                if (!writer.put(toLower(*pos)))
+            for (; pos != last && upperLetter(*pos); ++pos)
+                if (!writer.put(lowerOf(*pos)))
                     return;
-            for (; pos != last && !isUpper(*pos); ++pos)
+            for (; pos != last && !upperLetter(*pos); ++pos)
                 if (!writer.put(*pos))
                     return;
         }
