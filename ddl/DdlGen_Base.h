@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 #include <string>
+#include <unordered_set>
+#include <utility>
 
 namespace orvo::sql {
 class QualifiedName;
@@ -45,6 +47,8 @@ public:
     void setLengthSemantics(int semantics) override;
     void setLogStream(std::wostream* log) override;
     unsigned getLeftOutCount() const override;
+    void noteCreateWritten(const void* object, std::uint64_t form) override;
+    bool wasCreateWritten(const void* object, std::uint64_t form) const override;
 
     // Capabilities: which changes the target can make in place.
     bool canAddColumn() const override;
@@ -387,6 +391,8 @@ public:
     int writeMemberPath(std::wostream& out, const QualMemberName& path);
 
     // Layout helpers.
+    /// `count` blanks in one write; nothing for zero or less.
+    static void writeBlanks(std::wostream& out, int count);
     /// A line feed and `indent` blanks; a single blank for a negative indent (layout off).
     static void writeNewLineIndent(std::wostream& out, int indent);
     /// A line break and "enable" or "disable", unless `state` equals `defaultState` (-1 always writes).
@@ -488,6 +494,28 @@ protected:
     /// Not owned; null for no log.
     std::wostream* log_ = nullptr;
     unsigned leftOutCount_ = 0;
+
+private:
+    /// The CREATEs written whole; a copy starts empty, so that the probe clones stay cheap.
+    class WrittenCreates {
+    public:
+        WrittenCreates() = default;
+        WrittenCreates(const WrittenCreates&) {}
+        WrittenCreates& operator=(const WrittenCreates&)
+        {
+            keys.clear();
+            return *this;
+        }
+
+        struct Hash {
+            std::size_t operator()(const std::pair<const void*, std::uint64_t>& key) const noexcept
+            {
+                return std::hash<const void*>()(key.first) ^ (std::hash<std::uint64_t>()(key.second) * 31);
+            }
+        };
+        std::unordered_set<std::pair<const void*, std::uint64_t>, Hash> keys;
+    };
+    WrittenCreates writtenCreates_;
 };
 
 } // namespace orvo::schema

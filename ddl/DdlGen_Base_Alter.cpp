@@ -240,11 +240,9 @@ void DdlGen_Base::writeColumnDefinition(std::wostream& out, int nameWidth, int t
                                         bool withDefault, int notNullMode)
 {
     const int nameLength = writeIdentifier(out, column.getName());
-    for (int blank = std::max(1, nameWidth - nameLength); blank > 0; --blank)
-        out << L' ';
+    writeBlanks(out, std::max(1, nameWidth - nameLength));
     const int typeLength = writeDataType(out, column.getDataType());
-    for (int blank = typeWidth - typeLength; blank > 0; --blank)
-        out << L' ';
+    writeBlanks(out, typeWidth - typeLength);
     if (withDefault && !column.getDataDefault().empty()) {
         writeKeyword(out, L" default ");
         out << column.getDataDefault();

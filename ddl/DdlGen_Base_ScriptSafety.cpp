@@ -85,30 +85,48 @@ bool DdlGen_Base::isScriptSafeSource(const std::wstring& source)
     return isSafeForSqlPlus(source, startsBlock(source));
 }
 
-void DdlGen_Base::requireSafeName(const char* operation, const std::wstring& name)
+namespace {
+
+// Throws for a name holding a control character, which is shown as its code point.
+void refuseUnsafeName(const char* operation, const wchar_t* begin, const wchar_t* end)
 {
-    bool safe = true;
     std::wstring shown;
-    for (const wchar_t ch : name) {
+    for (const wchar_t* pos = begin; pos != end; ++pos) {
+        const wchar_t ch = *pos;
         if (!util::isCntrl(ch)) {
             shown += ch;
             continue;
         }
-        safe = false;
         static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
         shown += L"<U+";
         for (int shift = 12; shift >= 0; shift -= 4)
             shown += kHex[(static_cast<std::uint32_t>(ch) >> shift) & 0xF];
         shown += L'>';
     }
-    if (!safe)
-        throw std::invalid_argument(std::string(operation) + "(): refused the name \"" +
-                                    transcode::toUtf8Lenient(shown) + "\", which holds a control character.");
+    throw std::invalid_argument(std::string(operation) + "(): refused the name \"" + transcode::toUtf8Lenient(shown) +
+                                "\", which holds a control character.");
+}
+
+// The name checked where it stands; only a refused name is copied, for its message.
+void requireNoControl(const char* operation, const wchar_t* begin, const wchar_t* end)
+{
+    for (const wchar_t* pos = begin; pos != end; ++pos) {
+        // Printable ASCII, the usual name, needs no table.
+        if ((*pos < 0x20 || *pos >= 0x7F) && util::isCntrl(*pos))
+            refuseUnsafeName(operation, begin, end);
+    }
+}
+
+} // namespace
+
+void DdlGen_Base::requireSafeName(const char* operation, const std::wstring& name)
+{
+    requireNoControl(operation, name.data(), name.data() + name.size());
 }
 
 void DdlGen_Base::requireSafeName(const char* operation, const sql::Identifier& name)
 {
-    requireSafeName(operation, name.toString());
+    requireNoControl(operation, name.begin(), name.end());
 }
 
 void DdlGen_Base::requireSafeNames(const char* operation, std::initializer_list<const sql::Identifier*> names)
@@ -159,6 +177,16 @@ void DdlGen_Base::writeUnsafeTextWarning(std::wostream& out, const wchar_t* kind
 unsigned DdlGen_Base::getLeftOutCount() const
 {
     return leftOutCount_;
+}
+
+void DdlGen_Base::noteCreateWritten(const void* object, std::uint64_t form)
+{
+    writtenCreates_.keys.emplace(object, form);
+}
+
+bool DdlGen_Base::wasCreateWritten(const void* object, std::uint64_t form) const
+{
+    return writtenCreates_.keys.count({object, form}) != 0;
 }
 
 void DdlGen_Base::setLogStream(std::wostream* log)

@@ -24,8 +24,7 @@ namespace {
 
 void writePadded(std::wostream& out, const std::wstring& text, int width)
 {
-    for (int pad = width - static_cast<int>(text.size()); pad > 0; --pad)
-        out << L' ';
+    DdlGen_Base::writeBlanks(out, width - static_cast<int>(text.size()));
     out << text;
 }
 
@@ -39,6 +38,14 @@ bool isBlankOrControl(wchar_t ch)
 
 // Layout helpers.
 
+void DdlGen_Base::writeBlanks(std::wostream& out, int count)
+{
+    static constexpr wchar_t kBlanks[] = L"                                                                ";
+    constexpr int kRun = static_cast<int>(sizeof kBlanks / sizeof kBlanks[0]) - 1;
+    for (; count > 0; count -= kRun)
+        out.write(kBlanks, count < kRun ? count : kRun);
+}
+
 void DdlGen_Base::writeNewLineIndent(std::wostream& out, int indent)
 {
     if (indent < 0) {
@@ -46,8 +53,7 @@ void DdlGen_Base::writeNewLineIndent(std::wostream& out, int indent)
         return;
     }
     out << L'\n';
-    for (int blank = 0; blank < indent; ++blank)
-        out << L' ';
+    writeBlanks(out, indent);
 }
 
 void DdlGen_Base::writeEnableKeyword(std::wostream& out, int indent, bool state, int defaultState)
@@ -95,8 +101,7 @@ void DdlGen_Base::writeKeyColumns(std::wostream& out, const ColumnList& columns,
         return;
     }
     out << L'\n';
-    for (int blank = 0; blank < indent + offset; ++blank)
-        out << L' ';
+    writeBlanks(out, indent + offset);
     out << L"( ";
     writeColumnNameList(out, columns, indent + offset + 2, 1, 0);
     out << L" )";

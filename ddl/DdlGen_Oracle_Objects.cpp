@@ -224,8 +224,7 @@ void DdlGen_Oracle::writeCreateCluster(std::wostream& out, const Cluster& cluste
 void DdlGen_Oracle::writeClusterColumn(std::wostream& out, int nameWidth, const ClusterColumn& column)
 {
     const int written = writeIdentifier(out, column.getName());
-    for (int pad = std::max(1, nameWidth - written); pad > 0; --pad)
-        out << L' ';
+    writeBlanks(out, std::max(1, nameWidth - written));
     writeDataType(out, column.getDataType());
 }
 

@@ -162,8 +162,7 @@ void DdlGen_Oracle::writeInlineKeyConstraint(std::wostream& out, int indent, con
     if (enabled && usingIndex && isConstraintIndexImplicit(key)) {
         // This line break is written whatever the layout, so that "using index" starts its own line.
         out << L'\n';
-        for (int blank = std::max(1, indent); blank > 0; --blank)
-            out << L' ';
+        writeBlanks(out, std::max(1, indent));
         writeKeyword(out, L"using index");
         writeUsingIndexAttributes(out, indent, *key.getSupportingIndex(), 0);
         writeEnableKeyword(out, indent, true, -1);

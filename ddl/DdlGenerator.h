@@ -3,6 +3,7 @@
 
 #include "foundation/sql/Identifier.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -90,6 +91,11 @@ public:
     /// How many objects this generator has left out of the script so far, for a text or a definition that
     /// it cannot write safely; a clone starts from the count of its original.
     virtual unsigned getLeftOutCount() const = 0;
+    /// Remembers that the CREATE of `object` in the form `form` was written whole, or would be; a later pass
+    /// over the same object asks wasCreateWritten instead of writing the CREATE again to learn it. Forgotten
+    /// when a setting changes (the current schema and the log excepted); a clone starts with nothing noted.
+    virtual void noteCreateWritten(const void* object, std::uint64_t form) = 0;
+    virtual bool wasCreateWritten(const void* object, std::uint64_t form) const = 0;
 
     // Capabilities: which changes the target can make in place.
     virtual bool canAddColumn() const = 0;

@@ -109,6 +109,8 @@ private:
     }
 
     unsigned tableFlags() const;
+    /// What the table's CREATE depends on besides the table: its flags and the NOT NULL mode.
+    std::uint64_t createForm() const;
     int notNullMode() const;
     /// False when the generator left the table out.
     bool writeTable();
@@ -176,15 +178,23 @@ int TablePass::notNullMode() const
     return 0;
 }
 
+std::uint64_t TablePass::createForm() const
+{
+    return (static_cast<std::uint64_t>(tableFlags()) << 8) | static_cast<std::uint8_t>(notNullMode());
+}
+
 bool TablePass::writeTable()
 {
     switchToOwner();
-    return writeDropAndCreate(
+    const bool written = writeDropAndCreate(
         out_, generator_, has(mask_, DdlContentDrop),
         [this](std::wostream& out, DdlGenerator& generator) { generator.writeDropTable(out, table_, true); },
         [this](std::wostream& out, DdlGenerator& generator) {
             generator.writeCreateTable(out, table_, tableFlags(), notNullMode(), nullptr, 0);
         });
+    if (written)
+        generator_.noteCreateWritten(&table_, createForm());
+    return written;
 }
 
 bool TablePass::isLeftOut()
@@ -192,9 +202,16 @@ bool TablePass::isLeftOut()
     // The container table of a materialized view is never created by this pass.
     if (table_.getContainerType() == 1 || (mask_ & ~(DdlContentSwitchSchema | DdlContentDrop)) == 0)
         return false;
-    return leavesOutObject(out_, generator_, [this](std::wostream& out, DdlGenerator& generator) {
+    // A CREATE of the same form that an earlier pass wrote, or found whole, is not left out now either.
+    const std::uint64_t form = createForm();
+    if (generator_.wasCreateWritten(&table_, form))
+        return false;
+    const bool leftOut = leavesOutObject(out_, generator_, [this](std::wostream& out, DdlGenerator& generator) {
         generator.writeCreateTable(out, table_, tableFlags(), notNullMode(), nullptr, 0);
     });
+    if (!leftOut)
+        generator_.noteCreateWritten(&table_, form);
+    return leftOut;
 }
 
 void TablePass::writeComments()

@@ -8,6 +8,9 @@
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/transcode/Win32Text.h"
 #include "schema/Database.h"
+#include "schema/PrimaryKey.h"
+#include "schema/Table.h"
+#include "schema/TableColumn.h"
 #include "snapshot/SnapshotReader.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/SqlPlusScriptChecker.h"
@@ -236,6 +239,37 @@ TEST(DdlScripterProgress, ContainerTableCountsButIsNotQueued)
     EXPECT_NE(script.find(L"Create materialized view MV"), std::wstring::npos);
     // The container table's 200 is added in pass 8, the materialized view's 50 when the list is written.
     EXPECT_EQ(progress, (std::vector<unsigned>{80, 100}));
+}
+
+// The later passes ask whether a table's CREATE was left out; what an earlier pass found must not carry a safe
+// answer over to an unsafe table, nor the other way round.
+TEST(DdlScripterPasses, LeftOutTableStaysOutOfEveryLaterPass)
+{
+    testsupport::ModelBuilder builder;
+    builder.database().setServerType(L"ORACLE");
+    builder.schema(L"APP");
+    Table& good = builder.table(L"APP", L"GOOD", {L"ID", L"REF"});
+    Table& bad = builder.table(L"APP", L"BAD", {L"ID", L"REF"});
+    const_cast<TableColumn*>(bad.getColumn(2))->setDataDefault(L"1\n/\n");
+    PrimaryKey& goodKey = builder.primaryKey(good, L"GOOD_PK", {L"ID"});
+    builder.foreignKey(good, L"GOOD_FK", {L"REF"}, &goodKey);
+    builder.foreignKey(bad, L"BAD_FK", {L"REF"}, &goodKey);
+    builder.tableTrigger(good, L"GOOD_TRG");
+    builder.tableTrigger(bad, L"BAD_TRG");
+    std::unique_ptr<Database> database = builder.release();
+    std::wostringstream out;
+    makeScripter(ScriptSetup())->writeScript(out, out, *database, nullptr);
+    const std::wstring script = out.str();
+    EXPECT_NE(script.find(L"GOOD_FK"), std::wstring::npos);
+    EXPECT_NE(script.find(L"GOOD_TRG"), std::wstring::npos);
+    EXPECT_EQ(script.find(L"BAD_FK"), std::wstring::npos);
+    EXPECT_EQ(script.find(L"BAD_TRG"), std::wstring::npos);
+    // Its warning comes with the CREATE and again with each later pass that would have written a part of it.
+    const std::wstring warning = L"Table \"APP\".\"BAD\" left out";
+    std::size_t warnings = 0;
+    for (std::size_t at = script.find(warning); at != std::wstring::npos; at = script.find(warning, at + 1))
+        ++warnings;
+    EXPECT_GE(warnings, 3u);
 }
 
 TEST(DdlScriptConnect, BothFormsAndUnsafeNames)
