@@ -196,6 +196,24 @@ TEST_F(Utf16Ofstream, encodedBytesJoinTheTextInOrder)
     EXPECT_EQ(read(path("plain.txt")), "a\n" + large);
 }
 
+// Runs between line feeds longer than the byte buffer, and a CR at a run's end, keep their translation.
+TEST_F(Utf16Ofstream, encodedLongRunsKeepTheirLineFeeds)
+{
+    const std::wstring file = path("runs.txt");
+    std::string bytes;
+    std::string expected;
+    for (const std::size_t length : {30000u, 1u, 0u, 16383u, 16384u, 50000u}) {
+        bytes += std::string(length, 'x') + "\r\n" + std::string(length % 7, 'y') + "\n";
+        expected += std::string(length, 'x') + "\r\n" + std::string(length % 7, 'y') + "\r\n";
+    }
+    {
+        utf16_ofstream out(file);
+        out.writeEncoded(bytes.data(), bytes.size());
+        out.close();
+    }
+    EXPECT_EQ(read(file), expected);
+}
+
 TEST_F(Utf16Ofstream, failedEncodedWriteKeepsThePreviousFile)
 {
     const std::wstring file = path("keep.txt");

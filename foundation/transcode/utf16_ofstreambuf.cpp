@@ -312,22 +312,36 @@ void utf16_ofstreambuf::writeEncoded(const char* bytes, std::size_t count)
             flushBytes(false);
         return;
     }
-    // CR before each LF that does not follow a CR, with the CR state of the text before.
+    // CR before each LF that does not follow a CR, with the CR state of the text before; the runs between line
+    // feeds are copied whole.
     const char* const end = bytes + count;
     while (bytes != end) {
         if (byteRoom() < 2)
             flushBytes(true);
-        char* out = byteEnd();
-        char* const stop = out + (byteRoom() - 1);
-        bool lastWasCr = lastWasCr_;
-        for (; bytes != end && out < stop; ++bytes) {
-            if (*bytes == '\n' && !lastWasCr)
-                *out++ = '\r';
-            *out++ = *bytes;
-            lastWasCr = *bytes == '\r';
+        const std::size_t room = byteRoom() - 1;
+        const auto left = static_cast<std::size_t>(end - bytes);
+        const char* const stop = bytes + (left < room ? left : room);
+        const auto* feed = static_cast<const char*>(std::memchr(bytes, '\n', static_cast<std::size_t>(stop - bytes)));
+        const char* const runEnd = feed != nullptr ? feed : stop;
+        const auto run = static_cast<std::size_t>(runEnd - bytes);
+        if (run != 0) {
+            std::memcpy(byteEnd(), bytes, run);
+            byteSize_ += run;
+            lastWasCr_ = runEnd[-1] == '\r';
+            bytes = runEnd;
         }
-        lastWasCr_ = lastWasCr;
-        byteSize_ = static_cast<std::size_t>(out - bytes_.get());
+        if (feed != nullptr) {
+            // Room for two bytes is left by the run's limit.
+            char* out = byteEnd();
+            if (!lastWasCr_)
+                *out++ = '\r';
+            *out++ = '\n';
+            byteSize_ = static_cast<std::size_t>(out - bytes_.get());
+            lastWasCr_ = false;
+            ++bytes;
+        }
+        if (byteSize_ >= kBlockSize)
+            flushBytes(false);
     }
     if (byteSize_ >= kBlockSize)
         flushBytes(false);
