@@ -64,7 +64,12 @@ public:
             Block& block = slots_[index % slots_.size()];
             {
                 std::unique_lock lock(mutex_);
-                readyChanged_.wait(lock, [&] { return block.ready; });
+                if (!block.ready) {
+                    // Only the worker of this block wakes the writer.
+                    awaited_ = index;
+                    readyChanged_.wait(lock, [&] { return block.ready; });
+                    awaited_ = kNone;
+                }
             }
             out.put(block.bytes.data(), block.bytes.size());
             const std::size_t first = index * perBlock_;
@@ -74,12 +79,16 @@ public:
                 std::rethrow_exception(block.error);
             block.bytes.clear();
             block.formatted = 0;
+            bool wake = false;
             {
                 std::lock_guard lock(mutex_);
                 block.ready = false;
                 written_ = index + 1;
+                wake = roomWaiters_ != 0;
             }
-            roomChanged_.notify_all();
+            // One slot is free: one waiting worker can take it.
+            if (wake)
+                roomChanged_.notify_one();
         }
     }
 
@@ -103,8 +112,10 @@ private:
             std::size_t index = 0;
             {
                 std::unique_lock lock(mutex_);
+                ++roomWaiters_;
                 roomChanged_.wait(
                     lock, [&] { return stopping_ || next_ >= blockCount_ || next_ < written_ + slots_.size(); });
+                --roomWaiters_;
                 if (stopping_ || next_ >= blockCount_)
                     return;
                 index = next_++;
@@ -127,11 +138,14 @@ private:
                 } catch (...) {
                 }
             }
+            bool wake = false;
             {
                 std::lock_guard lock(mutex_);
                 block.ready = true;
+                wake = awaited_ == index;
             }
-            readyChanged_.notify_all();
+            if (wake)
+                readyChanged_.notify_one();
         }
     }
 
@@ -145,8 +159,13 @@ private:
     std::mutex mutex_;
     std::condition_variable readyChanged_;
     std::condition_variable roomChanged_;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t next_ = 0;
     std::size_t written_ = 0;
+    /// The block the writer waits for, else kNone.
+    std::size_t awaited_ = kNone;
+    /// Workers waiting for a free slot.
+    unsigned roomWaiters_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

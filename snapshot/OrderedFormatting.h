@@ -15,7 +15,7 @@ struct FormattingShares {
     /// Threads that format; 1 formats on the calling thread.
     unsigned threads = 1;
     /// Objects formatted together into one block.
-    std::size_t objectsPerBlock = 32;
+    std::size_t objectsPerBlock = 128;
 };
 
 /// Up to four threads where the machine has them.
