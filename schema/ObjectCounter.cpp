@@ -69,10 +69,11 @@ void ObjectCounter::countSchema(const Schema& schema, bool isSys)
     if (!isSys)
         add(kEventTriggers, schema.getEventTriggers().size());
 
-    // One walk over the tables: on a large schema each visit of a table costs more than its counting.
+    // One walk over the tables: on a large schema each visit of a table costs more than its counting. The
+    // indexes in stored order: counting needs no sorted copy.
     for (const auto& entry : schema.getTables()) {
         add(kTableTriggers, entry.second->getTriggers().size());
-        for (const Index* index : entry.second->getIndexes(true))
+        for (const Index* index : entry.second->getIndexes(false))
             add(index->getIndexType() == Index::kLob ? kLOBIndexes : kTableIndexes, 1);
     }
     for (const auto& entry : schema.getViews())
