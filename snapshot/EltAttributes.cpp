@@ -7,6 +7,7 @@
 #include "foundation/xml/AttributeList.h"
 #include "foundation/xml/Parser.h"
 #include "foundation/xml/SAXParseException.h"
+#include "snapshot/NamePool.h"
 
 #include <cstdint>
 #include <exception>
@@ -25,7 +26,7 @@ sql::Identifier getIdentifierAttr(const XmlSaxParser::AttributeList& attributes,
                                                   L"\" has an invalid name for attribute \"" + name +
                                                   L"\": a name may not hold a double quote or a control character",
                                               attributes.getParser().getLocator());
-    return sql::Identifier(value);
+    return NamePool::intern(value);
 }
 
 int getBooleanIndex(const XmlSaxParser::AttributeList& attributes, const wchar_t* name)

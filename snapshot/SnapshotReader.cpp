@@ -5,6 +5,7 @@
 #include "foundation/xml/Parser.h"
 #include "schema/Database.h"
 #include "snapshot/DocumentElt.h"
+#include "snapshot/NamePool.h"
 #include "snapshot/SnapshotEltTable.h"
 
 #include <cerrno>
@@ -150,6 +151,8 @@ private:
 
 std::unique_ptr<Database> parse(const XmlSaxParser::EltTable& table, XmlSaxParser::ReadCallback read, void* context)
 {
+    // Names met again during this load share one value.
+    const NamePool names;
     XmlSaxParser::Parser parser(table);
     parser.parse(read, context);
     return static_cast<DocumentElt*>(parser.getDocumentEltHandler())->releaseDatabase();
