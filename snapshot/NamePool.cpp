@@ -12,6 +12,7 @@ thread_local NamePool* current = nullptr;
 
 NamePool::NamePool() : previous_(current)
 {
+    names_.reserve(kMaxNames);
     current = this;
 }
 
