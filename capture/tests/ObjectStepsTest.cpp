@@ -14,6 +14,7 @@
 #include "testsupport/DictionaryFixture.h"
 #include "testsupport/EmulatorHooks.h"
 #include "testsupport/FixtureDatabases.h"
+#include "testsupport/ModelComparison.h"
 #include "testsupport/RecordingProgress.h"
 #include "testsupport/RecordingQuestions.h"
 
@@ -77,6 +78,7 @@ protected:
     DbCapture& open(int serverType, const char* user = "DICT")
     {
         capture::test::harness();
+        run_.reset(); // a capture closes its statements on its session's connection
         session_ = std::make_unique<ora::OraSession>();
         std::string password = user;
         for (char& ch : password)
@@ -239,6 +241,141 @@ INSTANTIATE_TEST_SUITE_P(Modes, ObjectStepsModes,
                          ::testing::Values(ModeCase{"baseTablesWithSysdba", true, CatalogMode::SysTables},
                                            ModeCase{"dbaViews", false, CatalogMode::DbaViews}),
                          [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
+
+TEST_F(ObjectStepsTest, baseTablesAndDbaViewsGiveOneModelApartFromTheLinkSecrets)
+{
+    std::unique_ptr<schema::Database> models[2];
+    for (const bool sysTables : {true, false}) {
+        DbCapture& capture = open(13);
+        capture.setUseBaseTables(sysTables);
+        ASSERT_EQ(capture.captureSchemas(), 0) << capture::test::narrow(log());
+        models[sysTables ? 0 : 1] = capture.releaseDatabase();
+    }
+    // The views know neither the password nor the shared flag and the authentication user of a link.
+    const std::vector<testsupport::KnownDifference> differences{
+        {"linkSecretsAndSharing", [](schema::Database& model) {
+             for (auto& schemaEntry : model.getSchemas())
+                 for (auto& linkEntry : schemaEntry.second->getDatabaseLinks()) {
+                     schema::DatabaseLink* link = linkEntry.second;
+                     link->setPassword(L"");
+                     link->setShared(false);
+                     link->setAuthUserName(sql::Identifier());
+                     link->setAuthPassword(L"");
+                 }
+         }}};
+    EXPECT_EQ(testsupport::compareModels(*models[0], *models[1], differences), "");
+    // Without the neutralisation the comparison shows where the documents part.
+    EXPECT_FALSE(testsupport::firstDifferingLines("a\nb\nc\n", "a\nx\nc\n").empty());
+}
+
+/// Answers false to the progress text of one step, so that the run stops in that step.
+struct CancelAt {
+    std::wstring text;
+    static bool callback(void* context, int, const wchar_t* text)
+    {
+        return text == nullptr || static_cast<CancelAt*>(context)->text != text;
+    }
+};
+
+struct CancelCase {
+    std::string name;
+    const wchar_t* progressText;
+    bool (*keptBefore)(const schema::Database& model); ///< an object of an earlier step survives
+};
+
+class ObjectStepCancel : public ObjectStepsTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(ObjectStepCancel, endsTheRunWithOneAndKeepsEarlierObjects)
+{
+    DbCapture& capture = open(13);
+    capture.setUseBaseTables(true);
+    CancelAt cancel{GetParam().progressText};
+    capture.setProgressCallback(&CancelAt::callback, &cancel);
+    EXPECT_EQ(capture.captureSchemas(), 1);
+    auto model = capture.releaseDatabase();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(GetParam().keptBefore(*model));
+}
+
+bool hasSchemaHr(const schema::Database& model)
+{
+    return model.getSchema(sql::Identifier(L"HR")) != nullptr;
+}
+
+bool hasDirectory(const schema::Database& model)
+{
+    const schema::Schema* sys = model.getSchema(sql::SYS());
+    return sys != nullptr && !sys->getDirectories().empty();
+}
+
+bool hasLibraries(const schema::Database& model)
+{
+    return !schemaOf(model, L"HR").getLibraries().empty();
+}
+
+bool hasLinks(const schema::Database& model)
+{
+    return !schemaOf(model, L"HR").getDatabaseLinks().empty();
+}
+
+bool hasSynonyms(const schema::Database& model)
+{
+    return !schemaOf(model, L"HR").getSynonyms().empty();
+}
+
+bool hasSequences(const schema::Database& model)
+{
+    return !schemaOf(model, L"HR").getSequences().empty();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ObjectStepCancel,
+                         ::testing::Values(CancelCase{"directories", L"Directories...", &hasSchemaHr},
+                                           CancelCase{"libraries", L"Libraries...", &hasDirectory},
+                                           CancelCase{"databaseLinks", L"Database links...", &hasLibraries},
+                                           CancelCase{"synonyms", L"Synonyms...", &hasLinks},
+                                           CancelCase{"sequences", L"Sequences...", &hasSynonyms},
+                                           CancelCase{"views", L"Views...", &hasSequences}),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
+
+/// A link whose password the driver cannot decode.
+void buildCorruptPassword(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+{
+    Builder builder(file, profile);
+    builder.addTablespace({"SYSTEM", true, Builder::Allocation::System});
+    builder.addRole("CONNECT", {"CREATE SESSION"});
+    Builder::User dict{"DICT", "dict", "SYSTEM", "SYSTEM", {"SELECT ANY DICTIONARY", "ALTER SESSION"}, {"CONNECT"}};
+    dict.sysdba = true;
+    builder.addUser(dict);
+    builder.addUser({"HR", "hr", "SYSTEM", "SYSTEM", {}, {"CONNECT"}});
+    builder.insertRow("LINK$", {{"OWNER#", Builder::Value(std::int64_t{builder.userNumber("HR")})},
+                                {"NAME", Builder::Value(std::string("BAD.WORLD"))},
+                                {"HOST", Builder::Value(std::string("bad_tns"))},
+                                {"USERID", Builder::Value(std::string("SCOTT"))},
+                                {"PASSWORD", Builder::Value(Builder::RawText{"Tig\xff\xfer-77"})},
+                                {"CTIME", Builder::Value(std::string("2024-01-01 00:00:00"))}});
+    builder.commit();
+}
+
+TEST(DatabaseLinkPassword, aCorruptPasswordEndsTheCaptureWithItsDataHidden)
+{
+    capture::test::harness();
+    ora::OraSession session;
+    auto connection = testsupport::connectFixture(capture::test::harness().driver(), "badlink", &buildCorruptPassword,
+                                                  13, L"DICT", L"dict", 13);
+    session.setConnection(connection.release());
+    capture::test::CaptureWithLog run(&session);
+    testsupport::RecordingQuestions questions;
+    run.capture.setQuestionCallback(&testsupport::RecordingQuestions::callback, &questions);
+    run.capture.setSchemas({sql::Identifier(L"HR")});
+    run.capture.setUseBaseTables(true);
+    run.capture.setLogQueryTimings(true);
+    EXPECT_EQ(run.capture.captureSchemas(), 2);
+    ASSERT_EQ(questions.asked.size(), 1U);
+    const std::string text = capture::test::narrow(questions.asked[0].text);
+    EXPECT_NE(text.find("Column: \"PASSWORD\"\nData: <hidden>\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Tig"), std::string::npos) << text;
+    EXPECT_EQ(capture::test::narrow(run.log.str()).find("Tig"), std::string::npos);
+}
 
 TEST_F(ObjectStepsTest, oracle73RunsNoDirectoryOrLibraryQueryButReadsLinks)
 {

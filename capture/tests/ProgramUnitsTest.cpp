@@ -130,7 +130,8 @@ TEST_P(ProgramUnitModes, captureEveryUnitWithItsSourceInEachBindMode)
     }
     const std::wstring log = run.log.str();
     EXPECT_NE(log.find(L"Program Units [ 8 rows"), std::wstring::npos) << capture::test::narrow(log);
-    EXPECT_NE(log.find(L"Program unit source [ "), std::wstring::npos) << capture::test::narrow(log);
+    // Every source line of the eight units: three lines for the wrapped body, two for each other unit.
+    EXPECT_NE(log.find(L"Program unit source [ 17 rows"), std::wstring::npos) << capture::test::narrow(log);
     EXPECT_TRUE(questions.asked.empty());
 }
 
@@ -139,6 +140,57 @@ INSTANTIATE_TEST_SUITE_P(Modes, ProgramUnitModes,
                                            ModeCase{"typeOwnerAndName", "DICT", false, CatalogMode::DbaViews},
                                            ModeCase{"typeAndName", "HR", true, CatalogMode::UserViews}),
                          [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
+
+/// Answers false to one progress text, so that the run stops in the step that reports it.
+struct CancelAt {
+    std::wstring text;
+    static bool callback(void* context, int, const wchar_t* text)
+    {
+        return text == nullptr || static_cast<CancelAt*>(context)->text != text;
+    }
+};
+
+struct CancelCase {
+    std::string name;
+    const wchar_t* progressText;
+    bool sourceOfFirstUnit; ///< the first unit's source was read before the stop
+};
+
+class ProgramUnitCancel : public ::testing::TestWithParam<CancelCase> {};
+
+TEST_P(ProgramUnitCancel, endsTheRunWithOneAndKeepsTheUnitsRead)
+{
+    capture::test::harness();
+    ora::OraSession session;
+    auto connection =
+        testsupport::connectFixture(capture::test::harness().driver(), "units", &buildUnits, 13, L"DICT", L"dict", 13);
+    session.setConnection(connection.release());
+    capture::test::CaptureWithLog run(&session);
+    run.capture.setSchemas({sql::Identifier(L"HR")});
+    run.capture.setUseBaseTables(true);
+    CancelAt cancel{GetParam().progressText};
+    run.capture.setProgressCallback(&CancelAt::callback, &cancel);
+    EXPECT_EQ(run.capture.captureSchemas(), 1);
+    auto model = run.capture.releaseDatabase();
+    ASSERT_NE(model, nullptr);
+    const schema::Schema* hr = model->getSchema(sql::Identifier(L"HR"));
+    ASSERT_NE(hr, nullptr);
+    if (!GetParam().sourceOfFirstUnit) {
+        EXPECT_TRUE(hr->getProcedures().empty());
+        return;
+    }
+    std::size_t withSource = 0;
+    for (const auto& entry : hr->getProcedures())
+        withSource += entry.second->hasSource() ? 1 : 0;
+    for (const auto& entry : hr->getFunctions())
+        withSource += entry.second->hasSource() ? 1 : 0;
+    EXPECT_EQ(withSource, 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ProgramUnitCancel,
+                         ::testing::Values(CancelCase{"programUnits", L"Program Units...", false},
+                                           CancelCase{"sourceText", L"Source text (1 of 8 objects)", true}),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
 
 /// Two specification rows for one package, and two procedures with an undecodable line each.
 void buildOddUnits(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
