@@ -45,6 +45,7 @@ class IotOverflow;
 class LOBStorage;
 class ProgramUnit;
 class SchemaObject;
+class SegmentAttributes;
 class TableConstraint;
 
 /// Where the dictionary is read: the SYS base tables, the DBA views or the USER views.
@@ -262,6 +263,23 @@ public:
     /// Fills buffer with the unit's source rows; false only when the user stops at a corrupt line.
     bool readSourceLines(ProgramUnit* unit, const wchar_t* typeName, dbi::ResultSet* rs, util::StringBuffer& buffer,
                          bool& ignoreAll);
+
+    /// Fills the parts of target that the row's physical attributes give; a column position of 0 is a column
+    /// the query does not have. Values that the tablespace's kind makes irrelevant are dropped.
+    void readSegmentAttributes(SegmentAttributes& target, dbi::ResultSet* rs, int iniTrans, int maxTrans, int pctFree,
+                               int pctUsed, int initial, int next, int minExtents, int maxExtents, int pctIncrease,
+                               int freeLists, int freeListGroups, int bufferPool, int tablespace);
+    std::wstring buildTablespaceQuery() const;
+    std::wstring buildClusterQuery() const;
+    std::wstring buildClusterHashExprQuery() const;
+    /// withoutCompression leaves out the compression column (the retry of an 11 server's parse error).
+    std::wstring buildTableQuery(bool objectTables, bool withoutCompression) const;
+    /// Empty below server type 9.
+    std::wstring buildExternalTableQuery() const;
+    std::wstring buildExternalLocationQuery() const;
+    /// Empty below server type 10.
+    std::wstring buildXmlTableQuery() const;
+    unsigned getPartitionedTableCount() const noexcept { return partitionedTableCount_; }
 
     // The capture steps, in run order. Each answers false when the run must stop.
     bool fetchTablespaces();

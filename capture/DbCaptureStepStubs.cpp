@@ -19,10 +19,6 @@ void DbCapture::logNotCaptured(const wchar_t* step)
         return !cancelled_;                                                                                            \
     }
 
-ORVO_NOT_CAPTURED_STEP(fetchTablespaces, L"Tablespaces")
-ORVO_NOT_CAPTURED_STEP(captureClusters, L"Clusters")
-ORVO_NOT_CAPTURED_STEP(captureExternalTables, L"External Tables")
-ORVO_NOT_CAPTURED_STEP(captureXmlTables, L"XML Tables")
 ORVO_NOT_CAPTURED_STEP(captureClusterColumns, L"Cluster-Table Columns")
 ORVO_NOT_CAPTURED_STEP(captureTableComments, L"Table Comments")
 ORVO_NOT_CAPTURED_STEP(captureColumnComments, L"Column Comments")
@@ -40,12 +36,6 @@ ORVO_NOT_CAPTURED_STEP(fetchObjectPrivileges, L"Object Privileges")
 ORVO_NOT_CAPTURED_STEP(fetchColumnPrivileges, L"Column Privileges")
 
 #undef ORVO_NOT_CAPTURED_STEP
-
-int DbCapture::captureTables(bool objectTables)
-{
-    logNotCaptured(objectTables ? L"Object Tables" : L"Tables");
-    return cancelled_ ? -1 : 0;
-}
 
 bool DbCapture::captureColumns(bool withClusters)
 {

@@ -215,9 +215,9 @@ TEST_F(CaptureRunTest, countsAndWeighsTheObjectsOfAFixture)
     EXPECT_NE(log().find(L"TABLE: 2 rows\n"), std::wstring::npos) << capture::test::narrow(log());
     EXPECT_NE(log().find(L"VIEW: 1 rows\n"), std::wstring::npos);
     EXPECT_NE(log().find(L"SEQUENCE: 1 rows\n"), std::wstring::npos);
-    // The relational pass read none of the counted tables: the object-table pass and the XML tables follow.
-    expectInOrder(log(), {L"not yet captured: Tables\n", L"not yet captured: Object Tables\n",
-                          L"not yet captured: XML Tables\n", L"not yet captured: Table Columns\n"});
+    // The relational pass read both counted tables: no object-table pass follows.
+    expectInOrder(log(), {L"Tables [ 2 rows", L"not yet captured: Table Columns\n"});
+    EXPECT_EQ(log().find(L"Object Tables"), std::wstring::npos);
 
     const std::wstring text = log();
     const std::size_t begin = text.find(L"                       Query");

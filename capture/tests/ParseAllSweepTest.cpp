@@ -139,6 +139,25 @@ std::vector<SweepBuilder> builders()
                                               return c.buildSourceQuery(bindMode);
                                           }}}});
     list.push_back({"buildSequenceQuery", {{"any", masked(&DbCapture::buildSequenceQuery, 0x40, false)}}});
+    list.push_back({"buildTablespaceQuery", {{"any", [](DbCapture& c) { return c.buildTablespaceQuery(); }}}});
+    list.push_back({"buildClusterQuery", {{"any", [](DbCapture& c) { return c.buildClusterQuery(); }}}});
+    list.push_back(
+        {"buildClusterHashExprQuery", {{"any", [](DbCapture& c) { return c.buildClusterHashExprQuery(); }}}});
+    const auto tables = [](bool objectTables, bool withoutCompression) {
+        return [objectTables, withoutCompression](DbCapture& c) {
+            // Object tables are read from 8.0 on.
+            return objectTables && c.getServerType() < 5 ? std::wstring()
+                                                         : c.buildTableQuery(objectTables, withoutCompression);
+        };
+    };
+    list.push_back({"buildTableQuery",
+                    {{"relational", tables(false, false)},
+                     {"relationalWithoutCompression", tables(false, true)},
+                     {"objectTables", tables(true, false)}}});
+    list.push_back({"buildExternalTableQuery", {{"any", [](DbCapture& c) { return c.buildExternalTableQuery(); }}}});
+    list.push_back(
+        {"buildExternalLocationQuery", {{"any", [](DbCapture& c) { return c.buildExternalLocationQuery(); }}}});
+    list.push_back({"buildXmlTableQuery", {{"any", [](DbCapture& c) { return c.buildXmlTableQuery(); }}}});
     return list;
 }
 
