@@ -536,4 +536,132 @@ TEST_F(TablesCaptureTest, elevenTwoReadsBothClusterQueriesFromTheViews)
     EXPECT_NE(capture.buildClusterHashExprQuery().find(L"FROM sys.dba_cluster_hash_expressions"), std::wstring::npos);
 }
 
+/// A compressed heap table on a profile whose DBA_TABLES lacks the COMPRESSION column.
+void buildWithoutCompression(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+{
+    Builder builder(file, profile.withoutColumn("DBA_TABLES", "COMPRESSION"));
+    builder.addTablespace({"SYSTEM", true, Builder::Allocation::System});
+    addLogins(builder, profile.serverType());
+    builder.addUser({"HR", "hr", "SYSTEM", "SYSTEM", {}, {"CONNECT"}});
+    Builder::Table heap = makeTable("HR", "PACKED", {column("ID", "NUMBER")});
+    heap.compressed = true;
+    builder.addTable(heap);
+    builder.commit();
+}
+
+TEST_F(TablesCaptureTest, nineTwoEightRetriesTheTablesQueryOnceWithoutCompression)
+{
+    DbCapture& capture = open(&buildWithoutCompression, "nocompress", 11, 11);
+    capture.setUseBaseTables(false);
+    ASSERT_EQ(capture.captureSchemas(), 0) << log();
+    // Both texts are logged: the one the server refused, then the one without the column.
+    std::vector<std::string> tableTexts;
+    const std::string all = log();
+    for (std::size_t at = all.find("FROM sys.dba_tables WHERE"); at != std::string::npos;
+         at = all.find("FROM sys.dba_tables WHERE", at + 1))
+        tableTexts.push_back(all.substr(all.rfind("SELECT ", at), at - all.rfind("SELECT ", at)));
+    ASSERT_EQ(tableTexts.size(), 2U) << all;
+    EXPECT_NE(tableTexts[0].find("decode(compression , 'ENABLED',1, 'DISABLED',0) AS compressed"), std::string::npos)
+        << tableTexts[0];
+    EXPECT_NE(tableTexts[1].find("to_number(NULL) AS compressed"), std::string::npos) << tableTexts[1];
+    auto model = capture.releaseDatabase();
+    EXPECT_TRUE(organizationOf<schema::TableOrgHeap>(*model, L"PACKED").getCompression().isNull());
+}
+
+TEST_F(TablesCaptureTest, tenTwoEndsTheCaptureOnTheMissingCompressionColumn)
+{
+    DbCapture& capture = open(&buildWithoutCompression, "nocompress", 13, 11);
+    capture.setUseBaseTables(false);
+    EXPECT_EQ(capture.captureSchemas(), 2);
+    ASSERT_EQ(questions_.asked.size(), 1U);
+    const std::string text = capture::test::narrow(questions_.asked[0].text);
+    EXPECT_EQ(text.rfind("DATABASE-ERROR: ", 0), 0U) << text;
+    EXPECT_NE(text.find("compression"), std::string::npos) << text;
+}
+
+/// An IOT whose dictionary row no longer says index-organised: its overflow segment and mapping table are orphans.
+void buildOrphans(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+{
+    Builder builder(file, profile);
+    builder.addTablespace({"SYSTEM", true, Builder::Allocation::System});
+    addLogins(builder, profile.serverType());
+    builder.addUser({"HR", "hr", "SYSTEM", "SYSTEM", {}, {"CONNECT"}});
+    Builder::Table iot = makeTable("HR", "LOST_IOT", {{"K", "NUMBER", false, {}, false}});
+    iot.kind = Builder::TableKind::IndexOrganized;
+    iot.overflow = Builder::Segment{};
+    iot.mappingTable = true;
+    const int number = builder.addTable(iot);
+    builder.execute("UPDATE \"TAB$\" SET \"PROPERTY\" = 0 WHERE \"OBJ#\" = " + std::to_string(number));
+    builder.commit();
+}
+
+struct OrphanCase {
+    std::string name;
+    int answer; ///< to the first question
+    int result; ///< of the run
+    std::size_t asked;
+};
+
+class IotOrphans : public TablesCaptureTest, public ::testing::WithParamInterface<OrphanCase> {};
+
+TEST_P(IotOrphans, askWithOneSharedIgnoreAll)
+{
+    DbCapture& capture = open(&buildOrphans, "orphans", 10, 10);
+    capture.setUseBaseTables(true);
+    questions_.answers = {GetParam().answer};
+    EXPECT_EQ(capture.captureSchemas(), GetParam().result) << log();
+    ASSERT_EQ(questions_.asked.size(), GetParam().asked);
+    EXPECT_EQ(capture::test::narrow(questions_.asked[0].text),
+              "LOGIC-ERROR-31: Cannot find IOT table \"HR\".\"LOST_IOT\" for IOT Mapping Table.");
+    if (GetParam().asked > 1) {
+        EXPECT_EQ(capture::test::narrow(questions_.asked[1].text)
+                      .rfind("LOGIC-ERROR-32: Cannot find IOT table "
+                             "\"HR\".\"LOST_IOT\" for IOT overflow segment ",
+                             0),
+                  0U);
+    }
+    auto model = capture.releaseDatabase();
+    EXPECT_EQ(model->findTable(sql::Identifier(L"HR"), sql::Identifier(L"LOST_IOT"))->getOrganizationType(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, IotOrphans,
+                         ::testing::Values(OrphanCase{"continueForAll", 2, 0, 1}, OrphanCase{"continue", 1, 0, 2},
+                                           OrphanCase{"cancel", 0, 1, 1}),
+                         [](const ::testing::TestParamInfo<OrphanCase>& info) { return info.param.name; });
+
+/// Answers false to the progress text of one step, so that the run stops in that step.
+struct CancelAt {
+    std::wstring text;
+    static bool callback(void* context, int, const wchar_t* text)
+    {
+        return text == nullptr || static_cast<CancelAt*>(context)->text != text;
+    }
+};
+
+struct CancelCase {
+    std::string name;
+    const wchar_t* progressText;
+};
+
+class TableStepCancel : public TablesCaptureTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(TableStepCancel, endsTheRunWithOne)
+{
+    DbCapture& capture = open(&buildTables, "tables", 10, 5);
+    capture.setUseBaseTables(true);
+    CancelAt cancel{GetParam().progressText};
+    capture.setProgressCallback(&CancelAt::callback, &cancel);
+    EXPECT_EQ(capture.captureSchemas(), 1);
+    EXPECT_NE(capture.releaseDatabase(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, TableStepCancel,
+    ::testing::Values(CancelCase{"tablespaces", L"Tablespaces..."}, CancelCase{"clusters", L"Clusters..."},
+                      CancelCase{"hashExpressions", L"Hash Cluster Expressions..."},
+                      CancelCase{"externalTables", L"External Tables..."},
+                      CancelCase{"externalLocations", L"External Locations..."}, CancelCase{"tables", L"Tables..."},
+                      CancelCase{"objectTables", L"Object Tables..."}, CancelCase{"xmlTables", L"XML Tables..."}),
+    [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
+
 } // namespace
