@@ -1,5 +1,7 @@
 #include "ddl/DdlScripter.h"
 
+#include "dbi/GregorianCalendar.h"
+#include "dbi/Timestamp.h"
 #include "ddl/DdlContentMask.h"
 #include "ddl/DdlOptions.h"
 #include "foundation/transcode/LenientUtf8.h"
@@ -134,6 +136,9 @@ std::wstring writeScript(const Database& database, std::wostringstream* log = nu
     DdlScripter scripter(DdlOptions(0, 2), kMask, L"", nullptr);
     scripter.setTarget(L"ORACLE", L"10.2.0.4.0");
     scripter.setVersionInfo({L"Studio", L"studio", L"tests", L"1"});
+    // A fixed header time: the tests compare two scripts written one after the other.
+    scripter.setClock(
+        [] { return dbi::GregorianCalendar::getInstance().parseTimestamp(L"2026-12-15T08:00:00+00:00"); });
     scripter.setLogStream(log);
     std::wostringstream out;
     scripter.writeScript(out, out, database, nullptr);
