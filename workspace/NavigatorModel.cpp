@@ -1,5 +1,7 @@
 #include "workspace/NavigatorModel.h"
 
+#include "workspace/CaptionOrder.h"
+
 #include "app/CommonResources.h"
 #include "app/UiText.h"
 #include "schema/Cluster.h"
@@ -20,15 +22,12 @@
 #include "schema/UDT.h"
 #include "schema/View.h"
 
-#include <QCollator>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLocale>
 
 #include <algorithm>
-#include <optional>
 #include <set>
-#include <thread>
 
 namespace orvo {
 
@@ -36,25 +35,36 @@ struct NavigatorModel::Node {
     Node* parent = nullptr;
     int row = 0;
     QString caption;
+    /// An object of a folder: its caption is its name, made when shown rather than stored.
+    bool captionIsName = false;
     int image = 0;
     schema::DbObject* object = nullptr;
     /// Folders only: the kind code that is their data.
     int kindCode = 0;
     bool hasChildrenFlag = false;
-    std::vector<std::unique_ptr<Node>> children;
+    /// Held by value, in one block per parent: the children of a node are added once, all together, into
+    /// room reserved beforehand, so no node ever moves.
+    std::vector<Node> children;
+
+    QString text() const
+    {
+        if (captionIsName)
+            return util::toQString(static_cast<const schema::SchemaObject*>(object)->getName());
+        return caption;
+    }
 
     Node* add(QString text, int imageIndex, schema::DbObject* data, int code, bool flag)
     {
-        auto node = std::make_unique<Node>();
-        node->parent = this;
-        node->row = static_cast<int>(children.size());
-        node->caption = std::move(text);
-        node->image = imageIndex;
-        node->object = data;
-        node->kindCode = code;
-        node->hasChildrenFlag = flag;
-        children.push_back(std::move(node));
-        return children.back().get();
+        Q_ASSERT(children.size() < children.capacity());
+        Node& node = children.emplace_back();
+        node.parent = this;
+        node.row = static_cast<int>(children.size()) - 1;
+        node.caption = std::move(text);
+        node.image = imageIndex;
+        node.object = data;
+        node.kindCode = code;
+        node.hasChildrenFlag = flag;
+        return &node;
     }
 };
 
@@ -236,45 +246,6 @@ const FolderRow* folderRowOf(int kindCode, const QString& caption)
     return nullptr;
 }
 
-struct CaptionEntry {
-    QString caption;
-    std::optional<QCollatorSortKey> key;
-    SchemaObject* object = nullptr;
-};
-
-// The captions and their sort keys in the current locale: keys are made once per caption, as comparing
-// them is much cheaper than collating pairs of texts. The C locale would compare code points, which the
-// platform's caption order never does. Large folders make their keys on a few threads, each with a
-// collator of its own; the keys and so the order are the same.
-void makeSortKeys(const std::vector<SchemaObject*>& objects, std::vector<CaptionEntry>& entries)
-{
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    auto fill = [&objects, &entries, &locale](std::size_t begin, std::size_t end) {
-        const QCollator collator(locale);
-        for (std::size_t index = begin; index < end; ++index) {
-            entries[index].object = objects[index];
-            entries[index].caption = util::toQString(objects[index]->getName());
-            entries[index].key = collator.sortKey(entries[index].caption);
-        }
-    };
-    constexpr std::size_t kThreadedFolderSize = 4000;
-    const std::size_t threads =
-        objects.size() < kThreadedFolderSize ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-    if (threads == 1) {
-        fill(0, objects.size());
-        return;
-    }
-    const std::size_t chunk = (objects.size() + threads - 1) / threads;
-    std::vector<std::thread> workers;
-    for (std::size_t begin = chunk; begin < objects.size(); begin += chunk)
-        workers.emplace_back(fill, begin, std::min(objects.size(), begin + chunk));
-    fill(0, chunk);
-    for (std::thread& worker : workers)
-        worker.join();
-}
-
 } // namespace
 
 bool IsSchemaEmpty(const schema::Schema& schema)
@@ -295,9 +266,11 @@ void NavigatorModel::setDatabase(schema::Database* database)
     beginResetModel();
     invisibleRoot_ = std::make_unique<Node>();
     if (database != nullptr) {
+        invisibleRoot_->children.reserve(1);
         const std::wstring& name =
             database->getDatabaseName().empty() ? database->getServiceName() : database->getDatabaseName();
         Node* root = invisibleRoot_->add(QString::fromStdWString(name), kNavDatabase, database, 0, false);
+        root->children.reserve(database->getSchemas().size());
         for (const auto& [schemaName, schema] : database->getSchemas()) {
             if (schema == nullptr || schema->getType() != Schema::kCore)
                 continue;
@@ -315,7 +288,7 @@ void NavigatorModel::clear()
 
 QModelIndex NavigatorModel::rootIndex() const
 {
-    return invisibleRoot_->children.empty() ? QModelIndex() : createIndex(0, 0, invisibleRoot_->children[0].get());
+    return invisibleRoot_->children.empty() ? QModelIndex() : createIndex(0, 0, &invisibleRoot_->children[0]);
 }
 
 NavigatorModel::Node* NavigatorModel::nodeOf(const QModelIndex& index) const
@@ -353,7 +326,7 @@ bool NavigatorModel::hasData(const QModelIndex& index) const
 
 QString NavigatorModel::caption(const QModelIndex& index) const
 {
-    return index.isValid() ? nodeOf(index)->caption : QString();
+    return index.isValid() ? nodeOf(index)->text() : QString();
 }
 
 QModelIndex NavigatorModel::index(int row, int column, const QModelIndex& parent) const
@@ -363,7 +336,7 @@ QModelIndex NavigatorModel::index(int row, int column, const QModelIndex& parent
     const Node* node = nodeOf(parent);
     if (row >= static_cast<int>(node->children.size()))
         return QModelIndex();
-    return createIndex(row, 0, node->children[static_cast<std::size_t>(row)].get());
+    return createIndex(row, 0, &node->children[static_cast<std::size_t>(row)]);
 }
 
 QModelIndex NavigatorModel::parent(const QModelIndex& child) const
@@ -392,7 +365,7 @@ QVariant NavigatorModel::data(const QModelIndex& index, int role) const
     const Node* node = nodeOf(index);
     switch (role) {
     case Qt::DisplayRole:
-        return node->caption;
+        return node->text();
     case Qt::DecorationRole:
         if (resources_ != nullptr && node->image >= 0 &&
             static_cast<std::size_t>(node->image) < resources_->ilDbObjects.size())
@@ -457,6 +430,7 @@ void NavigatorModel::AddKindFolders(Node& schemaNode)
         return;
     const bool isSys = schema->getName() == sql::Identifier(L"SYS");
     beginInsertRows(indexOf(&schemaNode), 0, static_cast<int>(rows.size()) - 1);
+    schemaNode.children.reserve(rows.size());
     for (const FolderRow* row : rows) {
         QString caption = row->caption != nullptr
                               ? QString::fromUtf16(row->caption)
@@ -481,16 +455,12 @@ void NavigatorModel::FillKindFolder(Node& folder)
     if (busy)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 
-    std::vector<CaptionEntry> entries(objects.size());
-    makeSortKeys(objects, entries);
-    std::stable_sort(entries.begin(), entries.end(), [](const CaptionEntry& left, const CaptionEntry& right) {
-        return left.key->compare(*right.key) < 0;
-    });
+    sortByCaption(objects, QLocale());
 
-    beginInsertRows(indexOf(&folder), 0, static_cast<int>(entries.size()) - 1);
-    folder.children.reserve(entries.size());
-    for (CaptionEntry& entry : entries)
-        folder.add(std::move(entry.caption), row->kindCode, entry.object, 0, false);
+    beginInsertRows(indexOf(&folder), 0, static_cast<int>(objects.size()) - 1);
+    folder.children.reserve(objects.size());
+    for (SchemaObject* object : objects)
+        folder.add(QString(), row->kindCode, object, 0, false)->captionIsName = true;
     endInsertRows();
 
     if (busy)
