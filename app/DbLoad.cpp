@@ -3,6 +3,7 @@
 #include "app/FileUtils.h"
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
+#include "foundation/util/RegularFile.h"
 #include "foundation/xml/Parser.h"
 #include "foundation/xml/SAXCancel.h"
 #include "foundation/xml/SAXException.h"
@@ -20,7 +21,6 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <typeinfo>
 #include <unistd.h>
 
@@ -279,26 +279,13 @@ void DbLoad::ExtractEntry(zip_t* archive, std::uint64_t index, std::uint64_t siz
 
 void DbLoad::OpenFile(const std::wstring& file)
 {
-    // Without blocking, so that a FIFO named by mistake is refused rather than waited on.
-    const int fd = ::open(toLocalPath(file).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throw UiException(L"Cannot open file \"" + file + L"\". " + systemError(errno));
-    struct stat info {};
     int error = 0;
-    if (::fstat(fd, &info) != 0)
-        error = errno;
-    else if (S_ISDIR(info.st_mode))
-        error = EISDIR;
-    else if (!S_ISREG(info.st_mode))
-        error = EINVAL;
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        error = errno;
-    if (error != 0) {
-        ::close(fd);
+    std::uint64_t size = 0;
+    const int fd = util::openRegularFileForReading(toLocalPath(file), error, size);
+    if (fd < 0)
         throw UiException(L"Cannot open file \"" + file + L"\". " + systemError(error));
-    }
     fd_ = fd;
-    inputSize_ = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    inputSize_ = size;
     inputPosition_ = 0;
 }
 

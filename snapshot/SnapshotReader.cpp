@@ -2,6 +2,7 @@
 
 #include "foundation/transcode/IOError.h"
 #include "foundation/transcode/Win32Text.h"
+#include "foundation/util/RegularFile.h"
 #include "foundation/xml/Parser.h"
 #include "schema/Database.h"
 #include "snapshot/DocumentElt.h"
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -114,27 +114,15 @@ public:
     }
 
 private:
-    // Opened without blocking so that a FIFO named by mistake is refused rather than waited on.
+    // A FIFO named by mistake is refused rather than waited on.
     static int open(const std::wstring& fileName)
     {
         const std::string path = Win32::WideCharToMultiByte(fileName);
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
-            throw openError(fileName, errno);
-        struct stat info {};
         int error = 0;
-        if (::fstat(fd, &info) != 0)
-            error = errno;
-        else if (S_ISDIR(info.st_mode))
-            error = EISDIR;
-        else if (!S_ISREG(info.st_mode))
-            error = EINVAL;
-        else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-            error = errno;
-        if (error != 0) {
-            ::close(fd);
+        std::uint64_t size = 0;
+        const int fd = orvo::util::openRegularFileForReading(path, error, size);
+        if (fd < 0)
             throw openError(fileName, error);
-        }
         return fd;
     }
 
