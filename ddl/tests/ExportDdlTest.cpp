@@ -8,10 +8,18 @@
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlOptions.h"
 #include "foundation/sql/QualifiedName.h"
+#include "schema/CheckConstraint.h"
+#include "schema/Cluster.h"
 #include "schema/ColumnList.h"
 #include "schema/ColumnNameObject.h"
+#include "schema/DatabaseLink.h"
+#include "schema/Directory.h"
+#include "schema/ForeignKey.h"
 #include "schema/Index.h"
+#include "schema/Library.h"
 #include "schema/MatView.h"
+#include "schema/NotNullConstraint.h"
+#include "schema/PrimaryKey.h"
 #include "schema/Priv.h"
 #include "schema/ProgramUnit.h"
 #include "schema/Sequence.h"
@@ -19,6 +27,7 @@
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
 #include "schema/Trigger.h"
+#include "schema/UniqueKey.h"
 #include "schema/View.h"
 #include "sync/odx/ExportStream.h"
 #include "testsupport/ExportDumpWalker.h"
@@ -103,6 +112,7 @@ protected:
 
     void TearDown() override
     {
+        dump_.close();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
@@ -372,9 +382,11 @@ TEST(ExportForwarding, writersWriteWhatTheConfiguredWrappedGeneratorWrites)
 {
     testsupport::ModelBuilder model;
     Table& emp = model.table(Identifier(L"SCOTT"), Identifier(L"EMP"), {L"ID", L"NAME"});
-    model.table(Identifier(L"HR"), Identifier(L"DEPT"), {L"DEPTNO"});
+    Table& dept = model.table(Identifier(L"HR"), Identifier(L"DEPT"), {L"DEPTNO"});
+    PrimaryKey& deptKey = model.primaryKey(dept, Identifier(L"DEPT_PK"), {L"DEPTNO"});
     PrimaryKey& key = model.primaryKey(emp, Identifier(L"EMP_PK"), {L"ID"});
     UniqueKey& unique = model.uniqueKey(emp, Identifier(L"EMP_UK"), {L"NAME"});
+    const ForeignKey& foreign = model.foreignKey(emp, Identifier(L"EMP_FK"), {L"ID"}, &deptKey);
     Index& index = model.index(emp, Identifier(L"EMP_NAME_IX"), {L"NAME"});
     View& view = model.view(Identifier(L"SCOTT"), Identifier(L"EMP_V"), L"select id from emp", {L"ID"});
     Trigger& trigger = model.tableTrigger(emp, Identifier(L"EMP_BI"));
@@ -384,6 +396,22 @@ TEST(ExportForwarding, writersWriteWhatTheConfiguredWrappedGeneratorWrites)
     synonym->setQualifiedName(QualifiedName(Identifier(L"SCOTT"), Identifier(L"E")));
     synonym->setObjectName(QualifiedName(Identifier(L"HR"), Identifier(L"EMP")));
     auto procedure = unit(objtype::kProcedure, L"P", L"procedure p is begin null; end;");
+    Cluster& cluster = model.cluster(Identifier(L"SCOTT"), Identifier(L"EMP_C"), {L"DEPTNO"});
+    MatView& matView = model.matView(Identifier(L"SCOTT"), Identifier(L"EMP_MV"), L"select id from emp", {L"ID"});
+    NotNullConstraint& notNull = model.notNull(emp, Identifier(L"EMP_NN"), L"NAME");
+    CheckConstraint& check = model.check(emp, Identifier(L"EMP_CK"), L"id > 0");
+    auto directory = Directory::create();
+    directory->setQualifiedName(QualifiedName(Identifier(L"SYS"), Identifier(L"DATA_DIR")));
+    directory->setPathName(L"/u01/data");
+    auto library = Library::create();
+    library->setQualifiedName(QualifiedName(Identifier(L"SCOTT"), Identifier(L"EXTLIB")));
+    library->setFileName(L"/lib/ext.so");
+    auto link = DatabaseLink::create();
+    link->setQualifiedName(QualifiedName(Identifier(L"SCOTT"), Identifier(L"REMOTE")));
+    link->setUserName(Identifier(L"HR"));
+    link->setPassword(L"pw");
+    link->setHost(L"tns");
+    const Identifier scott(L"SCOTT");
     const Priv grant(QualifiedName(Identifier(L"SCOTT"), Identifier(L"EMP")), Identifier(L"SCOTT"), Identifier(L"HR"),
                      Priv::getPrivTypeCode(L"SELECT"), true);
     ColumnList columns;
@@ -443,6 +471,131 @@ TEST(ExportForwarding, writersWriteWhatTheConfiguredWrappedGeneratorWrites)
         {"drop sequence", [&](DdlGenerator& g, std::wostream& out) { g.writeDropSequence(out, *sequence); }},
         {"create synonym", [&](DdlGenerator& g, std::wostream& out) { g.writeCreateSynonym(out, *synonym); }},
         {"drop synonym", [&](DdlGenerator& g, std::wostream& out) { g.writeDropSynonym(out, *synonym); }},
+        {"create directory",
+         [&](DdlGenerator& g, std::wostream& out) { g.writeCreateDirectory(out, *directory, true); }},
+        {"drop directory", [&](DdlGenerator& g, std::wostream& out) { g.writeDropDirectory(out, *directory); }},
+        {"create library", [&](DdlGenerator& g, std::wostream& out) { g.writeCreateLibrary(out, *library, false); }},
+        {"drop library", [&](DdlGenerator& g, std::wostream& out) { g.writeDropLibrary(out, *library); }},
+        {"create database link",
+         [&](DdlGenerator& g, std::wostream& out) { g.writeCreateDatabaseLink(out, *link, true); }},
+        {"database link statement",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeDatabaseLinkStatement(out, scott, Identifier(L"L2"), true, L"U", L"P", L"AU", L"AP", L"h", false);
+         }},
+        {"drop database link", [&](DdlGenerator& g, std::wostream& out) { g.writeDropDatabaseLink(out, *link); }},
+        {"rename synonym",
+         [&](DdlGenerator& g, std::wostream& out) { g.renameSynonym(out, scott, Identifier(L"E"), Identifier(L"E2")); }},
+        {"create sequence starting at",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeCreateSequenceStartingAt(out, *sequence, dbi::Number(L"42", L'.'));
+         }},
+        {"drop sequence by name",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeDropSequenceByName(out, Identifier(L"HR"), Identifier(L"EMP_SEQ"));
+         }},
+        {"rename sequence",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.renameSequence(out, scott, Identifier(L"S1"), Identifier(L"S2"));
+         }},
+        {"alter sequence",
+         [&](DdlGenerator& g, std::wostream& out) { g.writeAlterSequence(out, *sequence, 0x02 | 0x20 | 0x40); }},
+        {"create cluster", [&](DdlGenerator& g, std::wostream& out) { g.writeCreateCluster(out, cluster, 0); }},
+        {"drop cluster", [&](DdlGenerator& g, std::wostream& out) { g.writeDropCluster(out, cluster); }},
+        {"rename cluster",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeRenameCluster(out, scott, Identifier(L"EMP_C"), Identifier(L"EMP_C2"));
+         }},
+        {"alter cluster", [&](DdlGenerator& g, std::wostream& out) { g.writeAlterCluster(out, cluster, 0x10000 | 0x40000 | 0x20000 | 0x1); }},
+        {"alter table attributes",
+         [&](DdlGenerator& g, std::wostream& out) { g.writeAlterTableAttributes(out, emp, 0xFFFFFFFF); }},
+        {"alter table logging",
+         [&](DdlGenerator& g, std::wostream& out) { g.writeAlterTableLogging(out, scott, Identifier(L"EMP"), false); }},
+        {"modify column type",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeModifyColumnType(out, scott, Identifier(L"EMP"), Identifier(L"ID"),
+                                     emp.getColumn(1)->getDataType());
+         }},
+        {"add columns",
+         [&](DdlGenerator& g, std::wostream& out) { g.writeAddColumns(out, emp, columns, false, 2); }},
+        {"drop columns",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeDropColumns(out, scott, Identifier(L"EMP"), columns, 1, true);
+         }},
+        {"rename view",
+         [&](DdlGenerator& g, std::wostream& out) { g.renameView(out, scott, Identifier(L"EMP_V"), Identifier(L"V2")); }},
+        {"create materialized view",
+         [&](DdlGenerator& g, std::wostream& out) { g.writeCreateMatView(out, matView); }},
+        {"drop materialized view", [&](DdlGenerator& g, std::wostream& out) { g.writeDropMatView(out, matView); }},
+        {"rename materialized view",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.renameMatView(out, scott, Identifier(L"EMP_MV"), Identifier(L"MV2"));
+         }},
+        {"rename trigger",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeRenameTrigger(out, scott, Identifier(L"EMP_BI"), Identifier(L"EMP_BI2"));
+         }},
+        {"rename constraint",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeRenameConstraint(out, scott, Identifier(L"EMP"), Identifier(L"EMP_UK"), Identifier(L"EMP_UK2"));
+         }},
+        {"modify constraint state",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeModifyConstraintState(out, scott, Identifier(L"EMP"), Identifier(L"EMP_CK"), 0x5, 0x1);
+         }},
+        {"modify primary key state",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeModifyPrimaryKeyState(out, scott, Identifier(L"EMP"), 0x5, 0x1);
+         }},
+        {"modify unique state",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeModifyUniqueState(out, scott, Identifier(L"EMP"), columns, 0x5, 0x4);
+         }},
+        {"add not null", [&](DdlGenerator& g, std::wostream& out) { g.writeAddNotNull(out, notNull, 2); }},
+        {"drop not null", [&](DdlGenerator& g, std::wostream& out) { g.writeDropNotNull(out, notNull, true); }},
+        {"add check", [&](DdlGenerator& g, std::wostream& out) { g.writeAddCheckConstraint(out, check, 1); }},
+        {"add key constraint",
+         [&](DdlGenerator& g, std::wostream& out) { g.writeAddKeyConstraint(out, unique, 0, 2, 0, 2, true); }},
+        {"drop key constraint",
+         [&](DdlGenerator& g, std::wostream& out) { g.writeDropKeyConstraint(out, unique, false, true, true); }},
+        {"enable key constraint",
+         [&](DdlGenerator& g, std::wostream& out) { g.writeEnableKeyConstraint(out, key, 0, false, false, 2); }},
+        {"enable constraint using index",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeEnableConstraintUsingIndex(out, scott, Identifier(L"EMP"), Identifier(L"EMP_UK"), scott,
+                                               Identifier(L"EMP_NAME_IX"), false);
+         }},
+        {"enable primary key using index",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeEnablePrimaryKeyUsingIndex(out, scott, Identifier(L"EMP"), scott, Identifier(L"EMP_PK_IX"), true);
+         }},
+        {"enable unique using index",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeEnableUniqueUsingIndex(out, scott, Identifier(L"EMP"), columns, Identifier(L"HR"),
+                                           Identifier(L"EMP_IX"), false);
+         }},
+        {"enable key using index",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeEnableKeyUsingIndex(out, unique, scott, Identifier(L"EMP_NAME_IX"), true, true);
+         }},
+        {"disable key constraint",
+         [&](DdlGenerator& g, std::wostream& out) { g.writeDisableKeyConstraint(out, key, false, true, true); }},
+        {"drop unique key",
+         [&](DdlGenerator& g, std::wostream& out) { g.writeDropUniqueKey(out, unique, true, false, true); }},
+        {"add foreign key constraint",
+         [&](DdlGenerator& g, std::wostream& out) { g.writeAddForeignKeyConstraint(out, foreign, 1); }},
+        {"revoke statement",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeRevokeStatement(out, L"DELETE", scott, Identifier(L"EMP"), Identifier(L"HR"));
+         }},
+        {"rename statement",
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeRenameStatement(out, Identifier(L"EMP"), Identifier(L"EMP2"));
+         }},
+        {"index questions",
+         [&](DdlGenerator& g, std::wostream& out) {
+             out << g.isIndexCreatedByConstraint(index) << g.isIndexOfEnabledKey(index)
+                 << g.isConstraintIndexImplicit(key) << g.usesNonUniqueIndex(unique);
+         }},
         {"drop view", [&](DdlGenerator& g, std::wostream& out) { g.writeDropView(out, view); }},
         {"compile view", [&](DdlGenerator& g, std::wostream& out) { g.writeCompileView(out, view); }},
         {"trigger spec", [&](DdlGenerator& g, std::wostream& out) { g.writeTriggerSpec(out, trigger, true); }},
@@ -664,7 +817,7 @@ TEST(ExportForwarding, capabilitiesAnswerAsTheWrappedRelease)
         {"canDropUniqueKeyWithForeignIndex", &DdlGenerator::canDropUniqueKeyWithForeignIndex},
         {"canDropKeyWithoutDisable", &DdlGenerator::canDropKeyWithoutDisable},
     };
-    for (const wchar_t* version : {L"8.1.7", L"9.2.0"}) {
+    for (const wchar_t* version : {L"7.3.4", L"8.1.7", L"9.2.0", L"11.2.0"}) {
         const std::unique_ptr<DdlGenerator> release = oracle(version);
         const DdlGen_Export wrapper(*release);
         for (const auto& [name, query] : capabilities) {
