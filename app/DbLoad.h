@@ -1,8 +1,8 @@
 // Reads a snapshot file, plain XML or a zip archive of one document, into a new model under the progress dialog.
 #pragma once
 
+#include "app/LoadWorker.h"
 #include "app/PrivateTempFolder.h"
-#include "app/ProgressThread.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +19,7 @@ namespace orvo {
 
 class TApplicationSettings;
 
-class DbLoad : public ProgressThread {
+class DbLoad : public LoadWorker {
     Q_OBJECT
 public:
     /// The settings are read during the run and must outlive the worker.
@@ -28,10 +28,10 @@ public:
     ~DbLoad() override;
 
     /// The model read (null when none: the run failed or was cancelled); the caller owns it.
-    std::unique_ptr<schema::Database> ReleaseDatabase();
-    const std::wstring& GetPath() const { return path_; }
+    std::unique_ptr<schema::Database> ReleaseDatabase() override;
+    const std::wstring& GetPath() const override { return path_; }
     /// The document's name without folders: the entry's for an archive, the file's otherwise. Shown only.
-    const std::wstring& GetDocumentName() const { return documentName_; }
+    const std::wstring& GetDocumentName() const override { return documentName_; }
     /// How messages name the source.
     const std::wstring& GetDisplayName() const { return displayName_; }
 

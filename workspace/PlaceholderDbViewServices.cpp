@@ -1,12 +1,13 @@
 #include "workspace/PlaceholderDbViewServices.h"
 
 #include "app/AppContext.h"
+#include "app/DbLoad.h"
+#include "app/LoadWorker.h"
 #include "app/TMainForm.h"
 #include "workspace/CaptureWizard.h"
 #include "workspace/CaptureWorker.h"
 #include "workspace/DbViewWorkerFactory.h"
 #include "workspace/DdlGenerationRun.h"
-#include "workspace/LoadWorker.h"
 #include "workspace/SaveSnapshotWizard.h"
 #include "workspace/SchemaReportWizard.h"
 
@@ -24,7 +25,7 @@ public:
             context_.mainForm->SetStatusText(text);
     }
 
-private:
+protected:
     AppContext& context_;
 };
 
@@ -79,10 +80,9 @@ public:
         say(L"Capturing is not built yet.");
         return nullptr;
     }
-    std::unique_ptr<LoadWorker> createLoadWorker(const std::wstring&) override
+    std::unique_ptr<LoadWorker> createLoadWorker(const std::wstring& path) override
     {
-        say(L"Loading snapshot files is not built yet.");
-        return nullptr;
+        return std::make_unique<DbLoad>(path, *context_.settings);
     }
     std::unique_ptr<ProgressThread> createDdlArchiveWorker(const schema::Database&, const std::wstring&,
                                                            const schema::DdlOptions&, schema::DdlContentMask) override

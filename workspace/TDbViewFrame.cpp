@@ -5,6 +5,7 @@
 #include "app/CommonResources.h"
 #include "app/DeltaView.h"
 #include "app/FileDialogService.h"
+#include "app/LoadWorker.h"
 #include "app/MessageService.h"
 #include "app/ProgressThread.h"
 #include "app/TApplicationSettings.h"
@@ -37,7 +38,6 @@
 #include "workspace/DbViewRules.h"
 #include "workspace/DbViewWorkerFactory.h"
 #include "workspace/DdlGenerationRun.h"
-#include "workspace/LoadWorker.h"
 #include "workspace/NavigatorModel.h"
 #include "workspace/ObjectDetailsKinds.h"
 #include "workspace/SaveSnapshotWizard.h"
@@ -545,7 +545,7 @@ void TDbViewFrame::LoadDone(ProgressThread* worker, int resultCode, void* argume
     if (database == nullptr)
         return;
     frame->SetDatabase(std::move(database));
-    frame->SetSnapshotFile(load->GetFileName());
+    frame->SetSnapshotFile(load->GetPath());
     frame->SetSnapshotDisplayName(load->GetDocumentName());
 }
 

@@ -4,6 +4,7 @@
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
 #include "app/DeltaView.h"
+#include "app/LoadWorker.h"
 #include "app/TApplicationSettings.h"
 #include "app/TDatabaseSessions.h"
 #include "app/TProgressForm.h"
@@ -20,7 +21,6 @@
 #include "workspace/DbViewHost.h"
 #include "workspace/DbViewWorkerFactory.h"
 #include "workspace/DdlGenerationRun.h"
-#include "workspace/LoadWorker.h"
 #include "workspace/NavigatorModel.h"
 #include "workspace/ObjectDetailsKinds.h"
 #include "workspace/SaveSnapshotWizard.h"
@@ -131,8 +131,8 @@ public:
     {
     }
     std::unique_ptr<schema::Database> ReleaseDatabase() override { return std::move(model_); }
-    std::wstring GetFileName() const override { return path_; }
-    std::wstring GetDocumentName() const override { return document_; }
+    const std::wstring& GetPath() const override { return path_; }
+    const std::wstring& GetDocumentName() const override { return document_; }
 
 protected:
     int Run() override { return 0; }

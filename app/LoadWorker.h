@@ -17,9 +17,9 @@ public:
     /// The model read, null when none; the worker keeps nothing.
     virtual std::unique_ptr<schema::Database> ReleaseDatabase() = 0;
     /// The path of the snapshot file.
-    virtual std::wstring GetFileName() const = 0;
+    virtual const std::wstring& GetPath() const = 0;
     /// The name of the document read, without folders (inside a zip archive, the entry's name).
-    virtual std::wstring GetDocumentName() const = 0;
+    virtual const std::wstring& GetDocumentName() const = 0;
 };
 
 } // namespace orvo
