@@ -8,7 +8,7 @@
 #include "workspace/CaptureWorker.h"
 #include "workspace/DbViewWorkerFactory.h"
 #include "workspace/DdlGenerationRun.h"
-#include "workspace/SaveSnapshotWizard.h"
+#include "workspace/SaveSnapshotWizardService.h"
 #include "workspace/SchemaReportWizard.h"
 
 namespace orvo {
@@ -39,16 +39,6 @@ public:
     }
     unsigned GetCaptureOptions() const override { return 0; }
     std::set<sql::Identifier> GetSelectedSchemas() const override { return {}; }
-};
-
-class PlaceholderSaveSnapshotWizard : public SaveSnapshotWizard, NotBuilt {
-public:
-    using NotBuilt::NotBuilt;
-    bool SaveSnapshot(TDbViewFrame&) override
-    {
-        say(L"Saving snapshots is not built yet.");
-        return false;
-    }
 };
 
 class PlaceholderDdlGenerationRun : public DdlGenerationRun, NotBuilt {
@@ -98,7 +88,7 @@ DbViewServices placeholderDbViewServices(AppContext& context)
 {
     DbViewServices services;
     services.captureWizard = std::make_shared<PlaceholderCaptureWizard>(context);
-    services.saveSnapshotWizard = std::make_shared<PlaceholderSaveSnapshotWizard>(context);
+    services.saveSnapshotWizard = saveSnapshotWizardService(context);
     services.ddlGeneration = std::make_shared<PlaceholderDdlGenerationRun>(context);
     services.schemaReportWizard = std::make_shared<PlaceholderSchemaReportWizard>(context);
     services.workers = std::make_shared<PlaceholderWorkerFactory>(context);

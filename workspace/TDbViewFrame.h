@@ -103,6 +103,8 @@ public:
     void SetSnapshotDisplayName(const std::wstring& name) { snapshotDisplayName_ = name; }
     bool GetModified() const { return modified_; }
     void SetModified(bool modified) { modified_ = modified; }
+    /// The main window's status text.
+    void showStatus(const std::wstring& text);
     unsigned GetCaptureSession() const { return captureSession_; }
     unsigned GetCaptureOptions() const { return captureOptions_; }
     const std::set<sql::Identifier>& GetCaptureSchemas() const { return captureSchemas_; }
@@ -219,7 +221,6 @@ private:
     void endShowObject(int kindCode);
     void expandBelow(const QModelIndex& index);
     void collapseBelow(const QModelIndex& index);
-    void showStatus(const std::wstring& text);
     std::uint32_t ticks() const;
     /// Runs the worker under the progress dialog with that caption; 3 when there is none.
     int runWorker(const std::wstring& caption, std::unique_ptr<ProgressThread> worker,

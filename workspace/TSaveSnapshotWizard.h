@@ -1,0 +1,86 @@
+// The modal "Save Database Snapshot": file, schemas and object kinds, then the save under the progress dialog.
+#pragma once
+
+#include "workspace/SaveSnapshotWizardState.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+
+namespace dbi {
+class Timestamp;
+}
+
+namespace orvo {
+
+class AppContext;
+class TDbViewFrame;
+
+class TSaveSnapshotWizard : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSaveSnapshotWizard(AppContext& context, QWidget* parent = nullptr);
+    ~TSaveSnapshotWizard() override;
+
+    /// Runs the wizard and the save; true when the snapshot was written.
+    bool SaveSnapshot(TDbViewFrame* frame);
+
+    const SaveSnapshotWizardState& state() const { return state_; }
+    QCheckBox* checkBox(SnapshotBox which) const { return boxes_[static_cast<int>(which)]; }
+
+    /// The time an archive without timestamp gets; a seam for tests.
+    std::function<dbi::Timestamp()> now;
+
+    QStackedWidget* pages;
+    QCheckBox* cbZipped;
+    QLineEdit* edArchiveName;
+    QLineEdit* edPath;
+    QPushButton* btnBrowse;
+    QListWidget* clbSchemas;
+    QMenu* menuSchemas;
+    QPushButton* btnSelectAllSchemas;
+    QPushButton* btnUnselectAllSchemas;
+    QPushButton* btnBack;
+    QPushButton* btnNext;
+    QPushButton* btnFinish;
+    QPushButton* btkCancel;
+    QPushButton* btnHelp;
+
+    // Handlers, each bound to its control.
+    void FormShow();
+    void btnNextClick();
+    void btnBackClick();
+    void btnFinishClick();
+    void btnBrowseClick();
+    void btnHelpClick();
+    void cbZippedClick(bool checked);
+    void edPathChange(const QString& text);
+    void boxClick(SnapshotBox which, bool checked);
+    void CheckAllSchemas(bool checked);
+
+private:
+    QWidget* createFilenamePage();
+    QWidget* createSchemasPage();
+    QWidget* createObjectsPage();
+    QCheckBox* addBox(SnapshotBox which, const char* caption);
+    void clbSchemasItemChanged(QListWidgetItem* item);
+    /// Puts the state into the controls without running their handlers; the focus moves on page changes only.
+    void showState(bool withFocus = false);
+
+    AppContext& context_;
+    SaveSnapshotWizardState state_;
+    TDbViewFrame* frame_ = nullptr;
+    std::array<QCheckBox*, kSnapshotBoxCount> boxes_{};
+};
+
+} // namespace orvo
