@@ -40,6 +40,8 @@
 #include "workspace/DdlGenerationRun.h"
 #include "workspace/NavigatorModel.h"
 #include "workspace/ObjectDetailsKinds.h"
+#include "workspace/PropertyBuilders.h"
+#include "workspace/PropertyListWidget.h"
 #include "workspace/SaveSnapshotWizard.h"
 #include "workspace/SchemaReportWizard.h"
 
@@ -280,6 +282,17 @@ void TDbViewFrame::createControls()
     layout->addStretch(0);
 }
 
+namespace {
+
+void fillPage(QWidget* page, QWidget* content)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+}
+
+} // namespace
+
 QWidget* TDbViewFrame::createDatabaseDetails()
 {
     auto* panel = new QWidget;
@@ -334,14 +347,13 @@ QWidget* TDbViewFrame::createObjectDetails()
         pages[static_cast<std::size_t>(page)] = widget;
         pcObjectDetails->addTab(widget, QString::fromLatin1(kPages[page].caption));
     }
-    // The Properties list above the comment box; the lists themselves come with their builders.
+    // The Properties list above the comment box.
     auto* properties = pages[static_cast<std::size_t>(DetailPage::ObjectProperties)];
     auto* propertiesLayout = new QVBoxLayout(properties);
     propertiesLayout->setContentsMargins(0, 0, 0, 0);
     splitterTableComment = new QSplitter(Qt::Vertical, properties);
     splitterTableComment->setObjectName(QStringLiteral("splitterTableComment"));
-    auto* propertyList = new QWidget(splitterTableComment);
-    propertyList->setObjectName(QStringLiteral("vleObjectProperties"));
+    vleObjectProperties = new PropertyListWidget(QStringLiteral("vleObjectProperties"), 150, 489, splitterTableComment);
     gbTableComment = new QGroupBox(QStringLiteral("Comment"), splitterTableComment);
     gbTableComment->setObjectName(QStringLiteral("gbTableComment"));
     auto* commentLayout = new QVBoxLayout(gbTableComment);
@@ -349,18 +361,42 @@ QWidget* TDbViewFrame::createObjectDetails()
     memoTableComment->setObjectName(QStringLiteral("memoTableComment"));
     memoTableComment->setReadOnly(true);
     commentLayout->addWidget(memoTableComment);
-    splitterTableComment->addWidget(propertyList);
+    splitterTableComment->addWidget(vleObjectProperties);
     splitterTableComment->addWidget(gbTableComment);
     splitterTableComment->setStretchFactor(0, 1);
     splitterTableComment->setStretchFactor(1, 0);
     splitterTableComment->setSizes({1000, 90});
     propertiesLayout->addWidget(splitterTableComment);
+    vleSegAttributes = new PropertyListWidget(QStringLiteral("vleSegAttributes"), 150, 492);
+    fillPage(pages[static_cast<std::size_t>(DetailPage::SegAttributes)], vleSegAttributes);
+    vleOverflow = new PropertyListWidget(QStringLiteral("vleOverflow"), 150, 492);
+    fillPage(pages[static_cast<std::size_t>(DetailPage::IOTOverflow)], vleOverflow);
+    createIndexSubPages(pages[static_cast<std::size_t>(DetailPage::Indexes)]);
 
     for (DetailPage hidden : {DetailPage::UsedBy, DetailPage::Referential, DetailPage::Triggers})
         pcObjectDetails->setTabVisible(static_cast<int>(hidden), false);
     connect(pcObjectDetails, &QTabWidget::currentChanged, this, [this] { pcObjectDetailsChange(); });
     layout->addWidget(pcObjectDetails, 1);
     return panel;
+}
+
+void TDbViewFrame::createIndexSubPages(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pcIndexDetails = new QTabWidget(page);
+    pcIndexDetails->setObjectName(QStringLiteral("pcIndexDetails"));
+    vleIndexProperties = new PropertyListWidget(QStringLiteral("vleIndexProperties"), 110, 521);
+    pcIndexDetails->addTab(vleIndexProperties, QStringLiteral("Properties"));
+    vleIndexStorage = new PropertyListWidget(QStringLiteral("vleIndexStorage"), 110, 504);
+    pcIndexDetails->addTab(vleIndexStorage, QStringLiteral("Storage"));
+    // Design-time rows, until the first index is shown.
+    for (const char* label :
+         {"Initial Trans", "Max Trans", "Pct Free", "Pct Used", "Initial", "Next", "Min Extents", "Max Extents",
+          "Pct Increase", "Free Lists", "Free List Groups", "Buffer Pool", "Tablespace"})
+        vleIndexStorage->rows().set(QString::fromLatin1(label), QString());
+    vleIndexStorage->refresh();
+    layout->addWidget(pcIndexDetails, 1);
 }
 
 QWidget* TDbViewFrame::createScriptPage()
@@ -1048,21 +1084,122 @@ void TDbViewFrame::ShowIndexDetails(schema::Index* index)
         ShowIndexProperties(index, false);
 }
 
-// The page builders and grid fillers: the property lists, grids and the Script page fill them.
-void TDbViewFrame::ShowDirectoryProperties() {}
-void TDbViewFrame::ShowLibraryProperties() {}
-void TDbViewFrame::ShowDatabaseLinkProperties() {}
-void TDbViewFrame::ShowSynonymProperties() {}
-void TDbViewFrame::ShowSequenceProperties() {}
-void TDbViewFrame::ShowClusterProperties() {}
-void TDbViewFrame::ShowTableProperties() {}
-void TDbViewFrame::ShowViewProperties() {}
-void TDbViewFrame::ShowMatViewProperties() {}
-void TDbViewFrame::ShowStoredProcProperties() {}
-void TDbViewFrame::ShowPackageProperties() {}
-void TDbViewFrame::ShowTypeProperties() {}
-void TDbViewFrame::ShowTriggerProperties() {}
-void TDbViewFrame::ShowIndexProperties(schema::Index*, bool) {}
+// The property lists: the builders write the rows of the selected object, the lists show them.
+void TDbViewFrame::ShowDirectoryProperties()
+{
+    if (auto* directory = dynamic_cast<schema::Directory*>(selectedObject_))
+        properties::ShowDirectoryProperties(vleObjectProperties->rows(), *directory);
+    vleObjectProperties->refresh();
+}
+
+void TDbViewFrame::ShowLibraryProperties()
+{
+    if (auto* library = dynamic_cast<schema::Library*>(selectedObject_))
+        properties::ShowLibraryProperties(vleObjectProperties->rows(), *library);
+    vleObjectProperties->refresh();
+}
+
+void TDbViewFrame::ShowDatabaseLinkProperties()
+{
+    // Read at every fill, so that a change in the options shows with the next link.
+    const bool cloak = context_.settings == nullptr || context_.settings->getCloakDbLinkPasswords();
+    if (auto* link = dynamic_cast<schema::DatabaseLink*>(selectedObject_))
+        properties::ShowDatabaseLinkProperties(vleObjectProperties->rows(), *link, cloak);
+    vleObjectProperties->refresh();
+}
+
+void TDbViewFrame::ShowSynonymProperties()
+{
+    if (auto* synonym = dynamic_cast<schema::Synonym*>(selectedObject_))
+        properties::ShowSynonymProperties(vleObjectProperties->rows(), *synonym);
+    vleObjectProperties->refresh();
+}
+
+void TDbViewFrame::ShowSequenceProperties()
+{
+    if (auto* sequence = dynamic_cast<schema::Sequence*>(selectedObject_))
+        properties::ShowSequenceProperties(vleObjectProperties->rows(), *sequence);
+    vleObjectProperties->refresh();
+}
+
+void TDbViewFrame::ShowClusterProperties()
+{
+    if (auto* cluster = dynamic_cast<schema::Cluster*>(selectedObject_))
+        properties::ShowClusterProperties(vleObjectProperties->rows(), vleSegAttributes->rows(), *cluster);
+    vleObjectProperties->refresh();
+    vleSegAttributes->refresh();
+}
+
+void TDbViewFrame::ShowTableProperties()
+{
+    if (auto* table = dynamic_cast<schema::Table*>(selectedObject_)) {
+        QString comment;
+        properties::ShowTableProperties(vleObjectProperties->rows(), vleSegAttributes->rows(), vleOverflow->rows(),
+                                        *table, comment);
+        SetStringsText(memoTableComment, comment);
+    }
+    vleObjectProperties->refresh();
+    vleSegAttributes->refresh();
+    vleOverflow->refresh();
+}
+
+void TDbViewFrame::ShowViewProperties()
+{
+    if (auto* view = dynamic_cast<schema::View*>(selectedObject_)) {
+        QString comment;
+        properties::ShowViewProperties(vleObjectProperties->rows(), *view, comment);
+        SetStringsText(memoTableComment, comment);
+    }
+    vleObjectProperties->refresh();
+}
+
+void TDbViewFrame::ShowMatViewProperties()
+{
+    if (auto* matView = dynamic_cast<schema::MatView*>(selectedObject_))
+        properties::ShowMatViewProperties(vleObjectProperties->rows(), *matView);
+    vleObjectProperties->refresh();
+}
+
+void TDbViewFrame::ShowStoredProcProperties()
+{
+    if (auto* proc = dynamic_cast<schema::StoredProc*>(selectedObject_))
+        properties::ShowStoredProcProperties(vleObjectProperties->rows(), *proc);
+    vleObjectProperties->refresh();
+}
+
+void TDbViewFrame::ShowPackageProperties()
+{
+    if (auto* package = dynamic_cast<schema::StoredPackage*>(selectedObject_))
+        properties::ShowPackageProperties(vleObjectProperties->rows(), *package);
+    vleObjectProperties->refresh();
+}
+
+void TDbViewFrame::ShowTypeProperties()
+{
+    if (auto* type = dynamic_cast<schema::UDT*>(selectedObject_))
+        properties::ShowTypeProperties(vleObjectProperties->rows(), *type);
+    vleObjectProperties->refresh();
+}
+
+void TDbViewFrame::ShowTriggerProperties()
+{
+    if (auto* trigger = dynamic_cast<schema::Trigger*>(selectedObject_))
+        properties::ShowTriggerProperties(vleObjectProperties->rows(), *trigger);
+    vleObjectProperties->refresh();
+}
+
+void TDbViewFrame::ShowIndexProperties(schema::Index* index, bool showBaseObject)
+{
+    if (index == nullptr)
+        return;
+    // The navigator's index fills the object pages; a table's index row fills the Indexes sub-pages.
+    PropertyListWidget* propertyList = showBaseObject ? vleObjectProperties : vleIndexProperties;
+    PropertyListWidget* storageList = showBaseObject ? vleSegAttributes : vleIndexStorage;
+    properties::ShowIndexProperties(propertyList->rows(), storageList->rows(), *index, showBaseObject);
+    propertyList->refresh();
+    storageList->refresh();
+}
+// The grids and the Script page come with their own pages.
 void TDbViewFrame::FillTableColumnsGrid() {}
 void TDbViewFrame::FillViewColumnsGrid() {}
 void TDbViewFrame::FillConstraintsGrid() {}

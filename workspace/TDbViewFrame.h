@@ -54,6 +54,7 @@ class AppContext;
 class DbViewHost;
 class NavigatorModel;
 class ProgressThread;
+class PropertyListWidget;
 
 /// The DDL content of an archive: every kind and constraint, grants, comments, partitioning and LOB
 /// storage; no block attributes, storage or placement clauses and no link passwords.
@@ -202,6 +203,13 @@ public:
     QSplitter* splitterTableComment;
     QGroupBox* gbTableComment;
     QPlainTextEdit* memoTableComment;
+    // The label/value lists of the Properties, Storage and Overflow pages and of the index sub-pages.
+    PropertyListWidget* vleObjectProperties;
+    PropertyListWidget* vleSegAttributes;
+    PropertyListWidget* vleOverflow;
+    QTabWidget* pcIndexDetails;
+    PropertyListWidget* vleIndexProperties;
+    PropertyListWidget* vleIndexStorage;
     QWidget* pnlScriptOptions;
     /// The Script page's option boxes in ScriptOptionBox order.
     std::array<QCheckBox*, 23> scriptOptions{};
@@ -215,6 +223,7 @@ private:
     QWidget* createDatabaseDetails();
     QWidget* createObjectDetails();
     QWidget* createScriptPage();
+    void createIndexSubPages(QWidget* page);
     /// Steps 1 to 6 of every show operation.
     void beginShowObject(schema::SchemaObject* object, int kindCode, int imageIndex);
     /// Steps 8 and 9.
