@@ -47,6 +47,7 @@ class ProgramUnit;
 class SchemaObject;
 class SegmentAttributes;
 class TableConstraint;
+class TablePartitioning;
 
 /// Where the dictionary is read: the SYS base tables, the DBA views or the USER views.
 enum class CatalogMode : int { SysTables = 0, DbaViews = 1, UserViews = 2 };
@@ -313,6 +314,24 @@ public:
     bool fetchColumnPrivileges();
     bool captureSourceText();
 
+    // Table partitioning and its sub-steps.
+    std::wstring buildTablePartitioningQuery() const;
+    std::wstring buildPartitionKeyColumnQuery() const;
+    std::wstring buildSubpartitionKeyColumnQuery() const;
+    std::wstring buildSubpartTemplateQuery() const;
+    std::wstring buildTablePartitionQuery() const;
+    std::wstring buildTableSubpartitionQuery() const;
+    bool fetchPartitionKeyColumns();
+    bool fetchSubpartitionKeyColumns();
+    bool fetchSubpartTemplates();
+    bool fetchTablePartitions();
+    bool fetchTableSubpartitions();
+    /// Reads a partition bound of the current row into target; false stops the step (a corrupt value the user
+    /// does not continue past, or a value longer than the high-value limit).
+    bool readHighValue(const sql::Identifier& owner, const sql::Identifier& object, const sql::Identifier& partition,
+                       const wchar_t* queryText, const wchar_t* objectType, dbi::ResultSet* rs, int column,
+                       std::wstring& target, bool* ignoreAll);
+
     /// Hands the model over; a second call returns null.
     std::unique_ptr<Database> releaseDatabase();
 
@@ -461,6 +480,16 @@ private:
                                 const SchemaObject* object, dbi::ResultSet* rs, int column, bool withColumnName,
                                 bool* ignoreAll);
     dbi::Statement* lookupStatement(dbi::Statement*& statement, const std::wstring& text);
+    /// The partitioning of a captured heap or index-organised table; null when it has none.
+    TablePartitioning* findTablePartitioning(const sql::Identifier& owner, const sql::Identifier& table) const;
+    /// Fetch rows and maximum LONG size for a step that reads high values, when the limit asks for them.
+    void applyHighValueLimit(dbi::ResultSet* rs) const;
+    /// Counts a row of a step with an expected row count: its weight is added up to that count.
+    void countEstimatedRow(unsigned& rows, std::size_t step, unsigned progressEvery);
+    /// Adds the weight of the expected rows that did not come.
+    void addMissingRows(unsigned rows, std::size_t step);
+    /// The partition key columns step, or with subpartition set the subpartition key columns step.
+    bool fetchKeyColumns(bool subpartition);
 
     std::wostream* log_;
     ProgressCallback progressCallback_ = nullptr;

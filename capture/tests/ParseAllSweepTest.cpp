@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -154,6 +155,21 @@ std::vector<SweepBuilder> builders()
                     {{"relational", tables(false, false)},
                      {"relationalWithoutCompression", tables(false, true)},
                      {"objectTables", tables(true, false)}}});
+    // Partitioning is read from 8.1 on, subpartition templates from 9.2 on.
+    const auto fromServer = [](int serverType, std::wstring (DbCapture::*build)() const) {
+        return [serverType, build](DbCapture& c) {
+            return c.getServerType() >= serverType ? (c.*build)() : std::wstring();
+        };
+    };
+    for (const auto& [name, build, from] :
+         std::vector<std::tuple<const char*, std::wstring (DbCapture::*)() const, int>>{
+             {"buildTablePartitioningQuery", &DbCapture::buildTablePartitioningQuery, 6},
+             {"buildPartitionKeyColumnQuery", &DbCapture::buildPartitionKeyColumnQuery, 6},
+             {"buildSubpartitionKeyColumnQuery", &DbCapture::buildSubpartitionKeyColumnQuery, 6},
+             {"buildSubpartTemplateQuery", &DbCapture::buildSubpartTemplateQuery, 10},
+             {"buildTablePartitionQuery", &DbCapture::buildTablePartitionQuery, 6},
+             {"buildTableSubpartitionQuery", &DbCapture::buildTableSubpartitionQuery, 6}})
+        list.push_back({name, {{"any", fromServer(from, build)}}});
     list.push_back({"buildExternalTableQuery", {{"any", [](DbCapture& c) { return c.buildExternalTableQuery(); }}}});
     list.push_back(
         {"buildExternalLocationQuery", {{"any", [](DbCapture& c) { return c.buildExternalLocationQuery(); }}}});

@@ -1,0 +1,167 @@
+// The partition and subpartition key columns of captured table partitionings, and their subpartition templates.
+#include "capture/DbCapture.h"
+
+#include "dbi/ResultSet.h"
+#include "schema/SubpartTemplate.h"
+#include "schema/TablePartitioning.h"
+
+namespace orvo::schema {
+
+namespace {
+
+constexpr int kNumberType = 2;
+constexpr std::size_t kPartitionKeyColumnsStep = 40;
+constexpr std::size_t kSubpartitionKeyColumnsStep = 41;
+constexpr std::size_t kSubpartTemplatesStep = 42;
+
+/// The key-column query over a base key table or over a key-columns view.
+std::wstring keyColumnQuery(const DbCapture& capture, CaptureQuery query, const wchar_t* baseTable,
+                            const wchar_t* alias, const wchar_t* view)
+{
+    util::paramMap params = capture.sharedParams(L"owner");
+    params[L"Hint"] = L"CHOOSE";
+    if (capture.getServerType() >= 6 && capture.useBaseTables(query)) {
+        params[L"KeyTable"] = baseTable;
+        params[L"KeyAlias"] = alias;
+        return util::expandTemplate(
+            L"SELECT /*+%Hint%*/ o.owner# AS table_owner, o.name AS table_name, decode(bitand(c.property,1), "
+            L"1,a.name, c.name) AS column_name FROM %KeyTable% %KeyAlias%, sys.obj$ o, sys.col$ c, sys.attrcol$ a "
+            L"WHERE %KeyAlias%.obj# = o.obj# AND %KeyAlias%.obj# = c.obj# AND c.intcol# = %KeyAlias%.intcol# AND "
+            L"o.owner# %OwnerIdPred% AND c.obj# = a.obj#(+) AND c.intcol# = a.intcol#(+) AND o.namespace = 1 AND "
+            L"o.remoteowner IS NULL AND o.linkname IS NULL AND o.subname IS NULL ORDER BY o.owner#, o.name, "
+            L"%KeyAlias%.pos#",
+            params);
+    }
+    params[L"View"] = view;
+    params[L"ObjectTypeExpr"] = capture.getServerType() < 10 ? L"rtrim(object_type)" : L"object_type";
+    params[L"ExtraPreds"] = params[L"OwnershipPred"];
+    return util::expandTemplate(L"SELECT /*+%Hint%*/ %OwnerExpr% AS table_owner, name AS table_name, column_name "
+                                L"FROM %CatType%_%View% WHERE %ObjectTypeExpr% = 'TABLE'%ExtraPreds% ORDER BY "
+                                L"table_owner, table_name, column_position",
+                                params);
+}
+
+} // namespace
+
+std::wstring DbCapture::buildPartitionKeyColumnQuery() const
+{
+    return keyColumnQuery(*this, CaptureQuery::TablePartitionKeyColumns, L"sys.partcol$", L"pc", L"part_key_columns");
+}
+
+std::wstring DbCapture::buildSubpartitionKeyColumnQuery() const
+{
+    return keyColumnQuery(*this, CaptureQuery::TableSubpartitionKeyColumns, L"sys.subpartcol$", L"spc",
+                          L"subpart_key_columns");
+}
+
+std::wstring DbCapture::buildSubpartTemplateQuery() const
+{
+    util::paramMap params = sharedParams(L"user_name");
+    params[L"Hint"] = L"CHOOSE";
+    params[L"GeneratedExpr"] = L"decode(substr(subpartition_name,1,4), 'SYS_',1, 0)";
+    if (catalogMode_ == CatalogMode::SysTables && serverType_ >= 10 &&
+        useBaseTables(CaptureQuery::SubpartitionTemplates))
+        // Generated is judged by the name as in the views: the table's own obj$ flags say nothing of it.
+        return util::expandTemplate(
+            L"SELECT /*+%Hint%*/ o.owner# AS table_owner, o.name AS table_name, st.spart_name AS subpartition_name, "
+            L"decode(substr(st.spart_name,1,4), 'SYS_',1, 0) AS generated, st.spart_position + 1 AS "
+            L"subpartition_position, ts.name AS tablespace_name, st.hiboundval AS high_bound FROM sys.obj$ o, "
+            L"sys.defsubpart$ st, sys.ts$ ts WHERE st.bo# = o.obj# AND st.ts# = ts.ts#(+) AND o.owner# "
+            L"%OwnerIdPred% AND o.namespace = 1 AND o.remoteowner IS NULL AND o.linkname IS NULL AND o.subname IS "
+            L"NULL ORDER BY o.owner#, o.name, st.spart_position",
+            params);
+    return util::expandTemplate(
+        L"SELECT /*+%Hint%*/ %OwnerExpr% AS table_owner, table_name, subpartition_name, %GeneratedExpr% AS "
+        L"generated, subpartition_position, tablespace_name, high_bound FROM "
+        L"%CatType%_subpartition_templates%WhereClause% ORDER BY table_owner, table_name, subpartition_position",
+        params);
+}
+
+bool DbCapture::fetchPartitionKeyColumns()
+{
+    return fetchKeyColumns(false);
+}
+
+bool DbCapture::fetchSubpartitionKeyColumns()
+{
+    return fetchKeyColumns(true);
+}
+
+bool DbCapture::fetchKeyColumns(bool subpartition)
+{
+    const std::uint32_t start = tickCount();
+    const std::size_t step = subpartition ? kSubpartitionKeyColumnsStep : kPartitionKeyColumnsStep;
+    dbi::ResultSet* rs =
+        runStepQuery(subpartition ? L"Table subpartition key columns..." : L"Table partition key columns...",
+                     subpartition ? buildSubpartitionKeyColumnQuery() : buildPartitionKeyColumnQuery(), 100);
+    const int owner = rs->findColumn(L"TABLE_OWNER");
+    const int name = rs->findColumn(L"TABLE_NAME");
+    const int column = rs->findColumn(L"COLUMN_NAME");
+    const bool byNumber = rs->getColumnType(owner) == kNumberType;
+    unsigned rows = 0;
+    for (;;) {
+        if (cancelled_)
+            return false;
+        if (!rs->next())
+            break;
+        countEstimatedRow(rows, step, 100);
+        const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
+        TablePartitioning* partitioning = findTablePartitioning(ownerName, sql::Identifier(rs->getString(name)));
+        if (partitioning == nullptr)
+            continue;
+        if (subpartition)
+            partitioning->addSubpartitionKeyColumn(rs->getString(column));
+        else
+            partitioning->addPartitionKeyColumn(rs->getString(column));
+    }
+    addMissingRows(rows, step);
+    if (logQueryTimings_)
+        logStep(start, subpartition ? L"Table Subpart Key Columns" : L"Table Partion Key Columns", rows);
+    return true;
+}
+
+bool DbCapture::fetchSubpartTemplates()
+{
+    const std::uint32_t start = tickCount();
+    dbi::ResultSet* rs = runStepQuery(L"Table subpartition templates...", buildSubpartTemplateQuery(), 0);
+    applyHighValueLimit(rs);
+    const int owner = rs->findColumn(L"TABLE_OWNER");
+    const int name = rs->findColumn(L"TABLE_NAME");
+    const int subpartitionName = rs->findColumn(L"SUBPARTITION_NAME");
+    const int generated = rs->findColumn(L"GENERATED");
+    const int tablespace = rs->findColumn(L"TABLESPACE_NAME");
+    const int highBound = rs->findColumn(L"HIGH_BOUND");
+    const bool byNumber = rs->getColumnType(owner) == kNumberType;
+    bool ignoreCorrupt = false;
+    unsigned rows = 0;
+    for (;;) {
+        if (cancelled_)
+            return false;
+        if (!rs->next())
+            break;
+        countEstimatedRow(rows, kSubpartTemplatesStep, 100);
+        const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
+        const sql::Identifier tableName(rs->getString(name));
+        const sql::Identifier templateName(rs->getString(subpartitionName));
+        const sql::Identifier tablespaceName(rs->getString(tablespace));
+        std::wstring highValue;
+        if (!readHighValue(ownerName, tableName, templateName, L"Retrieve table subpartition templates",
+                           L"TABLE SUBPARTITION TEMPLATE", rs, highBound, highValue, &ignoreCorrupt))
+            return false;
+        TablePartitioning* partitioning = findTablePartitioning(ownerName, tableName);
+        if (partitioning == nullptr)
+            continue;
+        auto* entry = new SubpartTemplate();
+        partitioning->addSubpartTemplate(entry);
+        entry->setName(templateName);
+        entry->setGenerated(rs->getBoolean(generated));
+        entry->setTablespace(tablespaceName);
+        entry->setHighValue(highValue);
+    }
+    addMissingRows(rows, kSubpartTemplatesStep);
+    if (logQueryTimings_)
+        logStep(start, L"Table Subpartion Templates", rows);
+    return true;
+}
+
+} // namespace orvo::schema
