@@ -2,6 +2,8 @@
 // emulated databases.
 #include "CaptureTestSupport.h"
 
+#include "dbi/ResultSet.h"
+#include "dbi/Statement.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
 #include "schema/ColumnObject.h"
@@ -382,5 +384,413 @@ TEST_F(TablePartitioningTest, baseTablesAndViewsGiveOneModelApartFromTheIotDefau
          }}};
     EXPECT_EQ(testsupport::compareModels(*models[0], *models[1], differences), "");
 }
+
+TEST_F(TablePartitioningTest, tenTwoHasNoIntervalAndNoDefaultMaxTrans)
+{
+    for (const bool sysTables : {true, false}) {
+        auto model = capture(&buildPartitions, "partitions", 13, 6, sysTables);
+        ASSERT_NE(model, nullptr);
+        const std::string text = log();
+        EXPECT_NE(text.find("Table Partitioning ["), std::string::npos) << text;
+        EXPECT_EQ(text.find("def_max_trans"), std::string::npos) << text;
+        const auto& range = partitioningOf(*model, L"RANGE_T");
+        EXPECT_TRUE(range.getInterval().empty());
+        EXPECT_TRUE(range.getSegmentAttributes().getBlockAttributes().getMaxTrans().isNull());
+        EXPECT_EQ(range.getSegmentAttributes().getBlockAttributes().getIniTrans().raw(), 1);
+        EXPECT_EQ(range.getTablePartitioning(3)->getCompression(), 1);
+        EXPECT_EQ(partitionNames(partitioningOf(*model, L"RH_T")), "P1(P1_SYS_SUBP7,P1_T_B) P2(P2_SYS_SUBP7,P2_T_B)");
+    }
+}
+
+struct OldServerCase {
+    std::string name;
+    int serverType;
+    bool sysTables;
+};
+
+class OldServers : public TablePartitioningTest, public ::testing::WithParamInterface<OldServerCase> {};
+
+TEST_P(OldServers, readTheViewsWithoutSubpartitionBoundsCompressionOrTemplates)
+{
+    auto model = capture(&buildPartitions, "partitions", GetParam().serverType, 6, GetParam().sysTables);
+    ASSERT_NE(model, nullptr);
+    const std::string text = log();
+    EXPECT_NE(text.find("FROM sys.dba_part_tables WHERE owner = 'HR'"), std::string::npos) << text;
+    EXPECT_EQ(text.find("partobj$"), std::string::npos);
+    EXPECT_EQ(text.find("subpartition_templates"), std::string::npos);
+    EXPECT_EQ(text.find("defsubpart$"), std::string::npos);
+    EXPECT_EQ(text.find("rtrim(object_type)") != std::string::npos, !GetParam().sysTables);
+
+    const auto& range = partitioningOf(*model, L"RANGE_T");
+    EXPECT_EQ(keyNames(range.getPartitionKeyColumns()), "REGION,YEAR");
+    EXPECT_EQ(range.getDefaultCompression(), -1);
+    EXPECT_EQ(partitionNames(range), "P_C P_A P_B");
+    EXPECT_EQ(range.getTablePartitioning(1)->getHighValue(), L"'EAST', 2000");
+    const auto& attribute = partitioningOf(*model, L"ADDR_PT");
+    ASSERT_EQ(attribute.getPartitionKeyColumnCount(), 1U);
+    EXPECT_EQ(attribute.getPartitionKeyColumn(1)->getDisplayText(), L"ADDR.CITY");
+
+    const auto& rangeHash = partitioningOf(*model, L"RH_T");
+    EXPECT_EQ(rangeHash.getType(), 7);
+    EXPECT_EQ(keyNames(rangeHash.getSubpartitionKeyColumns()), "ID");
+    EXPECT_EQ(rangeHash.getSubpartTemplateCount(), 0U);
+    ASSERT_EQ(rangeHash.getTablePartitioning(2)->getSubpartitionCount(), 2U);
+    EXPECT_TRUE(rangeHash.getTablePartitioning(2)->getTableSubpartitioning(1)->isGenerated());
+    EXPECT_FALSE(rangeHash.getTablePartitioning(1)->getTableSubpartitioning(1)->isGenerated());
+
+    unsigned subpartitions = 0;
+    for (const wchar_t* name : {L"RANGE_T", L"RH_T", L"LIST_T", L"RL_T"}) {
+        if (GetParam().serverType < 9 && (name == std::wstring(L"LIST_T") || name == std::wstring(L"RL_T")))
+            continue;
+        const auto& partitioning = partitioningOf(*model, name);
+        for (unsigned pos = 1; pos <= partitioning.getPartitionCount(); ++pos) {
+            const schema::TablePartition* entry = partitioning.getTablePartitioning(pos);
+            EXPECT_EQ(entry->getCompression(), -1);
+            for (unsigned sub = 1; sub <= entry->getSubpartitionCount(); ++sub, ++subpartitions) {
+                EXPECT_TRUE(entry->getTableSubpartitioning(sub)->getHighValue().empty());
+                EXPECT_EQ(entry->getTableSubpartitioning(sub)->getCompression(), -1);
+            }
+        }
+    }
+    EXPECT_EQ(subpartitions, GetParam().serverType < 9 ? 4U : 7U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, OldServers,
+                         ::testing::Values(OldServerCase{"oracle817BaseTables", 8, true},
+                                           OldServerCase{"oracle90BaseTables", 9, true},
+                                           OldServerCase{"oracle90Views", 9, false}),
+                         [](const ::testing::TestParamInfo<OldServerCase>& info) { return info.param.name; });
+
+/// Partitions and subpartitions named like generated ones, and a subpartition row whose partition name differs
+/// from its partition's only in case.
+void buildNames(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+{
+    Builder builder(file, profile);
+    addBase(builder);
+    auto names = partitioning(Method::Range, {"YEAR"},
+                              {partition("SYS_P42", "2000", {subpartition("SYS_SUBP7"), subpartition("SYS_SUBP")}),
+                               partition("SYS_P", "2001", {subpartition("X1")}),
+                               partition("SYS_PX1", "2002", {subpartition("X2")}),
+                               partition("P_MIXED", "MAXVALUE", {subpartition("X3")})});
+    names.object.subpartitionMethod = Method::Hash;
+    names.object.subpartitionKeyColumns = {"ID"};
+    addPartitioned(builder, "NAMES_T", {column("ID", "NUMBER"), column("YEAR", "NUMBER")}, names);
+    const int other = builder.addObject("HR", "NAMES_T", 19, true, "p_mixed");
+    builder.execute("UPDATE \"ORAEMU_TAB_SUBPARTITIONS$\" SET \"POBJ#\" = " + std::to_string(other) +
+                    " WHERE \"OBJ#\" = (SELECT \"OBJ#\" FROM \"OBJ$\" WHERE \"SUBNAME\" = 'X3')");
+    builder.commit();
+}
+
+struct NameCase {
+    std::string name;
+    unsigned partition;    ///< position
+    unsigned subpartition; ///< position, 0 for the partition itself
+    const wchar_t* expectedName;
+    bool generated;
+};
+
+class GeneratedNames : public TablePartitioningTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(GeneratedNames, areTheDigitsAfterTheSystemPrefix)
+{
+    auto model = capture(&buildNames, "partnames", 14, 14, false);
+    ASSERT_NE(model, nullptr);
+    const NameCase& c = GetParam();
+    const schema::TablePartition* entry = partitioningOf(*model, L"NAMES_T").getTablePartitioning(c.partition);
+    if (c.subpartition == 0) {
+        EXPECT_EQ(entry->getName(), sql::Identifier(c.expectedName));
+        EXPECT_EQ(entry->isGenerated(), c.generated);
+    } else {
+        EXPECT_EQ(entry->getTableSubpartitioning(c.subpartition)->getName(), sql::Identifier(c.expectedName));
+        EXPECT_EQ(entry->getTableSubpartitioning(c.subpartition)->isGenerated(), c.generated);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, GeneratedNames,
+                         ::testing::Values(NameCase{"sysPWithDigits", 1, 0, L"SYS_P42", true},
+                                           NameCase{"sysPAlone", 2, 0, L"SYS_P", false},
+                                           NameCase{"sysPWithLetters", 3, 0, L"SYS_PX1", false},
+                                           NameCase{"sysSubpWithDigits", 1, 1, L"SYS_SUBP7", true},
+                                           NameCase{"sysSubpAlone", 1, 2, L"SYS_SUBP", false}),
+                         [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+
+TEST_F(TablePartitioningTest, aSubpartitionOfAPartitionNamedInAnotherCaseIsNotAttached)
+{
+    auto model = capture(&buildNames, "partnames", 14, 14, false);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(partitionNames(partitioningOf(*model, L"NAMES_T")),
+              "SYS_P42(SYS_SUBP7,SYS_SUBP) SYS_P(X1) SYS_PX1(X2) P_MIXED");
+    EXPECT_TRUE(questions_.asked.empty());
+}
+
+/// HR with one heap table and no partitioned one.
+void buildUnpartitioned(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+{
+    Builder builder(file, profile);
+    addBase(builder);
+    Builder::Table table;
+    table.owner = "HR";
+    table.name = "PLAIN_T";
+    table.columns = {column("ID", "NUMBER")};
+    builder.addTable(table);
+    builder.commit();
+}
+
+struct SilentCase {
+    std::string name;
+    testsupport::FixtureBuild build;
+    const char* fixture;
+    int from;
+    std::uint32_t mask;
+};
+
+class NoPartitioningQueries : public TablePartitioningTest, public ::testing::WithParamInterface<SilentCase> {};
+
+TEST_P(NoPartitioningQueries, runWithoutPartitionedTablesOrThePartitioningBit)
+{
+    DbCapture& capture = open(GetParam().build, GetParam().fixture, 14, GetParam().from);
+    capture.setUseBaseTables(true);
+    capture.setObjectTypeMask(GetParam().mask);
+    testsupport::EmulatorHooks& hooks = testsupport::EmulatorHooks::get();
+    hooks.recordStatements(1);
+    const int result = capture.captureSchemas();
+    const int count = hooks.recordedCount();
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i)
+        texts.push_back(hooks.recorded(i, 0));
+    hooks.recordStatements(0);
+    ASSERT_EQ(result, 0) << log();
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& text : texts) {
+        for (const char* name :
+             {"partobj$", "partcol$", "defsubpart$", "_part_tables", "_part_key_columns", "_subpart_key_columns",
+              "_subpartition_templates", "_tab_partitions", "_tab_subpartitions"})
+            EXPECT_EQ(text.find(name), std::string::npos) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captures, NoPartitioningQueries,
+    ::testing::Values(SilentCase{"noPartitionedTable", &buildUnpartitioned, "unpartitioned", 14, 0x1fffff},
+                      SilentCase{"partitioningBitCleared", &buildPartitions, "partitions", 6, 0x1fffff & ~0x80000U}),
+    [](const ::testing::TestParamInfo<SilentCase>& info) { return info.param.name; });
+
+// ---- High values ----
+
+enum class LongAt { Partition, Subpartition, Template, OutsideModel };
+
+/// A 1200-character bound in one place, beside a small range-partitioned table.
+template <LongAt where> void buildLongBound(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+{
+    Builder builder(file, profile);
+    addBase(builder);
+    const std::vector<Builder::Column> columns{column("REGION", "VARCHAR2(2000)"), column("YEAR", "NUMBER")};
+    addPartitioned(builder, "SMALL_T", columns, partitioning(Method::Range, {"YEAR"}, {partition("P1", "2000")}));
+    const std::string bound = "'" + std::string(1198, 'A') + "'";
+    if (where == LongAt::Partition || where == LongAt::OutsideModel) {
+        addPartitioned(builder, where == LongAt::Partition ? "LONG_T" : "BIN$LONG==$0", columns,
+                       partitioning(Method::List, {"REGION"}, {partition("P_LONG", bound.c_str())}), false,
+                       where == LongAt::OutsideModel);
+    } else {
+        auto composite = partitioning(Method::Range, {"YEAR"}, {partition("P1", "2000")});
+        composite.object.subpartitionMethod = Method::List;
+        composite.object.subpartitionKeyColumns = {"REGION"};
+        if (where == LongAt::Template)
+            composite.templates = {{"T_LONG", "", bound, {}}};
+        else
+            composite.partitions[0].subpartitions = {subpartition("S_LONG", bound.c_str())};
+        addPartitioned(builder, "LONG_T", columns, composite);
+    }
+    builder.commit();
+}
+
+struct HighValueCase {
+    std::string name;
+    testsupport::FixtureBuild build;
+    const char* fixture;
+    int limit;
+    const char* stoppedAt; ///< the quoted partition and table of the message; null when the value is read whole
+};
+
+class HighValueLimit : public TablePartitioningTest, public ::testing::WithParamInterface<HighValueCase> {};
+
+/// The longest bound of a partitioning, its templates and subpartitions included.
+std::size_t longestBound(const schema::TablePartitioning& partitioning)
+{
+    std::size_t longest = 0;
+    for (unsigned pos = 1; pos <= partitioning.getSubpartTemplateCount(); ++pos)
+        longest = std::max(longest, partitioning.getSubpartTemplate(pos)->getHighValue().size());
+    for (unsigned pos = 1; pos <= partitioning.getPartitionCount(); ++pos) {
+        const schema::TablePartition* entry = partitioning.getTablePartitioning(pos);
+        longest = std::max(longest, entry->getHighValue().size());
+        for (unsigned sub = 1; sub <= entry->getSubpartitionCount(); ++sub)
+            longest = std::max(longest, entry->getTableSubpartitioning(sub)->getHighValue().size());
+    }
+    return longest;
+}
+
+TEST_P(HighValueLimit, stopsTheCaptureOrReadsTheValueWhole)
+{
+    const HighValueCase& c = GetParam();
+    DbCapture& capture = open(c.build, c.fixture, 14, 14);
+    capture.setUseBaseTables(true);
+    capture.setMaxHighValExprLength(c.limit);
+    const int result = capture.captureSchemas();
+    if (c.stoppedAt == nullptr) {
+        ASSERT_EQ(result, 0) << log();
+        EXPECT_TRUE(questions_.asked.empty());
+        auto model = capture.releaseDatabase();
+        EXPECT_EQ(longestBound(partitioningOf(*model, L"LONG_T")), 1200U);
+        return;
+    }
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(questions_.asked.size(), 1U);
+    const testsupport::RecordingQuestions::Question& question = questions_.asked[0];
+    EXPECT_EQ(capture::test::narrow(question.text),
+              std::string("ORVO-74: Length of the high-value expression for [sub]partition ") + c.stoppedAt +
+                  " exceeds the current option value of " + std::to_string(c.limit) +
+                  ".\n\nPlease increase the setting for option \"Max Partition High Value Expr Length\". "
+                  "Alternatively you can set it to zero.");
+    EXPECT_TRUE(question.warning);
+    EXPECT_EQ(question.choices, 0);
+    EXPECT_EQ(question.helpContext, 709);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, HighValueLimit,
+    ::testing::Values(
+        HighValueCase{"partitionOverTheLimit", &buildLongBound<LongAt::Partition>, "longpart", 1000,
+                      "\"P_LONG\" in table/index \"HR\".\"LONG_T\""},
+        HighValueCase{"subpartitionOverTheLimit", &buildLongBound<LongAt::Subpartition>, "longsub", 1000,
+                      "\"S_LONG\" in table/index \"HR\".\"LONG_T\""},
+        HighValueCase{"templateOverTheLimit", &buildLongBound<LongAt::Template>, "longtemplate", 1000,
+                      "\"T_LONG\" in table/index \"HR\".\"LONG_T\""},
+        HighValueCase{"partitionOfATableOutsideTheModel", &buildLongBound<LongAt::OutsideModel>, "longoutside", 1000,
+                      "\"P_LONG\" in table/index \"HR\".\"BIN$LONG==$0\""},
+        HighValueCase{"limitZeroReadsThePartitionWhole", &buildLongBound<LongAt::Partition>, "longpart", 0, nullptr},
+        HighValueCase{"limitAboveTenThousandReadsTheSubpartitionWhole", &buildLongBound<LongAt::Subpartition>,
+                      "longsub", 20000, nullptr},
+        HighValueCase{"limitZeroReadsTheTemplateWhole", &buildLongBound<LongAt::Template>, "longtemplate", 0, nullptr}),
+    [](const ::testing::TestParamInfo<HighValueCase>& info) { return info.param.name; });
+
+/// Two partitions whose bounds are not valid UTF-8, before a sound one.
+void buildCorruptBounds(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+{
+    Builder builder(file, profile);
+    addBase(builder);
+    addPartitioned(builder, "BAD_T", {column("YEAR", "NUMBER")},
+                   partitioning(Method::Range, {"YEAR"},
+                                {partition("P1", "2000"), partition("P2", "2001"), partition("P3", "MAXVALUE")}));
+    builder.execute("UPDATE \"ORAEMU_TAB_PARTITIONS$\" SET \"HIBOUNDVAL\" = CAST(X'32303030FF' AS TEXT) WHERE \"OBJ#\" "
+                    "IN (SELECT \"OBJ#\" FROM \"OBJ$\" WHERE \"SUBNAME\" IN ('P1', 'P2'))");
+    builder.commit();
+}
+
+struct CorruptCase {
+    std::string name;
+    int answer; ///< to every question
+    int result;
+    std::size_t asked;
+};
+
+class CorruptHighValue : public TablePartitioningTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(CorruptHighValue, asksAndLeavesTheBoundEmpty)
+{
+    DbCapture& capture = open(&buildCorruptBounds, "badbounds", 14, 14);
+    capture.setUseBaseTables(true);
+    questions_.defaultAnswer = GetParam().answer;
+    EXPECT_EQ(capture.captureSchemas(), GetParam().result) << log();
+    ASSERT_EQ(questions_.asked.size(), GetParam().asked);
+    const std::string text = capture::test::narrow(questions_.asked[0].text);
+    EXPECT_EQ(text.rfind("DATA-CORRUPTION-ERROR: ", 0), 0U) << text;
+    EXPECT_NE(text.find("Query: Retrieve table partitions\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Object Type: TABLE PARTITION\nObject Name: \"HR\".\"BAD_T\".\"P1\""), std::string::npos)
+        << text;
+    EXPECT_EQ(questions_.asked[0].choices, 2);
+    EXPECT_EQ(questions_.asked[0].helpContext, 703);
+    if (GetParam().result != 0)
+        return;
+    auto model = capture.releaseDatabase();
+    const auto& bad = partitioningOf(*model, L"BAD_T");
+    EXPECT_EQ(partitionNames(bad), "P1 P2 P3");
+    EXPECT_TRUE(bad.getTablePartitioning(1)->getHighValue().empty());
+    EXPECT_TRUE(bad.getTablePartitioning(2)->getHighValue().empty());
+    EXPECT_EQ(bad.getTablePartitioning(3)->getHighValue(), L"MAXVALUE");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CorruptHighValue,
+                         ::testing::Values(CorruptCase{"continue", 1, 0, 2}, CorruptCase{"continueForAll", 2, 0, 1},
+                                           CorruptCase{"cancel", 0, 1, 1}),
+                         [](const ::testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });
+
+// ---- Progress and cancel ----
+
+struct EstimateCase {
+    std::string name;
+    int estimate; ///< of every step of the family
+};
+
+class PartitioningProgress : public TablePartitioningTest, public ::testing::WithParamInterface<EstimateCase> {};
+
+TEST_P(PartitioningProgress, capsTheEstimatedStepsAndCountsEveryPartition)
+{
+    DbCapture& capture = open(&buildPartitions, "partitions", 14, 6);
+    capture::test::setUpAsRun(capture, 14, "DICT", false, {sql::Identifier(L"HR")});
+    ASSERT_GT(capture.captureTables(false), 0);
+    for (std::size_t step = 39; step <= 44; ++step)
+        capture.setEstimatedRows(step, GetParam().estimate);
+    capture.setDoneWeight(0, 1000000);
+    ASSERT_TRUE(capture.fetchTablePartitioning());
+    const auto count = [&](const wchar_t* view) {
+        dbi::ResultSet* rs = capture.getRunStatement()->executeQuery(std::wstring(L"SELECT count(*) AS n FROM ") +
+                                                                     view + L" WHERE table_owner = 'HR'");
+        return rs->next() ? rs->getUInt(1) : 0U;
+    };
+    const unsigned partitions = count(L"sys.dba_tab_partitions");
+    const unsigned subpartitions = count(L"sys.dba_tab_subpartitions");
+    // Partitioning, both key-column steps and the templates weigh their estimate whatever the rows.
+    EXPECT_EQ(capture.getDoneWeight(),
+              5U * 4U * static_cast<unsigned>(GetParam().estimate) + 5U * (partitions + subpartitions));
+}
+
+INSTANTIATE_TEST_SUITE_P(Estimates, PartitioningProgress,
+                         ::testing::Values(EstimateCase{"fewerThanTheRows", 1}, EstimateCase{"moreThanTheRows", 1000}),
+                         [](const ::testing::TestParamInfo<EstimateCase>& info) { return info.param.name; });
+
+/// Answers false to the progress text of one step, so that the run stops in that step.
+struct CancelAt {
+    std::wstring text;
+    static bool callback(void* context, int, const wchar_t* text)
+    {
+        return text == nullptr || static_cast<CancelAt*>(context)->text != text;
+    }
+};
+
+struct CancelCase {
+    std::string name;
+    const wchar_t* progressText;
+};
+
+class PartitioningCancel : public TablePartitioningTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(PartitioningCancel, endsTheRunWithOne)
+{
+    DbCapture& capture = open(&buildPartitions, "partitions", 14, 6);
+    capture.setUseBaseTables(true);
+    CancelAt cancel{GetParam().progressText};
+    capture.setProgressCallback(&CancelAt::callback, &cancel);
+    EXPECT_EQ(capture.captureSchemas(), 1);
+    EXPECT_EQ(log().find("Table Subpartitions ["), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PartitioningCancel,
+                         ::testing::Values(CancelCase{"partitioning", L"Table partitioning..."},
+                                           CancelCase{"partitionKeyColumns", L"Table partition key columns..."},
+                                           CancelCase{"subpartitionKeyColumns", L"Table subpartition key columns..."},
+                                           CancelCase{"subpartitionTemplates", L"Table subpartition templates..."},
+                                           CancelCase{"partitions", L"Table partitions..."},
+                                           CancelCase{"subpartitions", L"Table subpartitions..."}),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
 
 } // namespace
