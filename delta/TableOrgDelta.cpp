@@ -1,0 +1,7 @@
+#include "delta/TableOrgDelta.h"
+
+namespace orvo::delta {
+
+TableOrgDelta::~TableOrgDelta() = default;
+
+} // namespace orvo::delta
