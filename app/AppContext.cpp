@@ -18,6 +18,7 @@
 #include "app/TProgressForm.h"
 #include "app/TSessionsForm.h"
 
+#include <QDialog>
 #include <QLockFile>
 
 namespace orvo {
@@ -32,6 +33,8 @@ AppContext::~AppContext()
     sessionsForm.reset();
     connectForm.reset();
     optionsForm.reset();
+    renameSchema.reset();
+    ddlGenerateWizard.reset();
     mainForm.reset();
 }
 

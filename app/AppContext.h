@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class QDialog;
 class QLockFile;
 
 namespace orvo {
@@ -68,6 +69,9 @@ public:
     std::unique_ptr<TConnectForm> connectForm;
     /// The options dialog; null until first used. Destroyed with the main window.
     std::unique_ptr<TOptionsForm> optionsForm;
+    /// The DDL generation wizard and the rename dialog of its schema translation page; null until first used.
+    std::unique_ptr<QDialog> ddlGenerateWizard;
+    std::unique_ptr<QDialog> renameSchema;
     /// The one progress dialog, over the main window.
     std::unique_ptr<TProgressForm> progressForm;
     /// The message window; null until first used (ensureLogWindow). Main thread only.

@@ -1,0 +1,108 @@
+// The modal "Create DDL Script" wizard: nine pages over a DdlWizardState.
+#pragma once
+
+#include "workspace/DdlWizardState.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+
+namespace orvo {
+
+class AppContext;
+
+class TDdlGenerateWizard : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDdlGenerateWizard(AppContext& context, QWidget* parent = nullptr);
+    ~TDdlGenerateWizard() override;
+
+    /// The application-wide wizard, created on first use and kept in the context.
+    static TDdlGenerateWizard& Instance(AppContext& context, QWidget* owner = nullptr);
+
+    /// The values behind the controls; the caller sets the database and the snapshot file before showing.
+    DdlWizardState& state() { return state_; }
+    const DdlWizardState& state() const { return state_; }
+
+    /// The code page of the chosen encoding.
+    unsigned GetCodePage() const;
+    /// The item of cbTargetVersion; 0 is "DEFAULT".
+    int GetTargetVersionIndex() const;
+    /// The check box of an object-type page.
+    QCheckBox* box(DdlWizardState::BoxId id) const { return boxes_[id]; }
+
+    QStackedWidget* pages;
+    QButtonGroup* rgScriptType;
+    QLabel* labelChooseFiles;
+    QLabel* labelPath;
+    QLineEdit* edPath;
+    QPushButton* btnBrowse;
+    QLabel* labelPath2;
+    QLineEdit* edPath2;
+    QPushButton* btnBrowse2;
+    QComboBox* cbCharSet;
+    QListWidget* clbSchemas;
+    QMenu* menuSchemas;
+    QPushButton* btnSelectAll;
+    QPushButton* btnUnselectAll;
+    QButtonGroup* rgStartWith;
+    QWidget* rgStartWithBox;
+    QButtonGroup* rgValidateConstraints;
+    QWidget* rgValidateConstraintsBox;
+    QCheckBox* cbSubstituteSchemaNames;
+    QListWidget* lbSchemaTranslation;
+    QPushButton* btnRename;
+    QPushButton* btnReset;
+    QLineEdit* edServerType;
+    QLineEdit* edServerVersion;
+    QComboBox* cbTargetVersion;
+    QCheckBox* cbOpenInEditor;
+    QPushButton* btnBack;
+    QPushButton* btnNext;
+    QPushButton* btnFinish;
+    QPushButton* btkCancel;
+    QPushButton* btnHelp;
+
+public slots:
+    void btnNextClick();
+    void btnBackClick();
+    void btnFinishClick();
+    void btnHelpClick();
+    void btnRenameClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* buildScriptTypePage();
+    QWidget* buildNameFilesPage();
+    QWidget* buildSchemaPage();
+    QWidget* buildObjectTypesPage();
+    QWidget* buildGrantTypesPage();
+    QWidget* buildIndexTypesPage();
+    QWidget* buildConstraintTypesPage();
+    QWidget* buildTranslationPage();
+    QWidget* buildCompatibilityPage();
+    QCheckBox* makeBox(DdlWizardState::BoxId id, const char* name, const char* caption, QWidget* parent);
+    /// Shows the state in the controls; the controls' signals stay quiet meanwhile.
+    void updateControls();
+
+    AppContext& context_;
+    DdlWizardState state_;
+    std::array<QCheckBox*, DdlWizardState::kBoxCount> boxes_{};
+    bool updating_ = false;
+};
+
+} // namespace orvo
