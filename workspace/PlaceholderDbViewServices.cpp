@@ -4,12 +4,16 @@
 #include "app/DbLoad.h"
 #include "app/LoadWorker.h"
 #include "app/TMainForm.h"
+#include "schema/Database.h"
 #include "workspace/CaptureWizard.h"
 #include "workspace/CaptureWorker.h"
 #include "workspace/DbViewWorkerFactory.h"
 #include "workspace/DdlGenerationRun.h"
 #include "workspace/SaveSnapshotWizardService.h"
 #include "workspace/SchemaReportWizard.h"
+#include "workspace/TDdlGenerateWizard.h"
+
+#include <QLineEdit>
 
 namespace orvo {
 
@@ -44,9 +48,15 @@ public:
 class PlaceholderDdlGenerationRun : public DdlGenerationRun, NotBuilt {
 public:
     using NotBuilt::NotBuilt;
-    bool Generate(schema::Database&, const std::wstring&) override
+    bool Generate(schema::Database& database, const std::wstring& snapshotFile) override
     {
-        say(L"The DDL generation wizard is not built yet.");
+        TDdlGenerateWizard& wizard = TDdlGenerateWizard::Instance(context_, context_.mainForm.get());
+        wizard.state().database = &database;
+        wizard.state().snapshotFile = snapshotFile;
+        wizard.edServerType->setText(QString::fromStdWString(database.getServerType()));
+        wizard.edServerVersion->setText(QString::fromStdWString(database.getServerVersion()));
+        if (wizard.exec() == QDialog::Accepted)
+            say(L"Writing DDL scripts is not built yet.");
         return false;
     }
 };
