@@ -11,12 +11,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -152,7 +154,10 @@ QWidget* TDdlGenerateWizard::buildScriptTypePage()
     group->layout()->setSpacing(4);
     layout->addWidget(group);
     layout->addStretch();
-    connect(rgScriptType, &QButtonGroup::idClicked, this, [this](int type) {
+    // Like the original radio group, only a change of the item counts as a click.
+    connect(rgScriptType, &QButtonGroup::idToggled, this, [this](int type, bool checked) {
+        if (updating_ || !checked)
+            return;
         state_.rgScriptTypeClick(type);
         updateControls();
     });
@@ -548,6 +553,11 @@ void TDdlGenerateWizard::updateControls()
 
 void TDdlGenerateWizard::showEvent(QShowEvent* event)
 {
+    // A window restored from minimised keeps its state.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     state_.FormShow();
 
     cbCharSet->clear();
@@ -573,7 +583,8 @@ void TDdlGenerateWizard::showEvent(QShowEvent* event)
 
 void TDdlGenerateWizard::hideEvent(QHideEvent* event)
 {
-    state_.FormHide();
+    if (!event->spontaneous())
+        state_.FormHide();
     QDialog::hideEvent(event);
 }
 

@@ -6,10 +6,12 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -110,6 +112,11 @@ void TRenameSchema::btnOkClick()
 
 void TRenameSchema::showEvent(QShowEvent* event)
 {
+    // A window restored from minimised keeps what was typed.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     const bool hasEntry = names_ != nullptr && index_ >= 0 && static_cast<std::size_t>(index_) < names_->size();
     edNewName->setText(hasEntry ? QString::fromStdWString((*names_)[index_]) : QString());
     edNewName->setFocus();
@@ -118,8 +125,10 @@ void TRenameSchema::showEvent(QShowEvent* event)
 
 void TRenameSchema::hideEvent(QHideEvent* event)
 {
-    names_ = nullptr;
-    index_ = 0;
+    if (!event->spontaneous()) {
+        names_ = nullptr;
+        index_ = 0;
+    }
     QDialog::hideEvent(event);
 }
 

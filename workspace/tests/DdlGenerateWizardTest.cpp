@@ -184,6 +184,22 @@ TEST_F(DdlWizardWidgets, thePagesShowTheStateAndForwardTheUsersClicks)
     EXPECT_FALSE(form.box(S::cbTables)->isChecked());
 }
 
+TEST_F(DdlWizardWidgets, onlyAChangeOfTheScriptTypeEmptiesTheNames)
+{
+    TDdlGenerateWizard& form = wizard();
+    form.show();
+    form.btnNext->click();
+    form.edPath->setText(QStringLiteral("typed.sql"));
+    form.state().path = L"typed.sql";
+    form.btnBack->click();
+    form.rgScriptType->button(S::kSingle)->click();
+    EXPECT_EQ(form.state().path, L"typed.sql");
+    form.rgScriptType->button(S::kGrants)->click();
+    EXPECT_TRUE(form.state().path.empty());
+    EXPECT_EQ(form.state().scriptType, S::kGrants);
+    form.reject();
+}
+
 TEST_F(DdlWizardWidgets, theIndexesPageShowsItsKindsAndOptions)
 {
     TDdlGenerateWizard& form = wizard();
