@@ -8,6 +8,7 @@
 #include "workspace/CaptureWizard.h"
 #include "workspace/CaptureWorker.h"
 #include "workspace/DbViewWorkerFactory.h"
+#include "workspace/DdlGenMulti.h"
 #include "workspace/DdlGenerationRun.h"
 #include "workspace/SaveSnapshotWizardService.h"
 #include "workspace/SchemaReportWizard.h"
@@ -84,11 +85,12 @@ public:
     {
         return std::make_unique<DbLoad>(path, *context_.settings);
     }
-    std::unique_ptr<ProgressThread> createDdlArchiveWorker(const schema::Database&, const std::wstring&,
-                                                           const schema::DdlOptions&, schema::DdlContentMask) override
+    std::unique_ptr<ProgressThread> createDdlArchiveWorker(const schema::Database& database,
+                                                           const std::wstring& rootFolder,
+                                                           const schema::DdlOptions& options,
+                                                           schema::DdlContentMask mask) override
     {
-        say(L"DDL archives are not built yet.");
-        return nullptr;
+        return std::make_unique<DdlGenMulti>(database, rootFolder, options, mask);
     }
 };
 

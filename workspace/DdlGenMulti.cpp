@@ -1,0 +1,70 @@
+#include "workspace/DdlGenMulti.h"
+
+#include "app/UiException.h"
+#include "workspace/DdlMulti.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <ios>
+
+namespace orvo {
+
+namespace {
+
+constexpr int kHelpUnknown = 500;
+constexpr int kHelpStdException = 501;
+constexpr int kHelpUiException = 502;
+constexpr int kHelpStream = 521;
+
+} // namespace
+
+DdlGenMulti::DdlGenMulti(const schema::Database& database, std::wstring rootFolder, const schema::DdlOptions& options,
+                         schema::DdlContentMask mask)
+    : database_(database), rootFolder_(std::move(rootFolder)), options_(options), mask_(mask)
+{
+}
+
+DdlGenMulti::~DdlGenMulti()
+{
+    wait();
+}
+
+bool DdlGenMulti::ArchiveProgress(void* worker, unsigned percent)
+{
+    if (worker == nullptr)
+        return false;
+    return static_cast<DdlGenMulti*>(worker)->SetProgress(percent);
+}
+
+int DdlGenMulti::ShowError(const std::wstring& text, int helpContext)
+{
+    MessageBox(text, MessageType::Error, mbOK | mbHelp, helpContext);
+    return 2;
+}
+
+int DdlGenMulti::Run()
+{
+    SetProgress(0, L"Generating DDL ...");
+    try {
+        DdlMulti writer;
+        writer.setDdlOptions(schema::DdlOptions(options_.identifierStyle, options_.keywordStyle));
+        writer.setProgressCallback(&ArchiveProgress, this);
+        writer.writeArchive(database_, mask_,
+                            std::filesystem::path(QString::fromStdWString(rootFolder_).toStdString()));
+        return 0;
+    } catch (int) {
+        return 2;
+    } catch (const std::ios_base::failure&) {
+        return ShowError(L"Error creating DDL files in \"" + rootFolder_ + L"\"", kHelpStream);
+    } catch (const UiException& error) {
+        return ShowError(L"Error creating DDL files:\n" + error.message(), kHelpUiException);
+    } catch (const std::exception& error) {
+        return ShowError(L"Error creating DDL files:\n" + QString::fromUtf8(error.what()).toStdWString(),
+                         kHelpStdException);
+    } catch (...) {
+        return ShowError(L"Unknown exception raised while creating DDL files.", kHelpUnknown);
+    }
+}
+
+} // namespace orvo

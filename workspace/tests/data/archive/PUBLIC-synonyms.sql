@@ -1,0 +1,4 @@
+CREATE PUBLIC SYNONYM emp FOR scott.emp;
+
+CREATE PUBLIC SYNONYM loc FOR hr.loc;
+

@@ -1,0 +1,4 @@
+CREATE DATABASE LINK REMOTE
+  CONNECT TO scott IDENTIFIED BY &Zfywy_Tmfy_Itzlgdpr
+  USING 'remote';
+
