@@ -6,6 +6,7 @@
 #include "app/DeltaView.h"
 #include "app/FileDialogService.h"
 #include "app/LoadWorker.h"
+#include "app/FileUtils.h"
 #include "app/MessageService.h"
 #include "app/ProgressThread.h"
 #include "app/TApplicationSettings.h"
@@ -38,6 +39,8 @@
 #include "workspace/DbViewRules.h"
 #include "workspace/DbViewWorkerFactory.h"
 #include "workspace/DdlGenerationRun.h"
+#include "workspace/DdlScriptRules.h"
+#include "workspace/LoadWorker.h"
 #include "workspace/NavigatorModel.h"
 #include "workspace/ObjectDetailsKinds.h"
 #include "workspace/PropertyBuilders.h"
@@ -60,20 +63,27 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 namespace orvo {
 
 namespace {
 
+constexpr int kHelpUnknown = 500;
 constexpr int kHelpStdException = 501;
+constexpr int kHelpStream = 521;
 constexpr int kHelpCreateFolder = 306;
 constexpr int kHelpValidation = 28440;
 
@@ -404,30 +414,111 @@ QWidget* TDbViewFrame::createScriptPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const auto flatButton = [this](QWidget* parent, const char* name, const char* hint, Qt::ArrowType arrow) {
+        auto* button = new QToolButton(parent);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoRaise(true);
+        button->setArrowType(arrow);
+        button->setToolTip(QString::fromLatin1(hint));
+        button->setFixedSize(18, 18);
+        connect(button, &QToolButton::clicked, this, [this] { btnShowDdlOptionsClick(); });
+        return button;
+    };
+
+    pnlScriptMain = new QWidget(page);
+    pnlScriptMain->setObjectName(QStringLiteral("pnlScriptMain"));
+    pnlScriptMain->setFixedHeight(22);
+    auto* strip = new QHBoxLayout(pnlScriptMain);
+    strip->setContentsMargins(2, 2, 2, 2);
+    btnShowDdlOptions = flatButton(pnlScriptMain, "btnShowDdlOptions", "Show DDL script options", Qt::DownArrow);
+    strip->addWidget(btnShowDdlOptions);
+    strip->addStretch(1);
+    layout->addWidget(pnlScriptMain);
+
     pnlScriptOptions = new QWidget(page);
     pnlScriptOptions->setObjectName(QStringLiteral("pnlScriptOptions"));
-    auto* grid = new QGridLayout(pnlScriptOptions);
-    grid->setContentsMargins(4, 2, 4, 2);
+    auto* options = new QHBoxLayout(pnlScriptOptions);
+    options->setContentsMargins(2, 2, 0, 0);
+    btnHideDdlOptions = flatButton(pnlScriptOptions, "btnHideDdlOptions", "Hide DDL script options", Qt::UpArrow);
+    options->addWidget(btnHideDdlOptions, 0, Qt::AlignTop);
+    // A narrow page scrolls the columns rather than cutting their captions short.
+    auto* columns = new QScrollArea(pnlScriptOptions);
+    columns->setFrameShape(QFrame::NoFrame);
+    columns->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    columns->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    columns->setWidgetResizable(true);
+    auto* boxes = new QWidget(columns);
+    auto* grid = new QGridLayout(boxes);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(0);
+    grid->setColumnStretch(7, 1);
+    columns->setWidget(boxes);
+    options->addWidget(columns, 1);
+    QWidget* previous = btnHideDdlOptions;
+    // In ScriptOptionBox order, which runs down each column, column after column: the tab order.
     for (int box = 0; box < kScriptOptionBoxCount; ++box) {
         const BoxSpec& spec = kBoxes[box];
-        auto* check = new QCheckBox(QString::fromLatin1(spec.caption), pnlScriptOptions);
+        auto* check = new QCheckBox(QString::fromLatin1(spec.caption), boxes);
         check->setObjectName(QString::fromLatin1(spec.name));
         check->setChecked(spec.checked);
         grid->addWidget(check, spec.row, spec.column);
         scriptOptions[static_cast<std::size_t>(box)] = check;
+        QWidget::setTabOrder(previous, check);
+        previous = check;
+        // clicked, not toggled: the rules' own setChecked calls must not run the handlers again.
+        switch (static_cast<ScriptOptionBox>(box)) {
+        case ScriptOptionBox::Create:
+            connect(check, &QCheckBox::clicked, this, [this] { cbCreateClick(); });
+            break;
+        case ScriptOptionBox::NotNulls:
+            connect(check, &QCheckBox::clicked, this, [this] { cbNotNullsClick(); });
+            break;
+        case ScriptOptionBox::Checks:
+        case ScriptOptionBox::UKs:
+        case ScriptOptionBox::FKs:
+            connect(check, &QCheckBox::clicked, this, [this, box] { cbEnabledBoxClick(box); });
+            break;
+        default:
+            connect(check, &QCheckBox::clicked, this, [this] { cbDropClick(); });
+            break;
+        }
     }
-    // The strip opens from the Script page's own button, which comes with the page.
+    // Room for the four rows and the scroll bar, whether it shows or not.
+    pnlScriptOptions->setFixedHeight(grid->sizeHint().height() + columns->horizontalScrollBar()->sizeHint().height() +
+                                     4);
     pnlScriptOptions->hide();
     layout->addWidget(pnlScriptOptions);
+
     memoScript = new QPlainTextEdit(page);
     memoScript->setObjectName(QStringLiteral("memoScript"));
     memoScript->setReadOnly(true);
     memoScript->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoScript->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoScript->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont fixed(QStringLiteral("Lucida Console"));
     fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
     fixed.setPixelSize(13);
     memoScript->setFont(fixed);
+    memoScript->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(memoScript, 1);
+
+    menuDdlScript = new QMenu(memoScript);
+    menuDdlScript->setObjectName(QStringLiteral("menuDdlScript"));
+    miCopy1 = menuDdlScript->addAction(QStringLiteral("Copy"), this, [this] { miCopy1Click(); });
+    miCopy1->setObjectName(QStringLiteral("miCopy1"));
+    miCopy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    miSelectAll1 = menuDdlScript->addAction(QStringLiteral("Select All"), this, [this] { miSelectAll1Click(); });
+    miSelectAll1->setObjectName(QStringLiteral("miSelectAll1"));
+    miSelectAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    miSaveAs1 = menuDdlScript->addAction(QStringLiteral("Save as..."), this, [this] { miSaveAs1Click(); });
+    miSaveAs1->setObjectName(QStringLiteral("miSaveAs1"));
+    miSaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(memoScript, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        menuDdlScriptPopup();
+        menuDdlScript->popup(memoScript->mapToGlobal(at));
+    });
     return page;
 }
 
@@ -1211,6 +1302,141 @@ void TDbViewFrame::ShowSequenceGrants() {}
 void TDbViewFrame::ShowTableGrants() {}
 void TDbViewFrame::ShowViewGrants() {}
 void TDbViewFrame::ShowProgramUnitGrants() {}
-void TDbViewFrame::ShowDdlScript() {}
+
+// ---- Script page
+
+namespace {
+
+ScriptBoxStates readBoxStates(const std::array<QCheckBox*, kScriptOptionBoxCount>& boxes)
+{
+    ScriptBoxStates states;
+    for (int box = 0; box < kScriptOptionBoxCount; ++box) {
+        const QCheckBox* check = boxes[static_cast<std::size_t>(box)];
+        if (check->isChecked())
+            states.checked |= 1U << box;
+        if (check->isEnabled())
+            states.enabled |= 1U << box;
+    }
+    return states;
+}
+
+void writeBoxStates(const std::array<QCheckBox*, kScriptOptionBoxCount>& boxes, const ScriptBoxStates& states)
+{
+    for (int box = 0; box < kScriptOptionBoxCount; ++box) {
+        QCheckBox* check = boxes[static_cast<std::size_t>(box)];
+        check->setChecked((states.checked & (1U << box)) != 0);
+        check->setEnabled((states.enabled & (1U << box)) != 0);
+    }
+}
+
+} // namespace
+
+void TDbViewFrame::ShowDdlScript()
+{
+    if (selectedObject_ == nullptr || ddlGenerator_ == nullptr)
+        return;
+    const std::uint32_t checked = readBoxStates(scriptOptions).checked;
+    std::wostringstream out;
+    bool failed = true;
+    std::wstring failure = L"Unknown exception raised!";
+    int helpContext = kHelpUnknown;
+    try {
+        ddlGenerator_->setOptions(getDdlOptions(*context_.settings));
+        ddlGenerator_->setSchemaPrefixMode((checked & bitOf(ScriptOptionBox::AlwaysQualify)) != 0 ? 2 : 1);
+        const schema::DdlContentMask mask = scriptMask(selectedObject_->getObjectType(), checked);
+        writeScriptDdl(out, *ddlGenerator_, *selectedObject_, mask, this);
+        failed = false;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what()).toStdWString();
+        helpContext = kHelpStdException;
+    } catch (...) {
+    }
+    // As an event handler's exception: the box, and the text stays as it was.
+    if (failed) {
+        context_.messages->show(MessageType::Error, failure, mbOK | mbHelp, helpContext);
+        return;
+    }
+    scriptFileName_ = selectedObject_->getName().c_str() + std::wstring(L".") + context_.settings->getDDLFileExt();
+    memoScript->setPlainText(QString::fromStdWString(out.str()));
+    memoScript->moveCursor(QTextCursor::Start);
+    memoScript->verticalScrollBar()->setValue(0);
+    memoScript->horizontalScrollBar()->setValue(0);
+}
+
+void TDbViewFrame::btnShowDdlOptionsClick()
+{
+    const bool optionsShown = !pnlScriptOptions->isHidden();
+    pnlScriptMain->setVisible(optionsShown);
+    pnlScriptOptions->setVisible(!optionsShown);
+}
+
+void TDbViewFrame::cbDropClick()
+{
+    ShowDdlScript();
+}
+
+void TDbViewFrame::cbNotNullsClick()
+{
+    ScriptBoxStates states = readBoxStates(scriptOptions);
+    cbNotNullsRule(states);
+    writeBoxStates(scriptOptions, states);
+    ShowDdlScript();
+}
+
+void TDbViewFrame::cbEnabledBoxClick(int box)
+{
+    ScriptBoxStates states = readBoxStates(scriptOptions);
+    cbEnabledBoxRule(states, static_cast<ScriptOptionBox>(box));
+    writeBoxStates(scriptOptions, states);
+    ShowDdlScript();
+}
+
+void TDbViewFrame::cbCreateClick()
+{
+    // The "Not Nulls" rule follows within cbCreateRule.
+    ScriptBoxStates states = readBoxStates(scriptOptions);
+    cbCreateRule(states);
+    writeBoxStates(scriptOptions, states);
+    ShowDdlScript();
+}
+
+void TDbViewFrame::menuDdlScriptPopup()
+{
+    const bool empty = memoScript->document()->isEmpty();
+    miSelectAll1->setEnabled(!empty);
+    miSaveAs1->setEnabled(!empty);
+    miCopy1->setEnabled(memoScript->textCursor().hasSelection());
+}
+
+void TDbViewFrame::miCopy1Click()
+{
+    memoScript->copy();
+}
+
+void TDbViewFrame::miSelectAll1Click()
+{
+    memoScript->selectAll();
+}
+
+void TDbViewFrame::miSaveAs1Click()
+{
+    const std::wstring extension = context_.settings->getDDLFileExt();
+    FileDialogRequest request;
+    request.parent = this;
+    request.title = L"Save as";
+    request.filter = scriptSaveFilter(extension);
+    request.fileName = scriptFileName_;
+    request.defaultSuffix = extension;
+    request.mayChangeDirectory = context_.settings->getAlterWorkingDir();
+    std::wstring path;
+    if (!context_.fileDialogs->chooseSaveFile(request, path))
+        return;
+    // Plain text as the memo writes it: CR LF line ends, UTF-8 without byte order mark.
+    QString text = memoScript->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (!WriteTextFile(path, text.toUtf8().toStdString(), false))
+        context_.messages->show(MessageType::Error, L"Cannot create file \"" + path + L"\".", mbOK | mbHelp,
+                                kHelpStream);
+}
 
 } // namespace orvo

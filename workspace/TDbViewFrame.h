@@ -16,14 +16,17 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QModelIndex;
 class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
+class QToolButton;
 class QTreeView;
 
 namespace orvo::schema {
@@ -171,6 +174,21 @@ public:
     void ShowProgramUnitGrants();
     void ShowDdlScript();
 
+    // Script page handlers.
+    /// Both buttons: the strip and the option panel swap visibility.
+    void btnShowDdlOptionsClick();
+    void cbDropClick();
+    void cbNotNullsClick();
+    /// "Checks", "UKs" and "FKs".
+    void cbEnabledBoxClick(int box);
+    void cbCreateClick();
+    void menuDdlScriptPopup();
+    void miCopy1Click();
+    void miSelectAll1Click();
+    void miSaveAs1Click();
+    /// The save dialog's proposed name for the script shown.
+    const std::wstring& GetScriptFileName() const { return scriptFileName_; }
+
     /// The application's plain box (OK only) with a caption; tests replace it.
     std::function<void(const QString& text, const QString& caption)> applicationMessageBox;
 
@@ -210,10 +228,17 @@ public:
     QTabWidget* pcIndexDetails;
     PropertyListWidget* vleIndexProperties;
     PropertyListWidget* vleIndexStorage;
+    QWidget* pnlScriptMain;
+    QToolButton* btnShowDdlOptions;
     QWidget* pnlScriptOptions;
+    QToolButton* btnHideDdlOptions;
     /// The Script page's option boxes in ScriptOptionBox order.
     std::array<QCheckBox*, 23> scriptOptions{};
     QPlainTextEdit* memoScript;
+    QMenu* menuDdlScript;
+    QAction* miCopy1;
+    QAction* miSelectAll1;
+    QAction* miSaveAs1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -258,6 +283,7 @@ private:
     int selectedConstraintRow_ = 0;
     int selectedIndexRow_ = 0;
     int selectedLobStorageRow_ = 0;
+    std::wstring scriptFileName_;
     /// The page last chosen per kind; null until one was chosen.
     std::array<QWidget*, 14> rememberedPages_{};
 };
