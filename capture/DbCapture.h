@@ -282,6 +282,22 @@ public:
     std::wstring buildXmlTableQuery() const;
     unsigned getPartitionedTableCount() const noexcept { return partitionedTableCount_; }
 
+    // Columns, cluster columns and comments.
+    std::wstring buildColumnQuery() const;
+    std::wstring buildDuplicateNameQuery() const;
+    /// Fills duplicateNameSet on a statement of its own.
+    void fetchDuplicateObjectNames();
+    const std::set<sql::QualifiedName>& getDuplicateNameSet() const noexcept { return duplicateNameSet_; }
+    /// The last entry reached through synonyms (a synonym whose target denotes nothing is itself the result);
+    /// null when the name denotes nothing.
+    const SynMapItem* resolveSynonymChain(const sql::QualifiedName& name);
+    /// Replaces the type name by a type of a server-supplied schema that it names through synonyms.
+    void resolveTypeSynonym(const sql::Identifier& columnOwner, sql::QualifiedName& typeName);
+    static bool isOracleSuppliedSchema(const sql::Identifier& name);
+    std::wstring buildClusterColumnQuery() const;
+    std::wstring buildTableCommentQuery() const;
+    std::wstring buildColumnCommentQuery() const;
+
     // The capture steps, in run order. Each answers false when the run must stop.
     bool fetchTablespaces();
     bool fetchDirectories();
@@ -465,6 +481,10 @@ private:
     dbi::ResultSet* runStepQuery(const wchar_t* progressText, const std::wstring& text, int fetchRows);
     /// Counts a row, adds its weight and refreshes the progress at every progressEvery-th row.
     bool countRow(unsigned& rows, std::uint32_t weight, unsigned progressEvery);
+    /// Counts a row; up to the step's estimate adds its cost and refreshes the progress at every progressEvery-th.
+    bool countEstimatedRow(unsigned& rows, std::size_t step, unsigned progressEvery);
+    /// Adds the cost of the estimated rows that did not come.
+    void addMissingWeight(std::size_t step, unsigned rows);
     /// False when cancelled; else logs the step line when timings are on.
     bool endStep(std::uint32_t start, const wchar_t* label, unsigned rows);
     /// Drops a unit about to be deleted from the units whose source is read.

@@ -19,9 +19,6 @@ void DbCapture::logNotCaptured(const wchar_t* step)
         return !cancelled_;                                                                                            \
     }
 
-ORVO_NOT_CAPTURED_STEP(captureClusterColumns, L"Cluster-Table Columns")
-ORVO_NOT_CAPTURED_STEP(captureTableComments, L"Table Comments")
-ORVO_NOT_CAPTURED_STEP(captureColumnComments, L"Column Comments")
 ORVO_NOT_CAPTURED_STEP(fetchLobStorage, L"LOB Segments")
 ORVO_NOT_CAPTURED_STEP(fetchIndexes, L"Indexes")
 ORVO_NOT_CAPTURED_STEP(fetchIndexPartitioning, L"Index Partitioning")
@@ -35,11 +32,5 @@ ORVO_NOT_CAPTURED_STEP(fetchObjectPrivileges, L"Object Privileges")
 ORVO_NOT_CAPTURED_STEP(fetchColumnPrivileges, L"Column Privileges")
 
 #undef ORVO_NOT_CAPTURED_STEP
-
-bool DbCapture::captureColumns(bool withClusters)
-{
-    logNotCaptured(withClusters ? L"Table Columns (with clusters)" : L"Table Columns");
-    return !cancelled_;
-}
 
 } // namespace orvo::schema

@@ -216,7 +216,7 @@ TEST_F(CaptureRunTest, countsAndWeighsTheObjectsOfAFixture)
     EXPECT_NE(log().find(L"VIEW: 1 rows\n"), std::wstring::npos);
     EXPECT_NE(log().find(L"SEQUENCE: 1 rows\n"), std::wstring::npos);
     // The relational pass read both counted tables: no object-table pass follows.
-    expectInOrder(log(), {L"Tables [ 2 rows", L"not yet captured: Table Columns\n"});
+    expectInOrder(log(), {L"Tables [ 2 rows", L"Table Columns [ "});
     EXPECT_EQ(log().find(L"Object Tables"), std::wstring::npos);
 
     const std::wstring text = log();

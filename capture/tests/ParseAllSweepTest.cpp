@@ -174,6 +174,19 @@ std::vector<SweepBuilder> builders()
     list.push_back(
         {"buildExternalLocationQuery", {{"any", [](DbCapture& c) { return c.buildExternalLocationQuery(); }}}});
     list.push_back({"buildXmlTableQuery", {{"any", [](DbCapture& c) { return c.buildXmlTableQuery(); }}}});
+    list.push_back({"buildColumnQuery",
+                    {{"allKinds", masked(&DbCapture::buildColumnQuery, 0x1fffff, false)},
+                     {"tablesOnly", masked(&DbCapture::buildColumnQuery, 0x80, false)},
+                     {"viewsOnly", masked(&DbCapture::buildColumnQuery, 0x100, false)}}});
+    list.push_back({"buildDuplicateNameQuery", {{"any", [](DbCapture& c) { return c.buildDuplicateNameQuery(); }}}});
+    list.push_back({"buildClusterColumnQuery", {{"any", [](DbCapture& c) { return c.buildClusterColumnQuery(); }}}});
+    for (const auto& [name, build] : std::vector<std::pair<const char*, std::wstring (DbCapture::*)() const>>{
+             {"buildTableCommentQuery", &DbCapture::buildTableCommentQuery},
+             {"buildColumnCommentQuery", &DbCapture::buildColumnCommentQuery}})
+        list.push_back({name,
+                        {{"tablesAndViews", masked(build, 0x180, false)},
+                         {"tablesOnly", masked(build, 0x80, false)},
+                         {"viewsOnly", masked(build, 0x100, false)}}});
     return list;
 }
 

@@ -6,6 +6,7 @@
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
 #include "schema/Cluster.h"
+#include "schema/ColumnList.h"
 #include "schema/Database.h"
 #include "schema/IotOverflow.h"
 #include "schema/ObjectTable.h"
@@ -456,12 +457,18 @@ TEST_F(TablesCaptureTest, baseTablesAndViewsGiveOneModelApartFromCompression)
         ASSERT_EQ(capture.captureSchemas(), 0) << log();
         models[sysTables ? 0 : 1] = capture.releaseDatabase();
     }
-    // The views report compression only from 9.2.0.8 on.
+    // The views report compression only from 9.2.0.8 on, and they list the columns of nested tables.
     const std::vector<testsupport::KnownDifference> differences{
-        {"compressionUnknownToTheViews", [](schema::Database& model) {
+        {"compressionUnknownToTheViews",
+         [](schema::Database& model) {
              for (auto& entry : model.getSchemas()[sql::Identifier(L"HR")]->getTables())
                  if (auto* heap = dynamic_cast<schema::TableOrgHeap*>(entry.second->getOrganization()))
                      heap->setCompression(bdt::Boolean());
+         }},
+        {"nestedTableColumnsOnlyInTheViews", [](schema::Database& model) {
+             for (auto& entry : model.getSchemas()[sql::Identifier(L"HR")]->getTables())
+                 if (entry.second->getOrganizationType() == 6)
+                     entry.second->getColumns() = schema::ColumnList();
          }}};
     EXPECT_EQ(testsupport::compareModels(*models[0], *models[1], differences), "");
 }
