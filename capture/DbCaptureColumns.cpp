@@ -19,6 +19,7 @@
 
 #include <cwctype>
 #include <set>
+#include <stdexcept>
 
 namespace orvo::schema {
 
@@ -28,6 +29,7 @@ constexpr int kNumberType = 2;
 constexpr std::size_t kTableColumnsStep = 15;
 constexpr int kSynonymType = 5;
 constexpr int kTypeType = 13;
+constexpr std::int32_t kMaxColumnId = 4096;
 
 bool numericColumn(dbi::ResultSet* rs, int column)
 {
@@ -281,7 +283,11 @@ bool DbCapture::captureColumns(bool withClusters)
             rs->isNull(typeOwner) ? sql::Identifier() : readOwner(rs, typeOwner, typeOwnerByNumber);
         const sql::Identifier objectName(rs->getString(tableName));
         const int type = objectType > 0 ? rs->getInt(objectType) : 0;
-        const auto id = static_cast<unsigned>(rs->isNull(columnId) ? 0 : rs->getLong(columnId));
+        const std::int32_t rawId = rs->isNull(columnId) ? 0 : rs->getLong(columnId);
+        // A column list grows to the ID it is given: an ID no table can have must not size it.
+        if (rawId < 0 || rawId > kMaxColumnId)
+            throw std::runtime_error("Column ID " + std::to_string(rawId) + " is out of range");
+        const auto id = static_cast<unsigned>(rawId);
 
         Table* table = nullptr;
         Cluster* cluster = nullptr;

@@ -498,27 +498,44 @@ TEST_F(ColumnsCaptureTest, aSettingOfZeroReadsTheDefaultWhole)
     EXPECT_EQ(columnOf(*model, L"T", L"S").getDataDefault(), L"'abcdefghijklmnopqrstuvwxyz'");
 }
 
-/// Two columns of one table with one column number.
-void buildDuplicateId(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+/// Two columns of one table with one column number, or a column number no table can have.
+template <int Id> void buildColumnId(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
 {
     Builder builder(file, profile);
     addBasics(builder);
     const int number = builder.addTable(makeTable("HR", "T", {column("A", "NUMBER"), column("B", "NUMBER")}));
-    builder.execute("UPDATE \"COL$\" SET \"COL#\" = 1 WHERE \"OBJ#\" = " + std::to_string(number));
+    builder.execute("UPDATE \"COL$\" SET \"COL#\" = " + std::to_string(Id) +
+                    " WHERE \"OBJ#\" = " + std::to_string(number) + " AND \"NAME\" = 'B'");
     builder.commit();
 }
 
-TEST_F(ColumnsCaptureTest, aTakenColumnIdEndsTheCapture)
+struct ColumnIdCase {
+    std::string name;
+    testsupport::FixtureBuild build;
+    const char* fixture;
+    const char* error;
+};
+
+class BadColumnIds : public ColumnsCaptureTest, public ::testing::WithParamInterface<ColumnIdCase> {};
+
+TEST_P(BadColumnIds, endTheCapture)
 {
-    DbCapture& capture = open(&buildDuplicateId, "duplicateid", 13, 13);
+    DbCapture& capture = open(GetParam().build, GetParam().fixture, 13, 13);
     capture.setUseBaseTables(true);
     try {
         capture.captureSchemas();
         ADD_FAILURE() << "the capture went on";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "ColumnList::insertColumn(): duplicate entry!");
+        EXPECT_STREQ(error.what(), GetParam().error);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ids, BadColumnIds,
+                         ::testing::Values(ColumnIdCase{"taken", &buildColumnId<1>, "takenid",
+                                                        "ColumnList::insertColumn(): duplicate entry!"},
+                                           ColumnIdCase{"beyondAnyTable", &buildColumnId<2000000000>, "hugeid",
+                                                        "Column ID 2000000000 is out of range"}),
+                         [](const ::testing::TestParamInfo<ColumnIdCase>& info) { return info.param.name; });
 
 // ---- Cluster columns ----
 
