@@ -504,10 +504,6 @@ private:
     TablePartitioning* findTablePartitioning(const sql::Identifier& owner, const sql::Identifier& table) const;
     /// Fetch rows and maximum LONG size for a step that reads high values, when the limit asks for them.
     void applyHighValueLimit(dbi::ResultSet* rs) const;
-    /// Counts a row of a step with an expected row count: its weight is added up to that count.
-    void countEstimatedRow(unsigned& rows, std::size_t step, unsigned progressEvery);
-    /// Adds the weight of the expected rows that did not come.
-    void addMissingRows(unsigned rows, std::size_t step);
     /// The partition key columns step, or with subpartition set the subpartition key columns step.
     bool fetchKeyColumns(bool subpartition);
 

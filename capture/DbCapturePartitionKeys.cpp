@@ -114,7 +114,7 @@ bool DbCapture::fetchKeyColumns(bool subpartition)
         else
             partitioning->addPartitionKeyColumn(rs->getString(column));
     }
-    addMissingRows(rows, step);
+    addMissingWeight(step, rows);
     if (logQueryTimings_)
         logStep(start, subpartition ? L"Table Subpart Key Columns" : L"Table Partion Key Columns", rows);
     return true;
@@ -158,7 +158,7 @@ bool DbCapture::fetchSubpartTemplates()
         entry->setTablespace(tablespaceName);
         entry->setHighValue(highValue);
     }
-    addMissingRows(rows, kSubpartTemplatesStep);
+    addMissingWeight(kSubpartTemplatesStep, rows);
     if (logQueryTimings_)
         logStep(start, L"Table Subpartion Templates", rows);
     return true;

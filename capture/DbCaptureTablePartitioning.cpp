@@ -63,23 +63,6 @@ void DbCapture::applyHighValueLimit(dbi::ResultSet* rs) const
     }
 }
 
-void DbCapture::countEstimatedRow(unsigned& rows, std::size_t step, unsigned progressEvery)
-{
-    ++rows;
-    if (rows > static_cast<unsigned>(std::max(estimatedRows_[step], 0)))
-        return;
-    doneWeight_ += captureStepWeights()[step].cost;
-    if (rows % progressEvery == 0)
-        updateProgress();
-}
-
-void DbCapture::addMissingRows(unsigned rows, std::size_t step)
-{
-    const auto expected = static_cast<unsigned>(std::max(estimatedRows_[step], 0));
-    if (rows < expected)
-        doneWeight_ += (expected - rows) * captureStepWeights()[step].cost;
-}
-
 bool DbCapture::readHighValue(const sql::Identifier& owner, const sql::Identifier& object,
                               const sql::Identifier& partition, const wchar_t* queryText, const wchar_t* objectType,
                               dbi::ResultSet* rs, int column, std::wstring& target, bool* ignoreAll)
@@ -260,7 +243,7 @@ bool DbCapture::fetchTablePartitioning()
         keySum += rs->getUInt(keyCount);
         subKeySum += rs->getUInt(subKeyCount);
     }
-    addMissingRows(rows, kPartitioningStep);
+    addMissingWeight(kPartitioningStep, rows);
     if (logQueryTimings_)
         logStep(start, L"Table Partitioning", rows);
     if (attached == 0)
