@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace orvo {
 namespace {
