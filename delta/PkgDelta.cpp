@@ -15,7 +15,7 @@ PkgDelta::PkgDelta(const schema::StoredPackage* oldObj, const schema::StoredPack
 
 PkgDelta::~PkgDelta() = default;
 
-SpecBodyDelta::PartOptions PkgDelta::partOptions(const DeltaOptions& options)
+DeclBodyDelta::PartOptions PkgDelta::partOptions(const DeltaOptions& options)
 {
     return {options.getPackageDeclInclude(), options.getPackageDeclSource(), options.getPackageDeclValidStatus(),
             options.getPackageBodyInclude(), options.getPackageBodySource(), options.getPackageBodyValidStatus(),

@@ -1,7 +1,7 @@
 // How two packages differ: owner, name, specification, body and the specification's grants.
 #pragma once
 
-#include "delta/SpecBodyDelta.h"
+#include "delta/DeclBodyDelta.h"
 
 #include <iosfwd>
 #include <memory>
@@ -14,7 +14,7 @@ namespace orvo::delta {
 
 class DeltaOptions;
 
-class PkgDelta : public SpecBodyDelta {
+class PkgDelta : public DeclBodyDelta {
 public:
     /// Flags null, part states NotCompared, no children.
     PkgDelta(const schema::StoredPackage* oldObj, const schema::StoredPackage* newObj) noexcept;

@@ -12,7 +12,7 @@ UDTDelta::UDTDelta(const schema::UDT* oldObj, const schema::UDT* newObj) noexcep
 
 UDTDelta::~UDTDelta() = default;
 
-SpecBodyDelta::PartOptions UDTDelta::partOptions(const DeltaOptions& options)
+DeclBodyDelta::PartOptions UDTDelta::partOptions(const DeltaOptions& options)
 {
     return {options.getUdtDeclInclude(), options.getUdtDeclSource(), options.getUdtDeclValidStatus(),
             options.getUdtBodyInclude(), options.getUdtBodySource(), options.getUdtBodyValidStatus(),

@@ -1,7 +1,7 @@
 // How two user-defined types differ: owner, name, specification, body and the specification's grants.
 #pragma once
 
-#include "delta/SpecBodyDelta.h"
+#include "delta/DeclBodyDelta.h"
 
 #include <iosfwd>
 #include <memory>
@@ -14,7 +14,7 @@ namespace orvo::delta {
 
 class DeltaOptions;
 
-class UDTDelta : public SpecBodyDelta {
+class UDTDelta : public DeclBodyDelta {
 public:
     /// Flags null, part states NotCompared, no children.
     UDTDelta(const schema::UDT* oldObj, const schema::UDT* newObj) noexcept;

@@ -430,7 +430,7 @@ TEST(StoredProgramDeltaWriter, typeWithInvalidSpecificationAndChangedSource)
     ASSERT_TRUE(result);
     std::wostringstream out;
     static_cast<const UDTDelta&>(*result).writeXml(out, 1, 2, options.get(), true);
-    delta::testing::expectGolden(out, "objects/udt-specification.xml");
+    delta::testing::expectGolden(out, "objects/udt-declaration.xml");
 }
 
 } // namespace

@@ -20,7 +20,7 @@ namespace orvo::delta {
 
 class DeltaOptions;
 
-class SpecBodyDelta : public Delta {
+class DeclBodyDelta : public Delta {
 public:
     /// The kind's switches of the compare options.
     struct PartOptions {
@@ -34,7 +34,7 @@ public:
         bool grantOption = false;
     };
 
-    ~SpecBodyDelta() override;
+    ~DeclBodyDelta() override;
 
     bdt::Boolean getOwnerDiffers() const noexcept { return ownerDiffers_; }
     bdt::Boolean getNameDiffers() const noexcept { return nameDiffers_; }
@@ -58,7 +58,7 @@ public:
 
 protected:
     /// Flags null, part states NotCompared, no children.
-    SpecBodyDelta() noexcept = default;
+    DeclBodyDelta() noexcept = default;
 
     /// Grants are compared only when both specifications exist: they are the object's.
     void compareParts(const schema::SchemaObject& oldObj, const schema::SchemaObject& newObj,

@@ -1,4 +1,4 @@
-#include "delta/SpecBodyDelta.h"
+#include "delta/DeclBodyDelta.h"
 
 #include "delta/DeltaOptions.h"
 #include "delta/Deltaserialize.h"
@@ -7,9 +7,9 @@
 
 namespace orvo::delta {
 
-SpecBodyDelta::~SpecBodyDelta() = default;
+DeclBodyDelta::~DeclBodyDelta() = default;
 
-void SpecBodyDelta::compareParts(const schema::SchemaObject& oldObj, const schema::SchemaObject& newObj,
+void DeclBodyDelta::compareParts(const schema::SchemaObject& oldObj, const schema::SchemaObject& newObj,
                                  const schema::StoredProgram* oldDecl, const schema::StoredProgram* newDecl,
                                  const schema::ProgramUnit* oldBody, const schema::ProgramUnit* newBody,
                                  const DeltaOptions& options, const PartOptions& parts)
@@ -25,33 +25,33 @@ void SpecBodyDelta::compareParts(const schema::SchemaObject& oldObj, const schem
             ObjGrantsDelta::compare(&oldDecl->getGrants(), &newDecl->getGrants(), options, parts.grantOption);
 }
 
-bdt::Boolean SpecBodyDelta::getSpecWrappedDiffers() const noexcept
+bdt::Boolean DeclBodyDelta::getSpecWrappedDiffers() const noexcept
 {
     return spec_ ? spec_->getWrappedDiffers() : bdt::Boolean();
 }
 
-bdt::Boolean SpecBodyDelta::getSpecSourceDiffers() const noexcept
+bdt::Boolean DeclBodyDelta::getSpecSourceDiffers() const noexcept
 {
     return spec_ ? spec_->getSourceDiffers() : bdt::Boolean();
 }
 
-bdt::Boolean SpecBodyDelta::getBodyWrappedDiffers() const noexcept
+bdt::Boolean DeclBodyDelta::getBodyWrappedDiffers() const noexcept
 {
     return body_ ? body_->getWrappedDiffers() : bdt::Boolean();
 }
 
-bdt::Boolean SpecBodyDelta::getBodySourceDiffers() const noexcept
+bdt::Boolean DeclBodyDelta::getBodySourceDiffers() const noexcept
 {
     return body_ ? body_->getSourceDiffers() : bdt::Boolean();
 }
 
-bool SpecBodyDelta::isEquivalent() const noexcept
+bool DeclBodyDelta::isEquivalent() const noexcept
 {
     return !ownerDiffers_.isTrue() && !nameDiffers_.isTrue() && specState_ <= Equal && bodyState_ <= Equal &&
            !grantsDelta_;
 }
 
-void SpecBodyDelta::writeElement(std::wostream& out, const wchar_t* tag, const schema::SchemaObject& oldObj,
+void DeclBodyDelta::writeElement(std::wostream& out, const wchar_t* tag, const schema::SchemaObject& oldObj,
                                  const schema::StoredProgram* oldDecl, const schema::StoredProgram* newDecl,
                                  unsigned level, unsigned indent, const DeltaOptions* options, bool includeTextDetails,
                                  const PartOptions& parts) const
