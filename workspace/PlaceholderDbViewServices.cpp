@@ -14,8 +14,6 @@
 #include "workspace/SchemaReportWizard.h"
 #include "workspace/TDdlGenerateWizard.h"
 
-#include <QLineEdit>
-
 namespace orvo {
 
 namespace {
@@ -46,20 +44,16 @@ public:
     std::set<sql::Identifier> GetSelectedSchemas() const override { return {}; }
 };
 
-class PlaceholderDdlGenerationRun : public DdlGenerationRun, NotBuilt {
+class WizardDdlGenerationRun : public DdlGenerationRun {
 public:
-    using NotBuilt::NotBuilt;
+    explicit WizardDdlGenerationRun(AppContext& context) : context_(context) {}
     bool Generate(schema::Database& database, const std::wstring& snapshotFile) override
     {
-        TDdlGenerateWizard& wizard = TDdlGenerateWizard::Instance(context_, context_.mainForm.get());
-        wizard.state().database = &database;
-        wizard.state().snapshotFile = snapshotFile;
-        wizard.edServerType->setText(QString::fromStdWString(database.getServerType()));
-        wizard.edServerVersion->setText(QString::fromStdWString(database.getServerVersion()));
-        if (wizard.exec() == QDialog::Accepted)
-            say(L"Writing DDL scripts is not built yet.");
-        return false;
+        return TDdlGenerateWizard::Instance(context_, context_.mainForm.get()).Generate(database, snapshotFile);
     }
+
+private:
+    AppContext& context_;
 };
 
 class PlaceholderSchemaReportWizard : public SchemaReportWizard, NotBuilt {
@@ -101,7 +95,7 @@ DbViewServices placeholderDbViewServices(AppContext& context)
     DbViewServices services;
     services.captureWizard = std::make_shared<PlaceholderCaptureWizard>(context);
     services.saveSnapshotWizard = saveSnapshotWizardService(context);
-    services.ddlGeneration = std::make_shared<PlaceholderDdlGenerationRun>(context);
+    services.ddlGeneration = std::make_shared<WizardDdlGenerationRun>(context);
     services.schemaReportWizard = std::make_shared<PlaceholderSchemaReportWizard>(context);
     services.workers = std::make_shared<PlaceholderWorkerFactory>(context);
     return services;

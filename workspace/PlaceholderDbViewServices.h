@@ -8,7 +8,7 @@ namespace orvo {
 class AppContext;
 
 /// Each stand-in says in the main window's status bar that its command is not built yet and does nothing; the DDL
-/// stand-in first shows the DDL generation wizard.
+/// run is the DDL generation wizard's.
 DbViewServices placeholderDbViewServices(AppContext& context);
 
 } // namespace orvo

@@ -1,8 +1,18 @@
 #include "workspace/TDdlGenerateWizard.h"
 
 #include "app/AppContext.h"
+#include "app/Clock.h"
+#include "app/FileUtils.h"
 #include "app/HelpService.h"
+#include "app/MessageService.h"
+#include "app/ShellService.h"
 #include "app/TApplicationSettings.h"
+#include "app/TMainForm.h"
+#include "app/TProgressForm.h"
+#include "schema/Database.h"
+#include "workspace/DbViewRules.h"
+#include "workspace/DdlGenScript.h"
+#include "workspace/DdlGenerateRules.h"
 #include "workspace/TRenameSchema.h"
 
 #include <QButtonGroup>
@@ -27,6 +37,8 @@ namespace orvo {
 namespace {
 
 using S = DdlWizardState;
+
+constexpr int kHelpValidation = 28440;
 
 QLabel* wrappedLabel(const QString& text, QWidget* parent)
 {
@@ -626,6 +638,89 @@ void TDdlGenerateWizard::btnRenameClick()
         return dialog.exec() == QDialog::Accepted;
     });
     updateControls();
+}
+
+schema::DdlContentMask TDdlGenerateWizard::BuildContentMask() const
+{
+    return orvo::BuildContentMask(state_);
+}
+
+std::unique_ptr<DdlGenScript> TDdlGenerateWizard::MakeWorker(const schema::Database& database) const
+{
+    const TApplicationSettings& settings = *context_.settings;
+    const std::wstring ownerTemplate = state_.substituteSchemaNames ? settings.getOwnershipTemplate() : L"";
+    const std::wstring second = state_.scriptType == S::kPair ? state_.path2 : L"";
+    auto worker = std::make_unique<DdlGenScript>(settings, database, state_.path, second, GetCodePage(),
+                                                 getDdlOptions(settings), BuildContentMask(), ownerTemplate);
+    const sql::IdentifierSet* selection = state_.GetSelection();
+    if (selection != nullptr && selection->size() != state_.schemas.size())
+        worker->setSchemaFilter(selection);
+    // With substitution variables the translation page is disabled and its renames do not apply.
+    if (!state_.substituteSchemaNames) {
+        sql::IdentMap renames;
+        for (const auto& [from, to] : state_.renames)
+            renames.emplace(sql::Identifier(from), sql::Identifier(to));
+        worker->setSchemaMap(renames);
+    }
+    worker->setTarget(edServerType->text().toStdWString(), TargetVersionText(GetTargetVersionIndex()));
+    worker->setDependentObjectsOnly(state_.scriptType == S::kGrants || state_.scriptType == S::kConstraints ||
+                                    state_.scriptType == S::kIndexes);
+    const VersionInfo& version = context_.versionInfo;
+    worker->setVersionInfo({version.getProductName(), version.getInternalName(), version.getComments(),
+                            version.getFileVersion()});
+    worker->setLogStream(&context_.logStream);
+    return worker;
+}
+
+bool TDdlGenerateWizard::Generate(schema::Database& database, const std::wstring& snapshotFile)
+{
+    state_.database = &database;
+    state_.snapshotFile = snapshotFile;
+    edServerType->setText(QString::fromStdWString(database.getServerType()));
+    edServerVersion->setText(QString::fromStdWString(database.getServerVersion()));
+    if (exec() != QDialog::Accepted)
+        return false;
+
+    const auto ticks = [this] { return context_.clock ? context_.clock->milliseconds() : 0; };
+    const auto status = [this](const std::wstring& text) {
+        if (context_.mainForm)
+            context_.mainForm->SetStatusText(text);
+    };
+    const std::uint32_t start = ticks();
+    TProgressForm* progress = context_.progressForm.get();
+    if (progress == nullptr)
+        return false;
+    progress->setWindowTitle(QStringLiteral("Creating DDL script"));
+    // The worker takes copies of everything it reads from the wizard; the model stays put under the modal dialog.
+    if (progress->RunThread(MakeWorker(database)) != prSucceeded) {
+        status(L"");
+        return false;
+    }
+    status(completedStatus(L"DDL Generation completed", Clock::elapsed(start, ticks())));
+    if (!state_.openInEditor)
+        return true;
+
+    const TApplicationSettings& settings = *context_.settings;
+    EditorLaunch launch;
+    launch.confirm = settings.getConfirmEditorLaunch();
+    launch.thresholdMiB = settings.getDDLFileEdConfirmThreshold();
+    launch.firstFile = state_.path;
+    launch.secondFile = state_.scriptType == S::kPair ? state_.path2 : L"";
+    if (launch.confirm != 0) {
+        launch.firstSize = GetFileSizeByName(launch.firstFile);
+        if (!launch.secondFile.empty())
+            launch.secondSize = GetFileSizeByName(launch.secondFile);
+    }
+    if (const std::optional<std::wstring> question = EditorQuestion(launch)) {
+        if (context_.messages->show(MessageType::Confirmation, *question, mbYes | mbNo, kHelpValidation) != mbYes)
+            return true;
+    }
+    if (context_.shell) {
+        context_.shell->OpenFileInEditor(launch.firstFile);
+        if (!launch.secondFile.empty())
+            context_.shell->OpenFileInEditor(launch.secondFile);
+    }
+    return true;
 }
 
 } // namespace orvo

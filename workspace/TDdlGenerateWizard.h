@@ -1,11 +1,13 @@
 // The modal "Create DDL Script" wizard: nine pages over a DdlWizardState.
 #pragma once
 
+#include "ddl/DdlContentMask.h"
 #include "workspace/DdlWizardState.h"
 
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -18,9 +20,14 @@ class QMenu;
 class QPushButton;
 class QStackedWidget;
 
+namespace orvo::schema {
+class Database;
+}
+
 namespace orvo {
 
 class AppContext;
+class DdlGenScript;
 
 class TDdlGenerateWizard : public QDialog {
     Q_OBJECT
@@ -39,6 +46,14 @@ public:
     unsigned GetCodePage() const;
     /// The item of cbTargetVersion; 0 is "DEFAULT".
     int GetTargetVersionIndex() const;
+    /// Shows the wizard for the model and, when it is finished, writes the script or scripts under the progress
+    /// dialog and offers them to the editor. True when the scripts were written.
+    bool Generate(schema::Database& database, const std::wstring& snapshotFile);
+    /// The worker for the wizard's final state: files, encoding, text style, mask, template, schemas, renames,
+    /// target and script kind.
+    std::unique_ptr<DdlGenScript> MakeWorker(const schema::Database& database) const;
+    schema::DdlContentMask BuildContentMask() const;
+
     /// The check box of an object-type page.
     QCheckBox* box(DdlWizardState::BoxId id) const { return boxes_[id]; }
 
