@@ -123,7 +123,8 @@ constexpr QRgb kBlue = 0x3A6FC0;
 
 CommonResources::CommonResources()
 {
-    // The navigator kind codes: 0 and 1 folders, 2 database, 6 schema, 7 to 21 the object kinds.
+    // The navigator kind codes: 0 and 1 folders, 2 database, 6 schema, 7 to 21 the object kinds; then the
+    // constraint kinds of the grids: 23 NOT NULL, 24 CHECK, 25 key, 26 foreign key.
     ilDbObjects = drawAll({
         {Shape::Folder, kFolder, ""},  {Shape::Folder, kFolder, ""}, {Shape::Cylinder, kDatabase, ""},
         {Shape::Box, kGrey, "U"},      {Shape::Box, kGrey, "R"},     {Shape::Box, kGrey, "P"},
@@ -132,8 +133,8 @@ CommonResources::CommonResources()
         {Shape::Box, kTable, "C"},     {Shape::Box, kTable, "T"},    {Shape::Box, kTable, "V"},
         {Shape::Box, kTable, "M"},     {Shape::Page, kCode, "F"},    {Shape::Page, kCode, "P"},
         {Shape::Page, kCode, "K"},     {Shape::Page, kCode, "Y"},    {Shape::Diamond, kAmber, "!"},
-        {Shape::Diamond, kIndex, "I"}, {Shape::Box, kIndex, "K"},    {Shape::Box, kIndex, "U"},
-        {Shape::Box, kIndex, "F"},     {Shape::Box, kIndex, "C"},    {Shape::Page, kGrey, "G"},
+        {Shape::Diamond, kIndex, "I"}, {Shape::Box, kIndex, "K"},    {Shape::Box, kIndex, "N"},
+        {Shape::Box, kIndex, "C"},     {Shape::Round, kAmber, "K"},  {Shape::Box, kLink, "F"},
     });
     ilButtons = drawAll({
         {Shape::Cylinder, kGreen, "+"},
@@ -153,7 +154,8 @@ CommonResources::CommonResources()
         {Shape::Box, kGrey, "-"},
         {Shape::Page, kAmber, "P"},
     });
-    ilSpecial = drawAll({{Shape::Check, kGreen, ""}, {Shape::Dot, kBlue, ""}, {Shape::Diamond, kAmber, ""}});
+    // The grids' "false" and "true" marks and the current-row marker.
+    ilSpecial = drawAll({{Shape::Box, 0xFFFFFF, ""}, {Shape::Check, kGreen, ""}, {Shape::Arrow, kBlue, ""}});
     ilDeltaState = drawAll({
         {Shape::Dot, kGreen, ""},
         {Shape::Dot, kBlue, ""},
