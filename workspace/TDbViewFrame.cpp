@@ -381,6 +381,7 @@ QWidget* TDbViewFrame::createObjectDetails()
     vleOverflow = new PropertyListWidget(QStringLiteral("vleOverflow"), 150, 492);
     fillPage(pages[static_cast<std::size_t>(DetailPage::IOTOverflow)], vleOverflow);
     createIndexSubPages(pages[static_cast<std::size_t>(DetailPage::Indexes)]);
+    createGridPages();
 
     for (DetailPage hidden : {DetailPage::UsedBy, DetailPage::Referential, DetailPage::Triggers})
         pcObjectDetails->setTabVisible(static_cast<int>(hidden), false);
@@ -391,8 +392,6 @@ QWidget* TDbViewFrame::createObjectDetails()
 
 void TDbViewFrame::createIndexSubPages(QWidget* page)
 {
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
     pcIndexDetails = new QTabWidget(page);
     pcIndexDetails->setObjectName(QStringLiteral("pcIndexDetails"));
     vleIndexProperties = new PropertyListWidget(QStringLiteral("vleIndexProperties"), 110, 521);
@@ -405,7 +404,6 @@ void TDbViewFrame::createIndexSubPages(QWidget* page)
           "Pct Increase", "Free Lists", "Free List Groups", "Buffer Pool", "Tablespace"})
         vleIndexStorage->rows().set(QString::fromLatin1(label), QString());
     vleIndexStorage->refresh();
-    layout->addWidget(pcIndexDetails, 1);
 }
 
 QWidget* TDbViewFrame::createScriptPage()
@@ -753,6 +751,7 @@ void TDbViewFrame::Clear()
     selectedConstraintRow_ = 0;
     selectedIndexRow_ = 0;
     selectedLobStorageRow_ = 0;
+    clearDetailGrids();
     ddlGenerator_.reset();
     database_.reset();
     modified_ = false;
@@ -1289,18 +1288,6 @@ void TDbViewFrame::ShowIndexProperties(schema::Index* index, bool showBaseObject
     propertyList->refresh();
     storageList->refresh();
 }
-// The grids and the Script page come with their own pages.
-void TDbViewFrame::FillTableColumnsGrid() {}
-void TDbViewFrame::FillViewColumnsGrid() {}
-void TDbViewFrame::FillConstraintsGrid() {}
-void TDbViewFrame::FillIndexesGrid() {}
-void TDbViewFrame::FillLobStorageGrid() {}
-void TDbViewFrame::ShowDirectoryGrants() {}
-void TDbViewFrame::ShowLibraryGrants() {}
-void TDbViewFrame::ShowSequenceGrants() {}
-void TDbViewFrame::ShowTableGrants() {}
-void TDbViewFrame::ShowViewGrants() {}
-void TDbViewFrame::ShowProgramUnitGrants() {}
 
 // ---- Script page
 

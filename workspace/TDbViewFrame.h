@@ -28,6 +28,7 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class QTreeView;
+class QVBoxLayout;
 
 namespace orvo::schema {
 class Cluster;
@@ -48,13 +49,23 @@ class Table;
 class TableConstraint;
 class Trigger;
 class UDT;
+class UniqueConstraint;
 class View;
 } // namespace orvo::schema
 
 namespace orvo {
 
 class AppContext;
+class ConstraintsGridModel;
 class DbViewHost;
+class DetailGridView;
+class GrantsGridModel;
+class IndexColumnsGridModel;
+class LobStorageGridModel;
+class ReferencedByGridModel;
+class TabColumnsGridModel;
+class TabIndexesGridModel;
+class ViewColumnsGridModel;
 class NavigatorModel;
 class ProgressThread;
 class PropertyListWidget;
@@ -174,6 +185,24 @@ public:
     void ShowProgramUnitGrants();
     void ShowDdlScript();
 
+    // The detail grids and what choosing one of their rows shows; rows are the models' (from 0).
+    void FillGrantsGrid();
+    /// Null empties the list.
+    void ShowLobStorageProperties(schema::LOBStorage* storage);
+    void ShowIndexColumns(schema::Index* index);
+    /// Null hides the details panel.
+    void ShowConstraintDetails(schema::TableConstraint* constraint);
+    void FillReferencedByGrid(schema::UniqueConstraint* key);
+    /// The visible one of the three group boxes fills the details panel.
+    void AlignConstraintDetailBoxes();
+    void dgTabColumnsSelectCell(int row);
+    void dgViewColumnsSelectCell(int row);
+    void dgLOBStorageSelectCell(int row);
+    void dgTabIndexesSelectCell(int row);
+    void dgConstraintsSelectCell(int row);
+    /// The chosen constraint's row from 1; 0 when the list is empty.
+    int GetConstraintRow() const { return selectedConstraintRow_; }
+
     // Script page handlers.
     /// Both buttons: the strip and the option panel swap visibility.
     void btnShowDdlOptionsClick();
@@ -235,6 +264,34 @@ public:
     /// The Script page's option boxes in ScriptOptionBox order.
     std::array<QCheckBox*, 23> scriptOptions{};
     QPlainTextEdit* memoScript;
+    DetailGridView* dgTabColumns;
+    QSplitter* splTabColumns;
+    QGroupBox* gbTabColComment;
+    QPlainTextEdit* memoTabColComment;
+    DetailGridView* dgViewColumns;
+    QSplitter* splViewColumns;
+    QGroupBox* gbViewColComment;
+    QPlainTextEdit* memoViewColComment;
+    DetailGridView* dgLOBStorage;
+    QSplitter* splLOBStorage;
+    PropertyListWidget* vleLOBStorage;
+    DetailGridView* dgGrants;
+    DetailGridView* dgTabIndexes;
+    QSplitter* splIndexes1;
+    DetailGridView* dgIndexColumns;
+    DetailGridView* dgConstraints;
+    QSplitter* splConstraints1;
+    QWidget* pnlConstraintDetails;
+    QGroupBox* gbRefTable;
+    QLineEdit* edRefTableName;
+    QLineEdit* edRefConstraintName;
+    QLineEdit* edRefColumns;
+    QLineEdit* edUpdateAction;
+    QLineEdit* edDeleteAction;
+    QGroupBox* gbSearchCondition;
+    QPlainTextEdit* memoSearchCondition;
+    QGroupBox* gbReferencedBy;
+    DetailGridView* dgReferencedBy;
     QMenu* menuDdlScript;
     QAction* miCopy1;
     QAction* miSelectAll1;
@@ -249,6 +306,9 @@ private:
     QWidget* createObjectDetails();
     QWidget* createScriptPage();
     void createIndexSubPages(QWidget* page);
+    void createGridPages();
+    /// Lets go of every row the grids show.
+    void clearDetailGrids();
     /// Steps 1 to 6 of every show operation.
     void beginShowObject(schema::SchemaObject* object, int kindCode, int imageIndex);
     /// Steps 8 and 9.
@@ -284,6 +344,15 @@ private:
     int selectedIndexRow_ = 0;
     int selectedLobStorageRow_ = 0;
     std::wstring scriptFileName_;
+    TabColumnsGridModel* tabColumnsModel_ = nullptr;
+    ViewColumnsGridModel* viewColumnsModel_ = nullptr;
+    LobStorageGridModel* lobStorageModel_ = nullptr;
+    GrantsGridModel* grantsModel_ = nullptr;
+    TabIndexesGridModel* tabIndexesModel_ = nullptr;
+    IndexColumnsGridModel* indexColumnsModel_ = nullptr;
+    ConstraintsGridModel* constraintsModel_ = nullptr;
+    ReferencedByGridModel* referencedByModel_ = nullptr;
+    QVBoxLayout* constraintDetailsLayout_ = nullptr;
     /// The page last chosen per kind; null until one was chosen.
     std::array<QWidget*, 14> rememberedPages_{};
 };
