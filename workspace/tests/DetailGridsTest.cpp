@@ -9,6 +9,7 @@
 #include "schema/LOBStorage.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/PrimaryKey.h"
+#include "schema/SegmentAttributes.h"
 #include "schema/StoredPackage.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
@@ -85,6 +86,12 @@ protected:
             storage->setSegmentName(Identifier(std::wstring(L"SYS_LOB_") + column));
             storage->setChunk(8192);
             storage->setCacheType(schema::lobcache::kCacheReads);
+            if (std::wstring(column) == L"NOTES") {
+                schema::Index* lobIndex = schema::Index::create().release();
+                lobIndex->setIndexType(schema::Index::kLob);
+                lobIndex->getSegmentAttributes().setTablespace(Identifier(L"LOBIDX"));
+                storage->setIndex(lobIndex);
+            }
             docs.addLOBStorage(storage.release());
         }
 
@@ -232,7 +239,7 @@ TEST_F(DetailGrids, aTableWithoutLobsHidesThePropertyListAndItsSplitter)
     EXPECT_TRUE(handleHidden(frame->splLOBStorage));
 }
 
-TEST_F(DetailGrids, aLobClauseShowsItsNineRowsWithNullsAsTheRuleSays)
+TEST_F(DetailGrids, aLobClauseShowsNineRowsThenItsIndexStorage)
 {
     showTable(L"DOCS");
     EXPECT_EQ(column(frame->dgLOBStorage, 1), (Strings{"BODY", "NOTES"}));
@@ -249,6 +256,10 @@ TEST_F(DetailGrids, aLobClauseShowsItsNineRowsWithNullsAsTheRuleSays)
     EXPECT_EQ(rows.rows().back().first, QStringLiteral("In Row?"));
     choose(frame->dgLOBStorage, 1);
     EXPECT_EQ(rows.value(QStringLiteral("Segment Name")), QStringLiteral("SYS_LOB_NOTES"));
+    // Then the storage group of the LOB index.
+    EXPECT_GT(rows.size(), 9u);
+    EXPECT_EQ(rows.rows()[8].first, QStringLiteral("In Row?"));
+    EXPECT_EQ(rows.value(QStringLiteral("Tablespace")), QStringLiteral("LOBIDX"));
     EXPECT_EQ(markers(frame->dgLOBStorage), std::vector<int>{1});
     showPage(DetailPage::LOBStorage);
     shoot("lob-storage");
@@ -453,6 +464,24 @@ TEST_F(DetailGrids, theIndexColumnsFollowTheIndexesGridsCurrentRow)
     auto* table = dynamic_cast<schema::Table*>(frame->GetSelectedObject());
     frame->ShowIndexColumns(table->getIndexes(true)[1]);
     EXPECT_EQ(column(frame->dgIndexColumns, 1), Strings{"ID"});
+}
+
+TEST_F(DetailGrids, clearingTheModelLeavesEveryGridWithItsEmptyRow)
+{
+    showTable(L"EMP");
+    choose(frame->dgTabColumns, 2);
+    frame->Clear();
+    for (DetailGridView* grid :
+         {frame->dgTabColumns, frame->dgViewColumns, frame->dgLOBStorage, frame->dgGrants, frame->dgTabIndexes,
+          frame->dgIndexColumns, frame->dgConstraints, frame->dgReferencedBy}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        EXPECT_EQ(grid->model()->rowCount(), 1);
+        for (int col = 0; col < grid->model()->columnCount(); ++col) {
+            EXPECT_EQ(text(grid, 0, col), "");
+            EXPECT_FALSE(model(grid).cell(0, col).marker);
+        }
+    }
+    EXPECT_TRUE(frame->memoTabColComment->toPlainText().isEmpty());
 }
 
 } // namespace
