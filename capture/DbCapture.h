@@ -342,6 +342,23 @@ public:
     bool fetchSubpartTemplates();
     bool fetchTablePartitions();
     bool fetchTableSubpartitions();
+    // LOB storage and indexes with their columns, expressions and bitmap-join conditions.
+    /// Empty below server type 5.
+    std::wstring buildLobStorageQuery() const;
+    std::wstring buildIndexQuery() const;
+    std::wstring buildIndexColumnQuery() const;
+    std::wstring buildJoinConditionQuery() const;
+    std::wstring buildIndexExpressionQuery() const;
+    /// Reads an index column expression into target; a corrupt value is reported and leaves target empty.
+    /// dbi::SQLDataTruncation passes to the caller.
+    bool readIndexExpressionColumn(const sql::Identifier& owner, const sql::Identifier& index, unsigned position,
+                                   dbi::ResultSet* rs, int column, std::wstring& target, bool* ignoreAll);
+    /// (owner, LOB index name) to the LOB storage of that segment; the tables own the storages.
+    const std::map<sql::QualifiedName, LOBStorage*>& getLobIndexMap() const noexcept { return lobIndexMap_; }
+    const std::vector<std::unique_ptr<ObjIndexMapItem>>& getObjIndexMap() const noexcept { return objIndexMap_; }
+    unsigned getForeignIndexCount() const noexcept { return foreignIndexCount_; }
+    unsigned getPartitionedIndexCount() const noexcept { return partitionedIndexCount_; }
+
     /// Reads a partition bound of the current row into target; false stops the step (a corrupt value the user
     /// does not continue past, or a value longer than the high-value limit).
     bool readHighValue(const sql::Identifier& owner, const sql::Identifier& object, const sql::Identifier& partition,
@@ -506,6 +523,11 @@ private:
     void applyHighValueLimit(dbi::ResultSet* rs) const;
     /// The partition key columns step, or with subpartition set the subpartition key columns step.
     bool fetchKeyColumns(bool subpartition);
+    /// The sub-steps of the indexes step.
+    bool fetchIndexColumns();
+    bool fetchJoinConditions();
+    bool linkIndexes();
+    bool fetchIndexExpressions();
 
     std::wostream* log_;
     ProgressCallback progressCallback_ = nullptr;

@@ -1,0 +1,234 @@
+// LOB storage, indexes, their columns, expressions and bitmap-join conditions captured from emulated databases.
+#include "CaptureTestSupport.h"
+
+#include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/dictionary/ServerProfile.h"
+#include "schema/Cluster.h"
+#include "schema/Database.h"
+#include "schema/Index.h"
+#include "schema/IndexColumn.h"
+#include "schema/LOBStorage.h"
+#include "schema/ParallelSpec.h"
+#include "schema/Schema.h"
+#include "schema/SegmentAttributes.h"
+#include "schema/Table.h"
+#include "schema/TableOrgIot.h"
+#include "testsupport/FixtureDatabases.h"
+#include "testsupport/FixtureDatabasesIndexes.h"
+#include "testsupport/ModelComparison.h"
+#include "testsupport/RecordingQuestions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace orvo;
+using schema::DbCapture;
+using schema::Index;
+using Builder = oraemu::DictionaryBuilder;
+
+sql::Identifier id(const wchar_t* name)
+{
+    return sql::Identifier(name);
+}
+
+class IndexesCaptureTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        run_.reset();
+        session_.reset();
+    }
+
+    DbCapture& open(testsupport::FixtureBuild build, const char* name, int serverType, int from,
+                    const wchar_t* user = L"DICT", const wchar_t* password = L"dict")
+    {
+        capture::test::harness();
+        run_.reset();
+        session_ = std::make_unique<ora::OraSession>();
+        auto connection = testsupport::connectFixture(capture::test::harness().driver(), name, build, serverType, user,
+                                                      password, from);
+        session_->setConnection(connection.release());
+        run_ = std::make_unique<capture::test::CaptureWithLog>(session_.get());
+        run_->capture.setQuestionCallback(&testsupport::RecordingQuestions::callback, &questions_);
+        if (std::wstring(user) == L"DICT")
+            run_->capture.setSchemas({id(L"HR")});
+        run_->capture.setLogQueryTimings(true);
+        return run_->capture;
+    }
+
+    std::unique_ptr<schema::Database> capture(testsupport::FixtureBuild build, const char* name, int serverType,
+                                              int from, bool sysTables)
+    {
+        DbCapture& capture = open(build, name, serverType, from);
+        capture.setUseBaseTables(sysTables);
+        const int result = capture.captureSchemas();
+        EXPECT_EQ(result, 0) << log();
+        return capture.releaseDatabase();
+    }
+
+    std::string log() const { return capture::test::narrow(run_->log.str()); }
+
+    testsupport::RecordingQuestions questions_;
+    std::unique_ptr<ora::OraSession> session_;
+    std::unique_ptr<capture::test::CaptureWithLog> run_;
+};
+
+const schema::Table& tableOf(const schema::Database& model, const wchar_t* owner, const wchar_t* name)
+{
+    const schema::Table* table = model.findTable(id(owner), id(name));
+    if (table == nullptr)
+        throw std::runtime_error("no table " + capture::test::narrow(name));
+    return *table;
+}
+
+const Index& indexOf(const schema::Database& model, const wchar_t* owner, const wchar_t* name)
+{
+    const Index* index = model.findIndex(id(owner), id(name));
+    if (index == nullptr)
+        throw std::runtime_error("no index " + capture::test::narrow(name));
+    return *index;
+}
+
+const schema::LOBStorage& lobOf(const schema::Table& table, const wchar_t* column)
+{
+    for (const schema::LOBStorage* storage : table.getLOBStorages()) {
+        if (storage->getColumnNameText() == column)
+            return *storage;
+    }
+    throw std::runtime_error("no LOB storage of " + capture::test::narrow(column));
+}
+
+/// Each column as name, "(expression)" or "TABLE.NAME", with " DESC" for a descending one, joined by ",".
+std::string columnsOf(const Index& index)
+{
+    std::string out;
+    for (unsigned pos = 1; pos <= index.getColumnCount(); ++pos) {
+        const schema::IndexColumn* column = index.getColumn(pos);
+        std::string text = column->getExpression().empty() ? capture::test::narrow(column->getDisplayText())
+                                                           : "(" + capture::test::narrow(column->getExpression()) + ")";
+        if (!column->getTableName().empty())
+            text = capture::test::narrow(column->getQualifiedTableName(nullptr).toString(L".", L"")) + "." + text;
+        out += (pos > 1 ? "," : "") + text + (column->isDescending() ? " DESC" : "");
+    }
+    return out;
+}
+
+/// What both catalog modes of the 10.1 profile give.
+void expectTenOneModel(const schema::Database& model)
+{
+    const schema::Table& docs = tableOf(model, L"HR", L"DOCS");
+    ASSERT_EQ(docs.getLOBStorages().size(), 3U);
+    const schema::LOBStorage& body = lobOf(docs, L"BODY");
+    EXPECT_TRUE(body.isGeneratedName());
+    EXPECT_EQ(body.getSegmentName().toString().rfind(L"SYS_LOB", 0), 0U);
+    EXPECT_EQ(body.getCacheType(), schema::lobcache::kCacheReads);
+    EXPECT_EQ(body.getChunk(), 16384);
+    EXPECT_EQ(body.getRetention().toString(), L"900");
+    EXPECT_EQ(body.getFreePools().toString(), L"4");
+    EXPECT_EQ(body.getPctVersion().toString(), L"10");
+    EXPECT_TRUE(body.isLogging());
+    EXPECT_TRUE(body.isInRow());
+    const schema::LOBStorage& pic = lobOf(docs, L"PIC");
+    EXPECT_FALSE(pic.isGeneratedName());
+    EXPECT_EQ(pic.getSegmentName(), id(L"PIC_SEG"));
+    EXPECT_EQ(pic.getCacheType(), schema::lobcache::kNotCached);
+    EXPECT_FALSE(pic.isLogging());
+    EXPECT_FALSE(pic.isInRow());
+    EXPECT_TRUE(pic.getRetention().isNull());
+    EXPECT_TRUE(pic.getFreePools().isNull());
+    EXPECT_EQ(pic.getPctVersion().toString(), L"20");
+    const schema::LOBStorage& photo = lobOf(docs, L"ADDR.PHOTO");
+    EXPECT_EQ(photo.getColumnName().getName(), id(L"ADDR"));
+    ASSERT_EQ(photo.getColumnName().getMemberCount(), 1U);
+    EXPECT_EQ(photo.getNameSegment(1), id(L"PHOTO"));
+    for (const schema::LOBStorage* storage : docs.getLOBStorages()) {
+        ASSERT_NE(storage->getIndex(), nullptr) << capture::test::narrow(storage->getColumnNameText());
+        EXPECT_EQ(storage->getIndex()->getIndexType(), Index::kLob);
+        EXPECT_EQ(model.findIndex(storage->getIndex()->getQualifiedName()), nullptr);
+    }
+    EXPECT_EQ(pic.getIndex()->getName(), id(L"PIC_IX"));
+    EXPECT_EQ(pic.getIndex()->getColumnCount(), 0U);
+
+    const schema::Table& emp = tableOf(model, L"HR", L"EMP");
+    const Index& name = indexOf(model, L"HR", L"EMP_NAME_IX");
+    EXPECT_EQ(name.getIndexType(), Index::kNormal);
+    EXPECT_FALSE(name.isUnique());
+    EXPECT_TRUE(name.isValid());
+    EXPECT_TRUE(name.isLogging());
+    EXPECT_EQ(name.getTable(), &emp);
+    EXPECT_EQ(columnsOf(name), "NAME");
+    const Index& unique = indexOf(model, L"HR", L"EMP_ID_UK");
+    EXPECT_TRUE(unique.isUnique());
+    EXPECT_EQ(unique.getSegmentAttributes().getTablespace(), id(L"IDX_TS"));
+    EXPECT_EQ(unique.getSegmentAttributes().getBlockAttributes().getPctFree().toString(), L"5");
+    const Index& reverse = indexOf(model, L"HR", L"EMP_CODE_REV");
+    EXPECT_TRUE(reverse.isReversed());
+    EXPECT_EQ(reverse.getPrefixLength().toString(), L"1");
+    EXPECT_EQ(columnsOf(reverse), "CODE,NAME");
+    const Index& bitmap = indexOf(model, L"HR", L"EMP_DEPT_BIX");
+    EXPECT_EQ(bitmap.getIndexType(), Index::kBitmap);
+    EXPECT_FALSE(bitmap.isUnique());
+    const Index& function = indexOf(model, L"HR", L"EMP_FN_IX");
+    EXPECT_EQ(columnsOf(function), "(UPPER(\"NAME\")),SAL DESC");
+    EXPECT_TRUE(function.isFunctionBased());
+    const Index& unusable = indexOf(model, L"HR", L"EMP_BAD_IX");
+    EXPECT_FALSE(unusable.isValid());
+    EXPECT_TRUE(unusable.getParallel().getDegree().isNull());
+    EXPECT_EQ(unusable.getParallel().getInstances().toString(), L"2");
+    const Index& domain = indexOf(model, L"HR", L"EMP_TXT_IX");
+    EXPECT_EQ(domain.getIndexType(), Index::kDomain);
+    EXPECT_FALSE(domain.isUnique());
+    EXPECT_EQ(domain.getDomainIndexType(nullptr), sql::QualifiedName(id(L"TXT"), id(L"TXTIDX")));
+    ASSERT_NE(model.getSchema(id(L"TXT")), nullptr);
+    EXPECT_EQ(model.getSchema(id(L"TXT"))->getType(), schema::Schema::kReferenced);
+
+    const Index& join = indexOf(model, L"HR", L"EMP_BJ_IX");
+    EXPECT_EQ(join.getIndexType(), Index::kBitmapJoin);
+    EXPECT_EQ(columnsOf(join), "SALES.DIM_T.REGION");
+    ASSERT_EQ(join.getJoinConditionCount(), 1U);
+    EXPECT_EQ(join.getFactColumnName(0), id(L"DEPT_ID"));
+    EXPECT_EQ(join.getJoinColumnName(0), id(L"ID"));
+    EXPECT_EQ(join.getJoinTable(0, nullptr), sql::QualifiedName(id(L"SALES"), id(L"DIM_T")));
+    EXPECT_NE(model.findTable(id(L"SALES"), id(L"DIM_T")), nullptr);
+    EXPECT_EQ(model.getSchema(id(L"SALES"))->getType(), schema::Schema::kReferenced);
+
+    const schema::Cluster* cluster = model.findCluster(id(L"HR"), id(L"EMP_CLU"));
+    ASSERT_NE(cluster, nullptr);
+    ASSERT_NE(cluster->getIndex(), nullptr);
+    EXPECT_EQ(cluster->getIndex()->getName(), id(L"EMP_CLU_IX"));
+    EXPECT_FALSE(cluster->getIndex()->isUnique());
+    EXPECT_EQ(columnsOf(*cluster->getIndex()), "DEPTNO");
+
+    const auto* iot = dynamic_cast<const schema::TableOrgIot*>(tableOf(model, L"HR", L"IOT_T").getOrganization());
+    ASSERT_NE(iot, nullptr);
+    EXPECT_EQ(iot->getPctThreshold().toString(), L"30");
+    EXPECT_EQ(iot->getIncludeColumn().toString(), L"3");
+    EXPECT_EQ(indexOf(model, L"HR", L"IOT_T_PK").getIndexType(), Index::kIotTop);
+
+    const Index& temporary = indexOf(model, L"HR", L"TMP_IX");
+    EXPECT_TRUE(temporary.isTemporary());
+    EXPECT_TRUE(temporary.getSegmentAttributes().getTablespace().empty());
+
+    const Index& foreign = indexOf(model, L"SALES", L"EMP_SAL_IX");
+    EXPECT_EQ(foreign.getTable(), &emp);
+    EXPECT_EQ(columnsOf(foreign), "DEPT_ID,SAL");
+}
+
+TEST_F(IndexesCaptureTest, baseTablesAndViewsGiveOneModelOnTenOne)
+{
+    std::unique_ptr<schema::Database> models[2];
+    for (const bool sysTables : {true, false}) {
+        models[sysTables ? 0 : 1] = capture(&testsupport::buildIndexFixture, "indexes", 12, 5, sysTables);
+        const std::string text = log();
+        EXPECT_EQ(text.find("sys.partlob$ plob") != std::string::npos, sysTables) << text;
+        EXPECT_EQ(text.find("sys.ind$ i, sys.obj$ o") != std::string::npos, sysTables) << text;
+        ASSERT_NE(models[sysTables ? 0 : 1], nullptr);
+        expectTenOneModel(*models[sysTables ? 0 : 1]);
+        EXPECT_TRUE(questions_.asked.empty()) << capture::test::narrow(questions_.asked[0].text);
+        EXPECT_EQ(run_->capture.getForeignIndexCount(), 1U);
+    }
+    EXPECT_EQ(testsupport::compareModels(*models[0], *models[1], {}), "");
+}
+
+} // namespace
