@@ -187,6 +187,12 @@ std::vector<SweepBuilder> builders()
                         {{"tablesAndViews", masked(build, 0x180, false)},
                          {"tablesOnly", masked(build, 0x80, false)},
                          {"viewsOnly", masked(build, 0x100, false)}}});
+    // LOB storage from 8.0 on; join conditions from 9.0 and expressions from 8.1 on, where the dictionary has them.
+    list.push_back({"buildLobStorageQuery", {{"any", [](DbCapture& c) { return c.buildLobStorageQuery(); }}}});
+    list.push_back({"buildIndexQuery", {{"any", [](DbCapture& c) { return c.buildIndexQuery(); }}}});
+    list.push_back({"buildIndexColumnQuery", {{"any", [](DbCapture& c) { return c.buildIndexColumnQuery(); }}}});
+    list.push_back({"buildJoinConditionQuery", {{"any", fromServer(9, &DbCapture::buildJoinConditionQuery)}}});
+    list.push_back({"buildIndexExpressionQuery", {{"any", fromServer(6, &DbCapture::buildIndexExpressionQuery)}}});
     return list;
 }
 
