@@ -1,6 +1,8 @@
 // LOB storage, indexes, their columns, expressions and bitmap-join conditions captured from emulated databases.
 #include "CaptureTestSupport.h"
 
+#include "dbi/ResultSet.h"
+#include "dbi/Statement.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
 #include "schema/Cluster.h"
@@ -68,6 +70,19 @@ protected:
     }
 
     std::string log() const { return capture::test::narrow(run_->log.str()); }
+
+    /// Sets the capture up as the run does for DICT capturing HR, with the fixture's user number of HR.
+    void setUpForSteps(DbCapture& capture, int serverType, bool sysTables)
+    {
+        capture::test::setUpAsRun(capture, serverType, "DICT", sysTables, {id(L"HR")});
+        if (!sysTables)
+            return;
+        dbi::ResultSet* rs = capture.getRunStatement()->executeQuery(L"SELECT user# FROM sys.user$ WHERE name = 'HR'");
+        ASSERT_TRUE(rs->next());
+        capture.userNames().clear();
+        capture.userNames()[rs->getNumber(1)] = id(L"HR");
+        capture.buildOwnerIdPredicates();
+    }
 
     testsupport::RecordingQuestions questions_;
     std::unique_ptr<ora::OraSession> session_;
@@ -229,6 +244,156 @@ TEST_F(IndexesCaptureTest, baseTablesAndViewsGiveOneModelOnTenOne)
         EXPECT_EQ(run_->capture.getForeignIndexCount(), 1U);
     }
     EXPECT_EQ(testsupport::compareModels(*models[0], *models[1], {}), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IndexesCaptureTest, userModeReadsAnotherUsersIndexFromTheAllPart)
+{
+    DbCapture& capture = open(&testsupport::buildIndexFixture, "indexes", 13, 5, L"HR", L"pw");
+    ASSERT_EQ(capture.captureSchemas(), 0) << log();
+    EXPECT_EQ(capture.getCatalogMode(), schema::CatalogMode::UserViews);
+    const std::string text = log();
+    EXPECT_NE(text.find("FROM user_indexes WHERE table_owner = user AND dropped != 'YES' UNION ALL SELECT"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("FROM all_indexes WHERE owner != user AND table_owner = user"), std::string::npos) << text;
+    auto model = capture.releaseDatabase();
+    const Index& foreign = indexOf(*model, L"SALES", L"EMP_SAL_IX");
+    EXPECT_EQ(foreign.getTable(), &tableOf(*model, L"HR", L"EMP"));
+    EXPECT_EQ(columnsOf(indexOf(*model, L"HR", L"EMP_NAME_IX")), "NAME");
+    EXPECT_EQ(capture.getForeignIndexCount(), 1U);
+    EXPECT_EQ(model->findIndex(id(L"HR"), id(L"BIN$IX==$0")), nullptr);
+}
+
+TEST_F(IndexesCaptureTest, anIndexInTheRecycleBinIsNotCapturedOnTenTwo)
+{
+    for (const bool sysTables : {true, false}) {
+        auto model = capture(&testsupport::buildIndexFixture, "indexes", 13, 5, sysTables);
+        ASSERT_NE(model, nullptr);
+        EXPECT_NE(log().find(sysTables ? "AND bitand(o.flags,128) = 0" : "AND dropped != 'YES'"), std::string::npos);
+        EXPECT_EQ(model->findIndex(id(L"HR"), id(L"BIN$IX==$0")), nullptr);
+        EXPECT_NE(model->findIndex(id(L"HR"), id(L"EMP_NAME_IX")), nullptr);
+        for (const Index* index : tableOf(*model, L"HR", L"EMP").getIndexes(false))
+            EXPECT_NE(index->getName(), id(L"BIN$IX==$0"));
+    }
+}
+
+/// HR.SEGS with three CLOBs whose segments are named as the cases below need, the first of them without a
+/// PCTVERSION (the dictionary's 101).
+void buildLobNames(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+{
+    Builder builder(file, profile);
+    testsupport::addIndexFixtureBase(builder);
+    Builder::Table table;
+    table.owner = "HR";
+    table.name = "SEGS";
+    table.columns = {{"A", "CLOB", true, {}, false}, {"B", "CLOB", true, {}, false}, {"C", "CLOB", true, {}, false}};
+    builder.addTable(table);
+    const char* names[][2] = {{"A", "SYS_LOB0000051234C00004$$"}, {"B", "SYS_LOB$$"}, {"C", "MY_LOB_SEG"}};
+    for (const auto& [column, segment] : names) {
+        Builder::Lob lob;
+        lob.owner = "HR";
+        lob.table = "SEGS";
+        lob.column = column;
+        lob.segmentName = segment;
+        if (column == std::string("A"))
+            lob.pctVersion = std::nullopt;
+        builder.addLob(lob);
+    }
+    builder.commit();
+}
+
+TEST_F(IndexesCaptureTest, theViewsCountOnlyASystemPatternLongerThanElevenAsGenerated)
+{
+    auto model = capture(&buildLobNames, "lobnames", 13, 10, false);
+    ASSERT_NE(model, nullptr);
+    const schema::Table& table = tableOf(*model, L"HR", L"SEGS");
+    EXPECT_TRUE(lobOf(table, L"A").isGeneratedName());
+    EXPECT_FALSE(lobOf(table, L"B").isGeneratedName());
+    EXPECT_FALSE(lobOf(table, L"C").isGeneratedName());
+    EXPECT_TRUE(lobOf(table, L"A").getPctVersion().isNull());
+}
+
+TEST_F(IndexesCaptureTest, baseTablesOnNineTwoReadPctVersionOneHundredOneAsNull)
+{
+    auto model = capture(&buildLobNames, "lobnames", 10, 10, true);
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(log().find("decode(l.pctversion$, 101,to_number(NULL)"), std::string::npos);
+    const schema::Table& table = tableOf(*model, L"HR", L"SEGS");
+    EXPECT_TRUE(lobOf(table, L"A").getPctVersion().isNull());
+    EXPECT_EQ(lobOf(table, L"B").getPctVersion().toString(), L"10");
+}
+
+struct MissingTableCase {
+    std::string name;
+    int serverType;
+    bool sysTables;
+    bool asks;
+};
+
+class LobOfAMissingTable : public IndexesCaptureTest, public ::testing::WithParamInterface<MissingTableCase> {};
+
+TEST_P(LobOfAMissingTable, asksBeforeTenOneAndIsDroppedFromIt)
+{
+    const MissingTableCase& c = GetParam();
+    DbCapture& capture = open(&buildLobNames, "lobnames", c.serverType, 10);
+    setUpForSteps(capture, c.serverType, c.sysTables);
+    // No tables step: every LOB row names a table that the model does not hold.
+    ASSERT_TRUE(capture.fetchLobStorage()) << log();
+    EXPECT_TRUE(capture.getLobIndexMap().empty());
+    if (!c.asks) {
+        EXPECT_TRUE(questions_.asked.empty());
+        return;
+    }
+    ASSERT_EQ(questions_.asked.size(), 3U);
+    EXPECT_EQ(capture::test::narrow(questions_.asked[0].text),
+              "LOGIC-ERROR-80: Table not found for LOB storage \"HR\".\"SEGS\"");
+    EXPECT_FALSE(questions_.asked[0].warning);
+    EXPECT_EQ(questions_.asked[0].choices, 2);
+    EXPECT_EQ(questions_.asked[0].helpContext, 503);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, LobOfAMissingTable,
+                         ::testing::Values(MissingTableCase{"nineTwoBaseTables", 10, true, true},
+                                           MissingTableCase{"nineTwoViews", 10, false, true},
+                                           MissingTableCase{"tenTwoViews", 13, false, false}),
+                         [](const ::testing::TestParamInfo<MissingTableCase>& info) { return info.param.name; });
+
+/// Two LOBs of HR.DOCS whose rows name the same LOB index.
+void buildSharedLobIndex(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+{
+    Builder builder(file, profile);
+    testsupport::addIndexFixtureBase(builder);
+    Builder::Table table;
+    table.owner = "HR";
+    table.name = "DOCS";
+    table.columns = {{"FIRST", "CLOB", true, {}, false}, {"SECOND", "BLOB", true, {}, false}};
+    builder.addTable(table);
+    for (const char* column : {"FIRST", "SECOND"}) {
+        Builder::Lob lob;
+        lob.owner = "HR";
+        lob.table = "DOCS";
+        lob.column = column;
+        lob.indexName = std::string(column) + "_IX";
+        builder.addLob(lob);
+    }
+    builder.execute("UPDATE \"LOB$\" SET \"IND#\" = " + std::to_string(builder.objectNumber("HR", "FIRST_IX", 1)));
+    builder.commit();
+}
+
+TEST_F(IndexesCaptureTest, twoLobRowsWithOneIndexNameKeepTheFirstInTheMap)
+{
+    DbCapture& capture = open(&buildSharedLobIndex, "sharedlobindex", 12, 12);
+    setUpForSteps(capture, 12, true);
+    ASSERT_GT(capture.captureTables(false), 0);
+    ASSERT_TRUE(capture.fetchLobStorage());
+    ASSERT_EQ(capture.getLobIndexMap().size(), 1U) << log();
+    const auto entry = capture.getLobIndexMap().begin();
+    EXPECT_EQ(entry->first, sql::QualifiedName(id(L"HR"), id(L"FIRST_IX")));
+    EXPECT_EQ(entry->second->getColumnNameText(), L"FIRST");
 }
 
 } // namespace
