@@ -397,3 +397,248 @@ TEST_F(IndexesCaptureTest, twoLobRowsWithOneIndexNameKeepTheFirstInTheMap)
 }
 
 } // namespace
+
+namespace {
+
+enum class Fault { Ansi, NoIot, NoLobStorage, NoTable, NoCluster, BadPosition, NoJoinIndex, LongExpression };
+
+/// HR.EMP with a CLOB, a normal index and the one fault.
+template <Fault fault> void buildFault(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+{
+    Builder builder(file, profile);
+    testsupport::addIndexFixtureBase(builder);
+    Builder::Table emp;
+    emp.owner = "HR";
+    emp.name = "EMP";
+    emp.columns = {{"ID", "NUMBER", false, {}, false},
+                   {"NAME", "VARCHAR2(30)", true, {}, false},
+                   {"DEPT_ID", "NUMBER", true, {}, false},
+                   {"DOC", "CLOB", true, {}, false}};
+    builder.addTable(emp);
+    const auto index = [&](const char* name, Builder::IndexKind kind, std::vector<Builder::IndexColumn> columns,
+                           const char* table = "EMP") {
+        Builder::Index entry;
+        entry.owner = "HR";
+        entry.name = name;
+        entry.tableOwner = "HR";
+        entry.table = table;
+        entry.kind = kind;
+        entry.columns = std::move(columns);
+        return entry;
+    };
+    builder.addIndex(index("EMP_NAME_IX", Builder::IndexKind::Normal, {{"NAME", {}, false, {}}}));
+    const auto pointAt = [&](int index, const char* name, int type) {
+        const int target = builder.addObject("HR", name, type);
+        builder.execute("UPDATE \"IND$\" SET \"BO#\" = " + std::to_string(target) +
+                        " WHERE \"OBJ#\" = " + std::to_string(index));
+    };
+    switch (fault) {
+    case Fault::Ansi:
+        builder.addIndex(index("EMP_ANSI_IX", static_cast<Builder::IndexKind>(7), {{"ID", {}, false, {}}}));
+        break;
+    case Fault::NoIot:
+        builder.addIndex(index("EMP_TOP", Builder::IndexKind::IotTop, {{"ID", {}, false, {}}}));
+        break;
+    case Fault::NoLobStorage: {
+        Builder::Lob lob;
+        lob.owner = "HR";
+        lob.table = "EMP";
+        lob.column = "DOC";
+        lob.indexName = "EMP_DOC_IX";
+        builder.addLob(lob);
+        builder.execute("UPDATE \"LOB$\" SET \"IND#\" = -1");
+        break;
+    }
+    case Fault::NoTable:
+        pointAt(builder.addIndex(index("LOST_IX", Builder::IndexKind::Normal, {{"ID", {}, false, {}}})), "NOTAB", 2);
+        break;
+    case Fault::NoCluster: {
+        Builder::Cluster cluster;
+        cluster.owner = "HR";
+        cluster.name = "C1";
+        cluster.columns = {{"K", "NUMBER", true, {}, false}};
+        builder.addCluster(cluster);
+        pointAt(builder.addIndex(index("C1_IX", Builder::IndexKind::Cluster, {{"K", {}, false, {}}}, "C1")), "NOCLU",
+                3);
+        break;
+    }
+    case Fault::BadPosition: {
+        const int number =
+            builder.addIndex(index("EMP_FN_IX", Builder::IndexKind::Normal, {{{}, "UPPER(\"NAME\")", false, {}}}));
+        builder.execute("UPDATE \"ICOL$\" SET \"POS#\" = 0 WHERE \"OBJ#\" = " + std::to_string(number));
+        break;
+    }
+    case Fault::NoJoinIndex: {
+        Builder::Table dim;
+        dim.owner = "HR";
+        dim.name = "DIM_T";
+        dim.columns = {{"ID", "NUMBER", false, {}, false}};
+        builder.addTable(dim);
+        Builder::Index join = index("EMP_BJ_IX", Builder::IndexKind::Bitmap, {{"ID", {}, false, "DIM_T"}});
+        join.joins = {{"DEPT_ID", "HR", "DIM_T", "ID"}};
+        builder.addIndex(join);
+        // A condition whose object is the fact table itself, not an index.
+        const int fact = builder.objectNumber("HR", "EMP", 2);
+        builder.execute("INSERT INTO \"JIJOIN$\" (\"OBJ#\", \"TAB1OBJ#\", \"TAB1COL#\", \"TAB2OBJ#\", \"TAB2COL#\", "
+                        "\"JOINOP\", \"FLAGS\") VALUES (" +
+                        std::to_string(fact) + ", " + std::to_string(fact) + ", 3, " +
+                        std::to_string(builder.objectNumber("HR", "DIM_T", 2)) + ", 1, 0, 0)");
+        break;
+    }
+    case Fault::LongExpression:
+        builder.addIndex(index("EMP_FN_IX", Builder::IndexKind::Normal, {{{}, "UPPER(\"NAME\")||'-'", false, {}}}));
+        break;
+    }
+    builder.commit();
+}
+
+struct QuestionCase {
+    std::string name;
+    testsupport::FixtureBuild build;
+    const char* fixture;
+    bool sysTables;
+    int answer;
+    int limit; ///< MaxIndexExprLength
+    int result;
+    const char* text;
+    bool warning;
+    int choices;
+    int helpContext;
+};
+
+class IndexQuestions : public IndexesCaptureTest, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(IndexQuestions, askWithTheirTextAndHelpContext)
+{
+    const QuestionCase& c = GetParam();
+    DbCapture& capture = open(c.build, c.fixture, 12, 12);
+    capture.setUseBaseTables(c.sysTables);
+    capture.setMaxIndexExprLength(c.limit);
+    questions_.defaultAnswer = c.answer;
+    EXPECT_EQ(capture.captureSchemas(), c.result) << log();
+    ASSERT_EQ(questions_.asked.size(), 1U) << capture::test::narrow(questions_.asked.back().text);
+    EXPECT_EQ(capture::test::narrow(questions_.asked[0].text), c.text);
+    EXPECT_EQ(questions_.asked[0].warning, c.warning);
+    EXPECT_EQ(questions_.asked[0].choices, c.choices);
+    EXPECT_EQ(questions_.asked[0].helpContext, c.helpContext);
+    if (c.result != 0)
+        return;
+    auto model = capture.releaseDatabase();
+    EXPECT_EQ(indexOf(*model, L"HR", L"EMP_NAME_IX").getTable(), &tableOf(*model, L"HR", L"EMP"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, IndexQuestions,
+    ::testing::Values(
+        QuestionCase{"ansiTypeInTheViews", &buildFault<Fault::Ansi>, "fault_ansi", false, 1, 500, 0,
+                     "FEATURE NOT IMPLMENTED: : Index type ANSI is currently not handled by ORVO.\n\nIndex: "
+                     "\"HR\".\"EMP_ANSI_IX\"\n\nIf you choose to continue this index will be ignored.",
+                     false, 2, 507},
+        QuestionCase{"ansiTypeCancelled", &buildFault<Fault::Ansi>, "fault_ansi", true, 0, 500, 1,
+                     "FEATURE NOT IMPLMENTED: : Index type ANSI is currently not handled by ORVO.\n\nIndex: "
+                     "\"HR\".\"EMP_ANSI_IX\"\n\nIf you choose to continue this index will be ignored.",
+                     false, 2, 507},
+        QuestionCase{"iotTopOnAHeapTable", &buildFault<Fault::NoIot>, "fault_iot", true, 1, 500, 0,
+                     "LOGIC-ERROR-81: Could not find IOT table \"HR\".\"EMP\" for retrieved IOT-TOP index "
+                     "\"HR\".\"EMP_TOP\"",
+                     false, 2, 503},
+        QuestionCase{"lobIndexWithoutStorage", &buildFault<Fault::NoLobStorage>, "fault_lob", true, 1, 500, 0,
+                     "LOGIC-ERROR-82: Could not find LOB storage for retrieved LOB index \"HR\".\"EMP_DOC_IX\"", false,
+                     2, 503},
+        QuestionCase{"indexOfAMissingTable", &buildFault<Fault::NoTable>, "fault_table", true, 1, 500, 0,
+                     "LOGIC-ERROR-84: Could not find TABLE \"HR\".\"NOTAB\" for retrieved index \"HR\".\"LOST_IX\"",
+                     false, 2, 503},
+        QuestionCase{"indexOfAMissingClusterCancelled", &buildFault<Fault::NoCluster>, "fault_cluster", false, 0, 500,
+                     1, "LOGIC-ERROR-85: Could not find CLUSTER \"HR\".\"NOCLU\" for retrieved index \"HR\".\"C1_IX\"",
+                     false, 2, 503},
+        QuestionCase{"expressionPositionZero", &buildFault<Fault::BadPosition>, "fault_position", true, 1, 500, 0,
+                     "LOGIC-ERROR-87: Column position out of range for retrieved column expression for index "
+                     "\"HR\".\"EMP_FN_IX\"",
+                     false, 2, 503},
+        QuestionCase{"joinConditionWithoutIndex", &buildFault<Fault::NoJoinIndex>, "fault_join", false, 1, 500, 0,
+                     "LOGIC-ERROR-183: Could not find index \"HR\".\"EMP\" for retrieved join condition for fact "
+                     "column \"DEPT_ID\"",
+                     true, 0, 0},
+        QuestionCase{"expressionOverTheLimit", &buildFault<Fault::LongExpression>, "fault_long", true, 1, 10, 1,
+                     "ORVO-72: Length of the column expression for index column #1 in index \"HR\".\"EMP_FN_IX\" "
+                     "exceeds the current option value of 10.\n\nPlease increase the setting for option \"Max Index "
+                     "Expr Length\". Alternatively you can set it to zero.",
+                     false, 0, 706}),
+    [](const ::testing::TestParamInfo<QuestionCase>& info) { return info.param.name; });
+
+TEST_F(IndexesCaptureTest, continuedQuestionsSkipTheirRowsAndGoOn)
+{
+    auto ansi = capture(&buildFault<Fault::Ansi>, "fault_ansi", 12, 12, true);
+    EXPECT_EQ(ansi->findIndex(id(L"HR"), id(L"EMP_ANSI_IX")), nullptr);
+    auto lob = capture(&buildFault<Fault::NoLobStorage>, "fault_lob", 12, 12, false);
+    EXPECT_EQ(lob->findIndex(id(L"HR"), id(L"EMP_DOC_IX")), nullptr);
+    const schema::TableLOBCntr& storages = tableOf(*lob, L"HR", L"EMP").getLOBStorages();
+    ASSERT_EQ(storages.size(), 1U);
+    EXPECT_EQ(storages[0]->getIndex(), nullptr);
+    auto position = capture(&buildFault<Fault::BadPosition>, "fault_position", 12, 12, false);
+    EXPECT_EQ(columnsOf(indexOf(*position, L"HR", L"EMP_FN_IX")), "SYS_NC00005$");
+}
+
+TEST_F(IndexesCaptureTest, aLimitOfZeroReadsTheLongExpressionWhole)
+{
+    DbCapture& capture = open(&buildFault<Fault::LongExpression>, "fault_long", 12, 12);
+    capture.setUseBaseTables(true);
+    capture.setMaxIndexExprLength(0);
+    ASSERT_EQ(capture.captureSchemas(), 0) << log();
+    EXPECT_TRUE(questions_.asked.empty());
+    auto model = capture.releaseDatabase();
+    EXPECT_EQ(columnsOf(indexOf(*model, L"HR", L"EMP_FN_IX")), "(UPPER(\"NAME\")||'-')");
+}
+
+TEST_F(IndexesCaptureTest, anIndexWhoseTableIsMissingStaysInItsSchemaUnattached)
+{
+    for (const bool sysTables : {true, false}) {
+        questions_.asked.clear();
+        auto model = capture(&buildFault<Fault::NoTable>, "fault_table", 12, 12, sysTables);
+        ASSERT_EQ(questions_.asked.size(), 1U);
+        const Index& lost = indexOf(*model, L"HR", L"LOST_IX");
+        EXPECT_EQ(lost.getTable(), nullptr);
+        EXPECT_EQ(columnsOf(lost), "ID");
+        EXPECT_EQ(run_->capture.getObjIndexMap().back()->index, &lost);
+        // The capture goes first; the model still owns the index, once.
+        run_.reset();
+        EXPECT_FALSE(testsupport::snapshotDocument(*model).empty());
+    }
+}
+
+/// Answers false to the progress text of one step, so that the run stops in that step.
+struct CancelAt {
+    std::wstring text;
+    static bool callback(void* context, int, const wchar_t* text)
+    {
+        return text == nullptr || static_cast<CancelAt*>(context)->text != text;
+    }
+};
+
+struct CancelCase {
+    std::string name;
+    const wchar_t* progressText;
+};
+
+class IndexStepCancel : public IndexesCaptureTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(IndexStepCancel, endsTheRunWithOne)
+{
+    DbCapture& capture = open(&testsupport::buildIndexFixture, "indexes", 12, 5);
+    capture.setUseBaseTables(true);
+    CancelAt cancel{GetParam().progressText};
+    capture.setProgressCallback(&CancelAt::callback, &cancel);
+    EXPECT_EQ(capture.captureSchemas(), 1);
+    EXPECT_EQ(log().find("Index Column Expressions ["), std::string::npos) << log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, IndexStepCancel,
+                         ::testing::Values(CancelCase{"lobStorage", L"LOB storage..."},
+                                           CancelCase{"indexes", L"Indexes..."},
+                                           CancelCase{"indexColumns", L"Index Columns..."},
+                                           CancelCase{"joinConditions", L"Bitmap-join Index Conditions..."},
+                                           CancelCase{"linking", L"Linking indexes..."},
+                                           CancelCase{"expressions", L"Index column expressions..."}),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
+
+} // namespace
