@@ -15,6 +15,7 @@
 #include "schema/SegmentAttributes.h"
 #include "schema/Table.h"
 #include "schema/TableOrgIot.h"
+#include "testsupport/DictionaryFixture.h"
 #include "testsupport/FixtureDatabases.h"
 #include "testsupport/FixtureDatabasesIndexes.h"
 #include "testsupport/ModelComparison.h"
@@ -400,7 +401,17 @@ TEST_F(IndexesCaptureTest, twoLobRowsWithOneIndexNameKeepTheFirstInTheMap)
 
 namespace {
 
-enum class Fault { Ansi, NoIot, NoLobStorage, NoTable, NoCluster, BadPosition, NoJoinIndex, LongExpression };
+enum class Fault {
+    Ansi,
+    NoIot,
+    NoLobStorage,
+    NoTable,
+    NoCluster,
+    BadPosition,
+    HugePosition,
+    NoJoinIndex,
+    LongExpression
+};
 
 /// HR.EMP with a CLOB, a normal index and the one fault.
 template <Fault fault> void buildFault(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
@@ -466,6 +477,11 @@ template <Fault fault> void buildFault(const std::filesystem::path& file, const 
         const int number =
             builder.addIndex(index("EMP_FN_IX", Builder::IndexKind::Normal, {{{}, "UPPER(\"NAME\")", false, {}}}));
         builder.execute("UPDATE \"ICOL$\" SET \"POS#\" = 0 WHERE \"OBJ#\" = " + std::to_string(number));
+        break;
+    }
+    case Fault::HugePosition: {
+        const int number = builder.addIndex(index("EMP_ID_IX", Builder::IndexKind::Normal, {{"ID", {}, false, {}}}));
+        builder.execute("UPDATE \"ICOL$\" SET \"POS#\" = 4000000000 WHERE \"OBJ#\" = " + std::to_string(number));
         break;
     }
     case Fault::NoJoinIndex: {
@@ -579,6 +595,13 @@ TEST_F(IndexesCaptureTest, continuedQuestionsSkipTheirRowsAndGoOn)
     EXPECT_EQ(columnsOf(indexOf(*position, L"HR", L"EMP_FN_IX")), "SYS_NC00005$");
 }
 
+TEST_F(IndexesCaptureTest, aColumnPositionNoIndexCanHaveIsRefused)
+{
+    DbCapture& capture = open(&buildFault<Fault::HugePosition>, "fault_huge", 12, 12);
+    capture.setUseBaseTables(true);
+    EXPECT_THROW(capture.captureSchemas(), std::runtime_error);
+}
+
 TEST_F(IndexesCaptureTest, aLimitOfZeroReadsTheLongExpressionWhole)
 {
     DbCapture& capture = open(&buildFault<Fault::LongExpression>, "fault_long", 12, 12);
@@ -640,5 +663,47 @@ INSTANTIATE_TEST_SUITE_P(Steps, IndexStepCancel,
                                            CancelCase{"linking", L"Linking indexes..."},
                                            CancelCase{"expressions", L"Index column expressions..."}),
                          [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+struct LobEstimateCase {
+    std::string name;
+    int estimate;
+};
+
+class LobStorageProgress : public IndexesCaptureTest, public ::testing::WithParamInterface<LobEstimateCase> {};
+
+TEST_P(LobStorageProgress, advancesByTheEstimateWhateverTheRows)
+{
+    DbCapture& capture = open(&buildLobNames, "lobnames", 13, 10);
+    setUpForSteps(capture, 13, false);
+    ASSERT_GT(capture.captureTables(false), 0);
+    capture.setEstimatedRows(26, GetParam().estimate);
+    capture.setDoneWeight(0, 1000000);
+    ASSERT_TRUE(capture.fetchLobStorage());
+    EXPECT_EQ(capture.getDoneWeight(), static_cast<unsigned>(GetParam().estimate));
+    EXPECT_EQ(tableOf(*capture.releaseDatabase(), L"HR", L"SEGS").getLOBStorages().size(), 3U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Estimates, LobStorageProgress,
+                         ::testing::Values(LobEstimateCase{"fewerRowsThanEstimated", 1000},
+                                           LobEstimateCase{"moreRowsThanEstimated", 1}),
+                         [](const ::testing::TestParamInfo<LobEstimateCase>& info) { return info.param.name; });
+
+TEST(LobStorageOnOracleSeven, runsNoQueryAndAdvancesByTheEstimate)
+{
+    auto session = capture::test::profileSession(4, testsupport::DictionaryFixture::logins()[0]);
+    std::wostringstream text;
+    DbCapture capture(&text, session.get());
+    capture::test::setUpAsRun(capture, 4, "DICT", false);
+    EXPECT_TRUE(capture.buildLobStorageQuery().empty());
+    capture.setEstimatedRows(26, 7);
+    capture.setDoneWeight(0, 1000);
+    EXPECT_TRUE(capture.fetchLobStorage());
+    EXPECT_EQ(capture.getDoneWeight(), 7U);
+    EXPECT_EQ(text.str().find(L"SQL:"), std::wstring::npos);
+}
 
 } // namespace
