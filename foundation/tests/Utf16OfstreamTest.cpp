@@ -397,6 +397,46 @@ TEST_F(Utf16Ofstream, replacingRemovesTheStaleTemporaryFilesOfItsTarget)
     EXPECT_EQ(read(path("s.xml")), "new");
 }
 
+// Writing many files into one folder does not read the whole folder for each: a large folder's scan is kept for
+// a while, yet a stale file found by it, or left there later, is still removed by a save of its target.
+TEST_F(Utf16Ofstream, replacingInALargeFolderStillRemovesStaleTemporaryFiles)
+{
+    const auto save = [this](const std::string& name) {
+        utf16_ofstream out;
+        out.open(path(name.c_str()), 65001, false, transcode::OpenMode::Replace);
+        out << L"new";
+        out.close();
+    };
+    const auto exists = [this](const char* name) { return fs::exists(fs::path(path(name))); };
+    for (int idx = 0; idx < 400; ++idx)
+        write(path(("f" + std::to_string(idx) + ".sql").c_str()), "old");
+    write(path(".s.xml.99999998.abc123"), "killed before");
+    write(path(".t.xml.99999998.abc123"), "other target");
+    save("f0.sql");
+    save("s.xml");
+    EXPECT_FALSE(exists(".s.xml.99999998.abc123"));
+    write(path(".s.xml.99999997.abc123"), "killed later");
+    for (int idx = 0; idx < 400; ++idx)
+        save("f" + std::to_string(idx) + ".sql");
+    save("s.xml");
+    EXPECT_FALSE(exists(".s.xml.99999997.abc123"));
+    EXPECT_TRUE(exists(".t.xml.99999998.abc123"));
+}
+
+// In a small folder every save looks again: a file left after the first save goes with the next.
+TEST_F(Utf16Ofstream, replacingAgainRemovesAStaleFileLeftAfterTheFirstSave)
+{
+    for (const char* stale : {"", ".s.xml.99999998.abc123"}) {
+        if (*stale != '\0')
+            write(path(stale), "killed");
+        utf16_ofstream out;
+        out.open(path("s.xml"), 65001, false, transcode::OpenMode::Replace);
+        out << L"new";
+        out.close();
+    }
+    EXPECT_EQ(entries(), std::vector<std::string>{"s.xml"});
+}
+
 TEST_F(Utf16Ofstream, anOwnerOnlyReplacementLeavesTheOldFilesModeUntilItIsInPlace)
 {
     const std::wstring file = path("secret.xml");

@@ -6,13 +6,17 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <signal.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <unordered_map>
+#include <vector>
 
 namespace transcode {
 
@@ -66,6 +70,63 @@ pid_t writerOfTempName(const std::string& name, const std::string& targetName)
     return static_cast<pid_t>(pid);
 }
 
+/// The target a temporary name ".name.PID.XXXXXX" belongs to, or empty when the name has not that form.
+std::string targetOfTempName(const char* name)
+{
+    const std::size_t size = std::strlen(name);
+    if (size < kRandomSymbols + 5 || name[0] != '.')
+        return {};
+    const std::size_t dot = size - kRandomSymbols - 1;
+    if (name[dot] != '.')
+        return {};
+    std::size_t pos = dot;
+    while (pos > 0 && name[pos - 1] >= '0' && name[pos - 1] <= '9')
+        --pos;
+    if (pos == dot || pos < 3 || name[pos - 1] != '.')
+        return {};
+    return std::string(name + 1, pos - 2);
+}
+
+/// The temporary files of other processes in one folder, by target, as its last scan found them.
+struct FolderScan {
+    std::unordered_map<std::string, std::vector<std::string>> candidates;
+    std::size_t entries = 0;
+    std::size_t opensSince = 0;
+};
+
+constexpr std::size_t kMaxScannedFolders = 256;
+/// A folder of up to this many entries is scanned on each open.
+constexpr std::size_t kSmallFolder = 256;
+/// A larger folder is scanned again once the opens in it reach its entries at the last scan over this, so that
+/// writing n files into one folder reads a constant number of entries per file rather than the whole folder.
+constexpr std::size_t kEntriesPerRescan = 8;
+
+std::mutex scanMutex;
+std::unordered_map<std::string, FolderScan> scannedFolders;
+
+void scanFolder(const std::string& folder, FolderScan& scan)
+{
+    scan.candidates.clear();
+    scan.entries = 0;
+    scan.opensSince = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        ++scan.entries;
+        if (entry->d_name[0] != '.')
+            continue;
+        std::string target = targetOfTempName(entry->d_name);
+        if (target.empty())
+            continue;
+        const pid_t writer = writerOfTempName(entry->d_name, target);
+        if (writer <= 0 || writer == ::getpid())
+            continue;
+        scan.candidates[target].emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+}
+
 // A save that was killed leaves its temporary file behind. The next save of the same target removes those of
 // its own user whose process is gone; a save still running in another process keeps its file.
 void removeStaleTempFiles(const std::string& target) noexcept
@@ -73,19 +134,35 @@ void removeStaleTempFiles(const std::string& target) noexcept
     try {
         const std::filesystem::path path(target);
         const std::string targetName = path.filename().string();
-        const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-        std::error_code error;
-        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-             entry.increment(error)) {
-            const std::string name = entry->path().filename().string();
+        const std::string folder =
+            std::filesystem::absolute(path.parent_path().empty() ? "." : path.parent_path()).lexically_normal();
+        std::vector<std::string> names;
+        {
+            const std::lock_guard<std::mutex> lock(scanMutex);
+            auto found = scannedFolders.find(folder);
+            if (found == scannedFolders.end()) {
+                if (scannedFolders.size() >= kMaxScannedFolders)
+                    scannedFolders.clear();
+                found = scannedFolders.emplace(folder, FolderScan{}).first;
+                scanFolder(folder, found->second);
+            } else if (found->second.entries <= kSmallFolder ||
+                       ++found->second.opensSince * kEntriesPerRescan >= found->second.entries) {
+                scanFolder(folder, found->second);
+            }
+            const auto own = found->second.candidates.find(targetName);
+            if (own == found->second.candidates.end())
+                return;
+            names.swap(own->second);
+            found->second.candidates.erase(own);
+        }
+        for (const std::string& name : names) {
+            const std::string entry = folder + '/' + name;
             const pid_t writer = writerOfTempName(name, targetName);
-            if (writer <= 0 || writer == ::getpid())
-                continue;
             struct stat info {};
-            if (::lstat(entry->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            if (::lstat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
                 continue;
             if (::kill(writer, 0) != 0 && errno == ESRCH)
-                ::unlink(entry->path().c_str());
+                ::unlink(entry.c_str());
         }
     } catch (...) {
         // Cleaning up is a courtesy: the save goes on without it.
