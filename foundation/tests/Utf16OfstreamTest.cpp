@@ -372,6 +372,90 @@ TEST_F(Utf16Ofstream, unknownCodePageIsRefused)
     EXPECT_TRUE(entries().empty());
 }
 
+/// Text written in pieces, each with its own <<, through one code page and line-end option.
+struct EncodingCase {
+    const char* name;
+    unsigned codePage;
+    bool translate;
+    std::vector<std::wstring> pieces;
+    std::string expected;
+    bool unmapped;
+};
+
+class Utf16OfstreamEncoding : public Utf16Ofstream, public ::testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(Utf16OfstreamEncoding, writesTheCodePagesBytes)
+{
+    const EncodingCase& param = GetParam();
+    const std::wstring file = path("enc.txt");
+    utf16_ofstream out;
+    out.open(file, param.codePage, param.translate);
+    for (const std::wstring& piece : param.pieces)
+        out << piece;
+    out.close();
+    EXPECT_EQ(read(file), param.expected);
+    EXPECT_EQ(out.hasUnmappedChars(), param.unmapped);
+}
+
+const std::wstring kFill(1023, L'x');
+const std::string kFillBytes(1023, 'x');
+
+/// Lines of 37 units, each with a two-byte and a three-byte character, past several put areas and blocks.
+std::wstring manyLines(const wchar_t* lineEnd)
+{
+    std::wstring text;
+    for (int idx = 0; idx < 2000; ++idx)
+        text += std::wstring(33, L'a') + L"\u00E9\u20AC" + lineEnd;
+    return text;
+}
+
+std::string manyLineBytes(const char* lineEnd)
+{
+    std::string bytes;
+    for (int idx = 0; idx < 2000; ++idx)
+        bytes += std::string(33, 'a') + "\xC3\xA9\xE2\x82\xAC" + lineEnd;
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf16Ofstream, Utf16OfstreamEncoding,
+    ::testing::Values(
+        EncodingCase{"utf8BomCrLf",
+                     65001,
+                     true,
+                     {L"\uFEFF", L"a\nb\r\n"},
+                     "\xEF\xBB\xBF"
+                     "a\r\nb\r\n",
+                     false},
+        EncodingCase{"utf8BomLf",
+                     65001,
+                     false,
+                     {L"\uFEFFa\nb\r\n"},
+                     "\xEF\xBB\xBF"
+                     "a\nb\r\n",
+                     false},
+        EncodingCase{"utf8NoBomCrLf", 65001, true, {L"\u00E9\n\n", L"\r", L"\n"}, "\xC3\xA9\r\n\r\n\r\n", false},
+        EncodingCase{"utf8SupplementaryChar", 65001, true, {L"\U0001F600\n"}, "\xF0\x9F\x98\x80\r\n", false},
+        EncodingCase{"utf8LinesPastTheBlocksCrLf", 65001, true, {manyLines(L"\n")}, manyLineBytes("\r\n"), false},
+        EncodingCase{"utf8LinesPastTheBlocksLf", 65001, false, {manyLines(L"\n")}, manyLineBytes("\n"), false},
+        EncodingCase{"utf8SurrogatePairSplitAcrossWritesAtTheBoundary",
+                     65001,
+                     true,
+                     {kFill + L"\xD83D", L"\xDE00y\n"},
+                     kFillBytes + "\xF0\x9F\x98\x80y\r\n",
+                     false},
+        EncodingCase{
+            "utf8CrLfSplitAcrossWritesAtTheBoundary", 65001, true, {kFill + L"\r", L"\n"}, kFillBytes + "\r\n", false},
+        EncodingCase{"cp1252Mapped", 1252, true, {L"\u20AC\u00E9\n"}, "\x80\xE9\r\n", false},
+        EncodingCase{"cp1252UnmappableSetsTheFlag", 1252, false, {L"a\u4E00\n"}, "a?\n", true},
+        EncodingCase{"cp1252SurrogatePairSplitAcrossWritesAtTheBoundary",
+                     1252,
+                     true,
+                     {kFill + L"\xD83D", L"\xDE00\n"},
+                     kFillBytes + "?\r\n",
+                     true}),
+    [](const ::testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 
 // A killed save leaves ".name.PID.XXXXXX" beside its target: the next save of that target removes the files of

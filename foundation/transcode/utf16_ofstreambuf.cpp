@@ -343,7 +343,7 @@ void utf16_ofstreambuf::closeOnDestruction() noexcept
 
 utf16_ofstreambuf::int_type utf16_ofstreambuf::overflow(int_type ch)
 {
-    encodePutArea();
+    encodePutArea(false);
     if (!traits_type::eq_int_type(ch, traits_type::eof())) {
         *pptr() = traits_type::to_char_type(ch);
         pbump(1);
@@ -362,14 +362,14 @@ std::streamsize utf16_ofstreambuf::xsputn(const wchar_t* text, std::streamsize c
         text += take;
         left -= take;
         if (pptr() == epptr())
-            encodePutArea();
+            encodePutArea(false);
     }
     return count;
 }
 
 int utf16_ofstreambuf::sync()
 {
-    encodePutArea();
+    encodePutArea(false);
     flushBytes(true);
     return 0;
 }
@@ -424,36 +424,49 @@ void utf16_ofstreambuf::writeEncoded(const char* bytes, std::size_t count)
         flushBytes(false);
 }
 
-void utf16_ofstreambuf::encodePutArea()
+void utf16_ofstreambuf::encodePutArea(bool final)
 {
     const wchar_t* begin = pbase();
     const wchar_t* end = pptr();
+    // A pair split by the put area's end is encoded whole with the next put area.
+    const bool holdBack = !final && end != begin && end[-1] >= 0xD800 && end[-1] <= 0xDBFF;
+    if (holdBack)
+        --end;
+    const wchar_t held = holdBack ? *end : L'\0';
     // Emptied first: text that fails to encode is dropped, not retried.
     setp(putArea_.get(), putArea_.get() + kPutAreaSize);
-    if (begin == end)
-        return;
-    try {
-        if (translate_) {
-            // The CR state carries over put areas, so CR LF split by a boundary stays one CR LF.
-            wchar_t* out = translationArea_.get();
-            bool lastWasCr = lastWasCr_;
-            for (const wchar_t* pos = begin; pos != end; ++pos) {
-                if (*pos == L'\n' && !lastWasCr)
-                    *out++ = L'\r';
-                *out++ = *pos;
-                lastWasCr = *pos == L'\r';
-            }
-            lastWasCr_ = lastWasCr;
-            encode(translationArea_.get(), out);
-        } else {
-            encode(begin, end);
+    if (begin != end) {
+        try {
+            if (translate_)
+                encodeTranslated(begin, end, lastWasCr_);
+            else
+                encode(begin, end);
+        } catch (...) {
+            recordFailure(std::current_exception());
+            throw;
         }
-    } catch (...) {
-        recordFailure(std::current_exception());
-        throw;
+    }
+    if (holdBack) {
+        *pptr() = held;
+        pbump(1);
     }
     if (byteSize_ >= kBlockSize)
         flushBytes(false);
+}
+
+void utf16_ofstreambuf::encodeTranslated(const wchar_t* begin, const wchar_t* end, bool& lastWasCr)
+{
+    // The CR state carries over put areas, so CR LF split by a boundary stays one CR LF.
+    wchar_t* out = translationArea_.get();
+    bool wasCr = lastWasCr;
+    for (const wchar_t* pos = begin; pos != end; ++pos) {
+        if (*pos == L'\n' && !wasCr)
+            *out++ = L'\r';
+        *out++ = *pos;
+        wasCr = *pos == L'\r';
+    }
+    lastWasCr = wasCr;
+    encode(translationArea_.get(), out);
 }
 
 void utf16_ofstreambuf::flushBytes(bool all)

@@ -63,6 +63,9 @@ protected:
 
     /// Appends the encoding of [begin, end) to the byte buffer (byteEnd, byteRoom, bytesAdded).
     virtual void encode(const wchar_t* begin, const wchar_t* end) = 0;
+    /// As encode, with a CR before each LF that does not follow a CR; lastWasCr carries the state over calls.
+    /// At most one put area at a time.
+    virtual void encodeTranslated(const wchar_t* begin, const wchar_t* end, bool& lastWasCr);
     /// One write of the file: the number of bytes written, or -1 with errno set.
     virtual std::ptrdiff_t writeFile(int fd, const char* bytes, std::size_t count);
 
@@ -77,7 +80,8 @@ protected:
     void closeOnDestruction() noexcept;
 
 private:
-    void encodePutArea();
+    /// Unless final, a high surrogate ending the put area stays in it for its low surrogate.
+    void encodePutArea(bool final = true);
     void flushBytes(bool all);
     void writeAll(const char* bytes, std::size_t count);
     void recordFailure(std::exception_ptr failure) noexcept;

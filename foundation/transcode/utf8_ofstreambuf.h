@@ -14,6 +14,7 @@ public:
 
 protected:
     void encode(const wchar_t* begin, const wchar_t* end) override;
+    void encodeTranslated(const wchar_t* begin, const wchar_t* end, bool& lastWasCr) override;
 };
 
 } // namespace transcode
