@@ -17,15 +17,16 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace orvo::schema {
 
 namespace {
 
-void writePadded(std::wostream& out, const std::wstring& text, int width)
+void writePadded(std::wostream& out, std::wstring_view text, int width)
 {
     DdlGen_Base::writeBlanks(out, width - static_cast<int>(text.size()));
-    out << text;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 // Blanks and control characters are skipped when looking for a closing line feed.
@@ -129,11 +130,19 @@ void DdlGen_Base::writeSize(std::wostream& out, const dbi::Number& value, int wi
         shown = bytes >> 10;
         suffix = lower ? L"k" : L"K";
     }
+    wchar_t digits[10];
+    wchar_t* const digitsEnd = digits + sizeof digits / sizeof digits[0];
+    wchar_t* first = digitsEnd;
+    do {
+        *--first = static_cast<wchar_t>(L'0' + shown % 10);
+        shown /= 10;
+    } while (shown != 0);
+    const std::wstring_view text(first, static_cast<std::size_t>(digitsEnd - first));
     if (suffix == nullptr) {
-        writePadded(out, std::to_wstring(shown), width);
+        writePadded(out, text, width);
         return;
     }
-    writePadded(out, std::to_wstring(shown), width - suffixWidth);
+    writePadded(out, text, width - suffixWidth);
     writePadded(out, suffix, suffixWidth);
 }
 

@@ -2,13 +2,13 @@
 #include "ddl/ReservedWords.h"
 
 #include <array>
-#include <set>
+#include <unordered_set>
 
 namespace orvo::schema {
 
 namespace {
 
-using WordSet = std::set<std::wstring_view>;
+using WordSet = std::unordered_set<std::wstring_view>;
 
 constexpr std::array<std::wstring_view, 110> kOracleWords = {
     L"ACCESS",     L"ADD",      L"ALL",        L"ALTER",    L"AND",        L"ANY",        L"AS",        L"ASC",
