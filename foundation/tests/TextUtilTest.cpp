@@ -179,6 +179,13 @@ TEST(CaseWriter, refusingBufferMakesTheStreamBad)
     writeLower(out, std::wstring(400, L'X'));
     EXPECT_TRUE(out.bad());
     EXPECT_EQ(buffer.taken, std::wstring(10, L'x'));
+    // Text already in its case goes to the buffer as it stands, refused the same way.
+    Refusing unchanged;
+    std::wostream upper(&unchanged);
+    const std::wstring text(400, L'X');
+    writeUpper(upper, text.data(), text.data() + text.size());
+    EXPECT_TRUE(upper.bad());
+    EXPECT_EQ(unchanged.taken, std::wstring(10, L'X'));
 }
 
 TEST(Template, expandsParameters)

@@ -3,6 +3,7 @@
 #include "foundation/util/CharClass.h"
 #include "foundation/util/Utf16.h"
 
+#include <cstdint>
 #include <cwchar>
 
 namespace orvo::util {
@@ -23,6 +24,24 @@ public:
             return false;
         block_[used_++] = ch;
         units_ += isSupplementary(ch) ? 2 : 1;
+        return true;
+    }
+
+    /// Text that is ASCII with no letter from firstLetter to the 26th after it goes to the stream buffer as it
+    /// stands, in one call; false, with nothing written, when the text is not so.
+    bool putUnchanged(const wchar_t* begin, const wchar_t* end, wchar_t firstLetter)
+    {
+        for (const wchar_t* pos = begin; pos != end; ++pos) {
+            const auto unit = static_cast<std::uint32_t>(*pos);
+            if (unit >= 0x80 || unit - static_cast<std::uint32_t>(firstLetter) < 26)
+                return false;
+        }
+        if (failed_ || !drain())
+            return true;
+        const auto count = static_cast<std::streamsize>(end - begin);
+        if (count != 0 && buffer_->sputn(begin, count) != count)
+            failed_ = true;
+        units_ += static_cast<std::size_t>(count);
         return true;
     }
 
@@ -115,6 +134,8 @@ std::size_t writeWith(std::wostream& out, const wchar_t* begin, const wchar_t* e
 std::size_t writeUpper(std::wostream& out, const wchar_t* begin, const wchar_t* end)
 {
     return writeWith(out, begin, end, [](BufferWriter& writer, const wchar_t* pos, const wchar_t* last) {
+        if (writer.putUnchanged(pos, last, L'a'))
+            return;
         for (; pos != last && writer.put(upperOf(*pos)); ++pos) {
         }
     });
@@ -123,6 +144,8 @@ std::size_t writeUpper(std::wostream& out, const wchar_t* begin, const wchar_t* 
 std::size_t writeLower(std::wostream& out, const wchar_t* begin, const wchar_t* end)
 {
     return writeWith(out, begin, end, [](BufferWriter& writer, const wchar_t* pos, const wchar_t* last) {
+        if (writer.putUnchanged(pos, last, L'A'))
+            return;
         for (; pos != last && writer.put(lowerOf(*pos)); ++pos) {
         }
     });
