@@ -1,0 +1,495 @@
+#include "delta/TableDelta.h"
+
+#include "delta/DeltaOptions.h"
+#include "delta/NormalizeSqlText.h"
+#include "delta/TableOrgClusteredDelta.h"
+#include "delta/TableOrgExternalDelta.h"
+#include "delta/TableOrgHeapDelta.h"
+#include "delta/TableOrgIotDelta.h"
+#include "delta/TableOrgTempDelta.h"
+#include "schema/CheckConstraint.h"
+#include "schema/ForeignKey.h"
+#include "schema/Index.h"
+#include "schema/LOBStorage.h"
+#include "schema/ObjGrants.h"
+#include "schema/PrimaryKey.h"
+#include "schema/Table.h"
+#include "schema/TableColumn.h"
+#include "schema/TableOfType.h"
+#include "schema/TableOrgClustered.h"
+#include "schema/TableOrgExternal.h"
+#include "schema/TableOrgHeap.h"
+#include "schema/TableOrgIot.h"
+#include "schema/TableOrgTemp.h"
+#include "schema/Trigger.h"
+#include "schema/UniqueKey.h"
+
+#include <map>
+#include <set>
+
+namespace orvo::delta {
+
+namespace {
+
+// Levels of the child-kind options: 0 none, 2 every child; any other value only the children that touch a
+// column the other table has.
+constexpr int kLevelNone = 0;
+constexpr int kLevelAll = 2;
+
+/// Numbers the children of one kind so that the keyed comparison keeps the pairing order.
+template <class Obj> class Numbering {
+public:
+    using NumberMap = std::map<unsigned, const Obj*>;
+
+    void numberOld(const Obj* obj) { oldMap_.emplace(++counter_, obj); }
+    void numberNew(const Obj* obj) { newMap_.emplace(++counter_, obj); }
+    void numberPair(const Obj* oldObj, const Obj* newObj)
+    {
+        ++counter_;
+        oldMap_.emplace(counter_, oldObj);
+        newMap_.emplace(counter_, newObj);
+    }
+    const NumberMap& oldMap() const noexcept { return oldMap_; }
+    const NumberMap& newMap() const noexcept { return newMap_; }
+
+private:
+    unsigned counter_ = 0;
+    NumberMap oldMap_;
+    NumberMap newMap_;
+};
+
+template <class Obj> using TextMultiMap = std::multimap<std::wstring, const Obj*, TextKeyLess>;
+
+std::unique_ptr<TrgDelta> compareTriggerPair(const schema::Trigger* oldObj, const schema::Trigger* newObj,
+                                             const DeltaOptions& options)
+{
+    return std::unique_ptr<TrgDelta>(static_cast<TrgDelta*>(TrgDelta::compare(oldObj, newObj, options).release()));
+}
+
+TableColumnMap columnMap(const schema::Table& table, const IdentMap* renames)
+{
+    TableColumnMap map;
+    const schema::ColumnList& columns = table.getColumns();
+    const unsigned count = table.getColumnCount();
+    for (unsigned id = 1; id <= count; ++id)
+        map.emplace(columns.getColumnName(id, renames), table.getColumn(id));
+    return map;
+}
+
+/// The leftover pairing by name shared by the keys: entered old keys that a new key names pair with it.
+template <class Obj> class LeftoverByName {
+public:
+    explicit LeftoverByName(Numbering<Obj>& numbering) : numbering_(numbering) {}
+
+    /// A generated child is numbered as old at once; a name taken already leaves the child unpaired too.
+    void addOld(const Obj* obj)
+    {
+        if (obj->isGenerated() || !byName_.emplace(obj->getName(), obj).second)
+            numbering_.numberOld(obj);
+    }
+    void pairOrNumberNew(const Obj* obj)
+    {
+        const auto found = byName_.find(obj->getName());
+        if (found == byName_.end()) {
+            numbering_.numberNew(obj);
+            return;
+        }
+        numbering_.numberPair(found->second, obj);
+        byName_.erase(found);
+    }
+    void numberRestAsOld()
+    {
+        for (const auto& entry : byName_)
+            numbering_.numberOld(entry.second);
+        byName_.clear();
+    }
+
+private:
+    Numbering<Obj>& numbering_;
+    std::map<sql::Identifier, const Obj*> byName_;
+};
+
+/// Keys and foreign keys: the old side enters its definition keys, the new side pairs by definition,
+/// then by name.
+template <class Obj> struct KeyPairing {
+    std::vector<std::pair<const Obj*, std::wstring>> oldKeys;
+    std::vector<std::pair<const Obj*, std::wstring>> newKeys;
+
+    void run(Numbering<Obj>& numbering) const
+    {
+        TextMultiMap<Obj> byKey;
+        for (const auto& entry : oldKeys)
+            byKey.emplace(entry.second, entry.first);
+        std::vector<const Obj*> leftoverNew;
+        for (const auto& entry : newKeys) {
+            const auto found = byKey.lower_bound(entry.second);
+            if (found != byKey.end() && found->first == entry.second) {
+                numbering.numberPair(found->second, entry.first);
+                byKey.erase(found);
+            } else if (entry.first->isGenerated()) {
+                numbering.numberNew(entry.first);
+            } else {
+                leftoverNew.push_back(entry.first);
+            }
+        }
+        LeftoverByName<Obj> leftover(numbering);
+        for (const auto& entry : byKey)
+            leftover.addOld(entry.second);
+        for (const Obj* obj : leftoverNew)
+            leftover.pairOrNumberNew(obj);
+        leftover.numberRestAsOld();
+    }
+};
+
+bool takesPart(int level, const TableColumnMap& otherColumns, const schema::ColumnList& columns,
+               const IdentMap* renames)
+{
+    return level == kLevelAll || anyColumnIn(otherColumns, columns, renames);
+}
+
+} // namespace
+
+std::unique_ptr<TableDelta> TableDelta::compare(const schema::Table* oldTable, const schema::Table* newTable,
+                                                const DeltaOptions& options)
+{
+    ORVO_DELTA_ASSERT(oldTable && newTable);
+    auto delta = std::make_unique<TableDelta>(oldTable, newTable);
+    const IdentMap* renames = options.getRenamedColumns(newTable->getQualifiedName(nullptr));
+
+    delta->compareNames(options);
+    delta->containerTypeDiffers_ = oldTable->getContainerType() != newTable->getContainerType();
+    delta->compareTableTypes(options);
+    delta->tableScopeDiffers_ = oldTable->getDuration() != newTable->getDuration();
+    if (oldTable->getDuration() != schema::duration::kPersistent &&
+        newTable->getDuration() != schema::duration::kPersistent)
+        delta->preservedDiffers_ = oldTable->isPreserveRows() != newTable->isPreserveRows();
+    if (options.getTableAnalyzed())
+        delta->analyzedDiffers_ = oldTable->isAnalyzed() != newTable->isAnalyzed();
+    if (options.getTableComments())
+        delta->commentState_ = compareTextState(oldTable->getComment(), newTable->getComment());
+    if (!delta->tableTypeDiffers_.isTrue() && !delta->tableScopeDiffers_.isTrue())
+        delta->compareOrganizations(options, renames);
+    if (options.getTableRowDependencies() && !delta->tableTypeDiffers_.isTrue() &&
+        !delta->tableScopeDiffers_.isTrue() && !delta->organizationTypeDiffers_.isTrue())
+        delta->rowDependenciesDiffers_ = oldTable->hasRowDependencies() != newTable->hasRowDependencies();
+    if (!delta->tableTypeDiffers_.isTrue())
+        delta->compareChildren(options, renames);
+    if (options.getTableGrants())
+        delta->grantsDelta_ = ObjGrantsDelta::compare(&oldTable->getGrants(), &newTable->getGrants(), options,
+                                                      options.getTableGrantOption());
+    if (delta->isEquivalent())
+        return nullptr;
+    return delta;
+}
+
+void TableDelta::compareNames(const DeltaOptions& options)
+{
+    if (!options.getTableName())
+        return;
+    ownerDiffers_ = old_->getSchemaName() != new_->getSchemaName(options.getSchemaMappings());
+    nameDiffers_ = old_->getName() != new_->getName();
+}
+
+void TableDelta::compareTableTypes(const DeltaOptions& options)
+{
+    const schema::TableOfType* oldType = old_->getTableTypeObject();
+    const schema::TableOfType* newType = new_->getTableTypeObject();
+    if (!oldType && !newType) {
+        tableTypeDiffers_ = false;
+    } else if (!oldType || !newType || oldType->getType() != newType->getType()) {
+        tableTypeDiffers_ = true;
+    } else {
+        tableTypeDiffers_ = false;
+        tableTypeDelta_ = TableOfTypeDelta::compare(oldType, newType, options);
+    }
+}
+
+void TableDelta::compareOrganizations(const DeltaOptions& options, const IdentMap* renames)
+{
+    const int oldCode = old_->getOrganizationType();
+    const int newCode = new_->getOrganizationType();
+    if (oldCode != newCode) {
+        // A table without an organisation code gives no verdict.
+        if (oldCode != 0 && newCode != 0)
+            organizationTypeDiffers_ = true;
+        return;
+    }
+    organizationTypeDiffers_ = false;
+    const schema::TableOrg* oldOrg = old_->getOrganization();
+    const schema::TableOrg* newOrg = new_->getOrganization();
+    // The code names the class; a model whose object disagrees with its code gets no organisation delta.
+    const auto both = [&](auto* tag) {
+        using Org = std::remove_pointer_t<decltype(tag)>;
+        return std::make_pair(dynamic_cast<const Org*>(oldOrg), dynamic_cast<const Org*>(newOrg));
+    };
+    switch (oldCode) {
+    case 1: {
+        const auto [o, n] = both(static_cast<schema::TableOrgHeap*>(nullptr));
+        if (o && n)
+            organizationDelta_ = TableOrgHeapDelta::compare(o, n, options);
+        break;
+    }
+    case 2: {
+        const auto [o, n] = both(static_cast<schema::TableOrgClustered*>(nullptr));
+        if (o && n)
+            organizationDelta_ = TableOrgClusteredDelta::compare(o, n, options, renames);
+        break;
+    }
+    case 3: {
+        const auto [o, n] = both(static_cast<schema::TableOrgIot*>(nullptr));
+        if (o && n)
+            organizationDelta_ = TableOrgIotDelta::compare(o, n, options, renames);
+        break;
+    }
+    case 4: {
+        const auto [o, n] = both(static_cast<schema::TableOrgTemp*>(nullptr));
+        if (o && n)
+            organizationDelta_ = TableOrgTempDelta::compare(o, n, options);
+        break;
+    }
+    case 5: {
+        const auto [o, n] = both(static_cast<schema::TableOrgExternal*>(nullptr));
+        if (o && n)
+            organizationDelta_ = TableOrgExternalDelta::compare(o, n, options);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TableDelta::compareChildren(const DeltaOptions& options, const IdentMap* renames)
+{
+    // Built even when columns are not compared: the child filters look columns up in them.
+    const TableColumnMap oldColumns = columnMap(*old_, nullptr);
+    const TableColumnMap newColumns = columnMap(*new_, renames);
+    compareColumns(options, renames, oldColumns, newColumns);
+    if (options.getIndexTableIndexes() != kLevelNone)
+        compareIndexes(options, renames, oldColumns, newColumns);
+    if (options.getCheckInclude() != kLevelNone)
+        compareChecks(options, renames, oldColumns, newColumns);
+    if (options.getTablePrimaryKeyColumns())
+        comparePrimaryKeyColumns(renames);
+    if (options.getUniqueKeyInclude() != kLevelNone)
+        compareUniqueKeys(options, renames, oldColumns, newColumns);
+    if (options.getForeignKeyInclude() != kLevelNone)
+        compareForeignKeys(options, renames, oldColumns, newColumns);
+    if (options.getTriggerTableTriggers())
+        compareTriggers(options);
+    if (options.getLobStorageInclude())
+        compareLOBStorages(options);
+}
+
+void TableDelta::compareColumns(const DeltaOptions& options, const IdentMap* renames, const TableColumnMap& oldColumns,
+                                const TableColumnMap& newColumns)
+{
+    if (options.getColumnInclude())
+        compareKeyed(options, oldColumns, newColumns, columns_.extra, columns_.absent, columns_.equivalent,
+                     columns_.notEqual, &TableColDelta::compare);
+    if (!options.getTableColumnOrder())
+        return;
+    const unsigned oldCount = old_->getColumnCount();
+    if (new_->getColumnCount() < oldCount) {
+        columnOrderDiffers_ = true;
+        return;
+    }
+    columnOrderDiffers_ = false;
+    // Columns appended to the new table are not looked at.
+    const schema::ColumnList& oldList = old_->getColumns();
+    const schema::ColumnList& newList = new_->getColumns();
+    for (unsigned id = 1; id <= oldCount; ++id) {
+        if (oldList.getColumnName(id) != newList.getColumnName(id, renames)) {
+            columnOrderDiffers_ = true;
+            return;
+        }
+    }
+}
+
+void TableDelta::compareIndexes(const DeltaOptions& options, const IdentMap* renames, const TableColumnMap& oldColumns,
+                                const TableColumnMap& newColumns)
+{
+    const int level = options.getIndexTableIndexes();
+    const auto takesPartIndex = [level](const schema::Index* index, const TableColumnMap& other, const IdentMap* map) {
+        return level == kLevelAll || index->isFunctionBased() || index->getIndexType() == schema::Index::kBitmapJoin ||
+               anyColumnIn(other, index->getColumns(), map);
+    };
+    const IdentMap* mapping = options.getSchemaMappings();
+    Numbering<schema::Index> numbering;
+    TextKeyMap<schema::Index> byKey;
+    // An old index whose definition an earlier one holds is not lost: it is handled as unpaired below.
+    std::vector<const schema::Index*> sameKeyOld;
+    for (const schema::Index* index : old_->getIndexes(true)) {
+        if (!takesPartIndex(index, newColumns, nullptr))
+            continue;
+        if (!byKey.emplace(indexMatchKey(*index, nullptr, nullptr), index).second)
+            sameKeyOld.push_back(index);
+    }
+    std::vector<const schema::Index*> leftoverNew;
+    for (const schema::Index* index : new_->getIndexes(true)) {
+        if (!takesPartIndex(index, oldColumns, renames))
+            continue;
+        const auto found = byKey.find(indexMatchKey(*index, &options, renames));
+        if (found != byKey.end()) {
+            numbering.numberPair(found->second, index);
+            byKey.erase(found);
+        } else if (index->isGenerated()) {
+            numbering.numberNew(index);
+        } else {
+            leftoverNew.push_back(index);
+        }
+    }
+    std::map<sql::QualifiedName, const schema::Index*> leftoverOld;
+    const auto addLeftoverOld = [&](const schema::Index* index) {
+        if (index->isGenerated() || !leftoverOld.emplace(index->getQualifiedName(nullptr), index).second)
+            numbering.numberOld(index);
+    };
+    for (const auto& entry : byKey)
+        addLeftoverOld(entry.second);
+    for (const schema::Index* index : sameKeyOld)
+        addLeftoverOld(index);
+    for (const schema::Index* index : leftoverNew) {
+        const auto found = leftoverOld.find(index->getQualifiedName(mapping));
+        if (found == leftoverOld.end()) {
+            numbering.numberNew(index);
+            continue;
+        }
+        numbering.numberPair(found->second, index);
+        leftoverOld.erase(found);
+    }
+    for (const auto& entry : leftoverOld)
+        numbering.numberOld(entry.second);
+    compareKeyed(options, numbering.oldMap(), numbering.newMap(), indexes_.extra, indexes_.absent, indexes_.equivalent,
+                 indexes_.notEqual, &IndexDelta::compare);
+}
+
+void TableDelta::compareChecks(const DeltaOptions& options, const IdentMap* renames, const TableColumnMap& oldColumns,
+                               const TableColumnMap& newColumns)
+{
+    const int level = options.getCheckInclude();
+    const auto takesPartCheck = [level](const schema::CheckConstraint* check, const TableColumnMap& other,
+                                        const IdentMap* map) {
+        return check->getColumnCount() == 0 || takesPart(level, other, check->getColumns(), map);
+    };
+    Numbering<schema::CheckConstraint> numbering;
+    TextMultiMap<schema::CheckConstraint> byCondition;
+    for (const schema::CheckConstraint* check : new_->getCheckConstraints()) {
+        if (!takesPartCheck(check, oldColumns, renames))
+            continue;
+        const IdentMap* map = renamesTouchColumns(check->getColumns(), renames) ? renames : nullptr;
+        byCondition.emplace(normalizeSqlText(check->getSearchCondition(), true, map), check);
+    }
+    LeftoverByName<schema::CheckConstraint> leftover(numbering);
+    for (const schema::CheckConstraint* check : old_->getCheckConstraints()) {
+        if (!takesPartCheck(check, newColumns, nullptr))
+            continue;
+        const std::wstring key = normalizeSqlText(check->getSearchCondition(), true, nullptr);
+        const auto found = byCondition.lower_bound(key);
+        if (found != byCondition.end() && found->first == key) {
+            numbering.numberPair(check, found->second);
+            byCondition.erase(found);
+        } else {
+            leftover.addOld(check);
+        }
+    }
+    for (const auto& entry : byCondition) {
+        if (entry.second->isGenerated())
+            numbering.numberNew(entry.second);
+        else
+            leftover.pairOrNumberNew(entry.second);
+    }
+    leftover.numberRestAsOld();
+    compareKeyed(options, numbering.oldMap(), numbering.newMap(), checks_.extra, checks_.absent, checks_.equivalent,
+                 checks_.notEqual, &CkDelta::compare);
+}
+
+void TableDelta::comparePrimaryKeyColumns(const IdentMap* renames)
+{
+    const schema::PrimaryKey* oldKey = old_->getPrimaryKey();
+    const schema::PrimaryKey* newKey = new_->getPrimaryKey();
+    if (!oldKey)
+        primaryKeyColumnsState_ = newKey ? Extra : Equal;
+    else if (!newKey)
+        primaryKeyColumnsState_ = Absent;
+    else
+        primaryKeyColumnsState_ =
+            oldKey->getColumns().hasSameColumns(newKey->getColumns(), renames, true, false) ? Equal : NotEqual;
+}
+
+void TableDelta::compareUniqueKeys(const DeltaOptions& options, const IdentMap* renames,
+                                   const TableColumnMap& oldColumns, const TableColumnMap& newColumns)
+{
+    const int level = options.getUniqueKeyInclude();
+    KeyPairing<schema::UniqueConstraint> pairing;
+    const auto addOld = [&](const schema::UniqueConstraint* key) {
+        if (takesPart(level, newColumns, key->getColumns(), nullptr))
+            pairing.oldKeys.emplace_back(key, keyColumnsMatchKey(*key, nullptr));
+    };
+    const auto addNew = [&](const schema::UniqueConstraint* key) {
+        if (takesPart(level, oldColumns, key->getColumns(), renames))
+            pairing.newKeys.emplace_back(key, keyColumnsMatchKey(*key, renames));
+    };
+    if (const schema::PrimaryKey* key = old_->getPrimaryKey())
+        addOld(key);
+    for (const schema::UniqueKey* key : old_->getUniqueKeys())
+        addOld(key);
+    if (const schema::PrimaryKey* key = new_->getPrimaryKey())
+        addNew(key);
+    for (const schema::UniqueKey* key : new_->getUniqueKeys())
+        addNew(key);
+    Numbering<schema::UniqueConstraint> numbering;
+    pairing.run(numbering);
+    compareKeyed(options, numbering.oldMap(), numbering.newMap(), uniques_.extra, uniques_.absent, uniques_.equivalent,
+                 uniques_.notEqual, &UkDelta::compare);
+}
+
+void TableDelta::compareForeignKeys(const DeltaOptions& options, const IdentMap* renames,
+                                    const TableColumnMap& oldColumns, const TableColumnMap& newColumns)
+{
+    const int level = options.getForeignKeyInclude();
+    KeyPairing<schema::ForeignKey> pairing;
+    for (const schema::ForeignKey* key : old_->getForeignKeys())
+        if (takesPart(level, newColumns, key->getColumns(), nullptr))
+            pairing.oldKeys.emplace_back(key, foreignKeyMatchKey(*key, nullptr, nullptr));
+    for (const schema::ForeignKey* key : new_->getForeignKeys())
+        if (takesPart(level, oldColumns, key->getColumns(), renames))
+            pairing.newKeys.emplace_back(key, foreignKeyMatchKey(*key, &options, renames));
+    Numbering<schema::ForeignKey> numbering;
+    pairing.run(numbering);
+    compareKeyed(options, numbering.oldMap(), numbering.newMap(), foreigns_.extra, foreigns_.absent,
+                 foreigns_.equivalent, foreigns_.notEqual, &FkDelta::compare);
+}
+
+void TableDelta::compareTriggers(const DeltaOptions& options)
+{
+    std::map<sql::QualifiedName, const schema::Trigger*> oldMap;
+    std::map<sql::QualifiedName, const schema::Trigger*> newMap;
+    for (const schema::Trigger* trigger : old_->getTriggers())
+        oldMap.emplace(trigger->getQualifiedName(nullptr), trigger);
+    for (const schema::Trigger* trigger : new_->getTriggers())
+        newMap.emplace(trigger->getQualifiedName(options.getSchemaMappings()), trigger);
+    compareKeyed(options, oldMap, newMap, triggers_.extra, triggers_.absent, triggers_.equivalent, triggers_.notEqual,
+                 &compareTriggerPair);
+}
+
+void TableDelta::compareLOBStorages(const DeltaOptions& options)
+{
+    // The absence of a column covers its LOB storage.
+    std::set<sql::Identifier> absentColumns;
+    for (const schema::TableColumn* column : columns_.absent)
+        absentColumns.insert(column->getName());
+    std::set<sql::Identifier> extraColumns;
+    for (const schema::TableColumn* column : columns_.extra)
+        extraColumns.insert(column->getName());
+    TextKeyMap<schema::LOBStorage> oldMap;
+    TextKeyMap<schema::LOBStorage> newMap;
+    for (const schema::LOBStorage* storage : old_->getLOBStorages())
+        if (absentColumns.count(storage->getNameSegment(0)) == 0)
+            oldMap.emplace(lobStorageKey(*storage), storage);
+    for (const schema::LOBStorage* storage : new_->getLOBStorages())
+        if (extraColumns.count(storage->getNameSegment(0)) == 0)
+            newMap.emplace(lobStorageKey(*storage), storage);
+    compareKeyed(options, oldMap, newMap, lobs_.extra, lobs_.absent, lobs_.equivalent, lobs_.notEqual,
+                 &LOBStorageDelta::compare);
+}
+
+} // namespace orvo::delta
