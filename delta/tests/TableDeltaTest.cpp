@@ -409,4 +409,132 @@ TEST(TableMatchKeys, unresolvedForeignKeyHasEmptyNamesAndOneQuoteFewerThanColumn
     EXPECT_EQ(delta::foreignKeyMatchKey(resolved, nullptr, nullptr), L"A\"B\"\"A\"P\"X\"Y");
 }
 
+// Writer goldens: level 1, two blanks per level, without text details.
+class TableWriterTest : public ::testing::Test {
+protected:
+    void tables(const wchar_t* newOwner, const wchar_t* newName, const testsupport::Columns& columns)
+    {
+        oldTable = &work.table(Identifier(L"A"), Identifier(L"T"), columns);
+        newTable = &ref.table(Identifier(newOwner), Identifier(newName), columns);
+    }
+    void differingComments()
+    {
+        compareOptions.setTableComments(true);
+        oldTable->setComment(L"old");
+        newTable->setComment(L"new");
+    }
+    void write(const schema::Table& oldObj, const schema::Table& newObj)
+    {
+        options.setCompareOptions(compareOptions);
+        const auto result = TableDelta::compare(&oldObj, &newObj, options);
+        ASSERT_TRUE(result);
+        result->writeXml(out, 1, 2, &options, false);
+    }
+
+    ModelBuilder work;
+    ModelBuilder ref;
+    schema::Table* oldTable = nullptr;
+    schema::Table* newTable = nullptr;
+    CompareOptions compareOptions;
+    DeltaOptions options;
+    std::wostringstream out;
+};
+
+TEST_F(TableWriterTest, commentOnlyWritesEmptyListsForGroupsWithEquivalents)
+{
+    tables(L"A", L"T", {L"A", L"B"});
+    differingComments();
+    compareOptions.setColumnInclude(true);
+    compareOptions.setUniqueKeyInclude(2);
+    compareOptions.setCheckInclude(2);
+    compareOptions.setLobStorageInclude(true);
+    work.primaryKey(*oldTable, Identifier(L"PK_T"), {L"A"});
+    ref.primaryKey(*newTable, Identifier(L"PK_T"), {L"A"});
+    write(*oldTable, *newTable);
+    delta::testing::expectGolden(out, "tables/table-comment-only.xml");
+}
+
+TEST_F(TableWriterTest, oneDifferingIndexListsItemsBeforeTheIndexDelta)
+{
+    tables(L"A", L"T", {L"A", L"B"});
+    compareOptions.setColumnInclude(true);
+    compareOptions.setIndexTableIndexes(2);
+    compareOptions.setIndexUniqueness(true);
+    work.index(*oldTable, Identifier(L"IX_A"), {L"A"});
+    ref.index(*newTable, Identifier(L"IX_A"), {L"A"});
+    work.index(*oldTable, Identifier(L"IX_B"), {L"B"});
+    ref.index(*newTable, Identifier(L"IX_B"), {L"B"}, schema::Index::kNormal, true);
+    work.index(*oldTable, Identifier(L"IX_OLD"), {L"A", L"B"});
+    ref.index(*newTable, Identifier(L"IX_NEW"), {L"B", L"A"});
+    write(*oldTable, *newTable);
+    delta::testing::expectGolden(out, "tables/table-one-index-differs.xml");
+}
+
+TEST_F(TableWriterTest, equalLobStoragesWriteAnEmptyListElement)
+{
+    tables(L"A", L"T", {L"A", L"DOC"});
+    differingComments();
+    compareOptions.setColumnInclude(true);
+    compareOptions.setLobStorageInclude(true);
+    compareOptions.setLobStorageChunkSize(true);
+    addLob(*oldTable, L"DOC");
+    addLob(*newTable, L"DOC");
+    write(*oldTable, *newTable);
+    delta::testing::expectGolden(out, "tables/table-lob-equal.xml");
+}
+
+TEST_F(TableWriterTest, primaryKeyColumnsRowFollowsItsState)
+{
+    compareOptions.setTableName(true);
+    // States -1 (not compared), 0 (equal keys) and 1 (only the new table has one).
+    for (const int state : {-1, 0, 1}) {
+        ModelBuilder oldModel;
+        ModelBuilder newModel;
+        auto& oldObj = oldModel.table(Identifier(L"A"), Identifier(L"T"), {L"A", L"B"});
+        auto& newObj = newModel.table(Identifier(L"A"), Identifier(L"T2"), {L"A", L"B"});
+        compareOptions.setTablePrimaryKeyColumns(state != -1);
+        if (state == 0)
+            oldModel.primaryKey(oldObj, Identifier(L"PK"), {L"A", L"B"});
+        if (state >= 0)
+            newModel.primaryKey(newObj, Identifier(L"PK"), {L"A", L"B"});
+        write(oldObj, newObj);
+    }
+    delta::testing::expectGolden(out, "tables/table-primary-key-states.xml");
+}
+
+TEST_F(TableWriterTest, namesNotComparedStillWriteOwnerAndNameRowsWithoutState)
+{
+    tables(L"B", L"T2", {L"A"});
+    compareOptions.setTableRowDependencies(true);
+    newTable->setRowDependencies(true);
+    write(*oldTable, *newTable);
+    delta::testing::expectGolden(out, "tables/table-name-off.xml");
+}
+
+TEST_F(TableWriterTest, equalGrantsWriteAnEmptyElementOnlyWhenThereAreGrants)
+{
+    tables(L"A", L"T", {L"A"});
+    differingComments();
+    compareOptions.setTableGrants(true, false);
+    write(*oldTable, *newTable);
+    auto& oldGranted = work.table(Identifier(L"A"), Identifier(L"G"), {L"A"});
+    auto& newGranted = ref.table(Identifier(L"A"), Identifier(L"G"), {L"A"});
+    oldGranted.setComment(L"old");
+    newGranted.setComment(L"new");
+    ModelBuilder::grant(oldGranted.getGrants(), Identifier(L"A"), Identifier(L"Z"), L"SELECT");
+    ModelBuilder::grant(newGranted.getGrants(), Identifier(L"A"), Identifier(L"Z"), L"SELECT");
+    write(oldGranted, newGranted);
+    delta::testing::expectGolden(out, "tables/table-grants-equal.xml");
+}
+
+TEST_F(TableWriterTest, ownerMappedToTheOldOneGetsNoNewOwner)
+{
+    tables(L"B", L"T", {L"A"});
+    differingComments();
+    compareOptions.setTableName(true);
+    options.addSchemaMapping(Identifier(L"A"), Identifier(L"B"));
+    write(*oldTable, *newTable);
+    delta::testing::expectGolden(out, "tables/table-mapped-owner.xml");
+}
+
 } // namespace
