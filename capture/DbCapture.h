@@ -330,6 +330,19 @@ public:
     bool fetchColumnPrivileges();
     bool captureSourceText();
 
+    // Triggers, materialized views, dependencies and privileges.
+    /// Empty when no selected trigger kind applies to the server.
+    std::wstring buildTriggerQuery() const;
+    std::wstring buildTriggerColumnQuery() const;
+    /// The dictionary type names of obj$ type numbers (the list ended by -1), quoted and comma-separated.
+    static std::wstring typeNameListOf(const int* list);
+    std::wstring buildMatViewQuery() const;
+    std::wstring buildDependencyQuery() const;
+    /// The name and number pairs of every type number that the dependencies step knows.
+    static std::wstring makeFullTypeNameDecode();
+    std::wstring buildObjectPrivilegeQuery() const;
+    std::wstring buildColumnPrivilegeQuery() const;
+
     // Table partitioning and its sub-steps.
     std::wstring buildTablePartitioningQuery() const;
     std::wstring buildPartitionKeyColumnQuery() const;
@@ -521,6 +534,12 @@ private:
     TablePartitioning* findTablePartitioning(const sql::Identifier& owner, const sql::Identifier& table) const;
     /// Fetch rows and maximum LONG size for a step that reads high values, when the limit asks for them.
     void applyHighValueLimit(dbi::ResultSet* rs) const;
+    /// The UPDATE OF columns of the captured table and view triggers.
+    bool fetchTriggerColumns();
+    /// The grantor of a grant on an object of owner: the owner itself, else the name of its (new) schema.
+    sql::Identifier privilegesGrantorName(const sql::Identifier& grantor, const sql::Identifier& owner);
+    /// PUBLIC, else the name of the grantee's schema; a new schema of a role is marked as one.
+    sql::Identifier privilegesGranteeName(const sql::Identifier& grantee);
     /// The partition key columns step, or with subpartition set the subpartition key columns step.
     bool fetchKeyColumns(bool subpartition);
     /// The sub-steps of the indexes step.

@@ -23,11 +23,6 @@ ORVO_NOT_CAPTURED_STEP(fetchIndexPartitioning, L"Index Partitioning")
 ORVO_NOT_CAPTURED_STEP(fetchLobPartitioning, L"LOB Partitioning")
 ORVO_NOT_CAPTURED_STEP(fetchLobSubpartitions, L"LOB Subpartitions")
 ORVO_NOT_CAPTURED_STEP(captureConstraints, L"Constraints")
-ORVO_NOT_CAPTURED_STEP(captureTriggers, L"Triggers")
-ORVO_NOT_CAPTURED_STEP(fetchMatViews, L"Mat Views")
-ORVO_NOT_CAPTURED_STEP(fetchDependencies, L"Dependencies")
-ORVO_NOT_CAPTURED_STEP(fetchObjectPrivileges, L"Object Privileges")
-ORVO_NOT_CAPTURED_STEP(fetchColumnPrivileges, L"Column Privileges")
 
 #undef ORVO_NOT_CAPTURED_STEP
 
