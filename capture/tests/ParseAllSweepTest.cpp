@@ -193,6 +193,29 @@ std::vector<SweepBuilder> builders()
     list.push_back({"buildIndexColumnQuery", {{"any", [](DbCapture& c) { return c.buildIndexColumnQuery(); }}}});
     list.push_back({"buildJoinConditionQuery", {{"any", fromServer(9, &DbCapture::buildJoinConditionQuery)}}});
     list.push_back({"buildIndexExpressionQuery", {{"any", fromServer(6, &DbCapture::buildIndexExpressionQuery)}}});
+    list.push_back({"buildTriggerQuery",
+                    {{"allKinds", masked(&DbCapture::buildTriggerQuery, 0x1fffff, false)},
+                     {"tableTriggers", masked(&DbCapture::buildTriggerQuery, 0x880, false)},
+                     {"viewTriggers", masked(&DbCapture::buildTriggerQuery, 0x900, false)},
+                     {"schemaTriggers", masked(&DbCapture::buildTriggerQuery, 0x1000, false)},
+                     {"databaseTriggers", masked(&DbCapture::buildTriggerQuery, 0x2000, false)}}});
+    list.push_back({"buildTriggerColumnQuery", {{"any", [](DbCapture& c) { return c.buildTriggerColumnQuery(); }}}});
+    list.push_back({"buildMatViewQuery", {{"any", [](DbCapture& c) { return c.buildMatViewQuery(); }}}});
+    list.push_back({"buildDependencyQuery",
+                    {{"allKinds", masked(&DbCapture::buildDependencyQuery, 0x1fffff, false)},
+                     {"noKinds", masked(&DbCapture::buildDependencyQuery, 0, false)}}});
+    // With directories read into SYS first, the object grants of an uncaptured SYS's directories are added.
+    const auto withSysDirectories = [](DbCapture& c) {
+        c.setObjectTypeMask(0x1fffff);
+        if (c.getServerType() >= 5 && !c.isSysCaptured())
+            c.fetchDirectories();
+        return c.buildObjectPrivilegeQuery();
+    };
+    list.push_back({"buildObjectPrivilegeQuery",
+                    {{"allKinds", masked(&DbCapture::buildObjectPrivilegeQuery, 0x1fffff, false)},
+                     {"withSysDirectories", withSysDirectories}}});
+    list.push_back({"buildColumnPrivilegeQuery",
+                    {{"tablesAndViews", masked(&DbCapture::buildColumnPrivilegeQuery, 0x180, false)}}});
     return list;
 }
 
