@@ -84,7 +84,7 @@ void buildTriggerGrantFixture(const std::filesystem::path& file, const oraemu::S
     update.oldName = "O";
     update.when = "N.SAL > O.SAL  ";
     builder.addTrigger(update);
-    Builder::Trigger disabled = trigger("EMP_AD", Base::Table, "EMP", Timing::After, false, {"INSERT", "DELETE"});
+    Builder::Trigger disabled = trigger("EMP_AD", Base::Table, "EMP", Timing::After, false, {"INSERT", "UPDATE"});
     disabled.enabled = false;
     builder.addTrigger(disabled);
     Builder::Trigger invalid = trigger("EMP_AI", Base::Table, "EMP", Timing::After, true, {"INSERT"});

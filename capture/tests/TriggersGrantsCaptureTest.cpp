@@ -15,6 +15,7 @@
 #include "schema/TableColumn.h"
 #include "schema/Trigger.h"
 #include "schema/View.h"
+#include "testsupport/DictionaryFixture.h"
 #include "testsupport/FixtureDatabases.h"
 #include "testsupport/FixtureDatabasesTriggers.h"
 #include "testsupport/ModelComparison.h"
@@ -120,6 +121,8 @@ TEST_F(TriggersGrantsTest, baseTablesAndDbaViewsGiveOneModel)
         EXPECT_EQ(nested->getBaseObjectType(), schema::Trigger::kBaseView);
         EXPECT_EQ(nested->getColumnName(), sql::Identifier(L"PHONES"));
         EXPECT_FALSE(triggerOf(*model, L"EMP_AD")->isEnabled());
+        // "INSERT OR UPDATE" through the views, the insert and update flags in the base tables.
+        EXPECT_EQ(triggerOf(*model, L"EMP_AD")->getFiringEvents(), 3U);
         EXPECT_FALSE(triggerOf(*model, L"EMP_AI")->isValid());
         const schema::Schema* hr = model->getSchema(kHr);
         const schema::Schema* sys = model->getSchema(sql::SYS());
@@ -168,8 +171,125 @@ TEST_F(TriggersGrantsTest, baseTablesAndDbaViewsGiveOneModel)
         const schema::Directory* directory = model->findDirectory(sql::SYS(), sql::Identifier(L"DATA_DIR"));
         ASSERT_NE(directory, nullptr);
         EXPECT_EQ(grantsOf(directory->getGrants()), std::vector<std::wstring>{L"SYS>HR:READ"});
+        // The grant on the materialized view is dropped, not given to its container.
+        EXPECT_TRUE(model->findTable(kHr, sql::Identifier(L"MV_EMP_TAB"))->getGrants().isEmpty());
     }
     EXPECT_EQ(testsupport::compareModels(*models[0], *models[1], {}), "");
 }
+
+/// Cancelling at a step's progress text ends the run with 1.
+class TriggersGrantsCancel : public TriggersGrantsTest, public ::testing::WithParamInterface<const wchar_t*> {};
+
+struct CancelAt {
+    std::wstring text;
+    static bool callback(void* context, int, const wchar_t* text)
+    {
+        return text == nullptr || static_cast<CancelAt*>(context)->text != text;
+    }
+};
+
+TEST_P(TriggersGrantsCancel, endsTheRunWithOne)
+{
+    for (const bool sysTables : {true, false}) {
+        DbCapture& c = open(13);
+        c.setUseBaseTables(sysTables);
+        CancelAt cancel{GetParam()};
+        c.setProgressCallback(&CancelAt::callback, &cancel);
+        EXPECT_EQ(c.captureSchemas(), 1) << sysTables;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TriggersGrantsCancel,
+                         ::testing::Values(L"Triggers...", L"Trigger columns...", L"Materialized Views...",
+                                           L"Dependencies...", L"Object privileges...", L"Column privileges..."),
+                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
+                             std::string name;
+                             for (const wchar_t* p = info.param; *p != L'.'; ++p)
+                                 if (*p != L' ')
+                                     name += static_cast<char>(*p);
+                             return name;
+                         });
+
+/// Trigger query texts of a mask on a profile.
+struct TriggerTextCase {
+    std::string name;
+    int serverType;
+    bool sysTables;
+    std::uint32_t mask;
+    std::vector<std::wstring> contains;
+    std::vector<std::wstring> lacks;
+};
+
+class TriggerTexts : public ::testing::TestWithParam<TriggerTextCase> {};
+
+TEST_P(TriggerTexts, holdTheSelectedKindsOnly)
+{
+    const TriggerTextCase& c = GetParam();
+    auto session = capture::test::profileSession(c.serverType, testsupport::DictionaryFixture::logins()[0]);
+    std::wostringstream log;
+    DbCapture capture(&log, session.get());
+    capture::test::setUpAsRun(capture, c.serverType, "DICT", c.sysTables, {kHr});
+    capture.setObjectTypeMask(c.mask);
+    const std::wstring text = capture.buildTriggerQuery();
+    for (const std::wstring& part : c.contains)
+        EXPECT_NE(text.find(part), std::wstring::npos) << capture::test::narrow(part) << "\n"
+                                                       << capture::test::narrow(text);
+    for (const std::wstring& part : c.lacks)
+        EXPECT_EQ(text.find(part), std::wstring::npos) << capture::test::narrow(part) << "\n"
+                                                       << capture::test::narrow(text);
+    EXPECT_EQ(text.empty(), c.contains.empty());
+}
+
+const std::wstring kEventSum =
+    L"decode(bitand(t.sys_evts,1), 1,8, 0)+ decode(bitand(t.sys_evts,2), 2,16, 0)+ decode(bitand(t.sys_evts,4), 4,32, "
+    L"0)+ decode(bitand(t.sys_evts,8), 8,64, 0)+ decode(bitand(t.sys_evts,16), 16,128, 0)+ "
+    L"decode(bitand(t.sys_evts,262176), 32,256, 0)+ decode(bitand(t.sys_evts,262208), 64,512, 0)+ "
+    L"decode(bitand(t.sys_evts,262272), 128,1024, 0)+ decode(bitand(t.sys_evts,262400), 256,2048, 0)+ "
+    L"decode(bitand(t.sys_evts,262656), 512,4096, 0)+ decode(bitand(t.sys_evts,263168), 1024,8192, 0)+ "
+    L"decode(bitand(t.sys_evts,264192), 2048,16384, 0)+ decode(bitand(t.sys_evts,266240), 4096,32768, 0)+ "
+    L"decode(bitand(t.sys_evts,270336), 8192,65536, 0)+ decode(bitand(t.sys_evts,278528), 16384,131072, 0)+ "
+    L"decode(bitand(t.sys_evts,294912), 32768,262144, 0)+ decode(bitand(t.sys_evts,327680), 65536,524288, 0)+ "
+    L"decode(bitand(t.sys_evts,393216), 131072,1048576, 0)+ decode(bitand(t.sys_evts,262144), 262144,2097152, 0)+ "
+    L"decode(bitand(t.sys_evts,8388608), 8388608,4194304, 0) AS firing_events";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TriggerTexts,
+    ::testing::Values(
+        TriggerTextCase{"schemaOnlyOnEightOneSeven",
+                        8,
+                        true,
+                        0x1000,
+                        {L"FROM sys.dba_triggers t, sys.dba_objects o WHERE ( t.table_owner = 'HR' AND "
+                         L"rtrim(t.base_object_type) IN ('SCHEMA') ) AND"},
+                        {L"IN ('TABLE", L"= 'DATABASE'"}},
+        TriggerTextCase{
+            "tableAndDatabaseOnTenTwoBaseTables",
+            13,
+            true,
+            0x2880,
+            {L" AND bitand(t.property,1) = 0 AND bitand(t.property,63) < 8",
+             L" UNION ALL SELECT /*+CHOOSE*/ trigobj.owner# AS owner",
+             L", 3 AS base_object_type, 0 AS table_owner, NULL AS table_name, decode(t.type#, 0,5, 2,6, -1) "
+             L"AS trigger_type, " +
+                 kEventSum +
+                 L" FROM sys.obj$ trigobj, sys.trigger$ t WHERE trigobj.obj# = t.obj# AND "
+                 L"bitand(t.property, 63) >= 8 AND bitand(t.property, 63) < 16"},
+            {L"2 AS base_object_type", L"bitand(t.property,1) = 1"}},
+        TriggerTextCase{"everyKindOnTenTwoViews",
+                        13,
+                        false,
+                        0x3980,
+                        {L"WHERE ( ( t.table_owner = 'HR' AND rtrim(t.base_object_type) IN ('TABLE','VIEW','SCHEMA') ) "
+                         L"OR rtrim(t.base_object_type) = 'DATABASE' ) AND"},
+                        {L"trigger$"}},
+        TriggerTextCase{"tablesOnEightZeroTakeTheTypeFromTheName",
+                        5,
+                        false,
+                        0x980,
+                        {L"-1 AS base_object_type", L"WHERE ( t.table_owner = 'HR' ) AND"},
+                        {L"rtrim(t.base_object_type)"}},
+        TriggerTextCase{"noTriggerBit", 13, true, 0x180, {}, {}},
+        TriggerTextCase{"schemaTriggersBeforeEightOne", 5, false, 0x3000, {}, {}}),
+    [](const ::testing::TestParamInfo<TriggerTextCase>& info) { return info.param.name; });
 
 } // namespace
