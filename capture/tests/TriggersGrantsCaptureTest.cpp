@@ -177,6 +177,18 @@ TEST_F(TriggersGrantsTest, baseTablesAndDbaViewsGiveOneModel)
     EXPECT_EQ(testsupport::compareModels(*models[0], *models[1], {}), "");
 }
 
+TEST_F(TriggersGrantsTest, userViewsReadTheGrantsOnSysDirectoriesThroughTheAllView)
+{
+    DbCapture& c = open(13, L"HR", L"hr");
+    ASSERT_EQ(c.captureSchemas(), 0) << narrowLog();
+    ASSERT_EQ(c.getCatalogMode(), CatalogMode::UserViews);
+    EXPECT_NE(log().find(L"UNION ALL SELECT /*+CHOOSE*/ grantee, table_schema AS owner"), std::wstring::npos);
+    auto model = c.releaseDatabase();
+    const schema::Directory* directory = model->findDirectory(sql::SYS(), sql::Identifier(L"DATA_DIR"));
+    ASSERT_NE(directory, nullptr);
+    EXPECT_EQ(grantsOf(directory->getGrants()), std::vector<std::wstring>{L"SYS>HR:READ"});
+}
+
 /// Cancelling at a step's progress text ends the run with 1.
 class TriggersGrantsCancel : public TriggersGrantsTest, public ::testing::WithParamInterface<const wchar_t*> {};
 
