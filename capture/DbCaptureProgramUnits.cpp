@@ -63,10 +63,12 @@ std::wstring DbCapture::buildProgramUnitQuery() const
         params[L"ObjTypes"] = makeIdList(types);
         params[L"SubObjectPred"] = serverType_ < 5 ? L"" : L" AND o.subname IS NULL";
         params[L"ExtraPreds"] = serverType_ < 14 ? L"" : L" AND bitand(o.flags, 128) = 0";
+        // The stub of a remote unit that a local one depends on has a link name; the catalog views skip it too.
         return util::expandTemplate(
             L"SELECT /*+CHOOSE*/ o.%NameOfObjTypeColumn% AS object_type, o.owner# AS owner, o.name AS object_name, "
             L"o.obj# AS object_id, decode(o.status, 0,to_number(NULL), 1,1, 0) AS valid FROM sys.%SYSObjects% o "
-            L"WHERE o.owner# %OwnerIdPred% AND o.%NameOfObjTypeColumn% IN (%ObjTypes%)%SubObjectPred%%ExtraPreds%",
+            L"WHERE o.owner# %OwnerIdPred% AND o.%NameOfObjTypeColumn% IN (%ObjTypes%)%SubObjectPred%%ExtraPreds% "
+            L"AND o.linkname IS NULL",
             params);
     }
     params[L"ObjTypeNameDecode"] = makeTypeNameDecode(types, typeNames());

@@ -127,8 +127,9 @@ void buildTriggerGrantFixture(const std::filesystem::path& file, const oraemu::S
     builder.addDependency({"HR", "ADDR_TAB", 2, "HR", "PHONE_T", 13, true, {}});
     builder.addDependency({"HR", "PAY", 9, "HR", "DEPT", 2, false, {}});
     builder.addDependency({"HR", "PAY", 11, "HR", "EMP", 2, false, {}});
-    // A remote table: the obj$ stub of a remote program unit would read as a unit of HR.
+    // A remote table and a remote function: their obj$ stubs belong to HR but are no objects of HR.
     builder.addDependency({"HR", "CALL_REMOTE", 7, "RHR", "RT", 2, false, "REMOTE.WORLD"});
+    builder.addDependency({"HR", "CALL_REMOTE", 7, "RHR", "RFN", 8, false, "REMOTE.WORLD"});
 
     builder.addDirectory("DATA_DIR", "/data");
     builder.grantObject(grant("PUBLIC", "HR", "EMP", "SELECT"));

@@ -146,11 +146,12 @@ TEST_F(TriggersGrantsTest, baseTablesAndDbaViewsGiveOneModel)
 
         const auto* pay = model->findPackage(kHr, sql::Identifier(L"PAY"));
         ASSERT_NE(pay, nullptr);
-        const std::vector<std::vector<std::wstring>> expectedDependencies = {{L"HR.EMP 8", L"HR.DEPT 8"},
-                                                                             {L"HR.PHONE_T 26 soft"},
-                                                                             {L"HR.DEPT 8"},
-                                                                             {L"HR.EMP 8"},
-                                                                             {L"RHR.RT@REMOTE.WORLD 8"}};
+        const std::vector<std::vector<std::wstring>> expectedDependencies = {
+            {L"HR.EMP 8", L"HR.DEPT 8"},
+            {L"HR.PHONE_T 26 soft"},
+            {L"HR.DEPT 8"},
+            {L"HR.EMP 8"},
+            {L"RHR.RT@REMOTE.WORLD 8", L"RHR.RFN@REMOTE.WORLD 22"}};
         const schema::SchemaObject* dependents[] = {
             model->findView(kHr, sql::Identifier(L"EMP_V")), model->findTable(kHr, sql::Identifier(L"ADDR_TAB")),
             pay->getDecl(), pay->getBody(), model->findObject(kHr, sql::Identifier(L"CALL_REMOTE"))};
