@@ -2,14 +2,15 @@
 #include "foundation/xml/SAXParseException.h"
 #include "schema/Database.h"
 #include "schema/Schema.h"
-#include "snapshot/tests/SnapshotReaderTestSupport.h"
+#include "testsupport/SnapshotReading.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 using namespace orvo::schema;
-using namespace orvo::schema::testing;
+using orvo::testsupport::readSnapshot;
+using orvo::testsupport::snapshotDocument;
 using orvo::sql::Identifier;
 
 namespace {

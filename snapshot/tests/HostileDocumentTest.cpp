@@ -4,7 +4,7 @@
 #include "schema/Schema.h"
 #include "schema/Table.h"
 #include "schema/TableOrgExternal.h"
-#include "snapshot/tests/SnapshotReaderTestSupport.h"
+#include "testsupport/SnapshotReading.h"
 #include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ std::string longAttribute()
     std::string spec(kLongAttribute, 'a');
     for (std::size_t pos = 0; pos < spec.size(); pos += 4096)
         spec[pos] = static_cast<char>('0' + pos / 4096 % 10);
-    return testing::snapshotDocument(
+    return testsupport::snapshotDocument(
         "version=\"3.13\" server-type=\"Oracle10g\"",
         "<schema name=\"APP\" >\n<table name=\"EXT\" >\n"
         "<column name=\"A\" ><sql-datatype type=\"NUMBER\" /></column>\n<organization>\n"
@@ -99,14 +99,14 @@ TEST_P(HostileDocumentTest, isRefusedAtItsPositionOrReadWhole)
     const std::string document = hostile.document();
     if (hostile.message.empty()) {
         std::unique_ptr<Database> database;
-        ASSERT_NO_THROW(database = testing::readSnapshot(document));
+        ASSERT_NO_THROW(database = testsupport::readSnapshot(document));
         ASSERT_NE(database, nullptr);
         if (hostile.check)
             hostile.check(*database);
         return;
     }
     try {
-        testing::readSnapshot(document);
+        testsupport::readSnapshot(document);
         FAIL() << "read";
     } catch (const XmlSaxParser::SAXParseException& error) {
         EXPECT_EQ(error.getMessage(), hostile.message);

@@ -52,7 +52,7 @@
 #include "schema/ViewColumn.h"
 #include "schema/XmlTypeTable.h"
 #include "snapshot/XmlSerialize.h"
-#include "snapshot/tests/SnapshotReaderTestSupport.h"
+#include "testsupport/SnapshotReading.h"
 #include "snapshot/tests/WriterTestSupport.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/ModelDescription.h"
@@ -503,7 +503,7 @@ TEST(SnapshotRoundTripTest, rewritingWhatWasReadGivesTheSameBytesAndAnEqualModel
         }
 
     std::unique_ptr<Database> read;
-    ASSERT_NO_THROW(read = testing::readSnapshot(first));
+    ASSERT_NO_THROW(read = testsupport::readSnapshot(first));
     const std::string second = testing::writeSnapshot(*read, options);
     EXPECT_EQ(second, first);
     EXPECT_EQ(testsupport::describeModel(*read), testsupport::describeModel(*model));
@@ -516,7 +516,7 @@ TEST(SnapshotRoundTripTest, theWritersRichModelReadsBackAndRewritesTheSameBytes)
     const std::string first = testing::writeSnapshot(*model, XmlSerialize::kAllSnapshotOptions);
 
     std::unique_ptr<Database> read;
-    ASSERT_NO_THROW(read = testing::readSnapshot(first));
+    ASSERT_NO_THROW(read = testsupport::readSnapshot(first));
     EXPECT_EQ(testing::writeSnapshot(*read, XmlSerialize::kAllSnapshotOptions), first);
     // The reader adds the schema of a domain index's indextype, as a referenced schema that is never written.
     model->getOrCreateSchema(Identifier(L"CTXSYS"));

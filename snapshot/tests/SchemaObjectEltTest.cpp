@@ -11,13 +11,14 @@
 #include "schema/Sequence.h"
 #include "schema/Synonym.h"
 #include "schema/View.h"
-#include "snapshot/tests/SnapshotReaderTestSupport.h"
+#include "testsupport/SnapshotReading.h"
 #include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
 using namespace orvo::schema;
-using namespace orvo::schema::testing;
+using orvo::testsupport::readSnapshot;
+using orvo::testsupport::snapshotDocument;
 using orvo::sql::Identifier;
 using orvo::testsupport::readTestFile;
 

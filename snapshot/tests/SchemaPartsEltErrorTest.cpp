@@ -1,6 +1,6 @@
 #include "foundation/xml/SAXException.h"
 #include "schema/Database.h"
-#include "snapshot/tests/SnapshotReaderTestSupport.h"
+#include "testsupport/SnapshotReading.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@
 #include <string>
 #include <utility>
 
-using namespace orvo::schema::testing;
+using orvo::testsupport::readSnapshot;
+using orvo::testsupport::snapshotDocument;
 
 namespace {
 

@@ -44,7 +44,7 @@
 #include "schema/ViewColumn.h"
 #include "snapshot/DatabaseElt.h"
 #include "snapshot/XmlSerialize.h"
-#include "snapshot/tests/SnapshotReaderTestSupport.h"
+#include "testsupport/SnapshotReading.h"
 #include "snapshot/tests/WriterTestSupport.h"
 #include "testsupport/TestData.h"
 
@@ -56,6 +56,8 @@
 
 using namespace orvo::schema;
 using namespace orvo::schema::testing;
+using orvo::testsupport::readSnapshot;
+using orvo::testsupport::snapshotDocument;
 using orvo::sql::Identifier;
 using orvo::sql::QualifiedName;
 using orvo::testsupport::readTestFile;

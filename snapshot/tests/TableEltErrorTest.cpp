@@ -5,14 +5,15 @@
 #include "schema/Schema.h"
 #include "schema/Table.h"
 #include "schema/UniqueKey.h"
-#include "snapshot/tests/SnapshotReaderTestSupport.h"
+#include "testsupport/SnapshotReading.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace orvo::schema;
-using namespace orvo::schema::testing;
+using orvo::testsupport::readSnapshot;
+using orvo::testsupport::snapshotDocument;
 using orvo::sql::Identifier;
 
 namespace {

@@ -28,13 +28,14 @@
 #include "schema/ViewColumn.h"
 #include "schema/XmlTypeTable.h"
 #include "snapshot/DatabaseElt.h"
-#include "snapshot/tests/SnapshotReaderTestSupport.h"
+#include "testsupport/SnapshotReading.h"
 #include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
 using namespace orvo::schema;
-using namespace orvo::schema::testing;
+using orvo::testsupport::readSnapshot;
+using orvo::testsupport::snapshotDocument;
 using orvo::sql::Identifier;
 using orvo::sql::QualifiedName;
 using orvo::testsupport::readTestFile;

@@ -13,7 +13,7 @@
 #include "snapshot/SnapshotEltTable.h"
 #include "snapshot/SnapshotWriter.h"
 #include "snapshot/XmlSerialize.h"
-#include "snapshot/tests/SnapshotReaderTestSupport.h"
+#include "testsupport/SnapshotReading.h"
 #include "snapshot/tests/WriterTestSupport.h"
 #include "testsupport/GeneratedModel.h"
 #include "testsupport/ModelBuilder.h"
@@ -182,7 +182,7 @@ TEST(XmlSerializeDeclarationTest, everyElementAndAttributeWrittenIsDeclaredWhere
     // The report form is refused, as it should be: owners and referenced-by are not part of the format.
     std::wostringstream report;
     XmlSerialize::writeTable(report, 2, XmlSerialize::kReportForm, *model->getSchema(L"HR")->findTable(L"LOC"));
-    const std::string document = testing::snapshotDocument(
+    const std::string document = testsupport::snapshotDocument(
         "server-type=\"X\" archive-timestamp=\"2024-03-01T10:20:30+01:00\"",
         "  <schema name=\"HR\" >\n" + transcode::toUtf8Lenient(report.str()) + "  </schema>\n");
     const std::vector<std::string> problems = DeclarationChecker(document).problems();
@@ -346,7 +346,7 @@ TEST(XmlSerializeDocumentTest, commentHyphenRunsAreBrokenSoTheDocumentStaysReada
     const auto model = headerOnlyModel();
     const std::string document = writeSnapshot(*model, 0, L"a--b---c-");
     EXPECT_TRUE(contains(document, "\n\n<!-- a- -b- - -c- -->\n\n<database-archive "));
-    EXPECT_NO_THROW(testing::readSnapshot(document));
+    EXPECT_NO_THROW(testsupport::readSnapshot(document));
 }
 
 TEST(XmlSerializeDocumentTest, modelWithoutArchiveTimestampIsStampedWithTheSaveTime)
@@ -355,7 +355,7 @@ TEST(XmlSerializeDocumentTest, modelWithoutArchiveTimestampIsStampedWithTheSaveT
     builder.database().setServerType(L"Oracle10g");
     const auto model = builder.release();
     const dbi::Timestamp before = dbi::Timestamp::now();
-    const auto read = testing::readSnapshot(writeSnapshot(*model, 0));
+    const auto read = testsupport::readSnapshot(writeSnapshot(*model, 0));
     const dbi::Timestamp after = dbi::Timestamp::now();
     ASSERT_FALSE(read->getArchiveTimestamp().isNull());
     // Within a day of the save: the text keeps whole seconds only.
