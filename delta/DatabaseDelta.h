@@ -2,6 +2,7 @@
 // objects and the deltas of the differing pairs.
 #pragma once
 
+#include "delta/CompareProgress.h"
 #include "delta/Delta.h"
 
 #include <cstdint>
@@ -73,6 +74,14 @@ public:
     ~DatabaseDelta() override;
     DatabaseDelta(const DatabaseDelta&) = delete;
     DatabaseDelta& operator=(const DatabaseDelta&) = delete;
+
+    /// Compares the working model with the reference model under the options, reporting whole
+    /// percents through `progress` (may be null). Null when nothing compared differs. Both models and
+    /// the options must outlive the result. Of two reference objects with one key only the first
+    /// (in schema and container order) takes part.
+    static std::unique_ptr<DatabaseDelta> compare(ProgressFn progress, void* progressContext,
+                                                  const schema::Database* working, const schema::Database* reference,
+                                                  const DeltaOptions& options);
 
     const schema::Database* getWorkingDatabase() const noexcept { return working_; }
     const schema::Database* getReferenceDatabase() const noexcept { return reference_; }
@@ -183,6 +192,7 @@ public:
 private:
     // The comparison driver fills the lists, and tests through this access.
     friend struct DatabaseDeltaLists;
+    struct RunMaps;
 
     const schema::Database* working_;
     const schema::Database* reference_;
