@@ -188,6 +188,8 @@ public:
     /// One callback per schema, in identifier order, for the kind of that object type code; an
     /// unknown code gives none. `mapping` maps reference schemas to working ones.
     void reportSchemaTotals(SchemaTotalsFn callback, void* context, int objectType, const IdentMap* mapping) const;
+    /// The "database" element of the differences document: the fourteen kind sections in document order.
+    void writeXml(std::wostream& out, unsigned level, unsigned indent, bool includeTextDetails) const;
 
 private:
     // The comparison driver fills the lists, and tests through this access.
