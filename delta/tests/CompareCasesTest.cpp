@@ -30,11 +30,12 @@ using delta::DatabaseDelta;
 using delta::DeltaOptions;
 namespace fs = std::filesystem;
 
-std::vector<std::string> caseNames()
+// The case folders, or only those holding the given file.
+std::vector<std::string> caseNames(const char* holding = nullptr)
 {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(testsupport::testDataPath("cases")))
-        if (entry.is_directory())
+        if (entry.is_directory() && (!holding || fs::exists(entry.path() / holding)))
             names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -125,14 +126,21 @@ TEST_P(CompareCasesTest, eachModelAgainstItselfHasNoDifferences)
     EXPECT_EQ(DatabaseDelta::compare(nullptr, nullptr, reference.get(), reference.get(), plain), nullptr);
 }
 
-TEST_P(CompareCasesTest, referenceAgainstWorkingGivesTheReverseDocument)
+INSTANTIATE_TEST_SUITE_P(Cases, CompareCasesTest, ::testing::ValuesIn(caseNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+class ReverseCasesTest : public CompareCasesTest {};
+
+TEST_P(ReverseCasesTest, referenceAgainstWorkingGivesTheReverseDocument)
 {
-    if (!fs::exists(casePath(GetParam(), "expected-reverse.xml")))
-        GTEST_SKIP() << "no reverse document for this case";
     expectDocument(*reference, *working, "expected-reverse.xml");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CompareCasesTest, ::testing::ValuesIn(caseNames()),
+INSTANTIATE_TEST_SUITE_P(Cases, ReverseCasesTest, ::testing::ValuesIn(caseNames("expected-reverse.xml")),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');
