@@ -9,9 +9,9 @@
 #include <optional>
 
 using namespace orvo::schema;
+using orvo::sql::Identifier;
 using orvo::testsupport::readSnapshot;
 using orvo::testsupport::snapshotDocument;
-using orvo::sql::Identifier;
 
 namespace {
 

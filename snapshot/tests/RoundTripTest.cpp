@@ -52,11 +52,11 @@
 #include "schema/ViewColumn.h"
 #include "schema/XmlTypeTable.h"
 #include "snapshot/XmlSerialize.h"
-#include "testsupport/SnapshotReading.h"
 #include "snapshot/tests/WriterTestSupport.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/ModelDescription.h"
 #include "testsupport/SnapshotModel.h"
+#include "testsupport/SnapshotReading.h"
 
 #include <gtest/gtest.h>
 

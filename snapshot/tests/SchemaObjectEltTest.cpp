@@ -17,10 +17,10 @@
 #include <gtest/gtest.h>
 
 using namespace orvo::schema;
-using orvo::testsupport::readSnapshot;
-using orvo::testsupport::snapshotDocument;
 using orvo::sql::Identifier;
+using orvo::testsupport::readSnapshot;
 using orvo::testsupport::readTestFile;
+using orvo::testsupport::snapshotDocument;
 
 namespace {
 

@@ -44,8 +44,8 @@
 #include "schema/ViewColumn.h"
 #include "snapshot/DatabaseElt.h"
 #include "snapshot/XmlSerialize.h"
-#include "testsupport/SnapshotReading.h"
 #include "snapshot/tests/WriterTestSupport.h"
+#include "testsupport/SnapshotReading.h"
 #include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
@@ -56,11 +56,11 @@
 
 using namespace orvo::schema;
 using namespace orvo::schema::testing;
-using orvo::testsupport::readSnapshot;
-using orvo::testsupport::snapshotDocument;
 using orvo::sql::Identifier;
 using orvo::sql::QualifiedName;
+using orvo::testsupport::readSnapshot;
 using orvo::testsupport::readTestFile;
+using orvo::testsupport::snapshotDocument;
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 
 using namespace orvo::schema;
+using orvo::sql::Identifier;
 using orvo::testsupport::readSnapshot;
 using orvo::testsupport::snapshotDocument;
-using orvo::sql::Identifier;
 
 namespace {
 

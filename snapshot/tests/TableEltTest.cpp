@@ -34,11 +34,11 @@
 #include <gtest/gtest.h>
 
 using namespace orvo::schema;
-using orvo::testsupport::readSnapshot;
-using orvo::testsupport::snapshotDocument;
 using orvo::sql::Identifier;
 using orvo::sql::QualifiedName;
+using orvo::testsupport::readSnapshot;
 using orvo::testsupport::readTestFile;
+using orvo::testsupport::snapshotDocument;
 
 namespace {
 

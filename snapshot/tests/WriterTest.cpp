@@ -13,11 +13,11 @@
 #include "snapshot/SnapshotEltTable.h"
 #include "snapshot/SnapshotWriter.h"
 #include "snapshot/XmlSerialize.h"
-#include "testsupport/SnapshotReading.h"
 #include "snapshot/tests/WriterTestSupport.h"
 #include "testsupport/GeneratedModel.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/SnapshotModel.h"
+#include "testsupport/SnapshotReading.h"
 #include "testsupport/TestData.h"
 
 #include <expat.h>
