@@ -321,7 +321,7 @@ public:
     bool fetchIndexPartitioning();
     bool fetchLobPartitioning();
     bool fetchLobSubpartitions();
-    bool captureConstraints();
+    bool fetchConstraints();
     bool captureTriggers();
     bool fetchMatViews();
     bool captureProgramUnits(unsigned unitCount);
@@ -377,6 +377,16 @@ public:
     bool readHighValue(const sql::Identifier& owner, const sql::Identifier& object, const sql::Identifier& partition,
                        const wchar_t* queryText, const wchar_t* objectType, dbi::ResultSet* rs, int column,
                        std::wstring& target, bool* ignoreAll);
+
+    /// Reads the search condition of the current row into condition; a corrupt value is reported and leaves it
+    /// empty. False only when the user stops at the corruption.
+    bool readCheckCondition(const sql::Identifier& owner, const sql::Identifier& name, dbi::ResultSet* rs, int column,
+                            std::wstring& condition, bool* ignoreAll);
+    /// (owner, constraint name) to the constraints read and not yet handed to their tables.
+    const std::map<sql::QualifiedName, std::unique_ptr<ConstraintMapItem>>& getConstraintMap() const noexcept
+    {
+        return constraintMap_;
+    }
 
     /// Hands the model over; a second call returns null.
     std::unique_ptr<Database> releaseDatabase();
@@ -547,6 +557,16 @@ private:
     bool fetchJoinConditions();
     bool linkIndexes();
     bool fetchIndexExpressions();
+    /// The sub-steps of the constraints step.
+    bool fetchConstraintsNotNull();
+    bool fetchConstraintsChecks(bool nullsFromBaseTables);
+    bool fetchConstraintsKeys();
+    bool fetchConstraintsForeignKeys();
+    bool fetchConstraintsColumns();
+    bool fetchConstraintsAttach(bool nullsFromBaseTables);
+    /// Stores the item under (owner, name); a constraint already stored there keeps its place and the item dies.
+    void fetchConstraintsKeep(const sql::Identifier& owner, const sql::Identifier& name,
+                              std::unique_ptr<ConstraintMapItem> item);
 
     std::wostream* log_;
     ProgressCallback progressCallback_ = nullptr;

@@ -557,7 +557,7 @@ bool DbCapture::runCaptureSteps()
         if (counted(41) && !fetchLobSubpartitions())
             return false;
     }
-    if (has(0x80) && (counted(2) || counted(4)) && !captureConstraints())
+    if (has(0x80) && (counted(2) || counted(4)) && !fetchConstraints())
         return false;
     if ((has(0x2000) || has(0x1000) || (has(0x800) && (has(0x80) || has(0x100)))) && !captureTriggers())
         return false;

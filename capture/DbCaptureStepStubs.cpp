@@ -22,7 +22,6 @@ void DbCapture::logNotCaptured(const wchar_t* step)
 ORVO_NOT_CAPTURED_STEP(fetchIndexPartitioning, L"Index Partitioning")
 ORVO_NOT_CAPTURED_STEP(fetchLobPartitioning, L"LOB Partitioning")
 ORVO_NOT_CAPTURED_STEP(fetchLobSubpartitions, L"LOB Subpartitions")
-ORVO_NOT_CAPTURED_STEP(captureConstraints, L"Constraints")
 
 #undef ORVO_NOT_CAPTURED_STEP
 
