@@ -389,6 +389,9 @@ template <Fault F> void buildFault(const std::filesystem::path& file, const orae
         builder.addConstraint(constraint("P", "P_B_PK", Kind::Primary, {"Y"}));
         table(builder, "HR", "C", {"X"});
         builder.addConstraint(foreignKey("C", "C_FK", {"X"}, "P_A_PK"));
+        // One name twice in a schema: the later row is dropped.
+        builder.addConstraint(constraint("T", "DUP_CK", Kind::Check, {"X"}, "X > 1"));
+        builder.addConstraint(constraint("P", "DUP_CK", Kind::Check, {"X"}, "X > 2"));
         const int corrupt = builder.addConstraint(constraint("T", "T_BAD_CK", Kind::Check, {"X"}, "X > 0"));
         builder.execute("UPDATE \"CDEF$\" SET \"CONDITION\" = CAST(X'58203EFFFE30' AS TEXT) WHERE \"CON#\" = " +
                         std::to_string(corrupt));
@@ -525,6 +528,8 @@ TEST_P(ConstraintLifecycle, droppedAndReplacedKeysLeaveNoDanglingLinks)
     ASSERT_NE(pk, nullptr);
     EXPECT_EQ(pk->getName(), id(L"P_B_PK"));
     EXPECT_EQ(foreignKeyOf(tableOf(*model, L"HR", L"C"), L"C_FK").getReferencedKey(), nullptr);
+    const schema::Table& p = tableOf(*model, L"HR", L"P");
+    EXPECT_EQ((t.findCheckConstraint(id(L"DUP_CK")) != nullptr) + (p.findCheckConstraint(id(L"DUP_CK")) != nullptr), 1);
     expectSoundLinks(*model);
     EXPECT_FALSE(testsupport::snapshotDocument(*model).empty());
     model.reset();
