@@ -2,6 +2,9 @@
 // columns and how they reach their tables.
 #include "CaptureTestSupport.h"
 
+#include "dbi/ResultSet.h"
+#include "dbi/Statement.h"
+
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
 #include "schema/CheckConstraint.h"
@@ -272,6 +275,43 @@ INSTANTIATE_TEST_SUITE_P(
         InferenceCase{"viewsOnSevenThreeTakeUnquotedNames", 4, false, "NN_UNQ|SYS_QUO,SYS_UNQ", "NN_DEF,NN_QUO|"},
         InferenceCase{"baseTablesKeepEveryCheck", 13, true, "|", "NN_DEF,NN_QUO,NN_UNQ|SYS_QUO,SYS_UNQ"}),
     [](const ::testing::TestParamInfo<InferenceCase>& info) { return info.param.name; });
+
+struct WeightCase {
+    std::string name;
+    bool sysTables;
+    int notNullEstimate;
+    int checkEstimate;
+    std::uint32_t weight;
+};
+
+class CheckStepWeights : public ConstraintsCaptureTest, public ::testing::WithParamInterface<WeightCase> {};
+
+// HR.NN_T gives one NOT NULL row (views only) and two or three check rows.
+TEST_P(CheckStepWeights, countNotNullRowsAgainstTheirOwnEstimate)
+{
+    const WeightCase& c = GetParam();
+    DbCapture& capture = open(&testsupport::buildNotNullInferenceFixture, "nninfer", 13, 4, c.sysTables);
+    capture::test::setUpAsRun(capture, 13, "DICT", c.sysTables, {id(L"HR")});
+    if (c.sysTables) {
+        dbi::ResultSet* rs = capture.getRunStatement()->executeQuery(L"SELECT user# FROM sys.user$ WHERE name = 'HR'");
+        ASSERT_TRUE(rs->next());
+        capture.userNames().clear();
+        capture.userNames()[rs->getNumber(1)] = id(L"HR");
+        capture.buildOwnerIdPredicates();
+    }
+    for (std::size_t step = 21; step <= 25; ++step)
+        capture.setEstimatedRows(step, 0);
+    capture.setEstimatedRows(21, c.notNullEstimate);
+    capture.setEstimatedRows(22, c.checkEstimate);
+    capture.setDoneWeight(0, 100000);
+    ASSERT_TRUE(capture.fetchConstraints()) << log();
+    EXPECT_EQ(capture.getDoneWeight(), c.weight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CheckStepWeights,
+                         ::testing::Values(WeightCase{"viewsPassTheCheckEstimateOnlyWithChecks", false, 0, 2, 20},
+                                           WeightCase{"baseTablesAddTheNotNullShortfallOnce", true, 5, 3, 60}),
+                         [](const ::testing::TestParamInfo<WeightCase>& info) { return info.param.name; });
 
 TEST_F(ConstraintsCaptureTest, keysWithoutIndexNamesFindAPlainIndexByTheirColumnsOnEightOneSeven)
 {
