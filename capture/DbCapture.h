@@ -355,6 +355,27 @@ public:
     bool fetchSubpartTemplates();
     bool fetchTablePartitions();
     bool fetchTableSubpartitions();
+    // Index partitioning and its sub-steps; LOB partitioning and its sub-steps.
+    std::wstring buildIndexPartitioningQuery() const;
+    std::wstring buildIndexPartitionKeyColumnQuery() const;
+    std::wstring buildIndexSubpartitionKeyColumnQuery() const;
+    std::wstring buildIndexPartitionQuery() const;
+    std::wstring buildIndexSubpartitionQuery() const;
+    bool fetchIndexPartitionKeyColumns();
+    bool fetchIndexSubpartitionKeyColumns();
+    bool fetchIndexPartitions();
+    bool fetchIndexSubpartitions();
+    /// Reads a PARAMETERS text of the current row into target; false stops the step (a corrupt value the user
+    /// does not continue past; one continued past leaves target as it was).
+    bool readParametersColumn(const sql::Identifier& owner, const sql::Identifier& index,
+                              const sql::Identifier& partition, const wchar_t* queryText, const wchar_t* objectType,
+                              dbi::ResultSet* rs, int column, std::wstring& target, bool* ignoreAll);
+    std::wstring buildLobPartitioningQuery() const;
+    std::wstring buildLobPartitionQuery() const;
+    std::wstring buildLobPartitionTemplateQuery() const;
+    std::wstring buildLobSubpartitionQuery() const;
+    bool fetchLobPartitions();
+    bool fetchLobPartitionTemplates();
     // LOB storage and indexes with their columns, expressions and bitmap-join conditions.
     /// Empty below server type 5.
     std::wstring buildLobStorageQuery() const;
@@ -552,6 +573,11 @@ private:
     sql::Identifier privilegesGranteeName(const sql::Identifier& grantee);
     /// The partition key columns step, or with subpartition set the subpartition key columns step.
     bool fetchKeyColumns(bool subpartition);
+    /// The index partition key columns step, or with subpartition set the index subpartition key columns step.
+    bool fetchIndexKeyColumns(bool subpartition);
+    /// The LOB of a captured table by its segment name; a table without it writes "LOB not found" to the log.
+    LOBStorage* findPartitionedLob(const sql::Identifier& owner, const sql::Identifier& table,
+                                   const sql::Identifier& lob);
     /// The sub-steps of the indexes step.
     bool fetchIndexColumns();
     bool fetchJoinConditions();

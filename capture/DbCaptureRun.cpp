@@ -549,7 +549,8 @@ bool DbCapture::runCaptureSteps()
     const bool partitioning = has(0x80) && has(0x80000) && serverType_ > 5 && partitionedTableCount_ > 0;
     if (partitioning && !fetchTablePartitioning())
         return false;
-    if (partitioning && partitionedIndexCount_ > 0 && !fetchIndexPartitioning())
+    // A partitioned index may be on a table that is not partitioned.
+    if (has(0x80) && has(0x80000) && serverType_ > 5 && partitionedIndexCount_ > 0 && !fetchIndexPartitioning())
         return false;
     if (partitioning && counted(40)) {
         if (!fetchLobPartitioning())

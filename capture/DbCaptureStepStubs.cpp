@@ -19,9 +19,6 @@ void DbCapture::logNotCaptured(const wchar_t* step)
         return !cancelled_;                                                                                            \
     }
 
-ORVO_NOT_CAPTURED_STEP(fetchIndexPartitioning, L"Index Partitioning")
-ORVO_NOT_CAPTURED_STEP(fetchLobPartitioning, L"LOB Partitioning")
-ORVO_NOT_CAPTURED_STEP(fetchLobSubpartitions, L"LOB Subpartitions")
 
 #undef ORVO_NOT_CAPTURED_STEP
 

@@ -1,0 +1,331 @@
+// The partitions and subpartitions of captured index partitionings.
+#include "capture/DbCapture.h"
+
+#include "dbi/ResultSet.h"
+#include "schema/Database.h"
+#include "schema/Index.h"
+#include "schema/IndexPartition.h"
+#include "schema/IndexPartitioning.h"
+#include "schema/IndexSubpartition.h"
+#include "schema/Storage.h"
+
+namespace orvo::schema {
+
+namespace {
+
+constexpr int kNumberType = 2;
+constexpr std::size_t kIndexPartitionsStep = 52;
+constexpr std::size_t kIndexSubpartitionsStep = 53;
+
+bdt::Boolean nullableBoolean(dbi::ResultSet* rs, int column)
+{
+    return rs->isNull(column) ? bdt::Boolean() : bdt::Boolean(rs->getBoolean(column));
+}
+
+/// The segment columns of the partitions and subpartitions queries, by name.
+struct SegmentColumns {
+    explicit SegmentColumns(dbi::ResultSet* rs)
+        : iniTrans(rs->findColumn(L"INI_TRANS")), maxTrans(rs->findColumn(L"MAX_TRANS")),
+          pctFree(rs->findColumn(L"PCT_FREE")), initial(rs->findColumn(L"INITIAL_EXTENT")),
+          next(rs->findColumn(L"NEXT_EXTENT")), minExtents(rs->findColumn(L"MIN_EXTENTS")),
+          maxExtents(rs->findColumn(L"MAX_EXTENTS")), pctIncrease(rs->findColumn(L"PCT_INCREASE")),
+          freeLists(rs->findColumn(L"FREELISTS")), freeListGroups(rs->findColumn(L"FREELIST_GROUPS")),
+          bufferPool(rs->findColumn(L"BUFFER_POOL")), tablespace(rs->findColumn(L"TABLESPACE_NAME"))
+    {
+    }
+    int iniTrans, maxTrans, pctFree, initial, next, minExtents, maxExtents, pctIncrease, freeLists, freeListGroups,
+        bufferPool, tablespace;
+};
+
+/// Base-table variants of the partitions and subpartitions: mode 0 from 8.1 up to their limit.
+bool partitionBaseTables(const DbCapture& capture, CaptureQuery query)
+{
+    return capture.getCatalogMode() == CatalogMode::SysTables && capture.getServerType() >= 6 &&
+           capture.useBaseTables(query);
+}
+
+/// The common parameters of the view variants, and the owner clause through the indexes of the captured tables.
+util::paramMap viewParams(const DbCapture& capture)
+{
+    const int t = capture.getServerType();
+    util::paramMap params = capture.sharedParams(L"owner");
+    params[L"Hint"] = L"CHOOSE";
+    params[L"CatType"] = capture.getCatalogMode() == CatalogMode::UserViews ? capture.getCatalogPrefixAll()
+                                                                            : capture.getCatalogPrefixDba();
+    params[L"MaxTransExpr"] = t < 12 ? L", p.max_trans" : L"";
+    params[L"BufferPoolExpr"] =
+        L"decode(p.buffer_pool," + DbCapture::makeIndexDecode(Storage::bufferPoolNames()) + L",-1)";
+    params[L"DroppedFilterPred"] = t < 12 ? L"" : L" AND i.dropped = 'NO'";
+    params[L"TableOwnerClause"] =
+        util::expandTemplate(L", %CatType%_indexes i WHERE i.table_owner %OwnerPred% AND i.table_type IN "
+                             L"('TABLE','CLUSTER')%DroppedFilterPred% AND p.index_owner = i.owner AND p.index_name = "
+                             L"i.index_name",
+                             params);
+    return params;
+}
+
+/// The base-table parameters shared by the partitions and subpartitions.
+void addBaseParams(const DbCapture& capture, util::paramMap& params)
+{
+    const int t = capture.getServerType();
+    params[L"Hint"] = L"CHOOSE";
+    params[L"DroppedFilterPred"] = t < 12 ? L"" : L" AND ( bo.type# != 2 OR bitand(bo.flags,128) != 128 )";
+    params[L"ViewSuffix"] = t < 12 ? L"" : L"v";
+    params[L"BasePred"] = util::expandTemplate(
+        L"bo.owner# %OwnerIdPred% AND bo.type# IN (2,3)%DroppedFilterPred% AND i.bo# = bo.obj#", params);
+}
+
+IndexPartitioning* partitioningOf(Database& database, const sql::Identifier& owner, const sql::Identifier& index)
+{
+    Index* found = database.findIndex(owner, index);
+    return found != nullptr ? found->getPartitioning() : nullptr;
+}
+
+} // namespace
+
+std::wstring DbCapture::buildIndexPartitionQuery() const
+{
+    const int t = serverType_;
+    if (partitionBaseTables(*this, CaptureQuery::IndexPartitions)) {
+        util::paramMap params = sharedParams(L"owner");
+        addBaseParams(*this, params);
+        params[L"CompressionExpr"] = L"decode(bitand(ip.flags,1024), 0,0, 1024,1)";
+        params[L"CompressionForCompositeExpr"] =
+            t < 10 ? L"to_number(NULL)" : L"decode(bitand(ip.flags,1024), 0,0, 1024,1)";
+        params[L"MaxTransExpr1"] = t < 12 ? L", ip.maxtrans AS max_trans" : L"";
+        params[L"MaxTransExpr2"] = t < 12 ? L", ip.defmaxtrans" : L"";
+        std::wstring text = util::expandTemplate(
+            L"SELECT /*+%Hint%*/ io.owner# AS index_owner, io.name AS index_name, ip.part# AS partition_position, "
+            L"io.subname AS partition_name, decode(bitand(io.flags,4), 4,1, 0) AS generated, 0 AS composite, 0 AS "
+            L"subpartition_count, ip.hiboundval AS high_value, decode(bitand(ip.flags,1), 1,3, 1) AS status, "
+            L"decode(mod(trunc(ip.flags/4),2), 0,1, 0) AS logging, %CompressionExpr% AS compression, NULL AS "
+            L"parameters, ts.name AS tablespace_name, ip.pctfree$ AS pct_free, ip.initrans AS "
+            L"ini_trans%MaxTransExpr1%, s.iniexts*ts.blocksize AS initial_extent, decode(bitand(ts.flags,3), "
+            L"1,to_number(NULL), s.extsize*ts.blocksize) AS next_extent, s.minexts AS min_extents, s.maxexts AS "
+            L"max_extents, decode(bitand(ts.flags,3), 1,to_number(NULL), s.extpct) AS pct_increase, "
+            L"decode(bitand(ts.flags,32), 32,to_number(NULL), decode(s.lists, 0,1, s.lists)) AS freelists, "
+            L"decode(bitand(ts.flags,32), 32,to_number(NULL), decode(s.groups, 0,1, s.groups)) AS freelist_groups, "
+            L"decode(s.cachehint, 0,0, 1,1, 2,2) AS buffer_pool FROM sys.obj$ bo, sys.ind$ i, sys.obj$ io, "
+            L"sys.indpart%ViewSuffix%$ ip, sys.ts$ ts, sys.seg$ s WHERE %BasePred% AND ip.bo# = i.obj# AND io.obj# = "
+            L"ip.obj# AND ts.ts# = ip.ts# AND ip.file# = s.file# AND ip.block# = s.block# AND ip.ts# = s.ts# "
+            L"UNION ALL "
+            L"SELECT io.owner#, io.name, ip.part#, io.subname, decode(bitand(io.flags,4), 4,1, 0), 1, ip.subpartcnt, "
+            L"ip.hiboundval, 0, decode(ip.deflogging, 1,1, 2,0), %CompressionForCompositeExpr%, NULL, ts.name, "
+            L"ip.defpctfree, ip.definitrans%MaxTransExpr2%, ip.definiexts, ip.defextsize, ip.defminexts, "
+            L"ip.defmaxexts, ip.defextpct, ip.deflists, ip.defgroups, decode(ip.defbufpool, 0,0, 1,1, 2,2) FROM "
+            L"sys.obj$ bo, sys.ind$ i, sys.obj$ io, sys.indcompart%ViewSuffix%$ ip, sys.ts$ ts WHERE %BasePred% AND "
+            L"ip.bo# = i.obj# AND io.obj# = ip.obj# AND ip.defts# = ts.ts#(+)",
+            params);
+        if (t >= 9)
+            text += util::expandTemplate(
+                L" UNION ALL SELECT io.owner#, io.name, ip.part#, io.subname, decode(bitand(io.flags,4), 4,1, 0), 0, "
+                L"0, ip.hiboundval, decode(bitand(ip.flags,1), 1,3, decode(bitand(ip.flags,4096), 4096,2, 1)), "
+                L"decode(mod(trunc(ip.flags/4),2), 0,1, 0), %CompressionExpr%, ipp.parameters, NULL, ip.pctfree$, "
+                L"ip.initrans%MaxTransExpr1%, 0, 0, 0, 0, 0, 0, 0, 0 FROM sys.obj$ bo, sys.ind$ i, sys.obj$ io, "
+                L"sys.indpart%ViewSuffix%$ ip, sys.indpart_param$ ipp WHERE %BasePred% AND ip.bo# = i.obj# AND "
+                L"io.obj# = ip.obj# AND ip.obj# = ipp.obj#",
+                params);
+        return text + L" ORDER BY 1, 2, 3";
+    }
+    util::paramMap params = viewParams(*this);
+    params[L"GeneratedExpr"] = L"decode(rtrim(p.partition_name,'0123456789'), "
+                               L"'SYS_IL_P',decode(sign(length(p.partition_name)-8), 1,1, 0), "
+                               L"'SYS_P',decode(sign(length(p.partition_name)-5), 1,1, 0), 0)";
+    params[L"CompositeExpr"] = L"p.composite";
+    params[L"SubpartitionCountExpr"] = L"subpartition_count";
+    params[L"CompressionExpr"] = L"decode(p.compression, 'ENABLED',1, 'DISABLED',0)";
+    params[L"ParametersExpr"] = t < 9 ? L"NULL" : L"p.parameters";
+    params[L"OwnerClause"] =
+        foreignIndexCount_ != 0 ? params[L"TableOwnerClause"] : L" WHERE p.index_owner " + ownerNamePred_;
+    return util::expandTemplate(
+        L"SELECT /*+%Hint%*/ p.index_owner, p.index_name, p.partition_name, %GeneratedExpr% AS generated, "
+        L"%CompositeExpr% AS composite, %SubpartitionCountExpr% AS subpartition_count, p.high_value, "
+        L"decode(p.status, 'USABLE',1, 'INPROGRS',2, 'UNUSABLE',3, 0) AS status, decode(p.logging, 'YES',1, "
+        L"'NO',0) AS logging, %CompressionExpr% AS compression, %ParametersExpr% AS parameters, p.tablespace_name, "
+        L"p.pct_free, p.ini_trans%MaxTransExpr%, p.initial_extent, p.next_extent, p.min_extent AS min_extents, "
+        L"p.max_extent AS max_extents, p.pct_increase, p.freelists, p.freelist_groups, %BufferPoolExpr% AS "
+        L"buffer_pool FROM %CatType%_ind_partitions p%OwnerClause% ORDER BY p.index_owner, p.index_name, "
+        L"p.partition_position",
+        params);
+}
+
+std::wstring DbCapture::buildIndexSubpartitionQuery() const
+{
+    const int t = serverType_;
+    if (partitionBaseTables(*this, CaptureQuery::IndexSubpartitions)) {
+        util::paramMap params = sharedParams(L"owner");
+        addBaseParams(*this, params);
+        params[L"HighValueExpr"] = t < 10 ? L"NULL" : L"isp.hiboundval";
+        params[L"CompressionExpr"] = t < 10 ? L"to_number(NULL)" : L"decode(bitand(isp.flags,1024), 0,0, 1024,1)";
+        params[L"MaxTransExpr"] = t < 12 ? L", isp.maxtrans AS max_trans" : L"";
+        // A subpartition's POBJ# is its composite partition's object, which names the index and the partition.
+        return util::expandTemplate(
+            L"SELECT /*+%Hint%*/ po.owner# AS index_owner, po.name AS index_name, po.subname AS partition_name, "
+            L"so.subname AS subpartition_name, decode(bitand(so.flags,4), 4,1, 0) AS generated, %HighValueExpr% AS "
+            L"high_value, decode(bitand(isp.flags,1), 1,0, 1) AS usable, decode(mod(trunc(isp.flags/4),2), 0,1, 0) "
+            L"AS logging, %CompressionExpr% AS compression, ts.name AS tablespace_name, isp.pctfree$ AS pct_free, "
+            L"isp.initrans AS ini_trans%MaxTransExpr%, s.iniexts*ts.blocksize AS initial_extent, "
+            L"decode(bitand(ts.flags,3), 1,to_number(NULL), s.extsize*ts.blocksize) AS next_extent, s.minexts AS "
+            L"min_extents, s.maxexts AS max_extents, decode(bitand(ts.flags,3), 1,to_number(NULL),  s.extpct) AS "
+            L"pct_increase, decode(bitand(ts.flags,32), 32,to_number(NULL), decode(s.lists, 0,1, s.lists)) AS "
+            L"freelists, decode(bitand(ts.flags,32), 32,to_number(NULL), decode(s.groups, 0,1, s.groups)) AS "
+            L"freelist_groups, decode(s.cachehint, 0,0, 1,1, 2,2, -1) AS buffer_pool FROM sys.obj$ bo, sys.ind$ i, "
+            L"sys.obj$ io, sys.obj$ po, sys.obj$ so, sys.indsubpart$ isp, sys.ts$ ts, sys.seg$ s WHERE %BasePred% "
+            L"AND io.obj# = i.obj# AND isp.obj# = so.obj# AND isp.pobj# = po.obj# AND po.owner# = io.owner# AND "
+            L"po.name = io.name AND po.namespace = io.namespace AND isp.ts# = ts.ts# AND isp.file# = s.file# AND "
+            L"isp.block# = s.block# AND isp.ts# = s.ts# ORDER BY po.owner#, po.name, po.subname, isp.subpart#",
+            params);
+    }
+    util::paramMap params = viewParams(*this);
+    params[L"GeneratedExpr"] = L"decode(rtrim(p.subpartition_name,'0123456789'), "
+                               L"'SYS_IL_SUBP',decode(sign(length(p.subpartition_name)-11), 1,1, 0), "
+                               L"'SYS_SUBP',decode(sign(length(subpartition_name)-8), 1,1, 0), 0)";
+    params[L"HighValueExpr"] = t < 10 ? L"NULL" : L"p.high_value";
+    params[L"CompressionExpr"] = t < 10 ? L"to_number(NULL)" : L"decode(p.compression, 'ENABLED',1, 'DISABLED',0)";
+    params[L"IndexOwnerExpr"] = L"p.index_owner";
+    if (catalogMode_ != CatalogMode::UserViews) {
+        params[L"OwnerClause"] = params[L"TableOwnerClause"];
+    } else if (foreignIndexCount_ != 0) {
+        params[L"OwnerClause"] = L" WHERE p.index_owner " + ownerNamePred_;
+    } else {
+        params[L"CatType"] = catalogPrefixUser_;
+        params[L"IndexOwnerExpr"] = L"user";
+        params[L"OwnerClause"] = L"";
+    }
+    return util::expandTemplate(
+        L"SELECT /*+%Hint%*/ %IndexOwnerExpr% AS index_owner, p.index_name, p.partition_name, p.subpartition_name, "
+        L"%GeneratedExpr% AS generated, %HighValueExpr% AS high_value, decode(p.status, 'USABLE',1, 0) AS usable, "
+        L"decode(p.logging, 'YES',1, 'NO',0) AS logging, %CompressionExpr% AS compression, p.tablespace_name, "
+        L"p.pct_free, p.ini_trans%MaxTransExpr%, p.initial_extent, p.next_extent, p.min_extent AS min_extents, "
+        L"p.max_extent AS max_extents, p.pct_increase, p.freelists, p.freelist_groups, %BufferPoolExpr% AS "
+        L"buffer_pool FROM %CatType%_ind_subpartitions p%OwnerClause% ORDER BY %IndexOwnerExpr%, p.index_name, "
+        L"p.partition_name, p.subpartition_position",
+        params);
+}
+
+bool DbCapture::fetchIndexPartitions()
+{
+    const std::uint32_t start = tickCount();
+    dbi::ResultSet* rs = runStepQuery(L"Index partitions...", buildIndexPartitionQuery(), 0);
+    applyHighValueLimit(rs);
+    const int owner = rs->findColumn(L"INDEX_OWNER");
+    const int name = rs->findColumn(L"INDEX_NAME");
+    const int partitionName = rs->findColumn(L"PARTITION_NAME");
+    const int generated = rs->findColumn(L"GENERATED");
+    const int composite = rs->findColumn(L"COMPOSITE");
+    const int subpartitionCount = rs->findColumn(L"SUBPARTITION_COUNT");
+    const int highValue = rs->findColumn(L"HIGH_VALUE");
+    const int status = rs->findColumn(L"STATUS");
+    const int logging = rs->findColumn(L"LOGGING");
+    const int compression = rs->findColumn(L"COMPRESSION");
+    const int parameters = rs->findColumn(L"PARAMETERS");
+    const SegmentColumns segment(rs);
+    const bool byNumber = rs->getColumnType(owner) == kNumberType;
+    const std::uint32_t weight = captureStepWeights()[kIndexPartitionsStep].cost;
+    bool ignoreCorrupt = false;
+    std::uint64_t subpartitionSum = 0;
+    unsigned rows = 0;
+    for (;;) {
+        if (cancelled_)
+            return false;
+        if (!rs->next())
+            break;
+        countRow(rows, weight, 100);
+        const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
+        const sql::Identifier indexName(rs->getString(name));
+        const sql::Identifier partition(rs->getString(partitionName));
+        std::wstring bound;
+        if (!readHighValue(ownerName, indexName, partition, L"Retrieve index partitions", L"INDEX PARTITION", rs,
+                           highValue, bound, &ignoreCorrupt))
+            return false;
+        std::wstring text;
+        if (!readParametersColumn(ownerName, indexName, partition, L"Retrieve index partitions", L"INDEX PARTITION", rs,
+                                  parameters, text, &ignoreCorrupt))
+            return false;
+        IndexPartitioning* partitioning = partitioningOf(*database_, ownerName, indexName);
+        if (partitioning == nullptr)
+            continue;
+        auto* entry = new IndexPartition();
+        partitioning->addPartition(entry);
+        entry->setName(partition);
+        entry->setGenerated(rs->getBoolean(generated));
+        entry->setComposite(nullableBoolean(rs, composite));
+        entry->setHighValue(bound);
+        entry->setStatus(rs->getLong(status));
+        entry->setLogging(nullableBoolean(rs, logging));
+        entry->setCompression(nullableBoolean(rs, compression));
+        entry->setParameters(text);
+        readSegmentAttributes(entry->getSegmentAttributes(), rs, segment.iniTrans, segment.maxTrans, segment.pctFree, 0,
+                              segment.initial, segment.next, segment.minExtents, segment.maxExtents,
+                              segment.pctIncrease, segment.freeLists, segment.freeListGroups, segment.bufferPool,
+                              segment.tablespace);
+        subpartitionSum += rs->getUInt(subpartitionCount);
+    }
+    if (logQueryTimings_)
+        logStep(start, L"Index Partitions", rows);
+    return subpartitionSum == 0 || fetchIndexSubpartitions();
+}
+
+bool DbCapture::fetchIndexSubpartitions()
+{
+    const std::uint32_t start = tickCount();
+    dbi::ResultSet* rs = runStepQuery(L"Index subpartitions...", buildIndexSubpartitionQuery(), 0);
+    applyHighValueLimit(rs);
+    const int owner = rs->findColumn(L"INDEX_OWNER");
+    const int name = rs->findColumn(L"INDEX_NAME");
+    const int partitionName = rs->findColumn(L"PARTITION_NAME");
+    const int subpartitionName = rs->findColumn(L"SUBPARTITION_NAME");
+    const int generated = rs->findColumn(L"GENERATED");
+    const int highValue = rs->findColumn(L"HIGH_VALUE");
+    const int usable = rs->findColumn(L"USABLE");
+    const int logging = rs->findColumn(L"LOGGING");
+    const int compression = rs->findColumn(L"COMPRESSION");
+    const SegmentColumns segment(rs);
+    const bool byNumber = rs->getColumnType(owner) == kNumberType;
+    const std::uint32_t weight = captureStepWeights()[kIndexSubpartitionsStep].cost;
+    bool ignoreCorrupt = false;
+    unsigned rows = 0;
+    for (;;) {
+        if (cancelled_)
+            return false;
+        if (!rs->next())
+            break;
+        countRow(rows, weight, 100);
+        const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
+        const sql::Identifier indexName(rs->getString(name));
+        const sql::Identifier partition(rs->getString(partitionName));
+        const sql::Identifier subpartition(rs->getString(subpartitionName));
+        std::wstring bound;
+        if (!readHighValue(ownerName, indexName, subpartition, L"Retrieve index subpartitions", L"INDEX SUBPARTITION",
+                           rs, highValue, bound, &ignoreCorrupt))
+            return false;
+        IndexPartitioning* partitioning = partitioningOf(*database_, ownerName, indexName);
+        if (partitioning == nullptr)
+            continue;
+        IndexPartition* parent = nullptr;
+        for (unsigned pos = 1; pos <= partitioning->getPartitionCount() && parent == nullptr; ++pos) {
+            IndexPartition* candidate = partitioning->getIndexPartitioning(pos);
+            if (candidate != nullptr && candidate->getName() == partition)
+                parent = candidate;
+        }
+        if (parent == nullptr)
+            continue;
+        auto* entry = new IndexSubpartition();
+        parent->addIndexSubpartition(entry);
+        entry->setName(subpartition);
+        entry->setGenerated(rs->getBoolean(generated));
+        entry->setHighValue(bound);
+        entry->setUsable(nullableBoolean(rs, usable));
+        entry->setLogging(nullableBoolean(rs, logging));
+        entry->setCompression(nullableBoolean(rs, compression));
+        readSegmentAttributes(entry->getSegmentAttributes(), rs, segment.iniTrans, segment.maxTrans, segment.pctFree, 0,
+                              segment.initial, segment.next, segment.minExtents, segment.maxExtents,
+                              segment.pctIncrease, segment.freeLists, segment.freeListGroups, segment.bufferPool,
+                              segment.tablespace);
+    }
+    if (logQueryTimings_)
+        logStep(start, L"Index Subpartitions", rows);
+    return true;
+}
+
+} // namespace orvo::schema
