@@ -389,7 +389,7 @@ TEST_F(IndexPartitioningTest, aLobTheTableLacksIsLoggedInBothStepsAndGetsNothing
     EXPECT_EQ(lobOf(*model, L"SALES", L"SALES_NOTE_LOB")->getLobPartitioning()->getLobPartitionCount(), 2U);
 }
 
-/// A partitioned table with a partitioned index and no LOB.
+/// A partitioned table without LOBs or partitioned indexes.
 void buildWithoutLobs(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
 {
     Builder builder(file, profile);
@@ -410,6 +410,49 @@ void buildWithoutLobs(const std::filesystem::path& file, const oraemu::ServerPro
     builder.commit();
 }
 
+/// A global partitioned index on a table that is not partitioned.
+void buildGlobalOnly(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+{
+    Builder builder(file, profile);
+    testsupport::addIndexFixtureBase(builder);
+    Builder::Table table;
+    table.owner = "HR";
+    table.name = "G_T";
+    table.columns = {{"ID", "NUMBER", true, {}, false}};
+    builder.addTable(table);
+    Builder::Index index;
+    index.owner = "HR";
+    index.name = "G_GX";
+    index.tableOwner = "HR";
+    index.table = "G_T";
+    index.columns = {{"ID", {}, false, {}}};
+    index.partitioned = true;
+    builder.addIndex(index);
+    Builder::PartitioningObject object;
+    object.keyColumns = {"ID"};
+    object.prefixed = true;
+    Builder::IndexPartition low;
+    low.name = "G_LOW";
+    low.highValue = "100";
+    Builder::IndexPartition rest;
+    rest.name = "G_REST";
+    rest.highValue = "MAXVALUE";
+    builder.addIndexPartitioning("HR", "G_GX", object, {low, rest});
+    builder.commit();
+}
+
+TEST_F(IndexPartitioningTest, aGlobalIndexOfATableWithoutPartitionsIsPartitioned)
+{
+    for (const bool sysTables : {true, false}) {
+        auto model = capture(&buildGlobalOnly, "ipart_global", 12, sysTables);
+        ASSERT_NE(model, nullptr);
+        const auto& global = partitioningOf(*model, L"G_GX");
+        EXPECT_EQ(global.getLocality(), 0);
+        EXPECT_EQ(keyNames(global), "ID");
+        EXPECT_EQ(partitionNames(global), "G_LOW G_REST");
+    }
+}
+
 struct LobFormCase {
     std::string name;
     testsupport::FixtureBuild build;
@@ -428,8 +471,9 @@ TEST_P(LobQueryForms, followTheServerInModeZero)
     ASSERT_NE(model, nullptr);
     const std::string text = log();
     if (c.partitioningForm == nullptr) {
-        for (const char* name : {"partlob$", "_part_lobs", "lobfrag", "_lob_partitions", "_lob_templates",
-                                 "defsubpartlob$", "_lob_subpartitions"})
+        for (const char* name :
+             {"partlob$", "_part_lobs", "lobfrag", "_lob_partitions", "_lob_templates", "defsubpartlob$",
+              "_lob_subpartitions", "_part_indexes", "indpart", "indcompart", "_ind_partitions", "_ind_subpartitions"})
             EXPECT_EQ(text.find(name), std::string::npos) << text;
         return;
     }
@@ -443,7 +487,7 @@ TEST_P(LobQueryForms, followTheServerInModeZero)
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, LobQueryForms,
-    ::testing::Values(LobFormCase{"noLobPartitions", &buildWithoutLobs, "ipart_nolob", 12, nullptr, nullptr},
+    ::testing::Values(LobFormCase{"noLobOrIndexPartitions", &buildWithoutLobs, "ipart_nolob", 12, nullptr, nullptr},
                       LobFormCase{"nineZeroReadsTheBaseTables", &buildFixture<false, false>, "ipart", 9,
                                   "sys.partlob$ plob", "sys.lobfrag$ lf"},
                       LobFormCase{"eightOneReadsTheLobPartitionView", &buildFixture<false, false>, "ipart", 8,

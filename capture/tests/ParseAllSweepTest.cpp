@@ -155,7 +155,7 @@ std::vector<SweepBuilder> builders()
                     {{"relational", tables(false, false)},
                      {"relationalWithoutCompression", tables(false, true)},
                      {"objectTables", tables(true, false)}}});
-    // Partitioning is read from 8.1 on, subpartition templates from 9.2 on.
+    // Partitioning is read from 8.1 on, subpartition and LOB partition templates from 9.2 on.
     const auto fromServer = [](int serverType, std::wstring (DbCapture::*build)() const) {
         return [serverType, build](DbCapture& c) {
             return c.getServerType() >= serverType ? (c.*build)() : std::wstring();
@@ -168,7 +168,16 @@ std::vector<SweepBuilder> builders()
              {"buildSubpartitionKeyColumnQuery", &DbCapture::buildSubpartitionKeyColumnQuery, 6},
              {"buildSubpartTemplateQuery", &DbCapture::buildSubpartTemplateQuery, 10},
              {"buildTablePartitionQuery", &DbCapture::buildTablePartitionQuery, 6},
-             {"buildTableSubpartitionQuery", &DbCapture::buildTableSubpartitionQuery, 6}})
+             {"buildTableSubpartitionQuery", &DbCapture::buildTableSubpartitionQuery, 6},
+             {"buildIndexPartitioningQuery", &DbCapture::buildIndexPartitioningQuery, 6},
+             {"buildIndexPartitionKeyColumnQuery", &DbCapture::buildIndexPartitionKeyColumnQuery, 6},
+             {"buildIndexSubpartitionKeyColumnQuery", &DbCapture::buildIndexSubpartitionKeyColumnQuery, 6},
+             {"buildIndexPartitionQuery", &DbCapture::buildIndexPartitionQuery, 6},
+             {"buildIndexSubpartitionQuery", &DbCapture::buildIndexSubpartitionQuery, 6},
+             {"buildLobPartitioningQuery", &DbCapture::buildLobPartitioningQuery, 6},
+             {"buildLobPartitionQuery", &DbCapture::buildLobPartitionQuery, 6},
+             {"buildLobPartitionTemplateQuery", &DbCapture::buildLobPartitionTemplateQuery, 10},
+             {"buildLobSubpartitionQuery", &DbCapture::buildLobSubpartitionQuery, 6}})
         list.push_back({name, {{"any", fromServer(from, build)}}});
     list.push_back({"buildExternalTableQuery", {{"any", [](DbCapture& c) { return c.buildExternalTableQuery(); }}}});
     list.push_back(
