@@ -51,7 +51,7 @@ Builder::IndexPartition indexPartition(const char* name, const char* bound)
 } // namespace
 
 void buildIndexPartitionFixture(const std::filesystem::path& file, const oraemu::ServerProfile& profile,
-                                bool foreignIndex, bool lostLob)
+                                IndexPartitionVariant variant)
 {
     const int code = profile.serverType();
     Builder builder(file, profile);
@@ -103,7 +103,7 @@ void buildIndexPartitionFixture(const std::filesystem::path& file, const oraemu:
     builder.addIndexPartitioning("HR", "SALES_GX", globalObject,
                                  {indexPartition("R_LOW", "10"), indexPartition("", "MAXVALUE")});
 
-    if (foreignIndex) {
+    if (variant == IndexPartitionVariant::ForeignIndex) {
         builder.addIndex(partitionedIndex("SALES", "SALES_SX", "SALES", {{"SALE_DATE", {}, false, {}}}));
         builder.addIndexPartitioning("SALES", "SALES_SX", localObject,
                                      {indexPartition("P2009", kEndOf2009), indexPartition("P2010", "MAXVALUE")});
@@ -180,7 +180,7 @@ void buildIndexPartitionFixture(const std::filesystem::path& file, const oraemu:
     docSecond.name = "DOC_O2010";
     docs.partitions = {docFirst, docSecond};
     builder.addLobPartitioning(docs);
-    if (lostLob)
+    if (variant == IndexPartitionVariant::LostLob)
         builder.execute("UPDATE \"LOB$\" SET \"IND#\" = 0 WHERE \"LOBJ#\" = " + std::to_string(docNumber));
 
     builder.addObjectType("HR", "ADDR_T");
@@ -210,6 +210,8 @@ void buildIndexPartitionFixture(const std::filesystem::path& file, const oraemu:
         Builder::IndexPartition t2010 = indexPartition("T2010", "MAXVALUE");
         t2010.parameters = "MEMORY 20M";
         builder.addIndexPartitioning("HR", "SALES_TX", textObject, {t2009, t2010});
+        if (variant == IndexPartitionVariant::CorruptParameters)
+            builder.execute("UPDATE \"INDPART_PARAM$\" SET \"PARAMETERS\" = CAST(X'4D454D4F5259FF' AS TEXT)");
     }
     builder.commit();
 }

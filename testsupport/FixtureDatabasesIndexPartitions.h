@@ -15,9 +15,14 @@ namespace orvo::testsupport {
 /// generated partition name); HR's range-hash ORDERS with a CLOB DOC and its composite local index ORDERS_LX
 /// (O2009 with the subpartitions O2009_S1, unusable, and one generated; O2010 with two generated); HR.ADDR_T
 /// with a global index ADDR_GX partitioned on two of its attributes; from 9.0 the domain index SALES_TX with
-/// partition parameters (T2009 in progress). With foreignIndex set SALES owns the local index SALES_SX on
-/// HR.SALES; with lostLob set the LOB storage of ORDERS.DOC is not found by its LOB index.
+/// partition parameters (T2009 in progress). The variant adds its one fault or object.
+enum class IndexPartitionVariant {
+    Plain,
+    ForeignIndex,      ///< SALES owns the local index SALES_SX on HR.SALES
+    LostLob,           ///< the LOB storage of ORDERS.DOC is not found by its LOB index
+    CorruptParameters, ///< the PARAMETERS of the domain index partitions are not valid UTF-8
+};
 void buildIndexPartitionFixture(const std::filesystem::path& file, const oraemu::ServerProfile& profile,
-                                bool foreignIndex, bool lostLob);
+                                IndexPartitionVariant variant);
 
 } // namespace orvo::testsupport

@@ -2,6 +2,9 @@
 // partitions, captured from emulated databases.
 #include "CaptureTestSupport.h"
 
+#include "dbi/ResultSet.h"
+#include "dbi/Statement.h"
+
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
 #include "schema/Database.h"
@@ -30,10 +33,11 @@ using namespace orvo;
 using schema::DbCapture;
 using Builder = oraemu::DictionaryBuilder;
 
-template <bool foreignIndex, bool lostLob>
-void buildFixture(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
+using Variant = testsupport::IndexPartitionVariant;
+
+template <Variant variant> void buildFixture(const std::filesystem::path& file, const oraemu::ServerProfile& profile)
 {
-    testsupport::buildIndexPartitionFixture(file, profile, foreignIndex, lostLob);
+    testsupport::buildIndexPartitionFixture(file, profile, variant);
 }
 
 class IndexPartitioningTest : public ::testing::Test {
@@ -193,7 +197,7 @@ TEST_F(IndexPartitioningTest, baseTablesAndViewsGiveOneModel)
     std::unique_ptr<schema::Database> models[2];
     for (const bool sysTables : {true, false}) {
         auto& model = models[sysTables ? 0 : 1];
-        model = capture(&buildFixture<false, false>, "ipart", 12, sysTables);
+        model = capture(&buildFixture<Variant::Plain>, "ipart", 12, sysTables);
         const std::string text = log();
         EXPECT_EQ(text.find("sys.indcompartv$") != std::string::npos, sysTables) << text;
         EXPECT_EQ(text.find("sys.lobfragv$") != std::string::npos, sysTables) << text;
@@ -241,7 +245,7 @@ class IndexPartitionProfiles : public IndexPartitioningTest, public ::testing::W
 TEST_P(IndexPartitionProfiles, readTheirQueryFormsInModeZero)
 {
     const ProfileCase& c = GetParam();
-    auto model = capture(&buildFixture<false, false>, "ipart", c.serverType, true);
+    auto model = capture(&buildFixture<Variant::Plain>, "ipart", c.serverType, true);
     ASSERT_NE(model, nullptr);
     const std::string text = log();
     EXPECT_EQ(text.find("sys.indpart") != std::string::npos, c.baseTables) << text;
@@ -274,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, IndexPartitionProfiles,
 
 TEST_F(IndexPartitioningTest, userModeReadsAForeignIndexThroughTheAllViews)
 {
-    DbCapture& capture = open(&buildFixture<true, false>, "ipart_foreign", 12, L"HR", L"pw");
+    DbCapture& capture = open(&buildFixture<Variant::ForeignIndex>, "ipart_foreign", 12, L"HR", L"pw");
     ASSERT_EQ(capture.captureSchemas(), 0) << log();
     EXPECT_NE(capture.getForeignIndexCount(), 0U);
     const std::string text = log();
@@ -288,7 +292,7 @@ TEST_F(IndexPartitioningTest, userModeReadsAForeignIndexThroughTheAllViews)
 
 TEST_F(IndexPartitioningTest, userModeWithoutForeignIndexesReadsTheUserSubpartitionView)
 {
-    DbCapture& capture = open(&buildFixture<false, false>, "ipart", 12, L"HR", L"pw");
+    DbCapture& capture = open(&buildFixture<Variant::Plain>, "ipart", 12, L"HR", L"pw");
     ASSERT_EQ(capture.captureSchemas(), 0) << log();
     EXPECT_EQ(capture.getForeignIndexCount(), 0U);
     const std::string text = log();
@@ -368,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(Names, IndexPartitionNames,
 
 TEST_F(IndexPartitioningTest, aLobTheTableLacksIsLoggedInBothStepsAndGetsNothing)
 {
-    auto model = capture(&buildFixture<false, true>, "ipart_lostlob", 12, true);
+    auto model = capture(&buildFixture<Variant::LostLob>, "ipart_lostlob", 12, true);
     ASSERT_NE(model, nullptr);
     const std::string text = log();
     const std::string line = "\nLOB not found for LOB_NAME=\"";
@@ -488,9 +492,9 @@ TEST_P(LobQueryForms, followTheServerInModeZero)
 INSTANTIATE_TEST_SUITE_P(
     Profiles, LobQueryForms,
     ::testing::Values(LobFormCase{"noLobOrIndexPartitions", &buildWithoutLobs, "ipart_nolob", 12, nullptr, nullptr},
-                      LobFormCase{"nineZeroReadsTheBaseTables", &buildFixture<false, false>, "ipart", 9,
+                      LobFormCase{"nineZeroReadsTheBaseTables", &buildFixture<Variant::Plain>, "ipart", 9,
                                   "sys.partlob$ plob", "sys.lobfrag$ lf"},
-                      LobFormCase{"eightOneReadsTheLobPartitionView", &buildFixture<false, false>, "ipart", 8,
+                      LobFormCase{"eightOneReadsTheLobPartitionView", &buildFixture<Variant::Plain>, "ipart", 8,
                                   "sys.partlob$ plob", "FROM sys.dba_lob_partitions WHERE table_owner"}),
     [](const ::testing::TestParamInfo<LobFormCase>& info) { return info.param.name; });
 
@@ -513,7 +517,7 @@ class PartitionStepCancel : public IndexPartitioningTest, public ::testing::With
 
 TEST_P(PartitionStepCancel, endsTheRunWithOne)
 {
-    DbCapture& capture = open(&buildFixture<false, false>, "ipart", 12);
+    DbCapture& capture = open(&buildFixture<Variant::Plain>, "ipart", 12);
     capture.setUseBaseTables(true);
     CancelAt cancel{GetParam().progressText};
     capture.setProgressCallback(&CancelAt::callback, &cancel);
@@ -534,5 +538,85 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"lobPartitionTemplates", L"LOB partition templates...", "LOB Partionion Templates ["},
         CancelCase{"lobSubpartitions", L"LOB subpartitions...", "LOB Subpartitions ["}),
     [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+struct CorruptCase {
+    std::string name;
+    int answer; ///< to every question
+    int result;
+    std::size_t asked;
+};
+
+class CorruptParameters : public IndexPartitioningTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(CorruptParameters, askAndLeaveTheParametersEmpty)
+{
+    DbCapture& capture = open(&buildFixture<Variant::CorruptParameters>, "ipart_badparams", 10);
+    capture.setUseBaseTables(true);
+    questions_.defaultAnswer = GetParam().answer;
+    EXPECT_EQ(capture.captureSchemas(), GetParam().result) << log();
+    ASSERT_EQ(questions_.asked.size(), GetParam().asked);
+    const std::string text = capture::test::narrow(questions_.asked[0].text);
+    EXPECT_EQ(text.rfind("DATA-CORRUPTION-ERROR: ", 0), 0U) << text;
+    EXPECT_NE(text.find("Query: Retrieve index partitions\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Object Type: INDEX PARTITION\nObject Name: \"HR\".\"SALES_TX\".\"T2009\""), std::string::npos)
+        << text;
+    if (GetParam().result != 0)
+        return;
+    auto model = capture.releaseDatabase();
+    const auto& domain = partitioningOf(*model, L"SALES_TX");
+    EXPECT_EQ(partitionNames(domain), "T2009 T2010");
+    EXPECT_TRUE(domain.getIndexPartitioning(1)->getParameters().empty());
+    EXPECT_TRUE(domain.getIndexPartitioning(2)->getParameters().empty());
+    EXPECT_EQ(domain.getParameters(), L"LEXER sales_lexer");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CorruptParameters,
+                         ::testing::Values(CorruptCase{"continue", 1, 0, 2}, CorruptCase{"continueForAll", 2, 0, 1},
+                                           CorruptCase{"cancel", 0, 1, 1}),
+                         [](const ::testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });
+
+struct EstimateCase {
+    std::string name;
+    int estimate; ///< of every step of both families
+};
+
+class PartitioningFamilyProgress : public IndexPartitioningTest, public ::testing::WithParamInterface<EstimateCase> {};
+
+TEST_P(PartitioningFamilyProgress, capsTheEstimatedStepsAndCountsEveryIndexPartition)
+{
+    DbCapture& capture = open(&buildFixture<Variant::Plain>, "ipart", 12);
+    capture::test::setUpAsRun(capture, 12, "DICT", false, {sql::Identifier(L"HR")});
+    ASSERT_TRUE(capture.fetchTablespaces());
+    ASSERT_GT(capture.captureTables(false), 0);
+    ASSERT_TRUE(capture.captureColumns(false));
+    ASSERT_TRUE(capture.fetchLobStorage());
+    ASSERT_TRUE(capture.fetchIndexes());
+    for (std::size_t step = 45; step <= 53; ++step)
+        capture.setEstimatedRows(step, GetParam().estimate);
+    const auto count = [&](const wchar_t* view) {
+        dbi::ResultSet* rs = capture.getRunStatement()->executeQuery(std::wstring(L"SELECT count(*) AS n FROM ") +
+                                                                     view + L" WHERE index_owner = 'HR'");
+        return rs->next() ? rs->getUInt(1) : 0U;
+    };
+    const unsigned partitions = count(L"sys.dba_ind_partitions");
+    const unsigned subpartitions = count(L"sys.dba_ind_subpartitions");
+    const auto estimate = static_cast<unsigned>(GetParam().estimate);
+    capture.setDoneWeight(0, 1000000);
+    ASSERT_TRUE(capture.fetchIndexPartitioning());
+    // The partitioning and both key-column steps weigh their estimate whatever the rows.
+    EXPECT_EQ(capture.getDoneWeight(), 5U * 3U * estimate + 5U * (partitions + subpartitions));
+    capture.setDoneWeight(0, 1000000);
+    ASSERT_TRUE(capture.fetchLobPartitioning());
+    // The partitioning, its partitions and the templates.
+    EXPECT_EQ(capture.getDoneWeight(), 5U * 3U * estimate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Estimates, PartitioningFamilyProgress,
+                         ::testing::Values(EstimateCase{"fewerThanTheRows", 1}, EstimateCase{"moreThanTheRows", 1000}),
+                         [](const ::testing::TestParamInfo<EstimateCase>& info) { return info.param.name; });
 
 } // namespace
