@@ -183,10 +183,10 @@ std::wstring DbCapture::buildIndexSubpartitionQuery() const
     params[L"HighValueExpr"] = t < 10 ? L"NULL" : L"p.high_value";
     params[L"CompressionExpr"] = t < 10 ? L"to_number(NULL)" : L"decode(p.compression, 'ENABLED',1, 'DISABLED',0)";
     params[L"IndexOwnerExpr"] = L"p.index_owner";
-    if (catalogMode_ != CatalogMode::UserViews) {
+    if (catalogMode_ != CatalogMode::UserViews || foreignIndexCount_ != 0) {
+        // Selected by the owner of the table, as the partitions are: the subpartitions of another user's index
+        // on the user's table are kept.
         params[L"OwnerClause"] = params[L"TableOwnerClause"];
-    } else if (foreignIndexCount_ != 0) {
-        params[L"OwnerClause"] = L" WHERE p.index_owner " + ownerNamePred_;
     } else {
         params[L"CatType"] = catalogPrefixUser_;
         params[L"IndexOwnerExpr"] = L"user";

@@ -103,12 +103,6 @@ void buildIndexPartitionFixture(const std::filesystem::path& file, const oraemu:
     builder.addIndexPartitioning("HR", "SALES_GX", globalObject,
                                  {indexPartition("R_LOW", "10"), indexPartition("", "MAXVALUE")});
 
-    if (variant == IndexPartitionVariant::ForeignIndex) {
-        builder.addIndex(partitionedIndex("SALES", "SALES_SX", "SALES", {{"SALE_DATE", {}, false, {}}}));
-        builder.addIndexPartitioning("SALES", "SALES_SX", localObject,
-                                     {indexPartition("P2009", kEndOf2009), indexPartition("P2010", "MAXVALUE")});
-    }
-
     Builder::Lob note;
     note.owner = "HR";
     note.table = "SALES";
@@ -163,6 +157,15 @@ void buildIndexPartitionFixture(const std::filesystem::path& file, const oraemu:
     o2010.subpartitions = {Builder::IndexSubpartition{}, Builder::IndexSubpartition{}};
     builder.addIndex(partitionedIndex("HR", "ORDERS_LX", "ORDERS", {{"ID", {}, false, {}}}));
     builder.addIndexPartitioning("HR", "ORDERS_LX", compositeObject, {o2009, o2010});
+
+    if (variant == IndexPartitionVariant::ForeignIndex) {
+        Builder::IndexPartition s2009 = indexPartition("O2009", kEndOf2009);
+        s2009.subpartitions = {named, Builder::IndexSubpartition{}};
+        Builder::IndexPartition s2010 = indexPartition("O2010", "MAXVALUE");
+        s2010.subpartitions = {Builder::IndexSubpartition{}, Builder::IndexSubpartition{}};
+        builder.addIndex(partitionedIndex("SALES", "ORDERS_SX", "ORDERS", {{"ORDER_DATE", {}, false, {}}}));
+        builder.addIndexPartitioning("SALES", "ORDERS_SX", compositeObject, {s2009, s2010});
+    }
 
     Builder::Lob doc;
     doc.owner = "HR";

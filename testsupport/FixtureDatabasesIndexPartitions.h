@@ -18,7 +18,7 @@ namespace orvo::testsupport {
 /// partition parameters (T2009 in progress). The variant adds its one fault or object.
 enum class IndexPartitionVariant {
     Plain,
-    ForeignIndex,      ///< SALES owns the local index SALES_SX on HR.SALES
+    ForeignIndex,      ///< SALES owns the composite local index ORDERS_SX on HR.ORDERS
     LostLob,           ///< the LOB storage of ORDERS.DOC is not found by its LOB index
     CorruptParameters, ///< the PARAMETERS of the domain index partitions are not valid UTF-8
 };

@@ -283,9 +283,11 @@ TEST_F(IndexPartitioningTest, userModeReadsAForeignIndexThroughTheAllViews)
     EXPECT_NE(capture.getForeignIndexCount(), 0U);
     const std::string text = log();
     EXPECT_NE(text.find("FROM all_ind_partitions p, all_indexes i WHERE i.table_owner"), std::string::npos) << text;
-    EXPECT_NE(text.find("FROM all_ind_subpartitions p WHERE p.index_owner"), std::string::npos) << text;
+    EXPECT_NE(text.find("FROM all_ind_subpartitions p, all_indexes i WHERE i.table_owner"), std::string::npos) << text;
     auto model = capture.releaseDatabase();
-    EXPECT_EQ(partitionNames(partitioningOf(*model, L"SALES_SX", L"SALES")), "P2009 P2010");
+    // The subpartitions of the other user's index are kept.
+    EXPECT_EQ(partitionNames(partitioningOf(*model, L"ORDERS_SX", L"SALES")),
+              "O2009(O2009_S1,SYS_SUBP) O2010(SYS_SUBP,SYS_SUBP)");
     EXPECT_EQ(partitionNames(partitioningOf(*model, L"ORDERS_LX")),
               "O2009(O2009_S1,SYS_SUBP) O2010(SYS_SUBP,SYS_SUBP)");
 }
