@@ -195,6 +195,7 @@ public:
     // Tables.
     void writeCreateTable(std::wostream& out, const Table& table, unsigned flags, int notNullMode,
                           const ColumnList* columns, int columnsNotNullMode) override;
+    bool leavesOutTable(const Table& table, unsigned flags) const override;
 
     // Table and column changes.
     void writeDropTable(std::wostream& out, const Table& table, bool cascade) override;
@@ -361,6 +362,10 @@ public:
                                             const ColumnList* columns, int columnsNotNullMode);
     virtual void writeCreateObjectTable(std::wostream& out, const Table& table, unsigned flags);
     virtual void writeCreateXmlTypeTable(std::wostream& out, const Table& table, unsigned flags);
+    // Whether the writer of the same form above leaves the table out; each beside its writer.
+    virtual bool leavesOutRelationalTable(const Table& table, unsigned flags) const;
+    virtual bool leavesOutObjectTable(const Table& table, unsigned flags) const;
+    virtual bool leavesOutXmlTypeTable(const Table& table, unsigned flags) const;
 
     // Statement heads and clauses.
     virtual void writeAlterTable(std::wostream& out, const Table& table);

@@ -31,6 +31,37 @@ void DdlGen_Base::writeCreateTable(std::wostream& out, const Table& table, unsig
     }
 }
 
+bool DdlGen_Base::leavesOutTable(const Table& table, unsigned flags) const
+{
+    if (table.getOrganizationType() == tableorg::kNested)
+        return false;
+    switch (table.getTableType()) {
+    case tabletype::kRelational:
+        return leavesOutRelationalTable(table, flags);
+    case tabletype::kObject:
+        return leavesOutObjectTable(table, flags);
+    case tabletype::kXmlType:
+        return leavesOutXmlTypeTable(table, flags);
+    default:
+        return false;
+    }
+}
+
+bool DdlGen_Base::leavesOutRelationalTable(const Table&, unsigned) const
+{
+    return false;
+}
+
+bool DdlGen_Base::leavesOutObjectTable(const Table&, unsigned) const
+{
+    return false;
+}
+
+bool DdlGen_Base::leavesOutXmlTypeTable(const Table&, unsigned) const
+{
+    return false;
+}
+
 void DdlGen_Base::writeCreateRelationalTable(std::wostream&, const Table&, unsigned, int, const ColumnList*, int) {}
 
 void DdlGen_Base::writeCreateObjectTable(std::wostream&, const Table&, unsigned) {}

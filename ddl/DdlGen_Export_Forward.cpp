@@ -657,6 +657,11 @@ void DdlGen_Export::writeCreateTable(std::wostream& out, const Table& table, uns
     wrapped_->writeCreateTable(out, table, flags, notNullMode, columns, columnsNotNullMode);
 }
 
+bool DdlGen_Export::leavesOutTable(const Table& table, unsigned flags) const
+{
+    return wrapped_->leavesOutTable(table, flags);
+}
+
 void DdlGen_Export::writeDropTable(std::wostream& out, const Table& table, bool cascade)
 {
     wrapped_->writeDropTable(out, table, cascade);

@@ -43,6 +43,7 @@ public:
     void writeCreateTableHead(std::wostream& out, const Table& table) override;
     void writeOnCommitClause(std::wostream& out, int indent, const Table& table) override;
     void writeCreateObjectTable(std::wostream& out, const Table& table, unsigned flags) override;
+    bool leavesOutObjectTable(const Table& table, unsigned flags) const override;
 
     // Constraints: the modify forms with novalidate and deferrability.
     void writeEnableConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,

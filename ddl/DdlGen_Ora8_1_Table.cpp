@@ -29,6 +29,11 @@ void DdlGen_Ora8_1::writeOnCommitClause(std::wostream& out, int indent, const Ta
     writeKeywordLine(out, indent, table.isPreserveRows() ? L"on commit preserve rows" : L"on commit delete rows");
 }
 
+bool DdlGen_Ora8_1::leavesOutObjectTable(const Table& table, unsigned flags) const
+{
+    return table.getTableType() == tabletype::kObject && !areTableTextsSafe(table, flags);
+}
+
 void DdlGen_Ora8_1::writeCreateObjectTable(std::wostream& out, const Table& table, unsigned flags)
 {
     if (table.getTableType() != tabletype::kObject)

@@ -38,6 +38,7 @@ public:
                                     bool always) override;
     void writeIotMappingClause(std::wostream& out, int indent, bool mapped) override;
     void writeCreateXmlTypeTable(std::wostream& out, const Table& table, unsigned flags) override;
+    bool leavesOutXmlTypeTable(const Table& table, unsigned flags) const override;
 
     // Enabling a key with an index that already exists.
     void writeEnableConstraintUsingIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,

@@ -83,6 +83,11 @@ void DdlGen_Ora9_0::writeIotMappingClause(std::wostream& out, int indent, bool m
     writeKeywordLine(out, indent, mapped ? L"mapping table" : L"nomapping");
 }
 
+bool DdlGen_Ora9_0::leavesOutXmlTypeTable(const Table& table, unsigned flags) const
+{
+    return table.getTableType() == tabletype::kXmlType && !areTableTextsSafe(table, flags);
+}
+
 void DdlGen_Ora9_0::writeCreateXmlTypeTable(std::wostream& out, const Table& table, unsigned flags)
 {
     if (table.getTableType() != tabletype::kXmlType)

@@ -151,6 +151,7 @@ public:
     // Table creation.
     void writeCreateRelationalTable(std::wostream& out, const Table& table, unsigned flags, int notNullMode,
                                     const ColumnList* columns, int columnsNotNullMode) override;
+    bool leavesOutRelationalTable(const Table& table, unsigned flags) const override;
     void writeInlineKeyConstraint(std::wostream& out, int indent, const UniqueConstraint& key, bool enabled,
                                   bool usingIndex, bool omitName) override;
     void writeDeferrableClause(std::wostream& out, int indent, int deferrability, bool writeNotDeferrable) override;
@@ -274,6 +275,8 @@ protected:
     /// Checks the names of the table and its columns (std::invalid_argument for a control character) and
     /// its texts written as they stand; for an unsafe text writes the warning instead and returns false.
     bool checkTableTexts(std::wostream& out, const Table& table, unsigned flags);
+    /// checkTableTexts without the warning: true when every text is safe.
+    static bool areTableTextsSafe(const Table& table, unsigned flags);
     /// Refuses names with control characters; writes the warning and returns true when a text of the
     /// materialized view is not script-safe.
     bool leaveOutUnsafeMatView(std::wostream& out, const MatView& matView, const char* operation);

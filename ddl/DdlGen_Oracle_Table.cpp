@@ -108,7 +108,20 @@ void DdlGen_Oracle::writeColumnList(std::wostream& out, int indent, const Table&
     out << L')';
 }
 
+bool DdlGen_Oracle::leavesOutRelationalTable(const Table& table, unsigned flags) const
+{
+    return table.getTableType() == tabletype::kRelational && !areTableTextsSafe(table, flags);
+}
+
 bool DdlGen_Oracle::checkTableTexts(std::wostream& out, const Table& table, unsigned flags)
+{
+    if (areTableTextsSafe(table, flags))
+        return true;
+    writeUnsafeTextWarning(out, L"Table", table.getSchemaName(nullptr), table.getName());
+    return false;
+}
+
+bool DdlGen_Oracle::areTableTextsSafe(const Table& table, unsigned flags)
 {
     const sql::Identifier& owner = table.getSchemaName(nullptr);
     requireSafeNames("DdlGen_Oracle::writeCreateTable", {&owner, &table.getName()});
@@ -134,8 +147,6 @@ bool DdlGen_Oracle::checkTableTexts(std::wostream& out, const Table& table, unsi
     }
     if (const auto* xml = dynamic_cast<const XmlTypeTable*>(table.getTableTypeObject()))
         safe = safe && isScriptSafeText(xml->getXmlSchemaUrl()) && isScriptSafeText(xml->getXmlElementName());
-    if (!safe)
-        writeUnsafeTextWarning(out, L"Table", owner, table.getName());
     return safe;
 }
 

@@ -251,6 +251,9 @@ public:
     /// `columns` may be null; `columnsNotNullMode` applies to the columns of that list.
     virtual void writeCreateTable(std::wostream& out, const Table& table, unsigned flags, int notNullMode,
                                   const ColumnList* columns, int columnsNotNullMode) = 0;
+    /// True when writeCreateTable with these flags would leave the table out for an unsafe text; asked without
+    /// writing anything. Throws for a refused name as writeCreateTable does.
+    virtual bool leavesOutTable(const Table& table, unsigned flags) const = 0;
 
     // Table and column changes.
     virtual void writeDropTable(std::wostream& out, const Table& table, bool cascade) = 0;

@@ -58,10 +58,16 @@ std::wostringstream scratchFor(const std::wostream& out)
 } // namespace
 
 bool writeDropAndCreate(std::wostream& out, DdlGenerator& generator, bool drop, const DdlStatementWriter& writeDrop,
-                        const DdlStatementWriter& writeCreate)
+                        const DdlStatementWriter& writeCreate, const DdlLeaveOutQuery& leavesOut)
 {
     const unsigned before = generator.getLeftOutCount();
     if (!drop) {
+        writeCreate(out, generator);
+        return generator.getLeftOutCount() == before;
+    }
+    if (leavesOut) {
+        if (!leavesOut(generator))
+            writeDrop(out, generator);
         writeCreate(out, generator);
         return generator.getLeftOutCount() == before;
     }
@@ -75,8 +81,11 @@ bool writeDropAndCreate(std::wostream& out, DdlGenerator& generator, bool drop, 
     return !leftOut;
 }
 
-bool leavesOutObject(std::wostream& out, const DdlGenerator& generator, const DdlStatementWriter& writeCreate)
+bool leavesOutObject(std::wostream& out, const DdlGenerator& generator, const DdlStatementWriter& writeCreate,
+                     const DdlLeaveOutQuery& leavesOut)
 {
+    if (leavesOut && !leavesOut(generator))
+        return false;
     const std::unique_ptr<DdlGenerator> probe(generator.clone());
     probe->setLogStream(nullptr);
     std::wostringstream create = scratchFor(out);

@@ -43,13 +43,20 @@ void switchDdlSchema(std::wostream& out, DdlGenerator& generator, const sql::Ide
 /// Writes one statement of an object through a generator.
 using DdlStatementWriter = std::function<void(std::wostream& out, DdlGenerator& generator)>;
 
+/// Answers, without writing, whether the generator would leave an object's CREATE out as unsafe.
+using DdlLeaveOutQuery = std::function<bool(const DdlGenerator& generator)>;
+
 /// Writes the DROP (when `drop`) and then the CREATE of one object, unless the generator leaves the CREATE
-/// out as unsafe: then only its warning is written, and no DROP. False when the object was left out.
+/// out as unsafe: then only its warning is written, and no DROP. False when the object was left out. With a
+/// query the DROP is decided by it and everything goes straight to `out`; without one the CREATE is written
+/// to a copy first.
 bool writeDropAndCreate(std::wostream& out, DdlGenerator& generator, bool drop, const DdlStatementWriter& writeDrop,
-                        const DdlStatementWriter& writeCreate);
+                        const DdlStatementWriter& writeCreate, const DdlLeaveOutQuery& leavesOut = {});
 /// For a pass that writes an object's dependent statements without its CREATE: true when the generator
 /// would leave that CREATE out, asked of a copy that logs nothing; the warning is then written to `out`.
-bool leavesOutObject(std::wostream& out, const DdlGenerator& generator, const DdlStatementWriter& writeCreate);
+/// With a query only an object it finds left out is written to the copy.
+bool leavesOutObject(std::wostream& out, const DdlGenerator& generator, const DdlStatementWriter& writeCreate,
+                     const DdlLeaveOutQuery& leavesOut = {});
 
 void writeTriggerDdl(std::wostream& out, DdlGenerator& generator, const Trigger& trigger, DdlContentMask mask,
                      SchemaSwitchCallback callback, void* context);

@@ -191,7 +191,8 @@ bool TablePass::writeTable()
         [this](std::wostream& out, DdlGenerator& generator) { generator.writeDropTable(out, table_, true); },
         [this](std::wostream& out, DdlGenerator& generator) {
             generator.writeCreateTable(out, table_, tableFlags(), notNullMode(), nullptr, 0);
-        });
+        },
+        [this](const DdlGenerator& generator) { return generator.leavesOutTable(table_, tableFlags()); });
     if (written)
         generator_.noteCreateWritten(&table_, createForm());
     return written;
@@ -206,9 +207,12 @@ bool TablePass::isLeftOut()
     const std::uint64_t form = createForm();
     if (generator_.wasCreateWritten(&table_, form))
         return false;
-    const bool leftOut = leavesOutObject(out_, generator_, [this](std::wostream& out, DdlGenerator& generator) {
-        generator.writeCreateTable(out, table_, tableFlags(), notNullMode(), nullptr, 0);
-    });
+    const bool leftOut = leavesOutObject(
+        out_, generator_,
+        [this](std::wostream& out, DdlGenerator& generator) {
+            generator.writeCreateTable(out, table_, tableFlags(), notNullMode(), nullptr, 0);
+        },
+        [this](const DdlGenerator& generator) { return generator.leavesOutTable(table_, tableFlags()); });
     if (!leftOut)
         generator_.noteCreateWritten(&table_, form);
     return leftOut;

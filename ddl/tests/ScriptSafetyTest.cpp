@@ -3,7 +3,9 @@
 #include "dbi/GregorianCalendar.h"
 #include "dbi/Timestamp.h"
 #include "ddl/DdlContentMask.h"
+#include "ddl/DdlGenerator.h"
 #include "ddl/DdlOptions.h"
+#include "ddl/DdlPhysicalFlags.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "schema/CheckConstraint.h"
 #include "schema/Database.h"
@@ -259,6 +261,39 @@ TEST_P(HostileModel, ObjectIsLeftOutWholeAndTheRestIsUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Script, HostileModel, ::testing::ValuesIn(hostileCases()),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The question a later pass asks instead of writing the CREATE must give the writer's own answer.
+class LeaveOutQuery : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(LeaveOutQuery, AgreesWithWhatTheTableWriterDoes)
+{
+    testsupport::ModelBuilder builder;
+    buildBase(builder);
+    GetParam().add(builder);
+    const unsigned flagSets[] = {0, physflag::kColumnDefaults,
+                                 physflag::kColumnDefaults | physflag::kPartitioning | physflag::kLobStorage};
+    for (const wchar_t* version : {L"7.3.4", L"8.1.7", L"10.2.0.4.0"}) {
+        std::unique_ptr<DdlGenerator> generator(DdlGenerator::create(DdlOptions(0, 2), L"ORACLE", version, nullptr));
+        for (const auto& [schemaName, schema] : builder.database().getSchemas()) {
+            for (const auto& [tableName, table] : schema->getTables()) {
+                for (const unsigned flags : flagSets) {
+                    const unsigned before = generator->getLeftOutCount();
+                    std::wostringstream out;
+                    generator->writeCreateTable(out, *table, flags, 0, nullptr, 0);
+                    const bool leftOut = generator->getLeftOutCount() != before;
+                    EXPECT_EQ(generator->leavesOutTable(*table, flags), leftOut)
+                        << transcode::toUtf8Lenient(tableName.toString()) << " flags " << flags << " on "
+                        << transcode::toUtf8Lenient(version);
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, LeaveOutQuery, ::testing::ValuesIn(hostileCases()),
                          [](const ::testing::TestParamInfo<HostileCase>& info) {
                              return std::string(info.param.name);
                          });
