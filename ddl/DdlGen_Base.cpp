@@ -539,13 +539,16 @@ int DdlGen_Base::writeIdentifier(std::wostream& out, const sql::Identifier& name
     // that it cannot end the quoted name early.
     int written = length + 2;
     out << quoteChar_;
+    const wchar_t* run = name.begin();
     for (const wchar_t* ch = name.begin(); ch != name.end(); ++ch) {
         if (*ch == quoteChar_) {
-            out << quoteChar_;
+            // Through the quote; the next run starts with it again.
+            out.write(run, ch + 1 - run);
+            run = ch;
             ++written;
         }
-        out << *ch;
     }
+    out.write(run, name.end() - run);
     out << quoteChar_;
     return written;
 }

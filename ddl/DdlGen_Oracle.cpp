@@ -4,6 +4,8 @@
 #include "ddl/ReservedWords.h"
 #include "foundation/util/CharClass.h"
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace orvo::schema {
@@ -14,12 +16,40 @@ DdlGen_Oracle::DdlGen_Oracle(const DdlGen_Oracle& other) = default;
 
 DdlGen_Oracle::~DdlGen_Oracle() = default;
 
+namespace {
+
+// For ASCII: 1 an upper-case letter, 2 a character a name may hold after its first.
+constexpr std::array<unsigned char, 0x80> kAsciiNameClass = [] {
+    std::array<unsigned char, 0x80> classes{};
+    for (wchar_t ch = L'A'; ch <= L'Z'; ++ch)
+        classes[static_cast<std::size_t>(ch)] = 3;
+    for (wchar_t ch = L'0'; ch <= L'9'; ++ch)
+        classes[static_cast<std::size_t>(ch)] = 2;
+    for (const wchar_t ch : {L'_', L'$', L'#'})
+        classes[static_cast<std::size_t>(ch)] = 2;
+    return classes;
+}();
+
+bool isUpperInName(wchar_t ch)
+{
+    return ch < 0x80 ? (kAsciiNameClass[static_cast<std::size_t>(ch)] & 1) != 0 : util::isUpper(ch);
+}
+
+bool isTailInName(wchar_t ch)
+{
+    if (ch < 0x80)
+        return (kAsciiNameClass[static_cast<std::size_t>(ch)] & 2) != 0;
+    return util::isUpper(ch) || util::isDigit(ch);
+}
+
+} // namespace
+
 bool DdlGen_Oracle::isPlainIdentifier(const sql::Identifier& name) const
 {
-    if (name.empty() || !util::isUpper(*name.begin()))
+    if (name.empty() || !isUpperInName(*name.begin()))
         return false;
     for (const wchar_t* ch = name.begin() + 1; ch != name.end(); ++ch) {
-        if (!util::isUpper(*ch) && !util::isDigit(*ch) && *ch != L'_' && *ch != L'$' && *ch != L'#')
+        if (!isTailInName(*ch))
             return false;
     }
     return !isOracleReservedWord(std::wstring_view(name.begin(), name.size()));

@@ -2,13 +2,42 @@
 #include "ddl/ReservedWords.h"
 
 #include <array>
+#include <cstdint>
 #include <unordered_set>
 
 namespace orvo::schema {
 
 namespace {
 
-using WordSet = std::unordered_set<std::wstring_view>;
+/// The words in a hash set, behind a filter of the (first character, length) pairs they hold: most names are
+/// no reserved word and are turned away without hashing.
+class WordSet {
+public:
+    template <typename Iterator> WordSet(Iterator begin, Iterator end) : words_(begin, end)
+    {
+        for (const std::wstring_view word : words_)
+            lengths_[slot(word)] |= lengthBit(word);
+    }
+
+    bool contains(std::wstring_view word) const
+    {
+        return !word.empty() && (lengths_[slot(word)] & lengthBit(word)) != 0 && words_.count(word) != 0;
+    }
+
+private:
+    static std::size_t slot(std::wstring_view word)
+    {
+        const auto first = static_cast<std::uint32_t>(word.front());
+        return first < 0x80 ? first : 0x80;
+    }
+    static std::uint64_t lengthBit(std::wstring_view word)
+    {
+        return std::uint64_t{1} << (word.size() < 63 ? word.size() : 63);
+    }
+
+    std::unordered_set<std::wstring_view> words_;
+    std::array<std::uint64_t, 0x81> lengths_{};
+};
 
 constexpr std::array<std::wstring_view, 110> kOracleWords = {
     L"ACCESS",     L"ADD",      L"ALL",        L"ALTER",    L"AND",        L"ANY",        L"AS",        L"ASC",
@@ -509,19 +538,19 @@ static_assert(allFilled(kOracleWords) && allFilled(kMySqlWords) && allFilled(kSq
 bool isOracleReservedWord(std::wstring_view word)
 {
     static const WordSet set(kOracleWords.begin(), kOracleWords.end());
-    return set.count(word) != 0;
+    return set.contains(word);
 }
 
 bool isMySqlReservedWord(std::wstring_view word)
 {
     static const WordSet set(kMySqlWords.begin(), kMySqlWords.end());
-    return set.count(word) != 0;
+    return set.contains(word);
 }
 
 bool isSql92ReservedWord(std::wstring_view word)
 {
     static const WordSet set(kSql92Words.begin(), kSql92Words.end());
-    return set.count(word) != 0;
+    return set.contains(word);
 }
 
 } // namespace orvo::schema
