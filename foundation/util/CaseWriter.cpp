@@ -45,6 +45,39 @@ public:
         return true;
     }
 
+    /// ASCII text goes to the stream buffer mapped by `map`, in blocks; false, with nothing written, when the
+    /// text is not all ASCII.
+    template <typename Map> bool putMappedAscii(const wchar_t* begin, const wchar_t* end, Map map)
+    {
+        for (const wchar_t* pos = begin; pos != end; ++pos) {
+            if (static_cast<std::uint32_t>(*pos) >= 0x80)
+                return false;
+        }
+        while (begin != end) {
+            if (failed_ || (used_ == kBlock && !drain()))
+                return true;
+            const auto left = static_cast<std::size_t>(end - begin);
+            const std::size_t take = left < kBlock - used_ ? left : kBlock - used_;
+            for (std::size_t index = 0; index != take; ++index)
+                block_[used_ + index] = map(begin[index]);
+            used_ += take;
+            units_ += take;
+            begin += take;
+        }
+        return true;
+    }
+
+    /// The text as it stands, to the stream buffer in one call.
+    void putAll(const wchar_t* begin, const wchar_t* end)
+    {
+        if (failed_ || !drain())
+            return;
+        const auto count = static_cast<std::streamsize>(end - begin);
+        if (count != 0 && buffer_->sputn(begin, count) != count)
+            failed_ = true;
+        units_ += utf16Length(begin, static_cast<std::size_t>(count));
+    }
+
     /// Hands what is left to the stream buffer; may throw what the buffer throws.
     void flush()
     {
@@ -134,7 +167,7 @@ std::size_t writeWith(std::wostream& out, const wchar_t* begin, const wchar_t* e
 std::size_t writeUpper(std::wostream& out, const wchar_t* begin, const wchar_t* end)
 {
     return writeWith(out, begin, end, [](BufferWriter& writer, const wchar_t* pos, const wchar_t* last) {
-        if (writer.putUnchanged(pos, last, L'a'))
+        if (writer.putUnchanged(pos, last, L'a') || writer.putMappedAscii(pos, last, upperOf))
             return;
         for (; pos != last && writer.put(upperOf(*pos)); ++pos) {
         }
@@ -144,7 +177,7 @@ std::size_t writeUpper(std::wostream& out, const wchar_t* begin, const wchar_t* 
 std::size_t writeLower(std::wostream& out, const wchar_t* begin, const wchar_t* end)
 {
     return writeWith(out, begin, end, [](BufferWriter& writer, const wchar_t* pos, const wchar_t* last) {
-        if (writer.putUnchanged(pos, last, L'A'))
+        if (writer.putUnchanged(pos, last, L'A') || writer.putMappedAscii(pos, last, lowerOf))
             return;
         for (; pos != last && writer.put(lowerOf(*pos)); ++pos) {
         }
@@ -181,8 +214,7 @@ std::size_t writeCased(std::wostream& out, int mode, const wchar_t* begin, const
         return writeLower(out, begin, end);
     default:
         return writeWith(out, begin, end, [](BufferWriter& writer, const wchar_t* pos, const wchar_t* last) {
-            for (; pos != last && writer.put(*pos); ++pos) {
-            }
+            writer.putAll(pos, last);
         });
     }
 }
