@@ -35,22 +35,28 @@ bool isBlankOrControl(wchar_t ch)
     return ch == L' ' || ch < 0x20 || ch == 0x7f;
 }
 
+// A line feed and the blanks of an indent, so that a new line and its indent go out in one write.
+constexpr wchar_t kLineAndBlanks[] = L"\n                                                                ";
+constexpr int kBlankRun = static_cast<int>(sizeof kLineAndBlanks / sizeof kLineAndBlanks[0]) - 2;
+
 } // namespace
 
 // Layout helpers.
 
 void DdlGen_Base::writeBlanks(std::wostream& out, int count)
 {
-    static constexpr wchar_t kBlanks[] = L"                                                                ";
-    constexpr int kRun = static_cast<int>(sizeof kBlanks / sizeof kBlanks[0]) - 1;
-    for (; count > 0; count -= kRun)
-        out.write(kBlanks, count < kRun ? count : kRun);
+    for (; count > 0; count -= kBlankRun)
+        out.write(kLineAndBlanks + 1, count < kBlankRun ? count : kBlankRun);
 }
 
 void DdlGen_Base::writeNewLineIndent(std::wostream& out, int indent)
 {
     if (indent < 0) {
         out << L' ';
+        return;
+    }
+    if (indent <= kBlankRun) {
+        out.write(kLineAndBlanks, indent + 1);
         return;
     }
     out << L'\n';

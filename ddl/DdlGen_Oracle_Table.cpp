@@ -27,10 +27,9 @@ namespace orvo::schema {
 
 namespace {
 
-// The table's columns in position order; a position that holds no column is skipped.
-std::vector<const TableColumn*> columnsOf(const Table& table)
+// Calls `visit` with the table's columns in position order; a position that holds no column is skipped.
+template <typename Visit> void forEachColumn(const Table& table, Visit visit)
 {
-    std::vector<const TableColumn*> columns;
     const ColumnList& list = table.getColumns();
     const bool complete = list.isComplete();
     for (unsigned position = 1; position <= list.getColumnCount(); ++position) {
@@ -41,8 +40,15 @@ std::vector<const TableColumn*> columnsOf(const Table& table)
                 continue;
             }
         }
-        columns.push_back(table.getColumn(position));
+        visit(table.getColumn(position));
     }
+}
+
+std::vector<const TableColumn*> columnsOf(const Table& table)
+{
+    std::vector<const TableColumn*> columns;
+    columns.reserve(table.getColumns().getColumnCount());
+    forEachColumn(table, [&](const TableColumn* column) { columns.push_back(column); });
     return columns;
 }
 
@@ -126,11 +132,11 @@ bool DdlGen_Oracle::areTableTextsSafe(const Table& table, unsigned flags)
     const sql::Identifier& owner = table.getSchemaName(nullptr);
     requireSafeNames("DdlGen_Oracle::writeCreateTable", {&owner, &table.getName()});
     bool safe = true;
-    for (const TableColumn* column : columnsOf(table)) {
+    forEachColumn(table, [&](const TableColumn* column) {
         requireSafeName("DdlGen_Oracle::writeCreateTable", column->getName());
         if ((flags & physflag::kColumnDefaults) != 0 && !isScriptSafeText(column->getDataDefault()))
             safe = false;
-    }
+    });
     if (table.getOrganizationType() == tableorg::kExternal) {
         const auto& external = static_cast<const TableOrgExternal&>(*table.getOrganization());
         safe = safe && isScriptSafeText(external.getAccessParameters());
