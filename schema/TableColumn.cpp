@@ -1,6 +1,8 @@
 #include "schema/TableColumn.h"
 
 #include "schema/DbObjectVisitor.h"
+#include "schema/Table.h"
+#include "schema/TableOrgClustered.h"
 
 namespace orvo::schema {
 
@@ -26,6 +28,16 @@ void TableColumn::accept(DbObjectVisitor& visitor)
 std::unique_ptr<ColumnObject> TableColumn::clone() const
 {
     return std::make_unique<TableColumn>(*this);
+}
+
+unsigned TableColumn::getClusterKeyPosition() const
+{
+    const auto* table = dynamic_cast<const Table*>(getOwner());
+    if (table == nullptr || table->getOrganizationType() != 2) {
+        return 0;
+    }
+    const auto* clustered = dynamic_cast<const TableOrgClustered*>(table->getOrganization());
+    return clustered == nullptr ? 0 : clustered->getClusterColumns().getColumnID(getName());
 }
 
 } // namespace orvo::schema

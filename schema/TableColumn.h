@@ -26,6 +26,8 @@ public:
     /// The table's constraint that makes this column NOT NULL; not owned; null when none.
     NotNullConstraint* getNotNullConstraint() const { return notNullConstraint_; }
     void setNotNullConstraint(NotNullConstraint* constraint) { notNullConstraint_ = constraint; }
+    /// The 1-based position of the column in its clustered table's cluster key; 0 when not in one.
+    unsigned getClusterKeyPosition() const;
 
 private:
     std::wstring dataDefault_;

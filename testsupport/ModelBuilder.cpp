@@ -93,18 +93,22 @@ std::unique_ptr<schema::SchemaDependency> ModelBuilder::dependency(const Identif
     return entry;
 }
 
-schema::PrimaryKey& ModelBuilder::primaryKey(schema::Table& table, const Identifier& name, const Columns& columns)
+schema::PrimaryKey& ModelBuilder::primaryKey(schema::Table& table, const Identifier& name, const Columns& columns,
+                                             const ConstraintState& state)
 {
-    auto key = std::make_unique<schema::PrimaryKey>(&table, name, false, 0, true, false, false);
+    auto key =
+        std::make_unique<schema::PrimaryKey>(&table, name, state.generated, state.deferrability, true, false, false);
     addKeyColumns(*key, columns);
     key->setSupportingIndex(QualifiedName(table.getSchemaName(nullptr), name));
     table.setPrimaryKey(key.get());
     return *key.release();
 }
 
-schema::UniqueKey& ModelBuilder::uniqueKey(schema::Table& table, const Identifier& name, const Columns& columns)
+schema::UniqueKey& ModelBuilder::uniqueKey(schema::Table& table, const Identifier& name, const Columns& columns,
+                                           const ConstraintState& state)
 {
-    auto key = std::make_unique<schema::UniqueKey>(&table, name, false, 0, true, false, false);
+    auto key =
+        std::make_unique<schema::UniqueKey>(&table, name, state.generated, state.deferrability, true, false, false);
     addKeyColumns(*key, columns);
     key->setSupportingIndex(QualifiedName(table.getSchemaName(nullptr), name));
     table.addUniqueKey(key.get());
@@ -112,9 +116,11 @@ schema::UniqueKey& ModelBuilder::uniqueKey(schema::Table& table, const Identifie
 }
 
 schema::ForeignKey& ModelBuilder::foreignKey(schema::Table& table, const Identifier& name, const Columns& columns,
-                                             schema::UniqueConstraint* referenced)
+                                             schema::UniqueConstraint* referenced, const ConstraintState& state)
 {
-    auto key = std::make_unique<schema::ForeignKey>(&table, name, false, true, 0, true, false, false, 0, 0, 0);
+    auto key = std::make_unique<schema::ForeignKey>(&table, name, state.generated, state.enabled, state.deferrability,
+                                                    true, false, false, state.updateAction, state.deleteAction,
+                                                    state.matchType);
     addKeyColumns(*key, columns);
     if (referenced)
         referenced->addReferencingKey(key.get());
@@ -123,18 +129,20 @@ schema::ForeignKey& ModelBuilder::foreignKey(schema::Table& table, const Identif
 }
 
 schema::NotNullConstraint& ModelBuilder::notNull(schema::Table& table, const Identifier& name,
-                                                 const std::wstring& column)
+                                                 const std::wstring& column, const ConstraintState& state)
 {
-    auto constraint = std::make_unique<schema::NotNullConstraint>(name, false, true, 0, true, false, false);
+    auto constraint = std::make_unique<schema::NotNullConstraint>(name, state.generated, state.enabled,
+                                                                  state.deferrability, true, false, false);
     constraint->addColumn(column);
     table.addNotNullConstraint(constraint.get());
     return *constraint.release();
 }
 
 schema::CheckConstraint& ModelBuilder::check(schema::Table& table, const Identifier& name,
-                                             const std::wstring& condition)
+                                             const std::wstring& condition, const ConstraintState& state)
 {
-    auto constraint = std::make_unique<schema::CheckConstraint>(name, false, true, 0, true, false, false, condition);
+    auto constraint = std::make_unique<schema::CheckConstraint>(name, state.generated, state.enabled,
+                                                                state.deferrability, true, false, false, condition);
     table.addCheckConstraint(constraint.get());
     return *constraint.release();
 }

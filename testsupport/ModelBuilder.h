@@ -33,6 +33,17 @@ namespace orvo::testsupport {
 /// Column names of a table, a key or an index, in order.
 using Columns = std::vector<std::wstring>;
 
+/// The state a constraint is made with; the rules apply to foreign keys only.
+struct ConstraintState {
+    bool generated = false;
+    bool enabled = true;
+    /// schema::deferrability code.
+    int deferrability = 0;
+    int updateAction = 0;
+    int deleteAction = 0;
+    int matchType = 0;
+};
+
 /// Every object is created in the owned database and linked as capture links it; the references
 /// returned stay valid while the database lives.
 class ModelBuilder {
@@ -59,14 +70,18 @@ public:
     static std::unique_ptr<schema::SchemaDependency> dependency(const sql::Identifier& owner,
                                                                 const sql::Identifier& name, int type);
 
-    schema::PrimaryKey& primaryKey(schema::Table& table, const sql::Identifier& name, const Columns& columns);
-    schema::UniqueKey& uniqueKey(schema::Table& table, const sql::Identifier& name, const Columns& columns);
+    schema::PrimaryKey& primaryKey(schema::Table& table, const sql::Identifier& name, const Columns& columns,
+                                   const ConstraintState& state = {});
+    schema::UniqueKey& uniqueKey(schema::Table& table, const sql::Identifier& name, const Columns& columns,
+                                 const ConstraintState& state = {});
     /// Linked both ways with the referenced key when there is one.
     schema::ForeignKey& foreignKey(schema::Table& table, const sql::Identifier& name, const Columns& columns,
-                                   schema::UniqueConstraint* referenced);
+                                   schema::UniqueConstraint* referenced, const ConstraintState& state = {});
     /// A NOT NULL constraint on the named column.
-    schema::NotNullConstraint& notNull(schema::Table& table, const sql::Identifier& name, const std::wstring& column);
-    schema::CheckConstraint& check(schema::Table& table, const sql::Identifier& name, const std::wstring& condition);
+    schema::NotNullConstraint& notNull(schema::Table& table, const sql::Identifier& name, const std::wstring& column,
+                                       const ConstraintState& state = {});
+    schema::CheckConstraint& check(schema::Table& table, const sql::Identifier& name, const std::wstring& condition,
+                                   const ConstraintState& state = {});
     /// An index of the table's owner on the table.
     schema::Index& index(schema::Table& table, const sql::Identifier& name, const Columns& columns,
                          int type = schema::Index::kNormal, bool unique = false);

@@ -1,6 +1,8 @@
 // Case tables of expected DDL: one golden file per group of writers, one named text per case.
 #pragma once
 
+#include "testsupport/CaseTable.h"
+
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -24,9 +26,7 @@ struct DdlCase {
     std::function<void(DdlGenerator&, std::wostream&)> write;
 };
 
-/// Reads a case table, a file of the suite's data folder: a case starts with a line "#### <name>" and its
-/// text runs, line feeds included, to the next such line or the end of the file.
-std::map<std::string, std::string> readCaseTable(const std::string& name);
+using testsupport::readCaseTable;
 
 /// Runs every case and expects its output, as UTF-8, to equal the case of that name in the file, and
 /// the file to hold no case that is not run.

@@ -1,0 +1,72 @@
+// A lookup of the constraints of one database by owner and constraint name, built on first use.
+#pragma once
+
+#include "foundation/sql/Identifier.h"
+#include "schema/CheckConstraint.h"
+#include "schema/Database.h"
+#include "schema/ForeignKey.h"
+#include "schema/NotNullConstraint.h"
+#include "schema/PrimaryKey.h"
+#include "schema/Schema.h"
+#include "schema/Table.h"
+#include "schema/TableConstraint.h"
+#include "schema/UniqueConstraint.h"
+#include "schema/UniqueKey.h"
+
+#include <map>
+#include <utility>
+
+namespace orvo::delta {
+
+class ConstraintNameIndex {
+public:
+    /// The database must outlive the index and stay unchanged while it is used.
+    explicit ConstraintNameIndex(const schema::Database& database) : database_(&database) {}
+
+    /// The first constraint of that owner and name, in the order Database::findConstraint walks; null when none.
+    const schema::TableConstraint* find(const sql::Identifier& owner, const sql::Identifier& name) const
+    {
+        if (!built_) {
+            build();
+        }
+        const auto found = constraints_.find(std::make_pair(owner, name));
+        return found == constraints_.end() ? nullptr : found->second;
+    }
+
+private:
+    // Per table in name order, the kinds in the order Table::findConstraint tries them; the first one kept.
+    void build() const
+    {
+        for (const auto& [schemaName, owner] : database_->getSchemas()) {
+            for (const auto& [tableName, table] : owner->getTables()) {
+                if (const schema::TableConstraint* primaryKey = table->getPrimaryKey()) {
+                    add(schemaName, primaryKey);
+                }
+                for (const auto* key : table->getUniqueKeys()) {
+                    add(schemaName, key);
+                }
+                for (const auto* key : table->getForeignKeys()) {
+                    add(schemaName, key);
+                }
+                for (const auto* check : table->getCheckConstraints()) {
+                    add(schemaName, check);
+                }
+                for (const auto* notNull : table->getNotNullConstraints()) {
+                    add(schemaName, notNull);
+                }
+            }
+        }
+        built_ = true;
+    }
+
+    void add(const sql::Identifier& owner, const schema::TableConstraint* constraint) const
+    {
+        constraints_.emplace(std::make_pair(owner, constraint->getName()), constraint);
+    }
+
+    const schema::Database* database_;
+    mutable bool built_ = false;
+    mutable std::map<std::pair<sql::Identifier, sql::Identifier>, const schema::TableConstraint*> constraints_;
+};
+
+} // namespace orvo::delta

@@ -1,0 +1,236 @@
+// The synchronisation analysis of one script: what the target can do, the options in force and, per
+// object kind, the objects to drop, create, alter in place or rebuild.
+#pragma once
+
+#include "dbi/Timestamp.h"
+#include "foundation/sql/Identifier.h"
+#include "sync/ConstraintNameIndex.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bdt {
+class NInteger;
+}
+
+namespace orvo::schema {
+class Cluster;
+class ColumnList;
+class DataType;
+class DdlGenerator;
+class DdlOptions;
+class Library;
+class SchemaObject;
+class Sequence;
+class StoredPackage;
+class StoredProgram;
+class Synonym;
+class Table;
+class Trigger;
+class UDT;
+class View;
+} // namespace orvo::schema
+
+namespace orvo::delta {
+
+class BlockAttributesDelta;
+class ClusterDelta;
+class CkDelta;
+class ConstraintDelta;
+class DatabaseDelta;
+class DbLinkDelta;
+class DeltaOptions;
+class FkDelta;
+class IndexDelta;
+class LibraryDelta;
+class NNDelta;
+class PkgDelta;
+class ProcDelta;
+class SegmentAttributesDelta;
+class SequenceDelta;
+class StorageDelta;
+class SynonymDelta;
+class TableColDelta;
+class TableDelta;
+class TrgDelta;
+class UDTDelta;
+class UkDelta;
+class ViewDelta;
+
+/// When a cluster is rebuilt because some of its tables are dropped or rebuilt.
+enum class ClusterEscalationPolicy : int { kNever = 0, kAny = 1, kMajority = 2, kAll = 3 };
+
+/// "NEVER", "ANY", "MAJORITY" or "ALL"; "NEVER" for a value out of range.
+const wchar_t* getClusterEscalationPolicyName(ClusterEscalationPolicy policy) noexcept;
+
+/// The user's synchronisation options.
+struct SyncAnalysisOptions {
+    using Clock = std::function<dbi::Timestamp()>;
+
+    bool workingDbIsLive = false;
+    bool avoidGeneratedNames = false;
+    bool includeBlockAttributes = false;
+    bool includeSegmentStorage = false;
+    bool includePlacement = false;
+    bool includePartitioning = true;
+    bool forceConstraintNoValidate = false;
+    bool forceConstraintRenames = true;
+    bool forceIndexRenames = true;
+    bool forceDropColumnDefaults = false;
+    ClusterEscalationPolicy clusterEscalationPolicy = ClusterEscalationPolicy::kAny;
+    std::uint32_t objectTypeMask = 0x1ffffff;
+    /// The time of every timestamped line.
+    Clock clock = &dbi::Timestamp::now;
+};
+
+/// The outcome of the analysis; every element points into the delta or one of its two models.
+/// Pairs are (working, reference).
+struct SyncAnalysisLists {
+    template <class T> using Pairs = std::vector<std::pair<const T*, const T*>>;
+
+    std::vector<const schema::SchemaObject*> dropDbLinks;
+    std::vector<const schema::SchemaObject*> createDbLinks;
+    std::vector<const DbLinkDelta*> modifyDbLinks;
+    std::vector<const DbLinkDelta*> rebuildDbLinks;
+    std::vector<const schema::Library*> dropLibraries;
+    std::vector<const schema::Library*> createLibraries;
+    std::vector<const LibraryDelta*> modifyLibraries;
+    std::vector<const LibraryDelta*> rebuildLibraries;
+    std::vector<const schema::Synonym*> dropSynonyms;
+    std::vector<const schema::Synonym*> createSynonyms;
+    std::vector<const SynonymDelta*> modifySynonyms;
+    std::vector<const SynonymDelta*> rebuildSynonyms;
+    std::vector<const schema::Sequence*> dropSequences;
+    std::vector<const schema::Sequence*> createSequences;
+    std::vector<const SequenceDelta*> modifySequences;
+    std::vector<const SequenceDelta*> rebuildSequences;
+    std::vector<const schema::Cluster*> dropClusters;
+    std::vector<const schema::Cluster*> createClusters;
+    std::vector<const ClusterDelta*> modifyClusters;
+    Pairs<schema::Cluster> rebuildClusters;
+    std::vector<const schema::Table*> dropTables;
+    std::vector<const schema::Table*> createTables;
+    std::vector<const TableDelta*> modifyTables;
+    Pairs<schema::Table> rebuildTables;
+    /// Table rebuilds carried out as a drop and a create; each such table is in dropTables and createTables.
+    int recreatedTableCount = 0;
+    std::vector<const schema::Trigger*> dropSchemaTriggers;
+    std::vector<const schema::Trigger*> createSchemaTriggers;
+    std::vector<const TrgDelta*> modifySchemaTriggers;
+    std::vector<const TrgDelta*> rebuildSchemaTriggers;
+    std::vector<const schema::View*> dropViews;
+    std::vector<const schema::View*> createViews;
+    std::vector<const ViewDelta*> modifyViews;
+    std::vector<const ViewDelta*> rebuildViews;
+    std::vector<const schema::StoredProgram*> dropFunctions;
+    std::vector<const schema::StoredProgram*> createFunctions;
+    std::vector<const ProcDelta*> modifyFunctions;
+    std::vector<const ProcDelta*> rebuildFunctions;
+    std::vector<const schema::StoredProgram*> dropProcedures;
+    std::vector<const schema::StoredProgram*> createProcedures;
+    std::vector<const ProcDelta*> modifyProcedures;
+    std::vector<const ProcDelta*> rebuildProcedures;
+    std::vector<const schema::StoredPackage*> dropPackages;
+    std::vector<const schema::StoredPackage*> createPackages;
+    std::vector<const PkgDelta*> modifyPackages;
+    std::vector<const PkgDelta*> rebuildPackages;
+    std::vector<const schema::UDT*> dropUDTs;
+    std::vector<const schema::UDT*> createUDTs;
+    std::vector<const UDTDelta*> modifyUDTs;
+    std::vector<const UDTDelta*> rebuildUDTs;
+};
+
+/// Lives for one script generation, on the caller's stack, in the main thread. Owns its generator only;
+/// the delta, its options, its models and the mapping must outlive it.
+class DbBrenix {
+public:
+    /// Creates the generator for the working database's server type and version.
+    /// Throws what DdlGenerator::create throws, with nothing logged.
+    DbBrenix(std::wostream& log, int detailLevel, const DatabaseDelta& delta, const DeltaOptions& deltaOptions,
+             const IdentMap* schemaMappings, const schema::DdlOptions& ddlOptions, const SyncAnalysisOptions& options);
+    /// Takes the generator (not null) in place of creating one.
+    DbBrenix(std::wostream& log, int detailLevel, const DatabaseDelta& delta, const DeltaOptions& deltaOptions,
+             const IdentMap* schemaMappings, std::unique_ptr<schema::DdlGenerator> generator,
+             const SyncAnalysisOptions& options);
+    ~DbBrenix();
+    DbBrenix(const DbBrenix&) = delete;
+    DbBrenix& operator=(const DbBrenix&) = delete;
+
+    const SyncAnalysisLists& lists() const noexcept { return lists_; }
+    const SyncAnalysisOptions& options() const noexcept { return options_; }
+    schema::DdlGenerator& generator() const noexcept { return *generator_; }
+    const std::wstring& getServerType() const noexcept { return serverType_; }
+    const std::wstring& getServerVersion() const noexcept { return serverVersion_; }
+    int getDetailLevel() const noexcept { return detailLevel_; }
+
+    // Log helpers.
+    /// The label right-aligned in 48 characters (never cut), the separator (null: ": "), the value
+    /// (null: empty) and a line feed. Sets its own adjustment, fill and width.
+    static void writeTableRow(std::wostream& out, const wchar_t* label, const wchar_t* value,
+                              const wchar_t* separator = nullptr);
+    static void writeTableRowText(std::wostream& out, const wchar_t* label, const std::wstring& value);
+    static void writeTableRowFlag(std::wostream& out, const wchar_t* label, bool value);
+    /// A line feed, the clock's time, ": ", the text and a line feed.
+    void writeTimestampedLine(std::wostream& out, const wchar_t* text) const;
+
+    // Segment attributes and table alterations.
+    unsigned getBlockAttributeChanges(const BlockAttributesDelta& delta) const;
+    unsigned getStorageChanges(const StorageDelta& delta) const;
+    unsigned getSegmentAttributeChanges(const SegmentAttributesDelta& delta) const;
+    /// Logs the first selected difference within `mask` and returns true; false without a line.
+    bool segmentAttributesRequireRebuild(const SegmentAttributesDelta& delta, unsigned mask) const;
+    unsigned getTableAlterations(const TableDelta& delta) const;
+
+    // Constraints. Each returns true when the constraint must be dropped and created again.
+    bool determineCommonConstraintAction(const ConstraintDelta& delta, int level, bool canAlterDeferrability,
+                                         bool canAlterInitialDeferState) const;
+    bool determineNotNullAction(const NNDelta& delta) const;
+    bool determineCheckAction(const CkDelta& delta) const;
+    bool determineUniqueKeyAction(const UkDelta& delta, bool testSupportingIndex) const;
+    bool determineForeignKeyAction(const FkDelta& delta) const;
+    /// 2 x level blanks; one blank for level 0.
+    static void writeIndent(std::wostream& out, int level);
+    /// Plain columns quoted, nested ones by their full name, joined by ",".
+    static void writeColumnNameList(std::wostream& out, const schema::ColumnList& columns);
+
+    // Columns.
+    /// True when the change forces the table to be rebuilt.
+    bool determineColumnAction(const TableColDelta& delta) const;
+    static bool isEquivalentCharacterType(int working, int reference) noexcept;
+    static bool isConvertibleCharacterType(int working, int reference) noexcept;
+    static bool isNumericPrecisionReduced(const schema::DataType& working, const schema::DataType& reference);
+    static bool isLessRaw(const bdt::NInteger& first, const bdt::NInteger& second) noexcept;
+    /// 1 when the column's data type changes, else 0.
+    static unsigned getColumnAlterations(const TableColDelta& delta) noexcept;
+
+    // Indexes.
+    /// True when the index must be dropped and created again.
+    bool determineIndexAction(const IndexDelta& delta) const;
+    unsigned getIndexAlterations(const IndexDelta& delta) const;
+
+private:
+    /// Whether the reference database holds a constraint of that owner and name.
+    bool referenceHasConstraint(const sql::Identifier& owner, const sql::Identifier& name) const;
+
+    std::wostream* log_;
+    int detailLevel_;
+    const IdentMap* schemaMappings_;
+    std::wstring serverType_;
+    std::wstring serverVersion_;
+    std::unique_ptr<schema::DdlGenerator> generator_;
+    SyncAnalysisOptions options_;
+    bool includeLobStorage_ = false;
+    bool preserveDataInternally_ = true;
+    const DatabaseDelta* delta_;
+    const DeltaOptions* deltaOptions_;
+    SyncAnalysisLists lists_;
+    mutable std::optional<ConstraintNameIndex> referenceConstraints_;
+};
+
+} // namespace orvo::delta
