@@ -6,8 +6,8 @@
 #include "testsupport/RecordingDdlGenerator.h"
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
