@@ -20,10 +20,12 @@ struct Profile {
     const wchar_t* version;
 };
 
+inline constexpr Profile kOracle73{L"ORACLE", L"7.3.4"};
 inline constexpr Profile kOracle80{L"ORACLE", L"8.0.6"};
 inline constexpr Profile kOracle817{L"ORACLE", L"8.1.7"};
 inline constexpr Profile kOracle90{L"ORACLE", L"9.0.1"};
 inline constexpr Profile kOracle92{L"ORACLE", L"9.2.0.8"};
+inline constexpr Profile kSql92{L"SQL92", L""};
 
 /// One case of a decision table.
 struct DecisionCase {
