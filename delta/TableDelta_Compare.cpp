@@ -36,27 +36,62 @@ namespace {
 constexpr int kLevelNone = 0;
 constexpr int kLevelAll = 2;
 
-/// Numbers the children of one kind so that the keyed comparison keeps the pairing order.
+/// Numbers the children of one kind so that the keyed comparison keeps the pairing order. The numbers rise,
+/// so both lists are in number order as they are built.
 template <class Obj> class Numbering {
 public:
-    using NumberMap = std::map<unsigned, const Obj*>;
+    using Entry = std::pair<unsigned, const Obj*>;
+    using NumberList = std::vector<Entry>;
 
-    void numberOld(const Obj* obj) { oldMap_.emplace(++counter_, obj); }
-    void numberNew(const Obj* obj) { newMap_.emplace(++counter_, obj); }
+    void numberOld(const Obj* obj) { oldList_.emplace_back(++counter_, obj); }
+    void numberNew(const Obj* obj) { newList_.emplace_back(++counter_, obj); }
     void numberPair(const Obj* oldObj, const Obj* newObj)
     {
         ++counter_;
-        oldMap_.emplace(counter_, oldObj);
-        newMap_.emplace(counter_, newObj);
+        oldList_.emplace_back(counter_, oldObj);
+        newList_.emplace_back(counter_, newObj);
     }
-    const NumberMap& oldMap() const noexcept { return oldMap_; }
-    const NumberMap& newMap() const noexcept { return newMap_; }
+    const NumberList& oldList() const noexcept { return oldList_; }
+    const NumberList& newList() const noexcept { return newList_; }
 
 private:
     unsigned counter_ = 0;
-    NumberMap oldMap_;
-    NumberMap newMap_;
+    NumberList oldList_;
+    NumberList newList_;
 };
+
+/// Pairs two lists of (key, child) in ascending key order, without repeated keys, into the four lists as
+/// compareKeyed does for maps: each list in ascending key order.
+template <class Entry, class Less, class Lists, class Obj, class D>
+void compareSorted(const DeltaOptions& options, const std::vector<Entry>& oldList, const std::vector<Entry>& newList,
+                   Less less, Lists& lists, CompareFn<Obj, D> compare)
+{
+    auto oldIt = oldList.begin();
+    auto newIt = newList.begin();
+    while (oldIt != oldList.end() || newIt != newList.end()) {
+        if (newIt == newList.end() || (oldIt != oldList.end() && less(oldIt->first, newIt->first))) {
+            lists.absent.push_back((oldIt++)->second);
+        } else if (oldIt == oldList.end() || less(newIt->first, oldIt->first)) {
+            lists.extra.push_back((newIt++)->second);
+        } else {
+            const Obj* oldObj = (oldIt++)->second;
+            const Obj* newObj = (newIt++)->second;
+            ORVO_DELTA_ASSERT(oldObj && newObj);
+            std::unique_ptr<D> delta = compare(oldObj, newObj, options);
+            if (!delta)
+                detail::appendEquivalent(lists.equivalent, oldObj, newObj);
+            else
+                lists.notEqual.push_back(std::move(delta));
+        }
+    }
+}
+
+template <class Obj, class Lists, class D>
+void compareNumbered(const DeltaOptions& options, const Numbering<Obj>& numbering, Lists& lists,
+                     CompareFn<Obj, D> compare)
+{
+    compareSorted(options, numbering.oldList(), numbering.newList(), std::less<unsigned>(), lists, compare);
+}
 
 template <class Obj> using TextMultiMap = std::multimap<std::wstring, const Obj*, TextKeyLess>;
 
@@ -64,16 +99,6 @@ std::unique_ptr<TrgDelta> compareTriggerPair(const schema::Trigger* oldObj, cons
                                              const DeltaOptions& options)
 {
     return std::unique_ptr<TrgDelta>(static_cast<TrgDelta*>(TrgDelta::compare(oldObj, newObj, options).release()));
-}
-
-TableColumnMap columnMap(const schema::Table& table, const IdentMap* renames)
-{
-    TableColumnMap map;
-    const schema::ColumnList& columns = table.getColumns();
-    const unsigned count = table.getColumnCount();
-    for (unsigned id = 1; id <= count; ++id)
-        map.emplace(columns.getColumnName(id, renames), table.getColumn(id));
-    return map;
 }
 
 /// The leftover pairing by name shared by the keys: entered old keys that a new key names pair with it.
@@ -261,8 +286,8 @@ void TableDelta::compareOrganizations(const DeltaOptions& options, const IdentMa
 void TableDelta::compareChildren(const DeltaOptions& options, const IdentMap* renames)
 {
     // Built even when columns are not compared: the child filters look columns up in them.
-    const TableColumnMap oldColumns = columnMap(*old_, nullptr);
-    const TableColumnMap newColumns = columnMap(*new_, renames);
+    const TableColumnMap oldColumns(*old_, nullptr);
+    const TableColumnMap newColumns(*new_, renames);
     compareColumns(options, renames, oldColumns, newColumns);
     if (options.getIndexTableIndexes() != kLevelNone)
         compareIndexes(options, renames, oldColumns, newColumns);
@@ -284,8 +309,10 @@ void TableDelta::compareColumns(const DeltaOptions& options, const IdentMap* ren
                                 const TableColumnMap& newColumns)
 {
     if (options.getColumnInclude())
-        compareKeyed(options, oldColumns, newColumns, columns_.extra, columns_.absent, columns_.equivalent,
-                     columns_.notEqual, &TableColDelta::compare);
+        compareSorted(
+            options, oldColumns.entries(), newColumns.entries(),
+            [](const sql::Identifier* lhs, const sql::Identifier* rhs) { return *lhs < *rhs; }, columns_,
+            &TableColDelta::compare);
     if (!options.getTableColumnOrder())
         return;
     const unsigned oldCount = old_->getColumnCount();
@@ -358,8 +385,7 @@ void TableDelta::compareIndexes(const DeltaOptions& options, const IdentMap* ren
     }
     for (const auto& entry : leftoverOld)
         numbering.numberOld(entry.second);
-    compareKeyed(options, numbering.oldMap(), numbering.newMap(), indexes_.extra, indexes_.absent, indexes_.equivalent,
-                 indexes_.notEqual, &IndexDelta::compare);
+    compareNumbered(options, numbering, indexes_, &IndexDelta::compare);
 }
 
 void TableDelta::compareChecks(const DeltaOptions& options, const IdentMap* renames, const TableColumnMap& oldColumns,
@@ -398,8 +424,7 @@ void TableDelta::compareChecks(const DeltaOptions& options, const IdentMap* rena
             leftover.pairOrNumberNew(entry.second);
     }
     leftover.numberRestAsOld();
-    compareKeyed(options, numbering.oldMap(), numbering.newMap(), checks_.extra, checks_.absent, checks_.equivalent,
-                 checks_.notEqual, &CkDelta::compare);
+    compareNumbered(options, numbering, checks_, &CkDelta::compare);
 }
 
 void TableDelta::comparePrimaryKeyColumns(const IdentMap* renames)
@@ -438,8 +463,7 @@ void TableDelta::compareUniqueKeys(const DeltaOptions& options, const IdentMap* 
         addNew(key);
     Numbering<schema::UniqueConstraint> numbering;
     pairing.run(numbering);
-    compareKeyed(options, numbering.oldMap(), numbering.newMap(), uniques_.extra, uniques_.absent, uniques_.equivalent,
-                 uniques_.notEqual, &UkDelta::compare);
+    compareNumbered(options, numbering, uniques_, &UkDelta::compare);
 }
 
 void TableDelta::compareForeignKeys(const DeltaOptions& options, const IdentMap* renames,
@@ -455,8 +479,7 @@ void TableDelta::compareForeignKeys(const DeltaOptions& options, const IdentMap*
             pairing.newKeys.emplace_back(key, foreignKeyMatchKey(*key, &options, renames));
     Numbering<schema::ForeignKey> numbering;
     pairing.run(numbering);
-    compareKeyed(options, numbering.oldMap(), numbering.newMap(), foreigns_.extra, foreigns_.absent,
-                 foreigns_.equivalent, foreigns_.notEqual, &FkDelta::compare);
+    compareNumbered(options, numbering, foreigns_, &FkDelta::compare);
 }
 
 void TableDelta::compareTriggers(const DeltaOptions& options)

@@ -7,7 +7,10 @@
 #include "schema/Index.h"
 #include "schema/IndexColumn.h"
 #include "schema/LOBStorage.h"
+#include "schema/Table.h"
 #include "schema/UniqueConstraint.h"
+
+#include <algorithm>
 
 namespace orvo::delta {
 
@@ -27,7 +30,35 @@ void appendQuoted(std::wstring& key, const sql::Identifier& name)
     key += kDq;
 }
 
+bool nameLess(const TableColumnMap::Entry& lhs, const TableColumnMap::Entry& rhs) noexcept
+{
+    return *lhs.first < *rhs.first;
+}
+
 } // namespace
+
+TableColumnMap::TableColumnMap(const schema::Table& table, const IdentMap* renames)
+{
+    const schema::ColumnList& columns = table.getColumns();
+    const unsigned count = table.getColumnCount();
+    entries_.reserve(count);
+    for (unsigned id = 1; id <= count; ++id)
+        entries_.emplace_back(&columns.getColumnName(id, renames), table.getColumn(id));
+    // Columns usually come in strict name order already; a stable sort keeps the first of equal names first.
+    const auto notBefore = [](const Entry& lhs, const Entry& rhs) { return !nameLess(lhs, rhs); };
+    if (std::adjacent_find(entries_.begin(), entries_.end(), notBefore) != entries_.end()) {
+        std::stable_sort(entries_.begin(), entries_.end(), nameLess);
+        entries_.erase(std::unique(entries_.begin(), entries_.end(), notBefore), entries_.end());
+    }
+}
+
+bool TableColumnMap::contains(const sql::Identifier& name) const
+{
+    const auto found =
+        std::lower_bound(entries_.begin(), entries_.end(), name,
+                         [](const Entry& entry, const sql::Identifier& key) { return *entry.first < key; });
+    return found != entries_.end() && !(name < *found->first);
+}
 
 std::wstring indexMatchKey(const schema::Index& index, const DeltaOptions* options, const IdentMap* renames)
 {
@@ -152,7 +183,7 @@ bool anyColumnIn(const TableColumnMap& columns, const schema::ColumnList& list, 
 {
     const unsigned count = list.getColumnCount();
     for (unsigned id = 1; id <= count; ++id)
-        if (columns.count(list.getColumnName(id, renames)) != 0)
+        if (columns.contains(list.getColumnName(id, renames)))
             return true;
     return false;
 }

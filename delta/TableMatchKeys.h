@@ -4,14 +4,16 @@
 
 #include "foundation/sql/Identifier.h"
 
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orvo::schema {
 class ColumnList;
 class ForeignKey;
 class Index;
 class LOBStorage;
+class Table;
 class TableColumn;
 class UniqueConstraint;
 } // namespace orvo::schema
@@ -20,8 +22,20 @@ namespace orvo::delta {
 
 class DeltaOptions;
 
-/// A table's columns by name (the new side's names through the column renames).
-using TableColumnMap = std::map<sql::Identifier, const schema::TableColumn*>;
+/// A table's columns by name (the new side's names through the column renames), in identifier order; of
+/// several columns with one name the first counts. The names stay in the table or the renames.
+class TableColumnMap {
+public:
+    using Entry = std::pair<const sql::Identifier*, const schema::TableColumn*>;
+
+    TableColumnMap(const schema::Table& table, const IdentMap* renames);
+
+    bool contains(const sql::Identifier& name) const;
+    const std::vector<Entry>& entries() const noexcept { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
 
 /// The index's definition; the old side passes neither options nor renames.
 std::wstring indexMatchKey(const schema::Index& index, const DeltaOptions* options, const IdentMap* renames);
