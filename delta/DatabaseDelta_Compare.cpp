@@ -51,10 +51,10 @@ template <class Obj> struct KindMaps {
     std::uint64_t size() const noexcept { return working.size() + reference.size(); }
 };
 
-// A key already taken keeps its first object.
+// A key already taken keeps its first object. Objects mostly come in key order, so the end is tried first.
 template <class Obj> void insertFirst(KeyedMap<Obj>& map, sql::QualifiedName key, const Obj* object)
 {
-    map.emplace(std::move(key), object);
+    map.emplace_hint(map.end(), std::move(key), object);
 }
 
 template <class Obj> struct PlainKey {
@@ -102,6 +102,7 @@ void compareKind(const DeltaOptions& options, const KindMaps<Obj>& maps, DeltaKi
     auto oldIt = maps.working.begin();
     auto newIt = maps.reference.begin();
     std::vector<std::pair<const Obj*, const Obj*>> common;
+    common.reserve(maps.working.size() < maps.reference.size() ? maps.working.size() : maps.reference.size());
     while (oldIt != maps.working.end() || newIt != maps.reference.end()) {
         if (newIt == maps.reference.end() || (oldIt != maps.working.end() && oldIt->first < newIt->first)) {
             lists.absent.push_back(oldIt->second);
