@@ -24,6 +24,7 @@
 #include "schema/Trigger.h"
 #include "schema/UniqueKey.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -43,6 +44,12 @@ public:
     using Entry = std::pair<unsigned, const Obj*>;
     using NumberList = std::vector<Entry>;
 
+    Numbering(std::size_t oldCount, std::size_t newCount)
+    {
+        oldList_.reserve(oldCount);
+        newList_.reserve(newCount);
+    }
+
     void numberOld(const Obj* obj) { oldList_.emplace_back(++counter_, obj); }
     void numberNew(const Obj* obj) { newList_.emplace_back(++counter_, obj); }
     void numberPair(const Obj* oldObj, const Obj* newObj)
@@ -61,11 +68,28 @@ private:
 };
 
 /// Pairs two lists of (key, child) in ascending key order, without repeated keys, into the four lists as
-/// compareKeyed does for maps: each list in ascending key order.
-template <class Entry, class Less, class Lists, class Obj, class D>
+/// compareKeyed does for maps: each list in ascending key order. `same` is the equality of `less`.
+template <class Entry, class Less, class Same, class Lists, class Obj, class D>
 void compareSorted(const DeltaOptions& options, const std::vector<Entry>& oldList, const std::vector<Entry>& newList,
-                   Less less, Lists& lists, CompareFn<Obj, D> compare)
+                   Less less, Same same, Lists& lists, CompareFn<Obj, D> compare)
 {
+    const auto pair = [&](const Obj* oldObj, const Obj* newObj) {
+        ORVO_DELTA_ASSERT(oldObj && newObj);
+        std::unique_ptr<D> delta = compare(oldObj, newObj, options);
+        if (!delta)
+            detail::appendEquivalent(lists.equivalent, oldObj, newObj);
+        else
+            lists.notEqual.push_back(std::move(delta));
+    };
+    // The same keys on both sides, the usual case, pair by position without ordering them again.
+    if (oldList.size() == newList.size() &&
+        std::equal(oldList.begin(), oldList.end(), newList.begin(),
+                   [&same](const Entry& lhs, const Entry& rhs) { return same(lhs.first, rhs.first); })) {
+        lists.equivalent.reserve(lists.equivalent.size() + oldList.size());
+        for (std::size_t at = 0; at < oldList.size(); ++at)
+            pair(oldList[at].second, newList[at].second);
+        return;
+    }
     auto oldIt = oldList.begin();
     auto newIt = newList.begin();
     while (oldIt != oldList.end() || newIt != newList.end()) {
@@ -74,14 +98,9 @@ void compareSorted(const DeltaOptions& options, const std::vector<Entry>& oldLis
         } else if (oldIt == oldList.end() || less(newIt->first, oldIt->first)) {
             lists.extra.push_back((newIt++)->second);
         } else {
-            const Obj* oldObj = (oldIt++)->second;
-            const Obj* newObj = (newIt++)->second;
-            ORVO_DELTA_ASSERT(oldObj && newObj);
-            std::unique_ptr<D> delta = compare(oldObj, newObj, options);
-            if (!delta)
-                detail::appendEquivalent(lists.equivalent, oldObj, newObj);
-            else
-                lists.notEqual.push_back(std::move(delta));
+            pair(oldIt->second, newIt->second);
+            ++oldIt;
+            ++newIt;
         }
     }
 }
@@ -90,10 +109,77 @@ template <class Obj, class Lists, class D>
 void compareNumbered(const DeltaOptions& options, const Numbering<Obj>& numbering, Lists& lists,
                      CompareFn<Obj, D> compare)
 {
-    compareSorted(options, numbering.oldList(), numbering.newList(), std::less<unsigned>(), lists, compare);
+    compareSorted(options, numbering.oldList(), numbering.newList(), std::less<unsigned>(), std::equal_to<unsigned>(),
+                  lists, compare);
 }
 
-template <class Obj> using TextMultiMap = std::multimap<std::wstring, const Obj*, TextKeyLess>;
+/// Children under text keys, in TextKeyLess order with equal keys in the order added: a handful per table, so
+/// a flat list sorted once in place of a tree. A child taken out stays in place, marked.
+template <class Obj> class TextKeyList {
+public:
+    explicit TextKeyList(std::size_t expected) { entries_.reserve(expected); }
+
+    void add(std::wstring key, const Obj* obj) { entries_.push_back({std::move(key), obj, false}); }
+
+    /// Sorts the list; with `firstOfKey`, a later child of a key already held is taken out and returned, in
+    /// the order added.
+    std::vector<const Obj*> sort(bool firstOfKey)
+    {
+        std::vector<const Obj*> later;
+        const auto less = [](const Entry& lhs, const Entry& rhs) { return TextKeyLess()(lhs.key, rhs.key); };
+        const auto notBefore = [&less](const Entry& lhs, const Entry& rhs) { return !less(lhs, rhs); };
+        if (std::adjacent_find(entries_.begin(), entries_.end(), notBefore) == entries_.end())
+            return later;
+        for (std::size_t at = 0; at < entries_.size(); ++at)
+            entries_[at].order = at;
+        std::stable_sort(entries_.begin(), entries_.end(), less);
+        if (!firstOfKey)
+            return later;
+        std::vector<const Entry*> repeated;
+        for (std::size_t at = 1; at < entries_.size(); ++at)
+            if (entries_[at].key == entries_[at - 1].key)
+                repeated.push_back(&entries_[at]);
+        std::sort(repeated.begin(), repeated.end(),
+                  [](const Entry* lhs, const Entry* rhs) { return lhs->order < rhs->order; });
+        for (const Entry* entry : repeated) {
+            later.push_back(entry->obj);
+            const_cast<Entry*>(entry)->taken = true;
+        }
+        return later;
+    }
+
+    /// Takes out the first child of the key not taken yet; null when none.
+    const Obj* take(const std::wstring& key)
+    {
+        auto found =
+            std::lower_bound(entries_.begin(), entries_.end(), key,
+                             [](const Entry& entry, const std::wstring& k) { return TextKeyLess()(entry.key, k); });
+        for (; found != entries_.end() && found->key == key; ++found) {
+            if (!found->taken) {
+                found->taken = true;
+                return found->obj;
+            }
+        }
+        return nullptr;
+    }
+
+    /// Calls `fn` for each child not taken, in list order.
+    template <class Fn> void forEachLeft(Fn fn) const
+    {
+        for (const Entry& entry : entries_)
+            if (!entry.taken)
+                fn(entry.obj);
+    }
+
+private:
+    struct Entry {
+        std::wstring key;
+        const Obj* obj;
+        bool taken;
+        std::size_t order = 0;
+    };
+    std::vector<Entry> entries_;
+};
 
 std::unique_ptr<TrgDelta> compareTriggerPair(const schema::Trigger* oldObj, const schema::Trigger* newObj,
                                              const DeltaOptions& options)
@@ -140,17 +226,16 @@ template <class Obj> struct KeyPairing {
     std::vector<std::pair<const Obj*, std::wstring>> oldKeys;
     std::vector<std::pair<const Obj*, std::wstring>> newKeys;
 
-    void run(Numbering<Obj>& numbering) const
+    void run(Numbering<Obj>& numbering)
     {
-        TextMultiMap<Obj> byKey;
-        for (const auto& entry : oldKeys)
-            byKey.emplace(entry.second, entry.first);
+        TextKeyList<Obj> byKey(oldKeys.size());
+        for (auto& entry : oldKeys)
+            byKey.add(std::move(entry.second), entry.first);
+        byKey.sort(false);
         std::vector<const Obj*> leftoverNew;
         for (const auto& entry : newKeys) {
-            const auto found = byKey.lower_bound(entry.second);
-            if (found != byKey.end() && found->first == entry.second) {
-                numbering.numberPair(found->second, entry.first);
-                byKey.erase(found);
+            if (const Obj* found = byKey.take(entry.second)) {
+                numbering.numberPair(found, entry.first);
             } else if (entry.first->isGenerated()) {
                 numbering.numberNew(entry.first);
             } else {
@@ -158,8 +243,7 @@ template <class Obj> struct KeyPairing {
             }
         }
         LeftoverByName<Obj> leftover(numbering);
-        for (const auto& entry : byKey)
-            leftover.addOld(entry.second);
+        byKey.forEachLeft([&leftover](const Obj* obj) { leftover.addOld(obj); });
         for (const Obj* obj : leftoverNew)
             leftover.pairOrNumberNew(obj);
         leftover.numberRestAsOld();
@@ -287,7 +371,7 @@ void TableDelta::compareChildren(const DeltaOptions& options, const IdentMap* re
 {
     // Built even when columns are not compared: the child filters look columns up in them.
     const TableColumnMap oldColumns(*old_, nullptr);
-    const TableColumnMap newColumns(*new_, renames);
+    const TableColumnMap newColumns(*new_, renames, &oldColumns);
     compareColumns(options, renames, oldColumns, newColumns);
     if (options.getIndexTableIndexes() != kLevelNone)
         compareIndexes(options, renames, oldColumns, newColumns);
@@ -311,7 +395,8 @@ void TableDelta::compareColumns(const DeltaOptions& options, const IdentMap* ren
     if (options.getColumnInclude())
         compareSorted(
             options, oldColumns.entries(), newColumns.entries(),
-            [](const sql::Identifier* lhs, const sql::Identifier* rhs) { return *lhs < *rhs; }, columns_,
+            [](const sql::Identifier* lhs, const sql::Identifier* rhs) { return *lhs < *rhs; },
+            [](const sql::Identifier* lhs, const sql::Identifier* rhs) { return *lhs == *rhs; }, columns_,
             &TableColDelta::compare);
     if (!options.getTableColumnOrder())
         return;
@@ -341,24 +426,19 @@ void TableDelta::compareIndexes(const DeltaOptions& options, const IdentMap* ren
                anyColumnIn(other, index->getColumns(), map);
     };
     const IdentMap* mapping = options.getSchemaMappings();
-    Numbering<schema::Index> numbering;
-    TextKeyMap<schema::Index> byKey;
+    Numbering<schema::Index> numbering(old_->getIndexes(true).size(), new_->getIndexes(true).size());
+    TextKeyList<schema::Index> byKey(old_->getIndexes(true).size());
+    for (const schema::Index* index : old_->getIndexes(true))
+        if (takesPartIndex(index, newColumns, nullptr))
+            byKey.add(indexMatchKey(*index, nullptr, nullptr), index);
     // An old index whose definition an earlier one holds is not lost: it is handled as unpaired below.
-    std::vector<const schema::Index*> sameKeyOld;
-    for (const schema::Index* index : old_->getIndexes(true)) {
-        if (!takesPartIndex(index, newColumns, nullptr))
-            continue;
-        if (!byKey.emplace(indexMatchKey(*index, nullptr, nullptr), index).second)
-            sameKeyOld.push_back(index);
-    }
+    const std::vector<const schema::Index*> sameKeyOld = byKey.sort(true);
     std::vector<const schema::Index*> leftoverNew;
     for (const schema::Index* index : new_->getIndexes(true)) {
         if (!takesPartIndex(index, oldColumns, renames))
             continue;
-        const auto found = byKey.find(indexMatchKey(*index, &options, renames));
-        if (found != byKey.end()) {
-            numbering.numberPair(found->second, index);
-            byKey.erase(found);
+        if (const schema::Index* found = byKey.take(indexMatchKey(*index, &options, renames))) {
+            numbering.numberPair(found, index);
         } else if (index->isGenerated()) {
             numbering.numberNew(index);
         } else {
@@ -370,8 +450,7 @@ void TableDelta::compareIndexes(const DeltaOptions& options, const IdentMap* ren
         if (index->isGenerated() || !leftoverOld.emplace(index->getQualifiedName(nullptr), index).second)
             numbering.numberOld(index);
     };
-    for (const auto& entry : byKey)
-        addLeftoverOld(entry.second);
+    byKey.forEachLeft(addLeftoverOld);
     for (const schema::Index* index : sameKeyOld)
         addLeftoverOld(index);
     for (const schema::Index* index : leftoverNew) {
@@ -396,33 +475,33 @@ void TableDelta::compareChecks(const DeltaOptions& options, const IdentMap* rena
                                         const IdentMap* map) {
         return check->getColumnCount() == 0 || takesPart(level, other, check->getColumns(), map);
     };
-    Numbering<schema::CheckConstraint> numbering;
-    TextMultiMap<schema::CheckConstraint> byCondition;
+    Numbering<schema::CheckConstraint> numbering(old_->getCheckConstraints().size(),
+                                                 new_->getCheckConstraints().size());
+    TextKeyList<schema::CheckConstraint> byCondition(new_->getCheckConstraints().size());
     for (const schema::CheckConstraint* check : new_->getCheckConstraints()) {
         if (!takesPartCheck(check, oldColumns, renames))
             continue;
         const IdentMap* map = renamesTouchColumns(check->getColumns(), renames) ? renames : nullptr;
-        byCondition.emplace(normalizeSqlText(check->getSearchCondition(), true, map), check);
+        byCondition.add(normalizeSqlText(check->getSearchCondition(), true, map), check);
     }
+    byCondition.sort(false);
     LeftoverByName<schema::CheckConstraint> leftover(numbering);
     for (const schema::CheckConstraint* check : old_->getCheckConstraints()) {
         if (!takesPartCheck(check, newColumns, nullptr))
             continue;
-        const std::wstring key = normalizeSqlText(check->getSearchCondition(), true, nullptr);
-        const auto found = byCondition.lower_bound(key);
-        if (found != byCondition.end() && found->first == key) {
-            numbering.numberPair(check, found->second);
-            byCondition.erase(found);
+        if (const schema::CheckConstraint* found =
+                byCondition.take(normalizeSqlText(check->getSearchCondition(), true, nullptr))) {
+            numbering.numberPair(check, found);
         } else {
             leftover.addOld(check);
         }
     }
-    for (const auto& entry : byCondition) {
-        if (entry.second->isGenerated())
-            numbering.numberNew(entry.second);
+    byCondition.forEachLeft([&](const schema::CheckConstraint* check) {
+        if (check->isGenerated())
+            numbering.numberNew(check);
         else
-            leftover.pairOrNumberNew(entry.second);
-    }
+            leftover.pairOrNumberNew(check);
+    });
     leftover.numberRestAsOld();
     compareNumbered(options, numbering, checks_, &CkDelta::compare);
 }
@@ -461,7 +540,7 @@ void TableDelta::compareUniqueKeys(const DeltaOptions& options, const IdentMap* 
         addNew(key);
     for (const schema::UniqueKey* key : new_->getUniqueKeys())
         addNew(key);
-    Numbering<schema::UniqueConstraint> numbering;
+    Numbering<schema::UniqueConstraint> numbering(pairing.oldKeys.size(), pairing.newKeys.size());
     pairing.run(numbering);
     compareNumbered(options, numbering, uniques_, &UkDelta::compare);
 }
@@ -477,7 +556,7 @@ void TableDelta::compareForeignKeys(const DeltaOptions& options, const IdentMap*
     for (const schema::ForeignKey* key : new_->getForeignKeys())
         if (takesPart(level, oldColumns, key->getColumns(), renames))
             pairing.newKeys.emplace_back(key, foreignKeyMatchKey(*key, &options, renames));
-    Numbering<schema::ForeignKey> numbering;
+    Numbering<schema::ForeignKey> numbering(pairing.oldKeys.size(), pairing.newKeys.size());
     pairing.run(numbering);
     compareNumbered(options, numbering, foreigns_, &FkDelta::compare);
 }

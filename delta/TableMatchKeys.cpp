@@ -37,7 +37,7 @@ bool nameLess(const TableColumnMap::Entry& lhs, const TableColumnMap::Entry& rhs
 
 } // namespace
 
-TableColumnMap::TableColumnMap(const schema::Table& table, const IdentMap* renames)
+TableColumnMap::TableColumnMap(const schema::Table& table, const IdentMap* renames, const TableColumnMap* like)
 {
     const schema::ColumnList& columns = table.getColumns();
     const unsigned count = table.getColumnCount();
@@ -46,7 +46,12 @@ TableColumnMap::TableColumnMap(const schema::Table& table, const IdentMap* renam
         entries_.emplace_back(&columns.getColumnName(id, renames), table.getColumn(id));
     // Columns usually come in strict name order already; a stable sort keeps the first of equal names first.
     const auto notBefore = [](const Entry& lhs, const Entry& rhs) { return !nameLess(lhs, rhs); };
+    const auto sameName = [](const Entry& lhs, const Entry& rhs) { return *lhs.first == *rhs.first; };
+    if (like && like->inColumnOrder_ && like->entries_.size() == entries_.size() &&
+        std::equal(entries_.begin(), entries_.end(), like->entries_.begin(), sameName))
+        return;
     if (std::adjacent_find(entries_.begin(), entries_.end(), notBefore) != entries_.end()) {
+        inColumnOrder_ = false;
         std::stable_sort(entries_.begin(), entries_.end(), nameLess);
         entries_.erase(std::unique(entries_.begin(), entries_.end(), notBefore), entries_.end());
     }
@@ -66,6 +71,7 @@ std::wstring indexMatchKey(const schema::Index& index, const DeltaOptions* optio
     const schema::ColumnList& columns = index.getColumns();
     const unsigned count = columns.getColumnCount();
     std::wstring key;
+    key.reserve(64);
     switch (index.getIndexType()) {
     case schema::Index::kDomain:
         key += L'D';

@@ -28,13 +28,15 @@ class TableColumnMap {
 public:
     using Entry = std::pair<const sql::Identifier*, const schema::TableColumn*>;
 
-    TableColumnMap(const schema::Table& table, const IdentMap* renames);
+    /// `like`, a map whose names are probably the same, spares ordering them again when they are.
+    TableColumnMap(const schema::Table& table, const IdentMap* renames, const TableColumnMap* like = nullptr);
 
     bool contains(const sql::Identifier& name) const;
     const std::vector<Entry>& entries() const noexcept { return entries_; }
 
 private:
     std::vector<Entry> entries_;
+    bool inColumnOrder_ = true;
 };
 
 /// The index's definition; the old side passes neither options nor renames.

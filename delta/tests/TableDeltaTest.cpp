@@ -327,6 +327,21 @@ const PairingCase kPairingCases[] = {
          m.tables({L"A", L"B"}, {L"B", L"A"});
      },
      "columns: =A =B", "FF-FTF pk=0"},
+    {"columnsOutOfNameOrderListInNameOrder",
+     [](Models& m) {
+         m.tables({L"C", L"A", L"D", L"B"}, {L"C", L"A", L"B", L"E"});
+     },
+     "columns: +E -D =A =B =C", ""},
+    {"sameUnorderedColumnsPairByName",
+     [](Models& m) {
+         m.tables({L"C", L"A", L"B"}, {L"C", L"A", L"B"});
+     },
+     "columns: =A =B =C", "FF-FFF pk=0"},
+    {"repeatedColumnNameCountsOnce",
+     [](Models& m) {
+         m.tables({L"A", L"B", L"A"}, {L"A", L"B", L"A"});
+     },
+     "columns: =A =B", ""},
     {"appendedColumnKeepsTheOrder",
      [](Models& m) {
          m.tables({L"A", L"B"}, {L"A", L"B", L"C"});
