@@ -475,10 +475,32 @@ void TableDelta::compareChecks(const DeltaOptions& options, const IdentMap* rena
                                         const IdentMap* map) {
         return check->getColumnCount() == 0 || takesPart(level, other, check->getColumns(), map);
     };
-    Numbering<schema::CheckConstraint> numbering(old_->getCheckConstraints().size(),
-                                                 new_->getCheckConstraints().size());
-    TextKeyList<schema::CheckConstraint> byCondition(new_->getCheckConstraints().size());
-    for (const schema::CheckConstraint* check : new_->getCheckConstraints()) {
+    const auto& oldChecks = old_->getCheckConstraints();
+    const auto& newChecks = new_->getCheckConstraints();
+    Numbering<schema::CheckConstraint> numbering(oldChecks.size(), newChecks.size());
+    // The same conditions in the same order, all taking part and none touched by the renames, pair in turn,
+    // as the pairing by normalised condition below would pair them.
+    const auto sameInTurn = [&] {
+        if (oldChecks.size() != newChecks.size())
+            return false;
+        for (std::size_t at = 0; at < oldChecks.size(); ++at) {
+            const schema::CheckConstraint* oldCheck = oldChecks[at];
+            const schema::CheckConstraint* newCheck = newChecks[at];
+            if (oldCheck->getSearchCondition() != newCheck->getSearchCondition() ||
+                !takesPartCheck(oldCheck, newColumns, nullptr) || !takesPartCheck(newCheck, oldColumns, renames) ||
+                renamesTouchColumns(newCheck->getColumns(), renames))
+                return false;
+        }
+        return true;
+    };
+    if (sameInTurn()) {
+        for (std::size_t at = 0; at < oldChecks.size(); ++at)
+            numbering.numberPair(oldChecks[at], newChecks[at]);
+        compareNumbered(options, numbering, checks_, &CkDelta::compare);
+        return;
+    }
+    TextKeyList<schema::CheckConstraint> byCondition(newChecks.size());
+    for (const schema::CheckConstraint* check : newChecks) {
         if (!takesPartCheck(check, oldColumns, renames))
             continue;
         const IdentMap* map = renamesTouchColumns(check->getColumns(), renames) ? renames : nullptr;
@@ -486,7 +508,7 @@ void TableDelta::compareChecks(const DeltaOptions& options, const IdentMap* rena
     }
     byCondition.sort(false);
     LeftoverByName<schema::CheckConstraint> leftover(numbering);
-    for (const schema::CheckConstraint* check : old_->getCheckConstraints()) {
+    for (const schema::CheckConstraint* check : oldChecks) {
         if (!takesPartCheck(check, newColumns, nullptr))
             continue;
         if (const schema::CheckConstraint* found =
