@@ -250,6 +250,21 @@ template <class Obj> struct KeyPairing {
     }
 };
 
+/// Both lists complete, with the same names, the new one's through the renames.
+bool sameColumnNames(const schema::ColumnList& oldList, const schema::ColumnList& newList, const IdentMap* renames)
+{
+    const unsigned count = oldList.getColumnCount();
+    if (newList.getColumnCount() != count)
+        return false;
+    for (unsigned id = 1; id <= count; ++id) {
+        const schema::ColumnObject* oldColumn = oldList.getColumn(id);
+        const schema::ColumnObject* newColumn = newList.getColumn(id);
+        if (!oldColumn || !newColumn || oldColumn->getName() != sql::mapIdentifier(newColumn->getName(), renames))
+            return false;
+    }
+    return true;
+}
+
 bool takesPart(int level, const TableColumnMap& otherColumns, const schema::ColumnList& columns,
                const IdentMap* renames)
 {
@@ -545,23 +560,41 @@ void TableDelta::compareUniqueKeys(const DeltaOptions& options, const IdentMap* 
                                    const TableColumnMap& oldColumns, const TableColumnMap& newColumns)
 {
     const int level = options.getUniqueKeyInclude();
+    std::vector<const schema::UniqueConstraint*> oldKeys;
+    std::vector<const schema::UniqueConstraint*> newKeys;
+    oldKeys.reserve(old_->getUniqueKeys().size() + 1);
+    newKeys.reserve(new_->getUniqueKeys().size() + 1);
+    if (const schema::PrimaryKey* key = old_->getPrimaryKey())
+        oldKeys.push_back(key);
+    for (const schema::UniqueKey* key : old_->getUniqueKeys())
+        oldKeys.push_back(key);
+    if (const schema::PrimaryKey* key = new_->getPrimaryKey())
+        newKeys.push_back(key);
+    for (const schema::UniqueKey* key : new_->getUniqueKeys())
+        newKeys.push_back(key);
+    // Keys over the same column names in the same order, all taking part, pair in turn, as the pairing by
+    // column text below would pair them.
+    if (oldKeys.size() == newKeys.size()) {
+        bool inTurn = true;
+        for (std::size_t at = 0; inTurn && at < oldKeys.size(); ++at)
+            inTurn = sameColumnNames(oldKeys[at]->getColumns(), newKeys[at]->getColumns(), renames) &&
+                     takesPart(level, newColumns, oldKeys[at]->getColumns(), nullptr) &&
+                     takesPart(level, oldColumns, newKeys[at]->getColumns(), renames);
+        if (inTurn) {
+            Numbering<schema::UniqueConstraint> numbering(oldKeys.size(), newKeys.size());
+            for (std::size_t at = 0; at < oldKeys.size(); ++at)
+                numbering.numberPair(oldKeys[at], newKeys[at]);
+            compareNumbered(options, numbering, uniques_, &UkDelta::compare);
+            return;
+        }
+    }
     KeyPairing<schema::UniqueConstraint> pairing;
-    const auto addOld = [&](const schema::UniqueConstraint* key) {
+    for (const schema::UniqueConstraint* key : oldKeys)
         if (takesPart(level, newColumns, key->getColumns(), nullptr))
             pairing.oldKeys.emplace_back(key, keyColumnsMatchKey(*key, nullptr));
-    };
-    const auto addNew = [&](const schema::UniqueConstraint* key) {
+    for (const schema::UniqueConstraint* key : newKeys)
         if (takesPart(level, oldColumns, key->getColumns(), renames))
             pairing.newKeys.emplace_back(key, keyColumnsMatchKey(*key, renames));
-    };
-    if (const schema::PrimaryKey* key = old_->getPrimaryKey())
-        addOld(key);
-    for (const schema::UniqueKey* key : old_->getUniqueKeys())
-        addOld(key);
-    if (const schema::PrimaryKey* key = new_->getPrimaryKey())
-        addNew(key);
-    for (const schema::UniqueKey* key : new_->getUniqueKeys())
-        addNew(key);
     Numbering<schema::UniqueConstraint> numbering(pairing.oldKeys.size(), pairing.newKeys.size());
     pairing.run(numbering);
     compareNumbered(options, numbering, uniques_, &UkDelta::compare);
