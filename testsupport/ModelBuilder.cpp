@@ -118,9 +118,9 @@ schema::UniqueKey& ModelBuilder::uniqueKey(schema::Table& table, const Identifie
 schema::ForeignKey& ModelBuilder::foreignKey(schema::Table& table, const Identifier& name, const Columns& columns,
                                              schema::UniqueConstraint* referenced, const ConstraintState& state)
 {
-    auto key = std::make_unique<schema::ForeignKey>(&table, name, state.generated, state.enabled, state.deferrability,
-                                                    true, false, false, state.updateAction, state.deleteAction,
-                                                    state.matchType);
+    auto key =
+        std::make_unique<schema::ForeignKey>(&table, name, state.generated, state.enabled, state.deferrability, true,
+                                             false, false, state.updateAction, state.deleteAction, state.matchType);
     addKeyColumns(*key, columns);
     if (referenced)
         referenced->addReferencingKey(key.get());
