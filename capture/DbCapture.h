@@ -537,7 +537,6 @@ private:
     int runSteps(bool& readOnly);
     bool runCaptureSteps();
     bool linkIots();
-    void logNotCaptured(const wchar_t* step);
     /// Reports the progress text, logs and runs a step query on runStatement; fetchRows 0 keeps the array size.
     dbi::ResultSet* runStepQuery(const wchar_t* progressText, const std::wstring& text, int fetchRows);
     /// Counts a row, adds its weight and refreshes the progress at every progressEvery-th row.
