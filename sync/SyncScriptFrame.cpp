@@ -1,6 +1,7 @@
 #include "sync/SyncScriptFrame.h"
 
 #include "ddl/DdlGenerator.h"
+#include "ddl/DdlObjectPasses.h"
 #include "ddl/DdlScripter.h"
 #include "delta/ObjGrantsDelta.h"
 #include "delta/PrivDelta.h"
@@ -22,6 +23,7 @@
 #include <set>
 #include <stdexcept>
 #include <tuple>
+#include <type_traits>
 
 namespace orvo::delta {
 
@@ -143,6 +145,9 @@ void connectToSchema(std::wostream& out, const sql::Identifier& schema, schema::
         return;
     writeSchemaConnect(out, schema, generator);
 }
+
+static_assert(std::is_same_v<decltype(&connectCallback), schema::SchemaSwitchCallback>,
+              "the DDL passes call connectCallback when they switch schema");
 
 void connectCallback(std::wostream& out, const sql::Identifier& schema, void* generator)
 {
