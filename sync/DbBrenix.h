@@ -179,6 +179,38 @@ public:
     /// A line feed, the clock's time, ": ", the text and a line feed.
     void writeTimestampedLine(std::wostream& out, const wchar_t* text) const;
 
+    // Summaries and cluster escalation.
+    /// Action codes of the affected-objects list.
+    enum class AffectedAction : int { kCreate = 0, kModify = 1, kRebuild = 2, kDrop = 3 };
+    /// "CREATE", "MODIFY", "REBUILD" or "DROP"; empty for a value out of range.
+    static const wchar_t* getAffectedActionText(AffectedAction action) noexcept;
+    /// The PRIMARY ANALYSIS SUMMARY of lists(): the header, one row per kind with an object, an empty line.
+    void writeAnalysisSummary(std::wostream& out) const;
+    /// The affected clusters, tables and sequences of lists(): the header, one row per object, an empty line.
+    void writeAffectedObjects(std::wostream& out) const;
+    static void writeAnalysisSummary(std::wostream& out, const SyncAnalysisLists& lists);
+    /// The owners of every sequence, of created and dropped clusters and of created tables go through the
+    /// mapping (may be null).
+    static void writeAffectedObjects(std::wostream& out, const SyncAnalysisLists& lists,
+                                     const IdentMap* schemaMappings);
+    static void writeAnalysisSummaryHeader(std::wostream& out);
+    static void writeAffectedObjectsHeader(std::wostream& out);
+    /// The label right-aligned in 17, each count and their total right-aligned in 9; nothing when all
+    /// four counts are 0.
+    static void writeAnalysisSummaryRow(std::wostream& out, const wchar_t* label, long long drops, long long creates,
+                                        long long rebuilds, long long modifies);
+    /// Leaves the stream in left adjustment.
+    static void writeAffectedObjectRow(std::wostream& out, const wchar_t* type, AffectedAction action,
+                                       const sql::Identifier& owner, const sql::Identifier& name);
+    /// One row per object, its owner through the mapping (may be null). For sequences, clusters and tables.
+    template <class Obj>
+    static void writeAffectedObjectList(std::wostream& out, AffectedAction action, const wchar_t* type,
+                                        const std::vector<const Obj*>& objects, const IdentMap* mapping);
+    /// One row per pair, of its working object with the owner unmapped. For clusters and tables.
+    template <class Obj>
+    static void writeAffectedObjectPairs(std::wostream& out, AffectedAction action, const wchar_t* type,
+                                         const SyncAnalysisLists::Pairs<Obj>& pairs);
+
     // Segment attributes and table alterations.
     unsigned getBlockAttributeChanges(const BlockAttributesDelta& delta) const;
     unsigned getStorageChanges(const StorageDelta& delta) const;

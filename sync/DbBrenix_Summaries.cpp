@@ -1,0 +1,183 @@
+// The two summaries of the analysis: object counts per kind and the affected clusters, tables and sequences.
+#include "delta/ClusterDelta.h"
+#include "delta/SequenceDelta.h"
+#include "delta/TableDelta.h"
+#include "schema/Cluster.h"
+#include "schema/Sequence.h"
+#include "schema/Table.h"
+#include "sync/DbBrenix.h"
+
+#include <ostream>
+
+namespace orvo::delta {
+
+namespace {
+
+const wchar_t* const kActionTexts[] = {L"CREATE", L"MODIFY", L"REBUILD", L"DROP"};
+
+// The working objects of a list of deltas.
+template <class D>
+void writeDeltaRows(std::wostream& out, DbBrenix::AffectedAction action, const wchar_t* type,
+                    const std::vector<const D*>& deltas, const IdentMap* mapping)
+{
+    for (const D* entry : deltas) {
+        DbBrenix::writeAffectedObjectRow(out, type, action, entry->getOld()->getSchemaName(mapping),
+                                         entry->getOld()->getName());
+    }
+}
+
+template <class List> long long count(const List& list)
+{
+    return static_cast<long long>(list.size());
+}
+
+} // namespace
+
+const wchar_t* DbBrenix::getAffectedActionText(AffectedAction action) noexcept
+{
+    const int value = static_cast<int>(action);
+    return value >= 0 && value < 4 ? kActionTexts[value] : L"";
+}
+
+void DbBrenix::writeAnalysisSummary(std::wostream& out) const
+{
+    writeAnalysisSummary(out, lists_);
+}
+
+void DbBrenix::writeAffectedObjects(std::wostream& out) const
+{
+    writeAffectedObjects(out, lists_, schemaMappings_);
+}
+
+void DbBrenix::writeAnalysisSummaryHeader(std::wostream& out)
+{
+    out.width(0);
+    out << L"\n\n   +---  P R I M A R Y   A N A L Y S I S   S U M M A R Y  ---+\n\n"
+           L"      Object Type     Drop   Create  Rebuild   Modify    Total\n"
+           L"   --------------  -------  -------  -------  -------  -------\n";
+}
+
+void DbBrenix::writeAffectedObjectsHeader(std::wostream& out)
+{
+    out.width(0);
+    out << L"\n\n   +------  Affected CLUSTERS, TABLES and SEQUENCES  ------+\n\n"
+           L"   Type      Action   Object Name\n"
+           L"   --------  -------  --------------------------------------\n";
+}
+
+void DbBrenix::writeAnalysisSummaryRow(std::wostream& out, const wchar_t* label, long long drops, long long creates,
+                                       long long rebuilds, long long modifies)
+{
+    if (drops == 0 && creates == 0 && rebuilds == 0 && modifies == 0) {
+        return;
+    }
+    out.setf(std::ios_base::right, std::ios_base::adjustfield);
+    out.fill(L' ');
+    out.width(17);
+    out << (label != nullptr ? label : L"");
+    for (const long long value : {drops, creates, rebuilds, modifies, drops + creates + rebuilds + modifies}) {
+        out.width(9);
+        out << value;
+    }
+    out << L'\n';
+}
+
+void DbBrenix::writeAnalysisSummary(std::wostream& out, const SyncAnalysisLists& lists)
+{
+    writeAnalysisSummaryHeader(out);
+    const SyncAnalysisLists& l = lists;
+    const long long recreated = l.recreatedTableCount;
+    writeAnalysisSummaryRow(out, L"DB Links", count(l.dropDbLinks), count(l.createDbLinks), count(l.rebuildDbLinks),
+                            count(l.modifyDbLinks));
+    writeAnalysisSummaryRow(out, L"Libraries", count(l.dropLibraries), count(l.createLibraries),
+                            count(l.rebuildLibraries), count(l.modifyLibraries));
+    writeAnalysisSummaryRow(out, L"Synonyms", count(l.dropSynonyms), count(l.createSynonyms), count(l.rebuildSynonyms),
+                            count(l.modifySynonyms));
+    writeAnalysisSummaryRow(out, L"Sequences", count(l.dropSequences), count(l.createSequences),
+                            count(l.rebuildSequences), count(l.modifySequences));
+    writeAnalysisSummaryRow(out, L"Types", count(l.dropUDTs), count(l.createUDTs), count(l.rebuildUDTs),
+                            count(l.modifyUDTs));
+    writeAnalysisSummaryRow(out, L"Clusters", count(l.dropClusters), count(l.createClusters), count(l.rebuildClusters),
+                            count(l.modifyClusters));
+    // A table rebuilt by a drop and a create stands in both lists but counts once, as a rebuild.
+    writeAnalysisSummaryRow(out, L"Tables", count(l.dropTables) - recreated, count(l.createTables) - recreated,
+                            count(l.rebuildTables) + recreated, count(l.modifyTables));
+    writeAnalysisSummaryRow(out, L"Views", count(l.dropViews), count(l.createViews), count(l.rebuildViews),
+                            count(l.modifyViews));
+    writeAnalysisSummaryRow(out, L"Functions", count(l.dropFunctions), count(l.createFunctions),
+                            count(l.rebuildFunctions), count(l.modifyFunctions));
+    writeAnalysisSummaryRow(out, L"Procedures", count(l.dropProcedures), count(l.createProcedures),
+                            count(l.rebuildProcedures), count(l.modifyProcedures));
+    writeAnalysisSummaryRow(out, L"Packages", count(l.dropPackages), count(l.createPackages), count(l.rebuildPackages),
+                            count(l.modifyPackages));
+    writeAnalysisSummaryRow(out, L"Schema Triggers", count(l.dropSchemaTriggers), count(l.createSchemaTriggers),
+                            count(l.rebuildSchemaTriggers), count(l.modifySchemaTriggers));
+    out << L'\n';
+}
+
+void DbBrenix::writeAffectedObjectRow(std::wostream& out, const wchar_t* type, AffectedAction action,
+                                      const sql::Identifier& owner, const sql::Identifier& name)
+{
+    out.width(0);
+    out << L"   ";
+    out.setf(std::ios_base::left, std::ios_base::adjustfield);
+    out.fill(L' ');
+    out.width(10);
+    out << (type != nullptr ? type : L"");
+    out.width(9);
+    out << getAffectedActionText(action);
+    out << owner << L" . " << name << L'\n';
+}
+
+template <class Obj>
+void DbBrenix::writeAffectedObjectList(std::wostream& out, AffectedAction action, const wchar_t* type,
+                                       const std::vector<const Obj*>& objects, const IdentMap* mapping)
+{
+    for (const Obj* object : objects) {
+        writeAffectedObjectRow(out, type, action, object->getSchemaName(mapping), object->getName());
+    }
+}
+
+template <class Obj>
+void DbBrenix::writeAffectedObjectPairs(std::wostream& out, AffectedAction action, const wchar_t* type,
+                                        const SyncAnalysisLists::Pairs<Obj>& pairs)
+{
+    for (const auto& pair : pairs) {
+        writeAffectedObjectRow(out, type, action, pair.first->getSchemaName(nullptr), pair.first->getName());
+    }
+}
+
+template void DbBrenix::writeAffectedObjectList<schema::Sequence>(std::wostream&, AffectedAction, const wchar_t*,
+                                                                  const std::vector<const schema::Sequence*>&,
+                                                                  const IdentMap*);
+template void DbBrenix::writeAffectedObjectList<schema::Cluster>(std::wostream&, AffectedAction, const wchar_t*,
+                                                                 const std::vector<const schema::Cluster*>&,
+                                                                 const IdentMap*);
+template void DbBrenix::writeAffectedObjectList<schema::Table>(std::wostream&, AffectedAction, const wchar_t*,
+                                                               const std::vector<const schema::Table*>&,
+                                                               const IdentMap*);
+template void DbBrenix::writeAffectedObjectPairs<schema::Cluster>(std::wostream&, AffectedAction, const wchar_t*,
+                                                                  const SyncAnalysisLists::Pairs<schema::Cluster>&);
+template void DbBrenix::writeAffectedObjectPairs<schema::Table>(std::wostream&, AffectedAction, const wchar_t*,
+                                                                const SyncAnalysisLists::Pairs<schema::Table>&);
+
+void DbBrenix::writeAffectedObjects(std::wostream& out, const SyncAnalysisLists& lists, const IdentMap* schemaMappings)
+{
+    using Action = AffectedAction;
+    writeAffectedObjectsHeader(out);
+    writeAffectedObjectList(out, Action::kCreate, L"SEQUENCE", lists.createSequences, schemaMappings);
+    writeAffectedObjectList(out, Action::kDrop, L"SEQUENCE", lists.dropSequences, schemaMappings);
+    writeDeltaRows(out, Action::kRebuild, L"SEQUENCE", lists.rebuildSequences, schemaMappings);
+    writeDeltaRows(out, Action::kModify, L"SEQUENCE", lists.modifySequences, schemaMappings);
+    writeAffectedObjectList(out, Action::kCreate, L"CLUSTER", lists.createClusters, schemaMappings);
+    writeAffectedObjectList(out, Action::kDrop, L"CLUSTER", lists.dropClusters, schemaMappings);
+    writeAffectedObjectPairs(out, Action::kRebuild, L"CLUSTER", lists.rebuildClusters);
+    writeDeltaRows(out, Action::kModify, L"CLUSTER", lists.modifyClusters, nullptr);
+    writeAffectedObjectList(out, Action::kCreate, L"TABLE", lists.createTables, schemaMappings);
+    writeAffectedObjectList(out, Action::kDrop, L"TABLE", lists.dropTables, nullptr);
+    writeAffectedObjectPairs(out, Action::kRebuild, L"TABLE", lists.rebuildTables);
+    writeDeltaRows(out, Action::kModify, L"TABLE", lists.modifyTables, nullptr);
+    out << L'\n';
+}
+
+} // namespace orvo::delta
