@@ -210,6 +210,12 @@ public:
     template <class Obj>
     static void writeAffectedObjectPairs(std::wostream& out, AffectedAction action, const wchar_t* type,
                                          const SyncAnalysisLists::Pairs<Obj>& pairs);
+    /// Escalates to RE-BUILD the clusters whose tables are dropped or rebuilt, as the options' policy
+    /// says, then every equal or altered clustered table whose cluster is dropped or rebuilt, and warns
+    /// of index clusters without an index that hold rebuilt tables; the trace goes to `out`. The
+    /// analysis runs it on its own lists and log; tests run it on lists they fill themselves. Reads the
+    /// equal clusters and tables of the delta.
+    void escalateClusters(SyncAnalysisLists& lists, std::wostream& out) const;
 
     // Segment attributes and table alterations.
     unsigned getBlockAttributeChanges(const BlockAttributesDelta& delta) const;
