@@ -1,11 +1,12 @@
 // Cluster escalation: clusters of dropped or rebuilt tables, and the tables of rebuilt clusters, move to RE-BUILD.
+#include "sync/DbBrenix.h"
+
 #include "delta/ClusterDelta.h"
 #include "delta/DatabaseDelta.h"
 #include "delta/TableDelta.h"
 #include "schema/Cluster.h"
 #include "schema/Table.h"
 #include "schema/TableOrgClustered.h"
-#include "sync/DbBrenix.h"
 #include "sync/QualifiedNames.h"
 
 #include <cstddef>

@@ -1,11 +1,12 @@
 // The two summaries of the analysis: object counts per kind and the affected clusters, tables and sequences.
+#include "sync/DbBrenix.h"
+
 #include "delta/ClusterDelta.h"
 #include "delta/SequenceDelta.h"
 #include "delta/TableDelta.h"
 #include "schema/Cluster.h"
 #include "schema/Sequence.h"
 #include "schema/Table.h"
-#include "sync/DbBrenix.h"
 
 #include <ostream>
 
