@@ -1,5 +1,6 @@
 // The index-partitioning step with its key-column sub-steps, and the PARAMETERS reader.
 #include "capture/DbCapture.h"
+#include "capture/PartitionColumns.h"
 
 #include "dbi/ResultSet.h"
 #include "dbi/SQLDataCorruption.h"
@@ -12,7 +13,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kIndexPartitioningStep = 49;
 constexpr std::size_t kIndexPartitionKeyColumnsStep = 50;
 constexpr std::size_t kIndexSubpartitionKeyColumnsStep = 51;
@@ -22,10 +22,7 @@ bdt::Long nullableLong(dbi::ResultSet* rs, int column)
     return rs->isNull(column) ? bdt::Long() : bdt::Long(rs->getInt(column));
 }
 
-bdt::Boolean nullableBoolean(dbi::ResultSet* rs, int column)
-{
-    return rs->isNull(column) ? bdt::Boolean() : bdt::Boolean(rs->getBoolean(column));
-}
+using partition_columns::nullableBoolean;
 
 /// The key-column query of an index partitioning over a base key table or a key-columns view.
 std::wstring indexKeyColumnQuery(const DbCapture& capture, CaptureQuery query, const wchar_t* keyTable,
@@ -153,8 +150,7 @@ bool DbCapture::fetchIndexPartitioning()
 {
     const std::uint32_t start = tickCount();
     dbi::ResultSet* rs = runStepQuery(L"Index partitioning...", buildIndexPartitioningQuery(), 64);
-    const int owner = rs->findColumn(L"INDEX_OWNER");
-    const int name = rs->findColumn(L"INDEX_NAME");
+    const partition_columns::ObjectColumns object(rs, L"INDEX");
     const int type = rs->findColumn(L"PARTITIONING_TYPE");
     const int subType = rs->findColumn(L"SUBPARTITIONING_TYPE");
     const int partitionCount = rs->findColumn(L"PARTITION_COUNT");
@@ -165,19 +161,7 @@ bool DbCapture::fetchIndexPartitioning()
     const int alignment = rs->findColumn(L"ALIGNMENT");
     const int parameters = rs->findColumn(L"DEF_PARAMETERS");
     const int logging = rs->findColumn(L"DEF_LOGGING");
-    const int tablespace = rs->findColumn(L"DEF_TABLESPACE_NAME");
-    const int pctFree = rs->findColumn(L"DEF_PCT_FREE");
-    const int iniTrans = rs->findColumn(L"DEF_INI_TRANS");
-    const int maxTrans = rs->findColumn(L"DEF_MAX_TRANS");
-    const int initial = rs->findColumn(L"DEF_INITIAL_EXTENT");
-    const int next = rs->findColumn(L"DEF_NEXT_EXTENT");
-    const int minExtents = rs->findColumn(L"DEF_MIN_EXTENTS");
-    const int maxExtents = rs->findColumn(L"DEF_MAX_EXTENTS");
-    const int pctIncrease = rs->findColumn(L"DEF_PCT_INCREASE");
-    const int freeLists = rs->findColumn(L"DEF_FREELISTS");
-    const int freeListGroups = rs->findColumn(L"DEF_FREELIST_GROUPS");
-    const int bufferPool = rs->findColumn(L"DEF_BUFFER_POOL");
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
+    const partition_columns::SegmentColumns segment(rs, L"DEF_");
 
     bool ignoreCorrupt = false;
     unsigned rows = 0;
@@ -191,8 +175,8 @@ bool DbCapture::fetchIndexPartitioning()
         if (!rs->next())
             break;
         countEstimatedRow(rows, kIndexPartitioningStep, 64);
-        const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        const sql::Identifier indexName(rs->getString(name));
+        const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
+        const sql::Identifier indexName(rs->getString(object.name));
         std::wstring defaults;
         if (!readParametersColumn(ownerName, indexName, sql::Identifier(), L"Retrieve index partitioning",
                                   L"INDEX PARTITIONING", rs, parameters, defaults, &ignoreCorrupt))
@@ -209,8 +193,7 @@ bool DbCapture::fetchIndexPartitioning()
         partitioning->setAlignment(rs->getLong(alignment));
         partitioning->setParameters(defaults);
         partitioning->setLogging(nullableBoolean(rs, logging));
-        readSegmentAttributes(partitioning->getSegmentAttributes(), rs, iniTrans, maxTrans, pctFree, 0, initial, next,
-                              minExtents, maxExtents, pctIncrease, freeLists, freeListGroups, bufferPool, tablespace);
+        segment.read(*this, partitioning->getSegmentAttributes(), rs);
         partitionSum += rs->getUInt(partitionCount);
         keySum += rs->getUInt(keyCount);
         subKeySum += rs->getUInt(subKeyCount);
@@ -247,10 +230,8 @@ bool DbCapture::fetchIndexKeyColumns(bool subpartition)
     dbi::ResultSet* rs =
         runStepQuery(subpartition ? L"Index subpartition key columns..." : L"Index partition key columns...",
                      subpartition ? buildIndexSubpartitionKeyColumnQuery() : buildIndexPartitionKeyColumnQuery(), 100);
-    const int owner = rs->findColumn(L"INDEX_OWNER");
-    const int name = rs->findColumn(L"INDEX_NAME");
+    const partition_columns::ObjectColumns object(rs, L"INDEX");
     const int column = rs->findColumn(L"COLUMN_NAME");
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
     unsigned rows = 0;
     for (;;) {
         if (cancelled_)
@@ -258,8 +239,8 @@ bool DbCapture::fetchIndexKeyColumns(bool subpartition)
         if (!rs->next())
             break;
         countEstimatedRow(rows, step, 100);
-        const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        Index* index = database_->findIndex(ownerName, sql::Identifier(rs->getString(name)));
+        const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
+        Index* index = database_->findIndex(ownerName, sql::Identifier(rs->getString(object.name)));
         IndexPartitioning* partitioning = index != nullptr ? index->getPartitioning() : nullptr;
         if (partitioning == nullptr)
             continue;

@@ -1,5 +1,6 @@
 // The partitions and subpartitions of captured index partitionings.
 #include "capture/DbCapture.h"
+#include "capture/PartitionColumns.h"
 
 #include "dbi/ResultSet.h"
 #include "schema/Database.h"
@@ -13,29 +14,11 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kIndexPartitionsStep = 52;
 constexpr std::size_t kIndexSubpartitionsStep = 53;
 
-bdt::Boolean nullableBoolean(dbi::ResultSet* rs, int column)
-{
-    return rs->isNull(column) ? bdt::Boolean() : bdt::Boolean(rs->getBoolean(column));
-}
-
-/// The segment columns of the partitions and subpartitions queries, by name.
-struct SegmentColumns {
-    explicit SegmentColumns(dbi::ResultSet* rs)
-        : iniTrans(rs->findColumn(L"INI_TRANS")), maxTrans(rs->findColumn(L"MAX_TRANS")),
-          pctFree(rs->findColumn(L"PCT_FREE")), initial(rs->findColumn(L"INITIAL_EXTENT")),
-          next(rs->findColumn(L"NEXT_EXTENT")), minExtents(rs->findColumn(L"MIN_EXTENTS")),
-          maxExtents(rs->findColumn(L"MAX_EXTENTS")), pctIncrease(rs->findColumn(L"PCT_INCREASE")),
-          freeLists(rs->findColumn(L"FREELISTS")), freeListGroups(rs->findColumn(L"FREELIST_GROUPS")),
-          bufferPool(rs->findColumn(L"BUFFER_POOL")), tablespace(rs->findColumn(L"TABLESPACE_NAME"))
-    {
-    }
-    int iniTrans, maxTrans, pctFree, initial, next, minExtents, maxExtents, pctIncrease, freeLists, freeListGroups,
-        bufferPool, tablespace;
-};
+using partition_columns::nullableBoolean;
+using partition_columns::SegmentColumns;
 
 /// Base-table variants of the partitions and subpartitions: mode 0 from 8.1 up to their limit.
 bool partitionBaseTables(const DbCapture& capture, CaptureQuery query)
@@ -208,8 +191,7 @@ bool DbCapture::fetchIndexPartitions()
     const std::uint32_t start = tickCount();
     dbi::ResultSet* rs = runStepQuery(L"Index partitions...", buildIndexPartitionQuery(), 0);
     applyHighValueLimit(rs);
-    const int owner = rs->findColumn(L"INDEX_OWNER");
-    const int name = rs->findColumn(L"INDEX_NAME");
+    const partition_columns::ObjectColumns object(rs, L"INDEX");
     const int partitionName = rs->findColumn(L"PARTITION_NAME");
     const int generated = rs->findColumn(L"GENERATED");
     const int composite = rs->findColumn(L"COMPOSITE");
@@ -220,7 +202,6 @@ bool DbCapture::fetchIndexPartitions()
     const int compression = rs->findColumn(L"COMPRESSION");
     const int parameters = rs->findColumn(L"PARAMETERS");
     const SegmentColumns segment(rs);
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
     const std::uint32_t weight = captureStepWeights()[kIndexPartitionsStep].cost;
     bool ignoreCorrupt = false;
     std::uint64_t subpartitionSum = 0;
@@ -231,8 +212,8 @@ bool DbCapture::fetchIndexPartitions()
         if (!rs->next())
             break;
         countRow(rows, weight, 100);
-        const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        const sql::Identifier indexName(rs->getString(name));
+        const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
+        const sql::Identifier indexName(rs->getString(object.name));
         const sql::Identifier partition(rs->getString(partitionName));
         std::wstring bound;
         if (!readHighValue(ownerName, indexName, partition, L"Retrieve index partitions", L"INDEX PARTITION", rs,
@@ -255,10 +236,7 @@ bool DbCapture::fetchIndexPartitions()
         entry->setLogging(nullableBoolean(rs, logging));
         entry->setCompression(nullableBoolean(rs, compression));
         entry->setParameters(text);
-        readSegmentAttributes(entry->getSegmentAttributes(), rs, segment.iniTrans, segment.maxTrans, segment.pctFree, 0,
-                              segment.initial, segment.next, segment.minExtents, segment.maxExtents,
-                              segment.pctIncrease, segment.freeLists, segment.freeListGroups, segment.bufferPool,
-                              segment.tablespace);
+        segment.read(*this, entry->getSegmentAttributes(), rs);
         subpartitionSum += rs->getUInt(subpartitionCount);
     }
     if (logQueryTimings_)
@@ -271,8 +249,7 @@ bool DbCapture::fetchIndexSubpartitions()
     const std::uint32_t start = tickCount();
     dbi::ResultSet* rs = runStepQuery(L"Index subpartitions...", buildIndexSubpartitionQuery(), 0);
     applyHighValueLimit(rs);
-    const int owner = rs->findColumn(L"INDEX_OWNER");
-    const int name = rs->findColumn(L"INDEX_NAME");
+    const partition_columns::ObjectColumns object(rs, L"INDEX");
     const int partitionName = rs->findColumn(L"PARTITION_NAME");
     const int subpartitionName = rs->findColumn(L"SUBPARTITION_NAME");
     const int generated = rs->findColumn(L"GENERATED");
@@ -281,7 +258,6 @@ bool DbCapture::fetchIndexSubpartitions()
     const int logging = rs->findColumn(L"LOGGING");
     const int compression = rs->findColumn(L"COMPRESSION");
     const SegmentColumns segment(rs);
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
     const std::uint32_t weight = captureStepWeights()[kIndexSubpartitionsStep].cost;
     bool ignoreCorrupt = false;
     unsigned rows = 0;
@@ -291,8 +267,8 @@ bool DbCapture::fetchIndexSubpartitions()
         if (!rs->next())
             break;
         countRow(rows, weight, 100);
-        const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        const sql::Identifier indexName(rs->getString(name));
+        const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
+        const sql::Identifier indexName(rs->getString(object.name));
         const sql::Identifier partition(rs->getString(partitionName));
         const sql::Identifier subpartition(rs->getString(subpartitionName));
         std::wstring bound;
@@ -318,10 +294,7 @@ bool DbCapture::fetchIndexSubpartitions()
         entry->setUsable(nullableBoolean(rs, usable));
         entry->setLogging(nullableBoolean(rs, logging));
         entry->setCompression(nullableBoolean(rs, compression));
-        readSegmentAttributes(entry->getSegmentAttributes(), rs, segment.iniTrans, segment.maxTrans, segment.pctFree, 0,
-                              segment.initial, segment.next, segment.minExtents, segment.maxExtents,
-                              segment.pctIncrease, segment.freeLists, segment.freeListGroups, segment.bufferPool,
-                              segment.tablespace);
+        segment.read(*this, entry->getSegmentAttributes(), rs);
     }
     if (logQueryTimings_)
         logStep(start, L"Index Subpartitions", rows);

@@ -1,6 +1,7 @@
 // The LOB-partitioning step with its partitions, and the LOB partition templates and subpartitions, which are
 // read but not recorded.
 #include "capture/DbCapture.h"
+#include "capture/PartitionColumns.h"
 
 #include "dbi/ResultSet.h"
 #include "schema/Database.h"
@@ -22,15 +23,8 @@ constexpr std::size_t kLobTemplatesStep = 46;
 constexpr std::size_t kLobPartitionsStep = 47;
 constexpr std::size_t kLobSubpartitionsStep = 48;
 
-bdt::NInteger nullableInteger(dbi::ResultSet* rs, int column)
-{
-    return rs->isNull(column) ? bdt::NInteger() : bdt::NInteger(rs->getLong(column));
-}
-
-bdt::Boolean nullableBoolean(dbi::ResultSet* rs, int column)
-{
-    return rs->isNull(column) ? bdt::Boolean() : bdt::Boolean(rs->getBoolean(column));
-}
+using partition_columns::nullableBoolean;
+using partition_columns::nullableInteger;
 
 /// The 'DEFAULT' decode of a storage column of the LOB views.
 std::wstring defaultDecode(const wchar_t* column)
@@ -237,15 +231,7 @@ bool DbCapture::fetchLobPartitioning()
     const int cache = rs->findColumn(L"DEF_CACHE");
     const int inRow = rs->findColumn(L"DEF_IN_ROW");
     const int logging = rs->findColumn(L"DEF_LOGGING");
-    const int tablespace = rs->findColumn(L"DEF_TABLESPACE_NAME");
-    const int initial = rs->findColumn(L"DEF_INITIAL_EXTENT");
-    const int next = rs->findColumn(L"DEF_NEXT_EXTENT");
-    const int minExtents = rs->findColumn(L"DEF_MIN_EXTENTS");
-    const int maxExtents = rs->findColumn(L"DEF_MAX_EXTENTS");
-    const int pctIncrease = rs->findColumn(L"DEF_PCT_INCREASE");
-    const int freeLists = rs->findColumn(L"DEF_FREELISTS");
-    const int freeListGroups = rs->findColumn(L"DEF_FREELIST_GROUPS");
-    const int bufferPool = rs->findColumn(L"DEF_BUFFER_POOL");
+    const partition_columns::SegmentColumns segment(rs, L"DEF_");
     const bool byNumber = rs->getColumnType(owner) == kNumberType;
     unsigned rows = 0;
     unsigned attached = 0;
@@ -268,8 +254,7 @@ bool DbCapture::fetchLobPartitioning()
         partitioning->setCacheMode(rs->getLong(cache));
         partitioning->setInRow(nullableBoolean(rs, inRow));
         partitioning->setLogging(nullableBoolean(rs, logging));
-        readSegmentAttributes(partitioning->getSegmentAttributes(), rs, 0, 0, 0, 0, initial, next, minExtents,
-                              maxExtents, pctIncrease, freeLists, freeListGroups, bufferPool, tablespace);
+        segment.read(*this, partitioning->getSegmentAttributes(), rs);
         ++attached;
     }
     addMissingWeight(kLobPartitioningStep, rows);
@@ -297,15 +282,7 @@ bool DbCapture::fetchLobPartitions()
     const int cache = rs->findColumn(L"CACHE");
     const int inRow = rs->findColumn(L"IN_ROW");
     const int logging = rs->findColumn(L"LOGGING");
-    const int tablespace = rs->findColumn(L"TABLESPACE_NAME");
-    const int initial = rs->findColumn(L"INITIAL_EXTENT");
-    const int next = rs->findColumn(L"NEXT_EXTENT");
-    const int minExtents = rs->findColumn(L"MIN_EXTENTS");
-    const int maxExtents = rs->findColumn(L"MAX_EXTENTS");
-    const int pctIncrease = rs->findColumn(L"PCT_INCREASE");
-    const int freeLists = rs->findColumn(L"FREELISTS");
-    const int freeListGroups = rs->findColumn(L"FREELIST_GROUPS");
-    const int bufferPool = rs->findColumn(L"BUFFER_POOL");
+    const partition_columns::SegmentColumns segment(rs);
     const bool byNumber = rs->getColumnType(owner) == kNumberType;
     unsigned rows = 0;
     for (;;) {
@@ -332,8 +309,7 @@ bool DbCapture::fetchLobPartitions()
         entry->setCacheMode(rs->getLong(cache));
         entry->setInRow(nullableBoolean(rs, inRow));
         entry->setLogging(nullableBoolean(rs, logging));
-        readSegmentAttributes(entry->getSegmentAttributes(), rs, 0, 0, 0, 0, initial, next, minExtents, maxExtents,
-                              pctIncrease, freeLists, freeListGroups, bufferPool, tablespace);
+        segment.read(*this, entry->getSegmentAttributes(), rs);
     }
     addMissingWeight(kLobPartitionsStep, rows);
     if (logQueryTimings_)

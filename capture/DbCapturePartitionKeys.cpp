@@ -1,5 +1,6 @@
 // The partition and subpartition key columns of captured table partitionings, and their subpartition templates.
 #include "capture/DbCapture.h"
+#include "capture/PartitionColumns.h"
 
 #include "dbi/ResultSet.h"
 #include "schema/SubpartTemplate.h"
@@ -9,7 +10,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kPartitionKeyColumnsStep = 40;
 constexpr std::size_t kSubpartitionKeyColumnsStep = 41;
 constexpr std::size_t kSubpartTemplatesStep = 42;
@@ -94,10 +94,8 @@ bool DbCapture::fetchKeyColumns(bool subpartition)
     dbi::ResultSet* rs =
         runStepQuery(subpartition ? L"Table subpartition key columns..." : L"Table partition key columns...",
                      subpartition ? buildSubpartitionKeyColumnQuery() : buildPartitionKeyColumnQuery(), 100);
-    const int owner = rs->findColumn(L"TABLE_OWNER");
-    const int name = rs->findColumn(L"TABLE_NAME");
+    const partition_columns::ObjectColumns object(rs, L"TABLE");
     const int column = rs->findColumn(L"COLUMN_NAME");
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
     unsigned rows = 0;
     for (;;) {
         if (cancelled_)
@@ -105,8 +103,8 @@ bool DbCapture::fetchKeyColumns(bool subpartition)
         if (!rs->next())
             break;
         countEstimatedRow(rows, step, 100);
-        const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        TablePartitioning* partitioning = findTablePartitioning(ownerName, sql::Identifier(rs->getString(name)));
+        const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
+        TablePartitioning* partitioning = findTablePartitioning(ownerName, sql::Identifier(rs->getString(object.name)));
         if (partitioning == nullptr)
             continue;
         if (subpartition)
@@ -125,13 +123,11 @@ bool DbCapture::fetchSubpartTemplates()
     const std::uint32_t start = tickCount();
     dbi::ResultSet* rs = runStepQuery(L"Table subpartition templates...", buildSubpartTemplateQuery(), 0);
     applyHighValueLimit(rs);
-    const int owner = rs->findColumn(L"TABLE_OWNER");
-    const int name = rs->findColumn(L"TABLE_NAME");
+    const partition_columns::ObjectColumns object(rs, L"TABLE");
     const int subpartitionName = rs->findColumn(L"SUBPARTITION_NAME");
     const int generated = rs->findColumn(L"GENERATED");
     const int tablespace = rs->findColumn(L"TABLESPACE_NAME");
     const int highBound = rs->findColumn(L"HIGH_BOUND");
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
     bool ignoreCorrupt = false;
     unsigned rows = 0;
     for (;;) {
@@ -140,8 +136,8 @@ bool DbCapture::fetchSubpartTemplates()
         if (!rs->next())
             break;
         countEstimatedRow(rows, kSubpartTemplatesStep, 100);
-        const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        const sql::Identifier tableName(rs->getString(name));
+        const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
+        const sql::Identifier tableName(rs->getString(object.name));
         const sql::Identifier templateName(rs->getString(subpartitionName));
         const sql::Identifier tablespaceName(rs->getString(tablespace));
         std::wstring highValue;

@@ -1,5 +1,6 @@
 // The partitions and subpartitions of captured table partitionings, read from the catalog views.
 #include "capture/DbCapture.h"
+#include "capture/PartitionColumns.h"
 
 #include "dbi/ResultSet.h"
 #include "schema/Storage.h"
@@ -11,30 +12,11 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kPartitionsStep = 43;
 constexpr std::size_t kSubpartitionsStep = 44;
 
-bdt::Boolean nullableBoolean(dbi::ResultSet* rs, int column)
-{
-    return rs->isNull(column) ? bdt::Boolean() : bdt::Boolean(rs->getBoolean(column));
-}
-
-/// The segment columns of the partitions and subpartitions queries, by name.
-struct SegmentColumns {
-    explicit SegmentColumns(dbi::ResultSet* rs)
-        : iniTrans(rs->findColumn(L"INI_TRANS")), maxTrans(rs->findColumn(L"MAX_TRANS")),
-          pctFree(rs->findColumn(L"PCT_FREE")), pctUsed(rs->findColumn(L"PCT_USED")),
-          initial(rs->findColumn(L"INITIAL_EXTENT")), next(rs->findColumn(L"NEXT_EXTENT")),
-          minExtents(rs->findColumn(L"MIN_EXTENTS")), maxExtents(rs->findColumn(L"MAX_EXTENTS")),
-          pctIncrease(rs->findColumn(L"PCT_INCREASE")), freeLists(rs->findColumn(L"FREELISTS")),
-          freeListGroups(rs->findColumn(L"FREELIST_GROUPS")), bufferPool(rs->findColumn(L"BUFFER_POOL")),
-          tablespace(rs->findColumn(L"TABLESPACE_NAME"))
-    {
-    }
-    int iniTrans, maxTrans, pctFree, pctUsed, initial, next, minExtents, maxExtents, pctIncrease, freeLists,
-        freeListGroups, bufferPool, tablespace;
-};
+using partition_columns::nullableBoolean;
+using partition_columns::SegmentColumns;
 
 /// The parameters that the partitions and subpartitions queries share.
 util::paramMap partitionParams(const DbCapture& capture)
@@ -96,8 +78,7 @@ bool DbCapture::fetchTablePartitions()
     const std::uint32_t start = tickCount();
     dbi::ResultSet* rs = runStepQuery(L"Table partitions...", buildTablePartitionQuery(), 0);
     applyHighValueLimit(rs);
-    const int owner = rs->findColumn(L"TABLE_OWNER");
-    const int name = rs->findColumn(L"TABLE_NAME");
+    const partition_columns::ObjectColumns object(rs, L"TABLE");
     const int composite = rs->findColumn(L"COMPOSITE");
     const int partitionName = rs->findColumn(L"PARTITION_NAME");
     const int generated = rs->findColumn(L"GENERATED");
@@ -107,7 +88,6 @@ bool DbCapture::fetchTablePartitions()
     const int compression = rs->findColumn(L"COMPRESSION_TYPE");
     const int maxSize = rs->findColumn(L"MAX_SIZE");
     const SegmentColumns segment(rs);
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
     const std::uint32_t weight = captureStepWeights()[kPartitionsStep].cost;
     bool ignoreCorrupt = false;
     std::uint64_t subpartitionSum = 0;
@@ -118,8 +98,8 @@ bool DbCapture::fetchTablePartitions()
         if (!rs->next())
             break;
         countRow(rows, weight, 100);
-        const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        const sql::Identifier tableName(rs->getString(name));
+        const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
+        const sql::Identifier tableName(rs->getString(object.name));
         const sql::Identifier partition(rs->getString(partitionName));
         // Read before the lookup: the limit holds for partitions of tables outside the model as well.
         std::wstring bound;
@@ -138,10 +118,7 @@ bool DbCapture::fetchTablePartitions()
         entry->setCompression(rs->getLong(compression));
         entry->setMaxSize(rs->getNumber(maxSize));
         entry->setLogging(nullableBoolean(rs, logging));
-        readSegmentAttributes(entry->getSegmentAttributes(), rs, segment.iniTrans, segment.maxTrans, segment.pctFree,
-                              segment.pctUsed, segment.initial, segment.next, segment.minExtents, segment.maxExtents,
-                              segment.pctIncrease, segment.freeLists, segment.freeListGroups, segment.bufferPool,
-                              segment.tablespace);
+        segment.read(*this, entry->getSegmentAttributes(), rs);
         subpartitionSum += rs->getUInt(subpartitionCount);
     }
     if (logQueryTimings_)
@@ -154,8 +131,7 @@ bool DbCapture::fetchTableSubpartitions()
     const std::uint32_t start = tickCount();
     dbi::ResultSet* rs = runStepQuery(L"Table subpartitions...", buildTableSubpartitionQuery(), 0);
     applyHighValueLimit(rs);
-    const int owner = rs->findColumn(L"TABLE_OWNER");
-    const int name = rs->findColumn(L"TABLE_NAME");
+    const partition_columns::ObjectColumns object(rs, L"TABLE");
     const int partitionName = rs->findColumn(L"PARTITION_NAME");
     const int subpartitionName = rs->findColumn(L"SUBPARTITION_NAME");
     const int generated = rs->findColumn(L"GENERATED");
@@ -164,7 +140,6 @@ bool DbCapture::fetchTableSubpartitions()
     const int compression = rs->findColumn(L"COMPRESSION_TYPE");
     const int maxSize = rs->findColumn(L"MAX_SIZE");
     const SegmentColumns segment(rs);
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
     const std::uint32_t weight = captureStepWeights()[kSubpartitionsStep].cost;
     bool ignoreCorrupt = false;
     unsigned rows = 0;
@@ -174,8 +149,8 @@ bool DbCapture::fetchTableSubpartitions()
         if (!rs->next())
             break;
         countRow(rows, weight, 100);
-        const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        const sql::Identifier tableName(rs->getString(name));
+        const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
+        const sql::Identifier tableName(rs->getString(object.name));
         const sql::Identifier partition(rs->getString(partitionName));
         const sql::Identifier subpartition(rs->getString(subpartitionName));
         std::wstring bound;
@@ -201,10 +176,7 @@ bool DbCapture::fetchTableSubpartitions()
         entry->setCompression(rs->getLong(compression));
         entry->setMaxSize(rs->getNumber(maxSize));
         entry->setLogging(nullableBoolean(rs, logging));
-        readSegmentAttributes(entry->getSegmentAttributes(), rs, segment.iniTrans, segment.maxTrans, segment.pctFree,
-                              segment.pctUsed, segment.initial, segment.next, segment.minExtents, segment.maxExtents,
-                              segment.pctIncrease, segment.freeLists, segment.freeListGroups, segment.bufferPool,
-                              segment.tablespace);
+        segment.read(*this, entry->getSegmentAttributes(), rs);
     }
     if (logQueryTimings_)
         logStep(start, L"Table Subpartitions", rows);
