@@ -252,6 +252,11 @@ public:
     bool determineIndexAction(const IndexDelta& delta) const;
     unsigned getIndexAlterations(const IndexDelta& delta) const;
 
+    // Tables and other objects.
+    // Each decision returns true when the object must be dropped and created again (a table: rebuilt), false
+    // when it can be altered in place.
+    bool determineTableAction(const TableDelta& delta) const;
+
 private:
     /// Whether the reference database holds a constraint of that owner and name.
     bool referenceHasConstraint(const sql::Identifier& owner, const sql::Identifier& name) const;

@@ -148,6 +148,12 @@ void DeltaFixture::renameColumn(const sql::Identifier& owner, const sql::Identif
     deltaOptions_.getRenames()->addColumnRename(sql::QualifiedName(owner, table), oldName, newName);
 }
 
+void DeltaFixture::renameTable(const sql::Identifier& owner, const sql::Identifier& oldName,
+                               const sql::Identifier& newName)
+{
+    deltaOptions_.getRenames()->addTableRename(sql::QualifiedName(owner, oldName), sql::QualifiedName(owner, newName));
+}
+
 const delta::DatabaseDelta* DeltaFixture::compare()
 {
     deltaOptions_.setCompareOptions(compareOptions_);

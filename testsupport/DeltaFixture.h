@@ -56,6 +56,9 @@ public:
     void renameColumn(const sql::Identifier& owner, const sql::Identifier& table, const sql::Identifier& oldName,
                       const sql::Identifier& newName);
 
+    /// Pairs the working table (owner, oldName) with the reference table (owner, newName).
+    void renameTable(const sql::Identifier& owner, const sql::Identifier& oldName, const sql::Identifier& newName);
+
     /// Compares the models; null when nothing differs. The result and its options live as long as the fixture.
     const delta::DatabaseDelta* compare();
     const delta::DatabaseDelta& delta() const;
