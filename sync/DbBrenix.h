@@ -256,6 +256,23 @@ public:
     // Each decision returns true when the object must be dropped and created again (a table: rebuilt), false
     // when it can be altered in place.
     bool determineTableAction(const TableDelta& delta) const;
+    bool determineDbLinkAction(const DbLinkDelta& delta) const;
+    /// Never true for a library that is static on either side.
+    bool determineLibraryAction(const LibraryDelta& delta) const;
+    bool determineSynonymAction(const SynonymDelta& delta) const;
+    bool determineSequenceAction(const SequenceDelta& delta) const;
+    bool determineClusterAction(const ClusterDelta& delta) const;
+    bool determineViewAction(const ViewDelta& delta) const;
+    /// Schema and table triggers alike.
+    bool determineTriggerAction(const TrgDelta& delta) const;
+    /// Stored functions and procedures alike.
+    bool determineStoredProcAction(const ProcDelta& delta) const;
+    bool determinePackageAction(const PkgDelta& delta) const;
+    bool determineUDTAction(const UDTDelta& delta) const;
+    /// The clause mask of the generator's alterSequence.
+    unsigned getSequenceAlterations(const SequenceDelta& delta) const;
+    /// The attribute mask of the generator's alterCluster.
+    unsigned getClusterAlterations(const ClusterDelta& delta) const;
 
 private:
     /// Whether the reference database holds a constraint of that owner and name.
