@@ -52,11 +52,17 @@ std::unique_ptr<Migrate> Migrate::create(schema::DdlGenerator* generator, const 
 }
 
 Migrate::Migrate(schema::DdlGenerator* generator, const std::wstring& serverVersion)
-    : serverVersion_(serverVersion), generator_(generator)
+    : serverVersion_(serverVersion), generator_(generator), scratch_(std::make_unique<std::wostringstream>())
 {
 }
 
-Migrate::Migrate(const Migrate& other) = default;
+Migrate::Migrate(const Migrate& other)
+    : serverVersion_(other.serverVersion_), generator_(other.generator_), rowsPerCommit_(other.rowsPerCommit_),
+      rowsPerCommitLong_(other.rowsPerCommitLong_), cursorBreak_(other.cursorBreak_),
+      oneValuePerLine_(other.oneValuePerLine_), trailingCommas_(other.trailingCommas_),
+      scratch_(std::make_unique<std::wostringstream>())
+{
+}
 
 Migrate::~Migrate() = default;
 
@@ -70,11 +76,15 @@ bool Migrate::isAtLeast80() const
     return serverVersion_.getMajor() >= 8;
 }
 
-std::wstring Migrate::identifierText(const sql::Identifier& name) const
+const std::wstring& Migrate::identifierText(const sql::Identifier& name) const
 {
-    std::wostringstream text;
-    generator_->writeIdentifier(text, name);
-    return std::move(text).str();
+    // The buffer keeps its capacity: the text is taken back out of it and the stream rewound.
+    scratchText_.clear();
+    scratch_->str(std::move(scratchText_));
+    scratch_->clear();
+    generator_->writeIdentifier(*scratch_, name);
+    scratchText_ = std::move(*scratch_).str();
+    return scratchText_;
 }
 
 bool Migrate::canCreateAsSelect(const schema::Table& table) const

@@ -104,8 +104,8 @@ protected:
 
 private:
     bool isAtLeast80() const;
-    /// The text writeIdentifier writes for the name.
-    std::wstring identifierText(const sql::Identifier& name) const;
+    /// The text writeIdentifier writes for the name; valid until the next call.
+    const std::wstring& identifierText(const sql::Identifier& name) const;
 
     schema::OraVersion serverVersion_;
     schema::DdlGenerator* generator_;
@@ -114,6 +114,9 @@ private:
     std::wstring cursorBreak_ = L"\n  ";
     bool oneValuePerLine_ = true;
     bool trailingCommas_ = true;
+    /// Reused for the names that go into templates, so that a conversion allocates nothing.
+    std::unique_ptr<std::wostringstream> scratch_;
+    mutable std::wstring scratchText_;
 };
 
 } // namespace orvo::delta

@@ -258,7 +258,7 @@ ColumnCopyKind Migrate::writeColumnConversion(std::wostream& os, const schema::T
                                               const schema::TableColumn& newColumn, bool toLob, int& longCount) const
 {
     const Conversion& row = findConversion(oldColumn, newColumn, toLob);
-    const std::wstring name = identifierText(oldColumn.getName());
+    const std::wstring& name = identifierText(oldColumn.getName());
     std::wstring_view rest = row.pattern;
     for (std::size_t mark = rest.find(L"%s"); mark != std::wstring_view::npos; mark = rest.find(L"%s")) {
         os.write(rest.data(), static_cast<std::streamsize>(mark));

@@ -10,6 +10,7 @@
 
 #include <ostream>
 #include <string>
+#include <typeinfo>
 
 namespace orvo::delta {
 
@@ -87,7 +88,10 @@ void forEachNewColumn(const schema::Table& newTable, const schema::Table& oldTab
     unsigned position = 0;
     forEachEntry(newTable.getColumns(), [&](const schema::ColumnObject& entry, bool first) {
         ++position;
-        const auto* column = dynamic_cast<const schema::TableColumn*>(&entry);
+        // A table's columns are table columns: the exact type is checked before the general cast.
+        const auto* column = typeid(entry) == typeid(schema::TableColumn)
+                                 ? static_cast<const schema::TableColumn*>(&entry)
+                                 : dynamic_cast<const schema::TableColumn*>(&entry);
         if (column == nullptr)
             return;
         const sql::Identifier& oldName = sql::mapIdentifier(column->getName(), columnRenames);
