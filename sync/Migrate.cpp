@@ -20,6 +20,7 @@ namespace {
 
 namespace dt = schema::datatype;
 using migrate::forEachEntry;
+using migrate::writeBlanks;
 
 constexpr const wchar_t* kCopyStorage =
     L"  pctfree 0\n  storage ( initial 1m next 1m pctincrease 0 maxextents unlimited )\n";
@@ -36,12 +37,6 @@ int typeCode(const schema::ColumnObject& column)
 {
     const auto* data = dynamic_cast<const schema::DataColumn*>(&column);
     return data == nullptr ? dt::kUndefined : data->getDataTypeCode();
-}
-
-void writeBlanks(std::wostream& os, int count)
-{
-    for (; count > 0; --count)
-        os.put(L' ');
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "foundation/sql/Identifier.h"
 
+#include <iterator>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +38,15 @@ template <typename Write> void forEachEntry(const schema::ColumnList& columns, W
         write(*column, first);
         first = false;
     }
+}
+
+/// `count` blanks; none for a count below 1.
+inline void writeBlanks(std::wostream& os, int count)
+{
+    static constexpr wchar_t kBlanks[] = L"                                ";
+    constexpr int kRun = static_cast<int>(std::size(kBlanks)) - 1;
+    for (; count > 0; count -= kRun)
+        os.write(kBlanks, count < kRun ? count : kRun);
 }
 
 /// The old table's column of the name; null when it has none. The column at `position` is tried first, as

@@ -18,12 +18,7 @@ namespace {
 
 namespace dt = schema::datatype;
 using migrate::forEachEntry;
-
-void writeBlanks(std::wostream& os, int count)
-{
-    for (; count > 0; --count)
-        os.put(L' ');
-}
+using migrate::writeBlanks;
 
 bool isNumeric(int code)
 {
