@@ -601,6 +601,20 @@ TEST(MigrateSelect, onOneLineSeparatesItemsWithCommaAndBlank)
     EXPECT_EQ(longCount, 1);
 }
 
+TEST(MigrateCreateTable, padsByTheNameInUtf16UnitsNotByWhatTheGeneratorWrote)
+{
+    testsupport::ModelBuilder model;
+    // "Mixed" is written quoted (seven characters); the clef is two UTF-16 units.
+    const schema::Table& table = makeTable(model, L"T", {{L"Mixed", {dt::kDate}}, {L"CLEF_\U0001D11E", {dt::kDate}}});
+    auto generator = oracle(L"9.2.0.8", schema::DdlOptions::kKeywordLower);
+    const auto migrate = Migrate::create(generator.get(), L"9.2.0.8");
+    std::wostringstream out;
+    migrate->writeCreateTable(out, kScott, Identifier(L"T$1"), table.getColumns(), true);
+    const std::wstring text = out.str();
+    EXPECT_NE(text.find(L"  ( \"Mixed\"" + std::wstring(29, L' ') + L"date,\n"), std::wstring::npos);
+    EXPECT_NE(text.find(L"    \"CLEF_\U0001D11E\"" + std::wstring(27, L' ') + L"date )\n"), std::wstring::npos);
+}
+
 // ---- The copy method, the classification and whether a table can be created as a select.
 
 struct CopyMethodCase {
