@@ -51,6 +51,7 @@ DbBrenix::DbBrenix(std::wostream& log, int detailLevel, const DatabaseDelta& del
     if (!options_.clock) {
         options_.clock = &dbi::Timestamp::now;
     }
+    analyzePrimaryDifferences();
 }
 
 DbBrenix::~DbBrenix() = default;

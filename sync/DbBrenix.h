@@ -275,6 +275,8 @@ public:
     unsigned getClusterAlterations(const ClusterDelta& delta) const;
 
 private:
+    /// Files every differing object into its kind's lists and writes the analysis log; run by the constructor.
+    void analyzePrimaryDifferences();
     /// Whether the reference database holds a constraint of that owner and name.
     bool referenceHasConstraint(const sql::Identifier& owner, const sql::Identifier& name) const;
 

@@ -100,7 +100,9 @@ TEST(AnalysisObjectTest, createsTheGeneratorOfTheWorkingServer)
         schema::DdlGenerator::create(schema::DdlOptions(1, 1), L"ORACLE", L"8.0.6", nullptr));
     EXPECT_EQ(analysis.generator().getServerName(), expected->getServerName());
     EXPECT_EQ(analysis.getServerVersion(), L"8.0.6");
-    EXPECT_TRUE(analysis.lists().modifyTables.empty());
+    // The widened column is altered in place.
+    EXPECT_EQ(analysis.lists().modifyTables.size(), 1u);
+    EXPECT_TRUE(analysis.lists().rebuildTables.empty());
     EXPECT_EQ(analysis.lists().recreatedTableCount, 0);
 }
 
