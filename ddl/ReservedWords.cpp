@@ -3,25 +3,36 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_set>
+#include <string_view>
+#include <vector>
 
 namespace orvo::schema {
 
 namespace {
 
-/// The words in a hash set, behind a filter of the (first character, length) pairs they hold: most names are
-/// no reserved word and are turned away without hashing.
+/// The words listed by their first character, behind a filter of the (first character, length) pairs they
+/// hold: most names are no reserved word and are turned away at once, the rest are compared with the few
+/// words of their first character, without hashing.
 class WordSet {
 public:
-    template <typename Iterator> WordSet(Iterator begin, Iterator end) : words_(begin, end)
+    template <typename Iterator> WordSet(Iterator begin, Iterator end)
     {
-        for (const std::wstring_view word : words_)
+        for (; begin != end; ++begin) {
+            const std::wstring_view word = *begin;
             lengths_[slot(word)] |= lengthBit(word);
+            words_[slot(word)].push_back(word);
+        }
     }
 
     bool contains(std::wstring_view word) const
     {
-        return !word.empty() && (lengths_[slot(word)] & lengthBit(word)) != 0 && words_.count(word) != 0;
+        if (word.empty() || (lengths_[slot(word)] & lengthBit(word)) == 0)
+            return false;
+        for (const std::wstring_view listed : words_[slot(word)]) {
+            if (listed == word)
+                return true;
+        }
+        return false;
     }
 
 private:
@@ -35,7 +46,7 @@ private:
         return std::uint64_t{1} << (word.size() < 63 ? word.size() : 63);
     }
 
-    std::unordered_set<std::wstring_view> words_;
+    std::array<std::vector<std::wstring_view>, 0x81> words_;
     std::array<std::uint64_t, 0x81> lengths_{};
 };
 
