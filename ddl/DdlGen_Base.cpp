@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace orvo::schema {
 
@@ -476,7 +477,7 @@ const std::wstring& DdlGen_Base::getStatementTerminator() const
 
 void DdlGen_Base::writeStatementEnd(std::wostream& out)
 {
-    out << statementTerminator_;
+    util::writeText(out, statementTerminator_);
 }
 
 void DdlGen_Base::writeBlockEnd(std::wostream& out)
@@ -491,14 +492,15 @@ int DdlGen_Base::writeKeyword(std::wostream& out, const wchar_t* text)
     if (text == nullptr)
         return 0;
     const std::size_t count = std::char_traits<wchar_t>::length(text);
-    util::writeCased(out, options_.keywordStyle, text, text + count);
-    return textLength(text, count);
+    // A write that went through counts the units itself.
+    const std::size_t units = util::writeCased(out, options_.keywordStyle, text, text + count);
+    return units != 0 && out.good() ? static_cast<int>(units) : textLength(text, count);
 }
 
 int DdlGen_Base::writeKeyword(std::wostream& out, const std::wstring& text)
 {
-    util::writeCased(out, options_.keywordStyle, text);
-    return textLength(text.data(), text.size());
+    const std::size_t units = util::writeCased(out, options_.keywordStyle, text);
+    return units != 0 && out.good() ? static_cast<int>(units) : textLength(text.data(), text.size());
 }
 
 int DdlGen_Base::writeUpperText(std::wostream& out, const wchar_t* text)
@@ -530,26 +532,35 @@ int DdlGen_Base::writeIdentifier(std::wostream& out, const sql::Identifier& name
             util::writeInitCap(out, name.begin(), name.end());
             break;
         default:
-            out << name;
+            util::writeText(out, name.begin(), name.size());
             break;
         }
         return length;
     }
     // Names come from snapshot files and live databases: an embedded quote character is doubled so
-    // that it cannot end the quoted name early.
+    // that it cannot end the quoted name early. A name with no quote goes out with its quotes in one write.
     int written = length + 2;
-    out << quoteChar_;
+    wchar_t block[130];
+    if (name.size() <= 128 &&
+        std::wstring_view(name.begin(), name.size()).find(quoteChar_) == std::wstring_view::npos) {
+        block[0] = quoteChar_;
+        std::char_traits<wchar_t>::copy(block + 1, name.begin(), name.size());
+        block[name.size() + 1] = quoteChar_;
+        util::writeText(out, block, name.size() + 2);
+        return written;
+    }
+    util::writeText(out, &quoteChar_, 1);
     const wchar_t* run = name.begin();
     for (const wchar_t* ch = name.begin(); ch != name.end(); ++ch) {
         if (*ch == quoteChar_) {
             // Through the quote; the next run starts with it again.
-            out.write(run, ch + 1 - run);
+            util::writeText(out, run, static_cast<std::size_t>(ch + 1 - run));
             run = ch;
             ++written;
         }
     }
-    out.write(run, name.end() - run);
-    out << quoteChar_;
+    util::writeText(out, run, static_cast<std::size_t>(name.end() - run));
+    util::writeText(out, &quoteChar_, 1);
     return written;
 }
 

@@ -4,6 +4,7 @@
 #include "dbi/Number.h"
 #include "ddl/DdlTypeText.h"
 #include "foundation/sql/Literal.h"
+#include "foundation/util/CaseWriter.h"
 #include "schema/CharacterDataType.h"
 #include "schema/ColumnList.h"
 #include "schema/DateTimeDataType.h"
@@ -26,7 +27,7 @@ namespace {
 void writePadded(std::wostream& out, std::wstring_view text, int width)
 {
     DdlGen_Base::writeBlanks(out, width - static_cast<int>(text.size()));
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    util::writeText(out, text);
 }
 
 // Blanks and control characters are skipped when looking for a closing line feed.
@@ -46,17 +47,17 @@ constexpr int kBlankRun = static_cast<int>(sizeof kLineAndBlanks / sizeof kLineA
 void DdlGen_Base::writeBlanks(std::wostream& out, int count)
 {
     for (; count > 0; count -= kBlankRun)
-        out.write(kLineAndBlanks + 1, count < kBlankRun ? count : kBlankRun);
+        util::writeText(out, kLineAndBlanks + 1, static_cast<std::size_t>(count < kBlankRun ? count : kBlankRun));
 }
 
 void DdlGen_Base::writeNewLineIndent(std::wostream& out, int indent)
 {
     if (indent < 0) {
-        out << L' ';
+        util::writeText(out, kLineAndBlanks + 1, 1);
         return;
     }
     if (indent <= kBlankRun) {
-        out.write(kLineAndBlanks, indent + 1);
+        util::writeText(out, kLineAndBlanks, static_cast<std::size_t>(indent) + 1);
         return;
     }
     out << L'\n';

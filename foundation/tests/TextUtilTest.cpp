@@ -174,18 +174,43 @@ TEST(CaseWriter, refusingBufferMakesTheStreamBad)
             return take;
         }
         int_type overflow(int_type) override { return traits_type::eof(); }
-    } buffer;
-    std::wostream out(&buffer);
-    writeLower(out, std::wstring(400, L'X'));
-    EXPECT_TRUE(out.bad());
-    EXPECT_EQ(buffer.taken, std::wstring(10, L'x'));
-    // Text already in its case goes to the buffer as it stands, refused the same way.
-    Refusing unchanged;
-    std::wostream upper(&unchanged);
-    const std::wstring text(400, L'X');
-    writeUpper(upper, text.data(), text.data() + text.size());
-    EXPECT_TRUE(upper.bad());
-    EXPECT_EQ(unchanged.taken, std::wstring(10, L'X'));
+    };
+    // Short texts take one put, long ones go in blocks; text already in its case goes as it stands.
+    const struct {
+        const char* name;
+        std::size_t length;
+        bool lower;
+    } cases[] = {{"long lowered", 400, true},
+                 {"long unchanged", 400, false},
+                 {"short lowered", 20, true},
+                 {"short unchanged", 20, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Refusing buffer;
+        std::wostream out(&buffer);
+        const std::wstring text(c.length, L'X');
+        if (c.lower)
+            writeLower(out, text);
+        else
+            writeUpper(out, text.data(), text.data() + text.size());
+        EXPECT_TRUE(out.bad());
+        EXPECT_EQ(buffer.taken, std::wstring(10, c.lower ? L'x' : L'X'));
+    }
+}
+
+TEST(CaseWriter, flushesTiedStreamFirst)
+{
+    // A short text to a stream with a tied stream takes the sentry's path: the tied stream is flushed first.
+    struct Counting : std::wstreambuf {
+        int syncs = 0;
+        int sync() override { return ++syncs, 0; }
+    } counting;
+    std::wostream tied(&counting);
+    std::wostringstream out;
+    out.tie(&tied);
+    EXPECT_EQ(writeCased(out, 1, std::wstring(L"ABC")), 3u);
+    EXPECT_EQ(out.str(), L"abc");
+    EXPECT_EQ(counting.syncs, 1);
 }
 
 TEST(Template, expandsParameters)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cwchar>
+#include <type_traits>
 
 namespace orvo::util {
 
@@ -135,6 +136,69 @@ bool upperLetter(wchar_t ch) noexcept
     return isUpper(ch);
 }
 
+/// A text of up to kShortText ASCII characters, to a good stream with no tied stream and no unit
+/// buffering, goes to the stream buffer in one call (through a mapped copy unless `Map` is null):
+/// what the sentry and the block writer would do, without either. False, with nothing written, when
+/// the text or the stream is not so.
+constexpr std::size_t kShortText = 128;
+
+template <typename Map>
+bool writeShortAscii(std::wostream& out, const wchar_t* begin, const wchar_t* end, Map map, std::size_t& units)
+{
+    const auto count = static_cast<std::size_t>(end - begin);
+    if (count > kShortText || !out.good() || out.tie() != nullptr || (out.flags() & std::ios_base::unitbuf) != 0 ||
+        out.rdbuf() == nullptr)
+        return false;
+    // One pass maps and checks; a text that is not ASCII leaves its copy unused.
+    std::uint32_t all = 0;
+    wchar_t block[kShortText];
+    const wchar_t* text = begin;
+    if constexpr (std::is_same_v<Map, std::nullptr_t>) {
+        for (std::size_t index = 0; index != count; ++index)
+            all |= static_cast<std::uint32_t>(begin[index]);
+    } else {
+        for (std::size_t index = 0; index != count; ++index) {
+            all |= static_cast<std::uint32_t>(begin[index]);
+            block[index] = map(begin[index]);
+        }
+        text = block;
+    }
+    if (all >= 0x80)
+        return false;
+    units = count;
+    try {
+        if (count != 0 &&
+            out.rdbuf()->sputn(text, static_cast<std::streamsize>(count)) != static_cast<std::streamsize>(count))
+            out.setstate(std::ios_base::badbit);
+    } catch (...) {
+        // Counted as the block writer counts: a mapped text before its put, one as it stands after.
+        if constexpr (std::is_same_v<Map, std::nullptr_t>)
+            units = 0;
+        try {
+            out.setstate(std::ios_base::badbit);
+        } catch (const std::ios_base::failure&) {
+        }
+        if ((out.exceptions() & std::ios_base::badbit) != 0)
+            throw;
+    }
+    return true;
+}
+
+// ASCII case maps without a branch, for the short path (objects, so that the copy loop inlines them).
+struct AsciiUpper {
+    wchar_t operator()(wchar_t ch) const noexcept
+    {
+        return static_cast<wchar_t>(ch ^ (static_cast<std::uint32_t>(ch) - L'a' < 26 ? 0x20 : 0));
+    }
+};
+
+struct AsciiLower {
+    wchar_t operator()(wchar_t ch) const noexcept
+    {
+        return static_cast<wchar_t>(ch | (static_cast<std::uint32_t>(ch) - L'A' < 26 ? 0x20 : 0));
+    }
+};
+
 template <typename Write>
 std::size_t writeWith(std::wostream& out, const wchar_t* begin, const wchar_t* end, Write write)
 {
@@ -166,6 +230,9 @@ std::size_t writeWith(std::wostream& out, const wchar_t* begin, const wchar_t* e
 
 std::size_t writeUpper(std::wostream& out, const wchar_t* begin, const wchar_t* end)
 {
+    std::size_t units = 0;
+    if (begin != nullptr && end != nullptr && writeShortAscii(out, begin, end, AsciiUpper{}, units))
+        return units;
     return writeWith(out, begin, end, [](BufferWriter& writer, const wchar_t* pos, const wchar_t* last) {
         if (writer.putUnchanged(pos, last, L'a') || writer.putMappedAscii(pos, last, upperOf))
             return;
@@ -176,6 +243,9 @@ std::size_t writeUpper(std::wostream& out, const wchar_t* begin, const wchar_t* 
 
 std::size_t writeLower(std::wostream& out, const wchar_t* begin, const wchar_t* end)
 {
+    std::size_t units = 0;
+    if (begin != nullptr && end != nullptr && writeShortAscii(out, begin, end, AsciiLower{}, units))
+        return units;
     return writeWith(out, begin, end, [](BufferWriter& writer, const wchar_t* pos, const wchar_t* last) {
         if (writer.putUnchanged(pos, last, L'A') || writer.putMappedAscii(pos, last, lowerOf))
             return;
@@ -212,16 +282,40 @@ std::size_t writeCased(std::wostream& out, int mode, const wchar_t* begin, const
         return writeUpper(out, begin, end);
     case 1:
         return writeLower(out, begin, end);
-    default:
+    default: {
+        std::size_t units = 0;
+        if (begin != nullptr && end != nullptr && writeShortAscii(out, begin, end, nullptr, units))
+            return units;
         return writeWith(out, begin, end, [](BufferWriter& writer, const wchar_t* pos, const wchar_t* last) {
             writer.putAll(pos, last);
         });
+    }
     }
 }
 
 std::size_t writeCased(std::wostream& out, int mode, const std::wstring& text)
 {
     return writeCased(out, mode, text.data(), text.data() + text.size());
+}
+
+void writeText(std::wostream& out, const wchar_t* text, std::size_t count)
+{
+    if (!out.good() || out.tie() != nullptr || (out.flags() & std::ios_base::unitbuf) != 0 || out.rdbuf() == nullptr) {
+        out.write(text, static_cast<std::streamsize>(count));
+        return;
+    }
+    try {
+        if (count != 0 &&
+            out.rdbuf()->sputn(text, static_cast<std::streamsize>(count)) != static_cast<std::streamsize>(count))
+            out.setstate(std::ios_base::badbit);
+    } catch (...) {
+        try {
+            out.setstate(std::ios_base::badbit);
+        } catch (const std::ios_base::failure&) {
+        }
+        if ((out.exceptions() & std::ios_base::badbit) != 0)
+            throw;
+    }
 }
 
 } // namespace orvo::util

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace orvo::util {
 
@@ -21,5 +22,13 @@ std::size_t writeInitCap(std::wostream& out, const wchar_t* begin, const wchar_t
 /// Mode 0 upper case, 1 lower case, any other value as the text stands.
 std::size_t writeCased(std::wostream& out, int mode, const wchar_t* begin, const wchar_t* end = nullptr);
 std::size_t writeCased(std::wostream& out, int mode, const std::wstring& text);
+
+/// As out.write(text, count), without the sentry when the stream is good, has no tied stream and no
+/// unit buffering (a sentry would do nothing then).
+void writeText(std::wostream& out, const wchar_t* text, std::size_t count);
+inline void writeText(std::wostream& out, std::wstring_view text)
+{
+    writeText(out, text.data(), text.size());
+}
 
 } // namespace orvo::util
