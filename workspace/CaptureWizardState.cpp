@@ -1,0 +1,329 @@
+#include "workspace/CaptureWizardState.h"
+
+#include "dbi/oracle/OraSession.h"
+#include "foundation/util/Template.h"
+
+#include <algorithm>
+
+namespace orvo {
+
+namespace {
+
+constexpr int kHelpSessionPage = 21;
+constexpr int kHelpSchemaPage = 22;
+constexpr int kHelpObjectsPage = 23;
+constexpr int kHelpWizard = 20;
+
+} // namespace
+
+std::uint32_t captureBoxBit(CaptureBox box)
+{
+    switch (box) {
+    case CaptureBox::PrivateSynonyms:
+        return 0x10;
+    case CaptureBox::PrivateDbLinks:
+        return 0x4;
+    case CaptureBox::SchemaTriggers:
+        return 0x1000;
+    case CaptureBox::Libraries:
+        return 0x2;
+    case CaptureBox::Sequences:
+        return 0x40;
+    case CaptureBox::Tables:
+        return 0x80;
+    case CaptureBox::Views:
+        return 0x100;
+    case CaptureBox::ObjectTriggers:
+        return 0x800;
+    case CaptureBox::Types:
+        return 0x400;
+    case CaptureBox::ProgramUnits:
+        return 0x200;
+    case CaptureBox::PublicSynonyms:
+        return 0x8;
+    case CaptureBox::PublicDbLinks:
+        return 0x20;
+    case CaptureBox::DatabaseTriggers:
+        return 0x2000;
+    case CaptureBox::Directories:
+        return 0x1;
+    case CaptureBox::ProgramUnitSource:
+        return 0x40000;
+    case CaptureBox::Grants:
+        return 0x4000;
+    case CaptureBox::Partitioning:
+        return 0x80000;
+    case CaptureBox::TriggerColumns:
+        return 0x100000;
+    }
+    return 0;
+}
+
+bool hasDictionaryAccess(int serverType, int privileges)
+{
+    const int needed = serverType < 10 ? ora::OraSession::kSelectAnyTable : ora::OraSession::kSelectAnyDictionary;
+    return (privileges & needed) != 0;
+}
+
+SchemaListSource schemaListSource(int serverType, int privileges, bool useSelectCatalogRole, bool hasSelectCatalogRole)
+{
+    if (hasDictionaryAccess(serverType, privileges))
+        return SchemaListSource::SysTables;
+    if (useSelectCatalogRole && hasSelectCatalogRole)
+        return SchemaListSource::CatalogViews;
+    return SchemaListSource::OwnSchema;
+}
+
+std::wstring schemaListQuery(SchemaListSource source, int serverType, bool ownersOnly, const std::wstring& catType)
+{
+    std::wstring text;
+    util::paramMap params;
+    switch (source) {
+    case SchemaListSource::SysTables:
+        text = L"SELECT u.name FROM sys.user$ u WHERE u.%NameOfTypeColumn% = 1";
+        if (ownersOnly)
+            text += L" AND EXISTS ( SELECT NULL FROM sys.obj$ o WHERE o.owner# = u.user# )";
+        params[L"NameOfTypeColumn"] = serverType < 5 ? L"type" : L"type#";
+        break;
+    case SchemaListSource::CatalogViews:
+        text = L"SELECT u.username FROM %CatType%_users u";
+        if (ownersOnly)
+            text += L" WHERE EXISTS ( SELECT NULL FROM %CatType%_objects o WHERE o.owner = u.username )";
+        params[L"CatType"] = catType;
+        break;
+    case SchemaListSource::OwnSchema:
+        return std::wstring();
+    }
+    return util::expandTemplate(text, params);
+}
+
+CaptureWizardState::CaptureWizardState()
+{
+    for (const CaptureBox off : {CaptureBox::PublicSynonyms, CaptureBox::PublicDbLinks, CaptureBox::DatabaseTriggers,
+                                 CaptureBox::Directories, CaptureBox::Partitioning, CaptureBox::TriggerColumns})
+        boxRef(off).checked = false;
+    boxRef(CaptureBox::ProgramUnitSource).enabled = false;
+}
+
+void CaptureWizardState::ClickBox(CaptureBox which, bool checked)
+{
+    boxRef(which).checked = checked;
+    switch (which) {
+    case CaptureBox::Tables:
+    case CaptureBox::Views:
+        cbTablesClick();
+        break;
+    case CaptureBox::ObjectTriggers:
+        cbObjectTriggersClick();
+        break;
+    case CaptureBox::Types:
+    case CaptureBox::ProgramUnits:
+        cbTypesClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void CaptureWizardState::cbTablesClick()
+{
+    boxRef(CaptureBox::ObjectTriggers).enabled = checked(CaptureBox::Tables) || checked(CaptureBox::Views);
+    boxRef(CaptureBox::Partitioning).enabled = checked(CaptureBox::Tables);
+}
+
+void CaptureWizardState::cbObjectTriggersClick()
+{
+    boxRef(CaptureBox::TriggerColumns).enabled = checked(CaptureBox::ObjectTriggers);
+}
+
+void CaptureWizardState::cbTypesClick()
+{
+    const bool wanted = checked(CaptureBox::Types) || checked(CaptureBox::ProgramUnits);
+    CaptureBoxState& source = boxRef(CaptureBox::ProgramUnitSource);
+    if (source.enabled != wanted) {
+        source.enabled = wanted;
+        source.checked = wanted;
+    }
+}
+
+std::uint32_t CaptureWizardState::GetCaptureOptions() const
+{
+    std::uint32_t options = kAlwaysCapturedBits;
+    for (int index = 0; index < kCaptureBoxCount; ++index) {
+        const auto which = static_cast<CaptureBox>(index);
+        const CaptureBoxState& state = box(which);
+        if (!state.checked)
+            continue;
+        // These two count only while enabled; a disabled partitioning box still counts.
+        if ((which == CaptureBox::ObjectTriggers || which == CaptureBox::TriggerColumns) && !state.enabled)
+            continue;
+        options |= captureBoxBit(which);
+    }
+    return options;
+}
+
+void CaptureWizardState::FormShow(bool showObjectOwnersOnly)
+{
+    boxRef(CaptureBox::Partitioning).enabled = false;
+    ownersOnly_.checked = showObjectOwnersOnly;
+    cbTypesClick();
+    cbTablesClick();
+    caption_ = captionBase_;
+    page_ = kSessionPage;
+}
+
+void CaptureWizardState::ClearSchemas()
+{
+    schemas_.clear();
+    checkedCount_ = 0;
+}
+
+void CaptureWizardState::SetSchemaList(const std::vector<std::wstring>& names)
+{
+    schemas_.clear();
+    schemas_.reserve(names.size());
+    for (const std::wstring& name : names)
+        schemas_.emplace_back(name, false);
+    std::stable_sort(schemas_.begin(), schemas_.end(), [](const auto& left, const auto& right) {
+        return sql::Identifier(left.first) < sql::Identifier(right.first);
+    });
+    checkedCount_ = 0;
+    listEnabled_ = true;
+    ownersOnly_.enabled = true;
+}
+
+void CaptureWizardState::SetOwnSchema(const std::wstring& user)
+{
+    schemas_.assign(1, {user, true});
+    checkedCount_ = 1;
+    listEnabled_ = false;
+    ownersOnly_.enabled = false;
+}
+
+void CaptureWizardState::SetLoadedSession(const ora::OraSession* session, const std::wstring& label)
+{
+    loadedSession_ = session;
+    loadedLabel_ = label;
+}
+
+void CaptureWizardState::ForgetLoadedSession()
+{
+    loadedSession_ = nullptr;
+    loadedLabel_.clear();
+}
+
+bool CaptureWizardState::NeedsSchemaList(const ora::OraSession* current) const
+{
+    return loadedSession_ == nullptr || loadedSession_ != current;
+}
+
+void CaptureWizardState::SetSchemaChecked(std::size_t index, bool checked)
+{
+    if (index >= schemas_.size() || schemas_[index].second == checked)
+        return;
+    schemas_[index].second = checked;
+    checkedCount_ += checked ? 1 : -1;
+}
+
+void CaptureWizardState::SetAllSchemasChecked(bool checked)
+{
+    for (std::size_t index = 0; index < schemas_.size(); ++index)
+        SetSchemaChecked(index, checked);
+}
+
+sql::IdentifierSet CaptureWizardState::GetSelectedSchemas() const
+{
+    sql::IdentifierSet selected;
+    if (!listEnabled_)
+        return selected;
+    for (const auto& [name, isChecked] : schemas_)
+        if (isChecked)
+            selected.insert(sql::Identifier(name));
+    return selected;
+}
+
+void CaptureWizardState::Next()
+{
+    switch (page_) {
+    case kSessionPage:
+        caption_ = captionBase_ + L" - " + (loadedSession_ != nullptr ? loadedLabel_ : L"<unknown session>");
+        page_ = listEnabled_ ? kSchemaPage : kObjectsPage;
+        break;
+    case kSchemaPage:
+        page_ = kObjectsPage;
+        break;
+    default:
+        break;
+    }
+    UpdateButtons();
+}
+
+void CaptureWizardState::Back()
+{
+    switch (page_) {
+    case kSchemaPage:
+        caption_ = captionBase_;
+        page_ = kSessionPage;
+        break;
+    case kObjectsPage:
+        page_ = listEnabled_ ? kSchemaPage : kSessionPage;
+        break;
+    default:
+        break;
+    }
+    UpdateButtons();
+}
+
+void CaptureWizardState::UpdateButtons()
+{
+    switch (page_) {
+    case kSessionPage:
+        backEnabled_ = false;
+        nextEnabled_ = sessionSelected_;
+        finishEnabled_ = false;
+        focus_ = nextEnabled_ ? CaptureFocus::Next : CaptureFocus::New;
+        break;
+    case kSchemaPage:
+        selectButtonsEnabled_ = listEnabled_;
+        backEnabled_ = true;
+        nextEnabled_ = checkedCount_ > 0;
+        finishEnabled_ = nextEnabled_;
+        focus_ = nextEnabled_ ? CaptureFocus::Next : CaptureFocus::Back;
+        break;
+    default:
+        backEnabled_ = true;
+        nextEnabled_ = false;
+        finishEnabled_ = true;
+        focus_ = CaptureFocus::Finish;
+        break;
+    }
+}
+
+std::wstring CaptureWizardState::MainPrompt() const
+{
+    std::wstring prompt = L"Check those objects that you wish to capture for ";
+    if (checkedCount_ == 1) {
+        const auto first =
+            std::find_if(schemas_.begin(), schemas_.end(), [](const auto& entry) { return entry.second; });
+        prompt += L"schema " + (first != schemas_.end() ? first->first : std::wstring()) + L".";
+    } else {
+        prompt += L"the " + std::to_wstring(checkedCount_) + L" selected schemas.";
+    }
+    return prompt;
+}
+
+int CaptureWizardState::HelpContext() const
+{
+    switch (page_) {
+    case kSessionPage:
+        return kHelpSessionPage;
+    case kSchemaPage:
+        return kHelpSchemaPage;
+    case kObjectsPage:
+        return kHelpObjectsPage;
+    default:
+        return kHelpWizard;
+    }
+}
+
+} // namespace orvo
