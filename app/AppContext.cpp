@@ -35,6 +35,7 @@ AppContext::~AppContext()
     optionsForm.reset();
     renameSchema.reset();
     ddlGenerateWizard.reset();
+    captureWizard.reset();
     mainForm.reset();
 }
 

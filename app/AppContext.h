@@ -72,6 +72,8 @@ public:
     /// The DDL generation wizard and the rename dialog of its schema translation page; null until first used.
     std::unique_ptr<QDialog> ddlGenerateWizard;
     std::unique_ptr<QDialog> renameSchema;
+    /// The capture wizard; null until first used.
+    std::unique_ptr<QDialog> captureWizard;
     /// The one progress dialog, over the main window.
     std::unique_ptr<TProgressForm> progressForm;
     /// The message window; null until first used (ensureLogWindow). Main thread only.

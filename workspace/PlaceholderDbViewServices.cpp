@@ -3,20 +3,29 @@
 #include "app/AppContext.h"
 #include "app/DbLoad.h"
 #include "app/LoadWorker.h"
+#include "app/MessageService.h"
 #include "app/TMainForm.h"
 #include "schema/Database.h"
 #include "workspace/CaptureWizard.h"
 #include "workspace/CaptureWorker.h"
+#include "workspace/DbRetrieve.h"
 #include "workspace/DbViewWorkerFactory.h"
 #include "workspace/DdlGenMulti.h"
 #include "workspace/DdlGenerationRun.h"
 #include "workspace/SaveSnapshotWizardService.h"
 #include "workspace/SchemaReportWizard.h"
+#include "workspace/TCaptureWizard.h"
 #include "workspace/TDdlGenerateWizard.h"
+
+#include <QString>
+
+#include <exception>
 
 namespace orvo {
 
 namespace {
+
+constexpr int kHelpStdException = 501;
 
 class NotBuilt {
 public:
@@ -32,16 +41,19 @@ protected:
     AppContext& context_;
 };
 
-class PlaceholderCaptureWizard : public CaptureWizard, NotBuilt {
+/// The one capture wizard of the context, made when it is first shown.
+class SharedCaptureWizard : public CaptureWizard {
 public:
-    using NotBuilt::NotBuilt;
-    bool Execute() override
+    explicit SharedCaptureWizard(AppContext& context) : context_(context) {}
+    bool Execute() override { return TCaptureWizard::Instance(context_).Execute(); }
+    unsigned GetCaptureOptions() const override { return TCaptureWizard::Instance(context_).GetCaptureOptions(); }
+    std::set<sql::Identifier> GetSelectedSchemas() const override
     {
-        say(L"The capture wizard is not built yet.");
-        return false;
+        return TCaptureWizard::Instance(context_).GetSelectedSchemas();
     }
-    unsigned GetCaptureOptions() const override { return 0; }
-    std::set<sql::Identifier> GetSelectedSchemas() const override { return {}; }
+
+private:
+    AppContext& context_;
 };
 
 class WizardDdlGenerationRun : public DdlGenerationRun {
@@ -69,11 +81,21 @@ public:
 class PlaceholderWorkerFactory : public DbViewWorkerFactory, NotBuilt {
 public:
     using NotBuilt::NotBuilt;
-    std::unique_ptr<CaptureWorker> createCaptureWorker(ora::OraSession*, const std::set<sql::Identifier>&,
-                                                       unsigned) override
+    std::unique_ptr<CaptureWorker>
+    createCaptureWorker(ora::OraSession* session, const std::set<sql::Identifier>& schemas, unsigned options) override
     {
-        say(L"Capturing is not built yet.");
-        return nullptr;
+        try {
+            auto worker = std::make_unique<DbRetrieve>(session, *context_.settings, &context_.logStream);
+            worker->SetSchemas(schemas);
+            worker->SetCaptureOptions(options);
+            return worker;
+        } catch (const std::exception& error) {
+            // No session to read from, or a schema name the capture refuses.
+            context_.messages->show(MessageType::Error,
+                                    L"SYSTEM-ERROR: " + QString::fromUtf8(error.what()).toStdWString(), mbOK | mbHelp,
+                                    kHelpStdException);
+            return nullptr;
+        }
     }
     std::unique_ptr<LoadWorker> createLoadWorker(const std::wstring& path) override
     {
@@ -93,7 +115,7 @@ public:
 DbViewServices placeholderDbViewServices(AppContext& context)
 {
     DbViewServices services;
-    services.captureWizard = std::make_shared<PlaceholderCaptureWizard>(context);
+    services.captureWizard = std::make_shared<SharedCaptureWizard>(context);
     services.saveSnapshotWizard = saveSnapshotWizardService(context);
     services.ddlGeneration = std::make_shared<WizardDdlGenerationRun>(context);
     services.schemaReportWizard = std::make_shared<PlaceholderSchemaReportWizard>(context);

@@ -1,4 +1,4 @@
-// Stand-ins for the wizards and workers of the schema browser until they are built.
+// The wizards and workers of the schema browser, with stand-ins for those not built yet.
 #pragma once
 
 #include "workspace/DbViewServices.h"
@@ -7,8 +7,8 @@ namespace orvo {
 
 class AppContext;
 
-/// Each stand-in says in the main window's status bar that its command is not built yet and does nothing; the DDL
-/// run is the DDL generation wizard's.
+/// The capture wizard and worker, the save-snapshot wizard and the DDL run are the real ones; each stand-in says in
+/// the main window's status bar that its command is not built yet and does nothing.
 DbViewServices placeholderDbViewServices(AppContext& context);
 
 } // namespace orvo

@@ -1,13 +1,17 @@
-// The main window with the workspace's frames and the stand-ins of what is not built yet.
+// The main window with the workspace's frames, wizards and workers.
 #include "WorkspaceFixture.h"
 
 #include "app/TMainForm.h"
 #include "workspace/PlaceholderDbViewServices.h"
+#include "workspace/TCaptureWizard.h"
 #include "workspace/WorkspaceMainFormParts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 
 namespace orvo::test {
 namespace {
@@ -36,10 +40,21 @@ TEST_F(MainWindowWiring, bothPagesHoldEmptyFramesNamedAfterTheirIndex)
     EXPECT_EQ(window->GetWorkingView()->GetTitle(), L"There is no snapshot in this view.");
 }
 
-TEST_F(MainWindowWiring, captureSaysTheWizardIsNotBuiltYet)
+TEST_F(MainWindowWiring, captureShowsTheWizardAndItsCancelLeavesThePageEmpty)
 {
+    bool shown = false;
+    auto* timer = new QTimer(window);
+    QObject::connect(timer, &QTimer::timeout, [timer, &shown] {
+        auto* wizard = qobject_cast<TCaptureWizard*>(QApplication::activeModalWidget());
+        if (wizard == nullptr)
+            return;
+        timer->stop();
+        shown = true;
+        wizard->btnCancel->click();
+    });
+    timer->start(5);
     window->ActionCapture->trigger();
-    EXPECT_EQ(window->sbPanel1->text(), QStringLiteral(" The capture wizard is not built yet."));
+    EXPECT_TRUE(shown);
     EXPECT_EQ(working()->GetDatabase(), nullptr);
 }
 
