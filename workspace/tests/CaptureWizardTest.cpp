@@ -231,6 +231,22 @@ TEST_F(CaptureFromWindow, anInjectedCaptureErrorReachesTheUserThroughTheWorker)
     EXPECT_EQ(messages->shown()[0].buttons, unsigned{mbOK | mbHelp});
 }
 
+TEST_F(CaptureFromWindow, aDatabaseErrorListingTheSchemasClosesTheWizardAsCancelled)
+{
+    connectAs(L"DEMO", L"demo");
+    testsupport::EmulatorHooks& hooks = testsupport::EmulatorHooks::get();
+    ASSERT_EQ(hooks.injectError("FROM sys\\.user\\$ u", 1031, 1, 0), 0);
+    messages->expect(mbOK);
+    whenWizardShows(window, [](TCaptureWizard& wizard) { wizard.btnNextClick(); });
+    EXPECT_FALSE(TCaptureWizard::Instance(context).Execute());
+    hooks.clearInjectedErrors();
+    ASSERT_EQ(messages->shown().size(), 1U);
+    EXPECT_EQ(messages->shown()[0].text.rfind(L"Database error:\nORA-01031", 0), 0U)
+        << QString::fromStdWString(messages->shown()[0].text).toStdString();
+    EXPECT_EQ(messages->shown()[0].buttons, unsigned{mbOK | mbHelp});
+    EXPECT_EQ(messages->shown()[0].helpContext, 505);
+}
+
 /// A capture worker that presses Cancel in the progress dialog at its first progress report.
 class CancellingRetrieve : public DbRetrieve {
 public:
