@@ -1,10 +1,14 @@
 // Capturing from the window offscreen against the bundled demo: the wizard's pages, the worker and the frame.
 #include "WorkspaceFixture.h"
 
+#include "app/TConnectForm.h"
 #include "app/TMainForm.h"
 #include "dbi/oracle/Oci7Library.h"
 #include "testsupport/DictionaryFixture.h"
 #include "testsupport/EmulatorHooks.h"
+#include "testsupport/FakeEnvironment.h"
+#include "testsupport/FakeFileSystem.h"
+#include "testsupport/FakeRegistryLookup.h"
 #include "testsupport/Screenshot.h"
 #include "workspace/DbRetrieve.h"
 #include "workspace/PlaceholderDbViewServices.h"
@@ -14,8 +18,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -245,6 +251,41 @@ TEST_F(CaptureFromWindow, aDatabaseErrorListingTheSchemasClosesTheWizardAsCancel
         << QString::fromStdWString(messages->shown()[0].text).toStdString();
     EXPECT_EQ(messages->shown()[0].buttons, unsigned{mbOK | mbHelp});
     EXPECT_EQ(messages->shown()[0].helpContext, 505);
+}
+
+TEST_F(CaptureFromWindow, newConnectionRunsTheConnectDialogAndListsTheNewSession)
+{
+    // The connect dialog's client check sees an empty environment and the emulator beside the program.
+    context.programFolder = (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdWString();
+    context.environment = std::make_unique<FakeEnvironment>();
+    auto files = std::make_unique<FakeFileSystem>();
+    files->files[context.programFolder + L"liboraemu.so"];
+    context.fileSystem = std::move(files);
+    context.registry = std::make_unique<FakeRegistryLookup>();
+    whenWizardShows(window, [this](TCaptureWizard& wizard) {
+        EXPECT_EQ(wizard.lbSessions->count(), 0);
+        EXPECT_FALSE(wizard.btnNext->isEnabled());
+        auto* timer = new QTimer(window);
+        QObject::connect(timer, &QTimer::timeout, [timer] {
+            auto* form = qobject_cast<TConnectForm*>(QApplication::activeModalWidget());
+            if (form == nullptr)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            form->cbDSN->setCurrentText(QString());
+            form->edUsername->setText(QStringLiteral("DEMO"));
+            form->edPassword->setText(QStringLiteral("demo"));
+            form->btnOk->click();
+        });
+        timer->start(5);
+        wizard.btnNewClick();
+        ASSERT_EQ(wizard.lbSessions->count(), 1);
+        EXPECT_TRUE(wizard.lbSessions->item(0)->isSelected());
+        EXPECT_TRUE(wizard.btnNext->isEnabled());
+        wizard.reject();
+    });
+    window->ActionCapture->trigger();
+    EXPECT_EQ(context.databaseSessions->GetSessionCount(), 1);
 }
 
 /// A capture worker that presses Cancel in the progress dialog at its first progress report.
