@@ -580,6 +580,9 @@ private:
     /// The sub-steps of the indexes step.
     bool fetchIndexColumns();
     bool fetchJoinConditions();
+    /// In mode 2 a bitmap-join index column names its table without a schema: the table of that name among the
+    /// index's join conditions, else the login's own.
+    void placeUserJoinColumnTables();
     bool linkIndexes();
     bool fetchIndexExpressions();
     /// The sub-steps of the constraints step.

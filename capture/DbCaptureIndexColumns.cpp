@@ -107,6 +107,33 @@ std::wstring DbCapture::buildJoinConditionQuery() const
         params);
 }
 
+void DbCapture::placeUserJoinColumnTables()
+{
+    for (const auto& item : objIndexMap_) {
+        Index* index = item->index;
+        if (index->getIndexType() != Index::kBitmapJoin)
+            continue;
+        for (unsigned id = 1; id <= index->getColumnCount(); ++id) {
+            const IndexColumn* column = index->getColumn(id);
+            if (column->getTableName().empty())
+                continue;
+            sql::QualifiedName named = column->getQualifiedTableName(nullptr);
+            if (database_->findTable(named.getSchema(), named.getName()) != nullptr)
+                continue;
+            for (unsigned pos = 0; pos < index->getJoinConditionCount(); ++pos) {
+                if (index->getJoinTableName(static_cast<int>(pos)) == named.getName()) {
+                    named = index->getJoinTable(static_cast<int>(pos), nullptr);
+                    break;
+                }
+            }
+            Table* table = database_->findTable(named.getSchema(), named.getName());
+            if (table == nullptr)
+                table = database_->createTable(named.getSchema(), named.getName());
+            index->setBitmapJoinTable(id, table->getQualifiedName());
+        }
+    }
+}
+
 std::wstring DbCapture::buildIndexExpressionQuery() const
 {
     const int t = serverType_;
@@ -156,9 +183,13 @@ bool DbCapture::fetchIndexColumns()
             const sql::Identifier ownerOfTable = readOwner(rs, tableOwner, tableOwnerByNumber);
             const sql::Identifier nameOfTable(rs->getString(tableName));
             Table* table = database_->findTable(ownerOfTable, nameOfTable);
-            if (table == nullptr)
-                table = database_->createTable(ownerOfTable, nameOfTable);
-            columnTable = table->getQualifiedName();
+            if (table != nullptr)
+                columnTable = table->getQualifiedName();
+            else if (catalogMode_ == CatalogMode::UserViews)
+                // The user views give no table owner: the join conditions name the dimension table's schema.
+                columnTable = sql::QualifiedName(ownerOfTable, nameOfTable);
+            else
+                columnTable = database_->createTable(ownerOfTable, nameOfTable)->getQualifiedName();
         }
         const unsigned at = rs->getUInt(position);
         if (at > kMaxIndexColumnPosition)
@@ -206,6 +237,8 @@ bool DbCapture::fetchJoinConditions()
     }
     if (cancelled_)
         return false;
+    if (catalogMode_ == CatalogMode::UserViews)
+        placeUserJoinColumnTables();
     addMissingWeight(kJoinConditionsStep, rows);
     return endStep(start, L"Bitmap Join Index Conds", rows);
 }
