@@ -3,14 +3,15 @@
 #include "dbi/Connection.h"
 #include "dbi/oracle/Oracle7Driver.h"
 #include "oraemu/dictionary/ServerProfile.h"
-#include "testsupport/DictionaryFixture.h"
 #include "testsupport/EmulatorHooks.h"
 #include "testsupport/FixtureDatabasesConstraints.h"
 #include "testsupport/FixtureDatabasesIndexPartitions.h"
 #include "testsupport/FixtureDatabasesIndexes.h"
 #include "testsupport/FixtureDatabasesTriggers.h"
 
-#include <map>
+#include <set>
+
+#include <unistd.h>
 
 namespace orvo::testsupport {
 
@@ -26,25 +27,37 @@ std::string databaseName(const RichFixturePart& part, int serverType)
     return part.name + std::to_string(serverType);
 }
 
-/// Only the profile asked for is written: a process of the matrix captures one profile.
-const std::filesystem::path& richHome(int serverType)
+/// Removes the folder of the databases when the process ends.
+struct Folder {
+    std::filesystem::path path;
+    ~Folder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+} // namespace
+
+const std::filesystem::path& richFixtureHome(int serverType)
 {
-    static std::map<int, std::filesystem::path> homes;
-    auto home = homes.find(serverType);
-    if (home == homes.end()) {
-        const std::filesystem::path path = DictionaryFixture::home() / ("rich" + std::to_string(serverType));
+    static const Folder folder{[] {
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("orvo-rich-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
+        return path;
+    }()};
+    static std::set<int> built;
+    if (built.insert(serverType).second) {
         const oraemu::ServerProfile& profile = oraemu::ServerProfile::forServerType(serverType);
         for (const RichFixturePart& part : richFixtureParts()) {
             if (serverType >= part.from)
-                part.build(path / (databaseName(part, serverType) + ".db"), profile);
+                part.build(folder.path / (databaseName(part, serverType) + ".db"), profile);
         }
-        home = homes.emplace(serverType, path).first;
     }
-    return home->second;
+    return folder.path;
 }
-
-} // namespace
 
 const std::vector<RichFixturePart>& richFixtureParts()
 {
@@ -61,7 +74,7 @@ const std::vector<RichFixturePart>& richFixtureParts()
 ConnectionPtr connectRichFixture(dbi::Oracle7Driver& driver, const RichFixturePart& part, int serverType,
                                  const std::wstring& user, const std::wstring& password)
 {
-    EmulatorHooks::get().setHome(richHome(serverType).c_str());
+    EmulatorHooks::get().setHome(richFixtureHome(serverType).c_str());
     const std::string database = databaseName(part, serverType);
     return ConnectionPtr(driver.connect(std::wstring(database.begin(), database.end()), user, password),
                          [](dbi::Connection* connection) { connection->close(); });

@@ -21,8 +21,10 @@ struct RichFixturePart {
 /// Indexes and LOB storage, table constraints, key search, triggers and grants, partitioned indexes and LOBs.
 const std::vector<RichFixturePart>& richFixtureParts();
 
-/// A connection to one part's database of one profile; the databases of that profile are written on first use
-/// into a folder of their own, which the emulator then serves.
+/// The folder of the rich fixture's databases "<part><server type>.db", a fresh temporary folder removed when the
+/// process ends; only the profiles asked for are written, each on first use (a matrix case captures one).
+const std::filesystem::path& richFixtureHome(int serverType);
+/// A connection to one part's database of one profile; the emulator then serves the rich fixture's folder.
 ConnectionPtr connectRichFixture(dbi::Oracle7Driver& driver, const RichFixturePart& part, int serverType,
                                  const std::wstring& user, const std::wstring& password);
 

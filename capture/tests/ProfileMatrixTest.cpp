@@ -1,11 +1,13 @@
 // The rich fixture captured on every server profile in every catalog mode its logins allow.
 #include "CaptureTestSupport.h"
 
+#include "dbi/oracle/Oracle7Driver.h"
 #include "oraemu/dictionary/ServerProfile.h"
 #include "schema/Database.h"
 #include "schema/Index.h"
 #include "schema/IndexColumn.h"
 #include "schema/Schema.h"
+#include "testsupport/DictionaryFixture.h"
 #include "testsupport/FixtureDatabasesRich.h"
 #include "testsupport/ModelDescription.h"
 #include "testsupport/RecordingProgress.h"
@@ -184,14 +186,24 @@ struct PartRun {
     std::string log;
 };
 
+/// A driver of its own: the shared harness would first write every profile's dictionary database, which the matrix
+/// does not use. Kept to the end of the process, as the harness is.
+dbi::Oracle7Driver& matrixDriver(int serverType)
+{
+    static dbi::Oracle7Driver* driver = [serverType] {
+        testsupport::DictionaryFixture::useEmulator(ORAEMU_LIBRARY_PATH, testsupport::richFixtureHome(serverType));
+        return new dbi::Oracle7Driver();
+    }();
+    return *driver;
+}
+
 PartRun capturePart(const testsupport::RichFixturePart& part, int serverType, const MatrixMode& mode)
 {
-    capture::test::harness();
     PartRun run;
     testsupport::RecordingQuestions questions;
     testsupport::RecordingProgress progress;
     auto session = std::make_unique<ora::OraSession>();
-    session->setConnection(testsupport::connectRichFixture(capture::test::harness().driver(), part, serverType,
+    session->setConnection(testsupport::connectRichFixture(matrixDriver(serverType), part, serverType,
                                                            mode.dict ? L"DICT" : L"HR",
                                                            mode.dict ? L"dict" : part.hrPassword)
                                .release());
