@@ -13,6 +13,8 @@
 #include "schema/TableOrgExternal.h"
 #include "schema/TableOrgTemp.h"
 #include "testsupport/CaseTable.h"
+#include "testsupport/SnapshotReading.h"
+#include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +75,25 @@ struct PrimaryCase {
     /// Builds both models; none for an empty delta, whose log is checked whole.
     std::function<void(DeltaFixture&)> build;
     SetUp setUp = nullptr;
+    /// The folder of two snapshot files, working.xml and reference.xml, read in place of `build`; the
+    /// reference schema NEW stands for the working OLD.
+    const char* snapshots = nullptr;
 };
+
+std::unique_ptr<DeltaFixture> fixtureOf(const PrimaryCase& c)
+{
+    if (c.snapshots == nullptr) {
+        auto fixture = std::make_unique<DeltaFixture>();
+        c.build(*fixture);
+        return fixture;
+    }
+    const std::string folder = std::string(c.snapshots) + "/";
+    auto fixture = std::make_unique<DeltaFixture>(
+        testsupport::readSnapshotFile(testsupport::testDataPathIn(ORVO_TEST_DATA_DIR, folder + "working.xml")),
+        testsupport::readSnapshotFile(testsupport::testDataPathIn(ORVO_TEST_DATA_DIR, folder + "reference.xml")));
+    fixture->mapSchema(Identifier(L"OLD"), Identifier(L"NEW"));
+    return fixture;
+}
 
 void PrintTo(const PrimaryCase& c, std::ostream* out)
 {
@@ -140,6 +160,8 @@ const std::vector<PrimaryCase>& primaryCases()
              generator.setCapability(&schema::DdlGenerator::canDropClusterIncludingTables, false);
          }},
         {"anyWithDropClusterIncludingTables", clusterLosesATable},
+        // Every analysed kind dropped, created and changed, a cluster escalated for its dropped table.
+        {"everyKindFromSnapshots", nullptr, nullptr, "every_kind"},
     };
     return cases;
 }
@@ -150,14 +172,13 @@ TEST_P(PrimaryAnalysisTest, logMatchesTheGolden)
 {
     const PrimaryCase& c = GetParam();
     std::wstring log;
-    if (!c.build) {
+    if (!c.build && c.snapshots == nullptr) {
         log = emptyDeltaLog(c.setUp);
     } else {
-        DeltaFixture fixture;
-        c.build(fixture);
-        const delta::DatabaseDelta* result = fixture.compare();
+        const std::unique_ptr<DeltaFixture> fixture = fixtureOf(c);
+        const delta::DatabaseDelta* result = fixture->compare();
         ASSERT_NE(result, nullptr);
-        log = analysisLog(*result, fixture.deltaOptions(), c.setUp);
+        log = analysisLog(*result, fixture->deltaOptions(), c.setUp);
         // The capability table is the empty delta's; these cases start at the options table.
         const std::size_t options = log.find(L"Analysis Options\n");
         ASSERT_NE(options, std::wstring::npos);
