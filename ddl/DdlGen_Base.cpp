@@ -11,6 +11,7 @@
 #include "schema/NestedColumnObject.h"
 #include "schema/QualMemberName.h"
 
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -620,6 +621,22 @@ int DdlGen_Base::writeMemberPath(std::wostream& out, const QualMemberName& path)
 void DdlGen_Base::writeColumnNameList(std::wostream& out, const ColumnList& columns, int startColumn, int layout,
                                       int rightMargin)
 {
+    // Only a wrap at the right margin needs a name's length before its separator; such a name goes to one
+    // buffer first, every other name straight to the stream.
+    const bool wrapsAtMargin = prettyPrint_ && layout != 1 && rightMargin != 0;
+    const bool breaksEveryName = prettyPrint_ && layout == 1;
+    std::optional<std::wostringstream> buffer;
+    if (wrapsAtMargin)
+        buffer.emplace();
+    const auto writeLineBreak = [&] {
+        if (trailingCommas_) {
+            util::writeText(out, L",\n", 2);
+            writeRightAligned(out, L"  ", startColumn);
+        } else {
+            util::writeText(out, L"\n", 1);
+            writeRightAligned(out, L", ", startColumn);
+        }
+    };
     const bool hasHoles = !columns.isComplete();
     bool first = true;
     int column = startColumn;
@@ -635,32 +652,33 @@ void DdlGen_Base::writeColumnNameList(std::wostream& out, const ColumnList& colu
             entry = columns.getColumn(id);
         }
         const auto* nested = dynamic_cast<const NestedColumnObject*>(entry);
-
-        // The name is written after its separator, so its length is known only afterwards; the
-        // wrap decision needs it first, hence the name goes to a buffer.
-        std::wostringstream name;
-        const int length = nested != nullptr ? writeMemberPath(name, nested->getQualMemberName())
-                                             : writeIdentifier(name, entry->getName());
+        const auto writeName = [&](std::wostream& to) {
+            return nested != nullptr ? writeMemberPath(to, nested->getQualMemberName())
+                                     : writeIdentifier(to, entry->getName());
+        };
+        if (!wrapsAtMargin) {
+            if (first)
+                first = false;
+            else if (breaksEveryName)
+                writeLineBreak();
+            else
+                util::writeText(out, L", ", 2);
+            writeName(out);
+            continue;
+        }
+        buffer->str(std::wstring());
+        const int length = writeName(*buffer);
         if (first) {
             first = false;
             column = startColumn;
-        } else if (!prettyPrint_) {
-            out << L", ";
-            column += 2;
-        } else if (layout == 1 || (rightMargin != 0 && column + length + 2 > rightMargin)) {
-            if (trailingCommas_) {
-                out << L",\n";
-                writeRightAligned(out, L"  ", startColumn);
-            } else {
-                out << L'\n';
-                writeRightAligned(out, L", ", startColumn);
-            }
+        } else if (column + length + 2 > rightMargin) {
+            writeLineBreak();
             column = startColumn;
         } else {
-            out << L", ";
+            util::writeText(out, L", ", 2);
             column += 2;
         }
-        out << name.str();
+        out << buffer->str();
         column += length;
     }
 }
