@@ -18,7 +18,8 @@ DdlGen_Oracle::~DdlGen_Oracle() = default;
 
 namespace {
 
-// For ASCII: 1 an upper-case letter, 2 a character a name may hold after its first.
+// For ASCII: 1 an upper-case letter, 2 a character a name may hold after its first, 4 a character some reserved
+// word holds.
 constexpr std::array<unsigned char, 0x80> kAsciiNameClass = [] {
     std::array<unsigned char, 0x80> classes{};
     for (wchar_t ch = L'A'; ch <= L'Z'; ++ch)
@@ -27,6 +28,10 @@ constexpr std::array<unsigned char, 0x80> kAsciiNameClass = [] {
         classes[static_cast<std::size_t>(ch)] = 2;
     for (const wchar_t ch : {L'_', L'$', L'#'})
         classes[static_cast<std::size_t>(ch)] = 2;
+    for (wchar_t ch = 0; ch < 0x80; ++ch) {
+        if (mayBeInOracleReservedWord(ch))
+            classes[static_cast<std::size_t>(ch)] |= 4;
+    }
     return classes;
 }();
 
@@ -42,17 +47,25 @@ bool isTailInName(wchar_t ch)
     return util::isUpper(ch) || util::isDigit(ch);
 }
 
+bool mayBeInReservedWord(wchar_t ch)
+{
+    return ch < 0x80 && (kAsciiNameClass[static_cast<std::size_t>(ch)] & 4) != 0;
+}
+
 } // namespace
 
 bool DdlGen_Oracle::isPlainIdentifier(const sql::Identifier& name) const
 {
     if (name.empty() || !isUpperInName(*name.begin()))
         return false;
+    // Most names hold a character no reserved word holds, such as '_', and skip the lookup.
+    bool mayBeReserved = mayBeInReservedWord(*name.begin());
     for (const wchar_t* ch = name.begin() + 1; ch != name.end(); ++ch) {
         if (!isTailInName(*ch))
             return false;
+        mayBeReserved = mayBeReserved && mayBeInReservedWord(*ch);
     }
-    return !isOracleReservedWord(std::wstring_view(name.begin(), name.size()));
+    return !mayBeReserved || !isOracleReservedWord(std::wstring_view(name.begin(), name.size()));
 }
 
 } // namespace orvo::schema

@@ -544,6 +544,19 @@ template <std::size_t N> constexpr bool allFilled(const std::array<std::wstring_
 
 static_assert(allFilled(kOracleWords) && allFilled(kMySqlWords) && allFilled(kSql92Words));
 
+constexpr bool allOracleCharacters()
+{
+    for (const std::wstring_view word : kOracleWords) {
+        for (const wchar_t ch : word) {
+            if (!mayBeInOracleReservedWord(ch))
+                return false;
+        }
+    }
+    return true;
+}
+
+static_assert(allOracleCharacters());
+
 } // namespace
 
 bool isOracleReservedWord(std::wstring_view word)

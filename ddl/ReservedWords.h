@@ -10,4 +10,11 @@ bool isOracleReservedWord(std::wstring_view word);
 bool isMySqlReservedWord(std::wstring_view word);
 bool isSql92ReservedWord(std::wstring_view word);
 
+/// Every Oracle word holds only the letters A to Z and the digit 2: a name with any other character is none of
+/// them and needs no lookup.
+constexpr bool mayBeInOracleReservedWord(wchar_t ch)
+{
+    return (ch >= L'A' && ch <= L'Z') || ch == L'2';
+}
+
 } // namespace orvo::schema

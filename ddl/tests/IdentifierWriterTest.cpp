@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         IdentifierCase{"oracleAsStored", L"ORACLE", 0, L"EMP", L"EMP"},
         IdentifierCase{"oracleMixedCaseQuoted", L"ORACLE", 1, L"Emp", L"\"Emp\""},
         IdentifierCase{"oracleReservedWordQuoted", L"ORACLE", 1, L"SELECT", L"\"SELECT\""},
+        IdentifierCase{"oracleReservedWordWithDigitQuoted", L"ORACLE", 1, L"VARCHAR2", L"\"VARCHAR2\""},
         IdentifierCase{"oracleDollarHashAndDigitAfterFirst", L"ORACLE", 1, L"A$B#1", L"a$b#1"},
         IdentifierCase{"oracleLeadingDigitQuoted", L"ORACLE", 1, L"1ABC", L"\"1ABC\""},
         IdentifierCase{"oracleLeadingUnderscoreQuoted", L"ORACLE", 1, L"_A", L"\"_A\""},
