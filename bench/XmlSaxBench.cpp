@@ -1,5 +1,5 @@
-// Parsing a generated 100 MB document through the XML reading layer against raw Expat on
-// the same bytes.
+// Parsing a generated snapshot-like document of 5,000, 10,000 and 20,000 tables through the XML reading layer,
+// beside raw Expat with no handlers fed the same bytes in the same pieces and from the same source.
 #include "foundation/xml/AttributeList.h"
 #include "foundation/xml/EltHandler.h"
 #include "foundation/xml/EltTable.h"
@@ -8,7 +8,11 @@
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -16,29 +20,30 @@ namespace {
 
 using namespace XmlSaxParser;
 
-constexpr std::size_t kDocumentSize = 100u * 1024u * 1024u;
+// The pieces the reading layer hands to Expat from a buffer.
+constexpr unsigned kPiece = 1u << 15;
 
 // A snapshot-like document: tables with columns, some text, some non-ASCII names.
-const std::string& document()
+const std::string& document(int tables)
 {
-    static const std::string text = [] {
-        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n\n<database name=\"BENCH\">\n";
-        out.reserve(kDocumentSize + 4096);
-        for (unsigned table = 0; out.size() < kDocumentSize; ++table) {
-            const std::string tableName = "T_" + std::to_string(table) + (table % 7 == 0 ? "_\xC3\x84\xC3\x96" : "");
-            out += "  <table name=\"" + tableName + "\" owner=\"SCOTT\" logging=\"1\" pctfree=\"10\" >\n";
-            for (unsigned column = 0; column < 12; ++column) {
-                out += "    <column name=\"COL_" + std::to_string(column) + "\" type=\"" +
-                       (column % 3 == 0 ? "NUMBER" : "VARCHAR2") + "\" length=\"" + std::to_string(column * 10 + 1) +
-                       "\" nullable=\"" + (column % 2 == 0 ? "1" : "0") + "\" />\n";
-            }
-            out += "    <comment>Table number " + std::to_string(table) + " holds &lt;test&gt; data.</comment>\n";
-            out += "  </table>\n";
-        }
-        out += "</database>\n";
+    static std::map<int, std::string> texts;
+    std::string& out = texts[tables];
+    if (!out.empty())
         return out;
-    }();
-    return text;
+    out = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n\n<database name=\"BENCH\">\n";
+    for (int table = 0; table < tables; ++table) {
+        const std::string tableName = "T_" + std::to_string(table) + (table % 7 == 0 ? "_\xC3\x84\xC3\x96" : "");
+        out += "  <table name=\"" + tableName + "\" owner=\"SCOTT\" logging=\"1\" pctfree=\"10\" >\n";
+        for (unsigned column = 0; column < 12; ++column) {
+            out += "    <column name=\"COL_" + std::to_string(column) + "\" type=\"" +
+                   (column % 3 == 0 ? "NUMBER" : "VARCHAR2") + "\" length=\"" + std::to_string(column * 10 + 1) +
+                   "\" nullable=\"" + (column % 2 == 0 ? "1" : "0") + "\" />\n";
+        }
+        out += "    <comment>Table number " + std::to_string(table) + " holds &lt;test&gt; data.</comment>\n";
+        out += "  </table>\n";
+    }
+    out += "</database>\n";
+    return out;
 }
 
 std::size_t& sink()
@@ -124,59 +129,86 @@ struct Reader {
     }
 };
 
+void report(benchmark::State& state, const std::string& text)
+{
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["per_table"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_SaxLayerBuffer(benchmark::State& state)
 {
-    const std::string& text = document();
+    const std::string& text = document(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Parser parser(table());
         parser.parse(text.data(), static_cast<unsigned>(text.size()));
         benchmark::DoNotOptimize(parser.getDocumentEltHandler());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    report(state, text);
 }
-BENCHMARK(BM_SaxLayerBuffer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SaxLayerReadCallback(benchmark::State& state)
 {
-    const std::string& text = document();
+    const std::string& text = document(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Reader reader{&text};
         Parser parser(table());
         parser.parse(&Reader::read, &reader);
         benchmark::DoNotOptimize(parser.getDocumentEltHandler());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-BENCHMARK(BM_SaxLayerReadCallback)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Raw Expat with handlers that touch the same values, in UTF-8.
-void XMLCALL rawStart(void*, const XML_Char*, const XML_Char** attributes)
-{
-    for (const XML_Char** attr = attributes; *attr; attr += 2)
-        sink() += std::strlen(attr[1]);
+    report(state, text);
 }
 
-void XMLCALL rawEnd(void*, const XML_Char*) {}
-
-void XMLCALL rawCharacters(void*, const XML_Char*, int length)
+// Raw Expat with no handlers, given the buffer in the reading layer's pieces.
+void BM_RawExpatBuffer(benchmark::State& state)
 {
-    sink() += static_cast<std::size_t>(length);
-}
-
-void BM_RawExpat(benchmark::State& state)
-{
-    const std::string& text = document();
+    const std::string& text = document(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         XML_Parser parser = XML_ParserCreate(nullptr);
-        XML_SetElementHandler(parser, rawStart, rawEnd);
-        XML_SetCharacterDataHandler(parser, rawCharacters);
-        const XML_Status status = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE);
-        if (status != XML_STATUS_OK)
+        bool ok = true;
+        for (std::size_t pos = 0; ok && pos < text.size(); pos += kPiece) {
+            const std::size_t piece = std::min<std::size_t>(kPiece, text.size() - pos);
+            ok = XML_Parse(parser, text.data() + pos, static_cast<int>(piece), pos + piece == text.size()) ==
+                 XML_STATUS_OK;
+        }
+        if (!ok)
             state.SkipWithError("raw Expat parse failed");
         XML_ParserFree(parser);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    report(state, text);
 }
-BENCHMARK(BM_RawExpat)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Raw Expat with no handlers, fed through the same read callback into a block of the reading layer's size.
+void BM_RawExpatReadCallback(benchmark::State& state)
+{
+    const std::string& text = document(static_cast<int>(state.range(0)));
+    const auto block = std::make_unique<char[]>(Parser::kReadBlockSize);
+    for (auto _ : state) {
+        Reader reader{&text};
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        bool ok = true;
+        for (bool final = false; ok && !final;) {
+            unsigned count = Parser::kReadBlockSize;
+            Reader::read(&reader, block.get(), &count);
+            final = count < Parser::kReadBlockSize;
+            ok = XML_Parse(parser, block.get(), static_cast<int>(count), final) == XML_STATUS_OK;
+        }
+        if (!ok)
+            state.SkipWithError("raw Expat parse failed");
+        XML_ParserFree(parser);
+    }
+    report(state, text);
+}
+
+void sweep(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("tables")->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_SaxLayerBuffer)->Apply(sweep);
+BENCHMARK(BM_SaxLayerReadCallback)->Apply(sweep);
+BENCHMARK(BM_RawExpatBuffer)->Apply(sweep);
+BENCHMARK(BM_RawExpatReadCallback)->Apply(sweep);
 
 } // namespace
