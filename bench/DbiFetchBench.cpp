@@ -1,4 +1,5 @@
-// A million rows of three columns fetched through dbi, beside the same rows through the nineteen calls alone.
+// Rows of three columns fetched through dbi, beside the same rows through the nineteen calls alone: the first
+// 5,000, 10,000 and 20,000 rows of a million, and all of them.
 #include "dbi/Connection.h"
 #include "dbi/DatabaseDriver.h"
 #include "dbi/ResultSet.h"
@@ -13,6 +14,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -102,15 +104,18 @@ const std::filesystem::path& benchHome()
 void reportRows(benchmark::State& state, std::size_t rows, std::uint64_t allocated)
 {
     state.SetItemsProcessed(static_cast<std::int64_t>(rows));
+    state.counters["per_row"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs/row"] = rows == 0 ? 0.0 : static_cast<double>(allocated) / static_cast<double>(rows);
 }
 
-/// Arguments: rows per array fetch; 0 steps through the rows only, 1 also reads every column.
+/// Arguments: rows per array fetch; 0 steps through the rows only, 1 also reads every column; the rows to read.
 void throughDbi(benchmark::State& state)
 {
     benchHome();
     const int fetchRows = static_cast<int>(state.range(0));
     const bool readColumns = state.range(1) != 0;
+    const auto limit = static_cast<std::size_t>(state.range(2));
     dbi::Connection* connection = dbi::connect(L"bench", L"bench", L"bench");
     connection->setFetchRows(fetchRows);
     std::size_t rows = 0;
@@ -120,7 +125,7 @@ void throughDbi(benchmark::State& state)
         for (auto _ : state) {
             dbi::ResultSet* result = statement->executeQuery();
             const std::uint64_t before = allocations.load(std::memory_order_relaxed);
-            while (result->next()) {
+            for (std::size_t row = 0; row < limit && result->next(); ++row) {
                 if (readColumns) {
                     benchmark::DoNotOptimize(result->getInt(1));
                     benchmark::DoNotOptimize(result->getString(2));
@@ -128,6 +133,7 @@ void throughDbi(benchmark::State& state)
                 }
                 ++rows;
             }
+            result->close();
             allocated += allocations.load(std::memory_order_relaxed) - before;
         }
     }
@@ -167,11 +173,12 @@ const Calls& calls()
     return loaded;
 }
 
-/// The same rows and buffers as dbi defines them, through the calls alone. Argument: rows per fetch.
+/// The same rows and buffers as dbi defines them, through the calls alone. Arguments: rows per fetch, rows to read.
 void throughTheCalls(benchmark::State& state)
 {
     const Calls& oci = calls();
     const int fetchRows = static_cast<int>(state.range(0));
+    const auto limit = static_cast<std::size_t>(state.range(1));
     Lda_Def lda{};
     Cda_Def cursor{};
     ub1 hda[OCI7_HDA_SIZE] = {};
@@ -201,13 +208,13 @@ void throughTheCalls(benchmark::State& state)
     for (auto _ : state) {
         const std::uint64_t before = allocations.load(std::memory_order_relaxed);
         int rc = oci.oexfet(&cursor, static_cast<ub4>(fetchRows), 0, 0);
-        while (rc == 0)
+        while (rc == 0 && cursor.rpc < limit)
             rc = oci.ofen(&cursor, fetchRows);
-        if (cursor.rc != 1403) {
+        if (rc != 0 && cursor.rc != 1403) {
             state.SkipWithError("fetch failed");
             break;
         }
-        rows += cursor.rpc;
+        rows += std::min<std::size_t>(cursor.rpc, limit);
         oci.ocan(&cursor);
         allocated += allocations.load(std::memory_order_relaxed) - before;
         benchmark::DoNotOptimize(ids.data());
@@ -219,5 +226,11 @@ void throughTheCalls(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(throughDbi)->Args({25, 0})->Args({25, 1})->Args({500, 0})->Args({500, 1})->Unit(benchmark::kMillisecond);
-BENCHMARK(throughTheCalls)->Arg(25)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(throughDbi)
+    ->ArgNames({"fetch", "columns", "rows"})
+    ->ArgsProduct({{25, 500}, {0, 1}, {5000, 10000, 20000, kRows}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(throughTheCalls)
+    ->ArgNames({"fetch", "rows"})
+    ->ArgsProduct({{25, 500}, {5000, 10000, 20000, kRows}})
+    ->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
-// Comparing two generated sources line by line, beside one plain pass that splits both texts and hashes every line.
+// Comparing two generated sources of 5,000, 10,000, 20,000 and 100,000 lines line by line, beside one plain pass that
+// splits both texts and hashes every line.
 #include "delta/diff/ChangeScript.h"
 #include "delta/diff/TextCompare.h"
 #include "delta/diff/TextLines.h"
@@ -105,7 +106,13 @@ void BM_SplitAndHashBaseline(benchmark::State& state)
         benchmark::DoNotOptimize(hashLines(oldText) + hashLines(newText));
     setLineCounters(state, count);
 }
-BENCHMARK(BM_SplitAndHashBaseline)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitAndHashBaseline)
+    ->ArgName("lines")
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 void compareTexts(benchmark::State& state, Variant variant)
 {
@@ -132,7 +139,7 @@ void BM_CompareOnePercentChanged(benchmark::State& state)
     compareTexts(state, Variant::OnePercentChanged);
 }
 BENCHMARK(BM_CompareOnePercentChanged)
-    ->ArgsProduct({{0, 64 + 128, 4 + 8}, {25000, 50000, 100000}})
+    ->ArgsProduct({{0, 64 + 128, 4 + 8}, {5000, 10000, 20000, 100000}})
     ->ArgNames({"mask", "lines"})
     ->Unit(benchmark::kMillisecond);
 
@@ -141,7 +148,7 @@ void BM_CompareShuffled(benchmark::State& state)
     compareTexts(state, Variant::Shuffled);
 }
 BENCHMARK(BM_CompareShuffled)
-    ->ArgsProduct({{0}, {25000, 50000, 100000}})
+    ->ArgsProduct({{0}, {5000, 10000, 20000, 100000}})
     ->ArgNames({"mask", "lines"})
     ->Unit(benchmark::kMillisecond);
 
