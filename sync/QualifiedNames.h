@@ -15,10 +15,10 @@ inline sql::QualifiedName makeQualifiedName(const schema::SchemaObject& object, 
     return sql::QualifiedName(object.getSchemaName(mapping), object.getName());
 }
 
-/// "schema"."name", without a mapping.
+/// "schema"."name", without a mapping; the two names written as they stand, with no copy.
 inline std::wostream& writeQualifiedName(std::wostream& out, const schema::SchemaObject& object)
 {
-    return out << makeQualifiedName(object, nullptr);
+    return out << L'"' << object.getSchemaName(nullptr) << L"\".\"" << object.getName() << L'"';
 }
 
 } // namespace orvo::delta
