@@ -31,6 +31,8 @@ struct DdlScriptVersion {
     std::wstring internalName;
     std::wstring comments;
     std::wstring fileVersion;
+    /// Printed by the synchronisation script's header.
+    std::wstring legalCopyright = {};
 };
 
 /// Writes one script, one script pair or one category script; made for that and destroyed after it.

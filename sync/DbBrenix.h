@@ -3,8 +3,10 @@
 #pragma once
 
 #include "dbi/Timestamp.h"
+#include "ddl/DdlScripter.h"
 #include "foundation/sql/Identifier.h"
 #include "sync/ConstraintNameIndex.h"
+#include "sync/SyncWorkLists.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +23,8 @@ class NInteger;
 
 namespace orvo::schema {
 class Cluster;
+class Database;
+class ForeignKey;
 class ColumnList;
 class DataType;
 class DdlGenerator;
@@ -144,6 +148,21 @@ struct SyncAnalysisLists {
     std::vector<const schema::UDT*> createUDTs;
     std::vector<const UDTDelta*> modifyUDTs;
     std::vector<const UDTDelta*> rebuildUDTs;
+};
+
+/// The arguments of writeSyncScript.
+struct SyncScriptOptions {
+    /// "Use internal preservation": rebuilt tables keep their rows inside the working database.
+    bool preserveData = true;
+    bool preferFastCopy = false;
+    /// "Use Logging": 0 tables and indexes, 1 tables only, 2 never.
+    int loggingChoice = 0;
+    /// Null unless generated names are to be warned of; each warning adds one.
+    int* nonPortableCounter = nullptr;
+    bool dbLinkPasswords = false;
+    bool setDroppedUnused = false;
+    /// The strings of the script header; the caller fills them from the program's version information.
+    schema::DdlScriptVersion version;
 };
 
 /// Lives for one script generation, on the caller's stack, in the main thread. Owns its generator only;
@@ -274,7 +293,72 @@ public:
     /// The attribute mask of the generator's alterCluster.
     unsigned getClusterAlterations(const ClusterDelta& delta) const;
 
+    // The synchronisation script.
+    /// Writes the whole script for the analysed delta; the analysis log gets the dependency analysis, the
+    /// warnings and the options. Callable once per object (throws std::logic_error the second time). The
+    /// generator logs to the analysis log while it runs and to no stream afterwards.
+    void writeSyncScript(std::wostream& out, const SyncScriptOptions& options);
+    /// The validation stub: three banners and two line breaks.
+    static void writeValidationSection(std::wostream& out);
+    /// The header's description of one database; label is "Working" or "Reference".
+    static void writeDatabaseDescription(std::wostream& out, const schema::Database& database, const wchar_t* label);
+    /// The header box's text.
+    void writeSyncScriptHeader(std::wostream& out, const schema::DdlScriptVersion& version) const;
+    /// The object-table and partitioning warnings and the options table, to `out`.
+    static void writeSyncWarnings(std::wostream& out, const SyncWorkLists& lists, const SyncScriptOptions& options);
+    static void writeSyncOptions(std::wostream& out, const SyncScriptOptions& options);
+
 private:
+    struct SyncScriptContext;
+    void writeSyncScriptSections(SyncScriptContext& context);
+    void analyzeDependencies(SyncScriptContext& context);
+    void analyzeClusterDependencies(SyncScriptContext& context);
+    void analyzeTableDependencies(SyncScriptContext& context);
+    void analyzeModifiedTable(SyncScriptContext& context, const TableDelta& delta);
+    void analyzeViewDependencies(SyncScriptContext& context);
+    void analyzeInwardsForeignKeys(SyncScriptContext& context, const std::vector<const schema::ForeignKey*>& keys,
+                                   const schema::Table& newTable);
+    // The sections, in script order.
+    void writeExportSection(SyncScriptContext& context);
+    void writeDropPhase(SyncScriptContext& context);
+    void writeHeapCopySection(SyncScriptContext& context);
+    void writeTableRenameSection(SyncScriptContext& context);
+    void writeSequenceRenameSection(SyncScriptContext& context);
+    void writeClusterDropPhase(SyncScriptContext& context);
+    void writeRevokeSection(SyncScriptContext& context);
+    void writeRenameSection(SyncScriptContext& context);
+    void writeGrantSection(SyncScriptContext& context);
+    void writeSequenceRebuildSection(SyncScriptContext& context);
+    void writeSequenceAlterSection(SyncScriptContext& context);
+    void writeClusterCreateSection(SyncScriptContext& context);
+    void writeClusterModifySection(SyncScriptContext& context);
+    void writeTableRebuildPass1(SyncScriptContext& context);
+    void writeTableRebuildPass2(SyncScriptContext& context);
+    void writeIndexTableSection(SyncScriptContext& context);
+    void writeTableModifySection(SyncScriptContext& context);
+    void writeViewAlterSection(SyncScriptContext& context);
+    void writeDbLinkCreateSection(SyncScriptContext& context);
+    void writeLibraryCreateSection(SyncScriptContext& context);
+    void writeSynonymCreateSection(SyncScriptContext& context);
+    void writeSequenceCreateSection(SyncScriptContext& context);
+    void writeTableCreateSection(SyncScriptContext& context);
+    void writeForeignKeyValidatedSection(SyncScriptContext& context);
+    void writeForeignKeyDeferRelySection(SyncScriptContext& context);
+    void writeForeignKeyCreateSection(SyncScriptContext& context);
+    void writeForeignKeyEnableSection(SyncScriptContext& context);
+    void writeNewForeignKeyEnableSection(SyncScriptContext& context);
+    void writeInwardsReferenceSection(SyncScriptContext& context);
+    void writeViewCreateSection(SyncScriptContext& context);
+    void writeProgramUnitDropSection(SyncScriptContext& context);
+    void writeStoredProgramCreateSection(SyncScriptContext& context);
+    void writeBodyCreateSection(SyncScriptContext& context);
+    void writeTriggerCreateSection(SyncScriptContext& context);
+    void writeTriggerAlterSection(SyncScriptContext& context);
+    void writeFunctionBasedIndexAlterSection(SyncScriptContext& context);
+    void writeFunctionBasedIndexCreateSection(SyncScriptContext& context);
+    void writeClosing(SyncScriptContext& context);
+    bool syncScriptWritten_ = false;
+
     /// Files every differing object into its kind's lists and writes the analysis log; run by the constructor.
     void analyzePrimaryDifferences();
     /// Whether the reference database holds a constraint of that owner and name.

@@ -159,7 +159,7 @@ enum class Lexical { Normal, Literal, QuotedLiteral, Identifier, BlockComment };
 
 class Checker {
 public:
-    Checker(const std::wstring& text, const SqlPlusCheckOptions& options) : text_(text)
+    Checker(const std::wstring& text, const SqlPlusCheckOptions& options) : text_(text), options_(options)
     {
         const std::size_t owner = options.substitutionTemplate.find(L"%OWNER%");
         if (owner != std::wstring::npos) {
@@ -187,6 +187,16 @@ public:
             problem(unitLine_, "the unit starting here is never terminated");
         if (inCommandComment_)
             problem(number, "the comment is never closed");
+        if (connectStep_ != ConnectStep::None)
+            problem(connectLine_, "the CONNECT block is not closed by \"SET define OFF\" and an empty line");
+        if (options_.wholeScript) {
+            if (firstWhenever_ == 0)
+                problem(number, "the script has no WHENEVER SQLERROR line");
+            else if (!firstWheneverExits_)
+                problem(firstWhenever_, "the first WHENEVER SQLERROR line is not EXIT FAILURE");
+            if (lastWhenever_ != 0 && lastWheneverExits_)
+                problem(lastWhenever_, "the last WHENEVER SQLERROR line is not CONTINUE");
+        }
         return std::move(result_);
     }
 
@@ -201,6 +211,8 @@ private:
     void readLine(std::wstring_view line, unsigned number)
     {
         const std::wstring_view trimmed = trim(line);
+        if (options_.frameRules)
+            readFrameLine(trimmed, number);
         if (!trimmed.empty() && trimmed[0] == L'#') {
             problem(number, "a line starting with \"#\" runs as a SQL*Plus command");
             if (!inUnit_)
@@ -215,7 +227,80 @@ private:
             readCommand(trimmed, number);
     }
 
+    /// The lines a CONNECT block and the end of a PL/SQL block must be followed by.
+    void readFrameLine(std::wstring_view trimmed, unsigned number)
+    {
+        if (afterBlockEnd_) {
+            afterBlockEnd_ = false;
+            if (!trimmed.empty())
+                problem(number, "no empty line follows the \"/\" of a PL/SQL block");
+        }
+        switch (connectStep_) {
+        case ConnectStep::None:
+            break;
+        case ConnectStep::DefineOff:
+            if (upper(trimmed) != L"SET DEFINE OFF") {
+                problem(number, "the CONNECT line is not followed by \"SET define OFF\"");
+                connectStep_ = ConnectStep::None;
+            } else {
+                connectStep_ = ConnectStep::EmptyLine;
+            }
+            return;
+        case ConnectStep::EmptyLine:
+            if (!trimmed.empty())
+                problem(number, "the CONNECT block does not end with an empty line");
+            connectStep_ = ConnectStep::None;
+            return;
+        }
+    }
+
+    void readWhenever(const std::vector<std::wstring>& first, unsigned number)
+    {
+        const bool exits = first.size() >= 3 && first[2] == L"EXIT";
+        const bool known =
+            first.size() == 4 ? exits && first[3] == L"FAILURE" : first.size() == 3 && first[2] == L"CONTINUE";
+        if (!known) {
+            if (options_.frameRules)
+                problem(number, "WHENEVER SQLERROR takes EXIT FAILURE or CONTINUE");
+            return;
+        }
+        if (options_.frameRules && lastWhenever_ != 0 && lastWheneverExits_ == exits)
+            problem(number, "a second WHENEVER SQLERROR line of the same mode in a row");
+        if (firstWhenever_ == 0) {
+            firstWhenever_ = number;
+            firstWheneverExits_ = exits;
+        }
+        lastWhenever_ = number;
+        lastWheneverExits_ = exits;
+    }
+
+    /// CONNECT user/&&user_PWD.&&AT_DSN. right after "SET define ON".
+    void checkConnectBlock(std::wstring_view line, const std::wstring& user, unsigned number)
+    {
+        if (!lastWasDefineOn_ || lastCommandLine_ + 1 != number)
+            problem(number, "the CONNECT line does not follow \"SET define ON\"");
+        const std::wstring_view argument = trim(line.substr(7));
+        const std::size_t slash = argument.find(L'/');
+        std::wstring plain = user;
+        if (isUserVariable(user) && user.size() > 7 && user.compare(user.size() - 5, 5, L"_UID.") == 0)
+            plain = user.substr(2, user.size() - 7);
+        if (slash == std::wstring_view::npos || argument.substr(slash + 1) != L"&&" + plain + L"_PWD.&&AT_DSN.")
+            problem(number, "the CONNECT password and connect identifier are not substitution variables");
+        connectStep_ = ConnectStep::DefineOff;
+        connectLine_ = number;
+    }
+
     void readCommand(std::wstring_view line, unsigned number)
+    {
+        const bool defineOn = upper(line) == L"SET DEFINE ON";
+        readCommandLine(line, number);
+        if (!line.empty()) {
+            lastWasDefineOn_ = defineOn;
+            lastCommandLine_ = number;
+        }
+    }
+
+    void readCommandLine(std::wstring_view line, unsigned number)
     {
         if (line.empty())
             return;
@@ -268,6 +353,8 @@ private:
             addUnit(number, SqlPlusUnitKind::Whenever, line);
             if (first.size() < 2 || first[1] != L"SQLERROR")
                 problem(number, "only WHENEVER SQLERROR is a command the scripts write");
+            else
+                readWhenever(first, number);
             return;
         }
         if (word == L"CONNECT" && first[0] == L"CONNECT") {
@@ -337,8 +424,11 @@ private:
             else
                 problem(number, "SET sqlblanklines with an unknown value");
         } else if (option == L"CONCAT") {
-            if (value != L"ON" && value != L"OFF" && value != L".")
+            if (value != L"ON" && value != L"OFF" && value != L"." && value != L"'.'")
                 problem(number, "SET concat with an unknown value");
+        } else if (option == L"LINESIZE") {
+            if (value.empty() || value.find_first_not_of(L"0123456789") != std::wstring::npos)
+                problem(number, "SET linesize with an unknown value");
         } else {
             problem(number, "SET option is not one the scripts write");
         }
@@ -358,6 +448,8 @@ private:
             problem(number, "a CONNECT line takes one argument");
         else if (!isPlainUserName(user) && !isUserVariable(user))
             problem(number, "the CONNECT user is not a plain name or a substitution variable");
+        if (options_.frameRules)
+            checkConnectBlock(line, user, number);
     }
 
     bool templateAt(std::wstring_view line, std::size_t pos) const
@@ -406,6 +498,11 @@ private:
             if (!balanced())
                 problem(number, plsql_ ? "quotes, comments or parentheses are not balanced where the block ends"
                                        : "a \"/\" line inside a SQL unit ends it early");
+            if (plsql_ && options_.frameRules) {
+                if (lastUnitLine_.empty() || lastUnitLine_.back() != L';')
+                    problem(number, "the last line of the PL/SQL block does not end with \";\"");
+                afterBlockEnd_ = true;
+            }
             endUnit();
             return;
         }
@@ -416,6 +513,7 @@ private:
         }
         checkAmpersands(line, number);
         scan(line);
+        lastUnitLine_.assign(trimmed);
         if (!plsql_ && trimmed.back() == L';') {
             if (lexical_ != Lexical::Normal)
                 problem(number, "a literal or comment is still open where the statement ends at \";\"");
@@ -487,7 +585,20 @@ private:
         }
     }
 
+    enum class ConnectStep { None, DefineOff, EmptyLine };
+
     const std::wstring& text_;
+    const SqlPlusCheckOptions& options_;
+    std::wstring lastUnitLine_;
+    bool afterBlockEnd_ = false;
+    ConnectStep connectStep_ = ConnectStep::None;
+    unsigned connectLine_ = 0;
+    bool lastWasDefineOn_ = false;
+    unsigned lastCommandLine_ = 0;
+    unsigned firstWhenever_ = 0;
+    bool firstWheneverExits_ = false;
+    unsigned lastWhenever_ = 0;
+    bool lastWheneverExits_ = false;
     std::wstring templatePrefix_;
     std::wstring templateSuffix_;
     SqlPlusCheckResult result_;

@@ -11,6 +11,13 @@ struct SqlPlusCheckOptions {
     /// The owner-prefix template the script was written with ("&&%OWNER%_UID."); empty for none. While
     /// define is ON an "&" may stand where the template puts it.
     std::wstring substitutionTemplate;
+    /// The frame rules of the synchronisation script: no two WHENEVER SQLERROR lines in a row of one mode;
+    /// every CONNECT line between "SET define ON" and "SET define OFF" and an empty line, with the password
+    /// and connect identifier as substitution variables; the last line of a PL/SQL block ends with ";"
+    /// and an empty line follows its "/".
+    bool frameRules = false;
+    /// A whole script: its first WHENEVER SQLERROR line is EXIT FAILURE and its last CONTINUE.
+    bool wholeScript = false;
 };
 
 struct SqlPlusProblem {

@@ -666,8 +666,8 @@ std::unique_ptr<DdlGenScript> TDdlGenerateWizard::MakeWorker(const schema::Datab
     worker->setDependentObjectsOnly(state_.scriptType == S::kGrants || state_.scriptType == S::kConstraints ||
                                     state_.scriptType == S::kIndexes);
     const VersionInfo& version = context_.versionInfo;
-    worker->setVersionInfo(
-        {version.getProductName(), version.getInternalName(), version.getComments(), version.getFileVersion()});
+    worker->setVersionInfo({version.getProductName(), version.getInternalName(), version.getComments(),
+                            version.getFileVersion(), version.getLegalCopyright()});
     worker->setLogStream(&context_.logStream);
     return worker;
 }

@@ -1,0 +1,67 @@
+// The values one synchronisation script shares between its sections, held for one writeSyncScript call.
+#pragma once
+
+#include "sync/DbBrenix.h"
+#include "sync/Migrate.h"
+#include "sync/SyncWorkLists.h"
+
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace orvo::schema {
+class Database;
+}
+
+namespace orvo::delta {
+
+/// The target generator's answers, asked once before the dependency analysis.
+struct SyncCapabilities {
+    bool canDirectLoadInsert = false;
+    bool canDropNotNullByIdentity = false;
+    bool canDropPrimaryKeyByIdentity = false;
+    bool canDropUniqueKeyByIdentity = false;
+    bool canAddColumnDefault = false;
+    bool canAddColumnWithDefault = false;
+    bool canAddNotNullColumn = false;
+    bool canAddColumns = false;
+    bool canDropColumns = false;
+    bool canDropColumnCascade = false;
+    bool canDropClusterIncludingTables = false;
+    bool canDisableUniqueKeyCascade = false;
+    bool canDropUniqueKeyCascade = false;
+    bool canDropClusterCascade = false;
+    bool canKeepSupportingIndex = false;
+    bool canDropTableCascade = false;
+    /// canNameSupportingIndex and canQualifySupportingIndex.
+    bool canNameSupportingIndex = false;
+    bool canDropKeyWithoutDisable = false;
+    /// 0: no limit known.
+    int maxIdentifierLength = 0;
+};
+
+struct DbBrenix::SyncScriptContext {
+    SyncScriptContext(std::wostream& script, const SyncScriptOptions& scriptOptions)
+        : out(script), options(scriptOptions)
+    {
+    }
+
+    std::wostream& out;
+    const SyncScriptOptions& options;
+    unsigned attributeMask = 0;
+    int serverType = 0;
+    bool logDataLoad = true;
+    /// The WHENEVER SQLERROR mode last written: true for EXIT FAILURE.
+    bool whenever = false;
+    const schema::Database* working = nullptr;
+    const schema::Database* reference = nullptr;
+    std::unique_ptr<Migrate> migrate;
+    SyncCapabilities capabilities;
+    unsigned temporaryNameCounter = 0;
+    /// The reference table's mapped qualified name to its temporary name.
+    std::map<std::wstring, std::wstring> preservedNames;
+    SyncWorkLists lists;
+};
+
+} // namespace orvo::delta

@@ -1,0 +1,378 @@
+// The synchronisation script's entry: the header, the settings, the section order of a delta without
+// differences and the options and warnings of the analysis log; every script goes through the SQL*Plus checker.
+#include "dbi/GregorianCalendar.h"
+#include "ddl/DdlOptions.h"
+#include "ddl/DdlScripter.h"
+#include "delta/DatabaseDelta.h"
+#include "foundation/transcode/LenientUtf8.h"
+#include "foundation/transcode/utf16_ofstream.h"
+#include "schema/Database.h"
+#include "sync/DbBrenix.h"
+#include "testsupport/CaseTable.h"
+#include "testsupport/DeltaFixture.h"
+#include "testsupport/SqlPlusScriptChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+using namespace orvo;
+using delta::DbBrenix;
+using testsupport::SqlPlusCheckOptions;
+using testsupport::SqlPlusUnitKind;
+
+const char kGoldens[] = "sync_scripts.txt";
+
+std::string expected(const std::string& name)
+{
+    const auto cases = testsupport::readCaseTable(kGoldens);
+    const auto found = cases.find(name);
+    if (found == cases.end()) {
+        ADD_FAILURE() << "no golden text for " << name;
+        return {};
+    }
+    return found->second;
+}
+
+dbi::Timestamp at(const wchar_t* text)
+{
+    return dbi::GregorianCalendar::getInstance().parseTimestamp(text);
+}
+
+schema::DdlScriptVersion version()
+{
+    schema::DdlScriptVersion strings{L"Orvo", L"orvo", L"Schema tools", L"1.2.3.4"};
+    strings.legalCopyright = L"2026 The Orvo developers";
+    return strings;
+}
+
+SqlPlusCheckOptions wholeScript()
+{
+    SqlPlusCheckOptions options;
+    options.frameRules = true;
+    options.wholeScript = true;
+    return options;
+}
+
+void expectClean(const std::wstring& script, const SqlPlusCheckOptions& options = wholeScript())
+{
+    const auto result = testsupport::checkSqlPlusScript(script, options);
+    EXPECT_TRUE(result.problems.empty()) << testsupport::describeProblems(result);
+}
+
+/// Two models without a difference, described as a capture without archive file or database name.
+struct EmptyDelta {
+    EmptyDelta()
+    {
+        schema::Database& working = fixture.workingDatabase();
+        working.setUserName(L"SCOTT");
+        working.setServiceName(L"ORCL");
+        working.setArchiveTimestamp(at(L"2026-12-14T10:30:00+00:00"));
+        schema::Database& reference = fixture.referenceDatabase();
+        reference.setServerVersion(L"9.2.0.8");
+        reference.setUserName(L"SCOTT");
+        reference.setArchiveTimestamp(at(L"2026-12-13T09:15:00+00:00"));
+        delta = std::make_unique<delta::DatabaseDelta>(&working, &reference, &fixture.deltaOptions());
+    }
+
+    std::unique_ptr<DbBrenix> analysis()
+    {
+        delta::SyncAnalysisOptions options;
+        options.clock = [] { return at(L"2026-12-15T08:00:00+00:00"); };
+        auto object = std::make_unique<DbBrenix>(log, 2, *delta, fixture.deltaOptions(), nullptr,
+                                                 schema::DdlOptions(1, 1), options);
+        log.str(std::wstring());
+        return object;
+    }
+
+    testsupport::DeltaFixture fixture;
+    std::unique_ptr<delta::DatabaseDelta> delta;
+    std::wostringstream log;
+};
+
+delta::SyncScriptOptions scriptOptions(bool preserve)
+{
+    delta::SyncScriptOptions options;
+    options.preserveData = preserve;
+    options.version = version();
+    return options;
+}
+
+std::wstring emptyScript(bool preserve, bool validation)
+{
+    EmptyDelta empty;
+    std::wostringstream out;
+    if (validation)
+        DbBrenix::writeValidationSection(out);
+    empty.analysis()->writeSyncScript(out, scriptOptions(preserve));
+    return out.str();
+}
+
+struct ScriptCase {
+    std::string name;
+    bool preserve;
+    bool validation;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class EmptyDeltaScriptTest : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(EmptyDeltaScriptTest, matchesItsGoldenAndReadsAsOneCleanScript)
+{
+    const std::wstring script = emptyScript(GetParam().preserve, GetParam().validation);
+    EXPECT_EQ(transcode::toUtf8Lenient(script), expected(GetParam().name));
+    expectClean(script);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, EmptyDeltaScriptTest,
+                         ::testing::Values(ScriptCase{"script.preserving", true, false},
+                                           ScriptCase{"script.exporting", false, false},
+                                           ScriptCase{"script.validationAbove", true, true}),
+                         [](const auto& info) { return info.param.name.substr(7); });
+
+TEST(SyncScriptTest, unitsOfTheEmptyDeltaScriptComeInScriptOrder)
+{
+    const auto result = testsupport::checkSqlPlusScript(emptyScript(false, false), wholeScript());
+    std::wstring kinds;
+    for (const auto& unit : result.units) {
+        kinds += unit.kind == SqlPlusUnitKind::Comment    ? L"comment"
+                 : unit.kind == SqlPlusUnitKind::Set      ? L"set"
+                 : unit.kind == SqlPlusUnitKind::Whenever ? L"whenever"
+                                                          : L"other";
+        for (const auto& word : unit.firstWords)
+            kinds += L' ' + word;
+        kinds += L'\n';
+    }
+    const std::wstring box = L"comment /*" + std::wstring(76, L'-') + L"*\\\n";
+    EXPECT_EQ(kinds, box +
+                         L"set SET ESCAPE '\\'\nset SET ESCAPE OFF\nset SET DEFINE '&'\nset SET DEFINE OFF\n"
+                         L"set SET CONCAT '.'\nset SET CONCAT ON\nset SET SQLBLANKLINES ON\nset SET LINESIZE 160\n"
+                         L"whenever WHENEVER SQLERROR EXIT FAILURE\ncomment /* -- EXPORTING DATA\n"
+                         L"whenever WHENEVER SQLERROR CONTINUE\nwhenever WHENEVER SQLERROR EXIT FAILURE\n"
+                         L"whenever WHENEVER SQLERROR CONTINUE\n" +
+                         box);
+}
+
+TEST(SyncScriptTest, theAnalysisLogEndsWithTheHeadingsAndTheOptions)
+{
+    EmptyDelta empty;
+    std::wostringstream out;
+    int counter = 0;
+    delta::SyncScriptOptions options = scriptOptions(true);
+    options.nonPortableCounter = &counter;
+    empty.analysis()->writeSyncScript(out, options);
+    EXPECT_EQ(transcode::toUtf8Lenient(empty.log.str()), expected("log.empty"));
+    EXPECT_EQ(counter, 0);
+}
+
+TEST(SyncScriptTest, aSecondScriptOfOneAnalysisThrows)
+{
+    EmptyDelta empty;
+    const auto analysis = empty.analysis();
+    std::wostringstream out;
+    analysis->writeSyncScript(out, scriptOptions(true));
+    const std::wstring first = out.str();
+    EXPECT_THROW(analysis->writeSyncScript(out, scriptOptions(true)), std::logic_error);
+    EXPECT_EQ(out.str(), first);
+}
+
+TEST(SyncScriptTest, aScriptFileInUtf8HoldsTheGoldenTextWithCrLfLineEnds)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("sync_script_" + std::to_string(::getpid()) + ".sql");
+    {
+        EmptyDelta empty;
+        const auto analysis = empty.analysis();
+        transcode::utf16_ofstream file;
+        file.exceptions(std::ios_base::badbit | std::ios_base::failbit);
+        file.open(path.wstring(), 65001, true);
+        analysis->writeSyncScript(file, scriptOptions(true));
+        file.close();
+    }
+    std::ifstream in(path, std::ios_base::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::filesystem::remove(path);
+    std::string golden = expected("script.preserving");
+    std::string crlf;
+    for (char ch : golden)
+        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    EXPECT_EQ(bytes.str(), crlf);
+}
+
+struct DescriptionCase {
+    std::string name;
+    std::function<void(schema::Database&)> describe;
+};
+
+void PrintTo(const DescriptionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DatabaseDescriptionTest : public ::testing::TestWithParam<DescriptionCase> {};
+
+TEST_P(DatabaseDescriptionTest, matchesItsGoldenInsideOneComment)
+{
+    testsupport::DeltaFixture fixture;
+    schema::Database& database = fixture.referenceDatabase();
+    database.setServerVersion(L"9.2.0.8");
+    database.setArchiveTimestamp(at(L"2026-12-13T09:15:00+00:00"));
+    GetParam().describe(database);
+    std::wostringstream text;
+    text.fill(L'#');
+    DbBrenix::writeDatabaseDescription(text, database, L"Reference");
+    EXPECT_EQ(text.fill(), L'#');
+    EXPECT_EQ(transcode::toUtf8Lenient(text.str()), expected("description." + GetParam().name));
+    std::wostringstream box;
+    box << L"/*\n" << text.str() << L"*/\n";
+    expectClean(box.str(), SqlPlusCheckOptions{});
+    EXPECT_EQ(testsupport::checkSqlPlusScript(box.str()).units.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptions, DatabaseDescriptionTest,
+                         ::testing::Values(DescriptionCase{"allSixRows",
+                                                           [](schema::Database& database) {
+                                                               database.setArchiveName(L"/home/scott/reference.xml");
+                                                               database.setDatabaseName(L"PROD");
+                                                               database.setUserName(L"SCOTT");
+                                                               database.setServiceName(L"PROD.WORLD");
+                                                           }},
+                                           DescriptionCase{
+                                               "sessionWithoutService",
+                                               [](schema::Database& database) { database.setUserName(L"SCOTT"); }},
+                                           DescriptionCase{"commentEndAndLineFeed",
+                                                           [](schema::Database& database) {
+                                                               database.setArchiveName(L"a*/b.xml");
+                                                               database.setDatabaseName(L"DB\n/\nDROP USER X;");
+                                                               database.setServerType(L"ORACLE*/");
+                                                               database.setServerVersion(L"9.2*/\n/");
+                                                               database.setUserName(L"U*/");
+                                                               database.setServiceName(L"S\n/");
+                                                           }}),
+                         [](const auto& info) { return info.param.name; });
+
+struct OptionsCase {
+    std::string name;
+    bool preserve;
+    bool warn;
+    bool fastCopy;
+    int logging;
+};
+
+void PrintTo(const OptionsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SyncOptionsTest : public ::testing::TestWithParam<OptionsCase> {};
+
+TEST_P(SyncOptionsTest, matchesItsGolden)
+{
+    int counter = 0;
+    delta::SyncScriptOptions options;
+    options.preserveData = GetParam().preserve;
+    options.nonPortableCounter = GetParam().warn ? &counter : nullptr;
+    options.preferFastCopy = GetParam().fastCopy;
+    options.loggingChoice = GetParam().logging;
+    std::wostringstream out;
+    DbBrenix::writeSyncOptions(out, options);
+    EXPECT_EQ(transcode::toUtf8Lenient(out.str()), expected("options." + GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, SyncOptionsTest,
+                         ::testing::Values(OptionsCase{"example", true, true, false, 0},
+                                           OptionsCase{"tablesOnly", false, false, true, 1},
+                                           OptionsCase{"never", true, false, false, 2}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(SyncScriptTest, validationStubIsThreeBannersAndTwoEmptyLines)
+{
+    std::wostringstream out;
+    DbBrenix::writeValidationSection(out);
+    const std::wstring stars(40, L'*');
+    EXPECT_EQ(out.str(),
+              L"/* " + stars + L" */\n/* Validation is currently NOT implemented! */\n/* " + stars + L" */\n\n\n");
+}
+
+// The checker's frame rules, one fault per script, each reported at its line.
+struct FaultCase {
+    std::string name;
+    std::wstring script;
+    unsigned line;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FrameRuleTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FrameRuleTest, reportsTheFaultAtItsLine)
+{
+    const auto result = testsupport::checkSqlPlusScript(GetParam().script, wholeScript());
+    ASSERT_EQ(result.problems.size(), 1u) << testsupport::describeProblems(result);
+    EXPECT_EQ(result.problems[0].line, GetParam().line) << result.problems[0].message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FrameRuleTest,
+    ::testing::Values(
+        FaultCase{"twoWheneverOfOneMode",
+                  L"WHENEVER SQLERROR EXIT FAILURE\n\nDROP TABLE T;\nWHENEVER SQLERROR EXIT FAILURE\n\n"
+                  L"WHENEVER SQLERROR CONTINUE\n",
+                  4},
+        FaultCase{"connectWithoutDefineOff",
+                  L"WHENEVER SQLERROR EXIT FAILURE\n\nSET define ON\nCONNECT SCOTT/&&SCOTT_PWD.&&AT_DSN.\n\n"
+                  L"WHENEVER SQLERROR CONTINUE\n",
+                  5},
+        FaultCase{"connectWithoutDefineOn",
+                  L"WHENEVER SQLERROR EXIT FAILURE\n\nSET define OFF\nCONNECT SCOTT/&&SCOTT_PWD.&&AT_DSN.\n"
+                  L"SET define OFF\n\nWHENEVER SQLERROR CONTINUE\n",
+                  4},
+        FaultCase{"firstWheneverContinues",
+                  L"WHENEVER SQLERROR CONTINUE\n\nDROP TABLE T;\nWHENEVER SQLERROR EXIT FAILURE\n\n"
+                  L"WHENEVER SQLERROR CONTINUE\n",
+                  1},
+        FaultCase{"lastWheneverExits", L"WHENEVER SQLERROR EXIT FAILURE\n\nDROP TABLE T;\n", 1},
+        FaultCase{"blockWithoutSemicolon",
+                  L"WHENEVER SQLERROR EXIT FAILURE\n\nBEGIN\n  NULL;\nEND\n/\n\nWHENEVER SQLERROR CONTINUE\n", 6},
+        FaultCase{"blockEndWithoutEmptyLine",
+                  L"WHENEVER SQLERROR EXIT FAILURE\n\nBEGIN\n  NULL;\nEND;\n/\nWHENEVER SQLERROR CONTINUE\n", 7}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(FrameRuleTest, aCleanConnectBlockWithASubstitutedUserPasses)
+{
+    expectClean(L"WHENEVER SQLERROR EXIT FAILURE\n\nSET define ON\nCONNECT &&SCOTT_UID./&&SCOTT_PWD.&&AT_DSN.\n"
+                L"SET define OFF\n\nWHENEVER SQLERROR CONTINUE\n");
+}
+
+// Every script golden of the suite's data folder reads as a clean script.
+TEST(FrameRuleTest, everyGoldenScriptPasses)
+{
+    for (const auto& [name, text] : testsupport::readCaseTable(kGoldens)) {
+        if (name.rfind("script.", 0) != 0)
+            continue;
+        SCOPED_TRACE(name);
+        expectClean(transcode::fromUtf8Lenient(text));
+    }
+    for (const auto& [name, text] : testsupport::readCaseTable("plsql_blocks.txt")) {
+        SCOPED_TRACE(name);
+        SqlPlusCheckOptions options;
+        options.frameRules = true;
+        const auto result = testsupport::checkSqlPlusScript(transcode::fromUtf8Lenient(text), options);
+        EXPECT_TRUE(result.problems.empty()) << testsupport::describeProblems(result);
+    }
+}
+
+} // namespace
