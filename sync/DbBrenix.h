@@ -298,6 +298,9 @@ public:
     /// warnings and the options. Callable once per object (throws std::logic_error the second time). The
     /// generator logs to the analysis log while it runs and to no stream afterwards.
     void writeSyncScript(std::wostream& out, const SyncScriptOptions& options);
+    /// The dependency analysis of writeSyncScript alone, to the analysis log, with its work lists returned.
+    /// Counts as the object's one script: throws std::logic_error when one was written.
+    SyncWorkLists analyzeSyncDependencies(const SyncScriptOptions& options);
     /// The validation stub: three banners and two line breaks.
     static void writeValidationSection(std::wostream& out);
     /// The header's description of one database; label is "Working" or "Reference".
@@ -310,6 +313,8 @@ public:
 
 private:
     struct SyncScriptContext;
+    /// Marks the script written and sets up the script-wide values.
+    void beginSyncScript(SyncScriptContext& context);
     void writeSyncScriptSections(SyncScriptContext& context);
     void analyzeDependencies(SyncScriptContext& context);
     void analyzeClusterDependencies(SyncScriptContext& context);

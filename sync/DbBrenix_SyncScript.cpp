@@ -149,13 +149,12 @@ void DbBrenix::writeSyncScriptHeader(std::wostream& out, const schema::DdlScript
     }
 }
 
-void DbBrenix::writeSyncScript(std::wostream& out, const SyncScriptOptions& options)
+void DbBrenix::beginSyncScript(SyncScriptContext& context)
 {
     if (syncScriptWritten_)
         throw std::logic_error("writeSyncScript: the script of this analysis has been written already");
     syncScriptWritten_ = true;
-
-    SyncScriptContext context(out, options);
+    const SyncScriptOptions& options = context.options;
     context.attributeMask = (options_.includeBlockAttributes ? 0xFu : 0u) |
                             (options_.includeSegmentStorage ? 0x1FF0u : 0u) |
                             (options_.includePlacement ? 0x2000u : 0u);
@@ -166,6 +165,24 @@ void DbBrenix::writeSyncScript(std::wostream& out, const SyncScriptOptions& opti
     context.working = delta_->getWorkingDatabase();
     context.reference = delta_->getReferenceDatabase();
     context.migrate = Migrate::create(generator_.get(), context.working->getServerVersion());
+}
+
+SyncWorkLists DbBrenix::analyzeSyncDependencies(const SyncScriptOptions& options)
+{
+    std::wostringstream none;
+    SyncScriptContext context(none, options);
+    beginSyncScript(context);
+    const GeneratorLog generatorLog(*generator_, *log_);
+    context.capabilities = askCapabilities(*generator_);
+    analyzeDependencies(context);
+    writeSyncWarnings(*log_, context.lists, options);
+    return std::move(context.lists);
+}
+
+void DbBrenix::writeSyncScript(std::wostream& out, const SyncScriptOptions& options)
+{
+    SyncScriptContext context(out, options);
+    beginSyncScript(context);
     const GeneratorLog generatorLog(*generator_, *log_);
 
     std::wostringstream header;

@@ -1,0 +1,296 @@
+// The dependency analysis of the synchronisation script: each case's golden is the analysis log followed by
+// every non-empty work list with its members' qualified names in order.
+#include "DecisionCases.h"
+
+#include "delta/CkDelta.h"
+#include "delta/DatabaseDelta.h"
+#include "delta/FkDelta.h"
+#include "delta/IndexDelta.h"
+#include "delta/NNDelta.h"
+#include "delta/TrgDelta.h"
+#include "delta/UkDelta.h"
+#include "delta/ViewDelta.h"
+#include "foundation/transcode/LenientUtf8.h"
+#include "schema/CheckConstraint.h"
+#include "schema/Cluster.h"
+#include "schema/ForeignKey.h"
+#include "schema/Index.h"
+#include "schema/NotNullConstraint.h"
+#include "schema/NumericDataType.h"
+#include "schema/PrimaryKey.h"
+#include "schema/Schema.h"
+#include "schema/Table.h"
+#include "schema/TableOrgHeap.h"
+#include "schema/Trigger.h"
+#include "schema/UniqueKey.h"
+#include "schema/View.h"
+#include "sync/QualifiedNames.h"
+#include "testsupport/CaseTable.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using namespace orvo;
+using sql::Identifier;
+using testsupport::DeltaFixture;
+using testsupport::ModelBuilder;
+using testsupport::RecordingDdlGenerator;
+
+const Identifier kS(L"S");
+const Identifier kRef(L"R");
+
+void name(std::wostream& out, const schema::SchemaObject* object)
+{
+    delta::writeQualifiedName(out, *object);
+}
+void name(std::wostream& out, const schema::TableConstraint* constraint)
+{
+    out << constraint->getQualifiedName(nullptr);
+}
+void name(std::wostream& out, const delta::ConstraintDelta* delta)
+{
+    name(out, delta->getOldConstraint());
+}
+void name(std::wostream& out, const delta::IndexDelta* delta)
+{
+    name(out, delta->getOld());
+}
+void name(std::wostream& out, const delta::TrgDelta* delta)
+{
+    name(out, delta->getOld());
+}
+
+template <class List> void dump(std::wostream& out, const char* title, const List& list)
+{
+    if (list.empty())
+        return;
+    out << title << L":";
+    for (const auto* element : list) {
+        out << L' ';
+        name(out, element);
+    }
+    out << L'\n';
+}
+
+template <class T>
+void dumpPairs(std::wostream& out, const char* title, const std::vector<std::pair<const T*, const T*>>& list)
+{
+    if (list.empty())
+        return;
+    out << title << L":";
+    for (const auto& [working, reference] : list) {
+        out << L' ';
+        name(out, working);
+    }
+    out << L'\n';
+}
+
+std::wstring dump(const delta::SyncWorkLists& w, const delta::SyncAnalysisLists& l)
+{
+    std::wostringstream out;
+    dump(out, "tablesToCreate", w.tablesToCreate);
+    dump(out, "tablesToDrop", w.tablesToDrop);
+    dump(out, "rebuiltTablesToDrop", w.rebuiltTablesToDrop);
+    dumpPairs(out, "clusteredTableRebuilds", w.clusteredTableRebuilds);
+    dumpPairs(out, "otherTableRebuilds", w.otherTableRebuilds);
+    dump(out, "tablesWithObjects", w.tablesWithObjects);
+    for (const auto* map : {&w.partitionedTables, &w.partitionedIndexes}) {
+        if (map->empty())
+            continue;
+        out << (map == &w.partitionedTables ? L"partitionedTables:" : L"partitionedIndexes:");
+        for (const auto& [key, value] : *map)
+            out << L' ' << key << L'=' << value;
+        out << L'\n';
+    }
+    dump(out, "clustersBeingDropped", w.clustersBeingDropped.items());
+    dump(out, "clusterIndexesToDrop", w.clusterIndexesToDrop);
+    dump(out, "clusterIndexesToCreate", w.clusterIndexesToCreate);
+    dump(out, "clusterIndexDeltas", w.clusterIndexDeltas);
+    dump(out, "indexesToDrop", w.indexesToDrop);
+    dump(out, "indexesToCreate", w.indexesToCreate);
+    dump(out, "functionBasedIndexesToCreate", w.functionBasedIndexesToCreate);
+    dump(out, "indexTableIndexDeltas", w.indexTableIndexDeltas);
+    dump(out, "indexDeltasToAlter", w.indexDeltasToAlter);
+    dump(out, "functionBasedIndexDeltas", w.functionBasedIndexDeltas);
+    dump(out, "constraintRenames", w.constraintRenames);
+    dump(out, "notNullsToDrop", w.notNullsToDrop);
+    dump(out, "notNullDeltasToRebuild", w.notNullDeltasToRebuild);
+    dump(out, "checksToDrop", w.checksToDrop);
+    dump(out, "checkDeltasToRebuild", w.checkDeltasToRebuild);
+    dump(out, "keysToDisable", w.keysToDisable);
+    dump(out, "keysToDrop", w.keysToDrop);
+    dump(out, "keysToCreate", w.keysToCreate);
+    dump(out, "keyDeltasToEnable", w.keyDeltasToEnable);
+    dump(out, "keyDeltasDeferRely", w.keyDeltasDeferRely);
+    dump(out, "keyDeltasValidated", w.keyDeltasValidated);
+    dump(out, "foreignKeysToDisable", w.foreignKeysToDisable.items());
+    dump(out, "foreignKeysToDrop", w.foreignKeysToDrop.items());
+    dump(out, "foreignKeysToCreate", w.foreignKeysToCreate.items());
+    dump(out, "foreignKeyDeltas", w.foreignKeyDeltas);
+    dump(out, "foreignKeyDeltasToEnable", w.foreignKeyDeltasToEnable);
+    dump(out, "foreignKeyDeltasDeferRely", w.foreignKeyDeltasDeferRely);
+    dump(out, "foreignKeyDeltasValidated", w.foreignKeyDeltasValidated);
+    if (!w.inwardsReferences.empty()) {
+        out << L"inwardsReferences:";
+        for (const auto& [key, match] : w.inwardsReferences) {
+            out << L' ';
+            name(out, key);
+            out << L"->";
+            name(out, match);
+        }
+        out << L'\n';
+    }
+    dump(out, "dropSchemaTriggers", l.dropSchemaTriggers);
+    dump(out, "createSchemaTriggers", l.createSchemaTriggers);
+    dump(out, "modifySchemaTriggers", l.modifySchemaTriggers);
+    dump(out, "rebuildSchemaTriggers", l.rebuildSchemaTriggers);
+    return out.str();
+}
+
+schema::NumericDataType* number(int precision)
+{
+    return new schema::NumericDataType(schema::datatype::kNumber, precision, 0, {});
+}
+
+/// S.T (ID, V) on both sides; V narrows from NUMBER(12) to NUMBER(10), so the table is rebuilt.
+std::pair<schema::Table*, schema::Table*> rebuiltTable(DeltaFixture& f, const wchar_t* table = L"T")
+{
+    auto [w, r] = f.bothTables(kS, Identifier(table), {L"ID"});
+    f.working().column(*w, Identifier(L"V"), number(12), true);
+    f.reference().column(*r, Identifier(L"V"), number(10), true);
+    return {w, r};
+}
+
+/// Named and system-named constraints, an index and a trigger on both sides of the rebuilt table.
+void withChildren(DeltaFixture& f, schema::Table& w, schema::Table& r)
+{
+    for (ModelBuilder* model : {&f.working(), &f.reference()}) {
+        schema::Table& table = model == &f.working() ? w : r;
+        auto& pk = model->primaryKey(table, Identifier(L"PK_T"), {L"ID"});
+        model->index(table, Identifier(L"PK_T"), {L"ID"}, schema::Index::kNormal, true);
+        model->notNull(table, Identifier(L"NN_V"), L"V");
+        model->check(table, Identifier(L"CK_V"), L"V > 0");
+        model->check(table, Identifier(L"SYS_C001"), L"V < 100", {true});
+        model->uniqueKey(table, Identifier(L"SYS_C002"), {L"V"}, {true});
+        model->index(table, Identifier(L"IX_V"), {L"V"});
+        model->index(table, Identifier(L"SYS_IX"), {L"ID", L"V"}).setGenerated(true);
+        model->foreignKey(table, Identifier(L"FK_SELF"), {L"V"}, &pk);
+        model->tableTrigger(table, Identifier(L"TR_T"));
+    }
+}
+
+struct DependencyCase {
+    std::string name;
+    std::function<void(DeltaFixture&)> build;
+    bool preserve = true;
+    std::function<void(RecordingDdlGenerator&)> setUp = {};
+};
+
+void PrintTo(const DependencyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string run(const DependencyCase& c)
+{
+    DeltaFixture fixture;
+    c.build(fixture);
+    const auto analysis = sync::testing::analyse(fixture, sync::testing::kOracle92, [&](auto&, auto& generator) {
+        if (c.setUp)
+            c.setUp(generator);
+    });
+    delta::SyncScriptOptions options;
+    options.preserveData = c.preserve;
+    const delta::SyncWorkLists lists = analysis->object->analyzeSyncDependencies(options);
+    return transcode::toUtf8Lenient(analysis->log.str() + L"--\n" + dump(lists, analysis->object->lists()));
+}
+
+class DependencyTest : public ::testing::TestWithParam<DependencyCase> {};
+
+TEST_P(DependencyTest, logsAndFillsTheWorkListsAsItsGoldenSays)
+{
+    const auto expected = testsupport::readCaseTable("dependencies.txt");
+    const auto found = expected.find(GetParam().name);
+    const std::string actual = run(GetParam());
+    ASSERT_NE(found, expected.end()) << "no golden text for " << GetParam().name << "\n" << actual;
+    EXPECT_EQ(actual, found->second);
+}
+
+// A table of a REF schema whose foreign key references the rebuilt table's primary key.
+void inwardsKey(DeltaFixture& f, schema::Table& w, const wchar_t* keyName = L"FK_IN")
+{
+    f.working().schema(kRef, schema::Schema::kReferenced);
+    schema::Table& other = f.working().table(kRef, Identifier(L"CHILD"), {L"ID"});
+    f.working().foreignKey(other, Identifier(keyName), {L"ID"}, w.getPrimaryKey());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DependencyTest,
+    ::testing::Values(
+        DependencyCase{"exportAndDrop",
+                       [](DeltaFixture& f) {
+                           auto [w, r] = rebuiltTable(f);
+                           withChildren(f, *w, *r);
+                       },
+                       false},
+        DependencyCase{"renameToTemporaryName",
+                       [](DeltaFixture& f) {
+                           auto [w, r] = rebuiltTable(f);
+                           withChildren(f, *w, *r);
+                       }},
+        DependencyCase{
+            "keepSupportingIndexOff",
+            [](DeltaFixture& f) {
+                auto [w, r] = rebuiltTable(f);
+                withChildren(f, *w, *r);
+            },
+            true,
+            [](RecordingDdlGenerator& g) { g.setCapability(&schema::DdlGenerator::canKeepSupportingIndex, false); }},
+        DependencyCase{"inwardsKeyMatchedOnPrimaryKey",
+                       [](DeltaFixture& f) {
+                           auto [w, r] = rebuiltTable(f);
+                           f.working().primaryKey(*w, Identifier(L"PK_T"), {L"ID"});
+                           f.reference().primaryKey(*r, Identifier(L"PK_T"), {L"ID"});
+                           inwardsKey(f, *w);
+                       }},
+        DependencyCase{"inwardsKeyMatchedOnUniqueKey",
+                       [](DeltaFixture& f) {
+                           auto [w, r] = rebuiltTable(f);
+                           f.working().primaryKey(*w, Identifier(L"PK_T"), {L"ID"});
+                           f.reference().primaryKey(*r, Identifier(L"PK_T"), {L"V"});
+                           f.reference().uniqueKey(*r, Identifier(L"UK_T"), {L"ID"});
+                           inwardsKey(f, *w);
+                       }},
+        DependencyCase{"inwardsKeyNotMatched",
+                       [](DeltaFixture& f) {
+                           auto [w, r] = rebuiltTable(f);
+                           f.working().primaryKey(*w, Identifier(L"PK_T"), {L"ID"});
+                           f.reference().primaryKey(*r, Identifier(L"PK_T"), {L"V"});
+                           inwardsKey(f, *w);
+                       }},
+        DependencyCase{"partitionedTablesAndIndex",
+                       [](DeltaFixture& f) {
+                           // Created Z_NEW is processed before rebuilt A_REBUILT; the rows come in name order.
+                           auto [w, r] = rebuiltTable(f, L"A_REBUILT");
+                           dynamic_cast<schema::TableOrgHeap&>(*r->getOrganization()).setPartitioned(true);
+                           f.reference().schema(kS);
+                           schema::Table& created = f.reference().table(kS, Identifier(L"Z_NEW"), {L"ID"});
+                           dynamic_cast<schema::TableOrgHeap&>(*created.getOrganization()).setPartitioned(true);
+                           auto [mw, mr] = f.bothTables(kS, Identifier(L"M"), {L"ID"});
+                           f.reference().index(*mr, Identifier(L"IX_NEW"), {L"ID"}).setPartitioned(true);
+                       }},
+        DependencyCase{"viewTriggers",
+                       [](DeltaFixture& f) {
+                           for (ModelBuilder* model : {&f.working(), &f.reference()}) {
+                               model->schema(kS);
+                               schema::View& view =
+                                   model->view(kS, Identifier(L"V_MOD"), L"select 1 from dual", {L"X"});
+                               model->viewTrigger(view, Identifier(model == &f.working() ? L"TR_OLD" : L"TR_NEW"));
+                           }
+                       }}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace
