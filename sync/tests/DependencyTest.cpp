@@ -21,6 +21,7 @@
 #include "schema/Schema.h"
 #include "schema/Table.h"
 #include "schema/TableOrgHeap.h"
+#include "schema/TableOrgIot.h"
 #include "schema/Trigger.h"
 #include "schema/UniqueKey.h"
 #include "schema/View.h"
@@ -187,6 +188,7 @@ struct DependencyCase {
     std::function<void(DeltaFixture&)> build;
     bool preserve = true;
     std::function<void(RecordingDdlGenerator&)> setUp = {};
+    delta::ClusterEscalationPolicy policy = delta::ClusterEscalationPolicy::kAny;
 };
 
 void PrintTo(const DependencyCase& c, std::ostream* out)
@@ -198,10 +200,12 @@ std::string run(const DependencyCase& c)
 {
     DeltaFixture fixture;
     c.build(fixture);
-    const auto analysis = sync::testing::analyse(fixture, sync::testing::kOracle92, [&](auto&, auto& generator) {
-        if (c.setUp)
-            c.setUp(generator);
-    });
+    const auto analysis =
+        sync::testing::analyse(fixture, sync::testing::kOracle92, [&](auto& options, auto& generator) {
+            options.clusterEscalationPolicy = c.policy;
+            if (c.setUp)
+                c.setUp(generator);
+        });
     delta::SyncScriptOptions options;
     options.preserveData = c.preserve;
     const delta::SyncWorkLists lists = analysis->object->analyzeSyncDependencies(options);
@@ -217,6 +221,28 @@ TEST_P(DependencyTest, logsAndFillsTheWorkListsAsItsGoldenSays)
     const std::string actual = run(GetParam());
     ASSERT_NE(found, expected.end()) << "no golden text for " << GetParam().name << "\n" << actual;
     EXPECT_EQ(actual, found->second);
+}
+
+/// Cluster S.C holding S.T (K, V) on both sides, V narrowing so that T is rebuilt, and a CORE table S.CHILD
+/// whose foreign key references T's primary key.
+void clusteredRebuild(DeltaFixture& f)
+{
+    for (ModelBuilder* model : {&f.working(), &f.reference()}) {
+        model->schema(kS);
+        schema::Cluster& cluster = model->cluster(kS, Identifier(L"C"), {L"K"});
+        model->clusterIndex(cluster, Identifier(L"C_IX"));
+        schema::Table& table = model->clusteredTable(cluster, kS, Identifier(L"T"), {L"K"});
+        model->column(table, Identifier(L"V"), number(model == &f.working() ? 12 : 10), true);
+        auto& pk = model->primaryKey(table, Identifier(L"PK_T"), {L"K"});
+        schema::Table& child = model->table(kS, Identifier(L"CHILD"), {L"ID"});
+        model->foreignKey(child, Identifier(L"FK_CHILD"), {L"ID"}, &pk);
+    }
+}
+
+void noCascades(RecordingDdlGenerator& g)
+{
+    g.setCapability(&schema::DdlGenerator::canDropClusterCascade, false);
+    g.setCapability(&schema::DdlGenerator::canDropTableCascade, false);
 }
 
 // A table of a REF schema whose foreign key references the rebuilt table's primary key.
@@ -281,6 +307,31 @@ INSTANTIATE_TEST_SUITE_P(
                            dynamic_cast<schema::TableOrgHeap&>(*created.getOrganization()).setPartitioned(true);
                            auto [mw, mr] = f.bothTables(kS, Identifier(L"M"), {L"ID"});
                            f.reference().index(*mr, Identifier(L"IX_NEW"), {L"ID"}).setPartitioned(true);
+                       }},
+        DependencyCase{"copyAndDeferDrop", clusteredRebuild},
+        DependencyCase{"copyAndDeferDropWithoutCascade", clusteredRebuild, true, noCascades},
+        DependencyCase{"exportAndDeferDrop", clusteredRebuild, false},
+        DependencyCase{"copyAndDrop", clusteredRebuild, true, {}, delta::ClusterEscalationPolicy::kNever},
+        DependencyCase{"copyAndDropWithoutCascade", clusteredRebuild, true, noCascades,
+                       delta::ClusterEscalationPolicy::kNever},
+        DependencyCase{"droppedTableInDroppedCluster",
+                       [](DeltaFixture& f) {
+                           f.working().schema(kS);
+                           f.reference().schema(kS);
+                           schema::Cluster& cluster = f.working().cluster(kS, Identifier(L"C"), {L"K"});
+                           f.working().clusteredTable(cluster, kS, Identifier(L"T"), {L"K"});
+                           f.working().table(kS, Identifier(L"ALONE"), {L"ID"});
+                       }},
+        DependencyCase{"rebuiltIndexOrganisedTable",
+                       [](DeltaFixture& f) {
+                           auto [w, r] = rebuiltTable(f);
+                           for (ModelBuilder* model : {&f.working(), &f.reference()}) {
+                               schema::Table& table = model == &f.working() ? *w : *r;
+                               table.setOrganization(new schema::TableOrgIot());
+                               model->primaryKey(table, Identifier(L"PK_T"), {L"ID"});
+                               model->index(table, Identifier(L"PK_T"), {L"ID"}, schema::Index::kIotTop, true);
+                               model->uniqueKey(table, Identifier(L"UK_V"), {L"V"});
+                           }
                        }},
         DependencyCase{"viewTriggers",
                        [](DeltaFixture& f) {
