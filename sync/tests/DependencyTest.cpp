@@ -189,6 +189,7 @@ struct DependencyCase {
     bool preserve = true;
     std::function<void(RecordingDdlGenerator&)> setUp = {};
     delta::ClusterEscalationPolicy policy = delta::ClusterEscalationPolicy::kAny;
+    sync::testing::Profile profile = sync::testing::kOracle92;
 };
 
 void PrintTo(const DependencyCase& c, std::ostream* out)
@@ -332,6 +333,14 @@ INSTANTIATE_TEST_SUITE_P(
                                model->index(table, Identifier(L"PK_T"), {L"ID"}, schema::Index::kIotTop, true);
                                model->uniqueKey(table, Identifier(L"UK_V"), {L"V"});
                            }
+                       }},
+        DependencyCase{"recreatedForeignKeyOfModifiedTable",
+                       [](DeltaFixture& f) {
+                           auto [w, r] = f.bothTables(kS, Identifier(L"T"), {L"ID", L"V"});
+                           auto& wk = f.working().primaryKey(*w, Identifier(L"PK_T"), {L"ID"});
+                           auto& rk = f.reference().primaryKey(*r, Identifier(L"PK_T"), {L"ID"});
+                           f.working().foreignKey(*w, Identifier(L"FK_V"), {L"V"}, &wk, {false, false});
+                           f.reference().foreignKey(*r, Identifier(L"FK_V"), {L"V"}, &rk, {false, true, 0, 0, 1});
                        }},
         DependencyCase{"viewTriggers",
                        [](DeltaFixture& f) {
