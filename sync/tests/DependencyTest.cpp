@@ -342,6 +342,16 @@ INSTANTIATE_TEST_SUITE_P(
                            f.working().foreignKey(*w, Identifier(L"FK_V"), {L"V"}, &wk, {false, false});
                            f.reference().foreignKey(*r, Identifier(L"FK_V"), {L"V"}, &rk, {false, true, 0, 0, 1});
                        }},
+        DependencyCase{"rebuiltViewTriggers",
+                       [](DeltaFixture& f) {
+                           for (ModelBuilder* model : {&f.working(), &f.reference()}) {
+                               model->schema(kS);
+                               schema::View& view = model->view(
+                                   kS, Identifier(L"V_RB"),
+                                   model == &f.working() ? L"select 1 x from dual" : L"select 2 x from dual", {L"X"});
+                               model->viewTrigger(view, Identifier(L"TR_V"));
+                           }
+                       }},
         DependencyCase{"viewTriggers",
                        [](DeltaFixture& f) {
                            for (ModelBuilder* model : {&f.working(), &f.reference()}) {
@@ -352,5 +362,36 @@ INSTANTIATE_TEST_SUITE_P(
                            }
                        }}),
     [](const auto& info) { return info.param.name; });
+
+// The warnings read only the lists, so they are filled by hand here.
+TEST(SyncWarningsTest, objectTablesAndAPartitionedIndexAloneGetTheirBlocks)
+{
+    ModelBuilder model;
+    model.schema(kS);
+    delta::SyncWorkLists lists;
+    lists.tablesWithObjects.push_back(&model.table(kS, Identifier(L"OBJ_B"), {L"ID"}));
+    lists.tablesWithObjects.push_back(&model.table(kS, Identifier(L"OBJ_A"), {L"ID"}));
+    lists.partitionedIndexes[sql::QualifiedName(kS, Identifier(L"IX_P"))] = 1;
+    lists.partitionedIndexes[sql::QualifiedName(kS, Identifier(L"IX_OTHER"))] = 2;
+    std::wostringstream out;
+    delta::DbBrenix::writeSyncWarnings(out, lists, delta::SyncScriptOptions());
+    const std::wstring banner = L"\n\nW A R N I N G   W A R N I N G   W A R N I N G   W A R N I N G\n"
+                                L"- - - - - - -   - - - - - - -   - - - - - - -   - - - - - - -\n";
+    EXPECT_EQ(out.str(), banner +
+                             L"The following tables contain objects and are being modified/rebuilt:\n"
+                             L" . \"S\".\"OBJ_B\"\n . \"S\".\"OBJ_A\"\n"
+                             L"[ ORVO does not currently support modification of object tables ]\n\n\n" +
+                             banner +
+                             L"The following indexes are being [re-]created and are partitioned:\n"
+                             L" . DROP      \"S\".\"IX_OTHER\"\n . CREATE    \"S\".\"IX_P\"\n"
+                             L"[ partitioning is not currently handled by ORVO ]\n\n\n");
+}
+
+TEST(SyncWarningsTest, nothingToWarnOfWritesNothing)
+{
+    std::wostringstream out;
+    delta::DbBrenix::writeSyncWarnings(out, delta::SyncWorkLists(), delta::SyncScriptOptions());
+    EXPECT_EQ(out.str(), L"");
+}
 
 } // namespace
