@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace oraemu {
 
@@ -25,6 +26,89 @@ constexpr const char* kEmulatorTables[] = {
     "CREATE TABLE oraemu_column_types (table_name TEXT NOT NULL, column_name TEXT NOT NULL,"
     " data_type TEXT NOT NULL, PRIMARY KEY (table_name, column_name))",
 };
+
+/// The base tables' indexes: the keys that views and the capture look rows up by, as a server's dictionary has
+/// them. Each holds only the key, so rows of one key still come in the order they were written; none leads with
+/// an owner or a name, so that reading a schema's objects keeps the order of the table.
+struct BaseIndex {
+    const char* table;
+    std::vector<const char*> columns;
+};
+
+const std::vector<BaseIndex>& baseIndexes()
+{
+    static const std::vector<BaseIndex> indexes = {
+        {"USER$", {"USER#"}},
+        {"OBJ$", {"OBJ#"}},
+        {"OBJ$", {"OID$"}},
+        {"SYN$", {"OBJ#"}},
+        {"LINK$", {"OWNER#"}},
+        {"DIR$", {"OBJ#"}},
+        {"LIBRARY$", {"OBJ#"}},
+        {"SEQ$", {"OBJ#"}},
+        {"VIEW$", {"OBJ#"}},
+        {"SOURCE$", {"OBJ#", "LINE"}},
+        {"SUM$", {"OBJ#"}},
+        {"TAB$", {"OBJ#"}},
+        {"TAB$", {"BOBJ#"}},
+        {"CLU$", {"OBJ#"}},
+        {"SEG$", {"TS#", "FILE#", "BLOCK#"}},
+        {"COL$", {"OBJ#", "INTCOL#"}},
+        {"COLTYPE$", {"OBJ#", "INTCOL#"}},
+        {"ATTRCOL$", {"OBJ#", "INTCOL#"}},
+        {"COM$", {"OBJ#"}},
+        {"NTAB$", {"OBJ#"}},
+        {"EXTERNAL_TAB$", {"OBJ#"}},
+        {"EXTERNAL_LOCATION$", {"OBJ#"}},
+        {"ORAEMU_XML_TABLES$", {"OBJ#"}},
+        {"CON$", {"CON#"}},
+        {"CDEF$", {"CON#"}},
+        {"CDEF$", {"OBJ#"}},
+        {"CDEF$", {"ROBJ#"}},
+        {"CCOL$", {"CON#"}},
+        {"CCOL$", {"OBJ#"}},
+        {"IND$", {"OBJ#"}},
+        {"IND$", {"BO#"}},
+        {"ICOL$", {"OBJ#"}},
+        {"ICOL$", {"BO#"}},
+        {"JIJOIN$", {"OBJ#"}},
+        {"ORAEMU_INDEX_PARAMETERS$", {"OBJ#"}},
+        {"LOB$", {"OBJ#", "INTCOL#"}},
+        {"LOB$", {"LOBJ#"}},
+        {"OBJAUTH$", {"OBJ#"}},
+        {"OBJAUTH$", {"GRANTEE#"}},
+        {"DEPENDENCY$", {"D_OBJ#"}},
+        {"DEPENDENCY$", {"P_OBJ#"}},
+        {"TRIGGER$", {"OBJ#"}},
+        {"TRIGGER$", {"BASEOBJECT"}},
+        {"TRIGGERCOL$", {"OBJ#"}},
+        {"VIEWTRCOL$", {"OBJ#"}},
+        {"ORAEMU_SNAPSHOTS$", {"OBJ#"}},
+        {"PARTOBJ$", {"OBJ#"}},
+        {"PARTCOL$", {"OBJ#"}},
+        {"SUBPARTCOL$", {"OBJ#"}},
+        {"ORAEMU_TAB_PARTITIONS$", {"OBJ#"}},
+        {"ORAEMU_TAB_PARTITIONS$", {"BO#"}},
+        {"ORAEMU_TAB_SUBPARTITIONS$", {"OBJ#"}},
+        {"ORAEMU_TAB_SUBPARTITIONS$", {"POBJ#"}},
+        {"DEFSUBPART$", {"BO#"}},
+        {"DEFSUBPARTLOB$", {"BO#"}},
+        {"INDPART$", {"OBJ#"}},
+        {"INDPART$", {"BO#"}},
+        {"INDCOMPART$", {"OBJ#"}},
+        {"INDCOMPART$", {"BO#"}},
+        {"INDSUBPART$", {"OBJ#"}},
+        {"INDSUBPART$", {"POBJ#"}},
+        {"INDPART_PARAM$", {"OBJ#"}},
+        {"PARTLOB$", {"LOBJ#"}},
+        {"PARTLOB$", {"TABOBJ#"}},
+        {"LOBFRAG$", {"FRAGOBJ#"}},
+        {"LOBFRAG$", {"PARENTOBJ#"}},
+        {"LOBCOMPPART$", {"PARTOBJ#"}},
+        {"LOBCOMPPART$", {"LOBJ#"}},
+    };
+    return indexes;
+}
 
 constexpr std::pair<int, const char*> kTablePrivileges[] = {
     {0, "ALTER"},          {1, "AUDIT"},       {2, "COMMENT"},    {3, "DELETE"},  {4, "GRANT"},
@@ -205,6 +289,28 @@ struct Generator {
             columnType(object.name, column);
         }
         out.push_back(ddl + ")");
+        indexes(object);
+    }
+
+    /// The table's indexes whose columns it has on the profile, created with it so that the builder's own
+    /// lookups use them too.
+    void indexes(const DictionaryObject& object)
+    {
+        const std::set<std::string>& columns = tables.at(object.name);
+        for (const BaseIndex& index : baseIndexes()) {
+            if (object.name != index.table)
+                continue;
+            std::string name = "oraemu_" + object.name;
+            std::string keys;
+            bool present = true;
+            for (const char* column : index.columns) {
+                present = present && columns.count(column) != 0;
+                name += std::string("_") + column;
+                keys += (keys.empty() ? "" : ", ") + quoted(column);
+            }
+            if (present)
+                out.push_back("CREATE INDEX " + quoted(name) + " ON " + quoted(object.name) + " (" + keys + ")");
+        }
     }
 
     void view(const DictionaryObject& object, Form form)
