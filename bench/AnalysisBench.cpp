@@ -14,6 +14,8 @@
 #include "testsupport/DeltaFixture.h"
 #include "testsupport/GeneratedModel.h"
 
+#include "TableSweep.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -87,13 +89,6 @@ unsigned long walkDelta(const DatabaseDelta& delta)
     return seen;
 }
 
-void perTable(benchmark::State& state, int tables)
-{
-    state.counters["per_table"] = benchmark::Counter(
-        static_cast<double>(tables), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.SetComplexityN(tables);
-}
-
 void BM_ConstructAnalysis(benchmark::State& state)
 {
     const int tables = static_cast<int>(state.range(0));
@@ -116,7 +111,7 @@ void BM_ConstructAnalysis(benchmark::State& state)
     }
     state.counters["rebuilt_tables"] = static_cast<double>(rebuilt);
     state.counters["rebuilt_clusters"] = static_cast<double>(clusters);
-    perTable(state, tables);
+    orvo::bench::perTable(state, tables);
 }
 
 void BM_WalkDelta(benchmark::State& state)
@@ -125,22 +120,10 @@ void BM_WalkDelta(benchmark::State& state)
     const Compared& slot = compared(tables);
     for (auto _ : state)
         benchmark::DoNotOptimize(walkDelta(*slot.delta));
-    perTable(state, tables);
+    orvo::bench::perTable(state, tables);
 }
 
-void sweep(benchmark::internal::Benchmark* bench)
-{
-    bench->ArgName("tables")
-        ->Arg(5000)
-        ->Arg(10000)
-        ->Arg(20000)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.5)
-        ->UseRealTime()
-        ->Complexity(benchmark::oN);
-}
-
-BENCHMARK(BM_ConstructAnalysis)->Apply(sweep);
-BENCHMARK(BM_WalkDelta)->Apply(sweep);
+BENCHMARK(BM_ConstructAnalysis)->Apply(orvo::bench::tableSweep);
+BENCHMARK(BM_WalkDelta)->Apply(orvo::bench::tableSweep);
 
 } // namespace

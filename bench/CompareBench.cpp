@@ -19,6 +19,8 @@
 #include "schema/UniqueKey.h"
 #include "testsupport/GeneratedModel.h"
 
+#include "TableSweep.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -199,13 +201,6 @@ unsigned long plainWalk(const Database& working, const Database& reference)
     return seen;
 }
 
-void perTable(benchmark::State& state, int tables)
-{
-    state.counters["per_table"] = benchmark::Counter(
-        static_cast<double>(tables), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.SetComplexityN(tables);
-}
-
 void BM_CompareModels(benchmark::State& state)
 {
     const int tables = static_cast<int>(state.range(0));
@@ -226,7 +221,7 @@ void BM_CompareModels(benchmark::State& state)
         benchmark::DoNotOptimize(result.get());
     }
     state.counters["table_deltas"] = static_cast<double>(deltas);
-    perTable(state, tables);
+    orvo::bench::perTable(state, tables);
 }
 
 void BM_PlainWalk(benchmark::State& state)
@@ -235,22 +230,10 @@ void BM_PlainWalk(benchmark::State& state)
     const Models& pair = models(tables);
     for (auto _ : state)
         benchmark::DoNotOptimize(plainWalk(*pair.working, *pair.reference));
-    perTable(state, tables);
+    orvo::bench::perTable(state, tables);
 }
 
-void sweep(benchmark::internal::Benchmark* bench)
-{
-    bench->ArgName("tables")
-        ->Arg(5000)
-        ->Arg(10000)
-        ->Arg(20000)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.5)
-        ->UseRealTime()
-        ->Complexity(benchmark::oN);
-}
-
-BENCHMARK(BM_CompareModels)->Apply(sweep);
-BENCHMARK(BM_PlainWalk)->Apply(sweep);
+BENCHMARK(BM_CompareModels)->Apply(orvo::bench::tableSweep);
+BENCHMARK(BM_PlainWalk)->Apply(orvo::bench::tableSweep);
 
 } // namespace
