@@ -1,5 +1,7 @@
 // The synchronisation script's entry: the header, the settings, the section order of a delta without
 // differences and the options and warnings of the analysis log; every script goes through the SQL*Plus checker.
+#include "ScriptBody.h"
+
 #include "dbi/GregorianCalendar.h"
 #include "ddl/DdlOptions.h"
 #include "ddl/DdlScripter.h"
@@ -138,6 +140,12 @@ INSTANTIATE_TEST_SUITE_P(Scripts, EmptyDeltaScriptTest,
                                            ScriptCase{"script.exporting", false, false},
                                            ScriptCase{"script.validationAbove", true, true}),
                          [](const auto& info) { return info.param.name.substr(7); });
+
+TEST(SyncScriptTest, theBodyOfTheEmptyDeltaScriptHoldsOnlyTheFixedSections)
+{
+    EXPECT_EQ(orvo::sync::testing::scriptBody(emptyScript(true, false)),
+              L"WHENEVER SQLERROR CONTINUE\n\nWHENEVER SQLERROR EXIT FAILURE\n\nWHENEVER SQLERROR CONTINUE\n\n\n\n");
+}
 
 TEST(SyncScriptTest, unitsOfTheEmptyDeltaScriptComeInScriptOrder)
 {
