@@ -99,7 +99,8 @@ schema::PrimaryKey& ModelBuilder::primaryKey(schema::Table& table, const Identif
     auto key =
         std::make_unique<schema::PrimaryKey>(&table, name, state.generated, state.deferrability, true, false, false);
     addKeyColumns(*key, columns);
-    key->setSupportingIndex(QualifiedName(table.getSchemaName(nullptr), name));
+    if (state.enabled)
+        key->setSupportingIndex(QualifiedName(table.getSchemaName(nullptr), name));
     table.setPrimaryKey(key.get());
     return *key.release();
 }
@@ -110,7 +111,8 @@ schema::UniqueKey& ModelBuilder::uniqueKey(schema::Table& table, const Identifie
     auto key =
         std::make_unique<schema::UniqueKey>(&table, name, state.generated, state.deferrability, true, false, false);
     addKeyColumns(*key, columns);
-    key->setSupportingIndex(QualifiedName(table.getSchemaName(nullptr), name));
+    if (state.enabled)
+        key->setSupportingIndex(QualifiedName(table.getSchemaName(nullptr), name));
     table.addUniqueKey(key.get());
     return *key.release();
 }

@@ -70,6 +70,7 @@ public:
     static std::unique_ptr<schema::SchemaDependency> dependency(const sql::Identifier& owner,
                                                                 const sql::Identifier& name, int type);
 
+    /// An enabled key names the index of its own name as its supporting index; a disabled key has none.
     schema::PrimaryKey& primaryKey(schema::Table& table, const sql::Identifier& name, const Columns& columns,
                                    const ConstraintState& state = {});
     schema::UniqueKey& uniqueKey(schema::Table& table, const sql::Identifier& name, const Columns& columns,

@@ -197,31 +197,41 @@ void PrintTo(const DependencyCase& c, std::ostream* out)
     *out << c.name;
 }
 
-std::string run(const DependencyCase& c)
+/// Runs the case on a fixture that c.build has filled.
+std::string run(const DependencyCase& c, DeltaFixture& fixture)
 {
-    DeltaFixture fixture;
-    c.build(fixture);
-    const auto analysis =
-        sync::testing::analyse(fixture, sync::testing::kOracle92, [&](auto& options, auto& generator) {
-            options.clusterEscalationPolicy = c.policy;
-            if (c.setUp)
-                c.setUp(generator);
-        });
+    const auto analysis = sync::testing::analyse(fixture, c.profile, [&](auto& options, auto& generator) {
+        options.clusterEscalationPolicy = c.policy;
+        if (c.setUp)
+            c.setUp(generator);
+    });
     delta::SyncScriptOptions options;
     options.preserveData = c.preserve;
     const delta::SyncWorkLists lists = analysis->object->analyzeSyncDependencies(options);
     return transcode::toUtf8Lenient(analysis->log.str() + L"--\n" + dump(lists, analysis->object->lists()));
 }
 
+std::string run(const DependencyCase& c)
+{
+    DeltaFixture fixture;
+    fixture.setWorkingVersion(c.profile.version);
+    c.build(fixture);
+    return run(c, fixture);
+}
+
+void expectGolden(const std::string& name, const std::string& actual)
+{
+    const auto expected = testsupport::readCaseTable("dependencies.txt");
+    const auto found = expected.find(name);
+    ASSERT_NE(found, expected.end()) << "no golden text for " << name << "\n" << actual;
+    EXPECT_EQ(actual, found->second);
+}
+
 class DependencyTest : public ::testing::TestWithParam<DependencyCase> {};
 
 TEST_P(DependencyTest, logsAndFillsTheWorkListsAsItsGoldenSays)
 {
-    const auto expected = testsupport::readCaseTable("dependencies.txt");
-    const auto found = expected.find(GetParam().name);
-    const std::string actual = run(GetParam());
-    ASSERT_NE(found, expected.end()) << "no golden text for " << GetParam().name << "\n" << actual;
-    EXPECT_EQ(actual, found->second);
+    expectGolden(GetParam().name, run(GetParam()));
 }
 
 /// Cluster S.C holding S.T (K, V) on both sides, V narrowing so that T is rebuilt, and a CORE table S.CHILD
@@ -237,6 +247,51 @@ void clusteredRebuild(DeltaFixture& f)
         auto& pk = model->primaryKey(table, Identifier(L"PK_T"), {L"K"});
         schema::Table& child = model->table(kS, Identifier(L"CHILD"), {L"ID"});
         model->foreignKey(child, Identifier(L"FK_CHILD"), {L"ID"}, &pk);
+    }
+}
+
+/// S.T (ID, V) on both sides with the primary key PK_T and the unique key UK_V, each on its unique index;
+/// UK_V is disabled in the reference. R.CHILD of a REF schema has an enabled and a disabled foreign key to
+/// the working UK_V, and the CORE table S.CHILD, the same on both sides, one more.
+void disabledKey(DeltaFixture& f)
+{
+    f.working().schema(kRef, schema::Schema::kReferenced);
+    for (ModelBuilder* model : {&f.working(), &f.reference()}) {
+        model->schema(kS);
+        schema::Table& table = model->table(kS, Identifier(L"T"), {L"ID", L"V"});
+        model->primaryKey(table, Identifier(L"PK_T"), {L"ID"});
+        model->index(table, Identifier(L"PK_T"), {L"ID"}, schema::Index::kNormal, true);
+        auto& key = model->uniqueKey(table, Identifier(L"UK_V"), {L"V"}, {false, model == &f.working()});
+        model->index(table, Identifier(L"UK_V"), {L"V"}, schema::Index::kNormal, true);
+        schema::Table& child = model->table(kS, Identifier(L"CHILD"), {L"ID"});
+        model->foreignKey(child, Identifier(L"FK_CORE"), {L"ID"}, &key);
+        if (model == &f.working()) {
+            schema::Table& other = model->table(kRef, Identifier(L"CHILD"), {L"ID", L"V"});
+            model->foreignKey(other, Identifier(L"FK_IN"), {L"V"}, &key);
+            model->foreignKey(other, Identifier(L"FK_OFF"), {L"ID"}, &key, {false, false});
+        }
+    }
+}
+
+/// On a target that cannot keep a key's index, S.T (ID, A, B, D) loses UK_B on its unique index and UK_D on
+/// the plain index IX_D (D, ID), both with their indexes, and UK_A is disabled while its index stays.
+void vanishingIndexes(DeltaFixture& f)
+{
+    for (ModelBuilder* model : {&f.working(), &f.reference()}) {
+        const bool working = model == &f.working();
+        model->schema(kS);
+        schema::Table& table = model->table(kS, Identifier(L"T"), {L"ID", L"A", L"B", L"D"});
+        model->primaryKey(table, Identifier(L"PK_T"), {L"ID"});
+        model->index(table, Identifier(L"PK_T"), {L"ID"}, schema::Index::kNormal, true);
+        model->uniqueKey(table, Identifier(L"UK_A"), {L"A"}, {false, working});
+        model->index(table, Identifier(L"UK_A"), {L"A"}, schema::Index::kNormal, true);
+        if (!working)
+            continue;
+        model->uniqueKey(table, Identifier(L"UK_B"), {L"B"});
+        model->index(table, Identifier(L"UK_B"), {L"B"}, schema::Index::kNormal, true);
+        model->uniqueKey(table, Identifier(L"UK_D"), {L"D"})
+            .setSupportingIndex(sql::QualifiedName(kS, Identifier(L"IX_D")));
+        model->index(table, Identifier(L"IX_D"), {L"D", L"ID"});
     }
 }
 
@@ -315,6 +370,17 @@ INSTANTIATE_TEST_SUITE_P(
         DependencyCase{"copyAndDrop", clusteredRebuild, true, {}, delta::ClusterEscalationPolicy::kNever},
         DependencyCase{"copyAndDropWithoutCascade", clusteredRebuild, true, noCascades,
                        delta::ClusterEscalationPolicy::kNever},
+        DependencyCase{"disabledKeyWithoutDisableCascade", disabledKey, true,
+                       [](RecordingDdlGenerator& g) {
+                           g.setCapability(&schema::DdlGenerator::canDisableUniqueKeyCascade, false);
+                       }},
+        DependencyCase{"disabledKeyWithDisableCascade", disabledKey},
+        DependencyCase{"vanishingIndexesOn81",
+                       vanishingIndexes,
+                       true,
+                       {},
+                       delta::ClusterEscalationPolicy::kAny,
+                       sync::testing::kOracle817},
         DependencyCase{"droppedTableInDroppedCluster",
                        [](DeltaFixture& f) {
                            f.working().schema(kS);
@@ -362,6 +428,30 @@ INSTANTIATE_TEST_SUITE_P(
                            }
                        }}),
     [](const auto& info) { return info.param.name; });
+
+// No sound model lists one foreign key under two keys, so the fixture does it by hand: R.FK_IN references the
+// rebuilt S.T's primary key and is listed by the dropped key UK_M of the modified table S.M as well. The second
+// reach only logs that the key is present.
+TEST(DependencyReachTest, aForeignKeyReachedTwiceIsTestedOnce)
+{
+    DeltaFixture fixture;
+    auto [w, r] = rebuiltTable(fixture);
+    fixture.working().primaryKey(*w, Identifier(L"PK_T"), {L"ID"});
+    fixture.reference().primaryKey(*r, Identifier(L"PK_T"), {L"ID"});
+    inwardsKey(fixture, *w);
+    auto [mw, mr] = fixture.bothTables(kS, Identifier(L"M"), {L"ID"});
+    schema::UniqueKey& dropped = fixture.working().uniqueKey(*mw, Identifier(L"UK_M"), {L"ID"});
+    fixture.working().index(*mw, Identifier(L"UK_M"), {L"ID"}, schema::Index::kNormal, true);
+    schema::ForeignKey& key = *w->getPrimaryKey()->getRefByColl().front();
+    key.setReferencedKey(&dropped);
+    dropped.addReferencingKey(&key);
+    ASSERT_EQ(w->getPrimaryKey()->getRefByColl().size(), 1U);
+
+    const std::string actual = run(DependencyCase{"foreignKeyReachedTwice", {}}, fixture);
+    dropped.removeReferencingKey(&key);
+    key.setReferencedKey(w->getPrimaryKey());
+    expectGolden("foreignKeyReachedTwice", actual);
+}
 
 // The warnings read only the lists, so they are filled by hand here.
 TEST(SyncWarningsTest, objectTablesAndAPartitionedIndexAloneGetTheirBlocks)
