@@ -548,7 +548,7 @@ TEST_P(MigrateGoldenTest, writesTheGoldenScript)
 {
     const GoldenCase& c = GetParam();
     const std::map<std::string, std::string> expected = testsupport::readCaseTable("migrate.txt");
-    const auto found = expected.find(c.name);
+    const auto found = expected.find("body." + c.name);
     ASSERT_NE(found, expected.end()) << "no golden text for " << c.name;
 
     auto generator = oracle(c.version, c.keywordStyle);
@@ -580,7 +580,7 @@ TEST(MigrateGoldenFile, holdsNoCaseThatIsNotRun)
 {
     std::set<std::string> run;
     for (const GoldenCase& c : goldenCases())
-        run.insert(c.name);
+        run.insert("body." + c.name);
     for (const auto& [name, text] : testsupport::readCaseTable("migrate.txt"))
         EXPECT_EQ(run.count(name), 1u) << "golden case not run: " << name;
 }

@@ -43,7 +43,7 @@ TEST_P(PlsqlBlockTest, writesTheGoldenBlock)
     std::wostringstream out;
     GetParam().write(out);
     const auto expected = testsupport::readCaseTable("plsql_blocks.txt");
-    const auto found = expected.find(GetParam().name);
+    const auto found = expected.find("body." + GetParam().name);
     ASSERT_NE(found, expected.end());
     EXPECT_EQ(transcode::toUtf8Lenient(out.str()), found->second);
     // The synchronisation script runs its blocks with substitution off.

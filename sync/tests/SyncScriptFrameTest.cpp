@@ -47,6 +47,9 @@ struct FrameCase {
     std::function<void(FrameContext&, std::wostream&)> write;
     /// Checked after the writing.
     std::function<void(const FrameContext&)> check = [](const FrameContext&) {};
+    /// Whether the text reads as script, filed as "body.<name>"; a case that forces repeated lines or writes
+    /// recorded tokens is filed under its name alone.
+    bool script = true;
 };
 
 void PrintTo(const FrameCase& c, std::ostream* out)
@@ -85,7 +88,7 @@ TEST_P(FrameTextTest, writesTheGoldenTextAndLeavesTheStreamAsItWas)
     GetParam().check(context);
 
     const auto expected = testsupport::readCaseTable("script_frame.txt");
-    const auto found = expected.find(GetParam().name);
+    const auto found = expected.find((GetParam().script ? "body." : "") + GetParam().name);
     ASSERT_NE(found, expected.end());
     EXPECT_EQ(transcode::toUtf8Lenient(out.str()), found->second);
     const auto checked = testsupport::checkSqlPlusScript(withoutTokenLines(out.str()));
@@ -141,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       delta::writeWheneverSqlError(out, c.whenever, false, false);
                       delta::writeWheneverSqlError(out, c.whenever, false, true);
                   },
-                  [](const FrameContext& c) { EXPECT_FALSE(c.whenever); }},
+                  [](const FrameContext& c) { EXPECT_FALSE(c.whenever); }, false},
         FrameCase{"connectOwnerMode1",
                   [](auto& c, auto& out) { delta::connectToSchema(out, Identifier(L"SCOTT"), c.generator); },
                   [](const FrameContext& c) { EXPECT_EQ(c.generator.getCurrentSchema(), Identifier(L"SCOTT")); }},
@@ -171,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                       c.generator.setIdentMap(&revokeMap());
                       delta::writeRevokes(out, c.generator, {&grants[0], &grants[1], &grants[2], &grants[3]});
                   },
-                  [](const FrameContext& c) { EXPECT_EQ(c.generator.getIdentMap(), nullptr); }}));
+                  [](const FrameContext& c) { EXPECT_EQ(c.generator.getIdentMap(), nullptr); }, false}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(BoxedCommentTest, boxLinesAreEightyCharacters)
 {

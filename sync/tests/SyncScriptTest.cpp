@@ -365,22 +365,4 @@ TEST(FrameRuleTest, aCleanConnectBlockWithASubstitutedUserPasses)
                 L"SET define OFF\n\nWHENEVER SQLERROR CONTINUE\n");
 }
 
-// Every script golden of the suite's data folder reads as a clean script.
-TEST(FrameRuleTest, everyGoldenScriptPasses)
-{
-    for (const auto& [name, text] : testsupport::readCaseTable(kGoldens)) {
-        if (name.rfind("script.", 0) != 0)
-            continue;
-        SCOPED_TRACE(name);
-        expectClean(transcode::fromUtf8Lenient(text));
-    }
-    for (const auto& [name, text] : testsupport::readCaseTable("plsql_blocks.txt")) {
-        SCOPED_TRACE(name);
-        SqlPlusCheckOptions options;
-        options.frameRules = true;
-        const auto result = testsupport::checkSqlPlusScript(transcode::fromUtf8Lenient(text), options);
-        EXPECT_TRUE(result.problems.empty()) << testsupport::describeProblems(result);
-    }
-}
-
 } // namespace

@@ -1,0 +1,51 @@
+// Every script golden of the suite's data folder read by the SQL*Plus checker: in each case table, a case named
+// "script.<...>" as a whole script and one named "body.<...>" as a piece of one; other cases are not scripts.
+#include "foundation/transcode/LenientUtf8.h"
+#include "testsupport/CaseTable.h"
+#include "testsupport/SqlPlusScriptChecker.h"
+#include "testsupport/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace orvo;
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+TEST(ScriptSweepTest, everyScriptGoldenReadsAsACleanScript)
+{
+    const std::filesystem::path folder = testsupport::testDataPath("");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".txt")
+            files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    int checked = 0;
+    for (const std::string& file : files) {
+        for (const auto& [name, text] : testsupport::parseCaseTable(testsupport::readTestFile(file))) {
+            const bool whole = startsWith(name, "script.");
+            if (!whole && !startsWith(name, "body."))
+                continue;
+            SCOPED_TRACE(file + ": " + name);
+            testsupport::SqlPlusCheckOptions options;
+            options.frameRules = true;
+            options.wholeScript = whole;
+            const auto result = testsupport::checkSqlPlusScript(transcode::fromUtf8Lenient(text), options);
+            EXPECT_TRUE(result.problems.empty()) << testsupport::describeProblems(result);
+            ++checked;
+        }
+    }
+    EXPECT_NE(checked, 0) << "no script golden under " << folder;
+}
+
+} // namespace
