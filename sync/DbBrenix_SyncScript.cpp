@@ -4,6 +4,7 @@
 
 #include "ddl/DdlGenerator.h"
 #include "delta/DatabaseDelta.h"
+#include "foundation/util/CharClass.h"
 #include "schema/Database.h"
 #include "schema/OraVersion.h"
 #include "sync/SyncScriptContext.h"
@@ -13,6 +14,7 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace orvo::delta {
 
@@ -37,6 +39,22 @@ private:
 void writeDescriptionRow(std::wostream& out, const wchar_t* caption, const std::wstring& value)
 {
     out << std::setw(20) << caption << commentText(value) << L'\n';
+}
+
+/// Each line of the text as commentText leaves it, the line feeds kept; written in runs, with no copy per line.
+void writeCommentLines(std::wostream& out, std::wstring_view text)
+{
+    std::size_t run = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        const wchar_t ch = text[pos];
+        const bool commentEnd = ch == L'*' && pos + 1 < text.size() && text[pos + 1] == L'/';
+        if (ch == L'\n' || (ch >= L' ' && ch < 0x7f && !commentEnd) || (ch > 0x7f && !util::isCntrl(ch)))
+            continue;
+        out.write(text.data() + run, static_cast<std::streamsize>(pos - run));
+        out << (commentEnd ? L"* " : L" ");
+        run = pos + 1;
+    }
+    out.write(text.data() + run, static_cast<std::streamsize>(text.size() - run));
 }
 
 SyncCapabilities askCapabilities(const schema::DdlGenerator& generator)
@@ -136,17 +154,7 @@ void DbBrenix::writeSyncScriptHeader(std::wostream& out, const schema::DdlScript
     std::wostringstream summaries;
     writeAnalysisSummary(summaries);
     writeAffectedObjects(summaries);
-    const std::wstring text = summaries.str();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos)
-            end = text.size();
-        out << commentText(std::wstring_view(text).substr(start, end - start));
-        if (end < text.size())
-            out << L'\n';
-        start = end + 1;
-    }
+    writeCommentLines(out, std::move(summaries).str());
 }
 
 void DbBrenix::beginSyncScript(SyncScriptContext& context)

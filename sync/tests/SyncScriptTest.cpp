@@ -1,5 +1,6 @@
 // The synchronisation script's entry: the header, the settings, the section order of a delta without
 // differences and the options and warnings of the analysis log; every script goes through the SQL*Plus checker.
+#include "DecisionCases.h"
 #include "ScriptBody.h"
 
 #include "dbi/GregorianCalendar.h"
@@ -9,6 +10,7 @@
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/transcode/utf16_ofstream.h"
 #include "schema/Database.h"
+#include "schema/NumericDataType.h"
 #include "sync/DbBrenix.h"
 #include "testsupport/CaseTable.h"
 #include "testsupport/DeltaFixture.h"
@@ -302,6 +304,21 @@ INSTANTIATE_TEST_SUITE_P(Options, SyncOptionsTest,
                                            OptionsCase{"tablesOnly", false, false, true, 1},
                                            OptionsCase{"never", true, false, false, 2}),
                          [](const auto& info) { return info.param.name; });
+
+// The summaries inside the header box carry captured names: a "*/" is broken and a tab becomes a blank.
+TEST(SyncScriptTest, aCapturedNameInTheHeaderSummariesCannotEndTheBox)
+{
+    testsupport::DeltaFixture fixture;
+    auto [working, reference] = fixture.bothTables(sql::Identifier(L"S"), sql::Identifier(L"A*/B\tC*"), {L"ID"});
+    fixture.reference().column(*reference, sql::Identifier(L"V"),
+                               new schema::NumericDataType(schema::datatype::kNumber, 10, 0, {}), true);
+    const auto analysis = sync::testing::analyse(fixture, sync::testing::kOracle92, {});
+    std::wostringstream header;
+    analysis->object->writeSyncScriptHeader(header, version());
+    const std::wstring text = header.str();
+    EXPECT_EQ(text.find(L"*/"), std::wstring::npos) << transcode::toUtf8Lenient(text);
+    EXPECT_NE(text.find(L"A* /B C*\n"), std::wstring::npos) << transcode::toUtf8Lenient(text);
+}
 
 TEST(SyncScriptTest, validationStubIsThreeBannersAndTwoEmptyLines)
 {
