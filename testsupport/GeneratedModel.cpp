@@ -3,6 +3,7 @@
 #include "schema/Cluster.h"
 #include "schema/Database.h"
 #include "schema/NumericDataType.h"
+#include "schema/PrimaryKey.h"
 #include "schema/Table.h"
 #include "testsupport/ModelBuilder.h"
 
@@ -33,7 +34,7 @@ std::unique_ptr<schema::Database> buildGeneratedModel(int tableCount)
 
 namespace {
 
-std::unique_ptr<schema::Database> buildPairSide(int tableCount, bool reference)
+std::unique_ptr<schema::Database> buildPairSide(int tableCount, bool reference, bool chained)
 {
     ModelBuilder builder;
     builder.database().setServerType(L"ORACLE");
@@ -43,6 +44,7 @@ std::unique_ptr<schema::Database> buildPairSide(int tableCount, bool reference)
     const auto number = [](int precision) {
         return new schema::NumericDataType(schema::datatype::kNumber, precision, 0, bdt::NInteger());
     };
+    schema::PrimaryKey* previous = nullptr;
     for (int index = 0; index < tableCount; ++index) {
         const std::wstring name = L"TABLE_" + std::to_wstring(index);
         schema::Table* table = nullptr;
@@ -57,8 +59,11 @@ std::unique_ptr<schema::Database> buildPairSide(int tableCount, bool reference)
         builder.column(*table, L"COLUMN_6", number(reference && index % 10 == 0 ? 8 : 10), true);
         for (int column = 7; column < 10; ++column)
             builder.column(*table, L"COLUMN_" + std::to_wstring(column), number(10), true);
-        builder.primaryKey(*table, name + L"_PK", {L"COLUMN_0"});
+        schema::PrimaryKey& key = builder.primaryKey(*table, name + L"_PK", {L"COLUMN_0"});
         builder.index(*table, name + L"_PK", {L"COLUMN_0"}, schema::Index::kNormal, true);
+        if (chained && previous != nullptr)
+            builder.foreignKey(*table, name + L"_FK", {L"COLUMN_1"}, previous);
+        previous = &key;
         builder.index(*table, name + L"_IX",
                       reference ? Columns{L"COLUMN_1", L"COLUMN_3"} : Columns{L"COLUMN_1", L"COLUMN_2"});
         builder.check(*table, name + (reference ? L"_CK2" : L"_CK"), L"COLUMN_3 > 0");
@@ -70,7 +75,12 @@ std::unique_ptr<schema::Database> buildPairSide(int tableCount, bool reference)
 
 GeneratedModelPair buildGeneratedModelPair(int tableCount)
 {
-    return {buildPairSide(tableCount, false), buildPairSide(tableCount, true)};
+    return {buildPairSide(tableCount, false, false), buildPairSide(tableCount, true, false)};
+}
+
+GeneratedModelPair buildChainedModelPair(int tableCount)
+{
+    return {buildPairSide(tableCount, false, true), buildPairSide(tableCount, true, true)};
 }
 
 } // namespace orvo::testsupport

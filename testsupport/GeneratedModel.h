@@ -27,4 +27,8 @@ struct GeneratedModelPair {
 /// table (n = 25k) is stored alone in the index cluster CLUSTER_<n> keyed on COLUMN_0, with its index.
 GeneratedModelPair buildGeneratedModelPair(int tableCount);
 
+/// The pair of buildGeneratedModelPair in which, on both sides, every table but the first also has the foreign
+/// key TABLE_<n>_FK on COLUMN_1 referencing the primary key of TABLE_<n-1>.
+GeneratedModelPair buildChainedModelPair(int tableCount);
+
 } // namespace orvo::testsupport

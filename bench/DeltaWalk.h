@@ -1,0 +1,62 @@
+// A discarding wide stream and the plain walk over a database delta that the synchronisation benchmarks
+// compare with.
+#pragma once
+
+#include "delta/CkDelta.h"
+#include "delta/ClusterDelta.h"
+#include "delta/DatabaseDelta.h"
+#include "delta/FkDelta.h"
+#include "delta/IndexDelta.h"
+#include "delta/TableColDelta.h"
+#include "delta/TableDelta.h"
+#include "delta/UkDelta.h"
+
+#include <streambuf>
+
+namespace orvo::bench {
+
+/// A wide stream buffer that takes every character and keeps none.
+class DiscardingBuffer : public std::wstreambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char_type*, std::streamsize count) override { return count; }
+};
+
+inline unsigned long flag(const bdt::Boolean& value)
+{
+    return value.isNull() ? 0 : (value.isTrue() ? 2 : 1);
+}
+
+/// Every table and cluster delta and each of its child deltas, a few flags of each read.
+inline unsigned long walkDelta(const delta::DatabaseDelta& delta)
+{
+    unsigned long seen = 0;
+    for (const auto& each : delta.getClusterDeltas()) {
+        const auto& cluster = static_cast<const delta::ClusterDelta&>(*each);
+        seen += flag(cluster.getNameDiffers()) + cluster.getColumnDeltas().size();
+    }
+    for (const auto& each : delta.getTableDeltas()) {
+        const auto& table = static_cast<const delta::TableDelta&>(*each);
+        seen += flag(table.getNameDiffers()) + flag(table.getOrganizationTypeDiffers()) +
+                flag(table.getColumnOrderDiffers()) + (table.getOrganizationDelta() != nullptr);
+        seen += table.getExtraColumns().size() + table.getAbsentColumns().size();
+        for (const auto& column : table.getColumnDeltas())
+            seen += flag(column->getNameDiffers()) + (column->getDataTypeDelta() != nullptr) +
+                    static_cast<unsigned long>(column->getNotNullState() + 1);
+        seen += table.getExtraIndexes().size() + table.getAbsentIndexes().size();
+        for (const auto& index : table.getIndexDeltas())
+            seen += flag(index->getNameDiffers()) + flag(index->getIndexTypeDiffers()) + index->anyDiffers();
+        seen += table.getExtraCheckConstraints().size() + table.getAbsentCheckConstraints().size();
+        for (const auto& check : table.getCheckConstraintDeltas())
+            seen += flag(check->getNameDiffers()) + flag(check->getSearchConditionDiffers());
+        seen += table.getAbsentUniqueKeys().size() + table.getEquivalentUniqueKeys().size();
+        for (const auto& key : table.getUniqueKeyDeltas())
+            seen += flag(key->getNameDiffers()) + flag(key->getEnabledDiffers());
+        seen += table.getAbsentForeignKeys().size() + table.getEquivalentForeignKeys().size();
+        for (const auto& key : table.getForeignKeyDeltas())
+            seen += flag(key->getNameDiffers()) + flag(key->getEnabledDiffers());
+    }
+    return seen;
+}
+
+} // namespace orvo::bench

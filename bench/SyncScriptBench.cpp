@@ -1,0 +1,183 @@
+// Writing the synchronisation script for the delta of two generated models of 5,000 to 20,000 tables, each table
+// with a foreign key to its predecessor (one in ten rebuilt, one in 25 clustered), through the Oracle 9.2
+// generator with the log going nowhere, beside one walk over the same delta; and the script into a UTF-8 file
+// with CR LF line ends beside "write the bytes" of that file.
+#include "WriteTheBytes.h"
+#include "ddl/DdlGenerator.h"
+#include "ddl/DdlOptions.h"
+#include "delta/DatabaseDelta.h"
+#include "foundation/transcode/utf16_ofstream.h"
+#include "sync/DbBrenix.h"
+#include "testsupport/DeltaFixture.h"
+#include "testsupport/GeneratedModel.h"
+
+#include "DeltaWalk.h"
+#include "TableSweep.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+using orvo::delta::DatabaseDelta;
+using orvo::delta::DbBrenix;
+
+struct Compared {
+    std::unique_ptr<orvo::testsupport::DeltaFixture> fixture;
+    const DatabaseDelta* delta = nullptr;
+};
+
+const Compared& compared(int tables)
+{
+    static std::map<int, Compared> built;
+    Compared& slot = built[tables];
+    if (!slot.fixture) {
+        orvo::testsupport::GeneratedModelPair pair = orvo::testsupport::buildChainedModelPair(tables);
+        slot.fixture =
+            std::make_unique<orvo::testsupport::DeltaFixture>(std::move(pair.working), std::move(pair.reference));
+        slot.delta = slot.fixture->compare();
+    }
+    return slot;
+}
+
+/// A fresh analysis of the delta with the Oracle 9.2 generator; a script can be written once per analysis.
+std::unique_ptr<DbBrenix> analysis(const Compared& slot, std::wostream& log)
+{
+    std::unique_ptr<orvo::schema::DdlGenerator> generator(
+        orvo::schema::DdlGenerator::create(orvo::schema::DdlOptions(1, 1), L"ORACLE", L"9.2.0.8", nullptr));
+    return std::make_unique<DbBrenix>(log, 2, *slot.delta, slot.fixture->deltaOptions(), nullptr, std::move(generator),
+                                      orvo::delta::SyncAnalysisOptions());
+}
+
+orvo::delta::SyncScriptOptions scriptOptions()
+{
+    orvo::delta::SyncScriptOptions options;
+    options.version = {L"Orvo", L"orvo", L"Schema tools", L"1.0.0.0"};
+    return options;
+}
+
+std::string scratchFile(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / ("orvo-sync-bench-" + std::to_string(::getpid()) + "-" + name))
+        .string();
+}
+
+void writeScriptFile(const std::string& file, DbBrenix& object)
+{
+    transcode::utf16_ofstream out;
+    out.exceptions(std::ios::badbit | std::ios::failbit);
+    out.open(std::wstring(file.begin(), file.end()), 65001, true);
+    object.writeSyncScript(out, scriptOptions());
+    out.close();
+}
+
+// The script's file, written once per size, as its bytes.
+const std::string& scriptBytes(int tables)
+{
+    static std::map<int, std::string> texts;
+    std::string& bytes = texts[tables];
+    if (bytes.empty()) {
+        orvo::bench::DiscardingBuffer buffer;
+        std::wostream log(&buffer);
+        const std::string file = scratchFile("bytes.sql");
+        writeScriptFile(file, *analysis(compared(tables), log));
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::filesystem::remove(file);
+    }
+    return bytes;
+}
+
+bool everyTableDiffers(benchmark::State& state, const Compared& slot, int tables)
+{
+    if (slot.delta != nullptr && slot.delta->getTableDeltas().size() == static_cast<std::size_t>(tables))
+        return true;
+    state.SkipWithError("not every table differs");
+    return false;
+}
+
+void BM_WriteSyncScript(benchmark::State& state)
+{
+    const int tables = static_cast<int>(state.range(0));
+    const Compared& slot = compared(tables);
+    if (!everyTableDiffers(state, slot, tables))
+        return;
+    orvo::bench::DiscardingBuffer buffer;
+    std::wostream log(&buffer);
+    std::wostream script(&buffer);
+    std::unique_ptr<DbBrenix> object;
+    for (auto _ : state) {
+        state.PauseTiming();
+        object = analysis(slot, log);
+        state.ResumeTiming();
+        object->writeSyncScript(script, scriptOptions());
+        state.PauseTiming();
+        object.reset();
+        state.ResumeTiming();
+    }
+    orvo::bench::perTable(state, tables);
+}
+
+void BM_WalkDelta(benchmark::State& state)
+{
+    const int tables = static_cast<int>(state.range(0));
+    const Compared& slot = compared(tables);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orvo::bench::walkDelta(*slot.delta));
+    orvo::bench::perTable(state, tables);
+}
+
+void BM_SyncScriptToFile(benchmark::State& state)
+{
+    const int tables = static_cast<int>(state.range(0));
+    const Compared& slot = compared(tables);
+    if (!everyTableDiffers(state, slot, tables))
+        return;
+    const std::size_t size = scriptBytes(tables).size();
+    orvo::bench::DiscardingBuffer buffer;
+    std::wostream log(&buffer);
+    const std::string file = scratchFile("script.sql");
+    std::unique_ptr<DbBrenix> object;
+    for (auto _ : state) {
+        state.PauseTiming();
+        object = analysis(slot, log);
+        state.ResumeTiming();
+        writeScriptFile(file, *object);
+        state.PauseTiming();
+        object.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(file);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    orvo::bench::perTable(state, tables);
+}
+
+// Baseline: the finished bytes of the script's file, one write and a rename.
+void BM_WriteTheBytes(benchmark::State& state)
+{
+    const int tables = static_cast<int>(state.range(0));
+    const std::string& bytes = scriptBytes(tables);
+    const std::string file = scratchFile("plain.sql");
+    for (auto _ : state) {
+        if (!orvo::bench::writeTheBytes(file, bytes))
+            state.SkipWithError("write the bytes failed");
+    }
+    std::filesystem::remove(file);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    orvo::bench::perTable(state, tables);
+}
+
+BENCHMARK(BM_WriteSyncScript)->Apply(orvo::bench::tableSweep);
+BENCHMARK(BM_WalkDelta)->Apply(orvo::bench::tableSweep);
+BENCHMARK(BM_SyncScriptToFile)->Apply(orvo::bench::tableSweep);
+BENCHMARK(BM_WriteTheBytes)->Apply(orvo::bench::tableSweep);
+
+} // namespace
