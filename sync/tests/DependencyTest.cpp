@@ -442,15 +442,22 @@ TEST(DependencyReachTest, aForeignKeyReachedTwiceIsTestedOnce)
     auto [mw, mr] = fixture.bothTables(kS, Identifier(L"M"), {L"ID"});
     schema::UniqueKey& dropped = fixture.working().uniqueKey(*mw, Identifier(L"UK_M"), {L"ID"});
     fixture.working().index(*mw, Identifier(L"UK_M"), {L"ID"}, schema::Index::kNormal, true);
-    schema::ForeignKey& key = *w->getPrimaryKey()->getRefByColl().front();
-    key.setReferencedKey(&dropped);
-    dropped.addReferencingKey(&key);
+    // Listed by both keys until the guard puts the model right again, before the fixture goes.
+    struct Listing {
+        schema::ForeignKey& key;
+        schema::UniqueConstraint& primary;
+        schema::UniqueConstraint& dropped;
+        ~Listing()
+        {
+            dropped.removeReferencingKey(&key);
+            key.setReferencedKey(&primary);
+        }
+    } listing{*w->getPrimaryKey()->getRefByColl().front(), *w->getPrimaryKey(), dropped};
+    listing.key.setReferencedKey(&dropped);
+    dropped.addReferencingKey(&listing.key);
     ASSERT_EQ(w->getPrimaryKey()->getRefByColl().size(), 1U);
 
-    const std::string actual = run(DependencyCase{"foreignKeyReachedTwice", {}}, fixture);
-    dropped.removeReferencingKey(&key);
-    key.setReferencedKey(w->getPrimaryKey());
-    expectGolden("foreignKeyReachedTwice", actual);
+    expectGolden("foreignKeyReachedTwice", run(DependencyCase{"foreignKeyReachedTwice", {}}, fixture));
 }
 
 // The warnings read only the lists, so they are filled by hand here.
