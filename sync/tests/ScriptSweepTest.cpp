@@ -1,5 +1,8 @@
 // Every script golden of the suite's data folder read by the SQL*Plus checker: in each case table, a case named
 // "script.<...>" as a whole script and one named "body.<...>" as a piece of one; other cases are not scripts.
+// The recording generator's token lines are blanked first.
+#include "RecordedTokens.h"
+
 #include "foundation/transcode/LenientUtf8.h"
 #include "testsupport/CaseTable.h"
 #include "testsupport/SqlPlusScriptChecker.h"
@@ -40,7 +43,8 @@ TEST(ScriptSweepTest, everyScriptGoldenReadsAsACleanScript)
             testsupport::SqlPlusCheckOptions options;
             options.frameRules = true;
             options.wholeScript = whole;
-            const auto result = testsupport::checkSqlPlusScript(transcode::fromUtf8Lenient(text), options);
+            const auto result = testsupport::checkSqlPlusScript(
+                orvo::sync::testing::withoutTokenLines(transcode::fromUtf8Lenient(text)), options);
             EXPECT_TRUE(result.problems.empty()) << testsupport::describeProblems(result);
             ++checked;
         }

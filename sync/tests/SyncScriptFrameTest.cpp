@@ -1,5 +1,7 @@
 #include "sync/SyncScriptFrame.h"
 
+#include "RecordedTokens.h"
+
 #include "delta/DeltaOptions.h"
 #include "delta/ObjGrantsDelta.h"
 #include "foundation/transcode/LenientUtf8.h"
@@ -57,20 +59,7 @@ void PrintTo(const FrameCase& c, std::ostream* out)
     *out << c.name;
 }
 
-// The recording generator's token lines blanked, so that the checker reads the frame around them.
-std::wstring withoutTokenLines(const std::wstring& text)
-{
-    std::wstring result;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find(L'\n', start), text.size());
-        if (text[start] != L'<')
-            result.append(text, start, end - start);
-        result += L'\n';
-        start = end + 1;
-    }
-    return result;
-}
+using orvo::sync::testing::withoutTokenLines;
 
 class FrameTextTest : public ::testing::TestWithParam<FrameCase> {};
 
