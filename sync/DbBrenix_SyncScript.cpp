@@ -362,16 +362,11 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
 void DbBrenix::writeExportSection(SyncScriptContext&) {}
 void DbBrenix::writeDropPhase(SyncScriptContext&) {}
 void DbBrenix::writeHeapCopySection(SyncScriptContext&) {}
-void DbBrenix::writeTableRenameSection(SyncScriptContext&) {}
 void DbBrenix::writeSequenceRenameSection(SyncScriptContext&) {}
 void DbBrenix::writeClusterDropPhase(SyncScriptContext&) {}
 void DbBrenix::writeRevokeSection(SyncScriptContext& context)
 {
     writeWheneverSqlError(context.out, context.whenever, false, false);
-}
-void DbBrenix::writeRenameSection(SyncScriptContext& context)
-{
-    writeWheneverSqlError(context.out, context.whenever, true, false);
 }
 void DbBrenix::writeGrantSection(SyncScriptContext&) {}
 void DbBrenix::writeSequenceRebuildSection(SyncScriptContext&) {}

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -62,6 +63,9 @@ struct DbBrenix::SyncScriptContext {
     /// The reference table's mapped qualified name to its temporary name.
     std::map<std::wstring, std::wstring> preservedNames;
     SyncWorkLists lists;
+
+    // Renames: the working model's constraints by owner and name, built when first needed.
+    std::optional<ConstraintNameIndex> workingConstraints;
 };
 
 } // namespace orvo::delta
