@@ -371,8 +371,6 @@ void DbBrenix::writeRevokeSection(SyncScriptContext& context)
 void DbBrenix::writeGrantSection(SyncScriptContext&) {}
 void DbBrenix::writeSequenceRebuildSection(SyncScriptContext&) {}
 void DbBrenix::writeSequenceAlterSection(SyncScriptContext&) {}
-void DbBrenix::writeClusterCreateSection(SyncScriptContext&) {}
-void DbBrenix::writeClusterModifySection(SyncScriptContext&) {}
 void DbBrenix::writeTableRebuildPass1(SyncScriptContext&) {}
 void DbBrenix::writeTableRebuildPass2(SyncScriptContext&) {}
 void DbBrenix::writeIndexTableSection(SyncScriptContext&) {}
