@@ -2,8 +2,10 @@
 // comparison, and the rename writer for constraints, indexes and database links.
 #include "RenameAndClusterCases.h"
 
+#include "dbi/Timestamp.h"
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlOptions.h"
+#include "delta/DatabaseDelta.h"
 #include "delta/DbLinkDelta.h"
 #include "delta/SchemaObjectRenames.h"
 #include "delta/UkDelta.h"
@@ -136,6 +138,27 @@ INSTANTIATE_TEST_SUITE_P(
                                       f.compareOptions().setTableName(false);
                                   }}),
     [](const auto& info) { return info.param.name; });
+
+TEST(RenameSectionOracleTest, deferredObjectRenamesUnderARenamingMappingNameTheWorkingOwner)
+{
+    // The factory's generator refuses a rename outside the schema the script is connected to.
+    DeltaFixture fixture;
+    swappedTables(fixture, Identifier(L"W"), Identifier(L"R"));
+    const delta::DatabaseDelta* compared = fixture.compare();
+    ASSERT_NE(compared, nullptr);
+    std::wostringstream log;
+    delta::SyncAnalysisOptions options;
+    options.clock = [] { return dbi::Timestamp(); };
+    delta::DbBrenix analysis(log, 2, *compared, fixture.deltaOptions(), fixture.deltaOptions().getSchemaMappings(),
+                             schema::DdlOptions(1, 1), options);
+    std::wostringstream out;
+    analysis.writeSyncScript(out, delta::SyncScriptOptions());
+    const std::wstring body = scriptBody(out.str());
+    expectCleanFrame(body);
+    const auto cases = testsupport::readCaseTable(kGoldens);
+    ASSERT_EQ(cases.count("body.objectRenameUnderSchemaMappingOracle92"), 1u);
+    EXPECT_EQ(transcode::toUtf8Lenient(body), cases.at("body.objectRenameUnderSchemaMappingOracle92"));
+}
 
 // ---- the rename writer on hand-made deltas, for what no analysis hands it
 
