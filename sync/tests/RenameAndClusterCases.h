@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DecisionCases.h"
+#include "RecordedTokens.h"
 #include "ScriptBody.h"
 
 #include "foundation/transcode/LenientUtf8.h"
@@ -32,21 +33,6 @@ struct SectionCase {
 inline void PrintTo(const SectionCase& c, std::ostream* out)
 {
     *out << c.name;
-}
-
-/// The recording generator's token lines blanked, so that the checker reads the frame around them.
-inline std::wstring withoutTokenLines(const std::wstring& text)
-{
-    std::wstring result;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find(L'\n', start), text.size());
-        if (text[start] != L'<')
-            result.append(text, start, end - start);
-        result += L'\n';
-        start = end + 1;
-    }
-    return result;
 }
 
 inline void expectCleanFrame(const std::wstring& text)
