@@ -360,10 +360,8 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
 
 // Sections filled by their own sources; until then each writes what a delta without differences needs.
 void DbBrenix::writeExportSection(SyncScriptContext&) {}
-void DbBrenix::writeDropPhase(SyncScriptContext&) {}
 void DbBrenix::writeHeapCopySection(SyncScriptContext&) {}
 void DbBrenix::writeSequenceRenameSection(SyncScriptContext&) {}
-void DbBrenix::writeClusterDropPhase(SyncScriptContext&) {}
 void DbBrenix::writeRevokeSection(SyncScriptContext& context)
 {
     writeWheneverSqlError(context.out, context.whenever, false, false);
