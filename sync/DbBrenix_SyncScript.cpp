@@ -359,8 +359,6 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
 }
 
 // Sections filled by their own sources; until then each writes what a delta without differences needs.
-void DbBrenix::writeExportSection(SyncScriptContext&) {}
-void DbBrenix::writeHeapCopySection(SyncScriptContext&) {}
 void DbBrenix::writeSequenceRenameSection(SyncScriptContext&) {}
 void DbBrenix::writeRevokeSection(SyncScriptContext& context)
 {
