@@ -115,6 +115,22 @@ void keysOfTwoOwners(DeltaFixture& f)
     f.working().primaryKey(*w1, Identifier(L"PK_T1"), {L"ID"});
 }
 
+/// The altered table S.K: its system-named unique key becomes disabled and its system-named primary key goes.
+void generatedKeys(DeltaFixture& f)
+{
+    auto [w, r] = f.bothTables(kS, Identifier(L"K"), {L"ID", L"V"});
+    f.working().uniqueKey(*w, Identifier(L"SYS_C0200"), {L"V"}, {.generated = true});
+    disable(f.reference().uniqueKey(*r, Identifier(L"SYS_C0200"), {L"V"}, {.generated = true}));
+    f.working().primaryKey(*w, Identifier(L"SYS_C0201"), {L"ID"}, {.generated = true});
+}
+
+/// Keys are addressed by name only.
+void keysByName(delta::SyncAnalysisOptions&, RecordingDdlGenerator& generator)
+{
+    generator.setCapability(&schema::DdlGenerator::canDropPrimaryKeyByIdentity, false);
+    generator.setCapability(&schema::DdlGenerator::canDropUniqueKeyByIdentity, false);
+}
+
 /// The altered heap table S.H loses a user-named and a system-named NOT NULL and a user-named and a
 /// system-named check; the altered clustered table S.CT loses the system-named NOT NULL of its cluster key.
 void notNullsAndChecks(DeltaFixture& f)
@@ -193,6 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"programUnits", droppedProgramUnits, {}, {}, sync::testing::kOracle92, true},
                       BodyCase{"keysOnOracle92", keysOfTwoOwners},
                       BodyCase{"keysOnOracle81", keysOfTwoOwners, {}, {}, sync::testing::kOracle817},
+                      BodyCase{"generatedKeysByIdentity", generatedKeys},
+                      BodyCase{"generatedKeysByName", generatedKeys, keysByName},
                       BodyCase{"notNullsAndChecks", notNullsAndChecks},
                       BodyCase{"notNullsAndChecksAvoidingGeneratedNames", notNullsAndChecks, avoidGeneratedNames},
                       BodyCase{"notNullWithoutTableSkipped", notNullWithoutTable},
