@@ -115,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BodyCase{"exportWithoutRebuild", libraryFileChange, {}, exporting},
         BodyCase{"exportClusteredAndOrdinary", clusteredAndOrdinary, clusterStays, exporting},
+        BodyCase{"exportDeferDropGoesWithItsCluster", clusteredTable, {}, exporting},
         BodyCase{"exportNameCannotEndTheComment", [](DeltaFixture& f) { ordinaryRebuild(f, L"A*/B"); }, {}, exporting},
         BodyCase{"copyAsSelect", clusteredTable, clusterStays, fastCopy},
         BodyCase{"copyByRowLoopWithoutLogging", clusteredTable, clusterStays, withoutLogging},
