@@ -29,6 +29,7 @@ class ColumnList;
 class DataType;
 class DdlGenerator;
 class DdlOptions;
+class DdlPrivColl;
 class Library;
 class SchemaObject;
 class Sequence;
@@ -54,6 +55,7 @@ class FkDelta;
 class IndexDelta;
 class LibraryDelta;
 class NNDelta;
+class ObjGrantsDelta;
 class PkgDelta;
 class ProcDelta;
 class SegmentAttributesDelta;
@@ -310,6 +312,17 @@ public:
     /// The object-table and partitioning warnings and the options table, to `out`.
     static void writeSyncWarnings(std::wostream& out, const SyncWorkLists& lists, const SyncScriptOptions& options);
     static void writeSyncOptions(std::wostream& out, const SyncScriptOptions& options);
+
+    // Grants and revokes of the script's sections.
+    /// One GRANT per entry after the CONNECT of its grantor, with the schema mapping on; for an empty
+    /// collection nothing at all, the mapping left as it was.
+    void writeObjectGrants(std::wostream& out, const schema::DdlPrivColl& grants);
+    /// The REVOKE of every working-only grant and of every grant whose grant option is withdrawn.
+    void writeObjectRevokes(std::wostream& out, const ObjGrantsDelta& grants);
+    /// The revokes of the object's grants and of its columns' grants, a column grant left out where the
+    /// object's revokes take the same privilege of the same grantor from the same grantee.
+    void writeTableRevokes(std::wostream& out, const TableDelta& delta);
+    void writeViewRevokes(std::wostream& out, const ViewDelta& delta);
 
 private:
     struct SyncScriptContext;

@@ -360,11 +360,6 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
 
 // Sections filled by their own sources; until then each writes what a delta without differences needs.
 void DbBrenix::writeSequenceRenameSection(SyncScriptContext&) {}
-void DbBrenix::writeRevokeSection(SyncScriptContext& context)
-{
-    writeWheneverSqlError(context.out, context.whenever, false, false);
-}
-void DbBrenix::writeGrantSection(SyncScriptContext&) {}
 void DbBrenix::writeSequenceRebuildSection(SyncScriptContext&) {}
 void DbBrenix::writeSequenceAlterSection(SyncScriptContext&) {}
 void DbBrenix::writeTableRebuildPass1(SyncScriptContext&) {}
