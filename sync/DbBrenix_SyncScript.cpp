@@ -359,9 +359,6 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
 }
 
 // Sections filled by their own sources; until then each writes what a delta without differences needs.
-void DbBrenix::writeSequenceRenameSection(SyncScriptContext&) {}
-void DbBrenix::writeSequenceRebuildSection(SyncScriptContext&) {}
-void DbBrenix::writeSequenceAlterSection(SyncScriptContext&) {}
 void DbBrenix::writeTableRebuildPass1(SyncScriptContext&) {}
 void DbBrenix::writeTableRebuildPass2(SyncScriptContext&) {}
 void DbBrenix::writeIndexTableSection(SyncScriptContext&) {}

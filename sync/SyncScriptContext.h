@@ -62,6 +62,8 @@ struct DbBrenix::SyncScriptContext {
     unsigned temporaryNameCounter = 0;
     /// The reference table's mapped qualified name to its temporary name.
     std::map<std::wstring, std::wstring> preservedNames;
+    /// The reference sequence's mapped qualified name to the temporary name of its working sequence.
+    std::map<std::wstring, std::wstring> preservedSequenceNames;
     SyncWorkLists lists;
 
     // Renames: the working model's constraints by owner and name, built when first needed.
