@@ -354,6 +354,8 @@ private:
     void writeTableRebuildPass2(SyncScriptContext& context);
     void writeIndexTableSection(SyncScriptContext& context);
     void writeTableModifySection(SyncScriptContext& context);
+    /// Steps 10 to 15 of one modified table: index alterations, key states, indexes and keys to create.
+    void writeModifiedTableKeys(SyncScriptContext& context, const TableDelta& delta);
     void writeViewAlterSection(SyncScriptContext& context);
     void writeDbLinkCreateSection(SyncScriptContext& context);
     void writeLibraryCreateSection(SyncScriptContext& context);

@@ -363,6 +363,7 @@ void DbBrenix::writeTableRebuildPass1(SyncScriptContext&) {}
 void DbBrenix::writeTableRebuildPass2(SyncScriptContext&) {}
 void DbBrenix::writeIndexTableSection(SyncScriptContext&) {}
 void DbBrenix::writeTableModifySection(SyncScriptContext&) {}
+void DbBrenix::writeModifiedTableKeys(SyncScriptContext&, const TableDelta&) {}
 void DbBrenix::writeViewAlterSection(SyncScriptContext&) {}
 void DbBrenix::writeDbLinkCreateSection(SyncScriptContext&) {}
 void DbBrenix::writeLibraryCreateSection(SyncScriptContext&) {}
