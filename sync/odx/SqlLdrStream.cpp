@@ -78,10 +78,9 @@ void SqlLdrStream::writeBanner()
 void SqlLdrStream::writeSetCommands()
 {
     *this << L"SET escape \\\n"
-             L"SET escape OFF\n"
-             L"SET define '&'\n"
-             L"SET define OFF\n"
-             L"SET concat .\n"
+          << (substitutionOn_ ? L"SET escape ON\n" : L"SET escape OFF\n") << L"SET define '&'\n"
+          << (substitutionOn_ ? L"SET define ON\n" : L"SET define OFF\n")
+          << L"SET concat .\n"
              L"SET concat ON\n"
              L"SET sqlblanklines ON\n";
 }
@@ -101,12 +100,12 @@ void SqlLdrStream::connect(const std::wstring& user)
     if (!isPlainUserName(user))
         throw std::invalid_argument("User name \"" + Win32::WideCharToMultiByte(user) +
                                     "\" cannot be written into a CONNECT command");
-    *this << L"\nSET define ON\nCONNECT ";
+    *this << (substitutionOn_ ? L"\nCONNECT " : L"\nSET define ON\nCONNECT ");
     if (userAsVariable_)
         *this << L"&&" << user << L"_UID.";
     else
         *this << user;
-    *this << L"/&&" << user << L"_PWD.&&AT_DSN.\nSET define OFF\n\n";
+    *this << L"/&&" << user << L"_PWD.&&AT_DSN.\n" << (substitutionOn_ ? L"\n" : L"SET define OFF\n\n");
 }
 
 void SqlLdrStream::beginTable(const std::wstring&) {}

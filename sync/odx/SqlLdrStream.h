@@ -18,6 +18,9 @@ public:
     void setErrorActionEnabled(bool enabled) noexcept { errorActionEnabled_ = enabled; }
     /// Whether CONNECT names the user through a substitution variable.
     void setUserAsVariable(bool userAsVariable) noexcept { userAsVariable_ = userAsVariable; }
+    /// Substitution stays on for the whole script: the SET block turns escape and define ON and CONNECT
+    /// leaves out its two define lines.
+    void setSubstitutionOn(bool substitutionOn) noexcept { substitutionOn_ = substitutionOn; }
     /// The program's strings that the banner prints; an empty one gives a bare REMARK line.
     void setVersionText(const std::wstring& internalName, const std::wstring& fileVersion,
                         const std::wstring& legalCopyright, const std::wstring& comments);
@@ -44,6 +47,7 @@ private:
     bool errorActionEnabled_ = true;
     bool exitOnError_ = false;
     bool userAsVariable_ = true;
+    bool substitutionOn_ = false;
     std::wstring internalName_;
     std::wstring fileVersion_;
     std::wstring legalCopyright_;
