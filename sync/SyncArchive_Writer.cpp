@@ -1,0 +1,598 @@
+#include "sync/SyncArchive.h"
+
+#include "dbi/Connection.h"
+#include "ddl/DdlContentMask.h"
+#include "ddl/DdlGen_Export.h"
+#include "ddl/DdlGenerator.h"
+#include "ddl/DdlObjectPasses.h"
+#include "ddl/DdlScriptOutput.h"
+#include "foundation/transcode/LenientUtf8.h"
+#include "foundation/transcode/utf16_ofstream.h"
+#include "schema/Cluster.h"
+#include "schema/ColumnList.h"
+#include "schema/Database.h"
+#include "schema/DatabaseLink.h"
+#include "schema/PackageBody.h"
+#include "schema/PackageDecl.h"
+#include "schema/Schema.h"
+#include "schema/Sequence.h"
+#include "schema/StoredFunction.h"
+#include "schema/StoredPackage.h"
+#include "schema/StoredProcedure.h"
+#include "schema/Synonym.h"
+#include "schema/Table.h"
+#include "schema/TableColumn.h"
+#include "schema/Trigger.h"
+#include "schema/UDT.h"
+#include "schema/UDTBody.h"
+#include "schema/UDTDecl.h"
+#include "schema/View.h"
+#include "sync/odx/ArchiveStream.h"
+#include "sync/odx/ExportStream.h"
+#include "sync/odx/SqlLdrStream.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace orvo::delta {
+
+/// Where one phase of the archive goes: the archive stream for its framing, and the stream the DDL is
+/// written into (the archive stream itself, or an escaping filter in front of it).
+struct SyncArchive::Output {
+    odx::ArchiveStream& archive;
+    std::wostream& ddl;
+    schema::DdlScriptOutput* filter = nullptr;
+
+    /// Before anything is written straight to the archive stream.
+    void direct()
+    {
+        if (filter != nullptr)
+            filter->flush();
+    }
+};
+
+/// Forwards to the archive's log and counts the lines that pass.
+class SyncArchive::LineCountingLog : public std::wstreambuf {
+public:
+    explicit LineCountingLog(std::wostream& target) : target_(target) {}
+    std::wostream& stream() noexcept { return stream_; }
+    std::size_t lines() const noexcept { return lines_; }
+
+protected:
+    int_type overflow(int_type ch) override
+    {
+        if (traits_type::eq_int_type(ch, traits_type::eof()))
+            return traits_type::not_eof(ch);
+        const wchar_t unit = traits_type::to_char_type(ch);
+        target_.put(unit);
+        if (unit == L'\n')
+            ++lines_;
+        return ch;
+    }
+    std::streamsize xsputn(const wchar_t* text, std::streamsize count) override
+    {
+        target_.write(text, count);
+        lines_ += static_cast<std::size_t>(std::count(text, text + count, L'\n'));
+        return count;
+    }
+    int sync() override
+    {
+        target_.flush();
+        return 0;
+    }
+
+private:
+    std::wostream& target_;
+    std::size_t lines_ = 0;
+    std::wostream stream_{this};
+};
+
+namespace {
+
+using schema::DdlContentMask;
+
+constexpr int kClusteredTable = 2;
+constexpr int kTemporaryTable = 4;
+
+const sql::Identifier& publicSchemaName()
+{
+    static const sql::Identifier name(L"PUBLIC");
+    return name;
+}
+
+/// Kinds in the low half, options in the high half.
+constexpr DdlContentMask flags(std::uint32_t options, std::uint32_t kinds)
+{
+    return (static_cast<DdlContentMask>(options) << 32) | kinds;
+}
+
+constexpr auto kStreamFailures = std::ios_base::eofbit | std::ios_base::failbit | std::ios_base::badbit;
+
+std::wstring joinPath(const std::wstring& folder, const char* name)
+{
+    const std::filesystem::path path = std::filesystem::path(transcode::toUtf8Lenient(folder)) / name;
+    return transcode::fromUtf8Lenient(path.string());
+}
+
+/// The generators report into the counting log while the archive is written, and into nothing after.
+class GeneratorLogs {
+public:
+    GeneratorLogs(schema::DdlGenerator& first, schema::DdlGenerator& second, std::wostream& log)
+        : first_(first), second_(second)
+    {
+        first_.setLogStream(&log);
+        second_.setLogStream(&log);
+    }
+    ~GeneratorLogs()
+    {
+        first_.setLogStream(nullptr);
+        second_.setLogStream(nullptr);
+    }
+    GeneratorLogs(const GeneratorLogs&) = delete;
+    GeneratorLogs& operator=(const GeneratorLogs&) = delete;
+
+private:
+    schema::DdlGenerator& first_;
+    schema::DdlGenerator& second_;
+};
+
+/// The ordinary schemas of the model, and whether each takes part in the per-schema passes.
+struct ArchivedSchema {
+    const schema::Schema* schema;
+    bool inPasses;
+};
+
+} // namespace
+
+void SyncArchive::writeCount(std::wostream& log, std::size_t n, const wchar_t* word)
+{
+    log << n << L' ' << word;
+    if (n != 1)
+        log << L's';
+}
+
+std::wstring SyncArchive::makeBanner(const std::wstring& title)
+{
+    const std::wstring rule = L"+" + std::wstring(title.size() + 2, L'-') + L"+\n";
+    return rule + L"| " + title + L" |\n" + rule;
+}
+
+void SyncArchive::connectAs(std::wostream&, const sql::Identifier& owner, void* context)
+{
+    // The pass's own stream may be the escaping filter; the CONNECT block goes straight to the script.
+    auto& output = *static_cast<Output*>(context);
+    output.direct();
+    output.archive.remark(makeBanner(L"Connecting as \"" + owner.toString() + L"\""));
+    output.archive.connect(owner.toString());
+}
+
+void SyncArchive::claimArchive()
+{
+    if (written_)
+        throw std::logic_error("SyncArchive: an archive object writes one archive only");
+    written_ = true;
+}
+
+bool SyncArchive::writesLinkPassword() const
+{
+    if (reference_ == nullptr)
+        return false;
+    for (const auto& [name, schema] : reference_->getSchemas()) {
+        if (schema->getType() != schema::Schema::kCore || schema->getName(schemaMappings_) == publicSchemaName())
+            continue;
+        for (const auto& [linkName, link] : schema->getDatabaseLinks()) {
+            if (!link->getPassword().empty())
+                return true;
+        }
+    }
+    return false;
+}
+
+void SyncArchive::writeLoaderArchive(int& errors, int& warnings, const std::wstring& folder, bool translateNewLines,
+                                     unsigned codePage, bool byteOrderMark, bool exitOnError)
+{
+    claimArchive();
+    const bool substitute = options_.substituteSchemaNames;
+    if (substitute) {
+        const std::wstring& amp = schema::DdlScriptOutput::liveAmpersand();
+        preLoadGenerator_->setSchemaPrefixMode(3);
+        preLoadGenerator_->setSchemaPrefixTemplate(amp + amp + L"%OWNER%_UID.");
+    }
+    postLoadGenerator_.reset(preLoadGenerator_->clone());
+
+    transcode::utf16_ofstream parameterFile;
+    parameterFile.open(joinPath(folder, "unload.par"));
+    parameterFile.exceptions(kStreamFailures);
+
+    // A link's password is a secret: the script that creates the links is for its owner's eyes only.
+    const transcode::OpenMode preMode =
+        writesLinkPassword() ? transcode::OpenMode::ReplaceOwnerOnly : transcode::OpenMode::Replace;
+    const schema::DdlScriptVersion& version = options_.version;
+    const auto openScript = [&](transcode::utf16_ofstream& file, odx::SqlLdrStream& script, const char* name,
+                                transcode::OpenMode mode) {
+        file.open(joinPath(folder, name), codePage, translateNewLines, mode);
+        file.exceptions(kStreamFailures);
+        if (byteOrderMark)
+            file << L'\uFEFF';
+        script.rdbuf(file.rdbuf());
+        script.exceptions(kStreamFailures);
+        script.setVersionText(version.internalName, version.fileVersion, version.legalCopyright, version.comments);
+        script.setUserAsVariable(substitute);
+        script.setSubstitutionOn(substitute);
+    };
+    transcode::utf16_ofstream preFile;
+    odx::SqlLdrStream preScript;
+    openScript(preFile, preScript, "pre_load.sql", preMode);
+    transcode::utf16_ofstream postFile;
+    odx::SqlLdrStream postScript;
+    openScript(postFile, postScript, "post_load.sql", transcode::OpenMode::Replace);
+    preScript.setErrorActionEnabled(exitOnError);
+    postScript.setErrorActionEnabled(false);
+    preScript.writeHeader();
+    postScript.writeHeader();
+
+    {
+        std::unique_ptr<schema::DdlScriptOutput> preFilter;
+        std::unique_ptr<schema::DdlScriptOutput> postFilter;
+        if (substitute) {
+            preFilter = std::make_unique<schema::DdlScriptOutput>(preScript, true);
+            postFilter = std::make_unique<schema::DdlScriptOutput>(postScript, true);
+        }
+        Output preOutput{preScript, preFilter ? preFilter->stream() : preScript, preFilter.get()};
+        Output postOutput{postScript, postFilter ? postFilter->stream() : postScript, postFilter.get()};
+        writeArchive(parameterFile, preOutput, postOutput, *preLoadGenerator_, *postLoadGenerator_, false, errors,
+                     warnings);
+        preOutput.direct();
+        postOutput.direct();
+    }
+    // Closed here, so that a failure the buffers recorded is raised rather than lost in a destructor.
+    parameterFile.close();
+    preFile.close();
+    postFile.close();
+}
+
+void SyncArchive::writeExportArchive(int& errors, int& warnings, const std::wstring& parameterFile,
+                                     const std::wstring& dumpFile)
+{
+    claimArchive();
+    auto exportGenerator = std::make_unique<schema::DdlGen_Export>(*preLoadGenerator_);
+    exportGenerator->setClock(options_.clock);
+    preLoadGenerator_ = std::move(exportGenerator);
+    const std::wstring& user = connection_.getUserName();
+    preLoadGenerator_->setCurrentSchema(sql::Identifier(user));
+
+    transcode::utf16_ofstream parameters;
+    parameters.open(parameterFile, 65001, true);
+    parameters.exceptions(kStreamFailures);
+
+    odx::ExportStream dump(262144, 2048, true);
+    dump.open(dumpFile);
+    dump.setPadLastBlock(false);
+    dump.setUserExport(true);
+    dump.setExportMode(1);
+    dump.setUserName(user);
+    dump.setExportTime(options_.clock());
+    dump.writeHeader();
+
+    Output output{dump, dump, nullptr};
+    writeArchive(parameters, output, output, *preLoadGenerator_, *preLoadGenerator_, true, errors, warnings);
+    dump.close();
+    parameters.close();
+}
+
+void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Output& postLoad,
+                               schema::DdlGenerator& preGenerator, schema::DdlGenerator& postGenerator, bool exportMode,
+                               int& errors, int& warnings)
+{
+    errors = 0;
+    warnings = 0;
+    LineCountingLog generatorLog(log_);
+    const GeneratorLogs generatorLogs(preGenerator, postGenerator, generatorLog.stream());
+    const IdentMap* map = schemaMappings_;
+    const bool verbose = options_.verboseLogging;
+    const schema::SchemaSwitchCallback callback = &SyncArchive::connectAs;
+    void* const preContext = &preLoad;
+    void* const postContext = &postLoad;
+
+    log_ << L"\nConnected to: " << connection_.getDescription() << L"\nArchive created by "
+         << options_.version.internalName << L" (version " << options_.version.fileVersion << L") on "
+         << options_.clock() << L".\n"
+         << L"Export done in UTF8 database character set and UTF8 national character set" << std::endl
+         << L'\n';
+
+    preLoad.direct();
+    preLoad.archive.setExitOnError(true);
+
+    std::vector<ArchivedSchema> schemas;
+    std::vector<const schema::View*> views;
+    std::vector<const schema::StoredProgram*> typeSpecs;
+    std::vector<const schema::StoredProgram*> programs;
+    std::vector<const schema::ProgramUnit*> bodies;
+    if (reference_ != nullptr) {
+        for (const auto& [name, schema] : reference_->getSchemas()) {
+            if (schema->getType() != schema::Schema::kCore)
+                continue;
+            schemas.push_back({schema, schema->getName(map) != publicSchemaName()});
+            for (const auto& [viewName, view] : schema->getViews())
+                views.push_back(view);
+            for (const auto& [typeName, type] : schema->getUDTs()) {
+                if (type->getDecl() != nullptr)
+                    typeSpecs.push_back(type->getDecl());
+                if (type->getBody() != nullptr)
+                    bodies.push_back(type->getBody());
+            }
+            for (const auto& [packageName, package] : schema->getPackages()) {
+                if (package->getDecl() != nullptr)
+                    programs.push_back(package->getDecl());
+                if (package->getBody() != nullptr)
+                    bodies.push_back(package->getBody());
+            }
+            for (const auto& [functionName, function] : schema->getFunctions())
+                programs.push_back(function);
+            for (const auto& [procedureName, procedure] : schema->getProcedures())
+                programs.push_back(procedure);
+        }
+    }
+    const auto verboseLine = [&](const schema::SchemaObject& object) {
+        if (verbose)
+            log_ << L". " << object.getObjectTypeName() << L' ' << object.getQualifiedName(map) << L'\n';
+    };
+    const auto verboseName = [&](const sql::Identifier& name) {
+        if (verbose)
+            log_ << L". " << name << L'\n';
+    };
+    const auto forEachSchema = [&](const auto& pass) {
+        for (const ArchivedSchema& each : schemas) {
+            if (each.inPasses)
+                pass(*each.schema, each.schema->getName(map));
+        }
+    };
+    const auto forUser = [&](std::size_t n, const wchar_t* word, const sql::Identifier& name) {
+        log_ << L"Exporting ";
+        writeCount(log_, n, word);
+        log_ << L" for user " << name << L".\n";
+    };
+
+    // Public synonyms, connected as the account that may create them.
+    const schema::Schema* publicSchema = reference_ != nullptr ? reference_->getSchema(publicSchemaName()) : nullptr;
+    if (publicSchema != nullptr && publicSchema->getType() == schema::Schema::kCore &&
+        !publicSchema->getSynonyms().empty()) {
+        log_ << L"Exporting public synonyms (";
+        writeCount(log_, publicSchema->getSynonyms().size(), L"definition");
+        log_ << L")\n";
+        const sql::Identifier system(L"SYSTEM");
+        preGenerator.setCurrentSchema(system);
+        preGenerator.setIdentMap(map);
+        connectAs(preLoad.ddl, system, preContext);
+        for (const auto& [name, synonym] : publicSchema->getSynonyms()) {
+            verboseName(name);
+            preGenerator.setIdentMap(map);
+            schema::writeSynonymDdl(preLoad.ddl, preGenerator, *synonym, schema::DdlContentPublicSynonyms, nullptr,
+                                    nullptr);
+        }
+    }
+
+    // Pass A: links (their failure does not stop the script), sequences, clusters.
+    forEachSchema([&](const schema::Schema& schema, const sql::Identifier& name) {
+        const auto& links = schema.getDatabaseLinks();
+        if (!links.empty()) {
+            preLoad.direct();
+            preLoad.archive.setExitOnError(false);
+            forUser(links.size(), L"private database link", name);
+            for (const auto& [linkName, link] : links) {
+                verboseName(linkName);
+                preGenerator.setIdentMap(map);
+                schema::writeDatabaseLinkDdl(preLoad.ddl, preGenerator, *link,
+                                             flags(0x4000, schema::DdlContentPrivateDbLinks), callback, preContext);
+            }
+            preLoad.direct();
+            preLoad.archive.setExitOnError(true);
+        }
+        const auto& sequences = schema.getSequences();
+        if (!sequences.empty()) {
+            forUser(sequences.size(), L"sequence", name);
+            for (const auto& [sequenceName, sequence] : sequences) {
+                dbi::Number start;
+                if (const auto found = sequenceStarts_.find(quotedName(*sequence)); found != sequenceStarts_.end())
+                    start = dbi::Number(found->second, L'.');
+                if (verbose) {
+                    log_ << L". " << sequenceName;
+                    if (!start.isNull())
+                        log_ << L" [ start: " << start << L" ]";
+                    log_ << L'\n';
+                }
+                preGenerator.setIdentMap(map);
+                schema::writeSequenceDdl(preLoad.ddl, preGenerator, *sequence,
+                                         flags(0x4000, schema::DdlContentSequences | schema::DdlContentGrants),
+                                         callback, preContext, &start);
+            }
+        }
+        const auto& clusters = schema.getClusters();
+        if (!clusters.empty()) {
+            forUser(clusters.size(), L"cluster", name);
+            for (const auto& [clusterName, cluster] : clusters) {
+                verboseName(clusterName);
+                preGenerator.setIdentMap(map);
+                schema::writeClusterDdl(preLoad.ddl, preGenerator, *cluster, flags(0x4002, schema::DdlContentClusters),
+                                        callback, preContext);
+            }
+        }
+    });
+
+    // Type specifications come before the tables whose columns use them and the bodies that implement them.
+    if (!typeSpecs.empty()) {
+        log_ << L"Exporting type specifications (";
+        writeCount(log_, typeSpecs.size(), L"definition");
+        log_ << L")\n";
+        for (const schema::StoredProgram* type : typeSpecs) {
+            verboseLine(*type);
+            preGenerator.setIdentMap(map);
+            schema::writeStoredProgramDdl(preLoad.ddl, preGenerator, *type, flags(0x4000, 0x16000), callback,
+                                          preContext);
+        }
+    }
+
+    // Pass B: tables, with the check of their unload queries.
+    forEachSchema([&](const schema::Schema& schema, const sql::Identifier& name) {
+        const auto& tables = schema.getTables();
+        if (tables.empty())
+            return;
+        forUser(tables.size(), L"table", name);
+        for (const auto& [tableName, table] : tables) {
+            const auto query = unloadQueries_.find(quotedName(*table));
+            log_ << L". exporting " << std::right << std::setw(30) << tableName.toString() << L' ';
+            const sql::Identifier& owner = table->getSchemaName(map);
+            preGenerator.setIdentMap(map);
+            if (preGenerator.setCurrentSchema(owner))
+                connectAs(preLoad.ddl, owner, preContext);
+            preLoad.direct();
+            preLoad.archive.beginTable(tableName.toString());
+            const bool defaultsInline = exportMode || table->getOrganizationType() == kClusteredTable;
+            preGenerator.setIdentMap(map);
+            preGenerator.writeCreateTable(preLoad.ddl, *table, defaultsInline ? 0x70000 : 0x50000, 1, nullptr, 0);
+            if (!defaultsInline) {
+                const schema::ColumnList& columns = table->getColumns();
+                for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
+                    const auto* column = dynamic_cast<const schema::TableColumn*>(columns.getColumn(id));
+                    if (column == nullptr || column->getDataDefault().empty())
+                        continue;
+                    preGenerator.setIdentMap(map);
+                    preGenerator.writeAlterColumnDefault(preLoad.ddl, table->getSchemaName(), tableName,
+                                                         column->getName(), column->getDataDefault());
+                }
+            }
+            if (query != unloadQueries_.end()) {
+                log_.flush();
+                preLoad.direct();
+                std::wostringstream errorText;
+                const bool passed = writeUnloadEntry(parameterFile, errorText, preLoad.archive, owner.toString(),
+                                                     tableName.toString(), query->second, exportMode, errors);
+                log_ << std::right << std::setw(11) << L"-" << L' ' << (passed ? L"OK" : L"ERROR") << L'\n';
+                if (!passed)
+                    log_ << L'\n' << errorText.str() << std::wstring(80, L'*') << L"\n\n";
+            } else {
+                const wchar_t* status = table->getOrganizationType() == kTemporaryTable ? L"GTT" : L"NEW";
+                log_ << std::right << std::setw(11) << L"-" << L' ' << status << L'\n';
+            }
+            preGenerator.setIdentMap(map);
+            schema::writeTableDdl(preLoad.ddl, preGenerator, *table, flags(0x6000, schema::DdlContentGrants), callback,
+                                  preContext);
+            postGenerator.setIdentMap(map);
+            schema::writeTableDdl(postLoad.ddl, postGenerator, *table, flags(0x4000, 0xc340000), callback, postContext);
+        }
+        preLoad.direct();
+        preLoad.archive.endTable();
+    });
+
+    // Pass C: private synonyms.
+    forEachSchema([&](const schema::Schema& schema, const sql::Identifier& name) {
+        const auto& synonyms = schema.getSynonyms();
+        if (synonyms.empty())
+            return;
+        forUser(synonyms.size(), L"private synonym", name);
+        for (const auto& [synonymName, synonym] : synonyms) {
+            verboseName(synonymName);
+            preGenerator.setIdentMap(map);
+            schema::writeSynonymDdl(preLoad.ddl, preGenerator, *synonym,
+                                    flags(0x4000, schema::DdlContentPrivateSynonyms), callback, preContext);
+        }
+    });
+
+    log_ << L"Exporting views and stored procedures (";
+    writeCount(log_, views.size() + programs.size(), L"definition");
+    log_ << L")\n";
+    for (const schema::View* view : views) {
+        verboseLine(*view);
+        preGenerator.setIdentMap(map);
+        schema::writeViewDdl(preLoad.ddl, preGenerator, *view, flags(0xe800, 0x800400), callback, preContext);
+    }
+    for (const schema::StoredProgram* program : programs) {
+        verboseLine(*program);
+        preGenerator.setIdentMap(map);
+        schema::writeStoredProgramDdl(preLoad.ddl, preGenerator, *program, flags(0x4000, 0x16000), callback,
+                                      preContext);
+    }
+
+    log_ << L"Exporting package and type bodies (";
+    writeCount(log_, bodies.size(), L"definition");
+    log_ << L")\n";
+    for (const schema::ProgramUnit* body : bodies) {
+        verboseLine(*body);
+        preGenerator.setIdentMap(map);
+        schema::writeProgramBodyDdl(preLoad.ddl, preGenerator, *body, flags(0x4000, 0x28000), callback, preContext);
+    }
+
+    // Pass D: what must wait for the rows.
+    forEachSchema([&](const schema::Schema& schema, const sql::Identifier& name) {
+        log_ << L"Exporting objects for user " << name << L".\n";
+        const auto tablePart = [&](const schema::Table& table, DdlContentMask mask) {
+            postGenerator.setIdentMap(map);
+            postLoad.direct();
+            postLoad.archive.beginTable(table.getName().toString());
+            schema::writeTableDdl(postLoad.ddl, postGenerator, table, mask, callback, postContext);
+            postLoad.direct();
+            postLoad.archive.endTable();
+        };
+        log_ << L". exporting referential integrity constraints\n";
+        for (const auto& [tableName, table] : schema.getTables()) {
+            if (!table->getForeignKeys().empty())
+                tablePart(*table, flags(0x4000, 0x10400000));
+        }
+        log_ << L". exporting triggers\n";
+        for (const auto& [tableName, table] : schema.getTables()) {
+            if (!table->getTriggers().empty())
+                tablePart(*table, flags(0x4000, schema::DdlContentObjectTriggers));
+        }
+        for (const auto& [viewName, view] : schema.getViews()) {
+            if (view->getTriggers().empty())
+                continue;
+            postGenerator.setIdentMap(map);
+            postLoad.direct();
+            postLoad.archive.beginTable(viewName.toString());
+            const DdlContentMask triggers = flags(0x4000, schema::DdlContentObjectTriggers);
+            if (exportMode) {
+                // The dump's generator writes every view whole, so no view of the dump is left out with its
+                // triggers; and its view writer takes only the dump itself, not the probe of the view pass.
+                for (const schema::Trigger* trigger : view->getTriggers())
+                    schema::writeTriggerDdl(postLoad.ddl, postGenerator, *trigger, triggers, callback, postContext);
+            } else {
+                schema::writeViewDdl(postLoad.ddl, postGenerator, *view, triggers, callback, postContext);
+            }
+            postLoad.direct();
+            postLoad.archive.endTable();
+        }
+        log_ << L". exporting function-based indexes\n";
+        for (const auto& [tableName, table] : schema.getTables()) {
+            if (hasFunctionBasedIndex(*table))
+                tablePart(*table, flags(0x4001, 0));
+        }
+    });
+
+    preLoad.direct();
+    preLoad.archive.remark(makeBanner(L" E N D   O F   P R E - L O A D   D D L "));
+    preLoad.archive.writeTrailer();
+    if (&postLoad.archive != &preLoad.archive) {
+        postLoad.direct();
+        postLoad.archive.remark(makeBanner(L" E N D   O F   P O S T - L O A D   D D L "));
+        postLoad.archive.writeTrailer();
+    }
+
+    // Every statement a generator left out as unsafe was reported in the log, one line each.
+    warnings += static_cast<int>(generatorLog.lines());
+    if (errors == 0 && warnings == 0) {
+        log_ << L"Export completed successfully without errors or warnings.";
+    } else {
+        log_ << L"Export completed with ";
+        writeCount(log_, static_cast<std::size_t>(errors), L"error");
+        log_ << L", ";
+        writeCount(log_, static_cast<std::size_t>(warnings), L"warning");
+        log_ << L'.';
+    }
+    log_ << std::endl;
+}
+
+} // namespace orvo::delta

@@ -1,0 +1,272 @@
+// The archive writers: the loader folder and the export dump of one fixture, byte for byte, the log of the
+// Export-style progress, and the writers' edge cases; every script goes through the SQL*Plus checker.
+#include "ArchiveFixture.h"
+#include "TestFiles.h"
+#include "ddl/DdlOptions.h"
+#include "foundation/transcode/LenientUtf8.h"
+#include "schema/NumericDataType.h"
+#include "sync/SyncArchive.h"
+#include "testsupport/DeltaFixture.h"
+#include "testsupport/ExportDumpWalker.h"
+#include "testsupport/SqlPlusScriptChecker.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvo::delta::test {
+namespace {
+
+using odx::test::golden;
+using odx::test::readBytes;
+using odx::test::ScratchFolder;
+using sql::Identifier;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string utf8(const std::wstring& text)
+{
+    return transcode::toUtf8Lenient(text);
+}
+
+std::wstring wide(const std::string& text)
+{
+    return transcode::fromUtf8Lenient(text);
+}
+
+std::string withCrLf(const std::string& text)
+{
+    std::string result;
+    for (const char ch : text) {
+        if (ch == '\n')
+            result += '\r';
+        result += ch;
+    }
+    return result;
+}
+
+void expectCleanScript(const std::string& bytes, const testsupport::SqlPlusCheckOptions& options = {})
+{
+    const auto result = testsupport::checkSqlPlusScript(wide(bytes), options);
+    EXPECT_TRUE(result.problems.empty()) << testsupport::describeProblems(result);
+}
+
+class SyncArchiveWriterTest : public ::testing::Test {
+protected:
+    explicit SyncArchiveWriterTest(const std::string& models = "archive") : fixture_(models) {}
+
+    std::string file(const char* name) const { return readBytes(folder_.path() / name); }
+    std::wstring folder() const { return wide(folder_.path().string()); }
+
+    void writeLoader(const SyncArchiveOptions& options, bool translateNewLines = false, bool byteOrderMark = false)
+    {
+        const auto archive = fixture_.makeArchive(options);
+        archive->writeLoaderArchive(errors_, warnings_, folder(), translateNewLines, 65001, byteOrderMark, true);
+    }
+
+    ArchiveFixture fixture_;
+    ScratchFolder folder_;
+    int errors_ = -1;
+    int warnings_ = -1;
+};
+
+TEST_F(SyncArchiveWriterTest, writesTheLoaderFolder)
+{
+    writeLoader(ArchiveFixture::options());
+    EXPECT_EQ(errors_, 1);
+    EXPECT_EQ(warnings_, 1);
+    EXPECT_EQ(utf8(fixture_.log.str()), golden("archive/loader/log.txt"));
+    EXPECT_EQ(file("pre_load.sql"), golden("archive/loader/pre_load.sql"));
+    EXPECT_EQ(file("post_load.sql"), golden("archive/loader/post_load.sql"));
+    EXPECT_EQ(file("unload.par"), golden("archive/loader/unload.par"));
+    testsupport::SqlPlusCheckOptions frame;
+    frame.frameRules = true;
+    expectCleanScript(file("pre_load.sql"), frame);
+    expectCleanScript(file("post_load.sql"), frame);
+}
+
+TEST_F(SyncArchiveWriterTest, writesSchemaNamesAsSubstitutionVariables)
+{
+    SyncArchiveOptions options = ArchiveFixture::options();
+    options.substituteSchemaNames = true;
+    writeLoader(options);
+    EXPECT_EQ(file("pre_load.sql"), golden("archive/substitution/pre_load.sql"));
+    EXPECT_EQ(file("post_load.sql"), golden("archive/substitution/post_load.sql"));
+    EXPECT_EQ(file("unload.par"), golden("archive/loader/unload.par"));
+    testsupport::SqlPlusCheckOptions substitution;
+    substitution.substitutionTemplate = L"&&%OWNER%_UID.";
+    expectCleanScript(file("pre_load.sql"), substitution);
+    expectCleanScript(file("post_load.sql"), substitution);
+}
+
+TEST_F(SyncArchiveWriterTest, translatesLineEndsAndWritesAByteOrderMark)
+{
+    writeLoader(ArchiveFixture::options(), true, true);
+    EXPECT_EQ(file("pre_load.sql"), "\xEF\xBB\xBF" + withCrLf(golden("archive/loader/pre_load.sql")));
+    EXPECT_EQ(file("post_load.sql"), "\xEF\xBB\xBF" + withCrLf(golden("archive/loader/post_load.sql")));
+    EXPECT_EQ(file("unload.par"), golden("archive/loader/unload.par"));
+}
+
+TEST_F(SyncArchiveWriterTest, refusesASecondArchive)
+{
+    const auto archive = fixture_.makeArchive();
+    archive->writeLoaderArchive(errors_, warnings_, folder(), false, 65001, false, true);
+    EXPECT_THROW(archive->writeExportArchive(errors_, warnings_, folder_.file("a.par"), folder_.file("a.tmp")),
+                 std::logic_error);
+}
+
+/// The TABLE lines of a parameter file, each as its fields.
+std::vector<std::vector<std::string>> parameterLines(const std::string& bytes)
+{
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(bytes);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
+            fields.push_back(line.substr(start, tab - start));
+            start = tab + 1;
+        }
+        fields.push_back(line.substr(start));
+        lines.push_back(fields);
+    }
+    return lines;
+}
+
+TEST_F(SyncArchiveWriterTest, writesTheExportDumpWithTheRowPositions)
+{
+    const auto archive = fixture_.makeArchive();
+    archive->writeExportArchive(errors_, warnings_, folder_.file("archive.par"), folder_.file("archive.tmp"));
+    EXPECT_EQ(errors_, 1);
+    const std::string dump = file("archive.tmp");
+    const testsupport::ExportDumpWalker walker(dump);
+    EXPECT_TRUE(walker.ok()) << walker.listing();
+    EXPECT_EQ(walker.listing(), golden("archive/export/dump.listing"));
+    const std::string parameters = file("archive.par");
+    EXPECT_EQ(parameters, golden("archive/export/archive.par"));
+    EXPECT_THAT(utf8(fixture_.log.str()), HasSubstr("Export completed with 1 error, 1 warning."));
+
+    // Every position is the offset right after its table's CREATE TABLE statement: the next record after the
+    // statement's lines, with no other statement between.
+    std::size_t checked = 0;
+    const auto& records = walker.records();
+    for (const auto& fields : parameterLines(parameters)) {
+        ASSERT_EQ(fields.size(), 6u);
+        const std::size_t position = std::stoul(fields[1]);
+        const auto at =
+            std::find_if(records.begin(), records.end(), [&](const auto& record) { return record.offset == position; });
+        ASSERT_NE(at, records.end()) << fields[4];
+        auto statement = std::make_reverse_iterator(at);
+        while (statement != records.rend() && statement->text.rfind("CREATE ", 0) != 0)
+            ++statement;
+        ASSERT_NE(statement, records.rend()) << fields[4];
+        EXPECT_EQ(statement->text.rfind("CREATE TABLE \"" + fields[4] + "\"", 0), 0u) << fields[4];
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4u);
+}
+
+TEST_F(SyncArchiveWriterTest, raisesAnUnwritableParameterFileWithoutASummary)
+{
+    const auto archive = fixture_.makeArchive();
+    EXPECT_ANY_THROW(archive->writeExportArchive(errors_, warnings_, folder_.file("missing/archive.par"),
+                                                 folder_.file("archive.tmp")));
+    EXPECT_THAT(utf8(fixture_.log.str()), Not(HasSubstr("Export completed")));
+    EXPECT_EQ(folder_.entries(), "");
+}
+
+class SyncArchiveNoTablesTest : public SyncArchiveWriterTest {
+protected:
+    SyncArchiveNoTablesTest() : SyncArchiveWriterTest("archive/no_tables") {}
+};
+
+TEST_F(SyncArchiveNoTablesTest, writesTheFrameOfAnArchiveWithoutTables)
+{
+    writeLoader(ArchiveFixture::options());
+    EXPECT_EQ(errors_, 0);
+    EXPECT_EQ(warnings_, 0);
+    EXPECT_EQ(utf8(fixture_.log.str()), golden("archive/no_tables/log.txt"));
+    EXPECT_THAT(file("pre_load.sql"), HasSubstr("E N D   O F   P R E - L O A D   D D L"));
+    EXPECT_THAT(file("post_load.sql"), HasSubstr("E N D   O F   P O S T - L O A D   D D L"));
+    EXPECT_EQ(file("unload.par"), "");
+}
+
+class SyncArchiveOneTableTest : public SyncArchiveWriterTest {
+protected:
+    SyncArchiveOneTableTest() : SyncArchiveWriterTest("archive/one_table") {}
+};
+
+TEST_F(SyncArchiveOneTableTest, countsInTheSingularAndWritesALongNameWhole)
+{
+    writeLoader(ArchiveFixture::options());
+    EXPECT_EQ(utf8(fixture_.log.str()), golden("archive/one_table/log.txt"));
+}
+
+class SyncArchiveChangesTest : public SyncArchiveWriterTest {
+protected:
+    SyncArchiveChangesTest() : SyncArchiveWriterTest("archive/changes") {}
+};
+
+TEST_F(SyncArchiveChangesTest, keepsALinkPasswordToItsOwnerAndWarnsOfALeftOutView)
+{
+    writeLoader(ArchiveFixture::options());
+    EXPECT_EQ(errors_, 0);
+    EXPECT_EQ(warnings_, 1);
+    EXPECT_EQ(utf8(fixture_.log.str()), golden("archive/changes/log.txt"));
+    EXPECT_EQ(file("pre_load.sql"), golden("archive/changes/pre_load.sql"));
+    struct stat info {};
+    ASSERT_EQ(::stat((folder_.path() / "pre_load.sql").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_THAT(utf8(fixture_.log.str()), Not(HasSubstr("tiger")));
+    testsupport::SqlPlusCheckOptions frame;
+    frame.frameRules = true;
+    expectCleanScript(file("pre_load.sql"), frame);
+}
+
+TEST(SyncArchiveFailureTest, leavesNoFileOfAnArchiveThatFailsPartWay)
+{
+    ArchiveFixture fixture;
+    testsupport::DeltaFixture models;
+    auto [working, reference] = models.bothTables(Identifier(L"SCOTT"), Identifier(L"GOOD"), {L"ID"});
+    models.working().column(*working, Identifier(L"C"),
+                            new schema::NumericDataType(schema::datatype::kNumber, 10, 0, {}), true);
+    models.reference().column(*reference, Identifier(L"C"),
+                              new schema::NumericDataType(schema::datatype::kNumber, 12, 0, {}), true);
+    models.reference().table(Identifier(L"SCOTT"), Identifier(L"BAD\x01NAME"), {L"ID"});
+    const schema::DdlOptions ddlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordUpper);
+    const DatabaseDelta* delta = models.compare();
+    ASSERT_NE(delta, nullptr);
+    SyncArchive archive(fixture.log, fixture.connection(), L"10.2.0.4.0", *delta, nullptr, ddlOptions,
+                        ArchiveFixture::options());
+    ScratchFolder folder;
+    int errors = 0;
+    int warnings = 0;
+    EXPECT_THROW(archive.writeLoaderArchive(errors, warnings, wide(folder.path().string()), false, 65001, false, true),
+                 std::invalid_argument);
+    EXPECT_EQ(folder.entries(), "");
+}
+
+TEST(SyncArchiveBannerTest, boxesTheTitleAndCountsInTheSingular)
+{
+    EXPECT_EQ(SyncArchive::makeBanner(L"ab"), L"+----+\n| ab |\n+----+\n");
+    std::wostringstream counts;
+    SyncArchive::writeCount(counts, 1, L"table");
+    counts << L' ';
+    SyncArchive::writeCount(counts, 0, L"table");
+    EXPECT_EQ(counts.str(), L"1 table 0 tables");
+}
+
+} // namespace
+} // namespace orvo::delta::test
