@@ -270,6 +270,7 @@ void SyncArchive::writeExportArchive(int& errors, int& warnings, const std::wstr
     parameters.exceptions(kStreamFailures);
 
     odx::ExportStream dump(262144, 2048, true);
+    dump.setOwnerOnly(writesLinkPassword());
     dump.open(dumpFile);
     dump.setPadLastBlock(false);
     dump.setUserExport(true);

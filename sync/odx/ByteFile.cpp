@@ -148,11 +148,13 @@ void ByteFile::open(const std::wstring& fileName)
         std::random_device random;
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
             temp = tempNameBeside(path, random);
-            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly_ ? 0600 : 0666);
             if (fd < 0 && errno != EEXIST)
                 break;
         }
-        if (fd >= 0 && exists)
+        if (fd >= 0 && ownerOnly_)
+            static_cast<void>(::fchmod(fd, 0600));
+        else if (fd >= 0 && exists)
             static_cast<void>(::fchmod(fd, info.st_mode & 07777));
     }
     if (fd < 0)

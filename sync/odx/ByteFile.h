@@ -31,6 +31,8 @@ public:
     /// Writes the buffered bytes; with padding on, a partial buffer is padded to the block size with zeros.
     void flush();
     void setPadLastBlock(bool padLastBlock) noexcept { padLastBlock_ = padLastBlock; }
+    /// Files opened after this are readable and writable by their owner only, from their creation on.
+    void setOwnerOnly(bool ownerOnly) noexcept { ownerOnly_ = ownerOnly; }
     const std::wstring& getFileName() const noexcept { return fileName_; }
     bool isOpen() const noexcept { return fd_ >= 0; }
     /// Bytes written so far plus bytes buffered.
@@ -75,6 +77,7 @@ private:
     std::string targetPath_;
     std::string tempPath_;
     int fd_ = -1;
+    bool ownerOnly_ = false;
     int uncaughtAtOpen_ = 0;
     std::unique_ptr<unsigned char[]> storage_;
     unsigned char* begin_ = nullptr;

@@ -25,6 +25,8 @@ public:
     /// Flushes, closes and renames the file into place; a second close does nothing.
     void close();
     void setPadLastBlock(bool padLastBlock) noexcept { file_.setPadLastBlock(padLastBlock); }
+    /// See ByteFile::setOwnerOnly.
+    void setOwnerOnly(bool ownerOnly) noexcept { file_.setOwnerOnly(ownerOnly); }
     void setUserName(const std::wstring& userName) { userName_ = userName; }
     const std::wstring& getUserName() const noexcept { return userName_; }
     /// 0 ENTIRE, 1 USERS, 2 TABLES; std::invalid_argument for any other.

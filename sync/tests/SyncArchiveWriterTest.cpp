@@ -235,6 +235,18 @@ TEST_F(SyncArchiveChangesTest, keepsALinkPasswordToItsOwnerAndWarnsOfALeftOutVie
     expectCleanScript(file("pre_load.sql"), frame);
 }
 
+TEST_F(SyncArchiveChangesTest, keepsTheDumpWithALinkPasswordToItsOwner)
+{
+    const auto archive = fixture_.makeArchive();
+    archive->writeExportArchive(errors_, warnings_, folder_.file("archive.par"), folder_.file("archive.tmp"));
+    const testsupport::ExportDumpWalker walker(file("archive.tmp"));
+    EXPECT_THAT(walker.listing(), HasSubstr("IDENTIFIED BY \"tiger\""));
+    struct stat info {};
+    ASSERT_EQ(::stat((folder_.path() / "archive.tmp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_THAT(utf8(fixture_.log.str()), Not(HasSubstr("tiger")));
+}
+
 TEST(SyncArchiveFailureTest, leavesNoFileOfAnArchiveThatFailsPartWay)
 {
     ArchiveFixture fixture;
