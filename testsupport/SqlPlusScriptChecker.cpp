@@ -277,7 +277,9 @@ private:
     /// CONNECT user/&&user_PWD.&&AT_DSN. right after "SET define ON".
     void checkConnectBlock(std::wstring_view line, const std::wstring& user, unsigned number)
     {
-        if (!lastWasDefineOn_ || lastCommandLine_ + 1 != number)
+        if (options_.defineStaysOn && !define_)
+            problem(number, "the CONNECT line runs while define is OFF");
+        else if (!options_.defineStaysOn && (!lastWasDefineOn_ || lastCommandLine_ + 1 != number))
             problem(number, "the CONNECT line does not follow \"SET define ON\"");
         const std::wstring_view argument = trim(line.substr(7));
         const std::size_t slash = argument.find(L'/');
@@ -286,7 +288,7 @@ private:
             plain = user.substr(2, user.size() - 7);
         if (slash == std::wstring_view::npos || argument.substr(slash + 1) != L"&&" + plain + L"_PWD.&&AT_DSN.")
             problem(number, "the CONNECT password and connect identifier are not substitution variables");
-        connectStep_ = ConnectStep::DefineOff;
+        connectStep_ = options_.defineStaysOn ? ConnectStep::EmptyLine : ConnectStep::DefineOff;
         connectLine_ = number;
     }
 
@@ -403,9 +405,11 @@ private:
         if (option == L"DEFINE") {
             if (value == L"ON" || value == L"'&'" || value == L"&")
                 define_ = true;
-            else if (value == L"OFF")
+            else if (value == L"OFF") {
+                if (options_.defineStaysOn)
+                    problem(number, "SET define OFF in a script whose substitution stays on");
                 define_ = false;
-            else
+            } else
                 problem(number, "SET define with another character than \"&\"");
         } else if (option == L"ESCAPE") {
             if (value == L"ON") {

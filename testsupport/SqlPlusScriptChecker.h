@@ -16,6 +16,10 @@ struct SqlPlusCheckOptions {
     /// and connect identifier as substitution variables; the last line of a PL/SQL block ends with ";"
     /// and an empty line follows its "/".
     bool frameRules = false;
+    /// With frameRules, for a script whose substitution stays on from its SET block to its end (an archive
+    /// script with substitution variables for schema names): no "SET define OFF", and a CONNECT block is the
+    /// CONNECT line and an empty line.
+    bool defineStaysOn = false;
     /// A whole script: its first WHENEVER SQLERROR line is EXIT FAILURE and its last CONTINUE.
     bool wholeScript = false;
 };

@@ -104,8 +104,25 @@ TEST_F(SyncArchiveWriterTest, writesSchemaNamesAsSubstitutionVariables)
     EXPECT_EQ(file("unload.par"), golden("archive/loader/unload.par"));
     testsupport::SqlPlusCheckOptions substitution;
     substitution.substitutionTemplate = L"&&%OWNER%_UID.";
+    substitution.frameRules = true;
+    substitution.defineStaysOn = true;
     expectCleanScript(file("pre_load.sql"), substitution);
     expectCleanScript(file("post_load.sql"), substitution);
+}
+
+TEST(SyncArchiveCheckerTest, findsDefineTurnedOffInAScriptWhoseSubstitutionStaysOn)
+{
+    std::string script = golden("archive/substitution/pre_load.sql");
+    const std::string on = "SET define ON\n";
+    script.replace(script.find(on), on.size(), "SET define OFF\n");
+    testsupport::SqlPlusCheckOptions options;
+    options.substitutionTemplate = L"&&%OWNER%_UID.";
+    options.frameRules = true;
+    options.defineStaysOn = true;
+    const auto result = testsupport::checkSqlPlusScript(wide(script), options);
+    EXPECT_THAT(testsupport::describeProblems(result),
+                HasSubstr("SET define OFF in a script whose substitution stays on"));
+    EXPECT_THAT(testsupport::describeProblems(result), HasSubstr("the CONNECT line runs while define is OFF"));
 }
 
 TEST_F(SyncArchiveWriterTest, translatesLineEndsAndWritesAByteOrderMark)
