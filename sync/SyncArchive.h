@@ -105,7 +105,7 @@ private:
     void writeArchive(std::wostream& parameterFile, Output& preLoad, Output& postLoad,
                       schema::DdlGenerator& preGenerator, schema::DdlGenerator& postGenerator, bool exportMode,
                       int& errors, int& warnings);
-    /// Whether any database link that the archive writes holds a password.
+    /// Whether any database link that the archive writes holds a password or an authentication password.
     bool writesLinkPassword() const;
     static void connectAs(std::wostream& out, const sql::Identifier& owner, void* context);
 

@@ -185,7 +185,7 @@ bool SyncArchive::writesLinkPassword() const
         if (schema->getType() != schema::Schema::kCore || schema->getName(schemaMappings_) == publicSchemaName())
             continue;
         for (const auto& [linkName, link] : schema->getDatabaseLinks()) {
-            if (!link->getPassword().empty())
+            if (!link->getPassword().empty() || !link->getAuthPassword().empty())
                 return true;
         }
     }
