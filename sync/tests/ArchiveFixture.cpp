@@ -6,43 +6,19 @@
 #include "dbi/oracle/Oracle7Driver.h"
 #include "ddl/DdlOptions.h"
 #include "delta/DatabaseDelta.h"
-#include "oraemu/FixtureBuilder.h"
 #include "schema/Database.h"
 #include "testsupport/DictionaryFixture.h"
 #include "testsupport/SnapshotReading.h"
 #include "testsupport/TestData.h"
 
-#include <unistd.h>
-
 #include <stdexcept>
 
 namespace orvo::delta::test {
 
-namespace {
-
-struct Folder {
-    std::filesystem::path path;
-    ~Folder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-} // namespace
-
 const std::filesystem::path& ArchiveFixture::home()
 {
-    static const Folder folder{[] {
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("orvo-archive-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        oraemu::FixtureBuilder::build(path / "archive.db",
-                                      {ORAEMU_CATALOG_PATH, testsupport::testDataPath("archive/database.sql")});
-        return path;
-    }()};
-    return folder.path;
+    static const std::filesystem::path folder(SYNC_ARCHIVE_HOME);
+    return folder;
 }
 
 SyncArchiveOptions ArchiveFixture::options()

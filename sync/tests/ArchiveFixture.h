@@ -26,7 +26,7 @@ public:
     ArchiveFixture(const ArchiveFixture&) = delete;
     ArchiveFixture& operator=(const ArchiveFixture&) = delete;
 
-    /// The folder of the database file, built once per process.
+    /// The folder of the database file, built with the tests.
     static const std::filesystem::path& home();
     /// Verbose logging, fixed version strings and a fixed clock.
     static SyncArchiveOptions options();
