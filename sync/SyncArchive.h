@@ -7,7 +7,6 @@
 #include "ddl/DdlScripter.h"
 #include "foundation/sql/Identifier.h"
 
-#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
