@@ -20,6 +20,7 @@ namespace {
 
 namespace dt = schema::datatype;
 using migrate::forEachEntry;
+using migrate::put;
 using migrate::writeBlanks;
 
 constexpr const wchar_t* kCopyStorage =
@@ -135,15 +136,15 @@ void Migrate::writeCreateTableAsSelect(std::wostream& os, const sql::Identifier&
 
     generator_->writeKeyword(os, L"Create table ");
     generator_->writeQualifiedName(os, schema, name);
-    os << L'\n';
+    put(os, L"\n");
     generator_->writeKeyword(os, kCopyStorage);
     generator_->writeKeyword(os, logging ? L"  logging\n" : L"  nologging\n");
     generator_->writeKeyword(os, L"  as select ");
     if (isAtLeast80()) {
         forEachEntry(columns, [&](const schema::ColumnObject& column, bool first) {
             if (!first)
-                os << L',';
-            os << L"\n            ";
+                put(os, L",");
+            put(os, L"\n            ");
             if (isLongType(typeCode(column))) {
                 generator_->writeKeyword(os, L"to_lob(");
                 generator_->writeIdentifier(os, column.getName());
@@ -151,9 +152,9 @@ void Migrate::writeCreateTableAsSelect(std::wostream& os, const sql::Identifier&
             }
             generator_->writeIdentifier(os, column.getName());
         });
-        os << L"\n      ";
+        put(os, L"\n      ");
     } else {
-        os << L'*';
+        put(os, L"*");
     }
     generator_->writeKeyword(os, L" from ");
     generator_->writeIdentifier(os, sourceName);
@@ -169,10 +170,10 @@ void Migrate::writeCreateTable(std::wostream& os, const sql::Identifier& schema,
 
     generator_->writeKeyword(os, L"Create table ");
     generator_->writeQualifiedName(os, schema, name);
-    os << L'\n';
+    put(os, L"\n");
     const bool lobsForLongs = isAtLeast80();
     forEachEntry(columns, [&](const schema::ColumnObject& column, bool first) {
-        os << (first ? L"  ( " : L",\n    ");
+        put(os, first ? L"  ( " : L",\n    ");
         generator_->writeIdentifier(os, column.getName());
         // The padding counts the name, not what the identifier style made of it.
         const int length = static_cast<int>(column.getName().length());
@@ -185,9 +186,9 @@ void Migrate::writeCreateTable(std::wostream& os, const sql::Identifier& schema,
         else if (const auto* data = dynamic_cast<const schema::DataColumn*>(&column); data && !data->hasNoDataType())
             generator_->writeDataType(os, data->getDataType());
     });
-    os << L" )\n";
+    put(os, L" )\n");
     generator_->writeKeyword(os, kCopyStorage);
-    os << L"  ";
+    put(os, L"  ");
     generator_->writeKeyword(os, logging ? L"logging" : L"nologging");
     generator_->writeStatementEnd(os);
 }
@@ -203,12 +204,12 @@ void Migrate::writeValuesList(std::wostream& os, const schema::ColumnList& colum
 {
     forEachEntry(columns, [&](const schema::ColumnObject& column, bool first) {
         if (!first) {
-            os << L",\n";
+            put(os, L",\n");
             writeBlanks(os, indent + 2);
         }
         if (!record.empty()) {
             generator_->writeIdentifier(os, record);
-            os << L'.';
+            put(os, L".");
         }
         generator_->writeIdentifier(os, column.getName());
     });

@@ -4,6 +4,7 @@
 #include "ddl/DdlGenerator.h"
 #include "schema/DataType.h"
 #include "schema/TableColumn.h"
+#include "sync/Migrate_Internal.h"
 
 #include <array>
 #include <cstdint>
@@ -225,11 +226,44 @@ bool meets(Condition condition, const schema::TableColumn& oldColumn, const sche
     return false;
 }
 
+constexpr int kTypeCodes = 64;
+constexpr std::uint8_t kNoRow = 0xFF;
+static_assert(kConversions.size() < kNoRow);
+
+// For each pair of type codes, the first row whose types hold both: the search starts there.
+using FirstRows = std::array<std::array<std::uint8_t, kTypeCodes>, kTypeCodes>;
+
+constexpr FirstRows firstRows()
+{
+    FirstRows first{};
+    for (auto& row : first)
+        row.fill(kNoRow);
+    for (std::size_t index = kConversions.size(); index-- > 0;) {
+        for (int newType = 0; newType < kTypeCodes; ++newType) {
+            if (!holds(kConversions[index].newTypes, newType))
+                continue;
+            for (int oldType = 0; oldType < kTypeCodes; ++oldType) {
+                if (holds(kConversions[index].oldTypes, oldType))
+                    first[newType][oldType] = static_cast<std::uint8_t>(index);
+            }
+        }
+    }
+    return first;
+}
+
+constexpr FirstRows kFirstRows = firstRows();
+
 const Conversion& findConversion(const schema::TableColumn& oldColumn, const schema::TableColumn& newColumn, bool toLob)
 {
     const int newType = newColumn.getDataTypeCode();
     const int oldType = oldColumn.getDataTypeCode();
-    for (const Conversion& row : kConversions) {
+    if (newType < 0 || newType >= kTypeCodes || oldType < 0 || oldType >= kTypeCodes)
+        return kUnhandled;
+    const std::uint8_t first = kFirstRows[newType][oldType];
+    if (first == kNoRow)
+        return kUnhandled;
+    for (std::size_t index = first; index < kConversions.size(); ++index) {
+        const Conversion& row = kConversions[index];
         if (holds(row.newTypes, newType) && holds(row.oldTypes, oldType) &&
             meets(row.condition, oldColumn, newColumn, toLob))
             return row;
@@ -237,19 +271,19 @@ const Conversion& findConversion(const schema::TableColumn& oldColumn, const sch
     return kUnhandled;
 }
 
-const wchar_t* warningText(Warning warning)
+std::wstring_view warningComment(Warning warning)
 {
     switch (warning) {
     case Warning::Unhandled:
-        return L"UNHANDLED CONVERSION";
+        return L" /* <-- WARNING: UNHANDLED CONVERSION */";
     case Warning::Conversion:
-        return L"POSSIBLE CONVERSION ERROR";
+        return L" /* <-- WARNING: POSSIBLE CONVERSION ERROR */";
     case Warning::Truncation:
-        return L"POSSIBLE TRUNCATION ERROR";
+        return L" /* <-- WARNING: POSSIBLE TRUNCATION ERROR */";
     case Warning::None:
         break;
     }
-    return nullptr;
+    return {};
 }
 
 } // namespace
@@ -258,16 +292,16 @@ ColumnCopyKind Migrate::writeColumnConversion(std::wostream& os, const schema::T
                                               const schema::TableColumn& newColumn, bool toLob, int& longCount) const
 {
     const Conversion& row = findConversion(oldColumn, newColumn, toLob);
-    const std::wstring& name = identifierText(oldColumn.getName());
+    // Each "%s" is the old name as the generator writes it, straight into the stream.
     std::wstring_view rest = row.pattern;
     for (std::size_t mark = rest.find(L"%s"); mark != std::wstring_view::npos; mark = rest.find(L"%s")) {
-        os.write(rest.data(), static_cast<std::streamsize>(mark));
-        os.write(name.data(), static_cast<std::streamsize>(name.size()));
+        migrate::put(os, rest.substr(0, mark));
+        generator_->writeIdentifier(os, oldColumn.getName());
         rest.remove_prefix(mark + 2);
     }
-    os.write(rest.data(), static_cast<std::streamsize>(rest.size()));
-    if (const wchar_t* warning = warningText(row.warning))
-        os << L" /* <-- WARNING: " << warning << L" */";
+    migrate::put(os, rest);
+    if (row.warning != Warning::None)
+        migrate::put(os, warningComment(row.warning));
 
     const int newType = newColumn.getDataTypeCode();
     if (newType == schema::datatype::kLong || newType == schema::datatype::kLongRaw)

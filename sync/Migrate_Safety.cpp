@@ -11,6 +11,7 @@
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -73,39 +74,77 @@ const sql::Identifier& tableName(const schema::TableColumn& column)
 
 } // namespace
 
-const schema::TableColumn* findOldColumn(const schema::Table& oldTable, const sql::Identifier& name, unsigned position)
+OldColumnFinder::OldColumnFinder(const schema::Table& oldTable) noexcept
+    : table_(oldTable), columns_(oldTable.getColumns())
 {
-    const schema::ColumnList& columns = oldTable.getColumns();
-    unsigned id = 0;
-    if (position >= 1 && position <= columns.getColumnCount()) {
-        try {
-            if (columns.getColumn(position)->getName() == name)
-                id = position;
-        } catch (const std::runtime_error&) {
-            // an empty position: searched below
-        }
-    }
-    if (id == 0)
-        id = oldTable.getColumnID(name);
-    return id == 0 ? nullptr : oldTable.getColumn(id);
 }
 
-void requireSafeTableName(const char* operation, const sql::Identifier& schema, const sql::Identifier& name)
+unsigned OldColumnFinder::matchAt(unsigned id, const sql::Identifier& name) const
+{
+    if (id < 1 || id > columns_.getColumnCount())
+        return 0;
+    try {
+        return columns_.getColumn(id)->getName() == name ? id : 0;
+    } catch (const std::runtime_error&) {
+        return 0; // an empty position
+    }
+}
+
+unsigned OldColumnFinder::search(const sql::Identifier& name)
+{
+    // A short list is searched as it stands; a long one through the index, so a table stays linear.
+    constexpr unsigned kIndexFrom = 16;
+    if (columns_.getColumnCount() < kIndexFrom)
+        return table_.getColumnID(name);
+    if (!indexed_) {
+        indexed_ = true;
+        byName_.reserve(columns_.getColumnCount());
+        for (unsigned id = 1; id <= columns_.getColumnCount(); ++id) {
+            try {
+                byName_.emplace_back(&columns_.getColumn(id)->getName(), id);
+            } catch (const std::runtime_error&) {
+                // an empty position
+            }
+        }
+        std::sort(byName_.begin(), byName_.end(), [](const auto& left, const auto& right) {
+            return *left.first < *right.first || (!(*right.first < *left.first) && left.second < right.second);
+        });
+    }
+    const auto found =
+        std::lower_bound(byName_.begin(), byName_.end(), name,
+                         [](const auto& entry, const sql::Identifier& key) { return *entry.first < key; });
+    return found != byName_.end() && *found->first == name ? found->second : 0;
+}
+
+const schema::TableColumn* OldColumnFinder::find(const sql::Identifier& name, unsigned position)
+{
+    unsigned id = matchAt(next_, name);
+    if (id == 0 && position != next_)
+        id = matchAt(position, name);
+    if (id == 0)
+        id = search(name);
+    if (id == 0)
+        return nullptr;
+    next_ = id + 1;
+    return table_.getColumn(id);
+}
+
+void checkTableName(const char* operation, const sql::Identifier& schema, const sql::Identifier& name)
 {
     if (hasControl(schema) || hasControl(name))
         refuseName(operation, "the table " + tableText(schema, name));
 }
 
-void requireSafeColumnName(const char* operation, const sql::Identifier& schema, const sql::Identifier& table,
-                           const sql::Identifier& column)
+void checkColumnName(const char* operation, const sql::Identifier& schema, const sql::Identifier& table,
+                     const sql::Identifier& column)
 {
     if (hasControl(column))
         refuseName(operation, "the column " + shown(column) + " of the table " + tableText(schema, table));
 }
 
-void requireSafeColumn(const char* operation, const schema::TableColumn& column)
+void checkColumn(const char* operation, const schema::TableColumn& column)
 {
-    requireSafeColumnName(operation, ownerName(column), tableName(column), column.getName());
+    checkColumnName(operation, ownerName(column), tableName(column), column.getName());
 }
 
 void requireSafeColumns(const char* operation, const sql::Identifier& schema, const sql::Identifier& table,

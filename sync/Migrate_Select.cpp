@@ -18,6 +18,7 @@ namespace {
 
 namespace dt = schema::datatype;
 using migrate::forEachEntry;
+using migrate::put;
 using migrate::writeBlanks;
 
 bool isNumeric(int code)
@@ -80,6 +81,7 @@ template <typename Visit>
 void forEachNewColumn(const schema::Table& newTable, const schema::Table& oldTable, const IdentMap* columnRenames,
                       Visit visit)
 {
+    migrate::OldColumnFinder oldColumns(oldTable);
     unsigned position = 0;
     forEachEntry(newTable.getColumns(), [&](const schema::ColumnObject& entry, bool first) {
         ++position;
@@ -90,7 +92,7 @@ void forEachNewColumn(const schema::Table& newTable, const schema::Table& oldTab
         if (column == nullptr)
             return;
         const sql::Identifier& oldName = sql::mapIdentifier(column->getName(), columnRenames);
-        visit(*column, migrate::findOldColumn(oldTable, oldName, position), first);
+        visit(*column, oldColumns.find(oldName, position), first);
     });
 }
 
@@ -106,9 +108,9 @@ int Migrate::writeSelectList(std::wostream& os, const schema::Table& newTable, c
                          migrate::requireSafeColumn(kOperation, column);
                          if (!first) {
                              if (indent == 0) {
-                                 os << L", ";
+                                 put(os, L", ");
                              } else {
-                                 os << L",\n";
+                                 put(os, L",\n");
                                  writeBlanks(os, indent);
                              }
                          }
@@ -118,7 +120,8 @@ int Migrate::writeSelectList(std::wostream& os, const schema::Table& newTable, c
                              writeColumnConversion(os, *oldColumn, column, toLob, longCount);
                          } else if (!column.getDataDefault().empty()) {
                              migrate::requireSafeDefault(kOperation, column);
-                             os << column.getDataDefault() << L" /* <-- Using default */";
+                             put(os, column.getDataDefault());
+                             put(os, L" /* <-- Using default */");
                          } else if (column.isNullable()) {
                              generator_->writeKeyword(os, isNumeric(code)     ? L"to_number(null)"
                                                           : code == dt::kDate ? L"to_date(null)"
@@ -127,13 +130,13 @@ int Migrate::writeSelectList(std::wostream& os, const schema::Table& newTable, c
                              if (placeholder.keyword)
                                  generator_->writeKeyword(os, placeholder.text);
                              else
-                                 os << placeholder.text;
+                                 put(os, placeholder.text);
                          } else {
                              generator_->writeKeyword(os, L"null");
-                             os << L" /* Cannot determine a suitable default for non null datatype ";
+                             put(os, L" /* Cannot determine a suitable default for non null datatype ");
                              if (!column.hasNoDataType())
                                  generator_->writeDataType(os, column.getDataType());
-                             os << L" */";
+                             put(os, L" */");
                          }
                          generator_->writeKeyword(os, L" as ");
                          generator_->writeIdentifier(os, column.getName());
@@ -149,14 +152,14 @@ int Migrate::writeSelect(std::wostream& os, const schema::Table& newTable, const
     generator_->writeKeyword(os, L"select");
     int longCount = 0;
     if (indent <= 0) {
-        os << L' ';
+        put(os, L" ");
         longCount = writeSelectList(os, newTable, oldTable, toLob, 0, columnRenames);
-        os << L' ';
+        put(os, L" ");
     } else {
-        os << L'\n';
+        put(os, L"\n");
         writeBlanks(os, indent + 2);
         longCount = writeSelectList(os, newTable, oldTable, toLob, indent + 2, columnRenames);
-        os << L'\n';
+        put(os, L"\n");
         writeBlanks(os, indent);
     }
     generator_->writeKeyword(os, L"from ");
@@ -175,12 +178,12 @@ void Migrate::writeInsertSelect(std::wostream& os, const schema::Table& newTable
 
     generator_->writeKeyword(os, L"Insert");
     if (append)
-        os << L" /*+ APPEND */";
+        put(os, L" /*+ APPEND */");
     generator_->writeKeyword(os, L" into ");
     generator_->writeQualifiedName(os, targetSchema, targetName);
-    os << L"\n  ( ";
+    put(os, L"\n  ( ");
     generator_->writeColumnNameList(os, newTable.getColumns(), 4, 1, 0);
-    os << L" )\n  ";
+    put(os, L" )\n  ");
     writeSelect(os, newTable, oldTable, sourceSchema, sourceName, true, 2, columnRenames);
     generator_->writeStatementEnd(os);
 }
@@ -196,26 +199,32 @@ void Migrate::writeRowLoop(std::wostream& os, const schema::Table& newTable, con
 
     static const sql::Identifier kCounter(L"COUNT$");
     static const sql::Identifier kRecord(L"ROW$");
-    const std::wstring counter = identifierText(kCounter);
+    const std::wstring& counter = identifierText(kCounter);
 
     generator_->writeKeyword(os, L"Declare\n  ");
-    os << counter;
+    put(os, counter);
     generator_->writeKeyword(os, L" number := 0;\nBegin\n  For ");
     generator_->writeIdentifier(os, kRecord);
     generator_->writeKeyword(os, L" in");
-    os << cursorBreak_;
+    put(os, cursorBreak_);
     generator_->writeKeyword(os, L"  ( ");
     const int longCount = writeSelect(os, newTable, oldTable, sourceSchema, sourceName, false, 6, columnRenames);
     const int interval = longCount > 0 ? rowsPerCommitLong_ : rowsPerCommit_;
     generator_->writeKeyword(os, L" )\n  Loop\n    Insert into ");
     generator_->writeQualifiedName(os, targetSchema, targetName);
-    os << L"\n      ( ";
+    put(os, L"\n      ( ");
     generator_->writeColumnNameList(os, newTable.getColumns(), 8, 1, 0);
     generator_->writeKeyword(os, L" )\n    values\n      ( ");
     writeValuesList(os, newTable.getColumns(), kRecord, 6);
-    os << L" );\n    " << counter << L" := " << counter << L" + 1;\n";
+    put(os, L" );\n    ");
+    put(os, counter);
+    put(os, L" := ");
+    put(os, counter);
+    put(os, L" + 1;\n");
     generator_->writeKeyword(os, L"    If mod(");
-    os << counter << L',' << std::to_wstring(interval);
+    put(os, counter);
+    put(os, L",");
+    put(os, std::to_wstring(interval));
     generator_->writeKeyword(os, L") = 0 then\n      Commit;\n    End If;\n  End Loop;\n  Commit;\nEnd;\n");
     generator_->writeBlockEnd(os);
 }

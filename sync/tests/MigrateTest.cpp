@@ -601,6 +601,42 @@ TEST(MigrateSelect, onOneLineSeparatesItemsWithCommaAndBlank)
     EXPECT_EQ(longCount, 1);
 }
 
+// A wide table whose columns were reordered, one dropped and one added: each new column still finds its own
+// old column, whether by its neighbour, its position or the search by name.
+TEST(MigrateSelect, findsTheOldColumnsOfAWideReorderedTable)
+{
+    constexpr int kWide = 24;
+    testsupport::ModelBuilder working;
+    testsupport::ModelBuilder reference;
+    std::vector<std::wstring> names;
+    for (int index = 1; index <= kWide; ++index)
+        names.push_back(L"C" + std::to_wstring(index));
+    std::vector<Column> oldColumns;
+    for (const std::wstring& name : names)
+        oldColumns.push_back({name.c_str(), {dt::kNumber, 4, 0}});
+    // C1..C4 as they were, then the rest backwards without C10, a new column in the middle.
+    std::vector<Column> newColumns(oldColumns.begin(), oldColumns.begin() + 4);
+    std::string expected = "select C1 as C1, C2 as C2, C3 as C3, C4 as C4";
+    for (int index = kWide; index > 4; --index) {
+        if (index == 10)
+            continue;
+        newColumns.push_back(oldColumns[index - 1]);
+        expected += ", C" + std::to_string(index) + " as C" + std::to_string(index);
+        if (index == 15) {
+            newColumns.push_back({L"ADDED", {dt::kNumber, 4, 0}});
+            expected += ", to_number(null) as ADDED";
+        }
+    }
+    expected += " from T$1";
+    const schema::Table& oldTable = makeTable(working, L"T", oldColumns);
+    const schema::Table& newTable = makeTable(reference, L"T", newColumns);
+    auto generator = oracle(L"9.2.0.8", schema::DdlOptions::kKeywordLower);
+    const auto migrate = Migrate::create(generator.get(), L"9.2.0.8");
+    std::wostringstream out;
+    migrate->writeSelect(out, newTable, oldTable, kScott, Identifier(L"T$1"), true, 0, nullptr);
+    EXPECT_EQ(transcode::toUtf8Lenient(out.str()), expected);
+}
+
 TEST(MigrateCreateTable, padsByTheNameInUtf16UnitsNotByWhatTheGeneratorWrote)
 {
     testsupport::ModelBuilder model;
