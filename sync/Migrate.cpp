@@ -10,8 +10,8 @@
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
 #include "sync/Migrate_Internal.h"
+#include "sync/Migrate_Stage.h"
 
-#include <sstream>
 #include <stdexcept>
 
 namespace orvo::delta {
@@ -48,7 +48,8 @@ std::unique_ptr<Migrate> Migrate::create(schema::DdlGenerator* generator, const 
 }
 
 Migrate::Migrate(schema::DdlGenerator* generator, const std::wstring& serverVersion)
-    : serverVersion_(serverVersion), generator_(generator), scratch_(std::make_unique<std::wostringstream>())
+    : serverVersion_(serverVersion), generator_(generator), stage_(std::make_unique<migrate::Stage>()),
+      scratch_(std::make_unique<migrate::Stage>())
 {
 }
 
@@ -56,7 +57,7 @@ Migrate::Migrate(const Migrate& other)
     : serverVersion_(other.serverVersion_), generator_(other.generator_), rowsPerCommit_(other.rowsPerCommit_),
       rowsPerCommitLong_(other.rowsPerCommitLong_), cursorBreak_(other.cursorBreak_),
       oneValuePerLine_(other.oneValuePerLine_), trailingCommas_(other.trailingCommas_),
-      scratch_(std::make_unique<std::wostringstream>())
+      stage_(std::make_unique<migrate::Stage>()), scratch_(std::make_unique<migrate::Stage>())
 {
 }
 
@@ -72,15 +73,12 @@ bool Migrate::isAtLeast80() const
     return serverVersion_.getMajor() >= 8;
 }
 
-const std::wstring& Migrate::identifierText(const sql::Identifier& name) const
+std::wstring_view Migrate::identifierText(const sql::Identifier& name) const
 {
-    // The buffer keeps its capacity: the text is taken back out of it and the stream rewound.
-    scratchText_.clear();
-    scratch_->str(std::move(scratchText_));
-    scratch_->clear();
-    generator_->writeIdentifier(*scratch_, name);
-    scratchText_ = std::move(*scratch_).str();
-    return scratchText_;
+    scratch_->buffer.reset();
+    scratch_->stream.clear();
+    generator_->writeIdentifier(scratch_->stream, name);
+    return scratch_->buffer.text();
 }
 
 bool Migrate::canCreateAsSelect(const schema::Table& table) const
@@ -125,10 +123,12 @@ CopyMethod Migrate::chooseCopyMethod(const schema::Table& newTable, const schema
     return hasLob ? CopyMethod::ConventionalInsert : CopyMethod::DirectPathInsert;
 }
 
-void Migrate::writeCreateTableAsSelect(std::wostream& os, const sql::Identifier& schema, const sql::Identifier& name,
-                                       const sql::Identifier& sourceName, const schema::ColumnList& columns,
-                                       bool logging) const
+void Migrate::writeCreateTableAsSelect(std::wostream& target, const sql::Identifier& schema,
+                                       const sql::Identifier& name, const sql::Identifier& sourceName,
+                                       const schema::ColumnList& columns, bool logging) const
 {
+    migrate::StagedOutput staged(*stage_, target);
+    std::wostream& os = staged.stream();
     static constexpr const char* kOperation = "writeCreateTableAsSelect";
     migrate::requireSafeTableName(kOperation, schema, name);
     migrate::requireSafeTableName(kOperation, sql::EMPTY(), sourceName);
@@ -159,11 +159,14 @@ void Migrate::writeCreateTableAsSelect(std::wostream& os, const sql::Identifier&
     generator_->writeKeyword(os, L" from ");
     generator_->writeIdentifier(os, sourceName);
     generator_->writeStatementEnd(os);
+    staged.finish();
 }
 
-void Migrate::writeCreateTable(std::wostream& os, const sql::Identifier& schema, const sql::Identifier& name,
+void Migrate::writeCreateTable(std::wostream& target, const sql::Identifier& schema, const sql::Identifier& name,
                                const schema::ColumnList& columns, bool logging) const
 {
+    migrate::StagedOutput staged(*stage_, target);
+    std::wostream& os = staged.stream();
     static constexpr const char* kOperation = "writeCreateTable";
     migrate::requireSafeTableName(kOperation, schema, name);
     migrate::requireSafeColumns(kOperation, schema, name, columns);
@@ -191,6 +194,7 @@ void Migrate::writeCreateTable(std::wostream& os, const sql::Identifier& schema,
     put(os, L"  ");
     generator_->writeKeyword(os, logging ? L"logging" : L"nologging");
     generator_->writeStatementEnd(os);
+    staged.finish();
 }
 
 void Migrate::writeCommit(std::wostream& os) const

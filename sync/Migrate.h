@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace orvo::schema {
 class ColumnList;
@@ -18,6 +19,10 @@ class TableColumn;
 } // namespace orvo::schema
 
 namespace orvo::delta {
+
+namespace migrate {
+struct Stage;
+} // namespace migrate
 
 /// How the rows of a rebuilt table are copied.
 enum class CopyMethod {
@@ -105,7 +110,7 @@ protected:
 private:
     bool isAtLeast80() const;
     /// The text writeIdentifier writes for the name; valid until the next call.
-    const std::wstring& identifierText(const sql::Identifier& name) const;
+    std::wstring_view identifierText(const sql::Identifier& name) const;
 
     schema::OraVersion serverVersion_;
     schema::DdlGenerator* generator_;
@@ -114,9 +119,10 @@ private:
     std::wstring cursorBreak_ = L"\n  ";
     bool oneValuePerLine_ = true;
     bool trailingCommas_ = true;
-    /// Reused for the names that go into templates, so that a conversion allocates nothing.
-    std::unique_ptr<std::wostringstream> scratch_;
-    mutable std::wstring scratchText_;
+    /// Each statement is collected here and written to the caller's stream at once.
+    std::unique_ptr<migrate::Stage> stage_;
+    /// Reused for a name as the generator writes it.
+    std::unique_ptr<migrate::Stage> scratch_;
 };
 
 } // namespace orvo::delta

@@ -7,6 +7,7 @@
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
 #include "sync/Migrate_Internal.h"
+#include "sync/Migrate_Stage.h"
 
 #include <ostream>
 #include <string>
@@ -98,9 +99,11 @@ void forEachNewColumn(const schema::Table& newTable, const schema::Table& oldTab
 
 } // namespace
 
-int Migrate::writeSelectList(std::wostream& os, const schema::Table& newTable, const schema::Table& oldTable,
+int Migrate::writeSelectList(std::wostream& target, const schema::Table& newTable, const schema::Table& oldTable,
                              bool toLob, int indent, const IdentMap* columnRenames) const
 {
+    migrate::StagedOutput staged(*stage_, target);
+    std::wostream& os = staged.stream();
     static constexpr const char* kOperation = "writeSelectList";
     int longCount = 0;
     forEachNewColumn(newTable, oldTable, columnRenames,
@@ -141,13 +144,16 @@ int Migrate::writeSelectList(std::wostream& os, const schema::Table& newTable, c
                          generator_->writeKeyword(os, L" as ");
                          generator_->writeIdentifier(os, column.getName());
                      });
+    staged.finish();
     return longCount;
 }
 
-int Migrate::writeSelect(std::wostream& os, const schema::Table& newTable, const schema::Table& oldTable,
+int Migrate::writeSelect(std::wostream& target, const schema::Table& newTable, const schema::Table& oldTable,
                          const sql::Identifier& sourceSchema, const sql::Identifier& sourceName, bool toLob, int indent,
                          const IdentMap* columnRenames) const
 {
+    migrate::StagedOutput staged(*stage_, target);
+    std::wostream& os = staged.stream();
     migrate::requireSafeTableName("writeSelect", sourceSchema, sourceName);
     generator_->writeKeyword(os, L"select");
     int longCount = 0;
@@ -164,14 +170,17 @@ int Migrate::writeSelect(std::wostream& os, const schema::Table& newTable, const
     }
     generator_->writeKeyword(os, L"from ");
     generator_->writeQualifiedName(os, sourceSchema, sourceName);
+    staged.finish();
     return longCount;
 }
 
-void Migrate::writeInsertSelect(std::wostream& os, const schema::Table& newTable, const sql::Identifier& targetSchema,
-                                const sql::Identifier& targetName, const schema::Table& oldTable,
-                                const sql::Identifier& sourceSchema, const sql::Identifier& sourceName, bool append,
-                                const IdentMap* columnRenames) const
+void Migrate::writeInsertSelect(std::wostream& target, const schema::Table& newTable,
+                                const sql::Identifier& targetSchema, const sql::Identifier& targetName,
+                                const schema::Table& oldTable, const sql::Identifier& sourceSchema,
+                                const sql::Identifier& sourceName, bool append, const IdentMap* columnRenames) const
 {
+    migrate::StagedOutput staged(*stage_, target);
+    std::wostream& os = staged.stream();
     static constexpr const char* kOperation = "writeInsertSelect";
     migrate::requireSafeTableName(kOperation, targetSchema, targetName);
     migrate::requireSafeColumns(kOperation, targetSchema, targetName, newTable.getColumns());
@@ -186,20 +195,23 @@ void Migrate::writeInsertSelect(std::wostream& os, const schema::Table& newTable
     put(os, L" )\n  ");
     writeSelect(os, newTable, oldTable, sourceSchema, sourceName, true, 2, columnRenames);
     generator_->writeStatementEnd(os);
+    staged.finish();
 }
 
-void Migrate::writeRowLoop(std::wostream& os, const schema::Table& newTable, const schema::Table& oldTable,
+void Migrate::writeRowLoop(std::wostream& target, const schema::Table& newTable, const schema::Table& oldTable,
                            const sql::Identifier& targetSchema, const sql::Identifier& targetName,
                            const sql::Identifier& sourceSchema, const sql::Identifier& sourceName,
                            const IdentMap* columnRenames) const
 {
+    migrate::StagedOutput staged(*stage_, target);
+    std::wostream& os = staged.stream();
     static constexpr const char* kOperation = "writeRowLoop";
     migrate::requireSafeTableName(kOperation, targetSchema, targetName);
     migrate::requireSafeColumns(kOperation, targetSchema, targetName, newTable.getColumns());
 
     static const sql::Identifier kCounter(L"COUNT$");
     static const sql::Identifier kRecord(L"ROW$");
-    const std::wstring& counter = identifierText(kCounter);
+    const std::wstring_view counter = identifierText(kCounter);
 
     generator_->writeKeyword(os, L"Declare\n  ");
     put(os, counter);
@@ -227,6 +239,7 @@ void Migrate::writeRowLoop(std::wostream& os, const schema::Table& newTable, con
     put(os, std::to_wstring(interval));
     generator_->writeKeyword(os, L") = 0 then\n      Commit;\n    End If;\n  End Loop;\n  Commit;\nEnd;\n");
     generator_->writeBlockEnd(os);
+    staged.finish();
 }
 
 void Migrate::classifyColumns(const schema::Table& newTable, const schema::Table& oldTable,

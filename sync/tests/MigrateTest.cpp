@@ -849,6 +849,28 @@ TEST(MigrateRefusal, namesWithControlCharactersAndDefaultsThatEndTheStatement)
     }
 }
 
+// The statement is collected before it reaches the stream: a refusal halfway still leaves what came before it.
+TEST(MigrateRefusal, leavesWhatWasWrittenBeforeTheRefusedDefault)
+{
+    testsupport::ModelBuilder working;
+    testsupport::ModelBuilder reference;
+    const schema::Table& oldTable = makeTable(working, L"T", {{L"A", {dt::kNumber, 4, 0}}});
+    const schema::Table& newTable =
+        makeTable(reference, L"T", {{L"A", {dt::kNumber, 4, 0}}, {L"B", {dt::kNumber, 4, 0}, true, L"10\n/\n2"}});
+    auto generator = oracle(L"9.2.0.8", schema::DdlOptions::kKeywordUpper);
+    const auto migrate = Migrate::create(generator.get(), L"9.2.0.8");
+    std::wostringstream out;
+    EXPECT_THROW(migrate->writeInsertSelect(out, newTable, kScott, Identifier(L"T"), oldTable, kScott,
+                                            Identifier(L"T$1"), false, nullptr),
+                 std::invalid_argument);
+    EXPECT_EQ(transcode::toUtf8Lenient(out.str()), "INSERT INTO T\n  ( A,\n    B )\n  SELECT\n    A AS A,\n    ");
+    // The next statement starts afresh.
+    out.str(L"");
+    migrate->writeCommit(out);
+    migrate->writeSelect(out, oldTable, oldTable, kScott, Identifier(L"T$1"), true, 0, nullptr);
+    EXPECT_EQ(transcode::toUtf8Lenient(out.str()), "COMMIT;\n\nSELECT A AS A FROM T$1");
+}
+
 TEST(MigrateRefusal, aDefaultOnOneLineWithADivisionPasses)
 {
     testsupport::ModelBuilder working;

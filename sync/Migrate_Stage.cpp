@@ -1,0 +1,99 @@
+#include "sync/Migrate_Stage.h"
+
+#include "foundation/util/CaseWriter.h"
+
+#include <cwchar>
+#include <locale>
+
+namespace orvo::delta::migrate {
+
+std::streamsize TextBuffer::xsputn(const wchar_t* text, std::streamsize count)
+{
+    if (count <= 0)
+        return 0;
+    const auto size = static_cast<std::size_t>(count);
+    if (static_cast<std::size_t>(epptr() - pptr()) < size)
+        reserve(size);
+    std::wmemcpy(pptr(), text, size);
+    pbump(static_cast<int>(count));
+    return count;
+}
+
+TextBuffer::int_type TextBuffer::overflow(int_type ch)
+{
+    if (traits_type::eq_int_type(ch, traits_type::eof()))
+        return traits_type::not_eof(ch);
+    if (pptr() == epptr())
+        reserve(1);
+    *pptr() = traits_type::to_char_type(ch);
+    pbump(1);
+    return ch;
+}
+
+void TextBuffer::reserve(std::size_t more)
+{
+    const std::size_t used = static_cast<std::size_t>(pptr() - pbase());
+    std::size_t capacity = capacity_ < 256 ? 256 : capacity_;
+    while (capacity - used < more)
+        capacity *= 2;
+    if (capacity != capacity_) {
+        auto storage = std::make_unique<wchar_t[]>(capacity);
+        if (used != 0)
+            std::wmemcpy(storage.get(), pbase(), used);
+        storage_ = std::move(storage);
+        capacity_ = capacity;
+    }
+    setp(storage_.get(), storage_.get() + capacity_);
+    pbump(static_cast<int>(used));
+}
+
+StagedOutput::StagedOutput(Stage& stage, std::wostream& target) : target_(target)
+{
+    if (stage.busy)
+        return;
+    stage.busy = true;
+    stage_ = &stage;
+    stage.buffer.reset();
+    std::wostream& staged = stage.stream;
+    staged.clear();
+    if (staged.getloc() != target.getloc())
+        staged.imbue(target.getloc());
+    staged.flags(target.flags());
+    staged.fill(target.fill());
+    staged.precision(target.precision());
+    staged.width(target.width());
+    target.width(0);
+}
+
+StagedOutput::~StagedOutput()
+{
+    if (stage_ == nullptr)
+        return;
+    // An exception ended the writer: what it wrote before reaches the target, as it would have unstaged.
+    try {
+        util::writeText(target_, stage_->buffer.text());
+    } catch (...) {
+        // the target's own exception mask; the writer's exception is on its way
+    }
+    release();
+}
+
+void StagedOutput::finish()
+{
+    if (stage_ == nullptr)
+        return;
+    Stage* stage = stage_;
+    stage_ = nullptr;
+    stage->busy = false;
+    util::writeText(target_, stage->buffer.text());
+    stage->buffer.reset();
+}
+
+void StagedOutput::release() noexcept
+{
+    stage_->busy = false;
+    stage_->buffer.reset();
+    stage_ = nullptr;
+}
+
+} // namespace orvo::delta::migrate

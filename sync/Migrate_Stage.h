@@ -1,0 +1,63 @@
+// A statement is collected in one growing block and handed to the target stream in one write, so that its many
+// short pieces cost a copy each rather than a call into the target's encoding buffer.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string_view>
+
+namespace orvo::delta::migrate {
+
+/// A wide stream buffer over one block that grows as text is written; the text stays until reset.
+class TextBuffer : public std::wstreambuf {
+public:
+    TextBuffer() = default;
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+
+    std::wstring_view text() const noexcept { return {pbase(), static_cast<std::size_t>(pptr() - pbase())}; }
+    void reset() noexcept { setp(storage_.get(), storage_.get() + capacity_); }
+
+protected:
+    std::streamsize xsputn(const wchar_t* text, std::streamsize count) override;
+    int_type overflow(int_type ch) override;
+
+private:
+    /// Room for at least `more` characters after the text.
+    void reserve(std::size_t more);
+
+    std::unique_ptr<wchar_t[]> storage_;
+    std::size_t capacity_ = 0;
+};
+
+/// A stream over a TextBuffer, and whether a writer is using it.
+struct Stage {
+    TextBuffer buffer;
+    std::wostream stream{&buffer};
+    bool busy = false;
+};
+
+/// The stream a writer writes to: the stage, which goes to the target in one write by finish() (or, after an
+/// exception, by the destructor), or the target itself when the stage is busy, as it is for a writer called by
+/// another one. The stage takes the target's locale and format flags, so formatted output stays the same.
+class StagedOutput {
+public:
+    StagedOutput(Stage& stage, std::wostream& target);
+    StagedOutput(const StagedOutput&) = delete;
+    StagedOutput& operator=(const StagedOutput&) = delete;
+    ~StagedOutput();
+
+    std::wostream& stream() noexcept { return stage_ != nullptr ? stage_->stream : target_; }
+    /// Writes the staged text to the target.
+    void finish();
+
+private:
+    void release() noexcept;
+
+    Stage* stage_ = nullptr;
+    std::wostream& target_;
+};
+
+} // namespace orvo::delta::migrate
