@@ -86,10 +86,13 @@ private:
 /// Whether the name is printable ASCII only, as most names are: such a name holds no control character.
 inline bool isPrintableAscii(const sql::Identifier& name) noexcept
 {
-    bool printable = true;
-    for (const wchar_t ch : name)
-        printable &= static_cast<std::uint32_t>(ch) - 0x20U < 0x5FU;
-    return printable;
+    // Below 0x20 wraps to a large value: the greatest distance from the blank decides.
+    std::uint32_t highest = 0;
+    for (const wchar_t ch : name) {
+        const std::uint32_t distance = static_cast<std::uint32_t>(ch) - 0x20U;
+        highest = distance > highest ? distance : highest;
+    }
+    return highest < 0x5FU;
 }
 
 /// The checks below for the names that are not printable ASCII.

@@ -2,6 +2,7 @@
 
 #include "foundation/util/CaseWriter.h"
 
+#include <cstring>
 #include <cwchar>
 #include <locale>
 
@@ -14,7 +15,23 @@ std::streamsize TextBuffer::xsputn(const wchar_t* text, std::streamsize count)
     const auto size = static_cast<std::size_t>(count);
     if (static_cast<std::size_t>(epptr() - pptr()) < size)
         reserve(size);
-    std::wmemcpy(pptr(), text, size);
+    wchar_t* to = pptr();
+    // Most pieces are a few characters: two overlapping fixed-size copies, without a call.
+    constexpr std::size_t kUnit = sizeof(wchar_t);
+    if (size >= 16) {
+        std::wmemcpy(to, text, size);
+    } else if (size >= 8) {
+        std::memcpy(to, text, 8 * kUnit);
+        std::memcpy(to + size - 8, text + size - 8, 8 * kUnit);
+    } else if (size >= 4) {
+        std::memcpy(to, text, 4 * kUnit);
+        std::memcpy(to + size - 4, text + size - 4, 4 * kUnit);
+    } else if (size >= 2) {
+        std::memcpy(to, text, 2 * kUnit);
+        std::memcpy(to + size - 2, text + size - 2, 2 * kUnit);
+    } else {
+        *to = *text;
+    }
     pbump(static_cast<int>(count));
     return count;
 }
