@@ -206,13 +206,15 @@ void Migrate::writeCommit(std::wostream& os) const
 void Migrate::writeValuesList(std::wostream& os, const schema::ColumnList& columns, const sql::Identifier& record,
                               int indent) const
 {
+    // The record's name is the same before every column: written by the generator once.
+    const migrate::TextCopy recordText(record.empty() ? std::wstring_view() : identifierText(record));
     forEachEntry(columns, [&](const schema::ColumnObject& column, bool first) {
         if (!first) {
             put(os, L",\n");
             writeBlanks(os, indent + 2);
         }
         if (!record.empty()) {
-            generator_->writeIdentifier(os, record);
+            put(os, recordText.view());
             put(os, L".");
         }
         generator_->writeIdentifier(os, column.getName());

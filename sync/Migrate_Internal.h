@@ -51,6 +51,30 @@ inline void put(std::wostream& os, std::wstring_view text)
     util::writeText(os, text.data(), text.size());
 }
 
+/// A copy of a short text, on the stack when it fits.
+class TextCopy {
+public:
+    explicit TextCopy(std::wstring_view text)
+    {
+        if (text.size() <= std::size(local_)) {
+            std::char_traits<wchar_t>::copy(local_, text.data(), text.size());
+            view_ = std::wstring_view(local_, text.size());
+        } else {
+            heap_.assign(text);
+            view_ = heap_;
+        }
+    }
+    TextCopy(const TextCopy&) = delete;
+    TextCopy& operator=(const TextCopy&) = delete;
+
+    std::wstring_view view() const noexcept { return view_; }
+
+private:
+    wchar_t local_[32];
+    std::wstring heap_;
+    std::wstring_view view_;
+};
+
 /// `count` blanks; none for a count below 1.
 inline void writeBlanks(std::wostream& os, int count)
 {

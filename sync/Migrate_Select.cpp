@@ -211,7 +211,8 @@ void Migrate::writeRowLoop(std::wostream& target, const schema::Table& newTable,
 
     static const sql::Identifier kCounter(L"COUNT$");
     static const sql::Identifier kRecord(L"ROW$");
-    const std::wstring_view counter = identifierText(kCounter);
+    const migrate::TextCopy counterText(identifierText(kCounter));
+    const std::wstring_view counter = counterText.view();
 
     generator_->writeKeyword(os, L"Declare\n  ");
     put(os, counter);
