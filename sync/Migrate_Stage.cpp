@@ -10,17 +10,13 @@ namespace orvo::delta::migrate {
 
 std::streamsize TextBuffer::xsputn(const wchar_t* text, std::streamsize count)
 {
-    if (count <= 0)
-        return 0;
-    const auto size = static_cast<std::size_t>(count);
-    if (static_cast<std::size_t>(epptr() - pptr()) < size)
-        reserve(size);
-    wchar_t* to = pptr();
     // Most pieces are a few characters: two overlapping fixed-size copies, without a call.
     constexpr std::size_t kUnit = sizeof(wchar_t);
-    if (size >= 16) {
-        std::wmemcpy(to, text, size);
-    } else if (size >= 8) {
+    const auto size = static_cast<std::size_t>(count);
+    if (count <= 0 || size >= 16 || static_cast<std::size_t>(epptr() - pptr()) < size)
+        return putLong(text, count);
+    wchar_t* to = pptr();
+    if (size >= 8) {
         std::memcpy(to, text, 8 * kUnit);
         std::memcpy(to + size - 8, text + size - 8, 8 * kUnit);
     } else if (size >= 4) {
@@ -32,6 +28,18 @@ std::streamsize TextBuffer::xsputn(const wchar_t* text, std::streamsize count)
     } else {
         *to = *text;
     }
+    pbump(static_cast<int>(count));
+    return count;
+}
+
+std::streamsize TextBuffer::putLong(const wchar_t* text, std::streamsize count)
+{
+    if (count <= 0)
+        return 0;
+    const auto size = static_cast<std::size_t>(count);
+    if (static_cast<std::size_t>(epptr() - pptr()) < size)
+        reserve(size);
+    std::wmemcpy(pptr(), text, size);
     pbump(static_cast<int>(count));
     return count;
 }

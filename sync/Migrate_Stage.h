@@ -25,6 +25,8 @@ protected:
     int_type overflow(int_type ch) override;
 
 private:
+    /// A long piece, or one that needs more room.
+    std::streamsize putLong(const wchar_t* text, std::streamsize count);
     /// Room for at least `more` characters after the text.
     void reserve(std::size_t more);
 
