@@ -72,6 +72,18 @@ void TextBuffer::reserve(std::size_t more)
     pbump(static_cast<int>(used));
 }
 
+namespace {
+
+// The staged text to the target, and a failure of the stage (a refused allocation) as the target's own.
+void hand(Stage& stage, std::wostream& target)
+{
+    util::writeText(target, stage.buffer.text());
+    if (const std::ios_base::iostate failed = stage.stream.rdstate(); failed != std::ios_base::goodbit)
+        target.setstate(failed);
+}
+
+} // namespace
+
 StagedOutput::StagedOutput(Stage& stage, std::wostream& target) : target_(target)
 {
     if (stage.busy)
@@ -96,7 +108,7 @@ StagedOutput::~StagedOutput()
         return;
     // An exception ended the writer: what it wrote before reaches the target, as it would have unstaged.
     try {
-        util::writeText(target_, stage_->buffer.text());
+        hand(*stage_, target_);
     } catch (...) {
         // the target's own exception mask; the writer's exception is on its way
     }
@@ -110,7 +122,7 @@ void StagedOutput::finish()
     Stage* stage = stage_;
     stage_ = nullptr;
     stage->busy = false;
-    util::writeText(target_, stage->buffer.text());
+    hand(*stage, target_);
     stage->buffer.reset();
 }
 
