@@ -46,6 +46,59 @@ TEST(UtfConversion, encodesUtf8)
     EXPECT_EQ(transcode::lengthInUtf8OfUft16(L"\u007F\u0080\u07FF\u0800\U00010000", 5), 1u + 2 + 2 + 3 + 4);
 }
 
+TEST(UtfConversion, encodesWithCrLfInOnePass)
+{
+    // Against translating first and encoding after, over texts that cross the 16-unit blocks.
+    const auto reference = [](const std::wstring& text, bool& wasCr) {
+        std::wstring translated;
+        for (const wchar_t ch : text) {
+            if (ch == L'\n' && !wasCr)
+                translated += L'\r';
+            translated += ch;
+            wasCr = ch == L'\r';
+        }
+        return toUtf8(translated);
+    };
+    const std::wstring line = L"create table EMPLOYEES_HISTORY";
+    const struct {
+        const char* name;
+        std::wstring text;
+        bool wasCr;
+    } cases[] = {
+        {"short lines", L"a\nb\n\nc", false},
+        {"long lines", line + L"\n" + line + L"\n" + line, false},
+        {"line feed first after a CR", L"\n" + line + L"\n", true},
+        {"line feed first", L"\n" + line + L"\n", false},
+        {"CR LF kept in a block", line.substr(0, 7) + L"\r\n" + line + L"\r\n" + line.substr(0, 3), false},
+        {"CR ending a block", line.substr(0, 15) + L"\r\n" + line, false},
+        {"CR at the end", line + L"\r", false},
+        {"line feeds only", std::wstring(40, L'\n'), false},
+        {"not ASCII", line + L"\u00E9\n\u20AC" + line + L"\U0001F600\n" + std::wstring{kHigh, kLow} + line, false},
+        {"empty", L"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool expectedCr = c.wasCr;
+        const std::string expected = reference(c.text, expectedCr);
+        std::string out(3 * c.text.size(), '\0');
+        bool wasCr = c.wasCr;
+        std::size_t written = 99;
+        EXPECT_EQ(transcode::utf16ToUtf8Crlf(out.data(), c.text.data(), c.text.size(), wasCr, written),
+                  expected.size());
+        EXPECT_EQ(written, expected.size());
+        EXPECT_EQ(out.substr(0, written), expected);
+        EXPECT_EQ(wasCr, expectedCr);
+    }
+    // A bad unit raises with the bytes before it kept.
+    const std::wstring bad = line + L"\n" + std::wstring{L'x', kLow} + line;
+    std::string out(3 * bad.size(), '\0');
+    bool wasCr = false;
+    std::size_t written = 0;
+    EXPECT_EQ(errorOf([&] { transcode::utf16ToUtf8Crlf(out.data(), bad.data(), bad.size(), wasCr, written); }),
+              "Corrupt or invalid UTF-16 sequence [ lengthInUtf8OfUft16(): high surrogate out of range ]");
+    EXPECT_EQ(out.substr(0, written), toUtf8(line) + "\r\nx");
+}
+
 TEST(UtfConversion, badUtf16RaisesFromLengthAndConversion)
 {
     const struct {

@@ -4,6 +4,7 @@
 #include "foundation/transcode/Utf8Codec.h"
 #include "foundation/transcode/Utf8Iterator.h"
 
+#include <bit>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -105,6 +106,77 @@ std::size_t utf16ToUtf8(char* dest, const wchar_t* units, std::size_t count)
         } while (idx < count && static_cast<std::uint32_t>(units[idx]) >= 0x80);
     }
     return static_cast<std::size_t>(out - dest);
+}
+
+std::size_t utf16ToUtf8Crlf(char* dest, const wchar_t* units, std::size_t count, bool& lastWasCr, std::size_t& written)
+{
+    char* out = dest;
+    bool wasCr = lastWasCr;
+    std::size_t idx = 0;
+    try {
+        while (idx < count) {
+#if defined(__SSE2__)
+            // Sixteen ASCII units at a time; a block holding a line feed is taken up to it, the CR LF written,
+            // and the next block starts after it. A block is stored whole: 16 units never encode to fewer
+            // than 16 bytes, so the store stays within the room for what is left.
+            const __m128i nonAscii = _mm_set1_epi32(~0x7F);
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i feed = _mm_set1_epi8('\n');
+            while (idx + 16 <= count) {
+                const auto* block = reinterpret_cast<const __m128i*>(units + idx);
+                const __m128i first = _mm_loadu_si128(block);
+                const __m128i second = _mm_loadu_si128(block + 1);
+                const __m128i third = _mm_loadu_si128(block + 2);
+                const __m128i fourth = _mm_loadu_si128(block + 3);
+                const __m128i any = _mm_or_si128(_mm_or_si128(first, second), _mm_or_si128(third, fourth));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, nonAscii), zero)) != 0xFFFF)
+                    break;
+                const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(first, second), _mm_packs_epi32(third, fourth));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+                const auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)));
+                if (feeds == 0) {
+                    out += 16;
+                    idx += 16;
+                    wasCr = out[-1] == '\r';
+                    continue;
+                }
+                const auto before = static_cast<std::size_t>(std::countr_zero(feeds));
+                if (before != 0) {
+                    out += before;
+                    idx += before;
+                    wasCr = out[-1] == '\r';
+                }
+                if (!wasCr)
+                    *out++ = '\r';
+                *out++ = '\n';
+                ++idx;
+                wasCr = false;
+            }
+#endif
+            if (idx == count)
+                break;
+            const auto unit = static_cast<std::uint32_t>(units[idx]);
+            if (unit < 0x80) {
+                if (unit == '\n' && !wasCr)
+                    *out++ = '\r';
+                *out++ = static_cast<char>(unit);
+                wasCr = unit == '\r';
+                ++idx;
+                continue;
+            }
+            do {
+                out += encodeUtf8(nextCodePoint(units, count, idx), out);
+            } while (idx < count && static_cast<std::uint32_t>(units[idx]) >= 0x80);
+            wasCr = false;
+        }
+    } catch (...) {
+        lastWasCr = wasCr;
+        written = static_cast<std::size_t>(out - dest);
+        throw;
+    }
+    lastWasCr = wasCr;
+    written = static_cast<std::size_t>(out - dest);
+    return written;
 }
 
 std::size_t lengthInUtf16OfUtf8(const char* bytes, std::size_t count)

@@ -14,6 +14,10 @@ namespace transcode {
 std::size_t lengthInUtf8OfUft16(const wchar_t* units, std::size_t count);
 /// Writes the UTF-8 bytes into dest (sized by lengthInUtf8OfUft16) and returns their number.
 std::size_t utf16ToUtf8(char* dest, const wchar_t* units, std::size_t count);
+/// As utf16ToUtf8, with a CR before each LF that does not follow a CR; lastWasCr carries the CR state over
+/// calls. dest needs room for 3 bytes per unit. Returns the bytes written; on an error the bytes of the units
+/// before the bad one are in dest, their number in `written`, before the error is raised.
+std::size_t utf16ToUtf8Crlf(char* dest, const wchar_t* units, std::size_t count, bool& lastWasCr, std::size_t& written);
 
 /// Wide characters that the UTF-8 bytes decode to (one per code point); null or 0 gives 0.
 std::size_t lengthInUtf16OfUtf8(const char* bytes, std::size_t count);

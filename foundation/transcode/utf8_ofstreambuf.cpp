@@ -2,7 +2,6 @@
 
 #include "foundation/transcode/UtfConversion.h"
 
-#include <cwchar>
 #include <stdexcept>
 
 namespace transcode {
@@ -48,27 +47,18 @@ void utf8_ofstreambuf::encode(const wchar_t* begin, const wchar_t* end)
 
 void utf8_ofstreambuf::encodeTranslated(const wchar_t* begin, const wchar_t* end, bool& lastWasCr)
 {
-    // The lines are encoded as they stand and the line ends written as bytes, with no translated copy.
-    while (begin != end) {
-        const wchar_t* const feed = std::wmemchr(begin, L'\n', static_cast<std::size_t>(end - begin));
-        const wchar_t* const runEnd = feed != nullptr ? feed : end;
-        if (runEnd != begin) {
-            lastWasCr = runEnd[-1] == L'\r';
-            encode(begin, runEnd);
-        }
-        if (feed == nullptr)
-            return;
-        if (byteRoom() < 2)
-            throw std::logic_error("utf8_ofstreambuf: byte buffer too small");
-        char* const out = byteEnd();
-        std::size_t count = 0;
-        if (!lastWasCr)
-            out[count++] = '\r';
-        out[count++] = '\n';
-        bytesAdded(count);
-        lastWasCr = false;
-        begin = feed + 1;
+    // Encoded and translated in one pass; the line ends need no separate search.
+    const auto count = static_cast<std::size_t>(end - begin);
+    if (count * kMaxBytesPerChar > byteRoom())
+        throw std::logic_error("utf8_ofstreambuf: byte buffer too small");
+    std::size_t written = 0;
+    try {
+        utf16ToUtf8Crlf(byteEnd(), begin, count, lastWasCr, written);
+    } catch (const std::exception&) {
+        bytesAdded(written);
+        throw;
     }
+    bytesAdded(written);
 }
 
 } // namespace transcode
