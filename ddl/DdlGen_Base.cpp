@@ -492,10 +492,10 @@ int DdlGen_Base::writeKeyword(std::wostream& out, const wchar_t* text)
 {
     if (text == nullptr)
         return 0;
-    const std::size_t count = std::char_traits<wchar_t>::length(text);
     // A write that went through counts the units itself.
-    const std::size_t units = util::writeCased(out, options_.keywordStyle, text, text + count);
-    return units != 0 && out.good() ? static_cast<int>(units) : textLength(text, count);
+    const std::size_t units = util::writeCased(out, options_.keywordStyle, text);
+    return units != 0 && out.good() ? static_cast<int>(units)
+                                    : textLength(text, std::char_traits<wchar_t>::length(text));
 }
 
 int DdlGen_Base::writeKeyword(std::wostream& out, const std::wstring& text)

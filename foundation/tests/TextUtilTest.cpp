@@ -213,6 +213,54 @@ TEST(CaseWriter, flushesTiedStreamFirst)
     EXPECT_EQ(counting.syncs, 1);
 }
 
+TEST(CaseWriter, writesIntoThePutAreaAsThroughTheBuffer)
+{
+    // A put area of its own, drained into `taken` when full: short texts go straight into it when they fit,
+    // and a text that is not ASCII must leave nothing behind there.
+    struct OwnPutArea : std::wstreambuf {
+        std::wstring taken;
+        std::size_t size;
+        wchar_t area[200];
+        explicit OwnPutArea(std::size_t areaSize) : size(areaSize) { setp(area, area + size); }
+        void drain()
+        {
+            taken.append(pbase(), pptr());
+            setp(area, area + size);
+        }
+        int_type overflow(int_type ch) override
+        {
+            drain();
+            if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+                *pptr() = traits_type::to_char_type(ch);
+                pbump(1);
+            }
+            return traits_type::not_eof(ch);
+        }
+    };
+    const std::wstring fits(128, L'k');
+    const std::wstring tooLong(129, L'K');
+    const struct {
+        const char* name;
+        std::size_t areaSize;
+    } cases[] = {{"put area of 8", 8}, {"put area of 200", 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnPutArea buffer(c.areaSize);
+        std::wostream out(&buffer);
+        EXPECT_EQ(writeCased(out, 1, L"CREATE TABLE "), 13u);
+        EXPECT_EQ(writeCased(out, 0, L"\u00E4rger"), 5u);
+        writeText(out, L"(abc", 4);
+        EXPECT_EQ(writeCased(out, 2, fits.c_str()), 128u);
+        EXPECT_EQ(writeCased(out, 0, tooLong.c_str()), 129u);
+        EXPECT_EQ(writeCased(out, 2, L"\U0001F600"), 2u);
+        EXPECT_EQ(writeLower(out, std::wstring(L"X\u00C4")), 2u);
+        EXPECT_EQ(writeCased(out, 1, L""), 0u);
+        EXPECT_TRUE(out.good());
+        buffer.drain();
+        EXPECT_EQ(buffer.taken, L"create table \u00C4RGER(abc" + fits + tooLong + L"\U0001F600" + L"x\u00E4");
+    }
+}
+
 TEST(Template, expandsParameters)
 {
     const paramMap params = {{L"COLS", L"A, B"}, {L"TAB", L"T1"}, {L"NESTED", L"%TAB%"}};

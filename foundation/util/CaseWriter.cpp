@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cwchar>
+#include <streambuf>
 #include <type_traits>
 
 namespace orvo::util {
@@ -136,39 +137,92 @@ bool upperLetter(wchar_t ch) noexcept
     return isUpper(ch);
 }
 
-/// A text of up to kShortText ASCII characters, to a good stream with no tied stream and no unit
-/// buffering, goes to the stream buffer in one call (through a mapped copy unless `Map` is null):
-/// what the sentry and the block writer would do, without either. False, with nothing written, when
-/// the text or the stream is not so.
+/// The put area of any wide stream buffer, reached as sputc reaches it: a short text that fits goes straight
+/// into it, with no virtual call and no copy in between.
+struct PutArea : std::wstreambuf {
+    static wchar_t* next(std::wstreambuf& buffer) noexcept { return (buffer.*&PutArea::pptr)(); }
+    static std::size_t room(std::wstreambuf& buffer) noexcept
+    {
+        return static_cast<std::size_t>((buffer.*&PutArea::epptr)() - (buffer.*&PutArea::pptr)());
+    }
+    static void commit(std::wstreambuf& buffer, std::size_t count) noexcept
+    {
+        (buffer.*&PutArea::pbump)(static_cast<int>(count));
+    }
+};
+
+/// True when a sentry would do nothing: a good stream with a buffer, no tied stream and no unit buffering.
+bool isPlainStream(const std::wostream& out) noexcept
+{
+    return out.good() && out.tie() == nullptr && (out.flags() & std::ios_base::unitbuf) == 0 && out.rdbuf() != nullptr;
+}
+
+/// A text of up to kShortText ASCII characters, to a plain stream, goes into the stream buffer's put area
+/// when it fits, else to the buffer in one call (through a mapped copy unless `Map` is null): what the
+/// sentry and the block writer would do, without either. False, with nothing written, when the text or the
+/// stream is not so.
 constexpr std::size_t kShortText = 128;
 
 template <typename Map>
 bool writeShortAscii(std::wostream& out, const wchar_t* begin, const wchar_t* end, Map map, std::size_t& units)
 {
-    const auto count = static_cast<std::size_t>(end - begin);
-    if (count > kShortText || !out.good() || out.tie() != nullptr || (out.flags() & std::ios_base::unitbuf) != 0 ||
-        out.rdbuf() == nullptr)
+    if (!isPlainStream(out))
         return false;
-    // One pass maps and checks; a text that is not ASCII leaves its copy unused.
+    std::wstreambuf& buffer = *out.rdbuf();
+    if (end == nullptr) {
+        // A NUL-terminated text (a keyword) is measured while it is copied, when the put area has room for
+        // the longest short text.
+        if (PutArea::room(buffer) >= kShortText) {
+            wchar_t* const target = PutArea::next(buffer);
+            std::uint32_t all = 0;
+            std::size_t count = 0;
+            for (; count != kShortText && begin[count] != L'\0'; ++count) {
+                all |= static_cast<std::uint32_t>(begin[count]);
+                if constexpr (std::is_same_v<Map, std::nullptr_t>)
+                    target[count] = begin[count];
+                else
+                    target[count] = map(begin[count]);
+            }
+            if (all >= 0x80 || (count == kShortText && begin[count] != L'\0'))
+                return false;
+            PutArea::commit(buffer, count);
+            units = count;
+            return true;
+        }
+        end = begin + std::char_traits<wchar_t>::length(begin);
+    }
+    const auto count = static_cast<std::size_t>(end - begin);
+    if (count > kShortText)
+        return false;
+    // One pass maps and checks; a text that is not ASCII leaves its copy unused (past the put area's
+    // next position, where nothing is committed).
     std::uint32_t all = 0;
     wchar_t block[kShortText];
+    const bool fits = PutArea::room(buffer) >= count;
+    wchar_t* const target = fits ? PutArea::next(buffer) : block;
     const wchar_t* text = begin;
     if constexpr (std::is_same_v<Map, std::nullptr_t>) {
         for (std::size_t index = 0; index != count; ++index)
             all |= static_cast<std::uint32_t>(begin[index]);
+        if (fits && all < 0x80)
+            std::char_traits<wchar_t>::copy(target, begin, count);
     } else {
         for (std::size_t index = 0; index != count; ++index) {
             all |= static_cast<std::uint32_t>(begin[index]);
-            block[index] = map(begin[index]);
+            target[index] = map(begin[index]);
         }
-        text = block;
+        text = target;
     }
     if (all >= 0x80)
         return false;
     units = count;
+    if (fits) {
+        PutArea::commit(buffer, count);
+        return true;
+    }
     try {
         if (count != 0 &&
-            out.rdbuf()->sputn(text, static_cast<std::streamsize>(count)) != static_cast<std::streamsize>(count))
+            buffer.sputn(text, static_cast<std::streamsize>(count)) != static_cast<std::streamsize>(count))
             out.setstate(std::ios_base::badbit);
     } catch (...) {
         // Counted as the block writer counts: a mapped text before its put, one as it stands after.
@@ -231,7 +285,7 @@ std::size_t writeWith(std::wostream& out, const wchar_t* begin, const wchar_t* e
 std::size_t writeUpper(std::wostream& out, const wchar_t* begin, const wchar_t* end)
 {
     std::size_t units = 0;
-    if (begin != nullptr && end != nullptr && writeShortAscii(out, begin, end, AsciiUpper{}, units))
+    if (begin != nullptr && writeShortAscii(out, begin, end, AsciiUpper{}, units))
         return units;
     return writeWith(out, begin, end, [](BufferWriter& writer, const wchar_t* pos, const wchar_t* last) {
         if (writer.putUnchanged(pos, last, L'a') || writer.putMappedAscii(pos, last, upperOf))
@@ -244,7 +298,7 @@ std::size_t writeUpper(std::wostream& out, const wchar_t* begin, const wchar_t* 
 std::size_t writeLower(std::wostream& out, const wchar_t* begin, const wchar_t* end)
 {
     std::size_t units = 0;
-    if (begin != nullptr && end != nullptr && writeShortAscii(out, begin, end, AsciiLower{}, units))
+    if (begin != nullptr && writeShortAscii(out, begin, end, AsciiLower{}, units))
         return units;
     return writeWith(out, begin, end, [](BufferWriter& writer, const wchar_t* pos, const wchar_t* last) {
         if (writer.putUnchanged(pos, last, L'A') || writer.putMappedAscii(pos, last, lowerOf))
@@ -284,7 +338,7 @@ std::size_t writeCased(std::wostream& out, int mode, const wchar_t* begin, const
         return writeLower(out, begin, end);
     default: {
         std::size_t units = 0;
-        if (begin != nullptr && end != nullptr && writeShortAscii(out, begin, end, nullptr, units))
+        if (begin != nullptr && writeShortAscii(out, begin, end, nullptr, units))
             return units;
         return writeWith(out, begin, end, [](BufferWriter& writer, const wchar_t* pos, const wchar_t* last) {
             writer.putAll(pos, last);
@@ -300,13 +354,19 @@ std::size_t writeCased(std::wostream& out, int mode, const std::wstring& text)
 
 void writeText(std::wostream& out, const wchar_t* text, std::size_t count)
 {
-    if (!out.good() || out.tie() != nullptr || (out.flags() & std::ios_base::unitbuf) != 0 || out.rdbuf() == nullptr) {
+    if (!isPlainStream(out)) {
         out.write(text, static_cast<std::streamsize>(count));
+        return;
+    }
+    std::wstreambuf& buffer = *out.rdbuf();
+    if (PutArea::room(buffer) >= count) {
+        std::char_traits<wchar_t>::copy(PutArea::next(buffer), text, count);
+        PutArea::commit(buffer, count);
         return;
     }
     try {
         if (count != 0 &&
-            out.rdbuf()->sputn(text, static_cast<std::streamsize>(count)) != static_cast<std::streamsize>(count))
+            buffer.sputn(text, static_cast<std::streamsize>(count)) != static_cast<std::streamsize>(count))
             out.setstate(std::ios_base::badbit);
     } catch (...) {
         try {
