@@ -7,9 +7,11 @@
 #include "foundation/util/Template.h"
 #include "foundation/util/Utf16.h"
 #include "schema/ColumnList.h"
+#include "schema/ColumnNameObject.h"
 #include "schema/ColumnObject.h"
 #include "schema/NestedColumnObject.h"
 #include "schema/QualMemberName.h"
+#include "schema/TableColumn.h"
 
 #include <optional>
 #include <ostream>
@@ -17,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace orvo::schema {
 
@@ -43,6 +46,16 @@ bool isTemplateSafe(const sql::Identifier& owner)
             return false;
     }
     return true;
+}
+
+// The usual entries of a key's list, a table's own column or a plain column name, are never nested: the exact
+// class is looked at first, since a failing dynamic_cast searches the whole hierarchy.
+const NestedColumnObject* asNestedColumn(const ColumnObject* entry)
+{
+    const std::type_info& type = typeid(*entry);
+    if (type == typeid(TableColumn) || type == typeid(ColumnNameObject))
+        return nullptr;
+    return dynamic_cast<const NestedColumnObject*>(entry);
 }
 
 } // namespace
@@ -651,7 +664,7 @@ void DdlGen_Base::writeColumnNameList(std::wostream& out, const ColumnList& colu
         } else {
             entry = columns.getColumn(id);
         }
-        const auto* nested = dynamic_cast<const NestedColumnObject*>(entry);
+        const NestedColumnObject* nested = asNestedColumn(entry);
         const auto writeName = [&](std::wostream& to) {
             return nested != nullptr ? writeMemberPath(to, nested->getQualMemberName())
                                      : writeIdentifier(to, entry->getName());
