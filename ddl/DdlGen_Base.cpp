@@ -72,6 +72,12 @@ DdlGen_Base::DdlGen_Base(const DdlGen_Base& other) = default;
 
 DdlGen_Base::~DdlGen_Base() = default;
 
+DdlGen_Base::LineScratch::LineScratch() = default;
+
+DdlGen_Base::LineScratch::LineScratch(const LineScratch&) {}
+
+DdlGen_Base::LineScratch::~LineScratch() = default;
+
 // Options.
 
 bool DdlGen_Base::setCurrentSchema(const sql::Identifier& schema)

@@ -5,6 +5,8 @@
 #include "ddl/DdlOptions.h"
 
 #include <initializer_list>
+#include <iosfwd>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -521,6 +523,16 @@ private:
         std::unordered_set<std::pair<const void*, std::uint64_t>, Hash> keys;
     };
     WrittenCreates writtenCreates_;
+
+    /// A string stream kept for measuring a line before it is written; a copy starts without one.
+    struct LineScratch {
+        LineScratch();
+        LineScratch(const LineScratch&);
+        LineScratch& operator=(const LineScratch&) { return *this; }
+        ~LineScratch();
+        std::unique_ptr<std::wostringstream> stream;
+    };
+    LineScratch lineScratch_;
 };
 
 } // namespace orvo::schema

@@ -95,13 +95,25 @@ void DdlGen_Base::writeKeyColumns(std::wostream& out, const ColumnList& columns,
         out << L" )";
         return;
     }
-    std::wostringstream oneLine;
-    writeColumnNameList(oneLine, columns, 0, 0, 0);
-    const std::wstring names = oneLine.str();
+    // The one-line form is measured in a stream kept for it: one made per list costs more than the names. A
+    // nested call finds it taken and makes its own.
+    std::unique_ptr<std::wostringstream> oneLine = std::move(lineScratch_.stream);
+    if (oneLine) {
+        oneLine->str(std::wstring());
+        oneLine->clear();
+    } else {
+        oneLine = std::make_unique<std::wostringstream>();
+    }
+    writeColumnNameList(*oneLine, columns, 0, 0, 0);
+    const std::wstring_view names = oneLine->view();
     if (column + static_cast<int>(names.size()) + 5 <= width) {
-        out << L" ( " << names << L" )";
+        util::writeText(out, L" ( ", 3);
+        util::writeText(out, names);
+        util::writeText(out, L" )", 2);
+        lineScratch_.stream = std::move(oneLine);
         return;
     }
+    lineScratch_.stream = std::move(oneLine);
     if (offset < 0) {
         out << L" ( ";
         writeColumnNameList(out, columns, column + 3, 1, 0);
