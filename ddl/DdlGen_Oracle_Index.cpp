@@ -5,6 +5,7 @@
 #include "ddl/DdlPhysicalFlags.h"
 #include "foundation/sql/Literal.h"
 #include "foundation/sql/QualifiedName.h"
+#include "foundation/util/CaseWriter.h"
 #include "schema/ColumnList.h"
 #include "schema/Index.h"
 #include "schema/IndexColumn.h"
@@ -166,13 +167,13 @@ void DdlGen_Oracle::writeIndexColumnSeparator(std::wostream& out, int indent, bo
     if (first) {
         first = false;
     } else if (indent < 0) {
-        out << L", ";
+        util::writeText(out, L", ", 2);
     } else if (trailingCommas_) {
-        out << L',';
+        util::writeText(out, L",", 1);
         writeNewLineIndent(out, indent + 2);
     } else {
         writeNewLineIndent(out, indent);
-        out << L", ";
+        util::writeText(out, L", ", 2);
     }
 }
 
@@ -180,7 +181,7 @@ void DdlGen_Oracle::writeIndexedColumns(std::wostream& out, int indent, const In
 {
     writeQualifiedName(out, index.getTableOwner(nullptr), index.getTableName());
     writeNewLineIndent(out, indent);
-    out << L'(';
+    util::writeText(out, L"(", 1);
     writeNewLineIndent(out, deeper(indent, 2));
     bool first = true;
     for (const IndexColumn* column : columnsOf(index)) {
@@ -188,7 +189,7 @@ void DdlGen_Oracle::writeIndexedColumns(std::wostream& out, int indent, const In
         writeIndexColumn(out, *column);
     }
     writeNewLineIndent(out, indent);
-    out << L')';
+    util::writeText(out, L")", 1);
 }
 
 void DdlGen_Oracle::writeIndexColumn(std::wostream& out, const IndexColumn& column)

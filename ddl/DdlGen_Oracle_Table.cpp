@@ -2,6 +2,7 @@
 #include "ddl/DdlGen_Oracle.h"
 
 #include "ddl/DdlPhysicalFlags.h"
+#include "foundation/util/CaseWriter.h"
 #include "foundation/util/Utf16.h"
 #include "schema/ColumnList.h"
 #include "schema/DataType.h"
@@ -76,7 +77,7 @@ void DdlGen_Oracle::writeColumnList(std::wostream& out, int indent, const Table&
                                     const ColumnList* columns, int columnsNotNullMode, bool withDefaults)
 {
     writeNewLineIndent(out, indent);
-    out << L'(';
+    util::writeText(out, L"(", 1);
     writeNewLineIndent(out, deeper(indent, 2));
     const std::vector<const TableColumn*> tableColumns = columnsOf(table);
     int nameWidth = 0;
@@ -93,9 +94,9 @@ void DdlGen_Oracle::writeColumnList(std::wostream& out, int indent, const Table&
         if (first) {
             first = false;
         } else if (indent < 0) {
-            out << L", ";
+            util::writeText(out, L", ", 2);
         } else {
-            out << L',';
+            util::writeText(out, L",", 1);
             writeNewLineIndent(out, indent + 2);
         }
     };
@@ -111,7 +112,7 @@ void DdlGen_Oracle::writeColumnList(std::wostream& out, int indent, const Table&
         writeInlineKeyConstraint(out, deeper(indent, 2), *key, true, false, omitsKeyName(*key));
     }
     writeNewLineIndent(out, indent);
-    out << L')';
+    util::writeText(out, L")", 1);
 }
 
 bool DdlGen_Oracle::leavesOutRelationalTable(const Table& table, unsigned flags) const
