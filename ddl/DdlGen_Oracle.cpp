@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace orvo::schema {
@@ -58,13 +59,29 @@ bool DdlGen_Oracle::isPlainIdentifier(const sql::Identifier& name) const
 {
     if (name.empty() || !isUpperInName(*name.begin()))
         return false;
-    // Most names hold a character no reserved word holds, such as '_', and skip the lookup.
-    bool mayBeReserved = mayBeInReservedWord(*name.begin());
+    // An ASCII name, the usual one, is classed in one pass with no branch per character: the classes of its
+    // characters are and-ed, and the units or-ed to tell whether the ASCII table applied to all of them.
+    std::uint32_t units = 0;
+    unsigned classes = kAsciiNameClass[static_cast<std::uint32_t>(*name.begin()) & 0x7F] | 2;
     for (const wchar_t* ch = name.begin() + 1; ch != name.end(); ++ch) {
-        if (!isTailInName(*ch))
-            return false;
-        mayBeReserved = mayBeReserved && mayBeInReservedWord(*ch);
+        const auto unit = static_cast<std::uint32_t>(*ch);
+        units |= unit;
+        classes &= kAsciiNameClass[unit & 0x7F];
     }
+    bool mayBeReserved = false;
+    if (units < 0x80 && static_cast<std::uint32_t>(*name.begin()) < 0x80) {
+        if ((classes & 2) == 0)
+            return false;
+        mayBeReserved = (classes & 4) != 0;
+    } else {
+        mayBeReserved = mayBeInReservedWord(*name.begin());
+        for (const wchar_t* ch = name.begin() + 1; ch != name.end(); ++ch) {
+            if (!isTailInName(*ch))
+                return false;
+            mayBeReserved = mayBeReserved && mayBeInReservedWord(*ch);
+        }
+    }
+    // Most names hold a character no reserved word holds, such as '_', and skip the lookup.
     return !mayBeReserved || !isOracleReservedWord(std::wstring_view(name.begin(), name.size()));
 }
 

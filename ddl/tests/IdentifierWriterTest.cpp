@@ -80,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         IdentifierCase{"oracleAlwaysQuoted", L"ORACLE", 3, L"EMP", L"\"EMP\""},
         IdentifierCase{"oracleWordHoldingReservedWordPlain", L"ORACLE", 0, L"SELECTED", L"SELECTED"},
         IdentifierCase{"oracleNonAsciiLowerCase", L"ORACLE", 1, L"\u00c4RGER", L"\u00e4rger"},
+        IdentifierCase{"oracleNonAsciiUpperAfterFirstLowerCase", L"ORACLE", 1, L"A\u00c4_B", L"a\u00e4_b"},
+        IdentifierCase{"oracleNonAsciiLowerAfterFirstQuoted", L"ORACLE", 1, L"AB\u00e4", L"\"AB\u00e4\""},
+        IdentifierCase{"oracleBlankAfterNonAsciiQuoted", L"ORACLE", 1, L"\u00c4 B", L"\"\u00c4 B\""},
+        IdentifierCase{"oracleSingleLetter", L"ORACLE", 1, L"A", L"a"},
         IdentifierCase{"oracleQuoteDoubled", L"ORACLE", 0, L"A\"B", L"\"A\"\"B\""},
         // MySQL: back-quotes; a digit may come first, digits only are quoted; # is not allowed.
         IdentifierCase{"mySqlDigitsOnlyQuoted", L"MySQL", 1, L"123", L"`123`"},
