@@ -11,15 +11,29 @@
 #include "delta/TableDelta.h"
 #include "delta/UkDelta.h"
 
+#include <cstddef>
 #include <streambuf>
 
 namespace orvo::bench {
 
-/// A wide stream buffer that takes every character and keeps none.
+/// A wide stream buffer that takes every character and keeps none. It has a put area, as a file's buffer
+/// has, so that characters cost what they cost on a real stream and not a virtual call each.
 class DiscardingBuffer : public std::wstreambuf {
+public:
+    DiscardingBuffer() { setp(area_, area_ + kSize); }
+
 protected:
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char_type*, std::streamsize count) override { return count; }
+    int_type overflow(int_type c) override
+    {
+        setp(area_, area_ + kSize);
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            sputc(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+
+private:
+    static constexpr std::ptrdiff_t kSize = 4096;
+    wchar_t area_[kSize];
 };
 
 inline unsigned long flag(const bdt::Boolean& value)
@@ -27,8 +41,9 @@ inline unsigned long flag(const bdt::Boolean& value)
     return value.isNull() ? 0 : (value.isTrue() ? 2 : 1);
 }
 
-/// Every table and cluster delta and each of its child deltas, a few flags of each read.
-inline unsigned long walkDelta(const delta::DatabaseDelta& delta)
+/// Every table and cluster delta and each of its child deltas, a few flags of each read. Not inlined, so
+/// that a profile can single it out.
+[[gnu::noinline]] inline unsigned long walkDelta(const delta::DatabaseDelta& delta)
 {
     unsigned long seen = 0;
     for (const auto& each : delta.getClusterDeltas()) {
