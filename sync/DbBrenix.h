@@ -54,6 +54,7 @@ class DeltaOptions;
 class FkDelta;
 class IndexDelta;
 class LibraryDelta;
+class LogBuffer;
 class NNDelta;
 class ObjGrantsDelta;
 class PkgDelta;
@@ -261,6 +262,8 @@ public:
     // Columns.
     /// True when the change forces the table to be rebuilt.
     bool determineColumnAction(const TableColDelta& delta) const;
+    /// The same, told whether the working column is in the cluster key, writing through the table's buffer.
+    bool determineColumnAction(const TableColDelta& delta, bool clusterKey, LogBuffer& log) const;
     static bool isEquivalentCharacterType(int working, int reference) noexcept;
     static bool isConvertibleCharacterType(int working, int reference) noexcept;
     static bool isNumericPrecisionReduced(const schema::DataType& working, const schema::DataType& reference);

@@ -10,9 +10,11 @@
 #include "schema/DataType.h"
 #include "schema/IntervalDataType.h"
 #include "schema/TableColumn.h"
+#include "sync/LogBuffer.h"
 
 #include <cstdint>
 #include <ostream>
+#include <string_view>
 
 namespace orvo::delta {
 
@@ -119,11 +121,15 @@ unsigned DbBrenix::getColumnAlterations(const TableColDelta& delta) noexcept
 
 bool DbBrenix::determineColumnAction(const TableColDelta& delta) const
 {
-    std::wostream& log = *log_;
+    LogBuffer log(*log_);
+    return determineColumnAction(delta, delta.getOld()->getClusterKeyPosition() != 0, log);
+}
+
+bool DbBrenix::determineColumnAction(const TableColDelta& delta, bool cluster, LogBuffer& log) const
+{
     const schema::TableColumn& working = *delta.getOld();
     const schema::TableColumn& reference = *delta.getNew();
     const schema::DdlGenerator& gen = *generator_;
-    const bool cluster = working.getClusterKeyPosition() != 0;
 
     log << L"  . Determining required action for column \"" << working.getName() << L"\".\n";
 
@@ -152,7 +158,7 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta) const
         const int rc = r.getDataType();
         const int wClass = w.getDataTypeClass();
         const int rClass = r.getDataTypeClass();
-        auto change = [&](const wchar_t* opening, const wchar_t* closing) {
+        auto change = [&](const auto& opening, const auto& closing) {
             log << opening << w.getText() << L" -> " << r.getText() << closing;
             return true;
         };
@@ -210,7 +216,7 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta) const
         const std::wstring& d = working.getDataDefault();
         const std::wstring& e = reference.getDataDefault();
         const bool force = options_.forceDropColumnDefaults;
-        auto rebuild = [&](const wchar_t* opening, const wchar_t* closing) {
+        auto rebuild = [&](std::wstring_view opening, std::wstring_view closing) {
             log << opening << d << L"\" -> \"" << e
                 << L"\" ] requires table re-build because the server does not support " << closing;
             return true;
@@ -273,8 +279,13 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta) const
             return true;
         }
         break;
-    case 3:
-        if (const NNDelta* notNull = delta.getNotNullDelta(); notNull != nullptr && determineNotNullAction(*notNull)) {
+    case 3: {
+        const NNDelta* notNull = delta.getNotNullDelta();
+        if (notNull == nullptr) {
+            break;
+        }
+        log.flush(); // the not-null decision writes to the stream itself
+        if (determineNotNullAction(*notNull)) {
             if (cluster) {
                 log << L"    >> Altered not-null constraint requires table re-build because the server does not "
                        L"support re-building not-null constraints for clustered columns.\n";
@@ -287,6 +298,7 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta) const
             }
         }
         break;
+    }
     default:
         break;
     }

@@ -7,7 +7,7 @@
 #include "schema/Cluster.h"
 #include "schema/Table.h"
 #include "schema/TableOrgClustered.h"
-#include "sync/QualifiedNames.h"
+#include "sync/LogBuffer.h"
 
 #include <cstddef>
 #include <ostream>
@@ -43,6 +43,8 @@ void DbBrenix::escalateClusters(SyncAnalysisLists& lists, std::wostream& out) co
 {
     const ClusterEscalationPolicy policy = options_.clusterEscalationPolicy;
     out << L"\nAnalyzing effects of cluster escalation on clustered tables:\n";
+    // Every later line of the escalation goes through the one buffer.
+    LogBuffer log(out);
 
     Candidates candidates;
     auto noteTable = [&](const schema::Table& table) {
@@ -50,16 +52,14 @@ void DbBrenix::escalateClusters(SyncAnalysisLists& lists, std::wostream& out) co
         if (cluster == nullptr) {
             return;
         }
-        out << L"% Table ";
-        writeQualifiedName(out, table) << L" in cluster ";
-        writeQualifiedName(out, *cluster) << L" is being dropped.\n";
+        log << L"% Table " << quoted(table) << L" in cluster " << quoted(*cluster) << L" is being dropped.\n";
         const auto [found, added] = candidates.positions.try_emplace(cluster, candidates.clusters.size());
         if (added) {
-            out << L"% Added cluster to escalation candidates.\n";
+            log << L"% Added cluster to escalation candidates.\n";
             candidates.clusters.push_back(cluster);
             candidates.counts.push_back(1);
         } else {
-            out << L"% Found cluster in escalation candidates.\n";
+            log << L"% Found cluster in escalation candidates.\n";
             ++candidates.counts[found->second];
         }
     };
@@ -80,13 +80,11 @@ void DbBrenix::escalateClusters(SyncAnalysisLists& lists, std::wostream& out) co
         for (std::size_t candidate_idx = 0; candidate_idx < candidates.clusters.size(); ++candidate_idx) {
             const schema::Cluster& cluster = *candidates.clusters[candidate_idx];
             const unsigned count = candidates.counts[candidate_idx];
-            out << L"% Processing cluster ";
-            writeQualifiedName(out, cluster) << L" as drop candidate.\n";
+            log << L"% Processing cluster " << quoted(cluster) << L" as drop candidate.\n";
             if (dropped.count(&cluster) != 0) {
                 continue;
             }
-            out << L"% Cluster ";
-            writeQualifiedName(out, cluster) << L" not in drop/re-build list.\n";
+            log << L"% Cluster " << quoted(cluster) << L" not in drop/re-build list.\n";
             const std::size_t tableCount = cluster.getTables().size();
             const wchar_t* reason = nullptr;
             switch (policy) {
@@ -105,9 +103,8 @@ void DbBrenix::escalateClusters(SyncAnalysisLists& lists, std::wostream& out) co
                 break;
             }
             if (reason != nullptr) {
-                out << L"! Cluster ";
-                writeQualifiedName(out, cluster) << L" will be escalated to status of RE-BUILD because " << reason
-                                                 << L" tables are being dropped/re-built.\n";
+                log << L"! Cluster " << quoted(cluster) << L" will be escalated to status of RE-BUILD because "
+                    << std::wstring_view(reason) << L" tables are being dropped/re-built.\n";
                 escalated.push_back(&cluster);
             }
         }
@@ -119,6 +116,8 @@ void DbBrenix::escalateClusters(SyncAnalysisLists& lists, std::wostream& out) co
     std::unordered_map<const schema::Cluster*, std::size_t> equalByWorking;
     std::unordered_map<const schema::Cluster*, std::size_t> modifiedByWorking;
     if (!escalated.empty()) {
+        equalByWorking.reserve(equalClusters.size());
+        modifiedByWorking.reserve(lists.modifyClusters.size());
         for (std::size_t pair_idx = 0; pair_idx < equalClusters.size(); ++pair_idx) {
             equalByWorking.try_emplace(equalClusters[pair_idx].first, pair_idx);
         }
@@ -130,8 +129,7 @@ void DbBrenix::escalateClusters(SyncAnalysisLists& lists, std::wostream& out) co
     bool anyModifiedEscalated = false;
     for (const schema::Cluster* cluster : escalated) {
         if (const auto equal = equalByWorking.find(cluster); equal != equalByWorking.end()) {
-            out << L"! Changing status of cluster ";
-            writeQualifiedName(out, *cluster) << L" from UNCHANGED to RE-BUILD.\n";
+            log << L"! Changing status of cluster " << quoted(*cluster) << L" from UNCHANGED to RE-BUILD.\n";
             lists.rebuildClusters.push_back(equalClusters[equal->second]);
             equalEscalated[equal->second] = true;
             equalByWorking.erase(equal);
@@ -143,12 +141,10 @@ void DbBrenix::escalateClusters(SyncAnalysisLists& lists, std::wostream& out) co
             continue;
         }
         const ClusterDelta& clusterDelta = *lists.modifyClusters[modified->second];
-        out << L"! Changing status of cluster ";
-        writeQualifiedName(out, *cluster) << L" from MODIFY to RE-BUILD.\n";
+        log << L"! Changing status of cluster " << quoted(*cluster) << L" from MODIFY to RE-BUILD.\n";
         lists.rebuildClusters.emplace_back(cluster, clusterDelta.getNew());
-        out << L"DEBUG: old cluster ";
-        writeQualifiedName(out, *clusterDelta.getOld()) << L", new cluster ";
-        writeQualifiedName(out, *clusterDelta.getNew()) << L"\n";
+        log << L"DEBUG: old cluster " << quoted(*clusterDelta.getOld()) << L", new cluster "
+            << quoted(*clusterDelta.getNew()) << L"\n";
         dropped.insert(cluster);
         modifiedEscalated[modified->second] = true;
         anyModifiedEscalated = true;
@@ -169,13 +165,12 @@ void DbBrenix::escalateClusters(SyncAnalysisLists& lists, std::wostream& out) co
         if (cluster == nullptr) {
             continue;
         }
-        out << L"% Checking unchanged table ";
-        writeQualifiedName(out, *pair.first) << L" in cluster ";
-        writeQualifiedName(out, *cluster) << L" to determine if escalation required.\n";
+        log << L"% Checking unchanged table " << quoted(*pair.first) << L" in cluster " << quoted(*cluster)
+            << L" to determine if escalation required.\n";
         if (dropped.count(cluster) != 0) {
-            out << L"! Changing status of clustered table ";
-            writeQualifiedName(out, *pair.first) << L" from UNCHANGED to RE-BUILD because its cluster [";
-            writeQualifiedName(out, *cluster) << L"] is being re-built.\n";
+            log << L"! Changing status of clustered table " << quoted(*pair.first)
+                << L" from UNCHANGED to RE-BUILD because its cluster [" << quoted(*cluster)
+                << L"] is being re-built.\n";
             lists.rebuildTables.push_back(pair);
         }
     }
@@ -186,15 +181,13 @@ void DbBrenix::escalateClusters(SyncAnalysisLists& lists, std::wostream& out) co
         const schema::Cluster* cluster = clusterOf(*tableDelta->getOld());
         bool escalate = false;
         if (cluster != nullptr) {
-            out << L"% Checking altered table ";
-            writeQualifiedName(out, *tableDelta->getOld()) << L" in cluster ";
-            writeQualifiedName(out, *cluster) << L" to determine if escalation required.\n";
+            log << L"% Checking altered table " << quoted(*tableDelta->getOld()) << L" in cluster " << quoted(*cluster)
+                << L" to determine if escalation required.\n";
             escalate = dropped.count(cluster) != 0;
         }
         if (escalate) {
-            out << L"! Changing status of clustered table ";
-            writeQualifiedName(out, *tableDelta->getOld()) << L" from MODIFY to RE-BUILD because its cluster [";
-            writeQualifiedName(out, *cluster) << L"] is being re-built.\n";
+            log << L"! Changing status of clustered table " << quoted(*tableDelta->getOld())
+                << L" from MODIFY to RE-BUILD because its cluster [" << quoted(*cluster) << L"] is being re-built.\n";
             lists.rebuildTables.emplace_back(tableDelta->getOld(), tableDelta->getNew());
         } else {
             lists.modifyTables[kept++] = tableDelta;
@@ -202,14 +195,20 @@ void DbBrenix::escalateClusters(SyncAnalysisLists& lists, std::wostream& out) co
     }
     lists.modifyTables.resize(kept);
 
-    // Index clusters without an index: one warning for every rebuilt table they hold.
+    // Index clusters without an index: one warning for every rebuilt table they hold. The rebuilt tables are
+    // counted only once such a cluster turns up.
     std::unordered_map<const schema::Table*, unsigned> rebuildsByReference;
-    for (const auto& pair : lists.rebuildTables) {
-        ++rebuildsByReference[pair.second];
-    }
+    bool rebuildsCounted = false;
     auto checkIndex = [&](const schema::Cluster& cluster) {
         if (cluster.getClusterType() == schema::Cluster::kHashCluster || cluster.getIndex() != nullptr) {
             return;
+        }
+        if (!rebuildsCounted) {
+            rebuildsCounted = true;
+            rebuildsByReference.reserve(lists.rebuildTables.size());
+            for (const auto& pair : lists.rebuildTables) {
+                ++rebuildsByReference[pair.second];
+            }
         }
         for (const schema::Table* table : cluster.getTables()) {
             const auto found = rebuildsByReference.find(table);
@@ -217,12 +216,12 @@ void DbBrenix::escalateClusters(SyncAnalysisLists& lists, std::wostream& out) co
                 continue;
             }
             for (unsigned rebuild_idx = 0; rebuild_idx < found->second; ++rebuild_idx) {
-                out << L"? WARNING: Cluster " << makeQualifiedName(cluster, schemaMappings_)
-                    << L" requires an index as it contains tables being re-built.\n\n";
+                log << L"? WARNING: Cluster \"" << cluster.getSchemaName(schemaMappings_) << L"\".\""
+                    << cluster.getName() << L"\" requires an index as it contains tables being re-built.\n\n";
             }
         }
     };
-    if (!rebuildsByReference.empty()) {
+    if (!lists.rebuildTables.empty()) {
         for (const schema::Cluster* cluster : lists.createClusters) {
             checkIndex(*cluster);
         }
@@ -239,7 +238,7 @@ void DbBrenix::escalateClusters(SyncAnalysisLists& lists, std::wostream& out) co
         }
     }
 
-    out << L"Analysis of cluster escalation effects on clustered tables completed.\n";
+    log << L"Analysis of cluster escalation effects on clustered tables completed.\n";
 }
 
 } // namespace orvo::delta

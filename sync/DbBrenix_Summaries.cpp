@@ -7,6 +7,7 @@
 #include "schema/Cluster.h"
 #include "schema/Sequence.h"
 #include "schema/Table.h"
+#include "sync/LogBuffer.h"
 
 #include <ostream>
 
@@ -16,14 +17,34 @@ namespace {
 
 const wchar_t* const kActionTexts[] = {L"CREATE", L"MODIFY", L"REBUILD", L"DROP"};
 
+// The stream as the row's fields leave it: no width, left adjustment, blank fill. The fields themselves are
+// padded in the buffer.
+void prepareRows(std::wostream& out)
+{
+    out.width(0);
+    out.setf(std::ios_base::left, std::ios_base::adjustfield);
+    out.fill(L' ');
+}
+
+void appendRow(LogBuffer& rows, const wchar_t* type, DbBrenix::AffectedAction action, const sql::Identifier& owner,
+               const sql::Identifier& name)
+{
+    (rows << L"   ").padded(type != nullptr ? type : L"", 10).padded(DbBrenix::getAffectedActionText(action), 9)
+        << owner << L" . " << name << L'\n';
+}
+
 // The working objects of a list of deltas.
 template <class D>
 void writeDeltaRows(std::wostream& out, DbBrenix::AffectedAction action, const wchar_t* type,
                     const std::vector<const D*>& deltas, const IdentMap* mapping)
 {
+    if (deltas.empty()) {
+        return;
+    }
+    prepareRows(out);
+    LogBuffer rows(out);
     for (const D* entry : deltas) {
-        DbBrenix::writeAffectedObjectRow(out, type, action, entry->getOld()->getSchemaName(mapping),
-                                         entry->getOld()->getName());
+        appendRow(rows, type, action, entry->getOld()->getSchemaName(mapping), entry->getOld()->getName());
     }
 }
 
@@ -119,23 +140,22 @@ void DbBrenix::writeAnalysisSummary(std::wostream& out, const SyncAnalysisLists&
 void DbBrenix::writeAffectedObjectRow(std::wostream& out, const wchar_t* type, AffectedAction action,
                                       const sql::Identifier& owner, const sql::Identifier& name)
 {
-    out.width(0);
-    out << L"   ";
-    out.setf(std::ios_base::left, std::ios_base::adjustfield);
-    out.fill(L' ');
-    out.width(10);
-    out << (type != nullptr ? type : L"");
-    out.width(9);
-    out << getAffectedActionText(action);
-    out << owner << L" . " << name << L'\n';
+    prepareRows(out);
+    LogBuffer rows(out);
+    appendRow(rows, type, action, owner, name);
 }
 
 template <class Obj>
 void DbBrenix::writeAffectedObjectList(std::wostream& out, AffectedAction action, const wchar_t* type,
                                        const std::vector<const Obj*>& objects, const IdentMap* mapping)
 {
+    if (objects.empty()) {
+        return;
+    }
+    prepareRows(out);
+    LogBuffer rows(out);
     for (const Obj* object : objects) {
-        writeAffectedObjectRow(out, type, action, object->getSchemaName(mapping), object->getName());
+        appendRow(rows, type, action, object->getSchemaName(mapping), object->getName());
     }
 }
 
@@ -143,8 +163,13 @@ template <class Obj>
 void DbBrenix::writeAffectedObjectPairs(std::wostream& out, AffectedAction action, const wchar_t* type,
                                         const SyncAnalysisLists::Pairs<Obj>& pairs)
 {
+    if (pairs.empty()) {
+        return;
+    }
+    prepareRows(out);
+    LogBuffer rows(out);
     for (const auto& pair : pairs) {
-        writeAffectedObjectRow(out, type, action, pair.first->getSchemaName(nullptr), pair.first->getName());
+        appendRow(rows, type, action, pair.first->getSchemaName(nullptr), pair.first->getName());
     }
 }
 

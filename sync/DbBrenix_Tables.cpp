@@ -18,7 +18,7 @@
 #include "schema/TableColumn.h"
 #include "schema/TableOrgIot.h"
 #include "schema/UniqueConstraint.h"
-#include "sync/QualifiedNames.h"
+#include "sync/LogBuffer.h"
 
 #include <ostream>
 
@@ -73,20 +73,20 @@ constexpr KeyTexts kChangedKeyTexts{
     L"constraints which are supported by a unique index in another schema.\n"};
 
 // The three key tests of a key that is dropped; true after writing the reason.
-bool keyDropRequiresRebuild(std::wostream& log, const schema::DdlGenerator& gen, const schema::UniqueConstraint& key,
+bool keyDropRequiresRebuild(LogBuffer& log, const schema::DdlGenerator& gen, const schema::UniqueConstraint& key,
                             const KeyTexts& texts)
 {
     if (key.getConstraintType() == schema::constrainttype::kUniqueKey) {
         if (!gen.canDropUniqueKey()) {
-            log << texts.uniqueKey;
+            log.text(texts.uniqueKey);
             return true;
         }
     } else if (!gen.canDropPrimaryKey()) {
-        log << texts.primaryKey;
+        log.text(texts.primaryKey);
         return true;
     }
     if (!gen.canDropUniqueKeyWithForeignIndex() && !gen.canKeepSupportingIndex() && hasForeignUniqueIndex(key)) {
-        log << texts.foreignIndex;
+        log.text(texts.foreignIndex);
         return true;
     }
     return false;
@@ -107,13 +107,13 @@ template <class Obj> bool isWorkingMember(const EquivalentPairs<Obj>& pairs, con
 bool iotRequiresRebuild(std::wostream& log, const DbBrenix& analysis, const TableDelta& delta,
                         const TableOrgIotDelta* iot)
 {
-    auto reason = [&](const wchar_t* text) {
-        log << text;
+    auto reason = [&](const auto& text) {
+        LogBuffer(log) << text;
         return true;
     };
     const schema::Table& working = *delta.getOld();
     const schema::Table& reference = *delta.getNew();
-    log << L"  . Checking IOT properties.\n";
+    LogBuffer(log) << L"  . Checking IOT properties.\n";
 
     switch (delta.getPrimaryKeyColumnsState()) {
     case NotEqual:
@@ -130,7 +130,7 @@ bool iotRequiresRebuild(std::wostream& log, const DbBrenix& analysis, const Tabl
         return reason(L"  >> Could not find PRIMARY-KEY for existing IOT. Assuming IOT requires re-build.\n");
     }
     if (isWorkingMember(delta.getEquivalentUniqueKeys(), key)) {
-        log << L"  % PRIMARY-KEYS are equivalent.\n";
+        LogBuffer(log) << L"  % PRIMARY-KEYS are equivalent.\n";
     } else {
         const UkDelta* keyDelta = nullptr;
         for (const auto& entry : delta.getUniqueKeyDeltas()) {
@@ -152,7 +152,7 @@ bool iotRequiresRebuild(std::wostream& log, const DbBrenix& analysis, const Tabl
                       L"re-build.\n");
     }
     if (isWorkingMember(delta.getEquivalentIndexes(), index)) {
-        log << L"  % SUPPORTING INDEXES are equivalent.\n";
+        LogBuffer(log) << L"  % SUPPORTING INDEXES are equivalent.\n";
     } else {
         const IndexDelta* indexDelta = nullptr;
         for (const auto& entry : delta.getIndexDeltas()) {
@@ -215,21 +215,23 @@ bool iotRequiresRebuild(std::wostream& log, const DbBrenix& analysis, const Tabl
 
 bool DbBrenix::determineTableAction(const TableDelta& delta) const
 {
-    std::wostream& log = *log_;
+    // One buffer for the decision and its column decisions; flushed before any other decision writes.
+    LogBuffer log(*log_);
     const schema::DdlGenerator& gen = *generator_;
     const schema::Table& working = *delta.getOld();
     const schema::Table& reference = *delta.getNew();
-    auto reason = [&](const wchar_t* text) {
+    auto reason = [&](const auto& text) {
         log << text;
         return true;
     };
     auto change = [&](const wchar_t* what, const wchar_t* from, const wchar_t* to) {
-        log << L"  >> Changed " << what << L" [ " << from << L" -> " << to << L" ] requires table re-build.\n";
+        (log << L"  >> Changed ").text(what) << L" [ ";
+        log.text(from) << L" -> ";
+        log.text(to) << L" ] requires table re-build.\n";
         return true;
     };
 
-    log << L". Determining required action for table ";
-    writeQualifiedName(log, working) << L".\n";
+    log << L". Determining required action for table " << quoted(working) << L".\n";
 
     if (isTrue(delta.getOwnerDiffers())) {
         return reason(L"  >> Changed OWNER requires table re-build.\n");
@@ -260,18 +262,22 @@ bool DbBrenix::determineTableAction(const TableDelta& delta) const
     if (working.getOrganizationType() == kIndexOrganized) {
         // Changed key columns rebuild an index-organised table even when the organisations are equal.
         const int keyState = delta.getPrimaryKeyColumnsState();
-        if ((organization != nullptr || keyState == Extra || keyState == Absent || keyState == NotEqual) &&
-            iotRequiresRebuild(log, *this, delta, dynamic_cast<const TableOrgIotDelta*>(organization))) {
-            return true;
+        if (organization != nullptr || keyState == Extra || keyState == Absent || keyState == NotEqual) {
+            log.flush();
+            if (iotRequiresRebuild(*log_, *this, delta, dynamic_cast<const TableOrgIotDelta*>(organization))) {
+                return true;
+            }
         }
     } else if (organization != nullptr) {
         switch (working.getOrganizationType()) {
         case kHeap:
             log << L"  . Checking heap table properties.\n";
             if (const auto* heap = dynamic_cast<const TableOrgHeapDelta*>(organization)) {
-                if (const SegmentAttributesDelta* segment = heap->getSegmentAttributesDelta();
-                    segment != nullptr && segmentAttributesRequireRebuild(*segment, kRebuildSegmentMask)) {
-                    return reason(L"  >> Changed SEGMENT ATTRIBUTES requires table re-build.\n");
+                if (const SegmentAttributesDelta* segment = heap->getSegmentAttributesDelta(); segment != nullptr) {
+                    log.flush();
+                    if (segmentAttributesRequireRebuild(*segment, kRebuildSegmentMask)) {
+                        return reason(L"  >> Changed SEGMENT ATTRIBUTES requires table re-build.\n");
+                    }
                 }
                 if (isTrue(heap->getPartitionedDiffers())) {
                     return reason(L"  >> Changed TO/FROM PARTITIONING requires table re-build.\n");
@@ -313,8 +319,13 @@ bool DbBrenix::determineTableAction(const TableDelta& delta) const
         return reason(L"  >> Removed COLUMNS requires table re-build because the server does not support dropping "
                       L"columns.\n");
     }
+    // Only the columns of a clustered table can be in a cluster key, and the key lookup is dear.
+    const bool clustered = working.getOrganizationType() == kClustered;
     for (const auto& column : delta.getColumnDeltas()) {
-        if (determineColumnAction(*column)) {
+        const schema::TableColumn& workingColumn = *column->getOld();
+        const bool clusterKey =
+            (clustered || workingColumn.getOwner() != &working) && workingColumn.getClusterKeyPosition() != 0;
+        if (determineColumnAction(*column, clusterKey, log)) {
             return true;
         }
     }
@@ -345,6 +356,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta) const
                           L"support dropping of check constraints.\n");
         }
         for (const auto& check : delta.getCheckConstraintDeltas()) {
+            log.flush();
             if (determineCheckAction(*check)) {
                 return reason(L"  >> Changed check constraint requires table re-build because the server does not "
                               L"support dropping of check constraints.\n");
@@ -361,6 +373,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta) const
             }
         }
         for (const auto& key : delta.getUniqueKeyDeltas()) {
+            log.flush();
             if (determineUniqueKeyAction(*key, false)) {
                 const auto* workingKey = dynamic_cast<const schema::UniqueConstraint*>(key->getOldConstraint());
                 if (workingKey != nullptr && keyDropRequiresRebuild(log, gen, *workingKey, kChangedKeyTexts)) {
@@ -376,6 +389,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta) const
                           L"dropping of foreign-keys.\n");
         }
         for (const auto& key : delta.getForeignKeyDeltas()) {
+            log.flush();
             if (determineForeignKeyAction(*key)) {
                 return reason(L"  >> Changed foreign-key requires table re-build because the server does not support "
                               L"dropping of foreign-keys.\n");
