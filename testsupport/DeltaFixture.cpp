@@ -154,6 +154,11 @@ void DeltaFixture::renameTable(const sql::Identifier& owner, const sql::Identifi
     deltaOptions_.getRenames()->addTableRename(sql::QualifiedName(owner, oldName), sql::QualifiedName(owner, newName));
 }
 
+void DeltaFixture::renameTable(const sql::QualifiedName& oldName, const sql::QualifiedName& newName)
+{
+    deltaOptions_.getRenames()->addTableRename(oldName, newName);
+}
+
 void DeltaFixture::renameSequence(const sql::QualifiedName& oldName, const sql::QualifiedName& newName)
 {
     deltaOptions_.getRenames()->addSequenceRename(oldName, newName);

@@ -58,6 +58,8 @@ public:
 
     /// Pairs the working table (owner, oldName) with the reference table (owner, newName).
     void renameTable(const sql::Identifier& owner, const sql::Identifier& oldName, const sql::Identifier& newName);
+    /// Pairs the working table oldName with the reference table newName, owners included.
+    void renameTable(const sql::QualifiedName& oldName, const sql::QualifiedName& newName);
     /// Pairs the working sequence `oldName` with the reference sequence `newName`, owners included.
     void renameSequence(const sql::QualifiedName& oldName, const sql::QualifiedName& newName);
 

@@ -1,0 +1,163 @@
+// The two passes that re-build tables: creation, the copy of the preserved rows or the import point, the
+// deferred NOT NULL constraints, comments and grants; then checks, keys and indexes.
+#include "ScriptBodyCases.h"
+
+#include "ddl/DdlGenerator.h"
+#include "schema/CheckConstraint.h"
+#include "schema/NotNullConstraint.h"
+#include "schema/NumericDataType.h"
+#include "schema/Table.h"
+#include "schema/TableOrgHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace orvo;
+using sql::Identifier;
+using sync::testing::BodyCase;
+using testsupport::DeltaFixture;
+using testsupport::ModelBuilder;
+using testsupport::RecordingDdlGenerator;
+
+const Identifier kS(L"S");
+const char kGoldens[] = "table_rebuild_sections.txt";
+
+schema::NumericDataType* number(int precision)
+{
+    return new schema::NumericDataType(schema::datatype::kNumber, precision, 0, {});
+}
+
+/// S.A (ID, V, W): V narrows, so the table is rebuilt; W is nullable on both sides.
+std::pair<schema::Table*, schema::Table*> rebuiltTable(DeltaFixture& f)
+{
+    auto pair = f.bothTables(kS, Identifier(L"A"), {L"ID"});
+    f.working().column(*pair.first, Identifier(L"V"), number(12), true);
+    f.reference().column(*pair.second, Identifier(L"V"), number(10), true);
+    f.working().column(*pair.first, Identifier(L"W"), number(10), true);
+    f.reference().column(*pair.second, Identifier(L"W"), number(10), true);
+    return pair;
+}
+
+void plainRebuild(DeltaFixture& f)
+{
+    rebuiltTable(f);
+}
+
+/// A NOT NULL constraint the reference adds to a column that was nullable; named or system-named.
+void addNotNull(schema::Table& table, const wchar_t* name, const wchar_t* column, bool generated, bool validated)
+{
+    auto constraint =
+        std::make_unique<schema::NotNullConstraint>(Identifier(name), generated, true, 0, validated, false, false);
+    constraint->addColumn(column);
+    table.addNotNullConstraint(constraint.get());
+    constraint.release();
+}
+
+/// The rebuilt table with a comment, a grant and, in the reference, a validated NOT NULL on W.
+void rebuildWithExtras(DeltaFixture& f)
+{
+    auto [w, r] = rebuiltTable(f);
+    addNotNull(*r, L"A_W_NN", L"W", false, true);
+    r->setComment(L"Rows of A");
+    ModelBuilder::grant(r->getGrants(), kS, Identifier(L"U"), L"SELECT");
+}
+
+/// Deferred NOT NULL constraints: W named and not validated, X system-named and validated.
+void deferredNotNulls(DeltaFixture& f)
+{
+    auto [w, r] = rebuiltTable(f);
+    f.working().column(*w, Identifier(L"X"), number(10), true);
+    f.reference().column(*r, Identifier(L"X"), number(10), true);
+    addNotNull(*r, L"A_W_NN", L"W", false, false);
+    addNotNull(*r, L"SYS_C001", L"X", true, true);
+}
+
+/// Two checks (named, system-named), a primary key and an index in the reference.
+void checksKeysAndIndex(DeltaFixture& f)
+{
+    auto [w, r] = rebuiltTable(f);
+    f.reference().check(*r, Identifier(L"A_CK"), L"V > 0");
+    f.reference().check(*r, Identifier(L"SYS_C002"), L"W < 10", {.generated = true}).addColumn(L"W");
+    f.reference().primaryKey(*r, Identifier(L"A_PK"), {L"ID"});
+    f.reference().index(*r, Identifier(L"A_IX"), {L"V"});
+}
+
+/// The table moves from schema O to schema N, paired by a rename.
+void ownerChanges(DeltaFixture& f)
+{
+    for (ModelBuilder* model : {&f.working(), &f.reference()}) {
+        const Identifier owner(model == &f.working() ? L"O" : L"N");
+        model->schema(owner);
+        schema::Table& table = model->table(owner, Identifier(L"A"), {L"ID"});
+        model->column(table, Identifier(L"V"), number(model == &f.working() ? 12 : 10), true);
+    }
+    f.renameTable(sql::QualifiedName(Identifier(L"O"), Identifier(L"A")),
+                  sql::QualifiedName(Identifier(L"N"), Identifier(L"A")));
+}
+
+void loggingRebuild(DeltaFixture& f)
+{
+    auto [w, r] = rebuiltTable(f);
+    dynamic_cast<schema::TableOrgHeap&>(*r->getOrganization()).setLogging(true);
+}
+
+void exporting(delta::SyncScriptOptions& options)
+{
+    options.preserveData = false;
+}
+
+void fastCopy(delta::SyncScriptOptions& options)
+{
+    options.preferFastCopy = true;
+}
+
+void withoutDirectLoad(delta::SyncAnalysisOptions&, RecordingDdlGenerator& generator)
+{
+    generator.setCapability(&schema::DdlGenerator::canDirectLoadInsert, false);
+}
+
+class TableRebuildSectionTest : public ::testing::TestWithParam<BodyCase> {};
+
+TEST_P(TableRebuildSectionTest, writesTheBodyOfItsGolden)
+{
+    sync::testing::expectBody(kGoldens, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableRebuildSectionTest,
+    ::testing::Values(BodyCase{"noRebuildWritesNeitherPass",
+                               [](DeltaFixture& f) {
+                                   auto [w, r] = f.bothTables(kS, Identifier(L"A"), {L"ID"});
+                                   r->setComment(L"changed");
+                               }},
+                      BodyCase{"exportMarksTheImport", rebuildWithExtras, {}, exporting},
+                      BodyCase{"importCommentCannotEndTheComment",
+                               [](DeltaFixture& f) {
+                                   auto [w, r] = f.bothTables(kS, Identifier(L"A*/B"), {L"ID"});
+                                   f.working().column(*w, Identifier(L"V"), number(12), true);
+                                   f.reference().column(*r, Identifier(L"V"), number(10), true);
+                               },
+                               {},
+                               exporting},
+                      BodyCase{"rowLoopByDefault", rebuildWithExtras},
+                      BodyCase{"fastCopyAppends", plainRebuild, {}, fastCopy},
+                      BodyCase{"fastCopyWithoutDirectLoad", plainRebuild, withoutDirectLoad, fastCopy},
+                      BodyCase{"ownerChangeGrantsTheCopy", ownerChanges, {}, fastCopy},
+                      BodyCase{"loggingNeverSwitchesAroundTheLoad",
+                               loggingRebuild,
+                               {},
+                               [](delta::SyncScriptOptions& o) { o.loggingChoice = 2; }},
+                      BodyCase{"loggingAlwaysWritesNoSwitch",
+                               loggingRebuild,
+                               {},
+                               [](delta::SyncScriptOptions& o) { o.loggingChoice = 0; }},
+                      BodyCase{"deferredNotNullsEnabledAfterTheLoad", deferredNotNulls},
+                      BodyCase{"pass2ChecksKeysAndIndex", checksKeysAndIndex},
+                      BodyCase{"realGeneratorRebuild", deferredNotNulls, {}, fastCopy, sync::testing::kOracle92, true},
+                      BodyCase{"realGeneratorPass2", checksKeysAndIndex, {}, {}, sync::testing::kOracle92, true}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace
