@@ -65,14 +65,18 @@ void rebuildWithExtras(DeltaFixture& f)
     ModelBuilder::grant(r->getGrants(), kS, Identifier(L"U"), L"SELECT");
 }
 
-/// Deferred NOT NULL constraints: W named and not validated, X system-named and validated.
+/// Deferred NOT NULL constraints: W named and not validated, X system-named and validated, Y disabled in the
+/// reference (created disabled and left so).
 void deferredNotNulls(DeltaFixture& f)
 {
     auto [w, r] = rebuiltTable(f);
-    f.working().column(*w, Identifier(L"X"), number(10), true);
-    f.reference().column(*r, Identifier(L"X"), number(10), true);
+    for (const wchar_t* column : {L"X", L"Y"}) {
+        f.working().column(*w, Identifier(column), number(10), true);
+        f.reference().column(*r, Identifier(column), number(10), true);
+    }
     addNotNull(*r, L"A_W_NN", L"W", false, false);
     addNotNull(*r, L"SYS_C001", L"X", true, true);
+    f.reference().notNull(*r, Identifier(L"A_Y_NN"), L"Y", {.enabled = false});
 }
 
 /// Two checks (named, system-named), a primary key and an index in the reference.
@@ -96,6 +100,18 @@ void ownerChanges(DeltaFixture& f)
     }
     f.renameTable(sql::QualifiedName(Identifier(L"O"), Identifier(L"A")),
                   sql::QualifiedName(Identifier(L"N"), Identifier(L"A")));
+}
+
+/// Schema R of the reference maps to schema O of the working database: the table is created in O.
+void mappedOwner(DeltaFixture& f)
+{
+    for (ModelBuilder* model : {&f.working(), &f.reference()}) {
+        const Identifier owner(model == &f.working() ? L"O" : L"R");
+        model->schema(owner);
+        schema::Table& table = model->table(owner, Identifier(L"A"), {L"ID"});
+        model->column(table, Identifier(L"V"), number(model == &f.working() ? 12 : 10), true);
+    }
+    f.mapSchema(Identifier(L"O"), Identifier(L"R"));
 }
 
 void loggingRebuild(DeltaFixture& f)
@@ -146,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"fastCopyAppends", plainRebuild, {}, fastCopy},
                       BodyCase{"fastCopyWithoutDirectLoad", plainRebuild, withoutDirectLoad, fastCopy},
                       BodyCase{"ownerChangeGrantsTheCopy", ownerChanges, {}, fastCopy},
+                      BodyCase{"mappedOwnerCopiesWithoutGrant", mappedOwner, {}, fastCopy},
                       BodyCase{"loggingNeverSwitchesAroundTheLoad",
                                loggingRebuild,
                                {},
