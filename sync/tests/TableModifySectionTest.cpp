@@ -70,6 +70,33 @@ void comments(DeltaFixture& f)
     (void)ru;
 }
 
+/// S.T loses the columns A and B on a target that drops columns.
+void droppedColumns(DeltaFixture& f)
+{
+    core(f);
+    f.working().table(kS, kT, {L"ID", L"A", L"B"});
+    f.reference().table(kS, kT, {L"ID"});
+}
+
+void dropsColumns(delta::SyncAnalysisOptions&, RecordingDdlGenerator& generator)
+{
+    generator.setCapability(&schema::DdlGenerator::canDropColumn, true);
+    generator.setCapability(&schema::DdlGenerator::canDropColumns, true);
+    generator.setCapability(&schema::DdlGenerator::canSetColumnUnused, true);
+    generator.setCapability(&schema::DdlGenerator::canReorderColumns, true);
+}
+
+void dropsOneAtATime(delta::SyncAnalysisOptions& options, RecordingDdlGenerator& generator)
+{
+    dropsColumns(options, generator);
+    generator.setCapability(&schema::DdlGenerator::canDropColumns, false);
+}
+
+void setUnused(delta::SyncScriptOptions& options)
+{
+    options.setDroppedUnused = true;
+}
+
 void oneColumnAtATime(delta::SyncAnalysisOptions&, RecordingDdlGenerator& generator)
 {
     generator.setCapability(&schema::DdlGenerator::canDropColumns, false);
@@ -177,8 +204,11 @@ TEST_P(TableModifySectionTest, writesTheBodyOfItsGolden)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TableModifySectionTest,
-    ::testing::Values(BodyCase{"comments", comments}, BodyCase{"renamedColumns", renamedColumns},
-                      BodyCase{"notNulls", notNulls}, BodyCase{"defaults", defaults},
+    ::testing::Values(BodyCase{"comments", comments}, BodyCase{"droppedColumns", droppedColumns, dropsColumns},
+                      BodyCase{"droppedColumnsOneByOne", droppedColumns, dropsOneAtATime},
+                      BodyCase{"droppedColumnsUnused", droppedColumns, dropsColumns, setUnused},
+                      BodyCase{"renamedColumns", renamedColumns}, BodyCase{"notNulls", notNulls},
+                      BodyCase{"defaults", defaults},
                       BodyCase{"addedColumnsWithNotNullAndDefault", addedColumns, withNotNullAndDefault},
                       BodyCase{"addedColumnsDefaultAfterwards", addedColumns, defaultAfterwards},
                       BodyCase{"addedColumnsOneByOneNoDefault", addedColumns,
