@@ -5,6 +5,7 @@
 
 #include "schema/CheckConstraint.h"
 #include "schema/NotNullConstraint.h"
+#include "schema/NumericDataType.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
 
@@ -129,6 +130,16 @@ void notNulls(DeltaFixture& f)
     notNull(*r, L"SYS_C0002", L"D", true, true, false);
 }
 
+/// V widens from NUMBER(5) to NUMBER(12).
+void widenedType(DeltaFixture& f)
+{
+    auto [w, r] = f.bothTables(kS, kT, {L"ID"});
+    f.working().column(*w, Identifier(L"V"),
+                       new schema::NumericDataType(schema::datatype::kNumber, 5, 0, bdt::NInteger()), true);
+    f.reference().column(*r, Identifier(L"V"),
+                         new schema::NumericDataType(schema::datatype::kNumber, 12, 0, bdt::NInteger()), true);
+}
+
 /// A gets a default, B loses its default, C's default changes.
 void defaults(DeltaFixture& f)
 {
@@ -208,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"droppedColumnsOneByOne", droppedColumns, dropsOneAtATime},
                       BodyCase{"droppedColumnsUnused", droppedColumns, dropsColumns, setUnused},
                       BodyCase{"renamedColumns", renamedColumns}, BodyCase{"notNulls", notNulls},
-                      BodyCase{"defaults", defaults},
+                      BodyCase{"defaults", defaults}, BodyCase{"widenedType", widenedType},
                       BodyCase{"addedColumnsWithNotNullAndDefault", addedColumns, withNotNullAndDefault},
                       BodyCase{"addedColumnsDefaultAfterwards", addedColumns, defaultAfterwards},
                       BodyCase{"addedColumnsOneByOneNoDefault", addedColumns,
