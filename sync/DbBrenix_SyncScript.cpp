@@ -359,7 +359,6 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
 }
 
 // Sections filled by their own sources; until then each writes what a delta without differences needs.
-void DbBrenix::writeModifiedTableKeys(SyncScriptContext&, const TableDelta&) {}
 void DbBrenix::writeViewAlterSection(SyncScriptContext&) {}
 void DbBrenix::writeDbLinkCreateSection(SyncScriptContext&) {}
 void DbBrenix::writeLibraryCreateSection(SyncScriptContext&) {}

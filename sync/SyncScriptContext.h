@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace orvo::schema {
 class Database;
@@ -42,6 +43,19 @@ struct SyncCapabilities {
     int maxIdentifierLength = 0;
 };
 
+// Modified tables, index and key steps: the work lists they read, grouped by the table.
+struct ModifiedTableKeyGroup {
+    std::vector<const IndexDelta*> indexDeltasToAlter;
+    std::vector<const UkDelta*> keyDeltasValidated;
+    std::vector<const UkDelta*> keyDeltasDeferRely;
+    std::vector<const schema::Index*> indexesToCreate;
+    std::vector<const schema::UniqueConstraint*> keysToCreate;
+    /// The new keys of keyDeltasToEnable.
+    std::vector<const schema::UniqueConstraint*> keysToEnable;
+};
+/// By the table's owner as stored and its name.
+using ModifiedTableKeyGroups = std::map<sql::QualifiedName, ModifiedTableKeyGroup>;
+
 struct DbBrenix::SyncScriptContext {
     SyncScriptContext(std::wostream& script, const SyncScriptOptions& scriptOptions)
         : out(script), options(scriptOptions)
@@ -68,6 +82,9 @@ struct DbBrenix::SyncScriptContext {
 
     // Renames: the working model's constraints by owner and name, built when first needed.
     std::optional<ConstraintNameIndex> workingConstraints;
+
+    // Modified tables, index and key steps: the groups, built on the first table.
+    std::optional<ModifiedTableKeyGroups> modifiedTableKeys;
 };
 
 } // namespace orvo::delta
