@@ -359,6 +359,8 @@ private:
     void writeTableModifySection(SyncScriptContext& context);
     /// Steps 10 to 15 of one modified table: index alterations, key states, indexes and keys to create.
     void writeModifiedTableKeys(SyncScriptContext& context, const TableDelta& delta);
+    /// Modified tables, index and key steps: writes them for every modified table in tests.
+    friend struct ModifiedTableKeysProbe;
     void writeViewAlterSection(SyncScriptContext& context);
     void writeDbLinkCreateSection(SyncScriptContext& context);
     void writeLibraryCreateSection(SyncScriptContext& context);
