@@ -189,6 +189,12 @@ std::wstring writeKeySteps(const BodyCase& c)
     fixture.setWorkingVersion(c.profile.version);
     c.build(fixture);
     std::unique_ptr<sync::testing::Analysis> analysis = sync::testing::analyse(fixture, c.profile, c.setUp);
+    if (c.realGenerator) {
+        const delta::SyncAnalysisOptions analysisOptions = analysis->object->options();
+        analysis->object = std::make_unique<delta::DbBrenix>(analysis->log, 2, fixture.delta(), fixture.deltaOptions(),
+                                                             fixture.deltaOptions().getSchemaMappings(),
+                                                             schema::DdlOptions(1, 1), analysisOptions);
+    }
     delta::SyncScriptOptions options;
     int counter = 0;
     options.nonPortableCounter = &counter;
@@ -216,13 +222,16 @@ TEST_P(TableModifyKeysSectionTest, writesTheGoldenSteps)
 
 INSTANTIATE_TEST_SUITE_P(
     KeySteps, TableModifyKeysSectionTest,
-    ::testing::Values(BodyCase{"generatedIndexAltered", generatedIndexAltered},
-                      BodyCase{"keyValidation", keyValidation}, BodyCase{"keyRely", keyRely},
-                      BodyCase{"newIndexes", newIndexes}, BodyCase{"newKeyWithNamedIndex92", newKeyWithNamedIndex},
-                      BodyCase{"newKeyWithNamedIndex81", newKeyWithNamedIndex, {}, {}, sync::testing::kOracle817},
-                      BodyCase{"newNamedKeyOnKeptIndex", newKeyOnKeptIndex<false>},
-                      BodyCase{"newGeneratedKeyOnKeptIndex", newKeyOnKeptIndex<true>},
-                      BodyCase{"newKeyWithoutIndex", newKeyWithoutIndex}),
+    ::testing::Values(
+        BodyCase{"generatedIndexAltered", generatedIndexAltered}, BodyCase{"keyValidation", keyValidation},
+        BodyCase{"keyRely", keyRely}, BodyCase{"newIndexes", newIndexes},
+        BodyCase{"newKeyWithNamedIndex92", newKeyWithNamedIndex},
+        BodyCase{"newKeyWithNamedIndex81", newKeyWithNamedIndex, {}, {}, sync::testing::kOracle817},
+        BodyCase{"newKeyWithNamedIndex92Real", newKeyWithNamedIndex, {}, {}, sync::testing::kOracle92, true},
+        BodyCase{"newKeyWithNamedIndex81Real", newKeyWithNamedIndex, {}, {}, sync::testing::kOracle817, true},
+        BodyCase{"newNamedKeyOnKeptIndex", newKeyOnKeptIndex<false>},
+        BodyCase{"newGeneratedKeyOnKeptIndex", newKeyOnKeptIndex<true>},
+        BodyCase{"newKeyWithoutIndex", newKeyWithoutIndex}),
     [](const ::testing::TestParamInfo<BodyCase>& info) { return info.param.name; });
 
 } // namespace
