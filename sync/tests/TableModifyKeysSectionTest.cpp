@@ -183,6 +183,21 @@ void newKeyWithoutIndex(DeltaFixture& f)
     key(*r, L"UK_V", {L"V"});
 }
 
+/// Tables of one name under two owners: A.T gets the index IX_A, B.T the index IX_B and a unique key that
+/// becomes validated; each table's steps hold only its own.
+void sameNameTwoOwners(DeltaFixture& f)
+{
+    auto [wa, ra] = f.bothTables(Identifier(L"A"), Identifier(L"T"), {L"ID", L"V"});
+    auto [wb, rb] = f.bothTables(Identifier(L"B"), Identifier(L"T"), {L"ID", L"V"});
+    f.reference().index(*ra, Identifier(L"IX_A"), {L"V"});
+    for (schema::Table* table : {wb, rb}) {
+        ModelBuilder& model = table == wb ? f.working() : f.reference();
+        model.index(*table, Identifier(L"UK_V"), {L"V"}, schema::Index::kNormal, true);
+        key(*table, L"UK_V", {L"V"}, {.validated = table == rb});
+    }
+    f.reference().index(*rb, Identifier(L"IX_B"), {L"ID"});
+}
+
 std::wstring writeKeySteps(const BodyCase& c)
 {
     DeltaFixture fixture;
@@ -231,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"newKeyWithNamedIndex81Real", newKeyWithNamedIndex, {}, {}, sync::testing::kOracle817, true},
         BodyCase{"newNamedKeyOnKeptIndex", newKeyOnKeptIndex<false>},
         BodyCase{"newGeneratedKeyOnKeptIndex", newKeyOnKeptIndex<true>},
-        BodyCase{"newKeyWithoutIndex", newKeyWithoutIndex}),
+        BodyCase{"newKeyWithoutIndex", newKeyWithoutIndex}, BodyCase{"sameNameTwoOwners", sameNameTwoOwners}),
     [](const ::testing::TestParamInfo<BodyCase>& info) { return info.param.name; });
 
 } // namespace
