@@ -187,6 +187,8 @@ public:
             problem(unitLine_, "the unit starting here is never terminated");
         if (inCommandComment_)
             problem(number, "the comment is never closed");
+        if (awaitDefineOff_)
+            problem(number, "the database link with a substitution variable is not followed by \"SET define OFF\"");
         if (connectStep_ != ConnectStep::None)
             problem(connectLine_, "the CONNECT block is not closed by \"SET define OFF\" and an empty line");
         if (options_.wholeScript) {
@@ -295,6 +297,11 @@ private:
     void readCommand(std::wstring_view line, unsigned number)
     {
         const bool defineOn = upper(line) == L"SET DEFINE ON";
+        if (awaitDefineOff_ && !line.empty()) {
+            awaitDefineOff_ = false;
+            if (upper(line) != L"SET DEFINE OFF")
+                problem(number, "the database link with a substitution variable is not followed by \"SET define OFF\"");
+        }
         readCommandLine(line, number);
         if (!line.empty()) {
             lastWasDefineOn_ = defineOn;
@@ -366,6 +373,7 @@ private:
         if (startsSql(word)) {
             inUnit_ = true;
             plsql_ = startsPlSql(first);
+            linkSubstitution_ = lastWasDefineOn_ && lastCommandLine_ + 1 == number && isCreateDatabaseLink(line);
             unitLine_ = number;
             lexical_ = Lexical::Normal;
             depth_ = 0;
@@ -482,12 +490,49 @@ private:
                 pos += templatePrefix_.size() - 1;
                 continue;
             }
+            if (linkSubstitution_ && placeholderAt(line, pos)) {
+                usedLinkSubstitution_ = true;
+                continue;
+            }
             problem(number, "an \"&\" substitutes while define is ON");
             return;
         }
     }
 
-    void endUnit() { inUnit_ = false; }
+    void endUnit()
+    {
+        inUnit_ = false;
+        awaitDefineOff_ = usedLinkSubstitution_;
+        linkSubstitution_ = false;
+        usedLinkSubstitution_ = false;
+    }
+
+    // A CREATE DATABASE LINK right after "SET define ON" may hold "&Name" password variables, for SQL*Plus
+    // to ask for; "SET define OFF" must follow it.
+    static bool isCreateDatabaseLink(std::wstring_view line)
+    {
+        const std::vector<std::wstring> first = words(line, 5);
+        if (first.empty() || first[0] != L"CREATE")
+            return false;
+        std::size_t at = 1;
+        if (at < first.size() && first[at] == L"SHARED")
+            ++at;
+        if (at < first.size() && first[at] == L"PUBLIC")
+            ++at;
+        return at + 1 < first.size() && first[at] == L"DATABASE" && first[at + 1] == L"LINK";
+    }
+
+    /// "&" and a variable name (not "&&") where a password stands: right after "IDENTIFIED BY ".
+    static bool placeholderAt(std::wstring_view line, std::size_t pos)
+    {
+        const wchar_t next = pos + 1 < line.size() ? upper(line[pos + 1]) : L'\0';
+        if (next < L'A' || next > L'Z')
+            return false;
+        const std::wstring before = upper(line.substr(0, pos));
+        const std::wstring_view keyword = L" IDENTIFIED BY ";
+        return before.size() >= keyword.size() &&
+               before.compare(before.size() - keyword.size(), keyword.size(), keyword) == 0;
+    }
 
     bool balanced() const { return lexical_ == Lexical::Normal && depth_ == 0; }
 
@@ -613,6 +658,9 @@ private:
     bool blankLines_ = false;
     bool inCommandComment_ = false;
     bool inUnit_ = false;
+    bool linkSubstitution_ = false;
+    bool usedLinkSubstitution_ = false;
+    bool awaitDefineOff_ = false;
     bool plsql_ = false;
     unsigned unitLine_ = 0;
     Lexical lexical_ = Lexical::Normal;
