@@ -167,6 +167,19 @@ INSTANTIATE_TEST_SUITE_P(
                                    // A link runs under CONTINUE, so the tables' EXIT FAILURE is written.
                                    link(f.referenceDatabase(), kS, L"L", nullptr);
                                }},
+                      // The reference schema R is the working S: every object is created connected to S.
+                      BodyCase{"mappedOwner",
+                               [](DeltaFixture& f) {
+                                   const Identifier r(L"R");
+                                   f.working().schema(kS);
+                                   f.reference().schema(r);
+                                   f.mapSchema(kS, r);
+                                   link(f.referenceDatabase(), r, L"L", nullptr);
+                                   synonym(f.referenceDatabase(), r, L"SYN", L"T");
+                                   f.referenceDatabase().createSequence(r, Identifier(L"SQ"));
+                                   f.reference().table(r, Identifier(L"T"), {L"ID"});
+                                   f.reference().view(r, Identifier(L"W"), L"SELECT 1 A FROM DUAL", {L"A"});
+                               }},
                       // Created sequences and tables of two owners, out of order; a created and a re-built view.
                       BodyCase{"additionalObjects",
                                [](DeltaFixture& f) {
