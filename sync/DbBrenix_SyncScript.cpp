@@ -359,12 +359,6 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
 }
 
 // Sections filled by their own sources; until then each writes what a delta without differences needs.
-void DbBrenix::writeForeignKeyValidatedSection(SyncScriptContext&) {}
-void DbBrenix::writeForeignKeyDeferRelySection(SyncScriptContext&) {}
-void DbBrenix::writeForeignKeyCreateSection(SyncScriptContext&) {}
-void DbBrenix::writeForeignKeyEnableSection(SyncScriptContext&) {}
-void DbBrenix::writeNewForeignKeyEnableSection(SyncScriptContext&) {}
-void DbBrenix::writeInwardsReferenceSection(SyncScriptContext&) {}
 void DbBrenix::writeProgramUnitDropSection(SyncScriptContext&) {}
 void DbBrenix::writeStoredProgramCreateSection(SyncScriptContext&) {}
 void DbBrenix::writeBodyCreateSection(SyncScriptContext&) {}
