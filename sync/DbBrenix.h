@@ -374,6 +374,9 @@ private:
     void writeNewForeignKeyEnableSection(SyncScriptContext& context);
     void writeInwardsReferenceSection(SyncScriptContext& context);
     void writeViewCreateSection(SyncScriptContext& context);
+    // Program units, triggers and function-based indexes.
+    /// Fills the program and trigger lists of the context from the analysis and the work lists.
+    void buildProgramLists(SyncScriptContext& context);
     void writeProgramUnitDropSection(SyncScriptContext& context);
     void writeStoredProgramCreateSection(SyncScriptContext& context);
     void writeBodyCreateSection(SyncScriptContext& context);

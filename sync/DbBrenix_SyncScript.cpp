@@ -329,6 +329,7 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
         beginSection(out, L"-- Creating views --");
         writeViewCreateSection(context);
     }
+    buildProgramLists(context);
     if (!w.programUnitsToDrop.empty()) {
         beginSection(out, L"-- Dropping user defined types and bodies --");
         writeProgramUnitDropSection(context);
@@ -359,13 +360,6 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
 }
 
 // Sections filled by their own sources; until then each writes what a delta without differences needs.
-void DbBrenix::writeProgramUnitDropSection(SyncScriptContext&) {}
-void DbBrenix::writeStoredProgramCreateSection(SyncScriptContext&) {}
-void DbBrenix::writeBodyCreateSection(SyncScriptContext&) {}
-void DbBrenix::writeTriggerCreateSection(SyncScriptContext&) {}
-void DbBrenix::writeTriggerAlterSection(SyncScriptContext&) {}
-void DbBrenix::writeFunctionBasedIndexAlterSection(SyncScriptContext&) {}
-void DbBrenix::writeFunctionBasedIndexCreateSection(SyncScriptContext&) {}
 
 void DbBrenix::writeClosing(SyncScriptContext& context)
 {
