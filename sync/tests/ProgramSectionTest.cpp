@@ -2,6 +2,9 @@
 // script bodies of small deltas.
 #include "ScriptBodyCases.h"
 
+#include "delta/DeltaOptions.h"
+#include "delta/UDTDelta.h"
+
 #include "schema/Index.h"
 #include "schema/IndexColumn.h"
 #include "schema/PackageBody.h"
@@ -17,6 +20,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace orvo::delta {
+
+// Pairs two types as a comparison that paired them would.
+struct DatabaseDeltaLists {
+    static DeltaKindLists<schema::UDT>& udts(DatabaseDelta& delta) { return delta.udts_; }
+};
+
+} // namespace orvo::delta
 
 namespace {
 
@@ -186,5 +198,43 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"functionBasedIndexWithoutAlteration", functionBasedIndexWithoutAlteration},
         BodyCase{"generatedFunctionBasedIndex", generatedFunctionBasedIndex}),
     [](const auto& info) { return info.param.name; });
+
+/// No target renames a type: one paired with a type of another name is dropped under its old name.
+TEST(ProgramSectionRebuildTest, dropsATypeRebuiltUnderANewName)
+{
+    DeltaFixture f;
+    bothSchemas(f);
+    schema::UDT* old = f.workingDatabase().createUDT(kS, Identifier(L"OLD_T"));
+    schema::UDT* renamed = f.referenceDatabase().createUDT(kS, Identifier(L"NEW_T"));
+    for (schema::UDT* type : {old, renamed}) {
+        type->setDecl(new schema::UDTDecl());
+        type->getDecl()->setSource(L"TYPE " + type->getName().toString() + L" AS OBJECT (N NUMBER);", false);
+        type->setBody(new schema::UDTBody());
+        type->getBody()->setSource(L"TYPE BODY " + type->getName().toString() + L" IS END;", false);
+    }
+    auto& delta = const_cast<delta::DatabaseDelta&>(*f.compare());
+    auto& udts = delta::DatabaseDeltaLists::udts(delta);
+    ASSERT_EQ(udts.absent.size(), 1u);
+    ASSERT_EQ(udts.extra.size(), 1u);
+    udts.absent.clear();
+    udts.extra.clear();
+    udts.addDelta(delta::UDTDelta::compare(old, renamed, f.deltaOptions()), old, renamed);
+
+    std::wostringstream log;
+    delta::SyncAnalysisOptions options;
+    options.clock = [] { return dbi::Timestamp(); };
+    delta::DbBrenix analysis(log, 2, delta, f.deltaOptions(), f.deltaOptions().getSchemaMappings(),
+                             schema::DdlOptions(1, 1), options);
+    ASSERT_EQ(analysis.lists().rebuildUDTs.size(), 1u);
+    std::wostringstream out;
+    analysis.writeSyncScript(out, delta::SyncScriptOptions());
+    const std::wstring body = sync::testing::scriptBody(out.str());
+    testsupport::SqlPlusCheckOptions rules;
+    rules.frameRules = true;
+    const testsupport::SqlPlusCheckResult checked = testsupport::checkSqlPlusScript(body, rules);
+    EXPECT_TRUE(checked.problems.empty()) << testsupport::describeProblems(checked);
+    const auto expected = testsupport::readCaseTable(kGoldens);
+    EXPECT_EQ(transcode::toUtf8Lenient(body), expected.at("body.typeRebuiltUnderNewName"));
+}
 
 } // namespace
