@@ -371,6 +371,8 @@ private:
     void writeForeignKeyDeferRelySection(SyncScriptContext& context);
     void writeForeignKeyCreateSection(SyncScriptContext& context);
     void writeForeignKeyEnableSection(SyncScriptContext& context);
+    /// Sorts the deltas and sets each new key's validated or enabled state.
+    void writeForeignKeyStates(SyncScriptContext& context, std::vector<const FkDelta*>& deltas);
     void writeNewForeignKeyEnableSection(SyncScriptContext& context);
     void writeInwardsReferenceSection(SyncScriptContext& context);
     void writeViewCreateSection(SyncScriptContext& context);

@@ -42,8 +42,12 @@ const sql::Identifier& statementName(std::wostream& out, const ConstraintDelta& 
 
 void DbBrenix::writeForeignKeyValidatedSection(SyncScriptContext& context)
 {
+    writeForeignKeyStates(context, context.lists.foreignKeyDeltasValidated);
+}
+
+void DbBrenix::writeForeignKeyStates(SyncScriptContext& context, std::vector<const FkDelta*>& deltas)
+{
     std::wostream& out = context.out;
-    std::vector<const FkDelta*>& deltas = context.lists.foreignKeyDeltasValidated;
     std::sort(deltas.begin(), deltas.end(), ConstraintDeltaLess(schemaMappings_));
     generator_->setIdentMap(schemaMappings_);
     writeWheneverSqlError(out, context.whenever, false, false);
@@ -100,18 +104,7 @@ void DbBrenix::writeForeignKeyCreateSection(SyncScriptContext& context)
 
 void DbBrenix::writeForeignKeyEnableSection(SyncScriptContext& context)
 {
-    std::wostream& out = context.out;
-    std::vector<const FkDelta*>& deltas = context.lists.foreignKeyDeltasToEnable;
-    std::sort(deltas.begin(), deltas.end(), ConstraintDeltaLess(schemaMappings_));
-    generator_->setIdentMap(schemaMappings_);
-    writeWheneverSqlError(out, context.whenever, false, false);
-    for (const FkDelta* delta : deltas) {
-        const schema::TableConstraint& constraint = *delta->getNewConstraint();
-        connectToSchema(out, constraint.getOwner(schemaMappings_), *generator_);
-        const sql::Identifier& name = statementName(out, *delta, context.options.nonPortableCounter);
-        generator_->writeEnableConstraint(out, constraint.getOwner(), constraint.getTableName(), name,
-                                          enabledState(constraint));
-    }
+    writeForeignKeyStates(context, context.lists.foreignKeyDeltasToEnable);
 }
 
 void DbBrenix::writeNewForeignKeyEnableSection(SyncScriptContext& context)

@@ -4,6 +4,7 @@
 
 #include "schema/ForeignKey.h"
 #include "schema/UniqueConstraint.h"
+#include "sync/ConstraintDeltaLess.h"
 
 #include <utility>
 
@@ -15,23 +16,7 @@ public:
 
     bool operator()(const Reference& a, const Reference& b) const
     {
-        const schema::TableConstraint& x = *a.first;
-        const schema::TableConstraint& y = *b.first;
-        const sql::Identifier& ownerX = x.getOwner();
-        const sql::Identifier& ownerY = y.getOwner();
-        if (ownerX < ownerY)
-            return true;
-        if (ownerY < ownerX)
-            return false;
-        const sql::Identifier& tableX = x.getTableName();
-        const sql::Identifier& tableY = y.getTableName();
-        if (tableX < tableY)
-            return true;
-        if (tableY < tableX)
-            return false;
-        if (x.getConstraintType() != y.getConstraintType())
-            return x.getConstraintType() < y.getConstraintType();
-        return x.getName() < y.getName();
+        return constraintBefore(*a.first, *b.first, nullptr);
     }
 };
 
