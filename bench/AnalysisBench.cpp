@@ -21,28 +21,15 @@ namespace {
 
 using orvo::delta::DatabaseDelta;
 
-struct Compared {
-    std::unique_ptr<orvo::testsupport::DeltaFixture> fixture;
-    const DatabaseDelta* delta = nullptr;
-};
-
-const Compared& compared(int tables)
+const orvo::bench::ComparedPair& compared(int tables)
 {
-    static std::map<int, Compared> built;
-    Compared& slot = built[tables];
-    if (!slot.fixture) {
-        orvo::testsupport::GeneratedModelPair pair = orvo::testsupport::buildGeneratedModelPair(tables);
-        slot.fixture =
-            std::make_unique<orvo::testsupport::DeltaFixture>(std::move(pair.working), std::move(pair.reference));
-        slot.delta = slot.fixture->compare();
-    }
-    return slot;
+    return orvo::bench::comparedPair(tables, &orvo::testsupport::buildGeneratedModelPair);
 }
 
 void BM_ConstructAnalysis(benchmark::State& state)
 {
     const int tables = static_cast<int>(state.range(0));
-    const Compared& slot = compared(tables);
+    const orvo::bench::ComparedPair& slot = compared(tables);
     if (slot.delta == nullptr || slot.delta->getTableDeltas().size() != static_cast<std::size_t>(tables)) {
         state.SkipWithError("not every table differs");
         return;
@@ -67,7 +54,7 @@ void BM_ConstructAnalysis(benchmark::State& state)
 void BM_WalkDelta(benchmark::State& state)
 {
     const int tables = static_cast<int>(state.range(0));
-    const Compared& slot = compared(tables);
+    const orvo::bench::ComparedPair& slot = compared(tables);
     for (auto _ : state)
         benchmark::DoNotOptimize(orvo::bench::walkDelta(*slot.delta));
     orvo::bench::perTable(state, tables);

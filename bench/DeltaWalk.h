@@ -10,9 +10,14 @@
 #include "delta/TableColDelta.h"
 #include "delta/TableDelta.h"
 #include "delta/UkDelta.h"
+#include "testsupport/DeltaFixture.h"
+#include "testsupport/GeneratedModel.h"
 
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <streambuf>
+#include <utility>
 
 namespace orvo::bench {
 
@@ -35,6 +40,24 @@ private:
     static constexpr std::ptrdiff_t kSize = 4096;
     wchar_t area_[kSize];
 };
+
+/// A generated model pair and the delta of its comparison, built once per table count and builder.
+struct ComparedPair {
+    std::unique_ptr<testsupport::DeltaFixture> fixture;
+    const delta::DatabaseDelta* delta = nullptr;
+};
+
+inline const ComparedPair& comparedPair(int tables, testsupport::GeneratedModelPair (*build)(int))
+{
+    static std::map<std::pair<int, testsupport::GeneratedModelPair (*)(int)>, ComparedPair> built;
+    ComparedPair& slot = built[{tables, build}];
+    if (!slot.fixture) {
+        testsupport::GeneratedModelPair pair = build(tables);
+        slot.fixture = std::make_unique<testsupport::DeltaFixture>(std::move(pair.working), std::move(pair.reference));
+        slot.delta = slot.fixture->compare();
+    }
+    return slot;
+}
 
 inline unsigned long flag(const bdt::Boolean& value)
 {

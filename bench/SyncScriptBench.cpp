@@ -30,26 +30,13 @@ namespace {
 using orvo::delta::DatabaseDelta;
 using orvo::delta::DbBrenix;
 
-struct Compared {
-    std::unique_ptr<orvo::testsupport::DeltaFixture> fixture;
-    const DatabaseDelta* delta = nullptr;
-};
-
-const Compared& compared(int tables)
+const orvo::bench::ComparedPair& compared(int tables)
 {
-    static std::map<int, Compared> built;
-    Compared& slot = built[tables];
-    if (!slot.fixture) {
-        orvo::testsupport::GeneratedModelPair pair = orvo::testsupport::buildChainedModelPair(tables);
-        slot.fixture =
-            std::make_unique<orvo::testsupport::DeltaFixture>(std::move(pair.working), std::move(pair.reference));
-        slot.delta = slot.fixture->compare();
-    }
-    return slot;
+    return orvo::bench::comparedPair(tables, &orvo::testsupport::buildChainedModelPair);
 }
 
 /// A fresh analysis of the delta with the Oracle 9.2 generator; a script can be written once per analysis.
-std::unique_ptr<DbBrenix> analysis(const Compared& slot, std::wostream& log)
+std::unique_ptr<DbBrenix> analysis(const orvo::bench::ComparedPair& slot, std::wostream& log)
 {
     std::unique_ptr<orvo::schema::DdlGenerator> generator(
         orvo::schema::DdlGenerator::create(orvo::schema::DdlOptions(1, 1), L"ORACLE", L"9.2.0.8", nullptr));
@@ -96,7 +83,7 @@ const std::string& scriptBytes(int tables)
     return bytes;
 }
 
-bool everyTableDiffers(benchmark::State& state, const Compared& slot, int tables)
+bool everyTableDiffers(benchmark::State& state, const orvo::bench::ComparedPair& slot, int tables)
 {
     if (slot.delta != nullptr && slot.delta->getTableDeltas().size() == static_cast<std::size_t>(tables))
         return true;
@@ -107,7 +94,7 @@ bool everyTableDiffers(benchmark::State& state, const Compared& slot, int tables
 void BM_WriteSyncScript(benchmark::State& state)
 {
     const int tables = static_cast<int>(state.range(0));
-    const Compared& slot = compared(tables);
+    const orvo::bench::ComparedPair& slot = compared(tables);
     if (!everyTableDiffers(state, slot, tables))
         return;
     orvo::bench::DiscardingBuffer buffer;
@@ -129,7 +116,7 @@ void BM_WriteSyncScript(benchmark::State& state)
 void BM_WalkDelta(benchmark::State& state)
 {
     const int tables = static_cast<int>(state.range(0));
-    const Compared& slot = compared(tables);
+    const orvo::bench::ComparedPair& slot = compared(tables);
     for (auto _ : state)
         benchmark::DoNotOptimize(orvo::bench::walkDelta(*slot.delta));
     orvo::bench::perTable(state, tables);
@@ -138,7 +125,7 @@ void BM_WalkDelta(benchmark::State& state)
 void BM_SyncScriptToFile(benchmark::State& state)
 {
     const int tables = static_cast<int>(state.range(0));
-    const Compared& slot = compared(tables);
+    const orvo::bench::ComparedPair& slot = compared(tables);
     if (!everyTableDiffers(state, slot, tables))
         return;
     const std::size_t size = scriptBytes(tables).size();
