@@ -1,6 +1,7 @@
 // Decision cases: two models, a target profile and options, and the log and verdict of one decision.
 #pragma once
 
+#include "schema/NumericDataType.h"
 #include "sync/DbBrenix.h"
 #include "testsupport/DeltaFixture.h"
 #include "testsupport/RecordingDdlGenerator.h"
@@ -13,6 +14,12 @@
 #include <vector>
 
 namespace orvo::sync::testing {
+
+/// A new NUMBER(precision) type, for a column that takes it.
+inline schema::NumericDataType* number(int precision)
+{
+    return new schema::NumericDataType(schema::datatype::kNumber, precision, 0, {});
+}
 
 /// "ORACLE" of the version, or "SQL92" for an empty version.
 struct Profile {

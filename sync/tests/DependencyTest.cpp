@@ -36,6 +36,7 @@ namespace {
 
 using namespace orvo;
 using sql::Identifier;
+using sync::testing::number;
 using testsupport::DeltaFixture;
 using testsupport::ModelBuilder;
 using testsupport::RecordingDdlGenerator;
@@ -149,11 +150,6 @@ std::wstring dump(const delta::SyncWorkLists& w, const delta::SyncAnalysisLists&
     dump(out, "modifySchemaTriggers", l.modifySchemaTriggers);
     dump(out, "rebuildSchemaTriggers", l.rebuildSchemaTriggers);
     return out.str();
-}
-
-schema::NumericDataType* number(int precision)
-{
-    return new schema::NumericDataType(schema::datatype::kNumber, precision, 0, {});
 }
 
 /// S.T (ID, V) on both sides; V narrows from NUMBER(12) to NUMBER(10), so the table is rebuilt.

@@ -18,6 +18,7 @@ namespace {
 using namespace orvo;
 using sql::Identifier;
 using sync::testing::BodyCase;
+using sync::testing::number;
 using testsupport::ConstraintState;
 using testsupport::DeltaFixture;
 using testsupport::ModelBuilder;
@@ -120,11 +121,6 @@ void relyOnly(DeltaFixture& f)
     auto [w, r] = f.bothTables(kS, Identifier(L"C"), {L"ID", L"P"});
     foreignKey(*w, L"FK_R", L"P", key.working, {.deferrability = 2});
     foreignKey(*r, L"FK_R", L"P", key.reference, {.rely = true, .deferrability = 2});
-}
-
-schema::NumericDataType* number(int precision)
-{
-    return new schema::NumericDataType(schema::datatype::kNumber, precision, 0, {});
 }
 
 /// The table (ID, V) of both sides, re-built as V narrows; the working owner first.

@@ -15,17 +15,13 @@ namespace {
 using namespace orvo;
 using sql::Identifier;
 using sync::testing::BodyCase;
+using sync::testing::number;
 using testsupport::DeltaFixture;
 using testsupport::ModelBuilder;
 using testsupport::RecordingDdlGenerator;
 
 const Identifier kS(L"S");
 const char kGoldens[] = "preservation_sections.txt";
-
-schema::NumericDataType* number(int precision)
-{
-    return new schema::NumericDataType(schema::datatype::kNumber, precision, 0, {});
-}
 
 /// A static library whose file alone changes: a difference that writes no statement.
 void libraryFileChange(DeltaFixture& f)

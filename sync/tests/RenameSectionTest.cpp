@@ -28,6 +28,7 @@
 namespace {
 
 using namespace orvo;
+using sync::testing::number;
 using namespace orvo::sync::testing;
 using sql::Identifier;
 using testsupport::ConstraintState;
@@ -37,11 +38,6 @@ using testsupport::RecordingDdlGenerator;
 
 const char kGoldens[] = "rename_sections.txt";
 const Identifier kS(L"S");
-
-schema::NumericDataType* number(int precision)
-{
-    return new schema::NumericDataType(schema::datatype::kNumber, precision, 0, {});
-}
 
 /// S.T (ID, V) on both sides; V narrows, so the table is re-built.
 std::pair<schema::Table*, schema::Table*> rebuiltTable(DeltaFixture& f)

@@ -18,17 +18,13 @@ namespace {
 using namespace orvo;
 using sql::Identifier;
 using sync::testing::BodyCase;
+using sync::testing::number;
 using testsupport::DeltaFixture;
 using testsupport::ModelBuilder;
 using testsupport::RecordingDdlGenerator;
 
 const Identifier kS(L"S");
 const char kGoldens[] = "table_rebuild_sections.txt";
-
-schema::NumericDataType* number(int precision)
-{
-    return new schema::NumericDataType(schema::datatype::kNumber, precision, 0, {});
-}
 
 /// S.A (ID, V, W): V narrows, so the table is rebuilt; W is nullable on both sides.
 std::pair<schema::Table*, schema::Table*> rebuiltTable(DeltaFixture& f)
