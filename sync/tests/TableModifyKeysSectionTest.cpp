@@ -71,14 +71,17 @@ struct KeyState {
     bool validated = true;
     bool initiallyDeferred = false;
     bool rely = false;
+    /// Deferrable but initially immediate, when not initially deferred.
+    bool deferrable = false;
 };
 
 /// A key on the columns, enabled through the index of its own name when it is enabled.
 schema::UniqueConstraint& key(schema::Table& table, const wchar_t* name, const testsupport::Columns& columns,
                               const KeyState& state = {})
 {
-    const int deferrability =
-        state.initiallyDeferred ? schema::deferrability::kInitiallyDeferred : schema::deferrability::kNotDeferrable;
+    const int deferrability = state.initiallyDeferred ? schema::deferrability::kInitiallyDeferred
+                              : state.deferrable      ? schema::deferrability::kInitiallyImmediate
+                                                      : schema::deferrability::kNotDeferrable;
     std::unique_ptr<schema::UniqueConstraint> made;
     if (state.primary)
         made = std::make_unique<schema::PrimaryKey>(&table, Identifier(name), state.generated, deferrability,
@@ -142,6 +145,23 @@ void keyRely(DeltaFixture& f)
         key(table, L"UK_B", {L"W"}, {.rely = !working});
         key(table, L"UK_A", {L"V"}, {.rely = !working});
         key(table, L"PK_T", {L"ID"}, {.primary = true, .rely = !working});
+    }
+}
+
+/// Deferrable keys: PK_T becomes initially deferred; UK_A becomes initially immediate and rely; UK_B stays
+/// initially deferred and becomes rely, so its values keep the deferred bit outside the mask.
+void keyDeferral(DeltaFixture& f)
+{
+    auto [w, r] = tables(f);
+    for (ModelBuilder* model : {&f.working(), &f.reference()}) {
+        const bool working = model == &f.working();
+        schema::Table& table = working ? *w : *r;
+        model->index(table, Identifier(L"UK_B"), {L"W"}, schema::Index::kNormal, true);
+        model->index(table, Identifier(L"UK_A"), {L"V"}, schema::Index::kNormal, true);
+        model->index(table, Identifier(L"PK_T"), {L"ID"}, schema::Index::kNormal, true);
+        key(table, L"UK_B", {L"W"}, {.initiallyDeferred = true, .rely = !working});
+        key(table, L"UK_A", {L"V"}, {.initiallyDeferred = working, .rely = !working, .deferrable = true});
+        key(table, L"PK_T", {L"ID"}, {.primary = true, .initiallyDeferred = !working, .deferrable = true});
     }
 }
 
@@ -239,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
     KeySteps, TableModifyKeysSectionTest,
     ::testing::Values(
         BodyCase{"generatedIndexAltered", generatedIndexAltered}, BodyCase{"keyValidation", keyValidation},
-        BodyCase{"keyRely", keyRely}, BodyCase{"newIndexes", newIndexes},
+        BodyCase{"keyRely", keyRely}, BodyCase{"keyDeferral", keyDeferral}, BodyCase{"newIndexes", newIndexes},
         BodyCase{"newKeyWithNamedIndex92", newKeyWithNamedIndex},
         BodyCase{"newKeyWithNamedIndex81", newKeyWithNamedIndex, {}, {}, sync::testing::kOracle817},
         BodyCase{"newKeyWithNamedIndex92Real", newKeyWithNamedIndex, {}, {}, sync::testing::kOracle92, true},

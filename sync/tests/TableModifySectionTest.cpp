@@ -4,10 +4,13 @@
 #include "ScriptBodyCases.h"
 
 #include "schema/CheckConstraint.h"
+#include "schema/Index.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/NumericDataType.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
+#include "schema/TableOrgExternal.h"
+#include "schema/TableOrgIot.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +209,42 @@ void checks(DeltaFixture& f)
     check(*r, L"CK_NEW", false, true, 0, false, L"V > 4");
 }
 
+/// Index-organised S.T's top index stops logging (altered through the table); S.U's top index differs only
+/// in monitoring, which alters nothing (no CONNECT either).
+void indexTables(DeltaFixture& f)
+{
+    for (const wchar_t* name : {L"T", L"U"}) {
+        auto [w, r] = f.bothTables(kS, Identifier(name), {L"ID"});
+        for (ModelBuilder* model : {&f.working(), &f.reference()}) {
+            schema::Table& table = model == &f.working() ? *w : *r;
+            table.setOrganization(new schema::TableOrgIot());
+            const Identifier key(std::wstring(L"PK_") + name);
+            model->primaryKey(table, key, {L"ID"});
+            schema::Index& top = model->index(table, key, {L"ID"}, schema::Index::kIotTop, true);
+            top.setMonitoring(false);
+        }
+        schema::Index& changed = *r->findIndex(kS, Identifier(std::wstring(L"PK_") + name));
+        if (name == std::wstring(L"T"))
+            changed.setLogging(false);
+        else
+            changed.setMonitoring(true);
+    }
+}
+
+/// External S.T whose reject limit and access parameters change: the reject limit in a statement of its own.
+void externalTable(DeltaFixture& f)
+{
+    auto [w, r] = f.bothTables(kS, kT, {L"ID"});
+    for (schema::Table* table : {w, r}) {
+        auto organization = std::make_unique<schema::TableOrgExternal>();
+        organization->setDriverTypeName(Identifier(L"ORACLE_LOADER"));
+        organization->setDefaultDirName(Identifier(L"DATA_DIR"));
+        organization->setAccessParameters(table == w ? L"FIELDS TERMINATED BY ','" : L"FIELDS TERMINATED BY ';'");
+        organization->setRejectLimit(dbi::Number(table == w ? 0 : 10));
+        table->setOrganization(organization.release());
+    }
+}
+
 class TableModifySectionTest : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(TableModifySectionTest, writesTheBodyOfItsGolden)
@@ -228,6 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    oneColumnAtATime(o, g);
                                }},
                       BodyCase{"columnGrant", columnGrant}, BodyCase{"checks", checks},
+                      BodyCase{"indexTables", indexTables}, BodyCase{"externalTable", externalTable},
                       BodyCase{"modifiedTableOnOracle92", addedColumns, {}, {}, sync::testing::kOracle92, true}),
     [](const ::testing::TestParamInfo<BodyCase>& info) { return info.param.name; });
 
