@@ -12,8 +12,8 @@
 #include "schema/TableConstraint.h"
 #include "schema/UniqueConstraint.h"
 #include "schema/UniqueKey.h"
+#include "sync/NamePairHash.h"
 
-#include <cstddef>
 #include <unordered_map>
 #include <utility>
 
@@ -65,31 +65,10 @@ private:
         constraints_.emplace(std::make_pair(owner, constraint->getName()), constraint);
     }
 
-    using Key = std::pair<sql::Identifier, sql::Identifier>;
-
-    /// FNV-1a over both names' characters; owner and name are kept apart by a separator value.
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const noexcept
-        {
-            std::size_t hash = 14695981039346656037ull;
-            auto mix = [&hash](const sql::Identifier& ident) {
-                for (const wchar_t ch : ident) {
-                    hash ^= static_cast<std::size_t>(ch);
-                    hash *= 1099511628211ull;
-                }
-            };
-            mix(key.first);
-            hash ^= 0x110000u; // above every code point
-            hash *= 1099511628211ull;
-            mix(key.second);
-            return hash;
-        }
-    };
-
     const schema::Database* database_;
     mutable bool built_ = false;
     // Only looked up, never walked: the order of the entries reaches no output.
-    mutable std::unordered_map<Key, const schema::TableConstraint*, KeyHash> constraints_;
+    mutable std::unordered_map<NamePair, const schema::TableConstraint*, NamePairHash> constraints_;
 };
 
 } // namespace orvo::delta

@@ -32,14 +32,14 @@ const schema::UniqueConstraint* newKey(const UkDelta* delta)
     return static_cast<const schema::UniqueConstraint*>(delta->getNewConstraint());
 }
 
-sql::QualifiedName tableOf(const schema::TableConstraint& constraint)
+NamePair tableOf(const schema::TableConstraint& constraint)
 {
-    return sql::QualifiedName(constraint.getSchemaName(), constraint.getTableName());
+    return NamePair(constraint.getSchemaName(), constraint.getTableName());
 }
 
-sql::QualifiedName tableOf(const schema::Index& index)
+NamePair tableOf(const schema::Index& index)
 {
-    return sql::QualifiedName(index.getTableOwner(nullptr), index.getTableName());
+    return NamePair(index.getTableOwner(nullptr), index.getTableName());
 }
 
 /// The work lists of the steps grouped by table, each group in list order; read after the deferral list
@@ -69,7 +69,7 @@ void DbBrenix::writeModifiedTableKeys(SyncScriptContext& context, const TableDel
     if (!context.modifiedTableKeys)
         context.modifiedTableKeys = groupByTable(context.lists);
     const schema::Table& table = *delta.getNew();
-    const auto found = context.modifiedTableKeys->find(sql::QualifiedName(table.getSchemaName(), table.getName()));
+    const auto found = context.modifiedTableKeys->find(NamePair(table.getSchemaName(), table.getName()));
     if (found == context.modifiedTableKeys->end())
         return;
     const ModifiedTableKeyGroup& group = found->second;

@@ -3,6 +3,7 @@
 
 #include "sync/DbBrenix.h"
 #include "sync/Migrate.h"
+#include "sync/NamePairHash.h"
 #include "sync/SyncWorkLists.h"
 
 #include <map>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orvo::schema {
@@ -54,7 +56,7 @@ struct ModifiedTableKeyGroup {
     std::vector<const schema::UniqueConstraint*> keysToEnable;
 };
 /// By the table's owner as stored and its name.
-using ModifiedTableKeyGroups = std::map<sql::QualifiedName, ModifiedTableKeyGroup>;
+using ModifiedTableKeyGroups = std::unordered_map<NamePair, ModifiedTableKeyGroup, NamePairHash>;
 
 struct DbBrenix::SyncScriptContext {
     SyncScriptContext(std::wostream& script, const SyncScriptOptions& scriptOptions)
