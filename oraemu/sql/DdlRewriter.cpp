@@ -283,4 +283,43 @@ void DdlRewriter::drop(NodeList& nodes)
     nodes = std::move(out);
 }
 
+void DdlRewriter::alterTable(NodeList& nodes)
+{
+    std::size_t i = 2;
+    const Name name = readName(nodes, i);
+    // RENAME TO is the one form the emulator can carry out.
+    if (i + 1 >= nodes.size() || !isWord(nodes[i], "RENAME") || !isWord(nodes[i + 1], "TO"))
+        fail(ora::kInvalidSqlStatement, nodes[0]);
+    i += 2;
+    if (i >= nodes.size() || !isName(nodes[i]))
+        failAt(903, nodes, i);
+    const std::size_t newAt = i;
+    const std::string newName = nameOf(nodes[i++]);
+    // The new name takes no owner: a table keeps its schema.
+    if (i < nodes.size())
+        fail(ora::kNotProperlyEnded, nodes[i]);
+    if (name.owner != context_.user && context_.user != "SYS")
+        fail(ora::kInsufficientPrivileges, nodes[name.at]);
+    const ResolvedObject table = resolve(nodes, name, ObjectAccess::Ddl);
+    bool taken = true;
+    try {
+        context_.catalog->resolve(name.owner, newName, ObjectAccess::Ddl);
+    } catch (const OraError& error) {
+        if (error.code() != ora::kTableNotFound)
+            throw;
+        taken = false;
+    }
+    if (taken)
+        fail(ora::kNameInUse, nodes[newAt]);
+    result_.functionCode = 15;
+    // Oracle leaves views naming the old table as they are (they name whatever takes its place), so SQLite
+    // must not rewrite them, nor check them after the rename.
+    result_.preStatements.push_back("PRAGMA legacy_alter_table = ON");
+    NodeList out;
+    out.push_back(SqlNode::makeText("ALTER TABLE sys." + SqlEmitter::quoted(table.storedName) + " RENAME TO " +
+                                        SqlEmitter::quoted(context_.catalog->storedNameFor(name.owner, newName)),
+                                    nodes[name.at].token));
+    nodes = std::move(out);
+}
+
 } // namespace oraemu

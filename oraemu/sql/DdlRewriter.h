@@ -1,4 +1,4 @@
-// CREATE and DROP of tables, views and indexes, in SQLite's terms.
+// CREATE and DROP of tables, views and indexes, and the renaming of tables, in SQLite's terms.
 #pragma once
 
 #include "oraemu/sql/SqlRewriter.h"
@@ -15,6 +15,8 @@ public:
     void create(NodeList& nodes);
     /// DROP TABLE, VIEW or INDEX.
     void drop(NodeList& nodes);
+    /// ALTER TABLE [owner.]name RENAME TO new_name, in the session's own schema.
+    void alterTable(NodeList& nodes);
 
 private:
     /// [owner.]object as written, with the position of its first node.

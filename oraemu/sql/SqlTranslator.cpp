@@ -71,6 +71,9 @@ void StatementRewriter::run(NodeList& nodes)
     } else if (isWord(first, "DROP")) {
         result_.kind = StatementKind::Ddl;
         DdlRewriter(context_, sql_, tokens_, result_).drop(nodes);
+    } else if (isWord(first, "ALTER") && nodes.size() > 1 && isWord(nodes[1], "TABLE")) {
+        result_.kind = StatementKind::Ddl;
+        DdlRewriter(context_, sql_, tokens_, result_).alterTable(nodes);
     } else if (isWord(first, "ALTER") && nodes.size() > 1 && isWord(nodes[1], "SESSION")) {
         result_.kind = StatementKind::AlterSession;
         processAlterSession(nodes);

@@ -596,3 +596,54 @@ TEST(OciCalls, runsDefinitionsAndReportsConstraintErrors)
     EXPECT_EQ(c.execute("DROP TABLE parts"), 942);
     EXPECT_EQ(c.execute("CREATE TABLE hr.sneaky (id NUMBER)"), 1031);
 }
+
+TEST(OciCalls, renamesATableOfItsOwnSchemaWithItsRows)
+{
+    ScratchHome home("test");
+    Connection c("scott@test", "tiger");
+    ASSERT_EQ(c.code(), 0);
+    ASSERT_EQ(c.execute("CREATE TABLE parts (id NUMBER(4) NOT NULL, label VARCHAR2(10))"), 0);
+    ASSERT_EQ(c.execute("INSERT INTO parts VALUES (1, 'one')"), 0);
+    ASSERT_EQ(c.execute("CREATE VIEW part_ids AS SELECT id FROM parts"), 0);
+    ASSERT_EQ(c.execute("alter table Scott.parts rename to parts$1"), 0);
+    Rows rows;
+    ASSERT_EQ(c.query("SELECT id, label FROM parts$1", rows), 0);
+    EXPECT_EQ(rows, (Rows{{"1", "one"}}));
+    EXPECT_EQ(c.query("SELECT id FROM parts", rows), 942);
+    ASSERT_EQ(c.query("SELECT column_name FROM user_tab_columns WHERE table_name = 'PARTS$1' ORDER BY column_id", rows),
+              0);
+    EXPECT_EQ(rows, (Rows{{"ID"}, {"LABEL"}}));
+    // As on a server, a view keeps naming the old table: it reads the table made under that name again.
+    ASSERT_EQ(c.execute("CREATE TABLE parts (id NUMBER(4))"), 0);
+    ASSERT_EQ(c.execute("INSERT INTO parts VALUES (2)"), 0);
+    ASSERT_EQ(c.query("SELECT id FROM part_ids", rows), 0);
+    EXPECT_EQ(rows, (Rows{{"2"}}));
+}
+
+TEST(OciCalls, refusesRenamesOfMissingOrForeignTablesAndToNamesInUse)
+{
+    ScratchHome home("test");
+    Connection c("scott@test", "tiger");
+    ASSERT_EQ(c.code(), 0);
+    ASSERT_EQ(c.execute("CREATE VIEW t60_ids AS SELECT id FROM t60"), 0);
+    struct Refusal {
+        std::string sql;
+        int code;
+        std::string at; ///< the text the error offset points at
+    };
+    const Refusal refusals[] = {
+        {"ALTER TABLE nothere RENAME TO t61", 942, "nothere"}, {"ALTER TABLE t60 RENAME TO numbers", 955, "numbers"},
+        {"ALTER TABLE t60 RENAME TO t60_ids", 955, "t60_ids"}, {"ALTER TABLE t60 RENAME TO t60", 955, "t60"},
+        {"ALTER TABLE hr.t60 RENAME TO t61", 1031, "hr"},      {"ALTER TABLE t60 RENAME TO hr.t61", 933, "."},
+        {"ALTER TABLE t60 ADD (x NUMBER)", 900, "ALTER"},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.sql);
+        EXPECT_EQ(c.execute(refusal.sql), refusal.code);
+        const std::size_t at = refusal.sql.find(refusal.at, refusal.at == "t60" ? 20 : 0);
+        EXPECT_EQ(c.cursor().peo, at);
+    }
+    Rows rows;
+    ASSERT_EQ(c.query("SELECT count(*) FROM t60", rows), 0);
+    EXPECT_EQ(rows, (Rows{{"60"}}));
+}
