@@ -183,8 +183,10 @@ public:
             readLine(line, number);
             start = end + 1;
         }
-        if (inUnit_)
+        if (inUnit_) {
             problem(unitLine_, "the unit starting here is never terminated");
+            result_.units.back().lastLine = number;
+        }
         if (inCommandComment_)
             problem(number, "the comment is never closed");
         if (awaitDefineOff_)
@@ -207,7 +209,7 @@ private:
 
     void addUnit(unsigned line, SqlPlusUnitKind kind, std::wstring_view text)
     {
-        result_.units.push_back({line, schema_, kind, words(text, 4)});
+        result_.units.push_back({line, line, schema_, kind, words(text, 4)});
     }
 
     void readLine(std::wstring_view line, unsigned number)
@@ -223,9 +225,10 @@ private:
         }
         if (inUnit_)
             readUnitLine(line, trimmed, number);
-        else if (inCommandComment_)
+        else if (inCommandComment_) {
             inCommandComment_ = trimmed.find(L"*/") == std::wstring_view::npos;
-        else
+            result_.units.back().lastLine = number;
+        } else
             readCommand(trimmed, number);
     }
 
@@ -499,8 +502,9 @@ private:
         }
     }
 
-    void endUnit()
+    void endUnit(unsigned number)
     {
+        result_.units.back().lastLine = number;
         inUnit_ = false;
         awaitDefineOff_ = usedLinkSubstitution_;
         linkSubstitution_ = false;
@@ -540,7 +544,7 @@ private:
     {
         if (trimmed == L".") {
             problem(number, "a \".\" line inside a unit ends it without running it");
-            endUnit();
+            endUnit(number);
             return;
         }
         if (trimmed == L"/") {
@@ -552,7 +556,7 @@ private:
                     problem(number, "the last line of the PL/SQL block does not end with \";\"");
                 afterBlockEnd_ = true;
             }
-            endUnit();
+            endUnit(number);
             return;
         }
         if (trimmed.empty()) {
@@ -568,7 +572,7 @@ private:
                 problem(number, "a literal or comment is still open where the statement ends at \";\"");
             else if (depth_ != 0)
                 problem(number, "parentheses are not balanced where the statement ends");
-            endUnit();
+            endUnit(number);
         }
     }
 

@@ -35,6 +35,9 @@ enum class SqlPlusUnitKind { Set, Whenever, Connect, Comment, Sql, PlSql, Token 
 struct SqlPlusUnit {
     /// 1-based.
     unsigned firstLine = 0;
+    /// 1-based: the line that ends the unit (the ";" or "/" line of a statement or block, the "*/" line of a
+    /// comment); the script's last line for a unit never terminated.
+    unsigned lastLine = 0;
     /// The user name of the last CONNECT line before the unit, as written; empty before the first.
     std::wstring schema;
     SqlPlusUnitKind kind = SqlPlusUnitKind::Token;
