@@ -7,6 +7,7 @@
 #include "dbi/Statement.h"
 #include "dbi/auto_statement.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -261,8 +262,9 @@ private:
     bool execute(const SqlPlusUnit& unit)
     {
         std::wstring statement;
-        unsigned last = unit.lastLine;
-        const std::wstring_view end = trim(lines_[last - 1]);
+        unsigned last = std::max(unit.lastLine, unit.firstLine);
+        const std::wstring lastText = line(last);
+        const std::wstring_view end = trim(lastText);
         if (end == L"." || end == L"/") {
             if (end == L".") {
                 list(unit, L"not run");
@@ -277,7 +279,7 @@ private:
         }
         while (!statement.empty() && isBlank(statement.back()))
             statement.pop_back();
-        if (unit.lastLine == last && !statement.empty() && statement.back() == L';')
+        if (end != L"/" && !statement.empty() && statement.back() == L';')
             statement.pop_back();
         if (!emulatorRuns(statement)) {
             list(unit, L"not run");
@@ -291,7 +293,8 @@ private:
         try {
             dbi::auto_statement executed(connection_->createStatement());
             const std::wstring text = substitute(statement);
-            if (statementWords(text, 1).front() == L"SELECT" || statementWords(text, 1).front() == L"WITH") {
+            const std::wstring first = statementWords(text, 1).front();
+            if (first == L"SELECT" || first == L"WITH") {
                 dbi::ResultSet* rows = executed->executeQuery(text);
                 while (rows->next()) {
                 }

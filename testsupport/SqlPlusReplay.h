@@ -35,7 +35,7 @@ struct SqlPlusReplayResult {
 /// (queries, INSERT, UPDATE, DELETE, COMMIT, ROLLBACK, CREATE and DROP of tables, views and indexes, ALTER
 /// TABLE ... RENAME TO) is executed without its terminator, and every other statement and every PL/SQL block is
 /// listed as not run. A failure under EXIT FAILURE commits and ends the replay, as SQL*Plus exits; so does the
-/// end of the script.
+/// end of the script. Throws std::logic_error for a substitution variable the logins give no value.
 SqlPlusReplayResult replaySqlPlusScript(const std::wstring& script, const std::vector<SqlPlusUnit>& units,
                                         const SqlPlusLogins& logins, dbi::DatabaseDriver& driver);
 
