@@ -237,14 +237,17 @@ TEST_F(ReplayTest, runsWhatTheEmulatorRunsAndListsTheRest)
     EXPECT_EQ(query(L"SELECT id, name FROM t"), (Rows{{L"1", L"R&D"}}));
 }
 
-TEST_F(ReplayTest, aFailedConnectEndsTheReplayUnderExitFailure)
+TEST_F(ReplayTest, aFailedConnectLeavesNoSessionAndEndsTheReplayUnderExitFailure)
 {
-    const std::wstring script = L"WHENEVER SQLERROR EXIT FAILURE\n"
+    const std::wstring script = L"WHENEVER SQLERROR CONTINUE\n"
+                                L"CONNECT SCOTT/wrong@replay\n"
+                                L"CREATE TABLE t (id NUMBER);\n"
+                                L"WHENEVER SQLERROR EXIT FAILURE\n"
                                 L"CONNECT SCOTT/wrong@replay\n"
                                 L"CREATE TABLE t (id NUMBER);\n";
     const SqlPlusReplayResult result = replay(script, {});
     expectListing("badLogon", result);
-    EXPECT_EQ(result.exitLine, 2u);
+    EXPECT_EQ(result.exitLine, 5u);
 }
 
 } // namespace
