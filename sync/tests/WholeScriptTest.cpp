@@ -145,8 +145,9 @@ void rebuiltTable(DeltaFixture& f)
 }
 
 /// S.ORDERS is altered in place: QTY widens, OLD_NAME becomes NEW_NAME, NOTE is added, a check is new, the
-/// comment and the grants change; three kept foreign keys change state, one trigger is disabled and a
-/// function-based index stops logging. Returns the reference's primary key.
+/// comment and the grants change; three kept foreign keys change state and one is dropped, an index is
+/// dropped, one trigger is disabled and a function-based index stops logging. Returns the reference's
+/// primary key.
 schema::PrimaryKey& modifiedTable(DeltaFixture& f)
 {
     auto [working, reference] = f.bothTables(kS, Identifier(L"ORDERS"), {L"ID", L"REF_ID"});
@@ -169,6 +170,8 @@ schema::PrimaryKey& modifiedTable(DeltaFixture& f)
     foreignKey(*reference, L"ORDERS_RELY_FK", L"REF_ID", referenceKey, {.rely = true});
     foreignKey(*working, L"ORDERS_OFF_FK", L"REF_ID", workingKey, {.enabled = false, .validated = false});
     foreignKey(*reference, L"ORDERS_OFF_FK", L"REF_ID", referenceKey);
+    foreignKey(*working, L"ORDERS_GONE_FK", L"ID", workingKey);
+    f.working().index(*working, Identifier(L"ORDERS_QTY_IX"), {L"QTY"});
 
     f.working().tableTrigger(*working, Identifier(L"ORDERS_BI")).setEnabled(true);
     f.reference().tableTrigger(*reference, Identifier(L"ORDERS_BI")).setEnabled(false);
