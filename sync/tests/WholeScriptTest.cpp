@@ -243,6 +243,8 @@ void programs(DeltaFixture& f)
         schema::StoredPackage& package = *database->createPackage(kS, Identifier(L"PKG"));
         package.setDecl(new schema::PackageDecl());
         source(*package.getDecl(), L"PACKAGE PKG IS PROCEDURE P; END;");
+        ModelBuilder::grant(package.getDecl()->getGrants(), kS,
+                            Identifier(database == &working ? L"CLERK" : L"AUDITOR"), L"EXECUTE");
         package.setBody(new schema::PackageBody());
         source(*package.getBody(), database == &working
                                        ? L"PACKAGE BODY PKG IS PROCEDURE P IS BEGIN NULL; END; END;"
