@@ -427,6 +427,30 @@ protected:
     /// asked and the inline NOT NULL constraint by the not-null mode.
     void writeColumnDefinition(std::wostream& out, int nameWidth, int typeWidth, const TableColumn& column,
                                bool withDefault, int notNullMode);
+    class LineStream;
+    /// A stream in which a column line or a whole column list is built, so that it goes out in one write. It
+    /// takes the generator's kept stream, whose buffer stays between uses, or a new one while that is taken.
+    class ColumnLine {
+    public:
+        explicit ColumnLine(DdlGen_Base& generator);
+        ColumnLine(const ColumnLine&) = delete;
+        ColumnLine& operator=(const ColumnLine&) = delete;
+        ~ColumnLine();
+        std::wostream& stream();
+        /// Writes what was built to `out` and starts again empty.
+        void writeTo(std::wostream& out);
+        // Layout added straight to the buffer, as writeBlanks and writeNewLineIndent write it.
+        void appendBlanks(int count);
+        void appendNewLineIndent(int indent);
+        void append(const wchar_t* text, std::size_t count);
+
+    private:
+        DdlGen_Base& generator_;
+        std::unique_ptr<LineStream> stream_;
+    };
+    /// writeColumnDefinition into a column line being built.
+    void appendColumnDefinition(ColumnLine& line, int nameWidth, int typeWidth, const TableColumn& column,
+                                bool withDefault, int notNullMode);
     /// The table's column of that name; std::invalid_argument when it has none or a name is unsafe.
     const TableColumn& columnToAdd(const char* operation, const Table& table, const sql::Identifier& column);
     /// False, with the warning written, when the default text is not script-safe.
@@ -533,6 +557,16 @@ private:
         std::unique_ptr<std::wostringstream> stream;
     };
     LineScratch lineScratch_;
+
+    /// The stream kept for ColumnLine; a copy starts without one.
+    struct ColumnLineSlot {
+        ColumnLineSlot();
+        ColumnLineSlot(const ColumnLineSlot&);
+        ColumnLineSlot& operator=(const ColumnLineSlot&) { return *this; }
+        ~ColumnLineSlot();
+        std::unique_ptr<LineStream> stream;
+    };
+    ColumnLineSlot columnLine_;
 };
 
 } // namespace orvo::schema

@@ -2,6 +2,7 @@
 #include "ddl/DdlGen_Base.h"
 
 #include "foundation/transcode/LenientUtf8.h"
+#include "foundation/util/CaseWriter.h"
 #include "foundation/util/Utf16.h"
 #include "schema/ColumnList.h"
 #include "schema/ColumnObject.h"
@@ -14,6 +15,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvo::schema {
@@ -234,18 +236,151 @@ void DdlGen_Base::writeDropColumns(std::wostream& out, const sql::Identifier& ow
     writeStatementEnd(out);
 }
 
+// Column lines.
+
+/// A wide stream over a buffer that grows as needed and keeps its size between lines. It reports a failed
+/// growth by throwing, so that a line is never cut short.
+class DdlGen_Base::LineStream final : public std::wostream {
+public:
+    LineStream() : std::wostream(nullptr)
+    {
+        rdbuf(&buffer_);
+        exceptions(std::ios_base::badbit);
+    }
+
+    std::wstring_view view() const { return buffer_.view(); }
+    void append(const wchar_t* text, std::size_t count)
+    {
+        std::char_traits<wchar_t>::copy(buffer_.take(count), text, count);
+    }
+    void appendFill(wchar_t ch, std::size_t count)
+    {
+        std::char_traits<wchar_t>::assign(buffer_.take(count), count, ch);
+    }
+
+    void reset()
+    {
+        clear();
+        buffer_.reset();
+    }
+
+private:
+    class Buffer final : public std::wstreambuf {
+    public:
+        Buffer() : text_(256, L'\0') { reset(); }
+
+        void reset() { setp(text_.data(), text_.data() + text_.size()); }
+        std::wstring_view view() const { return {pbase(), static_cast<std::size_t>(pptr() - pbase())}; }
+
+        /// Room for `count` more characters at the end, counted as written.
+        wchar_t* take(std::size_t count)
+        {
+            if (static_cast<std::size_t>(epptr() - pptr()) < count)
+                grow(count);
+            wchar_t* const at = pptr();
+            pbump(static_cast<int>(count));
+            return at;
+        }
+
+    protected:
+        int_type overflow(int_type ch) override
+        {
+            if (traits_type::eq_int_type(ch, traits_type::eof()))
+                return traits_type::not_eof(ch);
+            *take(1) = traits_type::to_char_type(ch);
+            return ch;
+        }
+
+    private:
+        void grow(std::size_t more)
+        {
+            const std::size_t used = static_cast<std::size_t>(pptr() - pbase());
+            text_.resize(std::max(text_.size() * 2, used + more));
+            setp(text_.data(), text_.data() + text_.size());
+            // pbump takes an int: a line of 2^31 characters is beyond any column list.
+            pbump(static_cast<int>(used));
+        }
+
+        std::wstring text_;
+    };
+
+    Buffer buffer_;
+};
+
+DdlGen_Base::ColumnLineSlot::ColumnLineSlot() = default;
+
+DdlGen_Base::ColumnLineSlot::ColumnLineSlot(const ColumnLineSlot&) {}
+
+DdlGen_Base::ColumnLineSlot::~ColumnLineSlot() = default;
+
+DdlGen_Base::ColumnLine::ColumnLine(DdlGen_Base& generator)
+    : generator_(generator), stream_(std::move(generator.columnLine_.stream))
+{
+    if (stream_)
+        stream_->reset();
+    else
+        stream_ = std::make_unique<LineStream>();
+}
+
+DdlGen_Base::ColumnLine::~ColumnLine()
+{
+    if (!generator_.columnLine_.stream)
+        generator_.columnLine_.stream = std::move(stream_);
+}
+
+std::wostream& DdlGen_Base::ColumnLine::stream()
+{
+    return *stream_;
+}
+
+void DdlGen_Base::ColumnLine::writeTo(std::wostream& out)
+{
+    util::writeText(out, stream_->view());
+    stream_->reset();
+}
+
+void DdlGen_Base::ColumnLine::appendBlanks(int count)
+{
+    if (count > 0)
+        stream_->appendFill(L' ', static_cast<std::size_t>(count));
+}
+
+void DdlGen_Base::ColumnLine::appendNewLineIndent(int indent)
+{
+    if (indent < 0) {
+        stream_->appendFill(L' ', 1);
+        return;
+    }
+    stream_->appendFill(L'\n', 1);
+    stream_->appendFill(L' ', static_cast<std::size_t>(indent));
+}
+
+void DdlGen_Base::ColumnLine::append(const wchar_t* text, std::size_t count)
+{
+    stream_->append(text, count);
+}
+
 // Helpers of the column statements.
 
 void DdlGen_Base::writeColumnDefinition(std::wostream& out, int nameWidth, int typeWidth, const TableColumn& column,
                                         bool withDefault, int notNullMode)
 {
+    ColumnLine line(*this);
+    appendColumnDefinition(line, nameWidth, typeWidth, column, withDefault, notNullMode);
+    line.writeTo(out);
+}
+
+void DdlGen_Base::appendColumnDefinition(ColumnLine& line, int nameWidth, int typeWidth, const TableColumn& column,
+                                         bool withDefault, int notNullMode)
+{
+    std::wostream& out = line.stream();
     const int nameLength = writeIdentifier(out, column.getName());
-    writeBlanks(out, std::max(1, nameWidth - nameLength));
+    line.appendBlanks(std::max(1, nameWidth - nameLength));
     const int typeLength = writeDataType(out, column.getDataType());
-    writeBlanks(out, typeWidth - typeLength);
+    line.appendBlanks(typeWidth - typeLength);
     if (withDefault && !column.getDataDefault().empty()) {
         writeKeyword(out, L" default ");
-        out << column.getDataDefault();
+        util::writeText(out, column.getDataDefault());
     }
     const NotNullConstraint* notNull = column.getNotNullConstraint();
     if (notNull == nullptr || notNullMode == 0) {

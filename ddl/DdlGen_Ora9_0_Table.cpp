@@ -40,12 +40,11 @@ int DdlGen_Ora9_0::writeCharacterType(std::wostream& out, const CharacterDataTyp
         return DdlGen_Ora8_1::writeCharacterType(out, type);
     // The unit is left out where it is the session's default: BYTE for 1, CHAR for 2.
     const bool inChars = type.isLengthInChars();
-    const wchar_t* unit = inChars ? L" char)" : L" byte)";
-    if ((lengthSemantics_ == 1 && !inChars) || (lengthSemantics_ == 2 && inChars))
-        unit = L")";
-    std::wstring format = code == datatype::kChar ? L"char (%d" : L"varchar2 (%d";
-    format += unit;
-    return writeTypeText(*this, out, format.c_str(), type.getLength().getValue());
+    const bool defaultUnit = (lengthSemantics_ == 1 && !inChars) || (lengthSemantics_ == 2 && inChars);
+    static constexpr const wchar_t* kFormats[2][3] = {{L"char (%d)", L"char (%d char)", L"char (%d byte)"},
+                                                      {L"varchar2 (%d)", L"varchar2 (%d char)", L"varchar2 (%d byte)"}};
+    const int form = defaultUnit ? 0 : inChars ? 1 : 2;
+    return writeTypeText(*this, out, kFormats[code == datatype::kChar ? 0 : 1][form], type.getLength().getValue());
 }
 
 int DdlGen_Ora9_0::writeDateTimeType(std::wostream& out, const DateTimeDataType& type)

@@ -142,7 +142,6 @@ public:
 
     // Data-type spellings of the Oracle releases.
     int writeCharacterType(std::wostream& out, const CharacterDataType& type) override;
-    int writeNumericType(std::wostream& out, const NumericDataType& type) override;
     int writeRawType(std::wostream& out, const VarLengthDataType& type) override;
     int writeSimpleType(std::wostream& out, const SimpleDataType& type) override;
     int writeDateTimeType(std::wostream& out, const DateTimeDataType& type) override;

@@ -12,7 +12,6 @@
 #include "schema/IntervalDataType.h"
 #include "schema/IotOverflow.h"
 #include "schema/LOBStorage.h"
-#include "schema/NumericDataType.h"
 #include "schema/ParallelSpec.h"
 #include "schema/PrimaryKey.h"
 #include "schema/SegmentAttributes.h"
@@ -47,11 +46,6 @@ int DdlGen_Oracle::writeCharacterType(std::wostream& out, const CharacterDataTyp
     default:
         return DdlGen_Base::writeCharacterType(out, type);
     }
-}
-
-int DdlGen_Oracle::writeNumericType(std::wostream& out, const NumericDataType& type)
-{
-    return DdlGen_Base::writeNumericType(out, type);
 }
 
 int DdlGen_Oracle::writeRawType(std::wostream& out, const VarLengthDataType& type)

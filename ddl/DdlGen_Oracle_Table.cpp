@@ -3,8 +3,8 @@
 
 #include "ddl/DdlPhysicalFlags.h"
 #include "foundation/util/CaseWriter.h"
-#include "foundation/util/Utf16.h"
 #include "schema/ColumnList.h"
+#include "schema/ColumnObject.h"
 #include "schema/DataType.h"
 #include "schema/Index.h"
 #include "schema/NotNullConstraint.h"
@@ -22,35 +22,34 @@
 #include <algorithm>
 #include <ostream>
 #include <stdexcept>
-#include <vector>
+#include <typeinfo>
 
 namespace orvo::schema {
 
 namespace {
 
-// Calls `visit` with the table's columns in position order; a position that holds no column is skipped.
+// Calls `visit` with the table's columns in position order; a position that holds no column is skipped. The
+// list is read directly: a table's columns are TableColumns, and only another class goes through the table,
+// which refuses it.
 template <typename Visit> void forEachColumn(const Table& table, Visit visit)
 {
     const ColumnList& list = table.getColumns();
     const bool complete = list.isComplete();
-    for (unsigned position = 1; position <= list.getColumnCount(); ++position) {
-        if (!complete) {
+    const unsigned count = list.getColumnCount();
+    for (unsigned position = 1; position <= count; ++position) {
+        const ColumnObject* column = nullptr;
+        if (complete) {
+            column = list.getColumn(position);
+        } else {
             try {
-                list.getColumn(position);
+                column = list.getColumn(position);
             } catch (const std::runtime_error&) {
                 continue;
             }
         }
-        visit(table.getColumn(position));
+        visit(typeid(*column) == typeid(TableColumn) ? static_cast<const TableColumn*>(column)
+                                                     : table.getColumn(position));
     }
-}
-
-std::vector<const TableColumn*> columnsOf(const Table& table)
-{
-    std::vector<const TableColumn*> columns;
-    columns.reserve(table.getColumns().getColumnCount());
-    forEachColumn(table, [&](const TableColumn* column) { columns.push_back(column); });
-    return columns;
 }
 
 } // namespace
@@ -76,43 +75,45 @@ void DdlGen_Oracle::writeCreateRelationalTable(std::wostream& out, const Table& 
 void DdlGen_Oracle::writeColumnList(std::wostream& out, int indent, const Table& table, int notNullMode,
                                     const ColumnList* columns, int columnsNotNullMode, bool withDefaults)
 {
-    writeNewLineIndent(out, indent);
-    util::writeText(out, L"(", 1);
-    writeNewLineIndent(out, deeper(indent, 2));
-    const std::vector<const TableColumn*> tableColumns = columnsOf(table);
     int nameWidth = 0;
     int typeWidth = 0;
     if (indent >= 0) {
         std::size_t longest = 0;
-        for (const TableColumn* column : tableColumns)
-            longest = std::max(longest, util::utf16Length(column->getName().begin(), column->getName().size()));
+        forEachColumn(table,
+                      [&](const TableColumn* column) { longest = std::max(longest, column->getName().length()); });
         nameWidth = static_cast<int>(longest) + 4;
         typeWidth = 35;
     }
+    // The whole list is built in one stream and goes out in one write.
+    ColumnLine line(*this);
+    line.appendNewLineIndent(indent);
+    line.append(L"(", 1);
+    line.appendNewLineIndent(deeper(indent, 2));
     bool first = true;
     const auto separate = [&] {
         if (first) {
             first = false;
         } else if (indent < 0) {
-            util::writeText(out, L", ", 2);
+            line.append(L", ", 2);
         } else {
-            util::writeText(out, L",", 1);
-            writeNewLineIndent(out, indent + 2);
+            line.append(L",", 1);
+            line.appendNewLineIndent(indent + 2);
         }
     };
-    for (const TableColumn* column : tableColumns) {
+    forEachColumn(table, [&](const TableColumn* column) {
         separate();
         const int mode =
             columns != nullptr && columns->getColumnID(column->getName()) != 0 ? columnsNotNullMode : notNullMode;
-        writeColumnDefinition(out, nameWidth, typeWidth, *column, withDefaults, mode);
-    }
+        appendColumnDefinition(line, nameWidth, typeWidth, *column, withDefaults, mode);
+    });
     const PrimaryKey* key = table.getPrimaryKey();
     if (table.getOrganizationType() == tableorg::kIndexOrganized && key != nullptr) {
         separate();
-        writeInlineKeyConstraint(out, deeper(indent, 2), *key, true, false, omitsKeyName(*key));
+        writeInlineKeyConstraint(line.stream(), deeper(indent, 2), *key, true, false, omitsKeyName(*key));
     }
-    writeNewLineIndent(out, indent);
-    util::writeText(out, L")", 1);
+    line.appendNewLineIndent(indent);
+    line.append(L")", 1);
+    line.writeTo(out);
 }
 
 bool DdlGen_Oracle::leavesOutRelationalTable(const Table& table, unsigned flags) const
@@ -133,9 +134,11 @@ bool DdlGen_Oracle::areTableTextsSafe(const Table& table, unsigned flags)
     const sql::Identifier& owner = table.getSchemaName(nullptr);
     requireSafeNames("DdlGen_Oracle::writeCreateTable", {&owner, &table.getName()});
     bool safe = true;
+    const bool withDefaults = (flags & physflag::kColumnDefaults) != 0;
     forEachColumn(table, [&](const TableColumn* column) {
         requireSafeName("DdlGen_Oracle::writeCreateTable", column->getName());
-        if ((flags & physflag::kColumnDefaults) != 0 && !isScriptSafeText(column->getDataDefault()))
+        const std::wstring& defaultText = column->getDataDefault();
+        if (withDefaults && !defaultText.empty() && !isScriptSafeText(defaultText))
             safe = false;
     });
     if (table.getOrganizationType() == tableorg::kExternal) {

@@ -5,10 +5,10 @@
 
 namespace orvo::schema {
 
-class DdlGenerator;
+class DdlGen_Base;
 
-/// Replaces the first "%d" of the format by `first` and the second by `second`, then writes the text
-/// through the generator's writeKeyword; returns the number of characters written.
-int writeTypeText(DdlGenerator& generator, std::wostream& out, const wchar_t* format, int first = 0, int second = 0);
+/// Replaces the first "%d" of the format by `first` and the second by `second`, then writes the text in the
+/// generator's keyword case, as its writeKeyword does; returns the number of characters written.
+int writeTypeText(DdlGen_Base& generator, std::wostream& out, const wchar_t* format, int first = 0, int second = 0);
 
 } // namespace orvo::schema
