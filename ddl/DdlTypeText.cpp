@@ -27,6 +27,50 @@ wchar_t* formatNumber(wchar_t* end, int value)
 }
 
 constexpr std::size_t kNumberWidth = 12;
+constexpr std::size_t kSmallText = 96;
+
+// The last spelling written on this thread and what it was made of. The columns of a table mostly repeat a
+// few types, and a repeated spelling is written again without being formatted again.
+struct LastSpelling {
+    static constexpr std::size_t kFormatRoom = 48;
+    wchar_t format[kFormatRoom] = {};
+    int first = 0;
+    int second = 0;
+    int style = -1;
+    std::size_t count = 0;
+    wchar_t text[kSmallText] = {};
+
+    bool matches(const wchar_t* other, int otherFirst, int otherSecond, int otherStyle) const
+    {
+        if (style != otherStyle || first != otherFirst || second != otherSecond)
+            return false;
+        // Stops at the first difference, so that a shorter text is never read past its end.
+        for (std::size_t index = 0;; ++index) {
+            if (format[index] != other[index])
+                return false;
+            if (format[index] == L'\0')
+                return true;
+        }
+    }
+
+    void keep(const wchar_t* from, std::size_t formatLength, int keptFirst, int keptSecond, int keptStyle,
+              const wchar_t* spelled, std::size_t spelledCount)
+    {
+        if (formatLength >= kFormatRoom || spelledCount > kSmallText) {
+            style = -1;
+            format[0] = L'\0';
+            return;
+        }
+        std::char_traits<wchar_t>::copy(format, from, formatLength + 1);
+        first = keptFirst;
+        second = keptSecond;
+        style = keptStyle;
+        count = spelledCount;
+        std::char_traits<wchar_t>::copy(text, spelled, spelledCount);
+    }
+};
+
+thread_local LastSpelling lastSpelling;
 
 } // namespace
 
@@ -35,11 +79,16 @@ int writeTypeText(DdlGen_Base& generator, std::wostream& out, const wchar_t* for
     // The keyword case of an ASCII letter is the ASCII case map, which flips bit 0x20 of the 26 letters from
     // `flipFrom`; the text is cased as it is formatted. Letters stay as they are in the other styles.
     const int style = generator.DdlGen_Base::getOptions().keywordStyle;
+    LastSpelling& last = lastSpelling;
+    if (last.matches(format, first, second, style)) {
+        util::writeText(out, last.text, last.count);
+        return static_cast<int>(last.count);
+    }
     const std::uint32_t flipFrom = style == DdlOptions::kKeywordUpper   ? L'a'
                                    : style == DdlOptions::kKeywordLower ? L'A'
                                                                         : 0x80;
     // Formatted in place when short, as every type spelling is; a long format takes a string.
-    wchar_t small[96];
+    wchar_t small[kSmallText];
     std::wstring large;
     const std::size_t formatLength = std::char_traits<wchar_t>::length(format);
     const std::size_t most = formatLength + formatLength / 2 * kNumberWidth + 1;
@@ -69,6 +118,7 @@ int writeTypeText(DdlGen_Base& generator, std::wostream& out, const wchar_t* for
     if (all >= 0x80)
         return generator.writeKeyword(out, text);
     const auto count = static_cast<std::size_t>(to - text);
+    last.keep(format, formatLength, first, second, style, text, count);
     util::writeText(out, text, count);
     return static_cast<int>(count);
 }
