@@ -12,6 +12,7 @@
 #include "schema/TableColumn.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -238,6 +239,13 @@ void DdlGen_Base::writeDropColumns(std::wostream& out, const sql::Identifier& ow
 
 // Column lines.
 
+namespace {
+
+constexpr wchar_t kLineAndBlanks[] = L"\n                                                                ";
+constexpr std::size_t kBlankRun = sizeof kLineAndBlanks / sizeof kLineAndBlanks[0] - 2;
+
+} // namespace
+
 /// A wide stream over a buffer that grows as needed and keeps its size between lines. It reports a failed
 /// growth by throwing, so that a line is never cut short.
 class DdlGen_Base::LineStream final : public std::wostream {
@@ -251,11 +259,20 @@ public:
     std::wstring_view view() const { return buffer_.view(); }
     void append(const wchar_t* text, std::size_t count)
     {
-        std::char_traits<wchar_t>::copy(buffer_.take(count), text, count);
+        std::memcpy(buffer_.take(count), text, count * sizeof(wchar_t));
     }
-    void appendFill(wchar_t ch, std::size_t count)
+    /// A line feed when asked, then `count` blanks, copied from a run of blanks while they fit in it.
+    void appendBlanks(bool newLine, std::size_t count)
     {
-        std::char_traits<wchar_t>::assign(buffer_.take(count), count, ch);
+        const std::size_t total = count + (newLine ? 1 : 0);
+        wchar_t* const to = buffer_.take(total);
+        if (count <= kBlankRun) {
+            std::memcpy(to, kLineAndBlanks + (newLine ? 0 : 1), total * sizeof(wchar_t));
+            return;
+        }
+        std::char_traits<wchar_t>::assign(to + total - count, count, L' ');
+        if (newLine)
+            *to = L'\n';
     }
 
     void reset()
@@ -342,17 +359,15 @@ void DdlGen_Base::ColumnLine::writeTo(std::wostream& out)
 void DdlGen_Base::ColumnLine::appendBlanks(int count)
 {
     if (count > 0)
-        stream_->appendFill(L' ', static_cast<std::size_t>(count));
+        stream_->appendBlanks(false, static_cast<std::size_t>(count));
 }
 
 void DdlGen_Base::ColumnLine::appendNewLineIndent(int indent)
 {
-    if (indent < 0) {
-        stream_->appendFill(L' ', 1);
-        return;
-    }
-    stream_->appendFill(L'\n', 1);
-    stream_->appendFill(L' ', static_cast<std::size_t>(indent));
+    if (indent < 0)
+        stream_->appendBlanks(false, 1);
+    else
+        stream_->appendBlanks(true, static_cast<std::size_t>(indent));
 }
 
 void DdlGen_Base::ColumnLine::append(const wchar_t* text, std::size_t count)
