@@ -177,6 +177,37 @@ TEST(DataTypeDdl, renameObjectRejectsOtherKinds)
     EXPECT_TRUE(out.str().empty());
 }
 
+// A spelling written again in a row is kept: a change of case, of length, of precision or of length semantics
+// must each give their own text.
+TEST(DataTypeDdl, repeatedSpellingFollowsCaseNumbersAndSemantics)
+{
+    std::unique_ptr<DdlGenerator> upper(DdlGenerator::create(DdlOptions(1, 0), L"ORACLE", L"10.1.0", nullptr));
+    std::unique_ptr<DdlGenerator> lower(DdlGenerator::create(DdlOptions(1, 1), L"ORACLE", L"10.1.0", nullptr));
+    std::unique_ptr<DdlGenerator> asWritten(DdlGenerator::create(DdlOptions(1, 2), L"ORACLE", L"10.1.0", nullptr));
+    const bdt::NInteger none;
+    const NumericDataType ten(datatype::kNumber, 10, 0, none);
+    const NumericDataType twelve(datatype::kNumber, 12, 0, none);
+    const CharacterDataType bytes(datatype::kVarchar2, 20, false);
+    std::wostringstream out;
+    for (int round = 0; round < 2; ++round) {
+        for (DdlGenerator* generator : {upper.get(), lower.get(), asWritten.get()}) {
+            generator->writeDataType(out, ten);
+            out << L'|';
+        }
+    }
+    lower->writeDataType(out, twelve);
+    out << L'|';
+    lower->writeDataType(out, ten);
+    out << L'|';
+    for (const int semantics : {0, 1, 0}) {
+        lower->setLengthSemantics(semantics);
+        lower->writeDataType(out, bytes);
+        out << L'|';
+    }
+    EXPECT_EQ(out.str(), L"NUMBER (10)|number (10)|number (10)|NUMBER (10)|number (10)|number (10)|number (12)|"
+                         L"number (10)|varchar2 (20 byte)|varchar2 (20)|varchar2 (20 byte)|");
+}
+
 TEST(DataTypeDdl, layoutHelpers)
 {
     struct EndOfLineCase {
