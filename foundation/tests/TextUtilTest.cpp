@@ -261,6 +261,42 @@ TEST(CaseWriter, writesIntoThePutAreaAsThroughTheBuffer)
     }
 }
 
+TEST(CaseWriter, placesTextsOfEveryLengthAroundAChunk)
+{
+    // Texts move in chunks of 16 bytes with an overlapping last chunk: every length up to a few chunks, and a
+    // character that is not ASCII at each end and in the middle.
+    for (std::size_t length = 0; length <= 13; ++length) {
+        std::wstring text;
+        std::wstring upper;
+        std::wstring lower;
+        for (std::size_t idx = 0; idx < length; ++idx) {
+            const wchar_t letter = static_cast<wchar_t>(L'a' + idx);
+            text += idx % 2 == 0 ? letter : static_cast<wchar_t>(letter - 32);
+            upper += static_cast<wchar_t>(letter - 32);
+            lower += letter;
+        }
+        text += L"_9";
+        upper += L"_9";
+        lower += L"_9";
+        SCOPED_TRACE(testing::Message() << "length " << text.size());
+        const std::size_t count = text.size();
+        std::wstring target(count + 2, L'#');
+        for (const auto& [mode, expected] : {std::pair{0, upper}, std::pair{1, lower}, std::pair{2, text}}) {
+            ASSERT_TRUE(placeCasedAscii(target.data(), mode, text.data(), count));
+            EXPECT_EQ(target, expected + L"##");
+        }
+        EXPECT_EQ(placeLowerAscii(target.data(), upper.data(), count), target.data() + count);
+        EXPECT_EQ(target, lower + L"##");
+        EXPECT_EQ(placeText(target.data(), text.data(), count), target.data() + count);
+        EXPECT_EQ(target, text + L"##");
+        for (const std::size_t at : {std::size_t{0}, count / 2, count - 1}) {
+            std::wstring other = text;
+            other[at] = L'\u00C4';
+            EXPECT_FALSE(placeCasedAscii(target.data(), 2, other.data(), count)) << "at " << at;
+        }
+    }
+}
+
 TEST(Template, expandsParameters)
 {
     const paramMap params = {{L"COLS", L"A, B"}, {L"TAB", L"T1"}, {L"NESTED", L"%TAB%"}};

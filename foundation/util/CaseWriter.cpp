@@ -2,6 +2,7 @@
 
 #include "foundation/util/CharClass.h"
 #include "foundation/util/Utf16.h"
+#include "foundation/util/WideChunk.h"
 
 #include <cstdint>
 #include <cwchar>
@@ -137,30 +138,16 @@ bool upperLetter(wchar_t ch) noexcept
     return isUpper(ch);
 }
 
-/// The put area of any wide stream buffer, reached as sputc reaches it: a short text that fits goes straight
-/// into it, with no virtual call and no copy in between.
-struct PutArea : std::wstreambuf {
-    static wchar_t* next(std::wstreambuf& buffer) noexcept { return (buffer.*&PutArea::pptr)(); }
-    static std::size_t room(std::wstreambuf& buffer) noexcept
-    {
-        return static_cast<std::size_t>((buffer.*&PutArea::epptr)() - (buffer.*&PutArea::pptr)());
-    }
-    static void commit(std::wstreambuf& buffer, std::size_t count) noexcept
-    {
-        (buffer.*&PutArea::pbump)(static_cast<int>(count));
-    }
-};
+using detail::PutArea;
 
-/// True when a sentry would do nothing: a good stream with a buffer, no tied stream and no unit buffering.
-bool isPlainStream(const std::wostream& out) noexcept
-{
-    return out.good() && out.tie() == nullptr && (out.flags() & std::ios_base::unitbuf) == 0 && out.rdbuf() != nullptr;
-}
+using chunk::AsciiLower;
+using chunk::AsciiUpper;
+using chunk::AsWritten;
+using chunk::placeMapped;
 
 /// A text of up to kShortText ASCII characters, to a plain stream, goes into the stream buffer's put area
-/// when it fits, else to the buffer in one call (through a mapped copy unless `Map` is null): what the
-/// sentry and the block writer would do, without either. False, with nothing written, when the text or the
-/// stream is not so.
+/// when it fits, else to the buffer in one call through a mapped copy: what the sentry and the block writer
+/// would do, without either. False, with nothing written, when the text or the stream is not so.
 constexpr std::size_t kShortText = 128;
 
 template <typename Map>
@@ -169,51 +156,17 @@ bool writeShortAscii(std::wostream& out, const wchar_t* begin, const wchar_t* en
     if (!isPlainStream(out))
         return false;
     std::wstreambuf& buffer = *out.rdbuf();
-    if (end == nullptr) {
-        // A NUL-terminated text (a keyword) is measured while it is copied, when the put area has room for
-        // the longest short text.
-        if (PutArea::room(buffer) >= kShortText) {
-            wchar_t* const target = PutArea::next(buffer);
-            std::uint32_t all = 0;
-            std::size_t count = 0;
-            for (; count != kShortText && begin[count] != L'\0'; ++count) {
-                all |= static_cast<std::uint32_t>(begin[count]);
-                if constexpr (std::is_same_v<Map, std::nullptr_t>)
-                    target[count] = begin[count];
-                else
-                    target[count] = map(begin[count]);
-            }
-            if (all >= 0x80 || (count == kShortText && begin[count] != L'\0'))
-                return false;
-            PutArea::commit(buffer, count);
-            units = count;
-            return true;
-        }
+    if (end == nullptr)
         end = begin + std::char_traits<wchar_t>::length(begin);
-    }
     const auto count = static_cast<std::size_t>(end - begin);
     if (count > kShortText)
         return false;
     // One pass maps and checks; a text that is not ASCII leaves its copy unused (past the put area's
     // next position, where nothing is committed).
-    std::uint32_t all = 0;
     wchar_t block[kShortText];
     const bool fits = PutArea::room(buffer) >= count;
     wchar_t* const target = fits ? PutArea::next(buffer) : block;
-    const wchar_t* text = begin;
-    if constexpr (std::is_same_v<Map, std::nullptr_t>) {
-        for (std::size_t index = 0; index != count; ++index)
-            all |= static_cast<std::uint32_t>(begin[index]);
-        if (fits && all < 0x80)
-            std::char_traits<wchar_t>::copy(target, begin, count);
-    } else {
-        for (std::size_t index = 0; index != count; ++index) {
-            all |= static_cast<std::uint32_t>(begin[index]);
-            target[index] = map(begin[index]);
-        }
-        text = target;
-    }
-    if (all >= 0x80)
+    if (!placeMapped<true>(target, begin, count, map))
         return false;
     units = count;
     if (fits) {
@@ -222,11 +175,11 @@ bool writeShortAscii(std::wostream& out, const wchar_t* begin, const wchar_t* en
     }
     try {
         if (count != 0 &&
-            buffer.sputn(text, static_cast<std::streamsize>(count)) != static_cast<std::streamsize>(count))
+            buffer.sputn(target, static_cast<std::streamsize>(count)) != static_cast<std::streamsize>(count))
             out.setstate(std::ios_base::badbit);
     } catch (...) {
         // Counted as the block writer counts: a mapped text before its put, one as it stands after.
-        if constexpr (std::is_same_v<Map, std::nullptr_t>)
+        if constexpr (std::is_same_v<Map, AsWritten>)
             units = 0;
         try {
             out.setstate(std::ios_base::badbit);
@@ -237,21 +190,6 @@ bool writeShortAscii(std::wostream& out, const wchar_t* begin, const wchar_t* en
     }
     return true;
 }
-
-// ASCII case maps without a branch, for the short path (objects, so that the copy loop inlines them).
-struct AsciiUpper {
-    wchar_t operator()(wchar_t ch) const noexcept
-    {
-        return static_cast<wchar_t>(ch ^ (static_cast<std::uint32_t>(ch) - L'a' < 26 ? 0x20 : 0));
-    }
-};
-
-struct AsciiLower {
-    wchar_t operator()(wchar_t ch) const noexcept
-    {
-        return static_cast<wchar_t>(ch | (static_cast<std::uint32_t>(ch) - L'A' < 26 ? 0x20 : 0));
-    }
-};
 
 template <typename Write>
 std::size_t writeWith(std::wostream& out, const wchar_t* begin, const wchar_t* end, Write write)
@@ -338,7 +276,7 @@ std::size_t writeCased(std::wostream& out, int mode, const wchar_t* begin, const
         return writeLower(out, begin, end);
     default: {
         std::size_t units = 0;
-        if (begin != nullptr && writeShortAscii(out, begin, end, nullptr, units))
+        if (begin != nullptr && writeShortAscii(out, begin, end, AsWritten{}, units))
             return units;
         return writeWith(out, begin, end, [](BufferWriter& writer, const wchar_t* pos, const wchar_t* last) {
             writer.putAll(pos, last);
@@ -352,18 +290,25 @@ std::size_t writeCased(std::wostream& out, int mode, const std::wstring& text)
     return writeCased(out, mode, text.data(), text.data() + text.size());
 }
 
-void writeText(std::wostream& out, const wchar_t* text, std::size_t count)
+bool placeCasedAscii(wchar_t* target, int mode, const wchar_t* text, std::size_t count) noexcept
+{
+    switch (mode) {
+    case 0:
+        return placeMapped<true>(target, text, count, AsciiUpper{});
+    case 1:
+        return placeMapped<true>(target, text, count, AsciiLower{});
+    default:
+        return placeMapped<true>(target, text, count, AsWritten{});
+    }
+}
+
+void writeTextSlowly(std::wostream& out, const wchar_t* text, std::size_t count)
 {
     if (!isPlainStream(out)) {
         out.write(text, static_cast<std::streamsize>(count));
         return;
     }
     std::wstreambuf& buffer = *out.rdbuf();
-    if (PutArea::room(buffer) >= count) {
-        std::char_traits<wchar_t>::copy(PutArea::next(buffer), text, count);
-        PutArea::commit(buffer, count);
-        return;
-    }
     try {
         if (count != 0 &&
             buffer.sputn(text, static_cast<std::streamsize>(count)) != static_cast<std::streamsize>(count))
