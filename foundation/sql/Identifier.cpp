@@ -1,6 +1,8 @@
 #include "foundation/sql/Identifier.h"
 
+#include "foundation/util/CharClass.h"
 #include "foundation/util/Utf16.h"
+#include "foundation/util/WideChunk.h"
 
 #include <cstring>
 #include <cwchar>
@@ -18,7 +20,7 @@ struct EmptyHolder {
     EmptyHolder()
     {
         void* raw = ::operator new(sizeof(Identifier::StringValue) + sizeof(wchar_t));
-        value = new (raw) Identifier::StringValue{{1}, 0, 0};
+        value = new (raw) Identifier::StringValue{{1}, {0}, 0};
         value->chars()[0] = L'\0';
     }
     ~EmptyHolder()
@@ -47,7 +49,8 @@ Identifier::StringValue* Identifier::makeValue(const wchar_t* text, std::size_t 
     if (units > UINT32_MAX)
         throw std::length_error("identifier too long");
     void* raw = ::operator new(sizeof(StringValue) + (count + 1) * sizeof(wchar_t));
-    auto* value = new (raw) StringValue{{1}, static_cast<std::uint32_t>(units), static_cast<std::uint32_t>(count)};
+    const auto held = units < kLongLength ? static_cast<std::uint32_t>(units) : kLongLength;
+    auto* value = new (raw) StringValue{{1}, {held}, static_cast<std::uint32_t>(count)};
     std::wmemcpy(value->chars(), text, count);
     value->chars()[count] = L'\0';
     return value;
@@ -58,6 +61,72 @@ void Identifier::release(StringValue* value) noexcept
     if (value->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         value->~StringValue();
         ::operator delete(value);
+    }
+}
+
+std::size_t Identifier::longLength() const noexcept
+{
+    return util::utf16Length(value_->chars(), value_->size);
+}
+
+namespace {
+
+// An ASCII text's controls are below 0x20 and 0x7F: no table needed.
+bool isAsciiText(const wchar_t* text, std::size_t count, bool& control) noexcept
+{
+    using util::chunk::Chunk;
+    using util::chunk::Unit;
+    if (count < util::chunk::kUnits) {
+        Unit all = 0;
+        for (std::size_t index = 0; index != count; ++index) {
+            const auto unit = static_cast<Unit>(text[index]);
+            all |= unit;
+            control = control || unit < 0x20 || unit == 0x7F;
+        }
+        return all < 0x80;
+    }
+    Chunk all{};
+    Chunk controls{};
+    const auto take = [&](const wchar_t* at) {
+        const Chunk piece = util::chunk::load(at);
+        all |= piece;
+        controls |= util::chunk::lanes(piece < Unit{0x20}) | util::chunk::lanes(piece == Unit{0x7F});
+    };
+    const std::size_t last = count - util::chunk::kUnits;
+    for (std::size_t at = 0; at < last; at += util::chunk::kUnits)
+        take(text + at);
+    take(text + last);
+    control = util::chunk::any(controls);
+    return !util::chunk::any(all & static_cast<Unit>(~Unit{0x7F}));
+}
+
+} // namespace
+
+std::uint32_t Identifier::learnFacts() const noexcept
+{
+    bool control = false;
+    const bool ascii = isAsciiText(begin(), size(), control);
+    if (!ascii) {
+        for (const wchar_t* ch = begin(); ch != end() && !control; ++ch)
+            control = util::isCntrl(*ch);
+    }
+    std::uint32_t facts = kFactsKnown;
+    if (ascii)
+        facts |= kFactAscii;
+    if (control)
+        facts |= kFactControl;
+    // Every thread learns the same facts: or-ing them in twice does no harm.
+    return value_->lengthAndFacts.fetch_or(facts, std::memory_order_relaxed) | facts;
+}
+
+void Identifier::keepDialectVerdict(Dialect dialect, bool verdict) const noexcept
+{
+    const std::uint32_t kept =
+        (static_cast<std::uint32_t>(dialect) << kDialectShift & kDialectMask) | (verdict ? kVerdictTrue : 0);
+    std::uint32_t word = value_->lengthAndFacts.load(std::memory_order_relaxed);
+    // A loop, as other facts may be learnt at the same time; the first dialect to keep a verdict wins.
+    while ((word & kDialectMask) == 0 &&
+           !value_->lengthAndFacts.compare_exchange_weak(word, word | kept, std::memory_order_relaxed)) {
     }
 }
 

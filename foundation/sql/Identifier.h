@@ -16,8 +16,10 @@ public:
     /// Shared value: count, lengths and the NUL-terminated text in one allocation.
     struct StringValue {
         std::atomic<std::uint32_t> refCount;
-        std::uint32_t length; // UTF-16 code units
-        std::uint32_t size;   // wchar_t elements
+        /// The length in UTF-16 code units in the low kLengthBits (kLongLength for a longer text, counted when
+        /// asked); above them the facts about the text, learnt on first use.
+        std::atomic<std::uint32_t> lengthAndFacts;
+        std::uint32_t size; // wchar_t elements
         wchar_t* chars() noexcept { return reinterpret_cast<wchar_t*>(this + 1); }
         const wchar_t* chars() const noexcept { return reinterpret_cast<const wchar_t*>(this + 1); }
     };
@@ -40,7 +42,11 @@ public:
     void clear() noexcept;
 
     /// Length in UTF-16 code units.
-    std::size_t length() const noexcept { return value_->length; }
+    std::size_t length() const noexcept
+    {
+        const std::uint32_t units = value_->lengthAndFacts.load(std::memory_order_relaxed) & kLongLength;
+        return units != kLongLength ? units : longLength();
+    }
     /// Number of wchar_t elements from begin() to end().
     std::size_t size() const noexcept { return value_->size; }
     bool empty() const noexcept { return value_->size == 0; }
@@ -63,7 +69,44 @@ public:
     /// True when both share one value.
     bool sameValue(const Identifier& other) const noexcept { return value_ == other.value_; }
 
+    // Facts about the text, worked out once per shared value and kept in it: writers that ask for them on
+    // every write of a name pay for one look at the text.
+    /// Every code unit is below 0x80.
+    bool isAscii() const noexcept { return (facts() & kFactAscii) != 0; }
+    /// Some character is a control character (util::isCntrl).
+    bool hasControl() const noexcept { return (facts() & kFactControl) != 0; }
+
+    /// The dialects that may keep a verdict about a name in its value.
+    enum class Dialect : std::uint32_t { Oracle = 1, MySql = 2, Sql92 = 3 };
+    /// The verdict the dialect keeps about the name (such as "written without quotes"): -1 when it keeps
+    /// none. A value keeps the verdict of one dialect only, the first to keep one.
+    int dialectVerdict(Dialect dialect) const noexcept
+    {
+        const std::uint32_t word = value_->lengthAndFacts.load(std::memory_order_relaxed);
+        if ((word & kDialectMask) != static_cast<std::uint32_t>(dialect) << kDialectShift)
+            return -1;
+        return (word & kVerdictTrue) != 0 ? 1 : 0;
+    }
+    /// Keeps the verdict, unless the value keeps another dialect's; the verdict must depend on the text only.
+    void keepDialectVerdict(Dialect dialect, bool verdict) const noexcept;
+
 private:
+    static constexpr unsigned kLengthBits = 25;
+    static constexpr std::uint32_t kLongLength = (std::uint32_t{1} << kLengthBits) - 1;
+    static constexpr std::uint32_t kVerdictTrue = std::uint32_t{1} << 26;
+    static constexpr unsigned kDialectShift = 27;
+    static constexpr std::uint32_t kDialectMask = std::uint32_t{3} << kDialectShift;
+    static constexpr std::uint32_t kFactControl = std::uint32_t{1} << 29;
+    static constexpr std::uint32_t kFactAscii = std::uint32_t{1} << 30;
+    static constexpr std::uint32_t kFactsKnown = std::uint32_t{1} << 31;
+
+    std::uint32_t facts() const noexcept
+    {
+        const std::uint32_t word = value_->lengthAndFacts.load(std::memory_order_relaxed);
+        return (word & kFactsKnown) != 0 ? word : learnFacts();
+    }
+    std::uint32_t learnFacts() const noexcept;
+    std::size_t longLength() const noexcept;
     static StringValue* makeValue(const wchar_t* text, std::size_t count);
     static StringValue* emptyValue() noexcept;
     static void release(StringValue* value) noexcept;

@@ -118,6 +118,84 @@ TEST(Identifier, lengthCountsUtf16Units)
     EXPECT_EQ(ident.end() - ident.begin(), 3);
 }
 
+// The facts are learnt in chunks of 16 bytes, the last one overlapping: a character that decides is put first,
+// in the middle and last, in names shorter and longer than a chunk.
+struct FactCase {
+    const char* name;
+    wchar_t decisive;
+    bool ascii;
+    bool control;
+};
+
+void PrintTo(const FactCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class IdentifierFacts : public testing::TestWithParam<FactCase> {};
+
+TEST_P(IdentifierFacts, learntOnceWhereverTheCharacterStands)
+{
+    const FactCase& c = GetParam();
+    for (const std::size_t length : {1u, 3u, 4u, 5u, 8u, 11u}) {
+        for (std::size_t pos = 0; pos < length; pos += (length > 2 ? length / 2 : 1)) {
+            for (const std::size_t at : {pos, length - 1}) {
+                std::wstring text(length, L'A');
+                text[at] = c.decisive;
+                SCOPED_TRACE(testing::Message() << "length " << length << ", at " << at);
+                const Identifier ident(text);
+                const Identifier copy(ident);
+                EXPECT_EQ(ident.isAscii(), c.ascii);
+                EXPECT_EQ(ident.hasControl(), c.control);
+                // A copy shares the learnt facts; the length is kept beside them.
+                EXPECT_EQ(copy.isAscii(), c.ascii);
+                EXPECT_EQ(copy.hasControl(), c.control);
+                EXPECT_EQ(ident.length(), length + (c.decisive > 0xFFFF ? 1u : 0u));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, IdentifierFacts,
+                         testing::Values(FactCase{"letter", L'Z', true, false}, FactCase{"tab", L'\t', true, true},
+                                         FactCase{"nul", L'\0', true, true}, FactCase{"delete", L'\x7F', true, true},
+                                         FactCase{"blank", L' ', true, false}, FactCase{"tilde", L'~', true, false},
+                                         FactCase{"latinLetter", L'\u00C4', false, false},
+                                         FactCase{"latinControl", L'\u0085', false, true},
+                                         FactCase{"supplementary", L'\U0001F600', false, false}),
+                         [](const testing::TestParamInfo<FactCase>& info) { return std::string(info.param.name); });
+
+TEST(Identifier, emptyNameIsAsciiWithoutControl)
+{
+    EXPECT_TRUE(Identifier().isAscii());
+    EXPECT_FALSE(Identifier().hasControl());
+}
+
+TEST(Identifier, keepsTheFirstDialectsVerdict)
+{
+    using Dialect = Identifier::Dialect;
+    const Identifier name(L"EMP");
+    const Identifier copy(name);
+    const Identifier sameText(L"EMP");
+    EXPECT_EQ(name.dialectVerdict(Dialect::Oracle), -1);
+    copy.keepDialectVerdict(Dialect::Oracle, true);
+    EXPECT_EQ(name.dialectVerdict(Dialect::Oracle), 1);
+    // Another dialect keeps nothing in a value that holds a verdict, and a second verdict changes nothing.
+    name.keepDialectVerdict(Dialect::MySql, false);
+    EXPECT_EQ(name.dialectVerdict(Dialect::MySql), -1);
+    name.keepDialectVerdict(Dialect::Oracle, false);
+    EXPECT_EQ(name.dialectVerdict(Dialect::Oracle), 1);
+    // The verdict belongs to the shared value, not to the text.
+    EXPECT_EQ(sameText.dialectVerdict(Dialect::Oracle), -1);
+    sameText.keepDialectVerdict(Dialect::Sql92, false);
+    EXPECT_EQ(sameText.dialectVerdict(Dialect::Sql92), 0);
+    // Facts learnt after a verdict leave it, and the length, as they were.
+    EXPECT_TRUE(sameText.isAscii());
+    EXPECT_EQ(sameText.dialectVerdict(Dialect::Sql92), 0);
+    EXPECT_EQ(sameText.length(), 3u);
+    EXPECT_EQ(name.length(), 3u);
+}
+
 TEST(Identifier, concatenatesAndStreamsWithoutPadding)
 {
     const Identifier ident(L"EMP");
