@@ -507,20 +507,34 @@ void DdlGen_Base::writeBlockEnd(std::wostream& out)
 
 // Keywords and names.
 
+namespace {
+
+int writeKeywordText(std::wostream& out, int keywordStyle, const wchar_t* text, std::size_t count)
+{
+    // A keyword is ASCII: it goes straight into the put area, cased on the way.
+    if (wchar_t* const target = util::reservePut(out, count)) {
+        if (util::placeCasedAscii(target, keywordStyle, text, count)) {
+            util::commitPut(out, target + count);
+            return static_cast<int>(count);
+        }
+    }
+    // A write that went through counts the units itself.
+    const std::size_t units = util::writeCased(out, keywordStyle, text, text + count);
+    return units != 0 && out.good() ? static_cast<int>(units) : textLength(text, count);
+}
+
+} // namespace
+
 int DdlGen_Base::writeKeyword(std::wostream& out, const wchar_t* text)
 {
     if (text == nullptr)
         return 0;
-    // A write that went through counts the units itself.
-    const std::size_t units = util::writeCased(out, options_.keywordStyle, text);
-    return units != 0 && out.good() ? static_cast<int>(units)
-                                    : textLength(text, std::char_traits<wchar_t>::length(text));
+    return writeKeywordText(out, options_.keywordStyle, text, std::char_traits<wchar_t>::length(text));
 }
 
 int DdlGen_Base::writeKeyword(std::wostream& out, const std::wstring& text)
 {
-    const std::size_t units = util::writeCased(out, options_.keywordStyle, text);
-    return units != 0 && out.good() ? static_cast<int>(units) : textLength(text.data(), text.size());
+    return writeKeywordText(out, options_.keywordStyle, text.data(), text.size());
 }
 
 int DdlGen_Base::writeUpperText(std::wostream& out, const wchar_t* text)
@@ -540,8 +554,44 @@ bool DdlGen_Base::isPlainIdentifier(const sql::Identifier&) const
     return false;
 }
 
+wchar_t* DdlGen_Base::placeIdentifier(wchar_t* target, const sql::Identifier& name, int& written) const
+{
+    const bool quoted = options_.identifierStyle == DdlOptions::kIdentifierQuoted || !isPlainIdentifier(name);
+    if (quoted) {
+        if (std::wstring_view(name.begin(), name.size()).find(quoteChar_) != std::wstring_view::npos)
+            return nullptr;
+        *target = quoteChar_;
+        target = util::placeText(target + 1, name.begin(), name.size());
+        *target = quoteChar_;
+        written += static_cast<int>(name.length()) + 2;
+        return target + 1;
+    }
+    switch (options_.identifierStyle) {
+    case DdlOptions::kIdentifierLower:
+        if (!name.isAscii())
+            return nullptr;
+        target = util::placeLowerAscii(target, name.begin(), name.size());
+        break;
+    case DdlOptions::kIdentifierInitCaps:
+        return nullptr;
+    default:
+        target = util::placeText(target, name.begin(), name.size());
+        break;
+    }
+    written += static_cast<int>(name.length());
+    return target;
+}
+
 int DdlGen_Base::writeIdentifier(std::wostream& out, const sql::Identifier& name)
 {
+    // The usual name goes straight into the stream's put area; the writers below handle the rest.
+    if (wchar_t* const target = util::reservePut(out, name.size() + 2)) {
+        int written = 0;
+        if (const wchar_t* const end = placeIdentifier(target, name, written)) {
+            util::commitPut(out, end);
+            return written;
+        }
+    }
     const int length = static_cast<int>(name.length());
     if (options_.identifierStyle != DdlOptions::kIdentifierQuoted && isPlainIdentifier(name)) {
         switch (options_.identifierStyle) {
@@ -614,9 +664,28 @@ int DdlGen_Base::writeSchemaPrefix(std::wostream& out, const sql::Identifier& ow
 
 int DdlGen_Base::writeQualifiedName(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name)
 {
+    // Prefix modes 1 and 2 write the owner as a name, or nothing for the current schema in mode 1: decided
+    // here, so that "owner.name" goes into the put area in one piece.
+    if (schemaPrefixMode_ == 1 || schemaPrefixMode_ == 2) {
+        const sql::Identifier& mapped = sql::mapIdentifier(owner, identMap_);
+        if (schemaPrefixMode_ == 1 && mapped == currentSchema_)
+            return writeIdentifier(out, name);
+        if (wchar_t* const target = util::reservePut(out, mapped.size() + name.size() + 5)) {
+            int written = 1;
+            wchar_t* end = placeIdentifier(target, mapped, written);
+            if (end != nullptr) {
+                *end = L'.';
+                end = placeIdentifier(end + 1, name, written);
+            }
+            if (end != nullptr) {
+                util::commitPut(out, end);
+                return written;
+            }
+        }
+    }
     int written = writeSchemaPrefix(out, owner);
     if (written > 0) {
-        out << L'.';
+        util::writeText(out, L".", 1);
         ++written;
     }
     return written + writeIdentifier(out, name);
@@ -631,7 +700,7 @@ int DdlGen_Base::writeMemberPath(std::wostream& out, const QualMemberName& path)
 {
     int written = writeIdentifier(out, path.getName());
     for (unsigned depth = 1; depth <= path.getMemberCount(); ++depth) {
-        out << L'.';
+        util::writeText(out, L".", 1);
         written += 1 + writeIdentifier(out, path.getNameSegment(static_cast<int>(depth)));
     }
     return written;

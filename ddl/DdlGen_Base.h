@@ -347,6 +347,9 @@ public:
     // Identifier test.
     /// True when the identifier can be written without quotes in the dialect; never in the base.
     virtual bool isPlainIdentifier(const sql::Identifier& name) const;
+    /// The identifier as writeIdentifier writes it, placed at `target` (room for its size and two quotes) with
+    /// its length added to `written`; null, with nothing added, for a name the general writer must write.
+    wchar_t* placeIdentifier(wchar_t* target, const sql::Identifier& name, int& written) const;
 
     // Constraint states.
     virtual void writeConstraintStateChanges(std::wostream& out, int mask, int values);

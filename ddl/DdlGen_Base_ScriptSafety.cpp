@@ -70,14 +70,16 @@ bool startsBlock(const std::wstring& source)
 
 } // namespace
 
+// Most texts checked are empty (no default, no condition), and an empty line is safe.
+
 bool DdlGen_Base::isScriptSafeText(const std::wstring& text)
 {
-    return isSafeForSqlPlus(text, false);
+    return text.empty() || isSafeForSqlPlus(text, false);
 }
 
 bool DdlGen_Base::isScriptSafeBlockText(const std::wstring& text)
 {
-    return isSafeForSqlPlus(text, true);
+    return text.empty() || isSafeForSqlPlus(text, true);
 }
 
 bool DdlGen_Base::isScriptSafeSource(const std::wstring& source)
@@ -126,7 +128,8 @@ void DdlGen_Base::requireSafeName(const char* operation, const std::wstring& nam
 
 void DdlGen_Base::requireSafeName(const char* operation, const sql::Identifier& name)
 {
-    requireNoControl(operation, name.begin(), name.end());
+    if (name.hasControl())
+        refuseUnsafeName(operation, name.begin(), name.end());
 }
 
 void DdlGen_Base::requireSafeNames(const char* operation, std::initializer_list<const sql::Identifier*> names)

@@ -53,9 +53,8 @@ bool mayBeInReservedWord(wchar_t ch)
     return ch < 0x80 && (kAsciiNameClass[static_cast<std::size_t>(ch)] & 4) != 0;
 }
 
-} // namespace
-
-bool DdlGen_Oracle::isPlainIdentifier(const sql::Identifier& name) const
+// Out of line, so that the path of a kept verdict stays short.
+[[gnu::noinline]] bool isPlainOracleName(const sql::Identifier& name)
 {
     if (name.empty() || !isUpperInName(*name.begin()))
         return false;
@@ -83,6 +82,19 @@ bool DdlGen_Oracle::isPlainIdentifier(const sql::Identifier& name) const
     }
     // Most names hold a character no reserved word holds, such as '_', and skip the lookup.
     return !mayBeReserved || !isOracleReservedWord(std::wstring_view(name.begin(), name.size()));
+}
+
+} // namespace
+
+bool DdlGen_Oracle::isPlainIdentifier(const sql::Identifier& name) const
+{
+    // Asked at every write of a name: the verdict is kept in the name's shared value.
+    const int kept = name.dialectVerdict(sql::Identifier::Dialect::Oracle);
+    if (kept >= 0)
+        return kept != 0;
+    const bool plain = isPlainOracleName(name);
+    name.keepDialectVerdict(sql::Identifier::Dialect::Oracle, plain);
+    return plain;
 }
 
 } // namespace orvo::schema

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 
 namespace orvo::schema {
@@ -171,6 +173,78 @@ INSTANTIATE_TEST_SUITE_P(
                     PrefixCase{"templateAlwaysNonAsciiOwner", 4, L"&%OWNER%_UID.", L"\u00c4B", L"&\u00c4B_UID..EMP"},
                     PrefixCase{"unknownModeNoPrefix", 5, L"%OWNER%", L"HR", L"EMP"}),
     [](const testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.name); });
+
+// A put area of its own, drained into `taken` when full: a name that fits goes straight into it, one that does
+// not goes through the buffer, and both must write the same.
+struct OwnPutArea : std::wstreambuf {
+    std::wstring taken;
+    std::size_t size;
+    wchar_t area[200];
+    explicit OwnPutArea(std::size_t areaSize) : size(areaSize) { setp(area, area + size); }
+    void drain()
+    {
+        taken.append(pbase(), pptr());
+        setp(area, area + size);
+    }
+    int_type overflow(int_type ch) override
+    {
+        drain();
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+};
+
+struct PutAreaCase {
+    const char* name;
+    int style;
+    int mode;
+    const wchar_t* owner;
+    const wchar_t* identifier;
+    const wchar_t* written;
+};
+
+void PrintTo(const PutAreaCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class QualifiedNameInPutArea : public testing::TestWithParam<PutAreaCase> {};
+
+TEST_P(QualifiedNameInPutArea, writesAsThroughTheBuffer)
+{
+    const PutAreaCase& c = GetParam();
+    for (const std::size_t areaSize : {std::size_t{4}, std::size_t{200}}) {
+        SCOPED_TRACE(testing::Message() << "put area of " << areaSize);
+        auto generator = make(L"ORACLE", c.style);
+        generator->setCurrentSchema(Identifier(L"SCOTT"));
+        generator->setSchemaPrefixMode(c.mode);
+        OwnPutArea buffer(areaSize);
+        std::wostream out(&buffer);
+        const Identifier owner(c.owner);
+        const Identifier name(c.identifier);
+        // The second write finds the verdicts kept in the names.
+        for (int round = 0; round < 2; ++round)
+            EXPECT_EQ(generator->writeQualifiedName(out, owner, name), static_cast<int>(std::wcslen(c.written)));
+        buffer.drain();
+        EXPECT_TRUE(out.good());
+        EXPECT_EQ(buffer.taken, std::wstring(c.written) + c.written);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, QualifiedNameInPutArea,
+                         testing::Values(PutAreaCase{"lowerCase", 1, 2, L"HR", L"EMP", L"hr.emp"},
+                                         PutAreaCase{"asStored", 0, 2, L"HR", L"EMP", L"HR.EMP"},
+                                         PutAreaCase{"initialCapitals", 2, 2, L"HR", L"DEPT_NO", L"Hr.Dept_No"},
+                                         PutAreaCase{"alwaysQuoted", 3, 2, L"HR", L"EMP", L"\"HR\".\"EMP\""},
+                                         PutAreaCase{"mixedCaseQuoted", 1, 1, L"Hr", L"Emp", L"\"Hr\".\"Emp\""},
+                                         PutAreaCase{"quoteDoubled", 1, 1, L"HR", L"A\"B", L"hr.\"A\"\"B\""},
+                                         PutAreaCase{"nonAsciiLowered", 1, 1, L"\u00c4RGER", L"EMP", L"\u00e4rger.emp"},
+                                         PutAreaCase{"reservedWordQuoted", 1, 1, L"HR", L"SELECT", L"hr.\"SELECT\""},
+                                         PutAreaCase{"currentSchemaLeftOut", 1, 1, L"SCOTT", L"EMP", L"emp"}),
+                         [](const testing::TestParamInfo<PutAreaCase>& info) { return std::string(info.param.name); });
 
 TEST(OwnerPrefix, mappedOwnerEqualToCurrentSchemaIsLeftOut)
 {
