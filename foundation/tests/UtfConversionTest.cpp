@@ -48,7 +48,7 @@ TEST(UtfConversion, encodesUtf8)
 
 TEST(UtfConversion, encodesWithCrLfInOnePass)
 {
-    // Against translating first and encoding after, over texts that cross the 16-unit blocks.
+    // Against translating first and encoding after, over texts that cross the 16- and 32-unit blocks.
     const auto reference = [](const std::wstring& text, bool& wasCr) {
         std::wstring translated;
         for (const wchar_t ch : text) {
@@ -75,6 +75,22 @@ TEST(UtfConversion, encodesWithCrLfInOnePass)
         {"line feeds only", std::wstring(40, L'\n'), false},
         {"not ASCII", line + L"\u00E9\n\u20AC" + line + L"\U0001F600\n" + std::wstring{kHigh, kLow} + line, false},
         {"empty", L"", true},
+        {"script lines",
+         [&] {
+             std::wstring text;
+             for (int idx = 0; idx < 12; ++idx)
+                 text += L"Alter table T_" + std::to_wstring(idx) + L"\n  add constraint PK\n  primary key;\n\n";
+             return text;
+         }(),
+         false},
+        {"line feeds first and last in wide blocks",
+         L"\n" + std::wstring(30, L'a') + L"\n\n" + std::wstring(30, L'b') + L"\n" + std::wstring(40, L'c'), false},
+        {"CR LF across a wide block's edge",
+         std::wstring(31, L'a') + L"\r\n" + std::wstring(31, L'b') + L"\r\n" + std::wstring(40, L'c'), false},
+        {"CR ending a wide block", std::wstring(31, L'a') + L"\r" + std::wstring(40, L'b'), false},
+        {"many line feeds", std::wstring(100, L'\n') + L"\r\n\r" + std::wstring(100, L'\n'), true},
+        {"not ASCII after split blocks",
+         line + L"\n" + line + L"\n" + line + L"\u00E9\n" + line + L"\n" + std::wstring(70, L'x') + L"\u20AC", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

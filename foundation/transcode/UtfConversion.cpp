@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace transcode {
 
@@ -66,6 +69,143 @@ std::size_t copyAscii(char* dest, const wchar_t* units, std::size_t count) noexc
     return idx;
 }
 
+// The ASCII runs of the CR LF encoder go a block of units at a time: the block is packed to bytes and stored
+// whole; a line feed that needs a CR writes the CR in its place and stores the block again from the line feed
+// on, one byte further, packed afresh from the units. So a block costs the same with any number of line feeds,
+// which DDL text has every few dozen units. A block is only started with a second block's units behind it, so
+// that the packs from a line feed on stay within the units; what they store past the block is overwritten by
+// the next one or lies in the room past the bytes written (three bytes per unit). Each loop stops at the first
+// unit that is not ASCII, leaving it and what follows to the caller.
+
+/// The fewest units left for which the block loops are entered: the 16-unit loop needs a second block behind.
+constexpr std::size_t kMinBlockRun = 32;
+
+#if defined(__SSE2__)
+/// The bytes of 16 ASCII units.
+inline __m128i packSixteen(const wchar_t* units) noexcept
+{
+    const auto* block = reinterpret_cast<const __m128i*>(units);
+    return _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+                            _mm_packs_epi32(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+}
+
+/// True when the 16 units are all ASCII.
+inline bool sixteenAscii(const wchar_t* units) noexcept
+{
+    const auto* block = reinterpret_cast<const __m128i*>(units);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, _mm_set1_epi32(~0x7F)), _mm_setzero_si128())) == 0xFFFF;
+}
+
+void asciiCrlfBlocksSse2(char*& dest, const wchar_t* units, std::size_t& next, std::size_t count,
+                         bool& lastWasCr) noexcept
+{
+    // Kept in locals: through the references every store of a byte would reload them.
+    char* out = dest;
+    std::size_t idx = next;
+    bool wasCr = lastWasCr;
+    while (idx + kMinBlockRun <= count && sixteenAscii(units + idx)) {
+        const __m128i bytes = packSixteen(units + idx);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+        const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+        // A line feed after a CR, in the block or ending the text before, needs none.
+        feeds &= ~((crs << 1) | (wasCr ? 1u : 0u));
+        std::size_t shift = 0;
+        while (feeds != 0) {
+            const auto at = static_cast<std::size_t>(std::countr_zero(feeds));
+            feeds &= feeds - 1;
+            out[at + shift] = '\r';
+            ++shift;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + shift), packSixteen(units + idx + at));
+        }
+        wasCr = (crs & 0x8000u) != 0;
+        out += 16 + shift;
+        idx += 16;
+    }
+    dest = out;
+    next = idx;
+    lastWasCr = wasCr;
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ORVO_HAVE_AVX2_BLOCKS 1
+
+/// The bytes of 32 ASCII units, in order: the packs work within the two halves, the permutation joins them.
+__attribute__((target("avx2"))) inline __m256i packThirtyTwo(const wchar_t* units) noexcept
+{
+    const auto* block = reinterpret_cast<const __m256i*>(units);
+    const __m256i words = _mm256_packs_epi32(_mm256_loadu_si256(block), _mm256_loadu_si256(block + 1));
+    const __m256i moreWords = _mm256_packs_epi32(_mm256_loadu_si256(block + 2), _mm256_loadu_si256(block + 3));
+    return _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, moreWords),
+                                       _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+
+__attribute__((target("avx2"))) void asciiCrlfBlocksAvx2(char*& dest, const wchar_t* units, std::size_t& next,
+                                                         std::size_t count, bool& lastWasCr) noexcept
+{
+    char* out = dest;
+    std::size_t idx = next;
+    bool wasCr = lastWasCr;
+    const __m256i nonAscii = _mm256_set1_epi32(~0x7F);
+    while (idx + 64 <= count) {
+        const auto* block = reinterpret_cast<const __m256i*>(units + idx);
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(block), _mm256_loadu_si256(block + 1)),
+                            _mm256_or_si256(_mm256_loadu_si256(block + 2), _mm256_loadu_si256(block + 3)));
+        if (!_mm256_testz_si256(any, nonAscii))
+            break;
+        const __m256i bytes = packThirtyTwo(units + idx);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+        auto feeds = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'))));
+        const auto crs =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r'))));
+        feeds &= ~((crs << 1) | (wasCr ? 1u : 0u));
+        std::size_t shift = 0;
+        while (feeds != 0) {
+            const auto at = static_cast<std::size_t>(std::countr_zero(feeds));
+            feeds &= feeds - 1;
+            out[at + shift] = '\r';
+            ++shift;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at + shift), packThirtyTwo(units + idx + at));
+        }
+        wasCr = (crs & 0x80000000u) != 0;
+        out += 32 + shift;
+        idx += 32;
+    }
+    dest = out;
+    next = idx;
+    lastWasCr = wasCr;
+}
+#endif
+
+using AsciiCrlfLoop = void (*)(char*&, const wchar_t*, std::size_t&, std::size_t, bool&) noexcept;
+
+void asciiCrlfBlocksNone(char*&, const wchar_t*, std::size_t&, std::size_t, bool&) noexcept {}
+
+/// The widest block loop the processor runs, chosen once.
+AsciiCrlfLoop chooseWideLoop() noexcept
+{
+#if defined(ORVO_HAVE_AVX2_BLOCKS)
+    if (__builtin_cpu_supports("avx2"))
+        return asciiCrlfBlocksAvx2;
+#endif
+    return asciiCrlfBlocksNone;
+}
+
+const AsciiCrlfLoop wideLoop = chooseWideLoop();
+
+/// The ASCII units from idx on, by whole blocks: the widest loop first, the 16-unit loop for what it leaves.
+void asciiCrlfBlocks(char*& out, const wchar_t* units, std::size_t& idx, std::size_t count, bool& wasCr) noexcept
+{
+    wideLoop(out, units, idx, count, wasCr);
+#if defined(__SSE2__)
+    asciiCrlfBlocksSse2(out, units, idx, count, wasCr);
+#endif
+}
+
 /// The wide character of a decoded code point.
 wchar_t decodedChar(char32_t cp) noexcept
 {
@@ -115,46 +255,11 @@ std::size_t utf16ToUtf8Crlf(char* dest, const wchar_t* units, std::size_t count,
     std::size_t idx = 0;
     try {
         while (idx < count) {
-#if defined(__SSE2__)
-            // Sixteen ASCII units at a time; a block holding a line feed is taken up to it, the CR LF written,
-            // and the next block starts after it. A block is stored whole: 16 units never encode to fewer
-            // than 16 bytes, so the store stays within the room for what is left.
-            const __m128i nonAscii = _mm_set1_epi32(~0x7F);
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i feed = _mm_set1_epi8('\n');
-            while (idx + 16 <= count) {
-                const auto* block = reinterpret_cast<const __m128i*>(units + idx);
-                const __m128i first = _mm_loadu_si128(block);
-                const __m128i second = _mm_loadu_si128(block + 1);
-                const __m128i third = _mm_loadu_si128(block + 2);
-                const __m128i fourth = _mm_loadu_si128(block + 3);
-                const __m128i any = _mm_or_si128(_mm_or_si128(first, second), _mm_or_si128(third, fourth));
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, nonAscii), zero)) != 0xFFFF)
+            if (count - idx >= kMinBlockRun) {
+                asciiCrlfBlocks(out, units, idx, count, wasCr);
+                if (idx == count)
                     break;
-                const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(first, second), _mm_packs_epi32(third, fourth));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-                const auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)));
-                if (feeds == 0) {
-                    out += 16;
-                    idx += 16;
-                    wasCr = out[-1] == '\r';
-                    continue;
-                }
-                const auto before = static_cast<std::size_t>(std::countr_zero(feeds));
-                if (before != 0) {
-                    out += before;
-                    idx += before;
-                    wasCr = out[-1] == '\r';
-                }
-                if (!wasCr)
-                    *out++ = '\r';
-                *out++ = '\n';
-                ++idx;
-                wasCr = false;
             }
-#endif
-            if (idx == count)
-                break;
             const auto unit = static_cast<std::uint32_t>(units[idx]);
             if (unit < 0x80) {
                 if (unit == '\n' && !wasCr)
