@@ -28,21 +28,26 @@ namespace orvo::schema {
 
 namespace {
 
-// The index's columns in position order; a position that holds no column is skipped.
-std::vector<const IndexColumn*> columnsOf(const Index& index)
+// Calls `visit` with each of the index's columns in position order; a position that holds no column is skipped.
+// No list is built: every index statement walks its columns, and most indexes have no hole to look for.
+template <typename Visit> void forEachColumn(const Index& index, Visit&& visit)
 {
-    std::vector<const IndexColumn*> columns;
     const ColumnList& list = index.getColumns();
-    const bool complete = list.isComplete();
-    for (unsigned id = 1; id <= list.getColumnCount(); ++id) {
-        try {
-            columns.push_back(index.getColumn(id));
-        } catch (const std::runtime_error&) {
-            if (complete)
-                throw;
-        }
+    const unsigned count = list.getColumnCount();
+    if (list.isComplete()) {
+        for (unsigned id = 1; id <= count; ++id)
+            visit(*index.getColumn(id));
+        return;
     }
-    return columns;
+    for (unsigned id = 1; id <= count; ++id) {
+        const IndexColumn* column = nullptr;
+        try {
+            column = index.getColumn(id);
+        } catch (const std::runtime_error&) {
+            continue;
+        }
+        visit(*column);
+    }
 }
 
 std::vector<const IndexPartition*> partitionsOf(const IndexPartitioning& partitioning)
@@ -184,10 +189,10 @@ void DdlGen_Oracle::writeIndexedColumns(std::wostream& out, int indent, const In
     util::writeText(out, L"(", 1);
     writeNewLineIndent(out, deeper(indent, 2));
     bool first = true;
-    for (const IndexColumn* column : columnsOf(index)) {
+    forEachColumn(index, [&](const IndexColumn& column) {
         writeIndexColumnSeparator(out, indent, first);
-        writeIndexColumn(out, *column);
-    }
+        writeIndexColumn(out, column);
+    });
     writeNewLineIndent(out, indent);
     util::writeText(out, L")", 1);
 }
@@ -276,21 +281,21 @@ void DdlGen_Oracle::writeBitmapJoinIndexBody(std::wostream& out, const Index& in
     out << L'(';
     writeNewLineIndent(out, deeper(indent, 2));
     bool first = true;
-    for (const IndexColumn* column : columnsOf(index)) {
+    forEachColumn(index, [&](const IndexColumn& column) {
         writeIndexColumnSeparator(out, indent, first);
-        const sql::Identifier& owner = column->getTableOwner(nullptr);
+        const sql::Identifier& owner = column.getTableOwner(nullptr);
         if (!owner.empty()) {
-            const TableName table{owner, column->getTableName()};
+            const TableName table{owner, column.getTableName()};
             std::size_t alias = aliasOf(table);
             if (alias == tables.size())
                 tables.push_back(table);
             writeIdentifier(out, makeJoinAlias(static_cast<unsigned>(alias)));
             out << L'.';
         }
-        writeMemberPath(out, column->getQualMemberName());
-        if (column->isDescending())
+        writeMemberPath(out, column.getQualMemberName());
+        if (column.isDescending())
             writeKeyword(out, L" desc");
-    }
+    });
     writeNewLineIndent(out, indent);
     out << L')';
     writeNewLineIndent(out, deeper(indent, 1));
@@ -484,8 +489,7 @@ bool DdlGen_Oracle::leaveOutUnsafeIndex(std::wostream& out, const Index& index)
     requireSafeNames("DdlGen_Oracle::writeCreateIndex",
                      {&owner, &index.getName(), &index.getTableOwner(nullptr), &index.getTableName()});
     bool safe = isScriptSafeText(index.getParameters());
-    for (const IndexColumn* column : columnsOf(index))
-        safe = safe && isScriptSafeText(column->getExpression());
+    forEachColumn(index, [&](const IndexColumn& column) { safe = safe && isScriptSafeText(column.getExpression()); });
     if (const IndexPartitioning* partitioning = index.getPartitioning()) {
         for (const IndexPartition* partition : partitionsOf(*partitioning))
             safe = safe && isScriptSafeText(partition->getHighValue());
