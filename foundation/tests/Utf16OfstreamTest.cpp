@@ -105,9 +105,10 @@ TEST_F(Utf16Ofstream, translatesLineFeeds)
 
 TEST_F(Utf16Ofstream, crLfSplitByThePutAreaBoundaryStaysOnePair)
 {
-    const std::string filler(1023, 'x');
-    const std::wstring wideFiller(1023, L'x');
-    // CR is the 1024th unit, ending the first put area; LF starts the second.
+    constexpr std::size_t kFiller = transcode::utf16_ofstreambuf::kPutAreaSize - 1;
+    const std::string filler(kFiller, 'x');
+    const std::wstring wideFiller(kFiller, L'x');
+    // CR is the put area's last unit; LF starts the second.
     EXPECT_EQ(written(wideFiller + L"\r\ny"), filler + "\r\ny");
     EXPECT_EQ(written(wideFiller + L"x\ny"), filler + "x\r\ny");
     EXPECT_EQ(written(wideFiller + L"\r\ry"), filler + "\r\ry");
@@ -115,7 +116,7 @@ TEST_F(Utf16Ofstream, crLfSplitByThePutAreaBoundaryStaysOnePair)
     const std::wstring file = path("put.txt");
     {
         utf16_ofstream out(file);
-        for (int idx = 0; idx < 1023; ++idx)
+        for (std::size_t idx = 0; idx < kFiller; ++idx)
             out.put(L'x');
         out.put(L'\r');
         out.put(L'\n');
@@ -397,8 +398,9 @@ TEST_P(Utf16OfstreamEncoding, writesTheCodePagesBytes)
     EXPECT_EQ(out.hasUnmappedChars(), param.unmapped);
 }
 
-const std::wstring kFill(1023, L'x');
-const std::string kFillBytes(1023, 'x');
+// One unit short of a full put area.
+const std::wstring kFill(transcode::utf16_ofstreambuf::kPutAreaSize - 1, L'x');
+const std::string kFillBytes(transcode::utf16_ofstreambuf::kPutAreaSize - 1, 'x');
 
 /// Lines of 37 units, each with a two-byte and a three-byte character, past several put areas and blocks.
 std::wstring manyLines(const wchar_t* lineEnd)

@@ -24,8 +24,9 @@ enum class OpenMode {
 
 class utf16_ofstreambuf : public std::basic_streambuf<wchar_t> {
 public:
-    /// Put area, in wide characters.
-    static constexpr std::size_t kPutAreaSize = 1024;
+    /// Put area, in wide characters: a few statements of a script, so that a short text nearly always fits
+    /// where it is and each encoding pass has long runs to work on.
+    static constexpr std::size_t kPutAreaSize = 4096;
     /// Bytes per write while text is written.
     static constexpr std::size_t kBlockSize = 16384;
 

@@ -8,10 +8,12 @@ namespace transcode {
 
 namespace {
 
-// A full put area, or a full translation area, never needs more than this on top of a block.
-constexpr std::size_t kPlainCapacity = 20480;
-constexpr std::size_t kTranslatingCapacity = 24576;
+// A full put area, or a full translation area (two put areas), never needs more than this on top of a block.
 constexpr std::size_t kMaxBytesPerChar = 4;
+constexpr std::size_t kPlainCapacity =
+    utf16_ofstreambuf::kBlockSize + kMaxBytesPerChar * utf16_ofstreambuf::kPutAreaSize;
+constexpr std::size_t kTranslatingCapacity =
+    utf16_ofstreambuf::kBlockSize + 2 * kMaxBytesPerChar * utf16_ofstreambuf::kPutAreaSize;
 
 } // namespace
 
