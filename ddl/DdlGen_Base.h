@@ -8,8 +8,8 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace orvo::sql {
 class QualifiedName;
@@ -541,13 +541,25 @@ private:
             return *this;
         }
 
-        struct Hash {
-            std::size_t operator()(const std::pair<const void*, std::uint64_t>& key) const noexcept
-            {
-                return std::hash<const void*>()(key.first) ^ (std::hash<std::uint64_t>()(key.second) * 31);
-            }
+        /// An open-addressing set in one array: noting a table allocates only when the array grows.
+        class KeySet {
+        public:
+            void clear();
+            void insert(const void* object, std::uint64_t form);
+            bool contains(const void* object, std::uint64_t form) const;
+
+        private:
+            struct Slot {
+                const void* object = nullptr;
+                std::uint64_t form = 0;
+            };
+            std::size_t slotOf(const void* object, std::uint64_t form) const;
+            void grow();
+
+            std::vector<Slot> slots_;
+            std::size_t used_ = 0;
         };
-        std::unordered_set<std::pair<const void*, std::uint64_t>, Hash> keys;
+        KeySet keys;
     };
     WrittenCreates writtenCreates_;
 

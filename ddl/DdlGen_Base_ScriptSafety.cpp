@@ -6,6 +6,7 @@
 #include "foundation/util/CharClass.h"
 #include "schema/ColumnList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <ostream>
@@ -184,12 +185,62 @@ unsigned DdlGen_Base::getLeftOutCount() const
 
 void DdlGen_Base::noteCreateWritten(const void* object, std::uint64_t form)
 {
-    writtenCreates_.keys.emplace(object, form);
+    writtenCreates_.keys.insert(object, form);
 }
 
 bool DdlGen_Base::wasCreateWritten(const void* object, std::uint64_t form) const
 {
-    return writtenCreates_.keys.count({object, form}) != 0;
+    return writtenCreates_.keys.contains(object, form);
+}
+
+void DdlGen_Base::WrittenCreates::KeySet::clear()
+{
+    if (used_ == 0)
+        return;
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    used_ = 0;
+}
+
+std::size_t DdlGen_Base::WrittenCreates::KeySet::slotOf(const void* object, std::uint64_t form) const
+{
+    // Linear probing from a multiplicative hash; the array is never more than half full, so a free slot ends
+    // every search.
+    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(object) ^ (form * 0x9E3779B97F4A7C15ULL);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = static_cast<std::size_t>((key * 0xFF51AFD7ED558CCDULL) >> 17) & mask;
+    while (slots_[slot].object != nullptr && (slots_[slot].object != object || slots_[slot].form != form))
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void DdlGen_Base::WrittenCreates::KeySet::grow()
+{
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    for (const Slot& entry : old) {
+        if (entry.object != nullptr)
+            slots_[slotOf(entry.object, entry.form)] = entry;
+    }
+}
+
+void DdlGen_Base::WrittenCreates::KeySet::insert(const void* object, std::uint64_t form)
+{
+    if (object == nullptr)
+        return;
+    if (2 * (used_ + 1) > slots_.size())
+        grow();
+    Slot& slot = slots_[slotOf(object, form)];
+    if (slot.object == nullptr) {
+        slot = Slot{object, form};
+        ++used_;
+    }
+}
+
+bool DdlGen_Base::WrittenCreates::KeySet::contains(const void* object, std::uint64_t form) const
+{
+    if (used_ == 0 || object == nullptr)
+        return false;
+    return slots_[slotOf(object, form)].object != nullptr;
 }
 
 void DdlGen_Base::setLogStream(std::wostream* log)

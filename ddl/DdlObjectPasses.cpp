@@ -150,7 +150,7 @@ void writeSynonymDdl(std::wostream& out, DdlGenerator& generator, const Synonym&
 void writeDirectoryDdl(std::wostream& out, DdlGenerator& generator, const Directory& directory, DdlContentMask mask,
                        SchemaSwitchCallback callback, void* context)
 {
-    const DdlStatementWriter create = [&](std::wostream& o, DdlGenerator& g) {
+    const auto create = [&](std::wostream& o, DdlGenerator& g) {
         g.writeCreateDirectory(o, directory, has(mask, DdlContentOrReplace));
     };
     if (has(mask, DdlContentDirectories)) {
@@ -168,7 +168,7 @@ void writeDirectoryDdl(std::wostream& out, DdlGenerator& generator, const Direct
 void writeLibraryDdl(std::wostream& out, DdlGenerator& generator, const Library& library, DdlContentMask mask,
                      SchemaSwitchCallback callback, void* context)
 {
-    const DdlStatementWriter create = [&](std::wostream& o, DdlGenerator& g) {
+    const auto create = [&](std::wostream& o, DdlGenerator& g) {
         g.writeCreateLibrary(o, library, has(mask, DdlContentOrReplace));
     };
     if (has(mask, DdlContentLibraries) && !library.getFileName().empty()) {
@@ -242,7 +242,7 @@ void writeViewDdl(std::wostream& out, DdlGenerator& generator, const View& view,
                   SchemaSwitchCallback callback, void* context)
 {
     const sql::Identifier& owner = ownerOf(view, generator);
-    const DdlStatementWriter create = [&](std::wostream& o, DdlGenerator& g) {
+    const auto create = [&](std::wostream& o, DdlGenerator& g) {
         g.writeCreateView(o, view, has(mask, DdlContentOrReplace), has(mask, DdlContentForceViews));
     };
     if (has(mask, DdlContentViews)) {
@@ -272,7 +272,7 @@ void writeViewDdl(std::wostream& out, DdlGenerator& generator, const View& view,
 void writeMatViewDdl(std::wostream& out, DdlGenerator& generator, const MatView& matView, DdlContentMask mask,
                      SchemaSwitchCallback callback, void* context)
 {
-    const DdlStatementWriter create = [&](std::wostream& o, DdlGenerator& g) { g.writeCreateMatView(o, matView); };
+    const auto create = [&](std::wostream& o, DdlGenerator& g) { g.writeCreateMatView(o, matView); };
     const Table* container = matView.getContainerTable();
     const bool withContainer =
         !matView.isPrebuilt() && container != nullptr && has(mask, DdlContentGrants | DdlContentComments);
@@ -298,7 +298,7 @@ void writeMatViewDdl(std::wostream& out, DdlGenerator& generator, const MatView&
 void writeStoredProgramDdl(std::wostream& out, DdlGenerator& generator, const StoredProgram& program,
                            DdlContentMask mask, SchemaSwitchCallback callback, void* context)
 {
-    const DdlStatementWriter create = [&](std::wostream& o, DdlGenerator& g) {
+    const auto create = [&](std::wostream& o, DdlGenerator& g) {
         g.writeCreateProgramUnit(o, program, has(mask, DdlContentOrReplace));
     };
     if (has(mask, DdlContentProcedures | DdlContentPackages | DdlContentTypes)) {

@@ -4,8 +4,8 @@
 #include "ddl/DdlContentMask.h"
 #include "foundation/sql/Identifier.h"
 
-#include <functional>
 #include <iosfwd>
+#include <utility>
 
 namespace dbi {
 class Number;
@@ -40,11 +40,34 @@ using SchemaSwitchCallback = void (*)(std::wostream& out, const sql::Identifier&
 void switchDdlSchema(std::wostream& out, DdlGenerator& generator, const sql::Identifier& schema, DdlContentMask mask,
                      SchemaSwitchCallback callback, void* context);
 
+/// A non-owning reference to a callable, for a callback made on every object: no allocation and no copy of
+/// the callable. It must not outlive the callable it refers to (pass lambdas directly as arguments).
+template <typename Signature> class DdlCallRef;
+
+template <typename Result, typename... Args> class DdlCallRef<Result(Args...)> {
+public:
+    DdlCallRef() = default;
+    template <typename Callable>
+    DdlCallRef(const Callable& callable) // NOLINT(google-explicit-constructor): stands for the callable
+        : object_(&callable), call_([](const void* object, Args... args) -> Result {
+              return (*static_cast<const Callable*>(object))(std::forward<Args>(args)...);
+          })
+    {
+    }
+
+    explicit operator bool() const { return call_ != nullptr; }
+    Result operator()(Args... args) const { return call_(object_, std::forward<Args>(args)...); }
+
+private:
+    const void* object_ = nullptr;
+    Result (*call_)(const void*, Args...) = nullptr;
+};
+
 /// Writes one statement of an object through a generator.
-using DdlStatementWriter = std::function<void(std::wostream& out, DdlGenerator& generator)>;
+using DdlStatementWriter = DdlCallRef<void(std::wostream& out, DdlGenerator& generator)>;
 
 /// Answers, without writing, whether the generator would leave an object's CREATE out as unsafe.
-using DdlLeaveOutQuery = std::function<bool(const DdlGenerator& generator)>;
+using DdlLeaveOutQuery = DdlCallRef<bool(const DdlGenerator& generator)>;
 
 /// Writes the DROP (when `drop`) and then the CREATE of one object, unless the generator leaves the CREATE
 /// out as unsafe: then only its warning is written, and no DROP. False when the object was left out. With a

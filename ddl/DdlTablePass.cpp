@@ -17,6 +17,9 @@
 #include "schema/UniqueKey.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 #include <ostream>
 #include <vector>
 
@@ -24,8 +27,9 @@ namespace orvo::schema {
 
 namespace {
 
-using KeyList = std::vector<const UniqueConstraint*>;
-using IndexList = std::vector<const Index*>;
+// The lists of one table live in the pass's own arena: a table seldom has more than a few keys and indexes.
+using KeyList = std::pmr::vector<const UniqueConstraint*>;
+using IndexList = std::pmr::vector<const Index*>;
 
 constexpr int kIndexOrganized = 3;
 
@@ -78,7 +82,8 @@ public:
     TablePass(std::wostream& out, DdlGenerator& generator, const Table& table, DdlContentMask mask,
               SchemaSwitchCallback callback, void* context)
         : out_(out), generator_(generator), table_(table), mask_(mask), callback_(callback), context_(context),
-          map_(generator.getIdentMap()), owner_(table.getSchemaName(map_)), flags_(ddlPhysicalAttributeFlags(mask))
+          map_(generator.getIdentMap()), owner_(table.getSchemaName(map_)), flags_(ddlPhysicalAttributeFlags(mask)),
+          keys_(&arena_)
     {
     }
 
@@ -134,6 +139,8 @@ private:
     const IdentMap* const map_;
     const sql::Identifier& owner_;
     const unsigned flags_;
+    std::array<std::byte, 512> arenaBytes_;
+    std::pmr::monotonic_buffer_resource arena_{arenaBytes_.data(), arenaBytes_.size()};
     KeyList keys_;
 };
 
@@ -147,8 +154,10 @@ void TablePass::run()
     if (has(mask_, DdlContentGrants))
         writeGrantsDdl(out_, generator_, DdlPrivColl::build(table_), mask_, callback_, context_);
     writeConstraints();
-    buildKeyList();
-    writeKeysAndIndexes();
+    if (has(mask_, DdlContentUniqueKeys | DdlContentTableIndexes)) {
+        buildKeyList();
+        writeKeysAndIndexes();
+    }
     if (has(mask_, DdlContentForeignKeys)) {
         for (const ForeignKey* key : table_.getForeignKeys()) {
             switchToOwner();
@@ -256,7 +265,7 @@ void TablePass::buildKeyList()
 
 KeyList TablePass::collectKeys(const Index& index)
 {
-    KeyList collected;
+    KeyList collected(&arena_);
     for (const UniqueConstraint* key : keys_) {
         if (key->getSupportingIndex() == &index)
             collected.push_back(key);
@@ -303,8 +312,8 @@ void TablePass::writeKeysAndIndexes()
 // system-named constraint or index by its columns.
 void TablePass::writeKeysCurrentMethod()
 {
-    IndexList userNamed;
-    IndexList systemNamed;
+    IndexList userNamed(&arena_);
+    IndexList systemNamed(&arena_);
     for (const Index* index : table_.getIndexes(true)) {
         if (isOrdinaryIndex(*index))
             (index->isGenerated() ? systemNamed : userNamed).push_back(index);
@@ -378,7 +387,7 @@ void TablePass::writeTemporaryKey(const Index& index)
 // itself when it is system-named.
 void TablePass::writeKeysOlderMethod()
 {
-    IndexList keyIndexes;
+    IndexList keyIndexes(&arena_);
     for (const UniqueConstraint* key : keys_) {
         const Index* own = key->getSupportingIndex();
         if (own == nullptr)
@@ -395,7 +404,7 @@ void TablePass::writeKeysOlderMethod()
         }
     }
 
-    IndexList others;
+    IndexList others(&arena_);
     for (const Index* index : table_.getIndexes(true)) {
         const int type = index->getIndexType();
         const bool listed = std::find(keyIndexes.begin(), keyIndexes.end(), index) != keyIndexes.end();
