@@ -39,11 +39,13 @@ std::string scratchFile(const std::string& name)
         .string();
 }
 
-void writeScriptFile(const std::string& file, int tables, const std::wstring& ownershipTemplate)
+void writeScriptFile(const std::string& file, int tables, const std::wstring& ownershipTemplate,
+                     const orvo::schema::DdlTableShares& shares = orvo::schema::defaultDdlTableShares())
 {
     transcode::utf16_ofstream out;
     out.open(std::wstring(file.begin(), file.end()), 65001, true);
     DdlScripter scripter(orvo::schema::DdlOptions(1, 2), kMask, ownershipTemplate, nullptr);
+    scripter.setTableShares(shares);
     scripter.setUseSubstitution(!ownershipTemplate.empty());
     scripter.writeScript(out, out, model(tables), nullptr);
     out.close();
@@ -56,7 +58,7 @@ const std::string& scriptBytes(int tables)
     std::string& bytes = texts[tables];
     if (bytes.empty()) {
         const std::string file = scratchFile("bytes.sql");
-        writeScriptFile(file, tables, L"");
+        writeScriptFile(file, tables, L"", orvo::schema::DdlTableShares{1});
         std::ifstream in(file, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         std::filesystem::remove(file);
@@ -71,13 +73,14 @@ void report(benchmark::State& state, int tables)
         static_cast<double>(tables), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void scriptToFile(benchmark::State& state, const std::wstring& ownershipTemplate)
+void scriptToFile(benchmark::State& state, const std::wstring& ownershipTemplate,
+                  const orvo::schema::DdlTableShares& shares = orvo::schema::defaultDdlTableShares())
 {
     const int tables = static_cast<int>(state.range(0));
     scriptBytes(tables);
     const std::string file = scratchFile("script.sql");
     for (auto _ : state)
-        writeScriptFile(file, tables, ownershipTemplate);
+        writeScriptFile(file, tables, ownershipTemplate, shares);
     std::filesystem::remove(file);
     report(state, tables);
 }
@@ -85,6 +88,12 @@ void scriptToFile(benchmark::State& state, const std::wstring& ownershipTemplate
 void BM_DdlScriptToFile(benchmark::State& state)
 {
     scriptToFile(state, L"");
+}
+
+// The same script with every table written on the calling thread.
+void BM_DdlScriptToFileOneThread(benchmark::State& state)
+{
+    scriptToFile(state, L"", orvo::schema::DdlTableShares{1});
 }
 
 void BM_DdlScriptToFileWithTemplate(benchmark::State& state)
@@ -118,6 +127,7 @@ void sweep(benchmark::internal::Benchmark* bench)
 }
 
 BENCHMARK(BM_DdlScriptToFile)->Apply(sweep);
+BENCHMARK(BM_DdlScriptToFileOneThread)->Apply(sweep);
 BENCHMARK(BM_DdlScriptToFileWithTemplate)->Apply(sweep);
 BENCHMARK(BM_WriteTheBytes)->Apply(sweep);
 

@@ -52,6 +52,14 @@ public:
     void noteCreateWritten(const void* object, std::uint64_t form) override;
     bool wasCreateWritten(const void* object, std::uint64_t form) const override;
 
+    /// An object and form that noteCreateWritten was given.
+    using CreateNote = std::pair<const void*, std::uint64_t>;
+    /// While set, every later note is also appended to the journal (null stops it); a copy keeps no journal.
+    /// For a generator that writes a part of a script on another thread, whose notes are replayed in order.
+    void setCreateJournal(std::vector<CreateNote>* journal);
+    /// Takes over every CREATE that `other` noted, in place of those noted here.
+    void copyCreateNotes(const DdlGen_Base& other);
+
     // Capabilities: which changes the target can make in place.
     bool canAddColumn() const override;
     bool canAddColumns() const override;
@@ -560,6 +568,8 @@ private:
             std::size_t used_ = 0;
         };
         KeySet keys;
+        /// Receives every note as well while set; not copied.
+        std::vector<CreateNote>* journal = nullptr;
     };
     WrittenCreates writtenCreates_;
 

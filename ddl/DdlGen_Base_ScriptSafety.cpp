@@ -186,11 +186,23 @@ unsigned DdlGen_Base::getLeftOutCount() const
 void DdlGen_Base::noteCreateWritten(const void* object, std::uint64_t form)
 {
     writtenCreates_.keys.insert(object, form);
+    if (writtenCreates_.journal != nullptr)
+        writtenCreates_.journal->emplace_back(object, form);
 }
 
 bool DdlGen_Base::wasCreateWritten(const void* object, std::uint64_t form) const
 {
     return writtenCreates_.keys.contains(object, form);
+}
+
+void DdlGen_Base::setCreateJournal(std::vector<CreateNote>* journal)
+{
+    writtenCreates_.journal = journal;
+}
+
+void DdlGen_Base::copyCreateNotes(const DdlGen_Base& other)
+{
+    writtenCreates_.keys = other.writtenCreates_.keys;
 }
 
 void DdlGen_Base::WrittenCreates::KeySet::clear()

@@ -5,6 +5,7 @@
 #include "ddl/DdlContentMask.h"
 #include "ddl/DdlObjectPasses.h"
 #include "ddl/DdlOptions.h"
+#include "ddl/DdlTableRun.h"
 #include "foundation/sql/Identifier.h"
 #include "schema/Schema.h"
 
@@ -24,6 +25,7 @@ namespace orvo::schema {
 class Database;
 class DbObject;
 class DdlGenerator;
+class Table;
 
 /// The strings of the program's version resource that the script header names.
 struct DdlScriptVersion {
@@ -68,6 +70,9 @@ public:
     void setClock(Clock clock);
     /// Receives the generators' warnings and the notice of a target that leaves object kinds out; may be null.
     void setLogStream(std::wostream* log);
+    /// How the runs of tables are shared among threads; by default defaultDdlTableShares(). The script and the
+    /// log are the same for every setting; a log stream that is also a script stream keeps one thread.
+    void setTableShares(const DdlTableShares& shares) { tableShares_ = shares; }
 
     /// One script, or a pre-load and a post-load script when the streams are different objects. Throws
     /// std::runtime_error before writing anything when no generator can be chosen.
@@ -108,6 +113,13 @@ private:
     void writeSchemaPass(const Schema& schema, Streams& streams, bool singleScript);
     void queueCreations(const Schema& schema, Streams& streams, bool singleScript);
     void writeCreationList(Streams& streams);
+    /// The tables of the schema into tableList_; container tables of materialized views as null entries
+    /// when `skipContainers`.
+    void listTables(const Schema& schema, bool skipContainers);
+    /// writeTableDdl for every entry of tableList_ (null entries write nothing) in order, on several threads
+    /// where the shares allow; `written(index)` once that entry's text is out.
+    void writeTableList(std::wostream& out, DdlGenerator& generator, DdlContentMask mask,
+                        const std::function<void(std::size_t)>& written = {});
     void writeCategorySchema(std::wostream& out, const Schema& schema, DdlGenerator& generator);
     void writeIndexCategory(std::wostream& out, const Schema& schema, DdlGenerator& generator);
     void writeGrantsCategory(std::wostream& out, const Schema& schema, DdlGenerator& generator);
@@ -125,6 +137,10 @@ private:
     std::uint64_t totalWeight_ = 0;
     std::uint64_t doneWeight_ = 0;
     std::vector<CreateObject> creationList_;
+    std::vector<const Table*> tableList_;
+    DdlTableShares tableShares_ = defaultDdlTableShares();
+    /// The streams of the script being written, to tell whether the log is one of them.
+    const std::wostream* scriptStreams_[2] = {nullptr, nullptr};
     DdlScriptVersion version_;
     Clock clock_;
     std::wostream* log_ = nullptr;

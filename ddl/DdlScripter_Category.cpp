@@ -69,6 +69,8 @@ void DdlScripter::addCategoryWeights(const Database& database, const sql::Identi
 void DdlScripter::writeCategoryScript(std::wostream& out, const Database& database, const sql::IdentifierSet* selection)
 {
     requireGenerator(database);
+    scriptStreams_[0] = &out;
+    scriptStreams_[1] = &out;
     addCategoryWeights(database, selection);
     logTargetNotice();
     writeHeader(out, database);
@@ -91,11 +93,8 @@ void DdlScripter::writeCategorySchema(std::wostream& out, const Schema& schema, 
     } else if (has(mask_, DdlContentGrants)) {
         writeGrantsCategory(out, schema, generator);
     } else {
-        for (const auto& [name, table] : schema.getTables()) {
-            if (table->getContainerType() != kMatViewContainer)
-                writeTableDdl(out, generator, *table, mask_, writeScriptConnect, this);
-            advanceProgress(200);
-        }
+        listTables(schema, true);
+        writeTableList(out, generator, mask_, [this](std::size_t) { advanceProgress(200); });
     }
 }
 
@@ -108,11 +107,8 @@ void DdlScripter::writeIndexCategory(std::wostream& out, const Schema& schema, D
         }
     }
     if (has(mask_, kTableIndexBits)) {
-        for (const auto& [name, table] : schema.getTables()) {
-            if (table->getContainerType() != kMatViewContainer)
-                writeTableDdl(out, generator, *table, mask_, writeScriptConnect, this);
-            advanceProgress(200);
-        }
+        listTables(schema, true);
+        writeTableList(out, generator, mask_, [this](std::size_t) { advanceProgress(200); });
     }
 }
 

@@ -90,6 +90,8 @@ void DdlScripter::writeScript(std::wostream& first, std::wostream& second, const
 {
     const bool singleScript = &first == &second;
     requireGenerator(database);
+    scriptStreams_[0] = &first;
+    scriptStreams_[1] = &second;
     if (!singleScript) {
         secondaryGenerator_.reset(primaryGenerator_->clone());
         secondaryGenerator_->setLogStream(log_);
@@ -224,9 +226,8 @@ void DdlScripter::writeSchemaPass(const Schema& schema, Streams& streams, bool s
         break;
     case 10:
         if (has(mask_, DdlContentForeignKeys)) {
-            for (const auto& [name, table] : schema.getTables())
-                writeTableDdl(second, secondGenerator, *table, mask_ & DdlContentForeignKeyPart, writeScriptConnect,
-                              this);
+            listTables(schema, false);
+            writeTableList(second, secondGenerator, mask_ & DdlContentForeignKeyPart);
         }
         break;
     case 11:
@@ -238,10 +239,10 @@ void DdlScripter::writeSchemaPass(const Schema& schema, Streams& streams, bool s
         }
         if (has(mask_, DdlContentObjectTriggers)) {
             const DdlContentMask mask = mask_ & (DdlContentObjectTriggers | DdlContentTriggerPart);
-            for (const auto& [name, table] : schema.getTables()) {
-                writeTableDdl(second, secondGenerator, *table, mask, writeScriptConnect, this);
-                advanceProgress(200 * std::uint64_t{table->getTriggers().size()});
-            }
+            listTables(schema, false);
+            writeTableList(second, secondGenerator, mask, [this](std::size_t index) {
+                advanceProgress(200 * std::uint64_t{tableList_[index]->getTriggers().size()});
+            });
             for (const auto& [name, view] : schema.getViews()) {
                 writeViewDdl(second, secondGenerator, *view, mask, writeScriptConnect, this);
                 advanceProgress(200 * std::uint64_t{view->getTriggers().size()});
@@ -250,16 +251,14 @@ void DdlScripter::writeSchemaPass(const Schema& schema, Streams& streams, bool s
         break;
     case 12:
         if (has(mask_, DdlContentBitmapJoinIndexes)) {
-            for (const auto& [name, table] : schema.getTables())
-                writeTableDdl(second, secondGenerator, *table, mask_ & DdlContentBitmapJoinIndexPart,
-                              writeScriptConnect, this);
+            listTables(schema, false);
+            writeTableList(second, secondGenerator, mask_ & DdlContentBitmapJoinIndexPart);
         }
         break;
     case 13:
         if (has(mask_, DdlContentFunctionIndexes)) {
-            for (const auto& [name, table] : schema.getTables())
-                writeTableDdl(second, secondGenerator, *table, mask_ & DdlContentFunctionIndexPart, writeScriptConnect,
-                              this);
+            listTables(schema, false);
+            writeTableList(second, secondGenerator, mask_ & DdlContentFunctionIndexPart);
         }
         break;
     default:
@@ -286,13 +285,16 @@ void DdlScripter::queueCreations(const Schema& schema, Streams& streams, bool si
         if (singleScript)
             creation |= mask_ & DdlContentTablePostLoadPart;
         for (const auto& [name, table] : schema.getTables()) {
-            if (table->getContainerType() != kMatViewContainer) {
+            if (table->getContainerType() != kMatViewContainer)
                 creationList_.push_back({table, creation});
-                if (!singleScript)
-                    writeTableDdl(streams.second, streams.secondGenerator, *table, mask_ & DdlContentTablePostLoadPart,
-                                  writeScriptConnect, this);
-            }
-            advanceProgress(200);
+            if (singleScript)
+                advanceProgress(200);
+        }
+        if (!singleScript) {
+            // The post-load part of each table goes to the second script now; its CREATE joins the list.
+            listTables(schema, true);
+            writeTableList(streams.second, streams.secondGenerator, mask_ & DdlContentTablePostLoadPart,
+                           [this](std::size_t) { advanceProgress(200); });
         }
     }
     if (has(mask_, DdlContentViews)) {
@@ -323,17 +325,26 @@ void DdlScripter::writeCreationList(Streams& streams)
 {
     std::wostream& out = streams.first;
     DdlGenerator& generator = streams.firstGenerator;
-    for (const CreateObject& entry : creationList_) {
+    for (std::size_t at = 0; at < creationList_.size(); ++at) {
+        const CreateObject& entry = creationList_[at];
         switch (entry.object->getObjectType()) {
         case objtype::kCluster:
             writeClusterDdl(out, generator, static_cast<const Cluster&>(*entry.object), entry.mask, writeScriptConnect,
                             this);
             advanceProgress(50);
             break;
-        case objtype::kTable:
-            writeTableDdl(out, generator, static_cast<const Table&>(*entry.object), entry.mask, writeScriptConnect,
-                          this);
+        case objtype::kTable: {
+            // A run of tables with the same mask is written as one list.
+            tableList_.clear();
+            std::size_t end = at;
+            for (; end < creationList_.size() && creationList_[end].object->getObjectType() == objtype::kTable &&
+                   creationList_[end].mask == entry.mask;
+                 ++end)
+                tableList_.push_back(static_cast<const Table*>(creationList_[end].object));
+            writeTableList(out, generator, entry.mask);
+            at = end - 1;
             break;
+        }
         case objtype::kView:
             writeViewDdl(out, generator, static_cast<const View&>(*entry.object), entry.mask, writeScriptConnect, this);
             advanceProgress(50);
@@ -356,6 +367,23 @@ void DdlScripter::writeCreationList(Streams& streams)
         }
     }
     creationList_.clear();
+}
+
+void DdlScripter::listTables(const Schema& schema, bool skipContainers)
+{
+    tableList_.clear();
+    for (const auto& [name, table] : schema.getTables())
+        tableList_.push_back(skipContainers && table->getContainerType() == kMatViewContainer ? nullptr : table);
+}
+
+void DdlScripter::writeTableList(std::wostream& out, DdlGenerator& generator, DdlContentMask mask,
+                                 const std::function<void(std::size_t)>& written)
+{
+    DdlTableShares shares = tableShares_;
+    // Log lines would reach the script at other places than from one thread.
+    if (log_ != nullptr && (log_ == scriptStreams_[0] || log_ == scriptStreams_[1]))
+        shares.threads = 1;
+    writeTablesInOrder(DdlTableRun{out, generator, log_, mask, writeScriptConnect, this}, tableList_, shares, written);
 }
 
 } // namespace orvo::schema

@@ -194,6 +194,28 @@ TEST_F(ScriptGolden, CategoryScripts)
           "category-constraints");
 }
 
+// Every table written in a block of its own, on several threads: the same scripts.
+TEST_F(ScriptGolden, SameScriptsFromSeveralThreads)
+{
+    const auto parallel = [](const ScriptSetup& setup) {
+        std::unique_ptr<DdlScripter> scripter = makeScripter(setup);
+        scripter->setTableShares(DdlTableShares{4, 1});
+        return scripter;
+    };
+    std::wostringstream out;
+    parallel(ScriptSetup())->writeScript(out, out, *database_, nullptr);
+    check(utf8(out), "single");
+    std::wostringstream pre;
+    std::wostringstream post;
+    parallel(ScriptSetup(kFullMask, kTemplate))->writeScript(pre, post, *database_, nullptr);
+    check(utf8(pre), "pair-pre-template");
+    check(utf8(post), "pair-post-template");
+    std::wostringstream indexes;
+    parallel(ScriptSetup(DdlContentSwitchSchema | DdlContentTableIndexes | DdlContentClusterIndexes))
+        ->writeCategoryScript(indexes, *database_, nullptr);
+    check(utf8(indexes), "category-indexes");
+}
+
 TEST(DdlScripterProgress, SequenceOfTheSingleScript)
 {
     std::unique_ptr<Database> database = loadFixture();

@@ -1,0 +1,424 @@
+#include "ddl/DdlTableRun.h"
+
+#include "ddl/DdlGen_Base.h"
+#include "ddl/DdlGenerator.h"
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace orvo::schema {
+
+namespace {
+
+constexpr unsigned kMaxDefaultThreads = 4;
+/// Blocks written ahead of the one being handed over, per thread.
+constexpr std::size_t kBlocksAheadPerThread = 4;
+
+/// A worker's current schema at the start of a block: the schema current before the block is not known on the
+/// worker, so its first switch always counts as a change, and the calling thread makes that switch itself.
+const sql::Identifier& unknownSchema()
+{
+    static const sql::Identifier name(std::wstring(L"\uFDD1"));
+    return name;
+}
+
+void copyFormat(std::wostream& to, const std::wostream& from)
+{
+    to.imbue(from.getloc());
+    to.flags(from.flags());
+    to.precision(from.precision());
+    to.fill(from.fill());
+}
+
+/// Collects a worker's text in a small put area and appends it to the current block's string.
+class BlockBuf final : public std::wstreambuf {
+public:
+    BlockBuf() { setp(area_.data(), area_.data() + area_.size()); }
+
+    /// Drains into the old target first.
+    void target(std::wstring* text)
+    {
+        if (text_ != nullptr)
+            drain();
+        text_ = text;
+    }
+    /// Characters written to the current target so far.
+    std::size_t size() const { return text_->size() + static_cast<std::size_t>(pptr() - pbase()); }
+    void drain()
+    {
+        text_->append(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        setp(area_.data(), area_.data() + area_.size());
+    }
+
+protected:
+    int_type overflow(int_type ch) override
+    {
+        drain();
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+
+    std::streamsize xsputn(const wchar_t* text, std::streamsize count) override
+    {
+        if (count <= epptr() - pptr()) {
+            traits_type::copy(pptr(), text, static_cast<std::size_t>(count));
+            pbump(static_cast<int>(count));
+        } else {
+            drain();
+            text_->append(text, static_cast<std::size_t>(count));
+        }
+        return count;
+    }
+
+    int sync() override
+    {
+        drain();
+        return 0;
+    }
+
+private:
+    std::array<wchar_t, 1024> area_{};
+    std::wstring* text_ = nullptr;
+};
+
+/// Where one table's text, log lines and notes end in its block, and the schema current after it.
+struct Mark {
+    std::size_t textEnd;
+    std::size_t logEnd;
+    std::size_t notesEnd;
+    /// False while the block has not switched the schema yet: `schema` then means nothing.
+    bool afterSwitch;
+    sql::Identifier schema;
+};
+
+/// One block's text and outcome; a slot is used again, capacity kept, for the block that many blocks later.
+struct alignas(64) Block {
+    std::wstring text;
+    std::wstring log;
+    std::vector<DdlGen_Base::CreateNote> notes;
+    /// One for each table written whole.
+    std::vector<Mark> marks;
+    std::exception_ptr error;
+    /// The block's first schema switch, and whether nothing was written before it.
+    bool switched = false;
+    bool cleanStart = false;
+    sql::Identifier firstSchema;
+    sql::Identifier lastSchema;
+    bool ready = false;
+
+    void reset()
+    {
+        text.clear();
+        log.clear();
+        notes.clear();
+        marks.clear();
+        error = nullptr;
+        switched = false;
+        cleanStart = false;
+    }
+    /// True when the text does not depend on the schema current before the block.
+    bool isUsable(bool switching) const
+    {
+        if (!switching)
+            return true;
+        return switched ? cleanStart : text.empty() && log.empty();
+    }
+};
+
+/// A generator of its own, cloned on the calling thread, and the streams it writes into.
+class Worker {
+public:
+    Worker(const DdlTableRun& run, const DdlGen_Base& main)
+        : generator_(main.clone()), base_(dynamic_cast<DdlGen_Base*>(generator_.get())), text_(&textBuf_),
+          log_(&logBuf_), callback_(run.callback), context_(run.context)
+    {
+        if (base_ == nullptr)
+            throw std::logic_error("writeTablesInOrder(): a clone of another kind of generator");
+        base_->copyCreateNotes(main);
+        copyFormat(text_, run.out);
+        if (run.log != nullptr)
+            copyFormat(log_, *run.log);
+        generator_->setLogStream(run.log != nullptr ? &log_ : nullptr);
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    void write(Block& block, const Table* const* tables, std::size_t count, const DdlTableRun& run)
+    {
+        const bool switching = (run.mask & DdlContentSwitchSchema) != 0;
+        block_ = &block;
+        textBuf_.target(&block.text);
+        logBuf_.target(&block.log);
+        base_->setCreateJournal(&block.notes);
+        pending_ = switching;
+        if (switching)
+            generator_->setCurrentSchema(unknownSchema());
+        try {
+            for (std::size_t index = 0; index < count; ++index) {
+                if (tables[index] != nullptr)
+                    writeTableDdl(text_, *generator_, *tables[index], run.mask,
+                                  switching ? &Worker::recordSwitch : callback_, switching ? this : context_);
+                textBuf_.drain();
+                logBuf_.drain();
+                block.marks.push_back({block.text.size(), block.log.size(), block.notes.size(), !pending_,
+                                       generator_->getCurrentSchema()});
+            }
+        } catch (...) {
+            block.error = std::current_exception();
+        }
+        // The failing table's text so far, as one thread would have written it.
+        textBuf_.drain();
+        logBuf_.drain();
+        block.lastSchema = generator_->getCurrentSchema();
+        base_->setCreateJournal(nullptr);
+    }
+
+private:
+    /// The schema-switch callback on a worker: the first switch of a block is only noted.
+    static void recordSwitch(std::wostream& out, const sql::Identifier& schema, void* context)
+    {
+        auto& worker = *static_cast<Worker*>(context);
+        if (worker.pending_) {
+            worker.pending_ = false;
+            worker.block_->switched = true;
+            worker.block_->firstSchema = schema;
+            worker.block_->cleanStart = worker.textBuf_.size() == 0 && worker.logBuf_.size() == 0;
+            return;
+        }
+        if (worker.callback_ != nullptr)
+            worker.callback_(out, schema, worker.context_);
+    }
+
+    std::unique_ptr<DdlGenerator> generator_;
+    DdlGen_Base* base_;
+    BlockBuf textBuf_;
+    BlockBuf logBuf_;
+    std::wostream text_;
+    std::wostream log_;
+    const SchemaSwitchCallback callback_;
+    void* const context_;
+    Block* block_ = nullptr;
+    bool pending_ = false;
+};
+
+class OrderedTables {
+public:
+    OrderedTables(const DdlTableRun& run, DdlGen_Base& main, const std::vector<const Table*>& tables,
+                  std::size_t perBlock, unsigned threads)
+        : run_(run), main_(main), tables_(tables), perBlock_(perBlock),
+          blockCount_((tables.size() + perBlock - 1) / perBlock),
+          slots_(std::min(blockCount_, kBlocksAheadPerThread * threads)),
+          switching_((run.mask & DdlContentSwitchSchema) != 0)
+    {
+    }
+    OrderedTables(const OrderedTables&) = delete;
+    OrderedTables& operator=(const OrderedTables&) = delete;
+    ~OrderedTables() { stop(); }
+
+    /// Starts up to `threads` workers; returns how many run. The generators are cloned here, on the calling
+    /// thread, before any worker runs.
+    unsigned start(unsigned threads)
+    {
+        for (unsigned idx = 0; idx < threads; ++idx)
+            workers_.push_back(std::make_unique<Worker>(run_, main_));
+        try {
+            for (unsigned idx = 0; idx < threads; ++idx)
+                threads_.emplace_back([this, idx] { work(*workers_[idx]); });
+        } catch (const std::system_error&) {
+            // Fewer threads than asked: those that run do the work.
+        }
+        return static_cast<unsigned>(threads_.size());
+    }
+
+    void writeAll(const std::function<void(std::size_t)>& written)
+    {
+        for (std::size_t index = 0; index < blockCount_; ++index) {
+            Block& block = slots_[index % slots_.size()];
+            {
+                std::unique_lock lock(mutex_);
+                if (!block.ready) {
+                    // Only the worker of this block wakes the writer.
+                    awaited_ = index;
+                    readyChanged_.wait(lock, [&] { return block.ready; });
+                    awaited_ = kNone;
+                }
+            }
+            const std::size_t first = index * perBlock_;
+            if (block.isUsable(switching_))
+                handOver(block, first, written);
+            else
+                rewrite(first, std::min(tables_.size(), first + perBlock_), written);
+            block.reset();
+            bool wake = false;
+            {
+                std::lock_guard lock(mutex_);
+                block.ready = false;
+                written_ = index + 1;
+                wake = roomWaiters_ != 0;
+            }
+            // One slot is free: one waiting worker can take it.
+            if (wake)
+                roomChanged_.notify_one();
+        }
+    }
+
+private:
+    void stop() noexcept
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        roomChanged_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+
+    void work(Worker& worker)
+    {
+        for (;;) {
+            std::size_t index = 0;
+            {
+                std::unique_lock lock(mutex_);
+                ++roomWaiters_;
+                roomChanged_.wait(
+                    lock, [&] { return stopping_ || next_ >= blockCount_ || next_ < written_ + slots_.size(); });
+                --roomWaiters_;
+                if (stopping_ || next_ >= blockCount_)
+                    return;
+                index = next_++;
+            }
+            Block& block = slots_[index % slots_.size()];
+            const std::size_t first = index * perBlock_;
+            worker.write(block, tables_.data() + first, std::min(tables_.size(), first + perBlock_) - first, run_);
+            bool wake = false;
+            {
+                std::lock_guard lock(mutex_);
+                block.ready = true;
+                wake = awaited_ == index;
+            }
+            if (wake)
+                readyChanged_.notify_one();
+        }
+    }
+
+    /// The block's text, log lines, notes and schema switches, table by table, as one thread makes them.
+    void handOver(const Block& block, std::size_t first, const std::function<void(std::size_t)>& written)
+    {
+        std::size_t text = 0;
+        std::size_t log = 0;
+        std::size_t notes = 0;
+        bool switched = false;
+        const auto put = [&](std::size_t textEnd, std::size_t logEnd, std::size_t notesEnd) {
+            run_.out.write(block.text.data() + text, static_cast<std::streamsize>(textEnd - text));
+            if (run_.log != nullptr && logEnd != log)
+                run_.log->write(block.log.data() + log, static_cast<std::streamsize>(logEnd - log));
+            for (; notes < notesEnd; ++notes)
+                main_.noteCreateWritten(block.notes[notes].first, block.notes[notes].second);
+            text = textEnd;
+            log = logEnd;
+        };
+        // Nothing was written before the first switch: it is made here, against the real current schema.
+        const auto switchOnce = [&] {
+            if (!switched && block.switched)
+                switchDdlSchema(run_.out, main_, block.firstSchema, run_.mask, run_.callback, run_.context);
+            switched = true;
+        };
+        for (std::size_t index = 0; index < block.marks.size(); ++index) {
+            const Mark& mark = block.marks[index];
+            if (mark.afterSwitch)
+                switchOnce();
+            put(mark.textEnd, mark.logEnd, mark.notesEnd);
+            if (mark.afterSwitch)
+                main_.setCurrentSchema(mark.schema);
+            if (written)
+                written(first + index);
+        }
+        if (block.error) {
+            switchOnce();
+            put(block.text.size(), block.log.size(), block.notes.size());
+            if (block.switched)
+                main_.setCurrentSchema(block.lastSchema);
+            std::rethrow_exception(block.error);
+        }
+    }
+
+    void rewrite(std::size_t first, std::size_t last, const std::function<void(std::size_t)>& written)
+    {
+        for (std::size_t index = first; index < last; ++index) {
+            if (tables_[index] != nullptr)
+                writeTableDdl(run_.out, main_, *tables_[index], run_.mask, run_.callback, run_.context);
+            if (written)
+                written(index);
+        }
+    }
+
+    const DdlTableRun& run_;
+    DdlGen_Base& main_;
+    const std::vector<const Table*>& tables_;
+    const std::size_t perBlock_;
+    const std::size_t blockCount_;
+    std::vector<Block> slots_;
+    const bool switching_;
+
+    std::mutex mutex_;
+    std::condition_variable readyChanged_;
+    std::condition_variable roomChanged_;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t next_ = 0;
+    std::size_t written_ = 0;
+    /// The block the writer waits for, else kNone.
+    std::size_t awaited_ = kNone;
+    /// Workers waiting for a free slot.
+    unsigned roomWaiters_ = 0;
+    bool stopping_ = false;
+    std::vector<std::unique_ptr<Worker>> workers_;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace
+
+DdlTableShares defaultDdlTableShares()
+{
+    DdlTableShares shares;
+    shares.threads = std::clamp(std::thread::hardware_concurrency(), 1U, kMaxDefaultThreads);
+    return shares;
+}
+
+void writeTablesInOrder(const DdlTableRun& run, const std::vector<const Table*>& tables, const DdlTableShares& shares,
+                        const std::function<void(std::size_t)>& written)
+{
+    const std::size_t perBlock = std::max<std::size_t>(shares.tablesPerBlock, 1);
+    auto* main = dynamic_cast<DdlGen_Base*>(&run.generator);
+    if (shares.threads > 1 && main != nullptr && tables.size() >= 2 * perBlock) {
+        // No more threads than blocks.
+        const auto threads =
+            static_cast<unsigned>(std::min<std::size_t>(shares.threads, (tables.size() + perBlock - 1) / perBlock));
+        OrderedTables ordered(run, *main, tables, perBlock, threads);
+        if (ordered.start(threads) != 0) {
+            ordered.writeAll(written);
+            return;
+        }
+    }
+    for (std::size_t index = 0; index < tables.size(); ++index) {
+        if (tables[index] != nullptr)
+            writeTableDdl(run.out, run.generator, *tables[index], run.mask, run.callback, run.context);
+        if (written)
+            written(index);
+    }
+}
+
+} // namespace orvo::schema

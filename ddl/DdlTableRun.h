@@ -1,0 +1,50 @@
+// Writing a run of tables through the table pass on several threads, the text reaching the script in table order.
+#pragma once
+
+#include "ddl/DdlContentMask.h"
+#include "ddl/DdlObjectPasses.h"
+
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <vector>
+
+namespace orvo::schema {
+
+class DdlGenerator;
+class Table;
+
+/// How a run of tables is shared out. The text written is the same for every setting.
+struct DdlTableShares {
+    /// Threads that write; 1 writes on the calling thread.
+    unsigned threads = 1;
+    /// Tables written together into one block.
+    std::size_t tablesPerBlock = 64;
+};
+
+/// Up to four threads where the machine has them.
+DdlTableShares defaultDdlTableShares();
+
+/// What every table of a run is written with: writeTableDdl(out, generator, table, mask, callback, context).
+struct DdlTableRun {
+    std::wostream& out;
+    DdlGenerator& generator;
+    /// The generator's log stream, or null; the other threads' warnings are handed to it in order.
+    std::wostream* log;
+    DdlContentMask mask;
+    SchemaSwitchCallback callback;
+    void* context;
+};
+
+/// Writes each non-null table of the list in order and calls `written(index)` (may be empty) on the calling
+/// thread once that entry's text has reached `run.out`. The script, the log, the generator's noted creations and
+/// its current schema come out as one thread leaves them. With more than one thread and at least two blocks,
+/// blocks are written on worker threads, each with a clone of the generator and buffers of its own, while the
+/// calling thread hands the finished blocks over in order; a block whose text could depend on the schema
+/// current before it (it writes something before its first schema switch) is written again on the calling
+/// thread. The callback and context must be safe to call from several threads at once. The first exception
+/// reaches the caller after the text of the tables before it; the workers are stopped and joined first.
+void writeTablesInOrder(const DdlTableRun& run, const std::vector<const Table*>& tables, const DdlTableShares& shares,
+                        const std::function<void(std::size_t)>& written);
+
+} // namespace orvo::schema

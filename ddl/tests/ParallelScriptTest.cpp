@@ -1,0 +1,227 @@
+// The table passes written on several threads give the script and the log of one thread, byte for byte.
+#include "ddl/DdlScripter.h"
+
+#include "dbi/GregorianCalendar.h"
+#include "dbi/Timestamp.h"
+#include "schema/Database.h"
+#include "schema/PrimaryKey.h"
+#include "schema/Table.h"
+#include "schema/TableColumn.h"
+#include "testsupport/GeneratedModel.h"
+#include "testsupport/ModelBuilder.h"
+#include "testsupport/SqlPlusScriptChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace orvo::schema {
+namespace {
+
+// Every kind and statement part but DROP and the physical clauses.
+constexpr DdlContentMask kMask = 0xFFFFEFFF | DdlContentFunctionIndexes | DdlContentClusterIndexes |
+                                 DdlContentComments | DdlContentSwitchSchema | DdlContentOrReplace;
+
+const std::wstring kTemplate = L"&&%OWNER%_UID.";
+
+// Three schemas of tables with the state a table pass changes: foreign keys into the schema before, triggers,
+// grants made by another schema or by one whose name CONNECT cannot hold (a warning), comments holding "&",
+// and tables left out for a default that SQL*Plus would run (a warning, also in every later pass).
+std::unique_ptr<Database> buildMixedModel(int tablesPerSchema, const std::wstring& throwingTable = L"")
+{
+    testsupport::ModelBuilder builder;
+    builder.database().setServerType(L"ORACLE");
+    builder.database().setServerVersion(L"10.2.0.4.0");
+    PrimaryKey* previous = nullptr;
+    for (const wchar_t* owner : {L"APP", L"HR", L"SALES"}) {
+        builder.schema(owner);
+        for (int n = 0; n < tablesPerSchema; ++n) {
+            const std::wstring name = std::wstring(owner) + L"_" + std::to_wstring(n);
+            Table& table = builder.table(owner, name, {L"ID", L"REF", L"VAL"});
+            PrimaryKey& key = builder.primaryKey(table, name + L"_PK", {L"ID"});
+            builder.index(table, name + L"_PK", {L"ID"}, Index::kNormal, true);
+            if (n % 3 == 0 && previous != nullptr)
+                builder.foreignKey(table, name + L"_FK", {L"REF"}, previous);
+            if (n % 5 == 0)
+                builder.tableTrigger(table, name + L"_TRG");
+            if (n % 7 == 0)
+                testsupport::ModelBuilder::grant(table.getGrants(), n % 14 == 0 ? L"SALES" : L"lower case", L"PUBLIC",
+                                                 L"SELECT");
+            if (n % 11 == 0)
+                const_cast<TableColumn*>(table.getColumn(3))->setDataDefault(L"1\n/\n");
+            if (n % 4 == 0)
+                table.setComment(L"R&D table " + std::to_wstring(n));
+            previous = &key;
+        }
+    }
+    if (!throwingTable.empty())
+        builder.table(L"HR", throwingTable, {L"ID"});
+    return builder.release();
+}
+
+struct Written {
+    std::wstring first;
+    std::wstring second;
+    std::wstring log;
+    std::string error;
+};
+
+enum class Form { kSingle, kPair, kIndexCategory, kConstraintCategory };
+
+struct ScriptRun {
+    explicit ScriptRun(Form form, std::wstring ownershipTemplate = L"", unsigned cancelAt = 0)
+        : form(form), ownershipTemplate(std::move(ownershipTemplate)), cancelAt(cancelAt)
+    {
+    }
+
+    Form form;
+    std::wstring ownershipTemplate;
+    /// Throws from the progress callback at this call; 0 for never.
+    unsigned cancelAt;
+};
+
+Written writeWith(const Database& database, const ScriptRun& run, const DdlTableShares& shares)
+{
+    const DdlContentMask mask =
+        run.form == Form::kIndexCategory ? DdlContentTableIndexes | DdlContentSwitchSchema
+        : run.form == Form::kConstraintCategory
+            ? DdlContentChecks | DdlContentForeignKeys | DdlContentEnableForeignKeys | DdlContentSwitchSchema
+            : kMask;
+    DdlScripter scripter(DdlOptions(0, 2), mask, run.ownershipTemplate, nullptr);
+    scripter.setUseSubstitution(!run.ownershipTemplate.empty());
+    scripter.setClock([] { return dbi::GregorianCalendar::getInstance().parseTimestamp(L"2026-12-15T08:00:00Z"); });
+    scripter.setTableShares(shares);
+    struct Cancel {
+        unsigned calls = 0;
+        unsigned at = 0;
+    } cancel{0, run.cancelAt};
+    if (run.cancelAt != 0) {
+        scripter.setProgressCallback(
+            [](void* context, unsigned) {
+                auto& state = *static_cast<Cancel*>(context);
+                if (++state.calls == state.at)
+                    throw std::runtime_error("cancelled");
+            },
+            &cancel);
+    }
+    Written written;
+    std::wostringstream first;
+    std::wostringstream second;
+    std::wostringstream log;
+    scripter.setLogStream(&log);
+    try {
+        switch (run.form) {
+        case Form::kSingle:
+            scripter.writeScript(first, first, database, nullptr);
+            break;
+        case Form::kPair:
+            scripter.writeScript(first, second, database, nullptr);
+            break;
+        default:
+            scripter.writeCategoryScript(first, database, nullptr);
+            break;
+        }
+    } catch (const std::exception& error) {
+        written.error = error.what();
+    }
+    written.first = first.str();
+    written.second = second.str();
+    written.log = log.str();
+    return written;
+}
+
+void expectSame(const Written& parallel, const Written& oneThread)
+{
+    EXPECT_EQ(parallel.error, oneThread.error);
+    EXPECT_TRUE(parallel.first == oneThread.first) << "first script differs";
+    EXPECT_TRUE(parallel.second == oneThread.second) << "second script differs";
+    EXPECT_EQ(parallel.log, oneThread.log);
+}
+
+TEST(ParallelTables, GeneratedModelGivesTheScriptOfOneThread)
+{
+    const std::unique_ptr<Database> database = testsupport::buildGeneratedModel(300);
+    for (const Form form : {Form::kSingle, Form::kPair}) {
+        SCOPED_TRACE(form == Form::kSingle ? "single script" : "script pair");
+        const Written oneThread = writeWith(*database, ScriptRun(form), DdlTableShares{1});
+        const Written parallel = writeWith(*database, ScriptRun(form), DdlTableShares{4, 16});
+        expectSame(parallel, oneThread);
+        EXPECT_NE(oneThread.first.find(L"TABLE_299"), std::wstring::npos);
+    }
+}
+
+struct MixedCase {
+    const char* name;
+    ScriptRun run;
+    DdlTableShares shares;
+};
+
+void PrintTo(const MixedCase& mixed, std::ostream* out)
+{
+    *out << mixed.name;
+}
+
+class ParallelMixedModel : public ::testing::TestWithParam<MixedCase> {};
+
+TEST_P(ParallelMixedModel, GivesTheScriptAndLogOfOneThread)
+{
+    const std::unique_ptr<Database> database = buildMixedModel(40);
+    const Written oneThread = writeWith(*database, GetParam().run, DdlTableShares{1});
+    const Written parallel = writeWith(*database, GetParam().run, GetParam().shares);
+    expectSame(parallel, oneThread);
+    EXPECT_TRUE(oneThread.error.empty()) << oneThread.error;
+    // The grants made by a name that CONNECT cannot hold are logged.
+    if (GetParam().run.form == Form::kSingle || GetParam().run.form == Form::kPair) {
+        EXPECT_FALSE(oneThread.log.empty());
+    }
+    const auto result = testsupport::checkSqlPlusScript(parallel.first, {kTemplate});
+    EXPECT_TRUE(result.problems.empty()) << testsupport::describeProblems(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ParallelMixedModel,
+                         ::testing::Values(MixedCase{"SingleOneTablePerBlock", ScriptRun(Form::kSingle), {4, 1}},
+                                           MixedCase{"SingleThreeTablesPerBlock", ScriptRun(Form::kSingle), {3, 3}},
+                                           MixedCase{"PairTwoTablesPerBlock", ScriptRun(Form::kPair), {4, 2}},
+                                           MixedCase{"TemplateSingle", ScriptRun(Form::kSingle, kTemplate), {4, 2}},
+                                           MixedCase{"TemplatePair", ScriptRun(Form::kPair, kTemplate), {2, 5}},
+                                           MixedCase{"IndexCategory", ScriptRun(Form::kIndexCategory), {4, 1}},
+                                           MixedCase{
+                                               "ConstraintCategory", ScriptRun(Form::kConstraintCategory), {4, 3}}),
+                         [](const ::testing::TestParamInfo<MixedCase>& info) { return std::string(info.param.name); });
+
+// A failure in a middle block: the text of every table before it reaches the script, and nothing after it.
+TEST(ParallelTables, FailureInAMiddleBlockStopsWhereOneThreadStops)
+{
+    // Sorted between HR_20 and HR_21; its name cannot be written.
+    const std::unique_ptr<Database> database = buildMixedModel(40, L"HR_20\x01");
+    for (const Form form : {Form::kSingle, Form::kPair}) {
+        SCOPED_TRACE(form == Form::kSingle ? "single script" : "script pair");
+        const Written oneThread = writeWith(*database, ScriptRun(form), DdlTableShares{1});
+        ASSERT_FALSE(oneThread.error.empty());
+        const std::wstring& text = form == Form::kSingle ? oneThread.first : oneThread.second;
+        EXPECT_NE(text.find(L"HR_20_PK"), std::wstring::npos);
+        EXPECT_EQ(text.find(L"HR_21_PK"), std::wstring::npos);
+        expectSame(writeWith(*database, ScriptRun(form), DdlTableShares{4, 3}), oneThread);
+    }
+}
+
+// The progress callback runs on the calling thread in table order: an exception from it stops the script at the
+// same table.
+TEST(ParallelTables, ProgressCallbackThatThrowsStopsAtTheSameTable)
+{
+    const std::unique_ptr<Database> database = buildMixedModel(40);
+    for (const unsigned at : {3U, 17U, 60U}) {
+        SCOPED_TRACE(at);
+        const ScriptRun run(Form::kPair, L"", at);
+        const Written oneThread = writeWith(*database, run, DdlTableShares{1});
+        EXPECT_EQ(oneThread.error, "cancelled");
+        expectSame(writeWith(*database, run, DdlTableShares{4, 2}), oneThread);
+    }
+}
+
+} // namespace
+} // namespace orvo::schema
