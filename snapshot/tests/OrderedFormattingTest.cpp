@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -88,6 +92,60 @@ TEST(OrderedFormattingTest, workersFormatInTheWritersOwnTreatmentOfInvalidCharac
     StringSink sink;
     xml::Utf8XmlWriter out(sink, xml::Utf8XmlWriter::Invalid::Raise);
     EXPECT_THROW(formatInOrder(out, 8, {2, 1}, formatLone, [](std::size_t) {}), transcode::TranscodeError);
+}
+
+// Workers that cannot go on until the calling thread has formatted a block of its own: the run completes only
+// when the writer, waiting for the first block, formats later blocks itself; text and progress stay in order, and
+// a failure in a block of the writer's own comes after everything before it.
+TEST(OrderedFormattingTest, theWriterFormatsLaterBlocksItselfWhileTheWorkersLag)
+{
+    for (const bool failing : {false, true}) {
+        const std::thread::id caller = std::this_thread::get_id();
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool callerFormatted = false;
+        bool gaveUp = false;
+        std::size_t failingIndex = 100;
+        StringSink sink;
+        xml::Utf8XmlWriter out(sink);
+        std::vector<std::size_t> written;
+        const auto run = [&] {
+            formatInOrder(
+                out, 12, {2, 1},
+                [&](xml::Utf8XmlWriter& writer, std::size_t index) {
+                    std::unique_lock lock(mutex);
+                    if (std::this_thread::get_id() == caller) {
+                        callerFormatted = true;
+                        if (failing && failingIndex == 100)
+                            failingIndex = index;
+                        changed.notify_all();
+                        if (index == failingIndex)
+                            throw std::runtime_error("object fails");
+                    } else {
+                        // Bounded, so that a writer which never helps fails the test rather than hangs it.
+                        gaveUp = gaveUp || !changed.wait_for(lock, std::chrono::seconds(10),
+                                                             [&] { return callerFormatted || gaveUp; });
+                    }
+                    const std::string text = objectText(index);
+                    writer.put(text.data(), text.size());
+                },
+                [&](std::size_t index) { written.push_back(index); });
+        };
+        if (failing)
+            EXPECT_THROW(run(), std::runtime_error);
+        else
+            run();
+        out.flush();
+        EXPECT_TRUE(callerFormatted);
+        std::string expected;
+        std::vector<std::size_t> expectedWritten;
+        for (std::size_t index = 0; index < std::min<std::size_t>(12, failingIndex); ++index) {
+            expected += objectText(index);
+            expectedWritten.push_back(index);
+        }
+        EXPECT_EQ(sink.text, expected) << (failing ? "failing" : "complete");
+        EXPECT_EQ(written, expectedWritten);
+    }
 }
 
 } // namespace
