@@ -186,7 +186,10 @@ std::wstring XmlSerialize::commentText(const std::wstring& comment)
 void XmlSerialize::serializeDatabase(xml::Utf8XmlWriter& out, const std::wstring& comment, std::uint32_t options,
                                      const Database& database, const sql::IdentifierSet* selection)
 {
-    computeTotalWeight(options, database, selection);
+    // The total only scales the progress reports: with no one to report to, the counting walk is skipped.
+    totalWeight_ = 0;
+    if (callback_)
+        computeTotalWeight(options, database, selection);
 
     xml::writeXmlDeclaration(out, 1, 2);
     if (!comment.empty())
@@ -319,7 +322,7 @@ void XmlSerialize::collectGrantedRoles(const Database& database, std::uint32_t o
 }
 
 void XmlSerialize::writeSchemaTriggers(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options,
-                                       const Schema& schema)
+                                       const Schema& schema, const std::vector<const Table*>& triggeredTables)
 {
     const bool sys = isSys(schema);
     if ((options & (sys ? kDatabaseTriggers : kSchemaTriggers)) && !schema.getEventTriggers().empty()) {
@@ -331,7 +334,7 @@ void XmlSerialize::writeSchemaTriggers(xml::Utf8XmlWriter& out, unsigned depth, 
     if (!(options & kObjectTriggers))
         return;
     if (options & kTables) {
-        for (const auto& [name, table] : schema.getTables()) {
+        for (const Table* table : triggeredTables) {
             for (const Trigger* trigger : table->getTriggers()) {
                 writeTrigger(out, depth, options, *trigger);
                 reportProgress(kObjectTriggerWeight);
@@ -356,6 +359,7 @@ void XmlSerialize::writeSchema(xml::Utf8XmlWriter& out, unsigned depth, std::uin
     closeTag(out);
     const unsigned inner = depth + 1;
     const bool publicSchema = isPublic(schema);
+    std::vector<const Table*> triggeredTables;
 
     if (options & kDirectories)
         writeEach(
@@ -386,8 +390,22 @@ void XmlSerialize::writeSchema(xml::Utf8XmlWriter& out, unsigned depth, std::uin
     if (options & kTables) {
         writeEach(out, inOrder(schema.getClusters()), kClusterWeight,
                   [&](xml::Utf8XmlWriter& to, const Cluster& cluster) { writeCluster(to, inner, options, cluster); });
-        writeEach(out, inOrder(schema.getTables()), kTableWeight,
-                  [&](xml::Utf8XmlWriter& to, const Table& table) { writeTable(to, inner, options, table); });
+        // Which tables have triggers is noted while they are formatted, on the formatting threads, so that the
+        // triggers below need no second walk of every table.
+        const std::vector<const Table*> tables = inOrder(schema.getTables());
+        std::vector<unsigned char> hasTriggers((options & kObjectTriggers) ? tables.size() : 0);
+        formatInOrder(
+            out, tables.size(), shares_,
+            [&](xml::Utf8XmlWriter& to, std::size_t index) {
+                writeTable(to, inner, options, *tables[index]);
+                if (!hasTriggers.empty())
+                    hasTriggers[index] = !tables[index]->getTriggers().empty();
+            },
+            [&](std::size_t) { reportProgress(kTableWeight); });
+        for (std::size_t index = 0; index < hasTriggers.size(); ++index) {
+            if (hasTriggers[index])
+                triggeredTables.push_back(tables[index]);
+        }
     }
     if (options & kViews)
         writeEach(out, inOrder(schema.getViews()), kViewWeight,
@@ -397,7 +415,7 @@ void XmlSerialize::writeSchema(xml::Utf8XmlWriter& out, unsigned depth, std::uin
                   [&](xml::Utf8XmlWriter& to, const MatView& matView) {
                       writeMaterializedView(to, inner, options, matView);
                   });
-    writeSchemaTriggers(out, inner, options, schema);
+    writeSchemaTriggers(out, inner, options, schema, triggeredTables);
     if (options & kProgramUnits) {
         writeEach(out, inOrder(schema.getFunctions()), kFunctionWeight,
                   [&](xml::Utf8XmlWriter& to, const StoredFunction& function) {

@@ -287,7 +287,9 @@ public:
     static std::wstring commentText(const std::wstring& comment);
 
 private:
-    void writeSchemaTriggers(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Schema& schema);
+    /// `triggeredTables`: the schema's tables that have triggers, in order (found while the tables were written).
+    void writeSchemaTriggers(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Schema& schema,
+                             const std::vector<const Table*>& triggeredTables);
     void computeTotalWeight(std::uint32_t options, const Database& database, const sql::IdentifierSet* selection);
     /// Writes each object with `write(writer, object)` and reports its weight after it, in order.
     template <typename Object, typename Write>
