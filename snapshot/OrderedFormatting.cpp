@@ -90,8 +90,9 @@ public:
     }
 
 private:
+    /// At most 8 MiB of block buffers and eight writers of 64 KiB are kept.
     static constexpr std::size_t kMaxKeptBuffers = 16;
-    static constexpr std::size_t kMaxKeptCapacity = std::size_t{1} << 20;
+    static constexpr std::size_t kMaxKeptCapacity = std::size_t{512} << 10;
     static constexpr std::size_t kMaxKeptWriters = 8;
 
     std::mutex mutex_;
