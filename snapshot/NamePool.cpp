@@ -8,11 +8,21 @@ namespace {
 
 thread_local NamePool* current = nullptr;
 
+// FNV-1a over the code points; the length comes out of the same pass.
+std::uint32_t hashName(const wchar_t* text, std::size_t& length) noexcept
+{
+    std::uint32_t hash = 2166136261u;
+    const wchar_t* pos = text;
+    for (; *pos != L'\0'; ++pos)
+        hash = (hash ^ static_cast<std::uint32_t>(*pos)) * 16777619u;
+    length = static_cast<std::size_t>(pos - text);
+    return hash;
+}
+
 } // namespace
 
-NamePool::NamePool() : previous_(current)
+NamePool::NamePool() : slots_(std::make_unique<Slot[]>(kSlots)), previous_(current)
 {
-    names_.reserve(kMaxNames);
     current = this;
 }
 
@@ -30,16 +40,25 @@ sql::Identifier NamePool::intern(const wchar_t* text)
 
 sql::Identifier NamePool::find(const wchar_t* text)
 {
-    const std::wstring_view key(text, std::wcslen(text));
-    if (key.empty())
+    std::size_t length = 0;
+    const std::uint32_t hash = hashName(text, length);
+    if (length == 0)
         return sql::Identifier();
-    const auto found = names_.find(key);
-    if (found != names_.end())
-        return found->second;
-    sql::Identifier name(key.data(), key.data() + key.size());
-    if (names_.size() < kMaxNames)
-        names_.emplace(std::wstring_view(name.data(), name.size()), name);
-    return name;
+    constexpr std::size_t kMask = kSlots - 1;
+    for (std::size_t place = hash & kMask;; place = (place + 1) & kMask) {
+        Slot& slot = slots_[place];
+        if (slot.name.empty()) {
+            sql::Identifier name(text, text + length);
+            if (count_ < kMaxNames) {
+                slot.hash = hash;
+                slot.name = name;
+                ++count_;
+            }
+            return name;
+        }
+        if (slot.hash == hash && slot.name.size() == length && std::wmemcmp(slot.name.data(), text, length) == 0)
+            return slot.name;
+    }
 }
 
 } // namespace orvo::schema

@@ -5,8 +5,8 @@
 #include "foundation/sql/Identifier.h"
 
 #include <cstddef>
-#include <string_view>
-#include <unordered_map>
+#include <cstdint>
+#include <memory>
 
 namespace orvo::schema {
 
@@ -26,10 +26,19 @@ public:
     static sql::Identifier intern(const wchar_t* text);
 
 private:
+    /// One place of the open-addressed table: the name's hash beside it, so that a probe reads the name's text
+    /// only when the hashes agree. An empty name marks a free place.
+    struct Slot {
+        std::uint32_t hash = 0;
+        sql::Identifier name;
+    };
+    /// Twice the names kept, a power of two: the table is never more than half full, so probes stay short.
+    static constexpr std::size_t kSlots = 2 * kMaxNames;
+
     sql::Identifier find(const wchar_t* text);
 
-    // Keys view the text of their own identifier, which the map holds.
-    std::unordered_map<std::wstring_view, sql::Identifier> names_;
+    std::unique_ptr<Slot[]> slots_;
+    std::size_t count_ = 0;
     NamePool* previous_;
 };
 
