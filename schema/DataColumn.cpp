@@ -7,16 +7,29 @@ namespace orvo::schema {
 DataColumn::DataColumn(const sql::Identifier& name, DataType* type) : PrimaryColumnObject(name), dataType_(type) {}
 
 DataColumn::DataColumn(const DataColumn& other)
-    : PrimaryColumnObject(other), dataType_(other.dataType_ ? other.dataType_->clone() : nullptr)
+    : PrimaryColumnObject(other), dataType_(other.dataType_ ? other.dataType_->clone().release() : nullptr)
 {
 }
 
-DataColumn::~DataColumn() = default;
+DataColumn::~DataColumn()
+{
+    DataType::release(dataType_);
+}
 
 void DataColumn::setDataType(DataType* type)
 {
-    if (type != dataType_.get())
-        dataType_.reset(type);
+    if (type == dataType_)
+        return;
+    DataType::release(dataType_);
+    dataType_ = type;
+}
+
+void DataColumn::setSharedDataType(const DataType& type)
+{
+    // The new share first: the type may be the one held already.
+    const DataType* shared = type.share();
+    DataType::release(dataType_);
+    dataType_ = shared;
 }
 
 const DataType& DataColumn::getDataType() const

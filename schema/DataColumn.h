@@ -4,16 +4,16 @@
 #include "schema/DataType.h"
 #include "schema/PrimaryColumnObject.h"
 
-#include <memory>
-
 namespace orvo::schema {
 
 class DataColumn : public PrimaryColumnObject {
 public:
     ~DataColumn() override;
 
-    /// Deletes the type held before and takes ownership of the new one.
+    /// Gives back the type held before (DataType::release) and takes ownership of the new one.
     void setDataType(DataType* type);
+    /// Gives back the type held before and holds a share of the given one, which other columns may hold too.
+    void setSharedDataType(const DataType& type);
     /// std::runtime_error when the column has no type.
     const DataType& getDataType() const;
 
@@ -33,7 +33,8 @@ protected:
     DataColumn& operator=(const DataColumn&) = delete;
 
 private:
-    std::unique_ptr<DataType> dataType_;
+    /// One share of the type (DataType::share), or null.
+    const DataType* dataType_;
 };
 
 } // namespace orvo::schema

@@ -125,4 +125,16 @@ std::string DataType::nameForMessage(int code)
     return std::to_string(code);
 }
 
+const DataType* DataType::share() const noexcept
+{
+    shares_.fetch_add(1, std::memory_order_relaxed);
+    return this;
+}
+
+void DataType::release(const DataType* type) noexcept
+{
+    if (type && type->shares_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete type;
+}
+
 } // namespace orvo::schema

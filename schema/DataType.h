@@ -4,6 +4,8 @@
 #include "foundation/bdt/NInteger.h"
 #include "foundation/sql/Identifier.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,13 +99,23 @@ public:
     /// The family of a code; 0 for an unknown code.
     static int getTypeFamily(int code);
 
+    /// Takes one more share of the type for a new holder: being immutable, one type may serve many columns. A
+    /// type starts with the single share of whoever made it; each share is given back with release().
+    const DataType* share() const noexcept;
+    /// Gives back one share (null is ignored); the last one deletes the type.
+    static void release(const DataType* type) noexcept;
+
 protected:
     DataType() = default;
-    DataType(const DataType&) = default;
-    DataType& operator=(const DataType&) = default;
+    /// A copy starts with its own single share.
+    DataType(const DataType&) noexcept {}
+    DataType& operator=(const DataType&) noexcept { return *this; }
 
     /// The code's name for a failure message; the decimal code when the table has no name.
     static std::string nameForMessage(int code);
+
+private:
+    mutable std::atomic<std::uint32_t> shares_{1};
 };
 
 } // namespace orvo::schema

@@ -11,6 +11,7 @@
 #include "schema/VarLengthDataType.h"
 #include "snapshot/EltAttributes.h"
 #include "snapshot/HandlerSupport.h"
+#include "snapshot/TypePool.h"
 
 #include <new>
 #include <string>
@@ -86,7 +87,7 @@ void SQLDataTypeElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* t
     DataColumn* column = getHandlerColumn(getParent());
     if (!column)
         failAt(parser, L"Bad parent element type in SQLDataTypeElt::beginElement()");
-    column->setDataType(createDataType(attributes, tag).release());
+    TypePool::setDataType(*column, createDataType(attributes, tag));
 }
 
 } // namespace orvo::schema

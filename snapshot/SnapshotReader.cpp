@@ -8,6 +8,7 @@
 #include "snapshot/DocumentElt.h"
 #include "snapshot/NamePool.h"
 #include "snapshot/SnapshotEltTable.h"
+#include "snapshot/TypePool.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -139,8 +140,9 @@ private:
 
 std::unique_ptr<Database> parse(const XmlSaxParser::EltTable& table, XmlSaxParser::ReadCallback read, void* context)
 {
-    // Names met again during this load share one value.
+    // Names and data types met again during this load share one value.
     const NamePool names;
+    const TypePool types;
     XmlSaxParser::Parser parser(table);
     parser.parse(read, context);
     return static_cast<DocumentElt*>(parser.getDocumentEltHandler())->releaseDatabase();

@@ -1,0 +1,67 @@
+#include "snapshot/TypePool.h"
+
+#include "schema/DataColumn.h"
+#include "schema/DataType.h"
+
+namespace orvo::schema {
+
+namespace {
+
+thread_local TypePool* current = nullptr;
+
+// The attributes that the kinds have in common; equals() tells the rest (class, character semantics, fields).
+std::uint32_t hashType(const DataType& type) noexcept
+{
+    std::uint32_t hash = 2166136261u;
+    const auto mix = [&hash](std::int32_t value) { hash = (hash ^ static_cast<std::uint32_t>(value)) * 16777619u; };
+    mix(type.getDataType());
+    mix(type.getLength().raw());
+    mix(type.getPrecision().raw());
+    mix(type.getScale().raw());
+    return hash;
+}
+
+} // namespace
+
+TypePool::TypePool() : slots_(std::make_unique<Slot[]>(kSlots)), previous_(current)
+{
+    current = this;
+}
+
+TypePool::~TypePool()
+{
+    current = previous_;
+    for (std::size_t place = 0; place < kSlots; ++place)
+        DataType::release(slots_[place].type);
+}
+
+void TypePool::setDataType(DataColumn& column, std::unique_ptr<DataType> type)
+{
+    // The pool may take the type over as the first of its kind; an equal one met before leaves it to be deleted.
+    const DataType* pooled = current && type ? current->find(type) : nullptr;
+    if (pooled)
+        column.setSharedDataType(*pooled);
+    else
+        column.setDataType(type.release());
+}
+
+const DataType* TypePool::find(std::unique_ptr<DataType>& type)
+{
+    const std::uint32_t hash = hashType(*type);
+    constexpr std::size_t kMask = kSlots - 1;
+    for (std::size_t place = hash & kMask;; place = (place + 1) & kMask) {
+        Slot& slot = slots_[place];
+        if (!slot.type) {
+            if (count_ == kMaxTypes)
+                return nullptr;
+            slot.hash = hash;
+            slot.type = type.release();
+            ++count_;
+            return slot.type;
+        }
+        if (slot.hash == hash && slot.type->equals(type.get()))
+            return slot.type;
+    }
+}
+
+} // namespace orvo::schema

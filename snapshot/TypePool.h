@@ -1,0 +1,47 @@
+// Equal data types of one load shared as one immutable type, so that the many columns of a model read from a file
+// that have one type (NUMBER(10,0), VARCHAR2(30)...) hold it once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace orvo::schema {
+
+class DataColumn;
+class DataType;
+
+class TypePool {
+public:
+    /// Distinct types a pool keeps; past that, types not yet held stay the column's own.
+    static constexpr std::size_t kMaxTypes = 1024;
+
+    /// The pool of the calling thread while it lives; the previous one comes back when it ends.
+    TypePool();
+    /// Gives back the pool's shares: a type lives on in the columns that hold it.
+    ~TypePool();
+    TypePool(const TypePool&) = delete;
+    TypePool& operator=(const TypePool&) = delete;
+
+    /// Gives the column the type, or a share of an equal type met before on this thread's pool (the new one is
+    /// then deleted).
+    static void setDataType(DataColumn& column, std::unique_ptr<DataType> type);
+
+private:
+    /// One place of the open-addressed table, kept at most half full; a null type marks a free place.
+    struct Slot {
+        std::uint32_t hash = 0;
+        const DataType* type = nullptr;
+    };
+    static constexpr std::size_t kSlots = 2 * kMaxTypes;
+
+    /// The pool's type equal to this one, which it takes over when it holds none and has room; null when the
+    /// type stays the column's own.
+    const DataType* find(std::unique_ptr<DataType>& type);
+
+    std::unique_ptr<Slot[]> slots_;
+    std::size_t count_ = 0;
+    TypePool* previous_;
+};
+
+} // namespace orvo::schema
