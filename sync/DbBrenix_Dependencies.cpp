@@ -593,10 +593,14 @@ void DbBrenix::analyzeInwardsForeignKeys(SyncScriptContext& context, const std::
         const IdentMap* renames =
             deltaOptions_->getRenamedColumns(sql::QualifiedName(newTable.getSchemaName(), newTable.getName()));
         log << L"% Column map " << (renames == nullptr ? L"not " : L"") << L"found.\n";
+        // The columns the key references (the re-built table's) are what a new key must match; the key's
+        // own columns may have any names.
+        const schema::UniqueConstraint* referenced = key->getReferencedKey();
+        const schema::ColumnList& columns = referenced != nullptr ? referenced->getColumns() : key->getColumns();
         log << L"% Looking for a match on columns";
-        writeColumnNames(log, key->getColumns());
+        writeColumnNames(log, columns);
         const auto matches = [&](const schema::UniqueConstraint& candidate) {
-            return key->getColumns().hasSameColumns(candidate.getColumns(), renames, true, false);
+            return columns.hasSameColumns(candidate.getColumns(), renames, true, false);
         };
         const schema::UniqueConstraint* match = nullptr;
         if (const schema::PrimaryKey* primary = newTable.getPrimaryKey(); primary != nullptr && matches(*primary)) {

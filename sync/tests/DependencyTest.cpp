@@ -298,11 +298,11 @@ void noCascades(RecordingDdlGenerator& g)
 }
 
 // A table of a REF schema whose foreign key references the rebuilt table's primary key.
-void inwardsKey(DeltaFixture& f, schema::Table& w, const wchar_t* keyName = L"FK_IN")
+void inwardsKey(DeltaFixture& f, schema::Table& w, const wchar_t* keyName = L"FK_IN", const wchar_t* column = L"ID")
 {
     f.working().schema(kRef, schema::Schema::kReferenced);
-    schema::Table& other = f.working().table(kRef, Identifier(L"CHILD"), {L"ID"});
-    f.working().foreignKey(other, Identifier(keyName), {L"ID"}, w.getPrimaryKey());
+    schema::Table& other = f.working().table(kRef, Identifier(L"CHILD"), {column});
+    f.working().foreignKey(other, Identifier(keyName), {column}, w.getPrimaryKey());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -341,6 +341,14 @@ INSTANTIATE_TEST_SUITE_P(
                            f.reference().primaryKey(*r, Identifier(L"PK_T"), {L"V"});
                            f.reference().uniqueKey(*r, Identifier(L"UK_T"), {L"ID"});
                            inwardsKey(f, *w);
+                       }},
+        DependencyCase{"inwardsKeyOfAnotherColumnName",
+                       [](DeltaFixture& f) {
+                           // The child's column PARENT_ID references ID: matched on what it references.
+                           auto [w, r] = rebuiltTable(f);
+                           f.working().primaryKey(*w, Identifier(L"PK_T"), {L"ID"});
+                           f.reference().primaryKey(*r, Identifier(L"PK_T"), {L"ID"});
+                           inwardsKey(f, *w, L"FK_IN", L"PARENT_ID");
                        }},
         DependencyCase{"inwardsKeyNotMatched",
                        [](DeltaFixture& f) {
