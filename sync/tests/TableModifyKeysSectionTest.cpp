@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <sstream>
 
@@ -132,8 +133,9 @@ void keyValidation(DeltaFixture& f)
     }
 }
 
-/// Made as UK_B, UK_A, PK_T: each key becomes rely.
-void keyRely(DeltaFixture& f)
+/// The keys UK_B (W), UK_A (V) and primary PK_T (ID), made in that order, each on an index of its name; their
+/// states in that order come from `states(working)`.
+template <class States> void threeKeys(DeltaFixture& f, States states)
 {
     auto [w, r] = tables(f);
     for (ModelBuilder* model : {&f.working(), &f.reference()}) {
@@ -142,27 +144,31 @@ void keyRely(DeltaFixture& f)
         model->index(table, Identifier(L"UK_B"), {L"W"}, schema::Index::kNormal, true);
         model->index(table, Identifier(L"UK_A"), {L"V"}, schema::Index::kNormal, true);
         model->index(table, Identifier(L"PK_T"), {L"ID"}, schema::Index::kNormal, true);
-        key(table, L"UK_B", {L"W"}, {.rely = !working});
-        key(table, L"UK_A", {L"V"}, {.rely = !working});
-        key(table, L"PK_T", {L"ID"}, {.primary = true, .rely = !working});
+        const std::array<KeyState, 3> state = states(working);
+        key(table, L"UK_B", {L"W"}, state[0]);
+        key(table, L"UK_A", {L"V"}, state[1]);
+        key(table, L"PK_T", {L"ID"}, state[2]);
     }
+}
+
+/// Each key becomes rely.
+void keyRely(DeltaFixture& f)
+{
+    threeKeys(f, [](bool working) {
+        return std::array<KeyState, 3>{KeyState{.rely = !working}, KeyState{.rely = !working},
+                                       KeyState{.primary = true, .rely = !working}};
+    });
 }
 
 /// Deferrable keys: PK_T becomes initially deferred; UK_A becomes initially immediate and rely; UK_B stays
 /// initially deferred and becomes rely, so its values keep the deferred bit outside the mask.
 void keyDeferral(DeltaFixture& f)
 {
-    auto [w, r] = tables(f);
-    for (ModelBuilder* model : {&f.working(), &f.reference()}) {
-        const bool working = model == &f.working();
-        schema::Table& table = working ? *w : *r;
-        model->index(table, Identifier(L"UK_B"), {L"W"}, schema::Index::kNormal, true);
-        model->index(table, Identifier(L"UK_A"), {L"V"}, schema::Index::kNormal, true);
-        model->index(table, Identifier(L"PK_T"), {L"ID"}, schema::Index::kNormal, true);
-        key(table, L"UK_B", {L"W"}, {.initiallyDeferred = true, .rely = !working});
-        key(table, L"UK_A", {L"V"}, {.initiallyDeferred = working, .rely = !working, .deferrable = true});
-        key(table, L"PK_T", {L"ID"}, {.primary = true, .initiallyDeferred = !working, .deferrable = true});
-    }
+    threeKeys(f, [](bool working) {
+        return std::array<KeyState, 3>{KeyState{.initiallyDeferred = true, .rely = !working},
+                                       KeyState{.initiallyDeferred = working, .rely = !working, .deferrable = true},
+                                       KeyState{.primary = true, .initiallyDeferred = !working, .deferrable = true}};
+    });
 }
 
 /// Two new indexes, made in the order IX_B, IX_A.
