@@ -1,6 +1,7 @@
 // DROP and RENAME TABLE, comments and the dialect-neutral column changes.
 #include "ddl/DdlGen_Base.h"
 
+#include "foundation/sql/Literal.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/util/CaseWriter.h"
 #include "foundation/util/Utf16.h"
@@ -241,33 +242,6 @@ void DdlGen_Base::writeDropColumns(std::wostream& out, const sql::Identifier& ow
 
 namespace {
 
-/// A stored default on one line, for statements written without line breaks: CR, LF and tab outside quoted
-/// literals and names and outside a "--" comment become blanks (a stored default often ends with a line feed).
-std::wstring defaultOnOneLine(const std::wstring& text)
-{
-    std::wstring line(text);
-    wchar_t quote = 0;
-    bool lineComment = false;
-    for (std::size_t pos = 0; pos < line.size(); ++pos) {
-        wchar_t& ch = line[pos];
-        const bool breaks = ch == L'\r' || ch == L'\n' || ch == L'\t';
-        if (quote != 0) {
-            if (ch == quote)
-                quote = 0;
-        } else if (lineComment) {
-            if (ch == L'\n')
-                lineComment = false;
-        } else if (ch == L'\'' || ch == L'"') {
-            quote = ch;
-        } else if (ch == L'-' && pos + 1 < line.size() && line[pos + 1] == L'-') {
-            lineComment = true;
-        } else if (breaks) {
-            ch = L' ';
-        }
-    }
-    return line;
-}
-
 constexpr wchar_t kLineAndBlanks[] = L"\n                                                                ";
 constexpr std::size_t kBlankRun = sizeof kLineAndBlanks / sizeof kLineAndBlanks[0] - 2;
 
@@ -424,8 +398,12 @@ void DdlGen_Base::appendColumnDefinition(ColumnLine& line, int nameWidth, int ty
         writeKeyword(out, L" default ");
         if (prettyPrint_)
             util::writeText(out, column.getDataDefault());
-        else
-            util::writeText(out, defaultOnOneLine(column.getDataDefault()));
+        else {
+            // A stored default often ends with a line feed, which would end a one-line statement early.
+            std::wstring oneLine(column.getDataDefault());
+            sql::putOnOneLine(oneLine);
+            util::writeText(out, oneLine);
+        }
     }
     const NotNullConstraint* notNull = column.getNotNullConstraint();
     if (notNull == nullptr || notNullMode == 0) {

@@ -11,6 +11,7 @@
 #include "delta/DatabaseDelta.h"
 #include "delta/SequenceDelta.h"
 #include "delta/TableDelta.h"
+#include "foundation/sql/Literal.h"
 #include "schema/Database.h"
 #include "schema/Index.h"
 #include "schema/Sequence.h"
@@ -115,36 +116,7 @@ std::wstring SyncArchive::quotedName(const schema::SchemaObject& object)
 
 bool SyncArchive::flattenQuery(std::wstring& query)
 {
-    wchar_t quote = 0;
-    bool inComment = false;
-    bool single = true;
-    for (std::size_t pos = 0; pos < query.size(); ++pos) {
-        wchar_t& ch = query[pos];
-        const bool breaks = ch == L'\r' || ch == L'\n' || ch == L'\t';
-        if (quote != 0) {
-            if (ch == quote)
-                quote = 0;
-            else if (breaks)
-                single = false;
-        } else if (inComment) {
-            if (ch == L'*' && pos + 1 < query.size() && query[pos + 1] == L'/') {
-                inComment = false;
-                ++pos;
-            } else if (breaks) {
-                ch = L' ';
-            }
-        } else if (ch == L'\'' || ch == L'"') {
-            quote = ch;
-        } else if (breaks) {
-            ch = L' ';
-        } else if (ch == L'/' && pos + 1 < query.size() && query[pos + 1] == L'*') {
-            inComment = true;
-            ++pos;
-        } else if (ch == L'-' && pos + 1 < query.size() && query[pos + 1] == L'-') {
-            single = false;
-        }
-    }
-    return single;
+    return sql::putOnOneLine(query);
 }
 
 bool SyncArchive::writeUnloadEntry(std::wostream& parameterFile, std::wostream& errorText, std::wostream& preLoadStream,

@@ -61,4 +61,38 @@ void writeQuotedLiteral(std::wostream& os, const std::wstring& text)
     writeQuotedLiteral(os, text.data(), text.size());
 }
 
+bool putOnOneLine(std::wstring& text)
+{
+    wchar_t quote = 0;
+    bool inComment = false;
+    bool single = true;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        wchar_t& ch = text[pos];
+        const bool breaks = ch == L'\r' || ch == L'\n' || ch == L'\t';
+        if (quote != 0) {
+            if (ch == quote)
+                quote = 0;
+            else if (breaks)
+                single = false;
+        } else if (inComment) {
+            if (ch == L'*' && pos + 1 < text.size() && text[pos + 1] == L'/') {
+                inComment = false;
+                ++pos;
+            } else if (breaks) {
+                ch = L' ';
+            }
+        } else if (ch == L'\'' || ch == L'"') {
+            quote = ch;
+        } else if (breaks) {
+            ch = L' ';
+        } else if (ch == L'/' && pos + 1 < text.size() && text[pos + 1] == L'*') {
+            inComment = true;
+            ++pos;
+        } else if (ch == L'-' && pos + 1 < text.size() && text[pos + 1] == L'-') {
+            single = false;
+        }
+    }
+    return single;
+}
+
 } // namespace orvo::sql
