@@ -3,70 +3,32 @@
 #include "delta/CmpOptsDocumentElt.h"
 #include "delta/CompareOptions.h"
 #include "delta/CompareOptsEltTable.h"
-#include "foundation/transcode/UtfConversion.h"
-#include "foundation/transcode/utf16_ofstream.h"
-#include "foundation/xml/Parser.h"
-#include "foundation/xml/SAXException.h"
+#include "delta/XmlSettingsFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <limits>
 #include <string>
 
 namespace orvo::delta {
-namespace {
-
-constexpr unsigned kUtf8CodePage = 65001;
-
-std::wstring wideName(const std::filesystem::path& file)
-{
-    const std::string name = file.string();
-    return transcode::toWString(name.data(), name.size());
-}
-
-[[noreturn]] void throwUnreadable(const std::filesystem::path& file, const std::string& reason)
-{
-    throw XmlSaxParser::SAXException(7, 0,
-                                     L"cannot read compare options file \"" + wideName(file) + L"\": " +
-                                         transcode::toWString(reason.data(), reason.size()));
-}
-
-} // namespace
 
 std::unique_ptr<CompareOptions> parseCompareOptions(const char* data, std::size_t size)
 {
-    if (size > std::numeric_limits<unsigned>::max())
-        throw XmlSaxParser::SAXException(7, 0, L"input file is too large");
-    XmlSaxParser::Parser parser(getCompareOptsEltTable());
-    parser.parse(data, static_cast<unsigned>(size));
-    return static_cast<CmpOptsDocumentElt*>(parser.getDocumentEltHandler())->releaseCompareOptions();
+    std::unique_ptr<CompareOptions> options;
+    settings_file::parse(getCompareOptsEltTable(), data, size, [&options](XmlSaxParser::EltHandler* document) {
+        options = static_cast<CmpOptsDocumentElt*>(document)->releaseCompareOptions();
+    });
+    return options;
 }
 
 std::unique_ptr<CompareOptions> loadCompareOptionsFile(const std::filesystem::path& file)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error))
-        throwUnreadable(file, "it is a folder");
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throwUnreadable(file, std::strerror(errno));
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throwUnreadable(file, "read error");
+    const std::string content = settings_file::readWhole(file, L"compare options");
     return parseCompareOptions(content.data(), content.size());
 }
 
 void saveCompareOptionsFile(const std::filesystem::path& file, const CompareOptions& options, unsigned indent,
                             bool byteOrderMark, bool crLf)
 {
-    transcode::utf16_ofstream out;
-    out.open(wideName(file), kUtf8CodePage, crLf);
-    if (byteOrderMark)
-        out.put(L'\uFEFF');
-    options.saveToFile(out, indent, nullptr);
-    out.close();
+    settings_file::save(file, byteOrderMark, crLf,
+                        [&](std::wostream& out) { options.saveToFile(out, indent, nullptr); });
 }
 
 } // namespace orvo::delta
