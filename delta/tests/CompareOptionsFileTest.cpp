@@ -499,6 +499,7 @@ TEST_F(CompareOptionsFileTest, missingFileGivesAMessageNamingIt)
         FAIL() << "no exception";
     } catch (const XmlSaxParser::SAXException& error) {
         EXPECT_EQ(error.getCode(), 7);
+        EXPECT_EQ(error.getMessage().rfind(L"cannot read compare options file \"", 0), 0U);
         EXPECT_NE(error.getMessage().find(L"missing.xml"), std::wstring::npos);
     }
     EXPECT_THROW(orvo::delta::loadCompareOptionsFile(folder_), XmlSaxParser::SAXException);
