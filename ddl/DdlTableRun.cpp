@@ -2,6 +2,7 @@
 
 #include "ddl/DdlGen_Base.h"
 #include "ddl/DdlGenerator.h"
+#include "foundation/transcode/utf16_ofstream.h"
 
 #include <algorithm>
 #include <array>
@@ -107,6 +108,9 @@ struct Mark {
 /// One block's text and outcome; a slot is used again, capacity kept, for the block that many blocks later.
 struct alignas(64) Block {
     std::wstring text;
+    /// The text in the file's encoding, one piece per table (and one for a failing table's text so far), when
+    /// the script is an encoding file stream.
+    transcode::EncodedText encoded;
     std::wstring log;
     std::vector<DdlGen_Base::CreateNote> notes;
     /// One for each table written whole.
@@ -122,6 +126,7 @@ struct alignas(64) Block {
     void reset()
     {
         text.clear();
+        encoded.clear();
         log.clear();
         notes.clear();
         marks.clear();
@@ -141,9 +146,10 @@ struct alignas(64) Block {
 /// A generator of its own, cloned on the calling thread, and the streams it writes into.
 class Worker {
 public:
-    Worker(const DdlTableRun& run, const DdlGen_Base& main)
+    /// With an encoder, each table's text is also encoded here, so that the calling thread only hands bytes over.
+    Worker(const DdlTableRun& run, const DdlGen_Base& main, std::unique_ptr<transcode::TextEncoder> encoder)
         : generator_(main.clone()), base_(dynamic_cast<DdlGen_Base*>(generator_.get())), text_(&textBuf_),
-          log_(&logBuf_), callback_(run.callback), context_(run.context)
+          log_(&logBuf_), callback_(run.callback), context_(run.context), encoder_(std::move(encoder))
     {
         if (base_ == nullptr)
             throw std::logic_error("writeTablesInOrder(): a clone of another kind of generator");
@@ -160,6 +166,7 @@ public:
     {
         const bool switching = (run.mask & DdlContentSwitchSchema) != 0;
         block_ = &block;
+        encodedEnd_ = 0;
         textBuf_.target(&block.text);
         logBuf_.target(&block.log);
         base_->setCreateJournal(&block.notes);
@@ -173,6 +180,7 @@ public:
                                   switching ? &Worker::recordSwitch : callback_, switching ? this : context_);
                 textBuf_.drain();
                 logBuf_.drain();
+                encodeTo(block, block.text.size());
                 block.marks.push_back({block.text.size(), block.log.size(), block.notes.size(), !pending_,
                                        generator_->getCurrentSchema()});
             }
@@ -182,11 +190,22 @@ public:
         // The failing table's text so far, as one thread would have written it.
         textBuf_.drain();
         logBuf_.drain();
+        if (block.error)
+            encodeTo(block, block.text.size());
         block.lastSchema = generator_->getCurrentSchema();
         base_->setCreateJournal(nullptr);
     }
 
 private:
+    /// The text after the last piece encoded, up to `end`, as the next piece.
+    void encodeTo(Block& block, std::size_t end)
+    {
+        if (!encoder_)
+            return;
+        encoder_->append(block.encoded, block.text.data() + encodedEnd_, block.text.data() + end);
+        encodedEnd_ = end;
+    }
+
     /// The schema-switch callback on a worker: the first switch of a block is only noted.
     static void recordSwitch(std::wostream& out, const sql::Identifier& schema, void* context)
     {
@@ -210,7 +229,10 @@ private:
     std::wostream log_;
     const SchemaSwitchCallback callback_;
     void* const context_;
+    const std::unique_ptr<transcode::TextEncoder> encoder_;
     Block* block_ = nullptr;
+    /// The block's text encoded so far.
+    std::size_t encodedEnd_ = 0;
     bool pending_ = false;
 };
 
@@ -221,7 +243,8 @@ public:
         : run_(run), main_(main), tables_(tables), perBlock_(perBlock),
           blockCount_((tables.size() + perBlock - 1) / perBlock),
           slots_(std::min(blockCount_, kBlocksAheadPerThread * threads)),
-          switching_((run.mask & DdlContentSwitchSchema) != 0)
+          switching_((run.mask & DdlContentSwitchSchema) != 0),
+          file_(dynamic_cast<transcode::utf16_ofstream*>(&run.out))
     {
     }
     OrderedTables(const OrderedTables&) = delete;
@@ -232,8 +255,12 @@ public:
     /// thread, before any worker runs.
     unsigned start(unsigned threads)
     {
-        for (unsigned idx = 0; idx < threads; ++idx)
-            workers_.push_back(std::make_unique<Worker>(run_, main_));
+        for (unsigned idx = 0; idx < threads; ++idx) {
+            std::unique_ptr<transcode::TextEncoder> encoder = file_ != nullptr ? file_->makeEncoder() : nullptr;
+            if (!encoder)
+                file_ = nullptr;
+            workers_.push_back(std::make_unique<Worker>(run_, main_, std::move(encoder)));
+        }
         try {
             for (unsigned idx = 0; idx < threads; ++idx)
                 threads_.emplace_back([this, idx] { work(*workers_[idx]); });
@@ -322,8 +349,12 @@ private:
         std::size_t log = 0;
         std::size_t notes = 0;
         bool switched = false;
+        std::size_t piece = 0;
         const auto put = [&](std::size_t textEnd, std::size_t logEnd, std::size_t notesEnd) {
-            run_.out.write(block.text.data() + text, static_cast<std::streamsize>(textEnd - text));
+            // The bytes a worker encoded, or else the wide text.
+            if (file_ == nullptr || !file_->writeEncodedPieces(block.encoded, piece, piece + 1))
+                run_.out.write(block.text.data() + text, static_cast<std::streamsize>(textEnd - text));
+            ++piece;
             if (run_.log != nullptr && logEnd != log)
                 run_.log->write(block.log.data() + log, static_cast<std::streamsize>(logEnd - log));
             for (; notes < notesEnd; ++notes)
@@ -373,6 +404,8 @@ private:
     const std::size_t blockCount_;
     std::vector<Block> slots_;
     const bool switching_;
+    /// The script as an encoding file stream whose encoding the workers can make, else null.
+    transcode::utf16_ofstream* file_;
 
     std::mutex mutex_;
     std::condition_variable readyChanged_;

@@ -42,7 +42,9 @@ struct DdlTableRun {
 /// blocks are written on worker threads, each with a clone of the generator and buffers of its own, while the
 /// calling thread hands the finished blocks over in order; a block whose text could depend on the schema
 /// current before it (it writes something before its first schema switch) is written again on the calling
-/// thread. The callback and context must be safe to call from several threads at once. The first exception
+/// thread. When `run.out` is an encoding file stream whose encoding keeps no state between writes, the workers
+/// also encode each table's text, and the calling thread hands the bytes to the file. The callback and context
+/// must be safe to call from several threads at once. The first exception
 /// reaches the caller after the text of the tables before it; the workers are stopped and joined first.
 void writeTablesInOrder(const DdlTableRun& run, const std::vector<const Table*>& tables, const DdlTableShares& shares,
                         const std::function<void(std::size_t)>& written);
