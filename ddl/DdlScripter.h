@@ -139,6 +139,8 @@ private:
     std::vector<CreateObject> creationList_;
     std::vector<const Table*> tableList_;
     DdlTableShares tableShares_ = defaultDdlTableShares();
+    /// The threads of the table runs, started by the first run that shares its tables out.
+    std::unique_ptr<DdlTableThreads> tableThreads_;
     /// The streams of the script being written, to tell whether the log is one of them.
     const std::wostream* scriptStreams_[2] = {nullptr, nullptr};
     DdlScriptVersion version_;

@@ -383,7 +383,10 @@ void DdlScripter::writeTableList(std::wostream& out, DdlGenerator& generator, Dd
     // Log lines would reach the script at other places than from one thread.
     if (log_ != nullptr && (log_ == scriptStreams_[0] || log_ == scriptStreams_[1]))
         shares.threads = 1;
-    writeTablesInOrder(DdlTableRun{out, generator, log_, mask, writeScriptConnect, this}, tableList_, shares, written);
+    if (shares.threads > 1 && !tableThreads_)
+        tableThreads_ = std::make_unique<DdlTableThreads>();
+    writeTablesInOrder(DdlTableRun{out, generator, log_, mask, writeScriptConnect, this}, tableList_, shares, written,
+                       tableThreads_.get());
 }
 
 } // namespace orvo::schema

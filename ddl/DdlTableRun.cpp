@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <streambuf>
@@ -143,6 +145,98 @@ struct alignas(64) Block {
     }
 };
 
+} // namespace
+
+class DdlTableThreads::Pool {
+public:
+    Pool() = default;
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+    ~Pool()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            quitting_ = true;
+        }
+        started_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+
+    unsigned run(unsigned count, std::function<void(unsigned)> task)
+    {
+        std::unique_lock lock(mutex_);
+        while (threads_.size() < count) {
+            try {
+                const auto index = static_cast<unsigned>(threads_.size());
+                threads_.emplace_back([this, index] { serve(index); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        task_ = std::move(task);
+        active_ = std::min(count, static_cast<unsigned>(threads_.size()));
+        running_ = active_;
+        ++generation_;
+        lock.unlock();
+        started_.notify_all();
+        return active_;
+    }
+
+    void wait() noexcept
+    {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return running_ == 0; });
+        task_ = nullptr;
+    }
+
+    /// `count` empty blocks whose buffers keep the capacity that earlier runs gave them.
+    std::vector<Block>& slots(std::size_t count)
+    {
+        if (slots_.size() < count)
+            slots_.resize(count);
+        for (Block& block : slots_) {
+            block.reset();
+            block.ready = false;
+        }
+        return slots_;
+    }
+
+private:
+    void serve(unsigned index)
+    {
+        std::uint64_t seen = 0;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            started_.wait(lock, [&] { return quitting_ || generation_ != seen; });
+            if (quitting_)
+                return;
+            seen = generation_;
+            if (index >= active_)
+                continue;
+            // The task stays as it is until every active thread has returned from it.
+            lock.unlock();
+            task_(index);
+            lock.lock();
+            if (--running_ == 0)
+                finished_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable started_;
+    std::condition_variable finished_;
+    std::vector<std::thread> threads_;
+    std::function<void(unsigned)> task_;
+    std::vector<Block> slots_;
+    std::uint64_t generation_ = 0;
+    unsigned active_ = 0;
+    unsigned running_ = 0;
+    bool quitting_ = false;
+};
+
+namespace {
+
 /// A generator of its own, cloned on the calling thread, and the streams it writes into.
 class Worker {
 public:
@@ -239,10 +333,10 @@ private:
 class OrderedTables {
 public:
     OrderedTables(const DdlTableRun& run, DdlGen_Base& main, const std::vector<const Table*>& tables,
-                  std::size_t perBlock, unsigned threads)
-        : run_(run), main_(main), tables_(tables), perBlock_(perBlock),
+                  std::size_t perBlock, unsigned threads, DdlTableThreads::Pool& pool)
+        : run_(run), main_(main), tables_(tables), pool_(pool), perBlock_(perBlock),
           blockCount_((tables.size() + perBlock - 1) / perBlock),
-          slots_(std::min(blockCount_, kBlocksAheadPerThread * threads)),
+          slotCount_(std::min(blockCount_, kBlocksAheadPerThread * threads)), slots_(pool.slots(slotCount_)),
           switching_((run.mask & DdlContentSwitchSchema) != 0),
           file_(dynamic_cast<transcode::utf16_ofstream*>(&run.out))
     {
@@ -261,19 +355,15 @@ public:
                 file_ = nullptr;
             workers_.push_back(std::make_unique<Worker>(run_, main_, std::move(encoder)));
         }
-        try {
-            for (unsigned idx = 0; idx < threads; ++idx)
-                threads_.emplace_back([this, idx] { work(*workers_[idx]); });
-        } catch (const std::system_error&) {
-            // Fewer threads than asked: those that run do the work.
-        }
-        return static_cast<unsigned>(threads_.size());
+        // Fewer threads than asked: those that run do the work.
+        running_ = pool_.run(threads, [this](unsigned idx) { work(*workers_[idx]); });
+        return running_;
     }
 
     void writeAll(const std::function<void(std::size_t)>& written)
     {
         for (std::size_t index = 0; index < blockCount_; ++index) {
-            Block& block = slots_[index % slots_.size()];
+            Block& block = slots_[index % slotCount_];
             {
                 std::unique_lock lock(mutex_);
                 if (!block.ready) {
@@ -310,8 +400,8 @@ private:
             stopping_ = true;
         }
         roomChanged_.notify_all();
-        for (std::thread& thread : threads_)
-            thread.join();
+        if (running_ != 0)
+            pool_.wait();
     }
 
     void work(Worker& worker)
@@ -321,14 +411,14 @@ private:
             {
                 std::unique_lock lock(mutex_);
                 ++roomWaiters_;
-                roomChanged_.wait(
-                    lock, [&] { return stopping_ || next_ >= blockCount_ || next_ < written_ + slots_.size(); });
+                roomChanged_.wait(lock,
+                                  [&] { return stopping_ || next_ >= blockCount_ || next_ < written_ + slotCount_; });
                 --roomWaiters_;
                 if (stopping_ || next_ >= blockCount_)
                     return;
                 index = next_++;
             }
-            Block& block = slots_[index % slots_.size()];
+            Block& block = slots_[index % slotCount_];
             const std::size_t first = index * perBlock_;
             worker.write(block, tables_.data() + first, std::min(tables_.size(), first + perBlock_) - first, run_);
             bool wake = false;
@@ -400,9 +490,12 @@ private:
     const DdlTableRun& run_;
     DdlGen_Base& main_;
     const std::vector<const Table*>& tables_;
+    DdlTableThreads::Pool& pool_;
     const std::size_t perBlock_;
     const std::size_t blockCount_;
-    std::vector<Block> slots_;
+    /// Blocks written ahead at most; the first slots of the pool's.
+    const std::size_t slotCount_;
+    std::vector<Block>& slots_;
     const bool switching_;
     /// The script as an encoding file stream whose encoding the workers can make, else null.
     transcode::utf16_ofstream* file_;
@@ -419,10 +512,24 @@ private:
     unsigned roomWaiters_ = 0;
     bool stopping_ = false;
     std::vector<std::unique_ptr<Worker>> workers_;
-    std::vector<std::thread> threads_;
+    unsigned running_ = 0;
 };
 
 } // namespace
+
+DdlTableThreads::DdlTableThreads() : pool_(std::make_unique<Pool>()) {}
+
+DdlTableThreads::~DdlTableThreads() = default;
+
+unsigned DdlTableThreads::run(unsigned count, std::function<void(unsigned)> task)
+{
+    return pool_->run(count, std::move(task));
+}
+
+void DdlTableThreads::wait() noexcept
+{
+    pool_->wait();
+}
 
 DdlTableShares defaultDdlTableShares()
 {
@@ -432,16 +539,19 @@ DdlTableShares defaultDdlTableShares()
 }
 
 void writeTablesInOrder(const DdlTableRun& run, const std::vector<const Table*>& tables, const DdlTableShares& shares,
-                        const std::function<void(std::size_t)>& written)
+                        const std::function<void(std::size_t)>& written, DdlTableThreads* threads)
 {
     const std::size_t perBlock = std::max<std::size_t>(shares.tablesPerBlock, 1);
     auto* main = dynamic_cast<DdlGen_Base*>(&run.generator);
     if (shares.threads > 1 && main != nullptr && tables.size() >= 2 * perBlock) {
         // No more threads than blocks.
-        const auto threads =
+        const auto count =
             static_cast<unsigned>(std::min<std::size_t>(shares.threads, (tables.size() + perBlock - 1) / perBlock));
-        OrderedTables ordered(run, *main, tables, perBlock, threads);
-        if (ordered.start(threads) != 0) {
+        // Outlives the run, which waits for its threads when it ends.
+        std::optional<DdlTableThreads> ownThreads;
+        DdlTableThreads::Pool& pool = (threads != nullptr ? *threads : ownThreads.emplace()).pool();
+        OrderedTables ordered(run, *main, tables, perBlock, count, pool);
+        if (ordered.start(count) != 0) {
             ordered.writeAll(written);
             return;
         }
