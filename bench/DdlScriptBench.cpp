@@ -96,6 +96,14 @@ void BM_DdlScriptToFileOneThread(benchmark::State& state)
     scriptToFile(state, L"", orvo::schema::DdlTableShares{1});
 }
 
+// The same script on a given number of threads, to choose the default by.
+void BM_DdlScriptToFileThreads(benchmark::State& state)
+{
+    orvo::schema::DdlTableShares shares;
+    shares.threads = static_cast<unsigned>(state.range(1));
+    scriptToFile(state, L"", shares);
+}
+
 void BM_DdlScriptToFileWithTemplate(benchmark::State& state)
 {
     scriptToFile(state, L"&&%OWNER%_UID.");
@@ -129,6 +137,12 @@ void sweep(benchmark::internal::Benchmark* bench)
 BENCHMARK(BM_DdlScriptToFile)->Apply(sweep);
 BENCHMARK(BM_DdlScriptToFileOneThread)->Apply(sweep);
 BENCHMARK(BM_DdlScriptToFileWithTemplate)->Apply(sweep);
+BENCHMARK(BM_DdlScriptToFileThreads)
+    ->ArgNames({"tables", "threads"})
+    ->ArgsProduct({{5000, 10000, 20000}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->UseRealTime();
 BENCHMARK(BM_WriteTheBytes)->Apply(sweep);
 
 } // namespace

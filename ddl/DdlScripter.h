@@ -14,6 +14,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace dbi {
@@ -138,7 +139,11 @@ private:
     std::uint64_t doneWeight_ = 0;
     std::vector<CreateObject> creationList_;
     std::vector<const Table*> tableList_;
+    /// The tables of each schema listed so far in this script, in container order: the passes list them again.
+    std::unordered_map<const Schema*, std::vector<const Table*>> schemaTables_;
     DdlTableShares tableShares_ = defaultDdlTableShares();
+    /// The threads of the table runs, started by the first run that shares its tables out.
+    std::unique_ptr<DdlTableThreads> tableThreads_;
     /// The streams of the script being written, to tell whether the log is one of them.
     const std::wostream* scriptStreams_[2] = {nullptr, nullptr};
     DdlScriptVersion version_;

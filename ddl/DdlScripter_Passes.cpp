@@ -90,6 +90,7 @@ void DdlScripter::writeScript(std::wostream& first, std::wostream& second, const
 {
     const bool singleScript = &first == &second;
     requireGenerator(database);
+    schemaTables_.clear();
     scriptStreams_[0] = &first;
     scriptStreams_[1] = &second;
     if (!singleScript) {
@@ -371,9 +372,20 @@ void DdlScripter::writeCreationList(Streams& streams)
 
 void DdlScripter::listTables(const Schema& schema, bool skipContainers)
 {
-    tableList_.clear();
-    for (const auto& [name, table] : schema.getTables())
-        tableList_.push_back(skipContainers && table->getContainerType() == kMatViewContainer ? nullptr : table);
+    // A walk of the container's tree costs a cache miss a table; the vector is walked again cheaply.
+    auto [entry, added] = schemaTables_.try_emplace(&schema);
+    if (added) {
+        entry->second.reserve(schema.getTables().size());
+        for (const auto& [name, table] : schema.getTables())
+            entry->second.push_back(table);
+    }
+    tableList_.assign(entry->second.begin(), entry->second.end());
+    if (skipContainers) {
+        for (const Table*& table : tableList_) {
+            if (table->getContainerType() == kMatViewContainer)
+                table = nullptr;
+        }
+    }
 }
 
 void DdlScripter::writeTableList(std::wostream& out, DdlGenerator& generator, DdlContentMask mask,
@@ -383,7 +395,10 @@ void DdlScripter::writeTableList(std::wostream& out, DdlGenerator& generator, Dd
     // Log lines would reach the script at other places than from one thread.
     if (log_ != nullptr && (log_ == scriptStreams_[0] || log_ == scriptStreams_[1]))
         shares.threads = 1;
-    writeTablesInOrder(DdlTableRun{out, generator, log_, mask, writeScriptConnect, this}, tableList_, shares, written);
+    if (shares.threads > 1 && !tableThreads_)
+        tableThreads_ = std::make_unique<DdlTableThreads>();
+    writeTablesInOrder(DdlTableRun{out, generator, log_, mask, writeScriptConnect, this}, tableList_, shares, written,
+                       tableThreads_.get());
 }
 
 } // namespace orvo::schema

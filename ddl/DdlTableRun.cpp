@@ -2,13 +2,16 @@
 
 #include "ddl/DdlGen_Base.h"
 #include "ddl/DdlGenerator.h"
+#include "foundation/transcode/utf16_ofstream.h"
 
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <streambuf>
@@ -107,6 +110,9 @@ struct Mark {
 /// One block's text and outcome; a slot is used again, capacity kept, for the block that many blocks later.
 struct alignas(64) Block {
     std::wstring text;
+    /// The text in the file's encoding, one piece per table (and one for a failing table's text so far), when
+    /// the script is an encoding file stream.
+    transcode::EncodedText encoded;
     std::wstring log;
     std::vector<DdlGen_Base::CreateNote> notes;
     /// One for each table written whole.
@@ -122,6 +128,7 @@ struct alignas(64) Block {
     void reset()
     {
         text.clear();
+        encoded.clear();
         log.clear();
         notes.clear();
         marks.clear();
@@ -138,12 +145,105 @@ struct alignas(64) Block {
     }
 };
 
+} // namespace
+
+class DdlTableThreads::Pool {
+public:
+    Pool() = default;
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+    ~Pool()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            quitting_ = true;
+        }
+        started_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+
+    unsigned run(unsigned count, std::function<void(unsigned)> task)
+    {
+        std::unique_lock lock(mutex_);
+        while (threads_.size() < count) {
+            try {
+                const auto index = static_cast<unsigned>(threads_.size());
+                threads_.emplace_back([this, index] { serve(index); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        task_ = std::move(task);
+        active_ = std::min(count, static_cast<unsigned>(threads_.size()));
+        running_ = active_;
+        ++generation_;
+        lock.unlock();
+        started_.notify_all();
+        return active_;
+    }
+
+    void wait() noexcept
+    {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return running_ == 0; });
+        task_ = nullptr;
+    }
+
+    /// `count` empty blocks whose buffers keep the capacity that earlier runs gave them.
+    std::vector<Block>& slots(std::size_t count)
+    {
+        if (slots_.size() < count)
+            slots_.resize(count);
+        for (Block& block : slots_) {
+            block.reset();
+            block.ready = false;
+        }
+        return slots_;
+    }
+
+private:
+    void serve(unsigned index)
+    {
+        std::uint64_t seen = 0;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            started_.wait(lock, [&] { return quitting_ || generation_ != seen; });
+            if (quitting_)
+                return;
+            seen = generation_;
+            if (index >= active_)
+                continue;
+            // The task stays as it is until every active thread has returned from it.
+            lock.unlock();
+            task_(index);
+            lock.lock();
+            if (--running_ == 0)
+                finished_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable started_;
+    std::condition_variable finished_;
+    std::vector<std::thread> threads_;
+    std::function<void(unsigned)> task_;
+    std::vector<Block> slots_;
+    std::uint64_t generation_ = 0;
+    unsigned active_ = 0;
+    unsigned running_ = 0;
+    bool quitting_ = false;
+};
+
+namespace {
+
 /// A generator of its own, cloned on the calling thread, and the streams it writes into.
 class Worker {
 public:
-    Worker(const DdlTableRun& run, const DdlGen_Base& main)
+    /// With an encoder, each table's text is also encoded here, so that the calling thread only hands bytes over.
+    Worker(const DdlTableRun& run, const DdlGen_Base& main, std::unique_ptr<transcode::TextEncoder> encoder)
         : generator_(main.clone()), base_(dynamic_cast<DdlGen_Base*>(generator_.get())), text_(&textBuf_),
-          log_(&logBuf_), callback_(run.callback), context_(run.context)
+          log_(&logBuf_), callback_(run.callback), context_(run.context), encoder_(std::move(encoder))
     {
         if (base_ == nullptr)
             throw std::logic_error("writeTablesInOrder(): a clone of another kind of generator");
@@ -160,6 +260,7 @@ public:
     {
         const bool switching = (run.mask & DdlContentSwitchSchema) != 0;
         block_ = &block;
+        encodedEnd_ = 0;
         textBuf_.target(&block.text);
         logBuf_.target(&block.log);
         base_->setCreateJournal(&block.notes);
@@ -173,6 +274,7 @@ public:
                                   switching ? &Worker::recordSwitch : callback_, switching ? this : context_);
                 textBuf_.drain();
                 logBuf_.drain();
+                encodeTo(block, block.text.size());
                 block.marks.push_back({block.text.size(), block.log.size(), block.notes.size(), !pending_,
                                        generator_->getCurrentSchema()});
             }
@@ -182,11 +284,22 @@ public:
         // The failing table's text so far, as one thread would have written it.
         textBuf_.drain();
         logBuf_.drain();
+        if (block.error)
+            encodeTo(block, block.text.size());
         block.lastSchema = generator_->getCurrentSchema();
         base_->setCreateJournal(nullptr);
     }
 
 private:
+    /// The text after the last piece encoded, up to `end`, as the next piece.
+    void encodeTo(Block& block, std::size_t end)
+    {
+        if (!encoder_)
+            return;
+        encoder_->append(block.encoded, block.text.data() + encodedEnd_, block.text.data() + end);
+        encodedEnd_ = end;
+    }
+
     /// The schema-switch callback on a worker: the first switch of a block is only noted.
     static void recordSwitch(std::wostream& out, const sql::Identifier& schema, void* context)
     {
@@ -210,18 +323,22 @@ private:
     std::wostream log_;
     const SchemaSwitchCallback callback_;
     void* const context_;
+    const std::unique_ptr<transcode::TextEncoder> encoder_;
     Block* block_ = nullptr;
+    /// The block's text encoded so far.
+    std::size_t encodedEnd_ = 0;
     bool pending_ = false;
 };
 
 class OrderedTables {
 public:
     OrderedTables(const DdlTableRun& run, DdlGen_Base& main, const std::vector<const Table*>& tables,
-                  std::size_t perBlock, unsigned threads)
-        : run_(run), main_(main), tables_(tables), perBlock_(perBlock),
+                  std::size_t perBlock, unsigned threads, DdlTableThreads::Pool& pool)
+        : run_(run), main_(main), tables_(tables), pool_(pool), perBlock_(perBlock),
           blockCount_((tables.size() + perBlock - 1) / perBlock),
-          slots_(std::min(blockCount_, kBlocksAheadPerThread * threads)),
-          switching_((run.mask & DdlContentSwitchSchema) != 0)
+          slotCount_(std::min(blockCount_, kBlocksAheadPerThread * threads)), slots_(pool.slots(slotCount_)),
+          switching_((run.mask & DdlContentSwitchSchema) != 0),
+          file_(dynamic_cast<transcode::utf16_ofstream*>(&run.out))
     {
     }
     OrderedTables(const OrderedTables&) = delete;
@@ -232,21 +349,21 @@ public:
     /// thread, before any worker runs.
     unsigned start(unsigned threads)
     {
-        for (unsigned idx = 0; idx < threads; ++idx)
-            workers_.push_back(std::make_unique<Worker>(run_, main_));
-        try {
-            for (unsigned idx = 0; idx < threads; ++idx)
-                threads_.emplace_back([this, idx] { work(*workers_[idx]); });
-        } catch (const std::system_error&) {
-            // Fewer threads than asked: those that run do the work.
+        for (unsigned idx = 0; idx < threads; ++idx) {
+            std::unique_ptr<transcode::TextEncoder> encoder = file_ != nullptr ? file_->makeEncoder() : nullptr;
+            if (!encoder)
+                file_ = nullptr;
+            workers_.push_back(std::make_unique<Worker>(run_, main_, std::move(encoder)));
         }
-        return static_cast<unsigned>(threads_.size());
+        // Fewer threads than asked: those that run do the work.
+        running_ = pool_.run(threads, [this](unsigned idx) { work(*workers_[idx]); });
+        return running_;
     }
 
     void writeAll(const std::function<void(std::size_t)>& written)
     {
         for (std::size_t index = 0; index < blockCount_; ++index) {
-            Block& block = slots_[index % slots_.size()];
+            Block& block = slots_[index % slotCount_];
             {
                 std::unique_lock lock(mutex_);
                 if (!block.ready) {
@@ -283,8 +400,8 @@ private:
             stopping_ = true;
         }
         roomChanged_.notify_all();
-        for (std::thread& thread : threads_)
-            thread.join();
+        if (running_ != 0)
+            pool_.wait();
     }
 
     void work(Worker& worker)
@@ -294,14 +411,14 @@ private:
             {
                 std::unique_lock lock(mutex_);
                 ++roomWaiters_;
-                roomChanged_.wait(
-                    lock, [&] { return stopping_ || next_ >= blockCount_ || next_ < written_ + slots_.size(); });
+                roomChanged_.wait(lock,
+                                  [&] { return stopping_ || next_ >= blockCount_ || next_ < written_ + slotCount_; });
                 --roomWaiters_;
                 if (stopping_ || next_ >= blockCount_)
                     return;
                 index = next_++;
             }
-            Block& block = slots_[index % slots_.size()];
+            Block& block = slots_[index % slotCount_];
             const std::size_t first = index * perBlock_;
             worker.write(block, tables_.data() + first, std::min(tables_.size(), first + perBlock_) - first, run_);
             bool wake = false;
@@ -322,8 +439,12 @@ private:
         std::size_t log = 0;
         std::size_t notes = 0;
         bool switched = false;
+        std::size_t piece = 0;
         const auto put = [&](std::size_t textEnd, std::size_t logEnd, std::size_t notesEnd) {
-            run_.out.write(block.text.data() + text, static_cast<std::streamsize>(textEnd - text));
+            // The bytes a worker encoded, or else the wide text.
+            if (file_ == nullptr || !file_->writeEncodedPieces(block.encoded, piece, piece + 1))
+                run_.out.write(block.text.data() + text, static_cast<std::streamsize>(textEnd - text));
+            ++piece;
             if (run_.log != nullptr && logEnd != log)
                 run_.log->write(block.log.data() + log, static_cast<std::streamsize>(logEnd - log));
             for (; notes < notesEnd; ++notes)
@@ -369,10 +490,15 @@ private:
     const DdlTableRun& run_;
     DdlGen_Base& main_;
     const std::vector<const Table*>& tables_;
+    DdlTableThreads::Pool& pool_;
     const std::size_t perBlock_;
     const std::size_t blockCount_;
-    std::vector<Block> slots_;
+    /// Blocks written ahead at most; the first slots of the pool's.
+    const std::size_t slotCount_;
+    std::vector<Block>& slots_;
     const bool switching_;
+    /// The script as an encoding file stream whose encoding the workers can make, else null.
+    transcode::utf16_ofstream* file_;
 
     std::mutex mutex_;
     std::condition_variable readyChanged_;
@@ -386,10 +512,24 @@ private:
     unsigned roomWaiters_ = 0;
     bool stopping_ = false;
     std::vector<std::unique_ptr<Worker>> workers_;
-    std::vector<std::thread> threads_;
+    unsigned running_ = 0;
 };
 
 } // namespace
+
+DdlTableThreads::DdlTableThreads() : pool_(std::make_unique<Pool>()) {}
+
+DdlTableThreads::~DdlTableThreads() = default;
+
+unsigned DdlTableThreads::run(unsigned count, std::function<void(unsigned)> task)
+{
+    return pool_->run(count, std::move(task));
+}
+
+void DdlTableThreads::wait() noexcept
+{
+    pool_->wait();
+}
 
 DdlTableShares defaultDdlTableShares()
 {
@@ -399,16 +539,19 @@ DdlTableShares defaultDdlTableShares()
 }
 
 void writeTablesInOrder(const DdlTableRun& run, const std::vector<const Table*>& tables, const DdlTableShares& shares,
-                        const std::function<void(std::size_t)>& written)
+                        const std::function<void(std::size_t)>& written, DdlTableThreads* threads)
 {
     const std::size_t perBlock = std::max<std::size_t>(shares.tablesPerBlock, 1);
     auto* main = dynamic_cast<DdlGen_Base*>(&run.generator);
     if (shares.threads > 1 && main != nullptr && tables.size() >= 2 * perBlock) {
         // No more threads than blocks.
-        const auto threads =
+        const auto count =
             static_cast<unsigned>(std::min<std::size_t>(shares.threads, (tables.size() + perBlock - 1) / perBlock));
-        OrderedTables ordered(run, *main, tables, perBlock, threads);
-        if (ordered.start(threads) != 0) {
+        // Outlives the run, which waits for its threads when it ends.
+        std::optional<DdlTableThreads> ownThreads;
+        DdlTableThreads::Pool& pool = (threads != nullptr ? *threads : ownThreads.emplace()).pool();
+        OrderedTables ordered(run, *main, tables, perBlock, count, pool);
+        if (ordered.start(count) != 0) {
             ordered.writeAll(written);
             return;
         }

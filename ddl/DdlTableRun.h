@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <vector>
 
 namespace orvo::schema {
@@ -36,15 +37,42 @@ struct DdlTableRun {
     void* context;
 };
 
+/// Threads and block buffers kept from one run of tables to the next, so that a script of many runs starts its
+/// threads and grows its buffers once.
+/// Used by one run at a time; destroying it waits for its threads to end.
+class DdlTableThreads {
+public:
+    DdlTableThreads();
+    ~DdlTableThreads();
+    DdlTableThreads(const DdlTableThreads&) = delete;
+    DdlTableThreads& operator=(const DdlTableThreads&) = delete;
+
+    /// Runs task(index) for each index below `count` on threads of its own, starting threads as needed; returns
+    /// how many tasks run (fewer when the system gives no more threads).
+    unsigned run(unsigned count, std::function<void(unsigned)> task);
+    /// Waits until every task of the last run has returned.
+    void wait() noexcept;
+
+    /// The threads and the block buffers, for the code that writes the runs.
+    class Pool;
+    Pool& pool() noexcept { return *pool_; }
+
+private:
+    std::unique_ptr<Pool> pool_;
+};
+
 /// Writes each non-null table of the list in order and calls `written(index)` (may be empty) on the calling
 /// thread once that entry's text has reached `run.out`. The script, the log, the generator's noted creations and
 /// its current schema come out as one thread leaves them. With more than one thread and at least two blocks,
 /// blocks are written on worker threads, each with a clone of the generator and buffers of its own, while the
 /// calling thread hands the finished blocks over in order; a block whose text could depend on the schema
 /// current before it (it writes something before its first schema switch) is written again on the calling
-/// thread. The callback and context must be safe to call from several threads at once. The first exception
+/// thread. When `run.out` is an encoding file stream whose encoding keeps no state between writes, the workers
+/// also encode each table's text, and the calling thread hands the bytes to the file. The callback and context
+/// must be safe to call from several threads at once. The workers run on `threads` where given, else on
+/// threads started for this call. The first exception
 /// reaches the caller after the text of the tables before it; the workers are stopped and joined first.
 void writeTablesInOrder(const DdlTableRun& run, const std::vector<const Table*>& tables, const DdlTableShares& shares,
-                        const std::function<void(std::size_t)>& written);
+                        const std::function<void(std::size_t)>& written, DdlTableThreads* threads = nullptr);
 
 } // namespace orvo::schema

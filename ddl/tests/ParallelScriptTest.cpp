@@ -3,6 +3,8 @@
 
 #include "dbi/GregorianCalendar.h"
 #include "dbi/Timestamp.h"
+#include "foundation/transcode/IOError.h"
+#include "foundation/transcode/utf16_ofstream.h"
 #include "schema/Database.h"
 #include "schema/PrimaryKey.h"
 #include "schema/Table.h"
@@ -13,11 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 namespace orvo::schema {
 namespace {
@@ -31,7 +40,8 @@ const std::wstring kTemplate = L"&&%OWNER%_UID.";
 // Three schemas of tables with the state a table pass changes: foreign keys into the schema before, triggers,
 // grants made by another schema or by one whose name CONNECT cannot hold (a warning), comments holding "&",
 // and tables left out for a default that SQL*Plus would run (a warning, also in every later pass).
-std::unique_ptr<Database> buildMixedModel(int tablesPerSchema, const std::wstring& throwingTable = L"")
+std::unique_ptr<Database> buildMixedModel(int tablesPerSchema, const std::wstring& throwingTable = L"",
+                                          bool outsideTheBmp = false)
 {
     testsupport::ModelBuilder builder;
     builder.database().setServerType(L"ORACLE");
@@ -53,7 +63,9 @@ std::unique_ptr<Database> buildMixedModel(int tablesPerSchema, const std::wstrin
                                                  L"SELECT");
             if (n % 11 == 0)
                 const_cast<TableColumn*>(table.getColumn(3))->setDataDefault(L"1\n/\n");
-            if (n % 4 == 0)
+            if (outsideTheBmp)
+                table.setComment(L"\U0001F600 table " + std::to_wstring(n) + L" \U0001F600");
+            else if (n % 4 == 0)
                 table.setComment(L"R&D table " + std::to_wstring(n));
             previous = &key;
         }
@@ -221,6 +233,149 @@ TEST(ParallelTables, ProgressCallbackThatThrowsStopsAtTheSameTable)
         EXPECT_EQ(oneThread.error, "cancelled");
         expectSame(writeWith(*database, run, DdlTableShares{4, 2}), oneThread);
     }
+}
+
+/// The script of the file options a user sets: code page, byte order mark, CR LF.
+struct FileCase {
+    const char* name;
+    unsigned codePage;
+    bool byteOrderMark;
+    bool crLf;
+};
+
+void PrintTo(const FileCase& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+/// A folder of its own for each test's files.
+class ScriptFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ =
+            std::filesystem::temp_directory_path() / ("orvo-parallel-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::wstring path(const char* name) const { return (dir_ / name).wstring(); }
+
+    static std::string read(const std::wstring& file)
+    {
+        std::ifstream in(std::filesystem::path(file), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    /// The script written as the user's save writes it; its bytes, and whether a character had no mapping.
+    static std::pair<std::string, bool> writeFile(const std::wstring& file, const Database& database,
+                                                  const FileCase& options, const DdlTableShares& shares)
+    {
+        bool unmapped = false;
+        {
+            transcode::utf16_ofstream out;
+            out.open(file, options.codePage, options.crLf);
+            out.exceptions(std::ios::eofbit | std::ios::failbit | std::ios::badbit);
+            if (options.byteOrderMark)
+                out << L'\xFEFF';
+            DdlScripter scripter(DdlOptions(0, 2), kMask, L"", nullptr);
+            scripter.setClock(
+                [] { return dbi::GregorianCalendar::getInstance().parseTimestamp(L"2026-12-15T08:00:00Z"); });
+            scripter.setTableShares(shares);
+            scripter.writeScript(out, out, database, nullptr);
+            unmapped = out.hasUnmappedChars();
+            out.close();
+        }
+        return {read(file), unmapped};
+    }
+
+    std::filesystem::path dir_;
+};
+
+class ParallelScriptFile : public ScriptFile, public ::testing::WithParamInterface<FileCase> {};
+
+// Every table's comment holds characters outside the BMP, so that one starts and ends each block's text.
+TEST_P(ParallelScriptFile, GivesTheBytesOfOneThread)
+{
+    const std::unique_ptr<Database> database = buildMixedModel(40, L"", true);
+    const auto oneThread = writeFile(path("one.sql"), *database, GetParam(), DdlTableShares{1});
+    for (const DdlTableShares shares : {DdlTableShares{4, 3}, DdlTableShares{3, 1}}) {
+        SCOPED_TRACE(shares.tablesPerBlock);
+        const auto parallel = writeFile(path("parallel.sql"), *database, GetParam(), shares);
+        EXPECT_TRUE(parallel.first == oneThread.first) << "the files differ";
+        EXPECT_EQ(parallel.second, oneThread.second);
+    }
+    EXPECT_EQ(oneThread.second, GetParam().codePage != 65001);
+    EXPECT_NE(oneThread.first.find(GetParam().crLf ? "\r\n" : ";\n"), std::string::npos);
+    EXPECT_EQ(oneThread.first.rfind("\xEF\xBB\xBF", 0) == 0, GetParam().byteOrderMark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ParallelScriptFile,
+                         ::testing::Values(FileCase{"Utf8ByteOrderMarkCrLf", 65001, true, true},
+                                           FileCase{"Utf8LineFeeds", 65001, false, false},
+                                           FileCase{"Cp1252CrLf", 1252, false, true},
+                                           FileCase{"Cp1252LineFeeds", 1252, false, false}),
+                         [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+/// Files of this process larger than the limit fail to grow, until the guard goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int);
+};
+
+// A write that fails part way raises the file's error, and the user's file keeps what it held.
+TEST_F(ScriptFile, WriteFailureRaisesAndKeepsThePreviousFile)
+{
+    const std::unique_ptr<Database> database = buildMixedModel(40);
+    const std::wstring file = path("script.sql");
+    std::string error;
+    for (const DdlTableShares shares : {DdlTableShares{1}, DdlTableShares{4, 3}}) {
+        SCOPED_TRACE(shares.threads);
+        {
+            std::ofstream previous(std::filesystem::path(file), std::ios::binary);
+            previous << "previous";
+        }
+        const FileSizeLimit limit(32768);
+        try {
+            writeFile(file, *database, FileCase{"Utf8CrLf", 65001, false, true}, shares);
+            ADD_FAILURE() << "no error";
+        } catch (const transcode::IOError& failure) {
+            if (error.empty())
+                error = failure.what();
+            EXPECT_EQ(failure.what(), error);
+        }
+        EXPECT_EQ(read(file), "previous");
+        EXPECT_EQ(entries(), std::vector<std::string>{"script.sql"});
+    }
+    EXPECT_NE(error.find("Error writing to file"), std::string::npos) << error;
 }
 
 } // namespace

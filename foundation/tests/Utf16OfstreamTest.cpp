@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -457,6 +458,137 @@ INSTANTIATE_TEST_SUITE_P(
                      kFillBytes + "?\r\n",
                      true}),
     [](const ::testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
+
+/// Text between a wide head and tail, in pieces encoded apart and written in two runs of pieces.
+struct PiecesCase {
+    const char* name;
+    unsigned codePage;
+    bool translate;
+    std::wstring head;
+    std::vector<std::wstring> pieces;
+    /// Pieces [0, split) are written in one call, the rest in another.
+    std::size_t split;
+};
+
+class Utf16OfstreamPieces : public Utf16Ofstream, public ::testing::WithParamInterface<PiecesCase> {};
+
+// Pieces encoded apart give the bytes, CR state and unmapped-character note of their wide text written in place.
+TEST_P(Utf16OfstreamPieces, giveTheBytesOfTheirWideText)
+{
+    const PiecesCase& param = GetParam();
+    const std::wstring tail = L"\nend";
+    std::wstring whole = param.head;
+    for (const std::wstring& piece : param.pieces)
+        whole += piece;
+    const std::string expected = written(whole + tail, param.codePage, param.translate);
+    utf16_ofstream reference;
+    reference.open(path("reference.txt"), param.codePage, param.translate);
+    reference << whole;
+    const bool unmapped = reference.hasUnmappedChars();
+    reference.close();
+
+    const std::wstring file = path("pieces.txt");
+    utf16_ofstream out;
+    out.open(file, param.codePage, param.translate);
+    const std::unique_ptr<transcode::TextEncoder> encoder = out.makeEncoder();
+    ASSERT_NE(encoder, nullptr);
+    transcode::EncodedText text;
+    for (const std::wstring& piece : param.pieces)
+        encoder->append(text, piece.data(), piece.data() + piece.size());
+    ASSERT_TRUE(text.usable());
+    ASSERT_EQ(text.pieceCount(), param.pieces.size());
+    out << param.head;
+    EXPECT_TRUE(out.writeEncodedPieces(text, 0, param.split));
+    EXPECT_TRUE(out.writeEncodedPieces(text, param.split, text.pieceCount()));
+    EXPECT_EQ(out.hasUnmappedChars(), unmapped);
+    out << tail;
+    out.close();
+    EXPECT_EQ(read(file), expected);
+}
+
+const std::vector<std::wstring> kPieces = {L"\nA", L"b\r", L"\nc\U0001F600\u00E9", L"", L"\r\n\u20AC\n", L"z"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf16Ofstream, Utf16OfstreamPieces,
+    ::testing::Values(PiecesCase{"utf8CrLfAfterACr", 65001, true, L"x\r", kPieces, 2},
+                      PiecesCase{"utf8CrLfAfterText", 65001, true, L"x", kPieces, 3},
+                      PiecesCase{"utf8CrLfEmptyPiecesBeforeALineFeed", 65001, true, L"\r", {L"", L"", L"\n", L"\n"}, 2},
+                      PiecesCase{"utf8LineFeedsKept", 65001, false, L"x\r", kPieces, 1},
+                      PiecesCase{"utf8PiecesPastTheByteBuffer", 65001, true, L"\r", {manyLines(L"\n"), L"\n"}, 1},
+                      PiecesCase{"cp1252CrLfAfterACr", 1252, true, L"x\r", kPieces, 2},
+                      PiecesCase{"cp1252UnmappableInALaterRun", 1252, true, L"x", {L"\n\u00E9", L"\u4E00\n"}, 1},
+                      PiecesCase{"cp1252LineFeedsKept", 1252, false, L"\r", kPieces, 4},
+                      PiecesCase{"ebcdicNeverTranslated", 37, true, L"A\r", {L"\nB", L"\n"}, 1}),
+    [](const ::testing::TestParamInfo<PiecesCase>& info) { return std::string(info.param.name); });
+
+// What cannot be encoded apart is refused, so that the caller writes the wide text.
+TEST_F(Utf16Ofstream, piecesThatCannotBeEncodedApartAreRefused)
+{
+    utf16_ofstream out;
+    out.open(path("refused.txt"));
+    const std::unique_ptr<transcode::TextEncoder> encoder = out.makeEncoder();
+    ASSERT_NE(encoder, nullptr);
+    const auto refused = [&](const std::wstring& piece) {
+        transcode::EncodedText text;
+        encoder->append(text, piece.data(), piece.data() + piece.size());
+        return !text.usable() && !out.writeEncodedPieces(text, 0, 1);
+    };
+    // A pair split at a piece's edge, a character UTF-8 has not.
+    EXPECT_TRUE(refused(L"a\xD83D"));
+    EXPECT_TRUE(refused(L"\xDE00"
+                        L"a"));
+    EXPECT_TRUE(refused(std::wstring(1, static_cast<wchar_t>(0x110000))));
+    // The high surrogate written before waits for its low one.
+    transcode::EncodedText low;
+    encoder->append(low, L"a", L"a" + 1);
+    out << L"\xD83D";
+    EXPECT_FALSE(out.writeEncodedPieces(low, 0, 1));
+    out << L"\xDE00";
+    EXPECT_TRUE(out.writeEncodedPieces(low, 0, 1));
+    // Another stream's pieces.
+    utf16_ofstream other;
+    other.open(path("other.txt"));
+    EXPECT_FALSE(other.writeEncodedPieces(low, 0, 1));
+    other.close();
+    out.close();
+    EXPECT_EQ(read(path("refused.txt")), "\xF0\x9F\x98\x80"
+                                         "a");
+
+    // An encoding with shift states is never encoded apart.
+    utf16_ofstream stateful;
+    stateful.open(path("stateful.txt"), 65000, true);
+    EXPECT_EQ(stateful.makeEncoder(), nullptr);
+    stateful.close();
+}
+
+// A failed write of pieces fails the stream as a failed write of text does.
+TEST_F(Utf16Ofstream, failedWriteOfPiecesSetsBadbitAndRaisesAsTheMaskSays)
+{
+    for (const bool raise : {false, true}) {
+        SCOPED_TRACE(raise);
+        utf16_ofstream out;
+        out.open(L"/dev/full");
+        if (raise)
+            out.exceptions(std::ios_base::badbit);
+        const std::unique_ptr<transcode::TextEncoder> encoder = out.makeEncoder();
+        ASSERT_NE(encoder, nullptr);
+        transcode::EncodedText text;
+        const std::string line(100000, 'x');
+        const std::wstring wide(line.begin(), line.end());
+        encoder->append(text, wide.data(), wide.data() + wide.size());
+        if (raise) {
+            EXPECT_THROW(out.writeEncodedPieces(text, 0, 1), transcode::IOError);
+            EXPECT_TRUE(out.bad());
+            out.exceptions(std::ios_base::goodbit);
+        } else {
+            EXPECT_TRUE(out.writeEncodedPieces(text, 0, 1));
+            EXPECT_TRUE(out.bad());
+            // Dropped by the failed stream.
+            EXPECT_TRUE(out.writeEncodedPieces(text, 0, 1));
+        }
+        EXPECT_THROW(out.close(), transcode::IOError);
+    }
+}
 
 } // namespace
 

@@ -85,6 +85,36 @@ void utf16_ofstream::writeEncoded(const char* bytes, std::size_t count)
     }
 }
 
+std::unique_ptr<TextEncoder> utf16_ofstream::makeEncoder() const
+{
+    if (!buffer_ || !buffer_->isOpen())
+        return nullptr;
+    return buffer_->makeEncoder();
+}
+
+bool utf16_ofstream::writeEncodedPieces(const EncodedText& text, std::size_t first, std::size_t last)
+{
+    if (!buffer_ || rdbuf() != buffer_.get())
+        return false;
+    const sentry guard(*this);
+    if (!guard)
+        return true;
+    try {
+        return buffer_->writeEncodedPieces(text, first, last);
+    } catch (...) {
+        // As a failed write(): badbit, and the buffer's own exception when the mask asks for one.
+        if ((exceptions() & std::ios_base::badbit) == 0) {
+            setstate(std::ios_base::badbit);
+            return true;
+        }
+        try {
+            setstate(std::ios_base::badbit);
+        } catch (const std::ios_base::failure&) {
+        }
+        throw;
+    }
+}
+
 bool utf16_ofstream::hasUnmappedChars()
 {
     if (!buffer_)

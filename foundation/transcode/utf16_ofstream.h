@@ -1,6 +1,7 @@
 // Wide output file stream writing UTF-8 or a Windows code page.
 #pragma once
 
+#include "foundation/transcode/EncodedText.h"
 #include "foundation/transcode/utf16_ofstreambuf.h"
 
 #include <memory>
@@ -35,6 +36,15 @@ public:
     /// Bytes already in the file's encoding, after the text written so far (utf16_ofstreambuf::writeEncoded).
     /// A failed stream or one without a file drops them; a failure of the buffer sets badbit and is raised.
     void writeEncoded(const char* bytes, std::size_t count);
+
+    /// An encoder with the open file's settings, for text that another thread encodes and writeEncodedPieces
+    /// writes; null without a file or for an encoding that keeps a state from one write to the next.
+    std::unique_ptr<TextEncoder> makeEncoder() const;
+    /// Writes the pieces [first, last) of text made by makeEncoder's encoder as write() would write their wide
+    /// text: nothing on a failed stream, a failure sets badbit and is raised when the exception mask has it.
+    /// Returns false, with nothing written, when the wide text must be written instead (see
+    /// utf16_ofstreambuf::writeEncodedPieces; also when another buffer is installed).
+    bool writeEncodedPieces(const EncodedText& text, std::size_t first, std::size_t last);
 
     /// Whether, since the file was opened, a character had no mapping in the code page.
     /// Flushes the stream first, so that everything written so far is counted.

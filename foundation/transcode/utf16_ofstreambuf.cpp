@@ -1,5 +1,6 @@
 #include "foundation/transcode/utf16_ofstreambuf.h"
 
+#include "foundation/transcode/EncodedText.h"
 #include "foundation/transcode/IOError.h"
 #include "foundation/transcode/Win32Text.h"
 
@@ -374,19 +375,58 @@ int utf16_ofstreambuf::sync()
     return 0;
 }
 
+void utf16_ofstreambuf::appendBytes(const char* bytes, std::size_t count)
+{
+    if (count <= byteRoom()) {
+        std::memcpy(byteEnd(), bytes, count);
+        byteSize_ += count;
+    } else {
+        flushBytes(true);
+        writeAll(bytes, count);
+    }
+    if (byteSize_ >= kBlockSize)
+        flushBytes(false);
+}
+
+std::unique_ptr<TextEncoder> utf16_ofstreambuf::makeEncoder() const
+{
+    return nullptr;
+}
+
+bool utf16_ofstreambuf::writeEncodedPieces(const EncodedText& text, std::size_t first, std::size_t last)
+{
+    if (first >= last)
+        return true;
+    if (text.owner_ != this || !text.usable_ || last > text.ends_.size())
+        return false;
+    // A high surrogate held back for its low one would be encoded alone.
+    if (pptr() != pbase() && pptr()[-1] >= 0xD800 && pptr()[-1] <= 0xDBFF)
+        return false;
+    encodePutArea();
+    const EncodedText::PieceEnd& end = text.ends_[last - 1];
+    if (!end.anyText)
+        return true;
+    std::size_t from = 0;
+    bool startsText = true;
+    if (first != 0) {
+        from = text.ends_[first - 1].byteEnd;
+        startsText = !text.ends_[first - 1].anyText;
+    }
+    // The text was encoded as if nothing before it ended with a CR.
+    if (startsText && translate_ && lastWasCr_)
+        from += text.leadingCr_;
+    lastWasCr_ = end.endsWithCr;
+    if (end.unmappable)
+        noteUnmappableChar();
+    appendBytes(text.bytes_.get() + from, end.byteEnd - from);
+    return true;
+}
+
 void utf16_ofstreambuf::writeEncoded(const char* bytes, std::size_t count)
 {
     encodePutArea();
     if (!translate_) {
-        if (count <= byteRoom()) {
-            std::memcpy(byteEnd(), bytes, count);
-            byteSize_ += count;
-        } else {
-            flushBytes(true);
-            writeAll(bytes, count);
-        }
-        if (byteSize_ >= kBlockSize)
-            flushBytes(false);
+        appendBytes(bytes, count);
         return;
     }
     // CR before each LF that does not follow a CR, with the CR state of the text before; the runs between line

@@ -9,7 +9,9 @@
 
 namespace transcode {
 
+class EncodedText;
 class IOError;
+class TextEncoder;
 
 /// How a stream buffer opens its file.
 enum class OpenMode {
@@ -49,6 +51,15 @@ public:
     /// translation and the same failures as text; without a file they are dropped.
     void writeEncoded(const char* bytes, std::size_t count);
 
+    /// An encoder with this buffer's settings for another thread, or null when the encoding keeps a state
+    /// from one write to the next (or none is made for it).
+    virtual std::unique_ptr<TextEncoder> makeEncoder() const;
+    /// Writes the pieces [first, last) of text made by this buffer's encoder, with the same bytes, CR state,
+    /// unmapped-character note and failures as writing their wide text. Returns false, with nothing written,
+    /// when the text is not usable or was made by another buffer's encoder, or when the text written before
+    /// ends with a high surrogate waiting for its low one: the wide text must then be written instead.
+    bool writeEncodedPieces(const EncodedText& text, std::size_t first, std::size_t last);
+
     bool isOpen() const noexcept { return fd_ >= 0; }
     bool translatesLineFeeds() const noexcept { return translate_; }
 
@@ -67,6 +78,8 @@ protected:
     /// As encode, with a CR before each LF that does not follow a CR; lastWasCr carries the state over calls.
     /// At most one put area at a time.
     virtual void encodeTranslated(const wchar_t* begin, const wchar_t* end, bool& lastWasCr);
+    /// Notes that a character written through writeEncodedPieces had no mapping in the code page.
+    virtual void noteUnmappableChar() {}
     /// One write of the file: the number of bytes written, or -1 with errno set.
     virtual std::ptrdiff_t writeFile(int fd, const char* bytes, std::size_t count);
 
@@ -84,6 +97,8 @@ private:
     /// Unless final, a high surrogate ending the put area stays in it for its low surrogate.
     void encodePutArea(bool final = true);
     void flushBytes(bool all);
+    /// Bytes in the file's encoding, as they stand, through the byte buffer.
+    void appendBytes(const char* bytes, std::size_t count);
     void writeAll(const char* bytes, std::size_t count);
     void recordFailure(std::exception_ptr failure) noexcept;
     /// what, the file name in double quotes, afterName, ": ", the system's text and a line feed.

@@ -1,5 +1,6 @@
 #include "foundation/transcode/utf8_ofstreambuf.h"
 
+#include "foundation/transcode/EncodedText.h"
 #include "foundation/transcode/UtfConversion.h"
 
 #include <stdexcept>
@@ -15,7 +16,32 @@ constexpr std::size_t kPlainCapacity =
 constexpr std::size_t kTranslatingCapacity =
     utf16_ofstreambuf::kBlockSize + 2 * kMaxBytesPerChar * utf16_ofstreambuf::kPutAreaSize;
 
+class Utf8Encoder final : public TextEncoder {
+public:
+    Utf8Encoder(const utf16_ofstreambuf& owner, bool translateLineFeeds) : TextEncoder(owner, translateLineFeeds, 1) {}
+
+private:
+    bool encode(EncodedText& text, const wchar_t* begin, const wchar_t* end, bool& lastWasCr) override
+    {
+        const auto count = static_cast<std::size_t>(end - begin);
+        char* dest = room(text, count * kMaxBytesPerChar);
+        if (translatesLineFeeds()) {
+            std::size_t written = 0;
+            utf16ToUtf8Crlf(dest, begin, count, lastWasCr, written);
+            bytesAdded(text, written);
+        } else {
+            bytesAdded(text, utf16ToUtf8(dest, begin, count));
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+std::unique_ptr<TextEncoder> utf8_ofstreambuf::makeEncoder() const
+{
+    return std::make_unique<Utf8Encoder>(*this, translatesLineFeeds());
+}
 
 utf8_ofstreambuf::utf8_ofstreambuf(bool translateLineFeeds) : utf16_ofstreambuf(translateLineFeeds)
 {

@@ -11,6 +11,7 @@ public:
     ~utf8_ofstreambuf() override;
 
     bool hadUnmappableChar() const override { return false; }
+    std::unique_ptr<TextEncoder> makeEncoder() const override;
 
 protected:
     void encode(const wchar_t* begin, const wchar_t* end) override;

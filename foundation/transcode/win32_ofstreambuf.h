@@ -21,6 +21,8 @@ public:
 
     bool hadUnmappableChar() const override { return unmappable_; }
     unsigned codePage() const noexcept { return codePage_; }
+    /// An encoder for code pages without shift states; null for the others.
+    std::unique_ptr<TextEncoder> makeEncoder() const override;
 
     static bool isEbcdic(unsigned codePage) noexcept;
     /// Whether a stream buffer for the code page can be made (0 is the ANSI code page).
@@ -28,12 +30,14 @@ public:
 
 protected:
     void encode(const wchar_t* begin, const wchar_t* end) override;
+    void noteUnmappableChar() override { unmappable_ = true; }
 
 private:
     unsigned codePage_;
     UConverter* converter_ = nullptr;
     bool mayReportDefaultChar_;
     bool unmappable_ = false;
+    bool stateless_ = false;
     std::vector<char16_t> units_;
 };
 
