@@ -454,8 +454,16 @@ protected:
         void appendBlanks(int count);
         void appendNewLineIndent(int indent);
         void append(const wchar_t* text, std::size_t count);
+        /// The name as the generator's writeIdentifier writes it, placed straight into the buffer; returns the
+        /// number of characters written.
+        int appendIdentifier(const sql::Identifier& name);
+        /// The keyword literal as the generator's writeKeyword writes it; returns the number of characters.
+        template <std::size_t N> int appendKeyword(const wchar_t (&text)[N]) { return appendKeywordText(text, N - 1); }
 
     private:
+        /// `text` holds `count` characters and a NUL.
+        int appendKeywordText(const wchar_t* text, std::size_t count);
+
         DdlGen_Base& generator_;
         std::unique_ptr<LineStream> stream_;
     };

@@ -262,6 +262,9 @@ public:
     {
         std::memcpy(buffer_.take(count), text, count * sizeof(wchar_t));
     }
+    /// Room for `count` characters at the end; those placed there count once given to commit.
+    wchar_t* room(std::size_t count) { return buffer_.room(count); }
+    void commit(const wchar_t* end) { buffer_.commit(end); }
     /// A line feed when asked, then `count` blanks, copied from a run of blanks while they fit in it.
     void appendBlanks(bool newLine, std::size_t count)
     {
@@ -293,12 +296,17 @@ private:
         /// Room for `count` more characters at the end, counted as written.
         wchar_t* take(std::size_t count)
         {
-            if (static_cast<std::size_t>(epptr() - pptr()) < count)
-                grow(count);
-            wchar_t* const at = pptr();
+            wchar_t* const at = room(count);
             pbump(static_cast<int>(count));
             return at;
         }
+        wchar_t* room(std::size_t count)
+        {
+            if (static_cast<std::size_t>(epptr() - pptr()) < count)
+                grow(count);
+            return pptr();
+        }
+        void commit(const wchar_t* end) { pbump(static_cast<int>(end - pptr())); }
 
     protected:
         int_type overflow(int_type ch) override
@@ -376,6 +384,26 @@ void DdlGen_Base::ColumnLine::append(const wchar_t* text, std::size_t count)
     stream_->append(text, count);
 }
 
+int DdlGen_Base::ColumnLine::appendIdentifier(const sql::Identifier& name)
+{
+    int written = 0;
+    if (const wchar_t* const end = generator_.placeIdentifier(stream_->room(name.size() + 2), name, written)) {
+        stream_->commit(end);
+        return written;
+    }
+    return generator_.writeIdentifier(*stream_, name);
+}
+
+int DdlGen_Base::ColumnLine::appendKeywordText(const wchar_t* text, std::size_t count)
+{
+    wchar_t* const at = stream_->room(count);
+    if (util::placeCasedAscii(at, generator_.options_.keywordStyle, text, count)) {
+        stream_->commit(at + count);
+        return static_cast<int>(count);
+    }
+    return generator_.writeKeyword(*stream_, text);
+}
+
 // Helpers of the column statements.
 
 void DdlGen_Base::writeColumnDefinition(std::wostream& out, int nameWidth, int typeWidth, const TableColumn& column,
@@ -390,12 +418,12 @@ void DdlGen_Base::appendColumnDefinition(ColumnLine& line, int nameWidth, int ty
                                          bool withDefault, int notNullMode)
 {
     std::wostream& out = line.stream();
-    const int nameLength = writeIdentifier(out, column.getName());
+    const int nameLength = line.appendIdentifier(column.getName());
     line.appendBlanks(std::max(1, nameWidth - nameLength));
     const int typeLength = writeDataType(out, column.getDataType());
     line.appendBlanks(typeWidth - typeLength);
     if (withDefault && !column.getDataDefault().empty()) {
-        writeKeyword(out, L" default ");
+        line.appendKeyword(L" default ");
         if (prettyPrint_)
             util::writeText(out, column.getDataDefault());
         else {
@@ -407,14 +435,14 @@ void DdlGen_Base::appendColumnDefinition(ColumnLine& line, int nameWidth, int ty
     }
     const NotNullConstraint* notNull = column.getNotNullConstraint();
     if (notNull == nullptr || notNullMode == 0) {
-        writeKeyword(out, L" null");
+        line.appendKeyword(L" null");
         return;
     }
     if (!notNull->isGenerated()) {
-        writeKeyword(out, L" constraint ");
-        writeIdentifier(out, notNull->getName());
+        line.appendKeyword(L" constraint ");
+        line.appendIdentifier(notNull->getName());
     }
-    writeKeyword(out, L" not null");
+    line.appendKeyword(L" not null");
     writeDeferrableClause(out, -1, notNull->getDeferrability(), false);
     if (canSetNotNullState()) {
         const bool enabled = notNullMode == 2 || (notNullMode == 1 && notNull->isEnabled());

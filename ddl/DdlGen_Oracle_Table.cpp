@@ -23,6 +23,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <typeinfo>
+#include <vector>
 
 namespace orvo::schema {
 
@@ -75,15 +76,23 @@ void DdlGen_Oracle::writeCreateRelationalTable(std::wostream& out, const Table& 
 void DdlGen_Oracle::writeColumnList(std::wostream& out, int indent, const Table& table, int notNullMode,
                                     const ColumnList* columns, int columnsNotNullMode, bool withDefaults)
 {
-    int nameWidth = 0;
-    int typeWidth = 0;
-    if (indent >= 0) {
-        std::size_t longest = 0;
-        forEachColumn(table,
-                      [&](const TableColumn* column) { longest = std::max(longest, column->getName().length()); });
-        nameWidth = static_cast<int>(longest) + 4;
-        typeWidth = 35;
+    // The columns are looked up once, for the name width and the lines; a table of many columns takes a vector.
+    constexpr std::size_t kFewColumns = 64;
+    const TableColumn* few[kFewColumns];
+    std::vector<const TableColumn*> many;
+    const TableColumn** listed = few;
+    if (table.getColumns().getColumnCount() > kFewColumns) {
+        many.resize(table.getColumns().getColumnCount());
+        listed = many.data();
     }
+    std::size_t count = 0;
+    std::size_t longest = 0;
+    forEachColumn(table, [&](const TableColumn* column) {
+        listed[count++] = column;
+        longest = std::max(longest, column->getName().length());
+    });
+    const int nameWidth = indent >= 0 ? static_cast<int>(longest) + 4 : 0;
+    const int typeWidth = indent >= 0 ? 35 : 0;
     // The whole list is built in one stream and goes out in one write.
     ColumnLine line(*this);
     line.appendNewLineIndent(indent);
@@ -100,12 +109,13 @@ void DdlGen_Oracle::writeColumnList(std::wostream& out, int indent, const Table&
             line.appendNewLineIndent(indent + 2);
         }
     };
-    forEachColumn(table, [&](const TableColumn* column) {
+    for (std::size_t column_idx = 0; column_idx != count; ++column_idx) {
+        const TableColumn& column = *listed[column_idx];
         separate();
         const int mode =
-            columns != nullptr && columns->getColumnID(column->getName()) != 0 ? columnsNotNullMode : notNullMode;
-        appendColumnDefinition(line, nameWidth, typeWidth, *column, withDefaults, mode);
-    });
+            columns != nullptr && columns->getColumnID(column.getName()) != 0 ? columnsNotNullMode : notNullMode;
+        appendColumnDefinition(line, nameWidth, typeWidth, column, withDefaults, mode);
+    }
     const PrimaryKey* key = table.getPrimaryKey();
     if (table.getOrganizationType() == tableorg::kIndexOrganized && key != nullptr) {
         separate();

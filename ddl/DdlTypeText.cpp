@@ -33,6 +33,9 @@ constexpr std::size_t kSmallText = 96;
 // few types, and a repeated spelling is written again without being formatted again.
 struct LastSpelling {
     static constexpr std::size_t kFormatRoom = 48;
+    /// The format text last kept, by address: every format is a constant text, so the same address with the
+    /// same numbers and style gives the same spelling without a look at the text.
+    const wchar_t* address = nullptr;
     wchar_t format[kFormatRoom] = {};
     int first = 0;
     int second = 0;
@@ -44,6 +47,8 @@ struct LastSpelling {
     {
         if (style != otherStyle || first != otherFirst || second != otherSecond)
             return false;
+        if (other == address)
+            return true;
         // Stops at the first difference, so that a shorter text is never read past its end.
         for (std::size_t index = 0;; ++index) {
             if (format[index] != other[index])
@@ -57,11 +62,13 @@ struct LastSpelling {
               const wchar_t* spelled, std::size_t spelledCount)
     {
         if (formatLength >= kFormatRoom || spelledCount > kSmallText) {
+            address = nullptr;
             style = -1;
             format[0] = L'\0';
             return;
         }
         std::char_traits<wchar_t>::copy(format, from, formatLength + 1);
+        address = from;
         first = keptFirst;
         second = keptSecond;
         style = keptStyle;

@@ -290,18 +290,6 @@ std::size_t writeCased(std::wostream& out, int mode, const std::wstring& text)
     return writeCased(out, mode, text.data(), text.data() + text.size());
 }
 
-bool placeCasedAscii(wchar_t* target, int mode, const wchar_t* text, std::size_t count) noexcept
-{
-    switch (mode) {
-    case 0:
-        return placeMapped<true>(target, text, count, AsciiUpper{});
-    case 1:
-        return placeMapped<true>(target, text, count, AsciiLower{});
-    default:
-        return placeMapped<true>(target, text, count, AsWritten{});
-    }
-}
-
 void writeTextSlowly(std::wostream& out, const wchar_t* text, std::size_t count)
 {
     if (!isPlainStream(out)) {

@@ -87,8 +87,18 @@ inline wchar_t* placeLowerAscii(wchar_t* target, const wchar_t* text, std::size_
 }
 
 /// Copies the text to `target` cased by `mode` as writeCased does; false when the text is not ASCII, whose
-/// copy is then of no use.
-bool placeCasedAscii(wchar_t* target, int mode, const wchar_t* text, std::size_t count) noexcept;
+/// copy is then of no use. Inline, as the writers place every keyword with it.
+inline bool placeCasedAscii(wchar_t* target, int mode, const wchar_t* text, std::size_t count) noexcept
+{
+    switch (mode) {
+    case 0:
+        return chunk::placeMapped<true>(target, text, count, chunk::AsciiUpper{});
+    case 1:
+        return chunk::placeMapped<true>(target, text, count, chunk::AsciiLower{});
+    default:
+        return chunk::placeMapped<true>(target, text, count, chunk::AsWritten{});
+    }
+}
 
 /// writeText for a text that does not fit the put area, or a stream that is not plain.
 void writeTextSlowly(std::wostream& out, const wchar_t* text, std::size_t count);
