@@ -244,7 +244,6 @@ public:
                 return false;
         }
         try {
-            collectAll();
             deliverAll();
         } catch (...) {
             stop();
@@ -287,23 +286,27 @@ private:
         return starts;
     }
 
-    void collectAll()
+    /// Gathers the objects of the next block; calling thread, lock not held.
+    void collectNext()
     {
-        if (!tasks_->collect)
-            return;
-        for (std::size_t block = 0; block < blockCount(); ++block) {
-            tasks_->collect(first(block), end(block));
-            bool wake = false;
-            {
-                std::lock_guard lock(mutex_);
-                collected_ = block + 1;
-                wake = roomWaiters_ != 0;
-            }
-            if (wake)
-                roomChanged_.notify_all();
+        const std::size_t block = collected_;
+        tasks_->collect(first(block), end(block));
+        bool wake = false;
+        {
+            std::lock_guard lock(mutex_);
+            collected_ = block + 1;
+            wake = roomWaiters_ != 0;
         }
+        if (wake)
+            roomChanged_.notify_all();
     }
 
+    /// Whether blocks that the helpers may take are still to be gathered; with the lock held or on the calling
+    /// thread, which alone changes what this reads.
+    bool gatheringBehind() const noexcept { return collected_ < std::min(blockCount(), delivered_ + slotCount()); }
+
+    // The objects are gathered on the calling thread as the slots ahead free up, between the blocks it hands
+    // over, and while it waits: gathering them all first would delay the first text by as long.
     void deliverAll()
     {
         for (std::size_t block = 0; block < blockCount(); ++block) {
@@ -320,18 +323,27 @@ private:
             // One slot is free: one waiting helper can take it.
             if (wake)
                 roomChanged_.notify_one();
+            if (gatheringBehind())
+                collectNext();
         }
     }
 
     /// Whether a block is free to take; with the lock held.
     bool canTake() const noexcept { return next_ < collected_ && next_ < delivered_ + slotCount(); }
 
-    /// Waits until the block is formatted. While it is not, and a later block is free to take, the calling
-    /// thread formats that one itself rather than sit idle: on a busy machine the helpers fall behind.
+    /// Waits until the block is formatted. While it is not, the calling thread gathers the objects of blocks
+    /// ahead, or formats a later block that is free to take rather than sit idle: on a busy machine the helpers
+    /// fall behind.
     void awaitBlock(std::size_t block, std::size_t slot)
     {
         std::unique_lock lock(mutex_);
         while (!slots_[slot].ready) {
+            if (gatheringBehind()) {
+                lock.unlock();
+                collectNext();
+                lock.lock();
+                continue;
+            }
             if (canTake()) {
                 const std::size_t taken = next_++;
                 lock.unlock();
