@@ -192,6 +192,9 @@ void BM_SnapshotFormatOnly(benchmark::State& state)
     constexpr int kTables = 20000;
     orvo::schema::FormattingShares shares;
     shares.threads = static_cast<unsigned>(state.range(0));
+    // Built before the timed loop, so that the first iteration does not time the model's building.
+    const orvo::schema::Database& database = model(kTables);
+    const std::size_t bytes = documentBytes(kTables).size();
     class CountingSink final : public orvo::xml::Utf8XmlWriter::Sink {
     public:
         void write(const char*, std::size_t count) override { total += count; }
@@ -202,11 +205,11 @@ void BM_SnapshotFormatOnly(benchmark::State& state)
         orvo::xml::Utf8XmlWriter writer(sink);
         XmlSerialize serializer;
         serializer.setFormattingShares(shares);
-        serializer.serializeDatabase(writer, L"", kOptions, model(kTables), nullptr);
+        serializer.serializeDatabase(writer, L"", kOptions, database, nullptr);
         writer.flush();
         benchmark::DoNotOptimize(sink.total);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * documentBytes(kTables).size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_SnapshotFormatOnly)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -34,6 +34,7 @@
 #include <ostream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace orvo::schema {
@@ -95,25 +96,48 @@ bool isSelected(const sql::IdentifierSet* selection, const sql::Identifier& name
     return !selection || selection->count(name) != 0;
 }
 
-/// The objects of a schema container, in its order.
-template <typename Objects> auto inOrder(const Objects& objects)
-{
-    std::vector<const std::remove_pointer_t<typename Objects::mapped_type>*> list;
-    list.reserve(objects.size());
-    for (const auto& [name, object] : objects)
-        list.push_back(object);
-    return list;
-}
+/// The objects of a schema container in its order, gathered into a list on the calling thread while the first of
+/// them are formatted: walking a large tree of objects that the formatting has pushed out of the caches is slow.
+template <typename Objects> class Gathered {
+public:
+    using Object = std::remove_pointer_t<typename Objects::mapped_type>;
+
+    explicit Gathered(const Objects& objects) : next_(objects.begin()), list_(objects.size()) {}
+
+    std::size_t size() const noexcept { return list_.size(); }
+    const Object& operator[](std::size_t index) const noexcept { return *list_[index]; }
+    void collect(std::size_t begin, std::size_t end)
+    {
+        for (; begin != end; ++begin, ++next_)
+            list_[begin] = next_->second;
+    }
+
+private:
+    typename Objects::const_iterator next_;
+    std::vector<const Object*> list_;
+};
+
+/// Objects listed beforehand.
+template <typename Object> class Listed {
+public:
+    explicit Listed(std::vector<const Object*> list) : list_(std::move(list)) {}
+
+    std::size_t size() const noexcept { return list_.size(); }
+    const Object& operator[](std::size_t index) const noexcept { return *list_[index]; }
+    void collect(std::size_t, std::size_t) {}
+
+private:
+    std::vector<const Object*> list_;
+};
 
 } // namespace
 
-template <typename Object, typename Write>
-void XmlSerialize::writeEach(xml::Utf8XmlWriter& out, const std::vector<const Object*>& objects, unsigned weight,
-                             const Write& write)
+template <typename Objects, typename Write>
+void XmlSerialize::writeEach(xml::Utf8XmlWriter& out, Objects&& objects, unsigned weight, const Write& write)
 {
     formatInOrder(
-        out, objects.size(), shares_,
-        [&](xml::Utf8XmlWriter& writer, std::size_t index) { write(writer, *objects[index]); },
+        out, objects.size(), shares_, [&](std::size_t begin, std::size_t end) { objects.collect(begin, end); },
+        [&](xml::Utf8XmlWriter& writer, std::size_t index) { write(writer, objects[index]); },
         [&](std::size_t) { reportProgress(weight); });
 }
 
@@ -363,70 +387,70 @@ void XmlSerialize::writeSchema(xml::Utf8XmlWriter& out, unsigned depth, std::uin
 
     if (options & kDirectories)
         writeEach(
-            out, inOrder(schema.getDirectories()), kDirectoryWeight,
+            out, Gathered(schema.getDirectories()), kDirectoryWeight,
             [&](xml::Utf8XmlWriter& to, const Directory& directory) { writeDirectory(to, inner, options, directory); });
     if (options & kLibraries)
-        writeEach(out, inOrder(schema.getLibraries()), kLibraryWeight,
+        writeEach(out, Gathered(schema.getLibraries()), kLibraryWeight,
                   [&](xml::Utf8XmlWriter& to, const Library& library) { writeLibrary(to, inner, options, library); });
     if (options & (publicSchema ? kPublicDatabaseLinks : kDatabaseLinks))
         writeEach(
-            out, inOrder(schema.getDatabaseLinks()), kDatabaseLinkWeight,
+            out, Gathered(schema.getDatabaseLinks()), kDatabaseLinkWeight,
             [&](xml::Utf8XmlWriter& to, const DatabaseLink& link) { writeDatabaseLink(to, inner, options, link); });
     if (options & kUDTs)
-        writeEach(out, inOrder(schema.getUDTs()), kUDTWeight,
+        writeEach(out, Gathered(schema.getUDTs()), kUDTWeight,
                   [&](xml::Utf8XmlWriter& to, const UDT& type) { writeUdt(to, inner, options, type); });
     if (options & (publicSchema ? kPublicSynonyms : kSynonyms)) {
         std::vector<const Synonym*> synonyms;
         for (const auto& [name, synonym] : schema.getSynonyms())
             if (!publicSchema || isSelected(selection, synonym->getObjectOwner(nullptr)))
                 synonyms.push_back(synonym);
-        writeEach(out, synonyms, kSynonymWeight,
+        writeEach(out, Listed(std::move(synonyms)), kSynonymWeight,
                   [&](xml::Utf8XmlWriter& to, const Synonym& synonym) { writeSynonym(to, inner, options, synonym); });
     }
     if (options & kSequences)
         writeEach(
-            out, inOrder(schema.getSequences()), kSequenceWeight,
+            out, Gathered(schema.getSequences()), kSequenceWeight,
             [&](xml::Utf8XmlWriter& to, const Sequence& sequence) { writeSequence(to, inner, options, sequence); });
     if (options & kTables) {
-        writeEach(out, inOrder(schema.getClusters()), kClusterWeight,
+        writeEach(out, Gathered(schema.getClusters()), kClusterWeight,
                   [&](xml::Utf8XmlWriter& to, const Cluster& cluster) { writeCluster(to, inner, options, cluster); });
         // Which tables have triggers is noted while they are formatted, on the formatting threads, so that the
         // triggers below need no second walk of every table.
-        const std::vector<const Table*> tables = inOrder(schema.getTables());
+        Gathered tables(schema.getTables());
         std::vector<unsigned char> hasTriggers((options & kObjectTriggers) ? tables.size() : 0);
         formatInOrder(
-            out, tables.size(), shares_,
+            out, tables.size(), shares_, [&](std::size_t begin, std::size_t end) { tables.collect(begin, end); },
             [&](xml::Utf8XmlWriter& to, std::size_t index) {
-                writeTable(to, inner, options, *tables[index]);
+                writeTable(to, inner, options, tables[index]);
                 if (!hasTriggers.empty())
-                    hasTriggers[index] = !tables[index]->getTriggers().empty();
+                    hasTriggers[index] = !tables[index].getTriggers().empty();
             },
             [&](std::size_t) { reportProgress(kTableWeight); });
         for (std::size_t index = 0; index < hasTriggers.size(); ++index) {
             if (hasTriggers[index])
-                triggeredTables.push_back(tables[index]);
+                triggeredTables.push_back(&tables[index]);
         }
     }
     if (options & kViews)
-        writeEach(out, inOrder(schema.getViews()), kViewWeight,
+        writeEach(out, Gathered(schema.getViews()), kViewWeight,
                   [&](xml::Utf8XmlWriter& to, const View& view) { writeView(to, inner, options, view); });
     if (options & kTables)
-        writeEach(out, inOrder(schema.getMatViews()), kMatViewWeight,
+        writeEach(out, Gathered(schema.getMatViews()), kMatViewWeight,
                   [&](xml::Utf8XmlWriter& to, const MatView& matView) {
                       writeMaterializedView(to, inner, options, matView);
                   });
     writeSchemaTriggers(out, inner, options, schema, triggeredTables);
     if (options & kProgramUnits) {
-        writeEach(out, inOrder(schema.getFunctions()), kFunctionWeight,
+        writeEach(out, Gathered(schema.getFunctions()), kFunctionWeight,
                   [&](xml::Utf8XmlWriter& to, const StoredFunction& function) {
                       writeStoredProgram(to, inner, options, "function", function);
                   });
-        writeEach(out, inOrder(schema.getProcedures()), kProcedureWeight,
+        writeEach(out, Gathered(schema.getProcedures()), kProcedureWeight,
                   [&](xml::Utf8XmlWriter& to, const StoredProcedure& procedure) {
                       writeStoredProgram(to, inner, options, "procedure", procedure);
                   });
         writeEach(
-            out, inOrder(schema.getPackages()), kPackageWeight,
+            out, Gathered(schema.getPackages()), kPackageWeight,
             [&](xml::Utf8XmlWriter& to, const StoredPackage& package) { writePackage(to, inner, options, package); });
     }
     endTag(out, depth, "schema");

@@ -291,10 +291,10 @@ private:
     void writeSchemaTriggers(xml::Utf8XmlWriter& out, unsigned depth, std::uint32_t options, const Schema& schema,
                              const std::vector<const Table*>& triggeredTables);
     void computeTotalWeight(std::uint32_t options, const Database& database, const sql::IdentifierSet* selection);
-    /// Writes each object with `write(writer, object)` and reports its weight after it, in order.
-    template <typename Object, typename Write>
-    void writeEach(xml::Utf8XmlWriter& out, const std::vector<const Object*>& objects, unsigned weight,
-                   const Write& write);
+    /// Writes each object of a list (`size()`, `collect(begin, end)`, `operator[]` giving the object) with
+    /// `write(writer, object)` and reports its weight after it, in order.
+    template <typename Objects, typename Write>
+    void writeEach(xml::Utf8XmlWriter& out, Objects&& objects, unsigned weight, const Write& write);
 
     FormattingShares shares_ = defaultFormattingShares();
     ProgressCallback callback_ = nullptr;

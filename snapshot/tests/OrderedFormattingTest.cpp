@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -145,6 +146,58 @@ TEST(OrderedFormattingTest, theWriterFormatsLaterBlocksItselfWhileTheWorkersLag)
         }
         EXPECT_EQ(sink.text, expected) << (failing ? "failing" : "complete");
         EXPECT_EQ(written, expectedWritten);
+    }
+}
+
+// Objects gathered while the first are formatted: every range is gathered once, in order, on the calling thread,
+// before any of its objects is formatted; the text is that of one thread. Large runs have smaller first and last
+// blocks, so the sizes cover runs with and without them.
+TEST(OrderedFormattingTest, gatheredObjectsAreFormattedOnlyOnceGatheredAndInOrder)
+{
+    struct Case {
+        const char* name;
+        FormattingShares shares;
+        std::size_t count;
+    };
+    const Case cases[] = {{"twoBlocksOfOne", {2, 1}, 2},
+                          {"blocksOfSevenNoSmallerEnds", {3, 7}, 20},
+                          {"blocksOfSevenSmallerEnds", {3, 7}, 200},
+                          {"fullSizedBlocks", {4, 128}, 5000},
+                          {"singleThread", {1, 16}, 100}};
+    for (const Case& test : cases) {
+        const std::thread::id caller = std::this_thread::get_id();
+        std::vector<std::atomic<bool>> gathered(test.count);
+        std::size_t nextToGather = 0;
+        bool gatheredElsewhere = false;
+        bool gatheredOutOfOrder = false;
+        std::atomic<bool> formattedTooEarly{false};
+        StringSink sink;
+        xml::Utf8XmlWriter out(sink);
+        formatInOrder(
+            out, test.count, test.shares,
+            [&](std::size_t begin, std::size_t end) {
+                gatheredElsewhere |= std::this_thread::get_id() != caller;
+                gatheredOutOfOrder |= begin != nextToGather || end <= begin || end > test.count;
+                for (std::size_t index = begin; index < end && index < test.count; ++index)
+                    gathered[index] = true;
+                nextToGather = end;
+            },
+            [&](xml::Utf8XmlWriter& writer, std::size_t index) {
+                if (!gathered[index])
+                    formattedTooEarly = true;
+                const std::string text = objectText(index);
+                writer.put(text.data(), text.size());
+            },
+            [](std::size_t) {});
+        out.flush();
+        std::string expected;
+        for (std::size_t index = 0; index < test.count; ++index)
+            expected += objectText(index);
+        EXPECT_EQ(sink.text, expected) << test.name;
+        EXPECT_EQ(nextToGather, test.count) << test.name;
+        EXPECT_FALSE(gatheredElsewhere) << test.name;
+        EXPECT_FALSE(gatheredOutOfOrder) << test.name;
+        EXPECT_FALSE(formattedTooEarly) << test.name;
     }
 }
 
