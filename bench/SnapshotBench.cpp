@@ -246,13 +246,41 @@ void BM_SnapshotLoadLongText(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_SnapshotLoadLongText)
-    ->ArgNames({"attribute", "MB"})
-    ->Args({0, 1})
-    ->Args({0, 64})
-    ->Args({1, 1})
-    ->Args({1, 64})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+
+// Baseline of the long texts: Expat with no handlers, fed the same bytes in the reader's pieces as the reader feeds
+// a document held in memory (a block copied out of the buffer, then handed to Expat, which copies it again).
+void BM_RawExpatLongText(benchmark::State& state)
+{
+    const std::string bytes = longTextDocument(state.range(0) == 1, static_cast<std::size_t>(state.range(1)) << 20);
+    constexpr std::size_t kBlock = 32768;
+    std::string block(kBlock, '\0');
+    for (auto _ : state) {
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        bool ok = true;
+        for (std::size_t done = 0; ok && done < bytes.size();) {
+            const std::size_t piece = bytes.size() - done < kBlock ? bytes.size() - done : kBlock;
+            std::memcpy(block.data(), bytes.data() + done, piece);
+            done += piece;
+            ok = XML_Parse(parser, block.data(), static_cast<int>(piece), done == bytes.size()) == XML_STATUS_OK;
+        }
+        if (!ok)
+            state.SkipWithError("raw Expat parse failed");
+        XML_ParserFree(parser);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+void longTextRows(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"attribute", "MB"})
+        ->Args({0, 1})
+        ->Args({0, 64})
+        ->Args({1, 1})
+        ->Args({1, 64})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+}
+BENCHMARK(BM_SnapshotLoadLongText)->Apply(longTextRows);
+BENCHMARK(BM_RawExpatLongText)->Apply(longTextRows);
 
 } // namespace

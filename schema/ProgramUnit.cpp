@@ -47,6 +47,13 @@ void ProgramUnit::setSource(const std::wstring& source, bool wrapped)
     hasSource_ = true;
 }
 
+void ProgramUnit::setSource(std::wstring&& source, bool wrapped)
+{
+    source_ = std::move(source);
+    wrapped_ = wrapped;
+    hasSource_ = true;
+}
+
 void ProgramUnit::setSource(const char16_t* units, std::size_t count, bool wrapped)
 {
     std::wstring text;

@@ -20,6 +20,8 @@ public:
 
     /// Stores the text and the wrapped flag and marks the unit as having source.
     void setSource(const std::wstring& source, bool wrapped);
+    /// As above, taking the text over rather than copying it.
+    void setSource(std::wstring&& source, bool wrapped);
     /// The same from UTF-16 code units; a lone surrogate is kept as it stands.
     void setSource(const char16_t* units, std::size_t count, bool wrapped);
     void setValid(bool valid) { valid_ = valid; }

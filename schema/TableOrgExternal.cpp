@@ -30,4 +30,9 @@ void TableOrgExternal::addLocation(const sql::Identifier& directory, const std::
     locations_.push_back(std::make_unique<TLocation>(TLocation{directory, spec}));
 }
 
+void TableOrgExternal::addLocation(const sql::Identifier& directory, std::wstring&& spec)
+{
+    locations_.push_back(std::make_unique<TLocation>(TLocation{directory, std::move(spec)}));
+}
+
 } // namespace orvo::schema

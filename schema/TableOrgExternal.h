@@ -31,6 +31,8 @@ public:
 
     /// Appends a location (directory, file specification).
     void addLocation(const sql::Identifier& directory, const std::wstring& spec);
+    /// As above, taking the specification over rather than copying it.
+    void addLocation(const sql::Identifier& directory, std::wstring&& spec);
     unsigned getLocationCount() const { return static_cast<unsigned>(locations_.size()); }
     /// 0-based, unlike the 1-based positions of column lists; std::out_of_range beyond the count.
     const sql::Identifier& getLocationDirectory(unsigned i) const { return locations_.at(i)->directory; }

@@ -24,7 +24,7 @@ bdt::NInteger nullableInteger(const XmlSaxParser::AttributeList& attributes, con
     return attributes.getInteger(name, bdt::NInteger::kNull);
 }
 
-std::unique_ptr<DataType> createInterval(const XmlSaxParser::AttributeList& attributes, int code)
+template <typename Use> auto withInterval(const XmlSaxParser::AttributeList& attributes, int code, Use& use)
 {
     const int of = attributes.getEnumIndex(L"of");
     const int startField =
@@ -33,8 +33,40 @@ std::unique_ptr<DataType> createInterval(const XmlSaxParser::AttributeList& attr
     const bdt::NInteger secondsPrecision = nullableInteger(attributes, L"seconds-precision");
     const int to = attributes.getEnumIndex(L"to");
     if (to < 0)
-        return std::make_unique<IntervalDataType>(startField, precision, secondsPrecision);
-    return std::make_unique<IntervalDataType>(startField, precision, to, secondsPrecision);
+        return use(IntervalDataType(startField, precision, secondsPrecision));
+    return use(IntervalDataType(startField, precision, to, secondsPrecision));
+}
+
+// Hands the data type that the attributes describe, built on the stack, to use: most columns share a type met
+// before, so most types need never be allocated.
+template <typename Use> auto withDataType(const XmlSaxParser::AttributeList& attributes, const wchar_t* tag, Use&& use)
+{
+    XmlSaxParser::Parser& parser = attributes.getParser();
+    const wchar_t* name = attributes.getValue(L"type");
+    if (!name)
+        failAt(parser, std::wstring(L"Mandatory attribute \"type\" is missing in element ") + tag);
+    const int code = DataType::getTypeCode(name);
+    switch (DataType::getTypeFamily(code)) {
+    case datatypeclass::kCharacter:
+        return use(
+            CharacterDataType(code, nullableInteger(attributes, L"length"), !getBooleanAttr(attributes, L"in-bytes")));
+    case datatypeclass::kNumeric:
+        return use(NumericDataType(code, nullableInteger(attributes, L"precision"),
+                                   nullableInteger(attributes, L"scale"), nullableInteger(attributes, L"length")));
+    case datatypeclass::kDateTime:
+        if (code == datatype::kDate)
+            return use(DateTimeDataType());
+        return use(DateTimeDataType(code, nullableInteger(attributes, L"precision")));
+    case datatypeclass::kInterval:
+        return withInterval(attributes, code, use);
+    case datatypeclass::kVarLength:
+        return use(VarLengthDataType(code, nullableInteger(attributes, L"length")));
+    case datatypeclass::kSimple:
+        return use(SimpleDataType(code));
+    default:
+        // User-defined types come from user-datatype.
+        failInElement(parser, L"Unrecognized data type \"" + std::wstring(name) + L"\" in element ", tag);
+    }
 }
 
 } // namespace
@@ -52,33 +84,7 @@ SchemaElt* SQLDataTypeElt::getSchemaElt()
 std::unique_ptr<DataType> SQLDataTypeElt::createDataType(const XmlSaxParser::AttributeList& attributes,
                                                          const wchar_t* tag)
 {
-    XmlSaxParser::Parser& parser = attributes.getParser();
-    const wchar_t* name = attributes.getValue(L"type");
-    if (!name)
-        failAt(parser, std::wstring(L"Mandatory attribute \"type\" is missing in element ") + tag);
-    const int code = DataType::getTypeCode(name);
-    switch (DataType::getTypeFamily(code)) {
-    case datatypeclass::kCharacter:
-        return std::make_unique<CharacterDataType>(code, nullableInteger(attributes, L"length"),
-                                                   !getBooleanAttr(attributes, L"in-bytes"));
-    case datatypeclass::kNumeric:
-        return std::make_unique<NumericDataType>(code, nullableInteger(attributes, L"precision"),
-                                                 nullableInteger(attributes, L"scale"),
-                                                 nullableInteger(attributes, L"length"));
-    case datatypeclass::kDateTime:
-        if (code == datatype::kDate)
-            return std::make_unique<DateTimeDataType>();
-        return std::make_unique<DateTimeDataType>(code, nullableInteger(attributes, L"precision"));
-    case datatypeclass::kInterval:
-        return createInterval(attributes, code);
-    case datatypeclass::kVarLength:
-        return std::make_unique<VarLengthDataType>(code, nullableInteger(attributes, L"length"));
-    case datatypeclass::kSimple:
-        return std::make_unique<SimpleDataType>(code);
-    default:
-        // User-defined types come from user-datatype.
-        failInElement(parser, L"Unrecognized data type \"" + std::wstring(name) + L"\" in element ", tag);
-    }
+    return withDataType(attributes, tag, [](const DataType& type) { return type.clone(); });
 }
 
 void SQLDataTypeElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag,
@@ -87,7 +93,7 @@ void SQLDataTypeElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* t
     DataColumn* column = getHandlerColumn(getParent());
     if (!column)
         failAt(parser, L"Bad parent element type in SQLDataTypeElt::beginElement()");
-    TypePool::setDataType(*column, createDataType(attributes, tag));
+    withDataType(attributes, tag, [column](const DataType& type) { TypePool::setDataType(*column, type); });
 }
 
 } // namespace orvo::schema

@@ -51,7 +51,7 @@ void SourceElt::endElement(XmlSaxParser::Parser& parser, const wchar_t*)
     default:
         failAt(parser, L"Bad parent element type in SourceElt::endElement()");
     }
-    unit->setSource(getText(), wrapped_);
+    unit->setSource(takeText(), wrapped_);
 }
 
 } // namespace orvo::schema

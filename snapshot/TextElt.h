@@ -18,6 +18,8 @@ public:
 protected:
     /// The character content collected so far.
     const std::wstring& getText() const noexcept { return text_; }
+    /// The content, taken out of the handler: a long text is handed on rather than copied.
+    std::wstring takeText() noexcept { return std::move(text_); }
 
 private:
     std::wstring text_;

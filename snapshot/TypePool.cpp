@@ -38,16 +38,25 @@ TypePool::~TypePool()
 void TypePool::setDataType(DataColumn& column, std::unique_ptr<DataType> type)
 {
     // The pool may take the type over as the first of its kind; an equal one met before leaves it to be deleted.
-    const DataType* pooled = current && type ? current->find(type) : nullptr;
-    if (pooled)
-        column.setSharedDataType(*pooled);
-    else
+    Slot* slot = current && type ? current->find(*type) : nullptr;
+    if (!slot)
         column.setDataType(type.release());
+    else
+        column.setSharedDataType(slot->type ? *slot->type : *current->keep(*slot, type.release()));
 }
 
-const DataType* TypePool::find(std::unique_ptr<DataType>& type)
+void TypePool::setDataType(DataColumn& column, const DataType& candidate)
 {
-    const std::uint32_t hash = hashType(*type);
+    Slot* slot = current ? current->find(candidate) : nullptr;
+    if (!slot)
+        column.setDataType(candidate.clone().release());
+    else
+        column.setSharedDataType(slot->type ? *slot->type : *current->keep(*slot, candidate.clone().release()));
+}
+
+TypePool::Slot* TypePool::find(const DataType& type)
+{
+    const std::uint32_t hash = hashType(type);
     constexpr std::size_t kMask = kSlots - 1;
     for (std::size_t place = hash & kMask;; place = (place + 1) & kMask) {
         Slot& slot = slots_[place];
@@ -55,13 +64,18 @@ const DataType* TypePool::find(std::unique_ptr<DataType>& type)
             if (count_ == kMaxTypes)
                 return nullptr;
             slot.hash = hash;
-            slot.type = type.release();
-            ++count_;
-            return slot.type;
+            return &slot;
         }
-        if (slot.hash == hash && slot.type->equals(type.get()))
-            return slot.type;
+        if (slot.hash == hash && slot.type->equals(&type))
+            return &slot;
     }
+}
+
+const DataType* TypePool::keep(Slot& slot, const DataType* type) noexcept
+{
+    slot.type = type;
+    ++count_;
+    return type;
 }
 
 } // namespace orvo::schema

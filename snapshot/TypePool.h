@@ -26,6 +26,8 @@ public:
     /// Gives the column the type, or a share of an equal type met before on this thread's pool (the new one is
     /// then deleted).
     static void setDataType(DataColumn& column, std::unique_ptr<DataType> type);
+    /// As above for a type built on the caller's stack: it is copied only when no equal type is held.
+    static void setDataType(DataColumn& column, const DataType& candidate);
 
 private:
     /// One place of the open-addressed table, kept at most half full; a null type marks a free place.
@@ -35,9 +37,11 @@ private:
     };
     static constexpr std::size_t kSlots = 2 * kMaxTypes;
 
-    /// The pool's type equal to this one, which it takes over when it holds none and has room; null when the
-    /// type stays the column's own.
-    const DataType* find(std::unique_ptr<DataType>& type);
+    /// The place holding a type equal to this one, else the free place for it; null when the pool holds none
+    /// and is full.
+    Slot* find(const DataType& type);
+    /// Puts the type, which the pool then owns, in the free place found for it.
+    const DataType* keep(Slot& slot, const DataType* type) noexcept;
 
     std::unique_ptr<Slot[]> slots_;
     std::size_t count_ = 0;

@@ -272,6 +272,17 @@ TEST_F(XmlSaxParserTest, cancelsWhenTheSecondReadAnswersFalse)
     EXPECT_THROW(parser.getDocumentEltHandler(), SAXException);
 }
 
+// Names and texts are widened eight ASCII bytes at a time: a character beyond ASCII ends the run wherever it falls,
+// and the rest of the text comes out as it stands.
+TEST_F(XmlSaxParserTest, textsMixingLongAsciiRunsAndOtherCharactersComeOutWhole)
+{
+    const std::string mixed = "ABCDEFGHIJ\xC3\xA9KLMNOPQRSTUVW\xE4\xB8\xAD\xF0\x9F\x98\x80xyz";
+    const std::wstring wide = L"ABCDEFGHIJ\u00e9KLMNOPQRSTUVW\u4e2d\U0001F600xyz";
+    Parser parser(catalogTable());
+    parseBuffer(parser, "<catalog name=\"" + mixed + "\"><note>" + mixed + "</note></catalog>");
+    EXPECT_EQ(eventLog(), L"catalog name=" + wide + L" version=1.0\nnote " + wide + L"\n/catalog\n");
+}
+
 // A buffer of megabytes goes to Expat in pieces; a character cut by a piece boundary and the position of an error
 // far into the buffer come out as for a small document.
 TEST_F(XmlSaxParserTest, aBufferOfMegabytesParsesAsOneDocument)

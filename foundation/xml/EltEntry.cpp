@@ -61,11 +61,11 @@ void EltEntry::addChild(EltEntry* child)
         throw SAXException(4, 0,
                            L"EltEntry::addChild(): Duplicate element tag name found when adding child element (" +
                                child->getDescription() + L") to element (" + getDescription() + L").");
-    const auto indexed = childIndex_.emplace(std::wstring_view(child->getTag()), child).first;
+    const auto inserted = children_.insert(pos, child);
     try {
-        children_.insert(pos, child);
+        childIndex_.rebuild(children_, [](const EltEntry* entry) { return entry->getTag(); });
     } catch (...) {
-        childIndex_.erase(indexed);
+        children_.erase(inserted);
         throw;
     }
 }
@@ -86,11 +86,12 @@ void EltEntry::addAttributeDef(const wchar_t* name, int kind, const wchar_t* def
                                L" to element (" + getDescription() + L").");
     auto def = std::make_unique<AttributeDef>(name, kind, defaultValue, values);
     const bool required = def->getKind() == AttributeDef::kRequired;
-    const auto indexed = attributeIndex_.emplace(std::wstring_view(def->getName()), def.get()).first;
+    const auto inserted = attributeDefs_.insert(pos, std::move(def));
     try {
-        attributeDefs_.insert(pos, std::move(def));
+        attributeIndex_.rebuild(attributeDefs_,
+                                [](const std::unique_ptr<AttributeDef>& each) { return each->getName().c_str(); });
     } catch (...) {
-        attributeIndex_.erase(indexed);
+        attributeDefs_.erase(inserted);
         throw;
     }
     if (required)
@@ -99,14 +100,12 @@ void EltEntry::addAttributeDef(const wchar_t* name, int kind, const wchar_t* def
 
 const EltEntry* EltEntry::findChild(const wchar_t* tag) const noexcept
 {
-    const auto pos = childIndex_.find(std::wstring_view(tag));
-    return pos != childIndex_.end() ? pos->second : nullptr;
+    return childIndex_.find(tag);
 }
 
 const AttributeDef* EltEntry::findAttributeDef(const wchar_t* name) const noexcept
 {
-    const auto pos = attributeIndex_.find(std::wstring_view(name));
-    return pos != attributeIndex_.end() ? pos->second : nullptr;
+    return attributeIndex_.find(name);
 }
 
 } // namespace XmlSaxParser

@@ -2,11 +2,10 @@
 #pragma once
 
 #include "foundation/xml/AttributeDef.h"
+#include "foundation/xml/NameIndex.h"
 
 #include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace XmlSaxParser {
@@ -57,8 +56,8 @@ private:
     std::vector<EltEntry*> children_;
     std::vector<std::unique_ptr<AttributeDef>> attributeDefs_;
     // The same children and declarations by exact name, for the lookups of every start tag.
-    std::unordered_map<std::wstring_view, const EltEntry*> childIndex_;
-    std::unordered_map<std::wstring_view, const AttributeDef*> attributeIndex_;
+    NameIndex<EltEntry> childIndex_;
+    NameIndex<AttributeDef> attributeIndex_;
     int requiredCount_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <expat.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -35,6 +36,25 @@ std::wstring widenAscii(const char* text)
     for (; text && *text; ++text)
         out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*text)));
     return out;
+}
+
+// Widens the bytes up to the first one above 0x7F, eight at a time, and then hands the rest to the lenient decoder:
+// the names and values of a document are nearly all ASCII.
+wchar_t* widenUtf8(const unsigned char* pos, const unsigned char* end, wchar_t* out) noexcept
+{
+    while (end - pos >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, pos, sizeof word);
+        if ((word & 0x8080808080808080u) != 0)
+            break;
+        for (int idx = 0; idx < 8; ++idx)
+            out[idx] = static_cast<wchar_t>(pos[idx]);
+        pos += 8;
+        out += 8;
+    }
+    while (pos < end && *pos < 0x80)
+        *out++ = static_cast<wchar_t>(*pos++);
+    return pos == end ? out : transcode::fromUtf8Lenient(pos, end, out);
 }
 
 int clampToInt(XML_Size value) noexcept
@@ -311,7 +331,7 @@ const wchar_t* const* Parser::decodeTexts(const char* const* texts, std::size_t 
         }
         const auto* bytes = reinterpret_cast<const unsigned char*>(texts[idx]);
         textPointers_[idx] = out;
-        out = transcode::fromUtf8Lenient(bytes, bytes + textLengths_[idx], out);
+        out = widenUtf8(bytes, bytes + textLengths_[idx], out);
         *out++ = L'\0';
     }
     return textPointers_.data();
@@ -322,7 +342,7 @@ const wchar_t* Parser::decodeRange(const char* text, std::size_t length, std::si
     reserveText(length + 1);
     // Expat hands out well-formed UTF-8; anything else still decodes, as U+FFFD per bad byte.
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    wchar_t* end = transcode::fromUtf8Lenient(bytes, bytes + length, text_.get());
+    wchar_t* end = widenUtf8(bytes, bytes + length, text_.get());
     *end = L'\0';
     wideLength = static_cast<std::size_t>(end - text_.get());
     return text_.get();
