@@ -19,6 +19,7 @@
 #include "schema/DatabaseLink.h"
 #include "schema/Library.h"
 #include "schema/Table.h"
+#include "sync/LogBuffer.h"
 #include "sync/QualifiedNames.h"
 
 #include <ostream>
@@ -271,11 +272,13 @@ void DbBrenix::analyzePrimaryDifferences()
         appendAll(lists_.createTables, delta.getExtraTables());
         lists_.modifyTables.reserve(delta.getTableDeltas().size());
         lists_.rebuildTables.reserve(delta.getTableDeltas().size());
+        // One buffer for every decision, flushed before anything else writes.
+        LogBuffer decisions(out);
         for (const std::unique_ptr<Delta>& each : delta.getTableDeltas()) {
             const auto& tableDelta = static_cast<const TableDelta&>(*each);
             const schema::Table& working = *tableDelta.getOld();
             const schema::Table& reference = *tableDelta.getNew();
-            if (!determineTableAction(tableDelta)) {
+            if (!determineTableAction(tableDelta, decisions)) {
                 lists_.modifyTables.push_back(&tableDelta);
                 continue;
             }
@@ -285,6 +288,7 @@ void DbBrenix::analyzePrimaryDifferences()
                 lists_.createTables.push_back(&reference);
                 ++lists_.recreatedTableCount;
                 if (!workingRecreated) {
+                    decisions.flush();
                     out << L"  ! WARNING: Change of table ";
                     writeQualifiedName(out, working);
                     out << L" from a PERSISTENT TABLE to a "
