@@ -1,6 +1,7 @@
 // Constructing the synchronisation analysis on the delta of two generated models of 5,000 to 20,000 tables in
 // which every table differs (one in ten rebuilt, one in 25 clustered), the log going nowhere, beside one walk
-// over the same delta that visits every child delta and reads its flags.
+// over the same delta that visits every child delta and reads its flags, and beside writing the analysis's
+// finished log to the same stream.
 #include "ddl/DdlOptions.h"
 #include "delta/DatabaseDelta.h"
 #include "sync/DbBrenix.h"
@@ -16,6 +17,8 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -51,6 +54,36 @@ void BM_ConstructAnalysis(benchmark::State& state)
     orvo::bench::perTable(state, tables);
 }
 
+// The analysis log of one construction, captured once per table count.
+const std::wstring& analysisLog(int tables)
+{
+    static std::map<int, std::wstring> logs;
+    std::wstring& text = logs[tables];
+    if (text.empty()) {
+        const orvo::bench::ComparedPair& slot = compared(tables);
+        std::wostringstream log;
+        const orvo::delta::DbBrenix analysis(log, 2, *slot.delta, slot.fixture->deltaOptions(), nullptr,
+                                             orvo::schema::DdlOptions(1, 1), orvo::delta::SyncAnalysisOptions());
+        text = std::move(log).str();
+    }
+    return text;
+}
+
+// The floor of the analysis: its finished log written to the same discarding stream in one call.
+void BM_WriteLogBytes(benchmark::State& state)
+{
+    const int tables = static_cast<int>(state.range(0));
+    const std::wstring& text = analysisLog(tables);
+    orvo::bench::DiscardingBuffer buffer;
+    std::wostream log(&buffer);
+    for (auto _ : state) {
+        log.write(text.data(), static_cast<std::streamsize>(text.size()));
+        benchmark::ClobberMemory();
+    }
+    state.counters["chars_per_table"] = static_cast<double>(text.size()) / tables;
+    orvo::bench::perTable(state, tables);
+}
+
 void BM_WalkDelta(benchmark::State& state)
 {
     const int tables = static_cast<int>(state.range(0));
@@ -62,5 +95,6 @@ void BM_WalkDelta(benchmark::State& state)
 
 BENCHMARK(BM_ConstructAnalysis)->Apply(orvo::bench::tableSweep);
 BENCHMARK(BM_WalkDelta)->Apply(orvo::bench::tableSweep);
+BENCHMARK(BM_WriteLogBytes)->Apply(orvo::bench::tableSweep);
 
 } // namespace

@@ -280,6 +280,8 @@ public:
     // Each decision returns true when the object must be dropped and created again (a table: rebuilt), false
     // when it can be altered in place.
     bool determineTableAction(const TableDelta& delta) const;
+    /// The same, writing through a buffer that the caller keeps over many tables.
+    bool determineTableAction(const TableDelta& delta, LogBuffer& log) const;
     bool determineDbLinkAction(const DbLinkDelta& delta) const;
     /// Never true for a library that is static on either side.
     bool determineLibraryAction(const LibraryDelta& delta) const;

@@ -19,6 +19,7 @@
 #include "schema/DatabaseLink.h"
 #include "schema/Library.h"
 #include "schema/Table.h"
+#include "sync/LogBuffer.h"
 #include "sync/QualifiedNames.h"
 
 #include <ostream>
@@ -208,6 +209,8 @@ void DbBrenix::analyzePrimaryDifferences()
         appendAll(drops, absent);
         appendAll(creates, extra);
         using DeltaType = std::remove_cv_t<std::remove_pointer_t<typename std::decay_t<decltype(modify)>::value_type>>;
+        modify.reserve(modify.size() + deltas.size());
+        rebuild.reserve(rebuild.size() + deltas.size());
         for (const std::unique_ptr<Delta>& each : deltas) {
             const auto& kindDelta = static_cast<const DeltaType&>(*each);
             ((this->*decide)(kindDelta) ? rebuild : modify).push_back(&kindDelta);
@@ -251,6 +254,8 @@ void DbBrenix::analyzePrimaryDifferences()
                          delta.getExtraClusters().size(), delta.getClusterDeltas().size())) {
         appendAll(lists_.dropClusters, delta.getAbsentClusters());
         appendAll(lists_.createClusters, delta.getExtraClusters());
+        lists_.modifyClusters.reserve(delta.getClusterDeltas().size());
+        lists_.rebuildClusters.reserve(delta.getClusterDeltas().size());
         for (const std::unique_ptr<Delta>& each : delta.getClusterDeltas()) {
             const auto& clusterDelta = static_cast<const ClusterDelta&>(*each);
             if (determineClusterAction(clusterDelta)) {
@@ -265,11 +270,15 @@ void DbBrenix::analyzePrimaryDifferences()
                          delta.getExtraTables().size(), delta.getTableDeltas().size())) {
         appendAll(lists_.dropTables, delta.getAbsentTables());
         appendAll(lists_.createTables, delta.getExtraTables());
+        lists_.modifyTables.reserve(delta.getTableDeltas().size());
+        lists_.rebuildTables.reserve(delta.getTableDeltas().size());
+        // One buffer for every decision, flushed before anything else writes.
+        LogBuffer decisions(out);
         for (const std::unique_ptr<Delta>& each : delta.getTableDeltas()) {
             const auto& tableDelta = static_cast<const TableDelta&>(*each);
             const schema::Table& working = *tableDelta.getOld();
             const schema::Table& reference = *tableDelta.getNew();
-            if (!determineTableAction(tableDelta)) {
+            if (!determineTableAction(tableDelta, decisions)) {
                 lists_.modifyTables.push_back(&tableDelta);
                 continue;
             }
@@ -279,6 +288,7 @@ void DbBrenix::analyzePrimaryDifferences()
                 lists_.createTables.push_back(&reference);
                 ++lists_.recreatedTableCount;
                 if (!workingRecreated) {
+                    decisions.flush();
                     out << L"  ! WARNING: Change of table ";
                     writeQualifiedName(out, working);
                     out << L" from a PERSISTENT TABLE to a "

@@ -10,6 +10,9 @@
 #include "sync/LogBuffer.h"
 
 #include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
 
 namespace orvo::delta {
 
@@ -26,11 +29,21 @@ void prepareRows(std::wostream& out)
     out.fill(L' ');
 }
 
-void appendRow(LogBuffer& rows, const wchar_t* type, DbBrenix::AffectedAction action, const sql::Identifier& owner,
-               const sql::Identifier& name)
+// The start of every row of one type and action: the type and the action left-aligned in their fields. Built
+// once per list, since it is the same for each of its rows.
+std::wstring rowPrefix(const wchar_t* type, DbBrenix::AffectedAction action)
 {
-    (rows << L"   ").padded(type != nullptr ? type : L"", 10).padded(DbBrenix::getAffectedActionText(action), 9)
-        << owner << L" . " << name << L'\n';
+    std::wostringstream text;
+    {
+        LogBuffer prefix(text);
+        (prefix << L"   ").padded(type != nullptr ? type : L"", 10).padded(DbBrenix::getAffectedActionText(action), 9);
+    }
+    return std::move(text).str();
+}
+
+void appendRow(LogBuffer& rows, std::wstring_view prefix, const sql::Identifier& owner, const sql::Identifier& name)
+{
+    rows << prefix << owner << L" . " << name << L'\n';
 }
 
 // The working objects of a list of deltas.
@@ -42,9 +55,10 @@ void writeDeltaRows(std::wostream& out, DbBrenix::AffectedAction action, const w
         return;
     }
     prepareRows(out);
+    const std::wstring prefix = rowPrefix(type, action);
     LogBuffer rows(out);
     for (const D* entry : deltas) {
-        appendRow(rows, type, action, entry->getOld()->getSchemaName(mapping), entry->getOld()->getName());
+        appendRow(rows, prefix, entry->getOld()->getSchemaName(mapping), entry->getOld()->getName());
     }
 }
 
@@ -142,7 +156,7 @@ void DbBrenix::writeAffectedObjectRow(std::wostream& out, const wchar_t* type, A
 {
     prepareRows(out);
     LogBuffer rows(out);
-    appendRow(rows, type, action, owner, name);
+    appendRow(rows, rowPrefix(type, action), owner, name);
 }
 
 template <class Obj>
@@ -153,9 +167,10 @@ void DbBrenix::writeAffectedObjectList(std::wostream& out, AffectedAction action
         return;
     }
     prepareRows(out);
+    const std::wstring prefix = rowPrefix(type, action);
     LogBuffer rows(out);
     for (const Obj* object : objects) {
-        appendRow(rows, type, action, object->getSchemaName(mapping), object->getName());
+        appendRow(rows, prefix, object->getSchemaName(mapping), object->getName());
     }
 }
 
@@ -167,9 +182,10 @@ void DbBrenix::writeAffectedObjectPairs(std::wostream& out, AffectedAction actio
         return;
     }
     prepareRows(out);
+    const std::wstring prefix = rowPrefix(type, action);
     LogBuffer rows(out);
     for (const auto& pair : pairs) {
-        appendRow(rows, type, action, pair.first->getSchemaName(nullptr), pair.first->getName());
+        appendRow(rows, prefix, pair.first->getSchemaName(nullptr), pair.first->getName());
     }
 }
 

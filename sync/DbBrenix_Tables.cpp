@@ -215,8 +215,13 @@ bool iotRequiresRebuild(std::wostream& log, const DbBrenix& analysis, const Tabl
 
 bool DbBrenix::determineTableAction(const TableDelta& delta) const
 {
-    // One buffer for the decision and its column decisions; flushed before any other decision writes.
     LogBuffer log(*log_);
+    return determineTableAction(delta, log);
+}
+
+bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) const
+{
+    // One buffer for the decision and its column decisions; flushed before any other decision writes.
     const schema::DdlGenerator& gen = *generator_;
     const schema::Table& working = *delta.getOld();
     const schema::Table& reference = *delta.getNew();
