@@ -602,10 +602,13 @@ TEST(MigrateSelect, onOneLineSeparatesItemsWithCommaAndBlank)
 }
 
 // A wide table whose columns were reordered, one dropped and one added: each new column still finds its own
-// old column, whether by its neighbour, its position or the search by name.
-TEST(MigrateSelect, findsTheOldColumnsOfAWideReorderedTable)
+// old column, whether by its neighbour, its position or the search by name; of 24 columns the old ones fit the
+// finder's own room, of 40 they do not.
+class MigrateWideSelectTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(MigrateWideSelectTest, findsTheOldColumnsOfAWideReorderedTable)
 {
-    constexpr int kWide = 24;
+    const int kWide = GetParam();
     testsupport::ModelBuilder working;
     testsupport::ModelBuilder reference;
     std::vector<std::wstring> names;
@@ -636,6 +639,11 @@ TEST(MigrateSelect, findsTheOldColumnsOfAWideReorderedTable)
     migrate->writeSelect(out, newTable, oldTable, kScott, Identifier(L"T$1"), true, 0, nullptr);
     EXPECT_EQ(transcode::toUtf8Lenient(out.str()), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, MigrateWideSelectTest, ::testing::Values(24, 40),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "columns" + std::to_string(info.param);
+                         });
 
 TEST(MigrateCreateTable, padsByTheNameInUtf16UnitsNotByWhatTheGeneratorWrote)
 {
