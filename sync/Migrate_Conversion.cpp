@@ -308,11 +308,9 @@ ColumnCopyKind Migrate::writeConversion(const migrate::Output& out, const schema
     std::wstring_view rest = row.pattern;
     std::size_t mark = rest.find(L"%s");
     if (mark != std::wstring_view::npos) {
-        migrate::ShortText written;
-        if (oldNameText.empty()) {
-            written.append(identifierText(oldColumn.getName()));
-            oldNameText = written.view();
-        }
+        // The scratch text stays valid: nothing below writes through the generator.
+        if (oldNameText.empty())
+            oldNameText = identifierText(oldColumn.getName());
         for (; mark != std::wstring_view::npos; mark = rest.find(L"%s")) {
             out.put(rest.substr(0, mark));
             out.put(oldNameText);

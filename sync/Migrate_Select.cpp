@@ -120,8 +120,8 @@ int Migrate::writeSelectList(std::wostream& target, const schema::Table& newTabl
     std::wostream& os = staged.stream();
     const migrate::Output out(os, *stage_);
     static constexpr const char* kOperation = "writeSelectList";
-    // The separator and " as " are the same for every column: made once. Each column's name is written by the
-    // generator once, and used again for the old column of the same name.
+    // The separator and " as " are the same for every column: made once. A column's name is written by the
+    // generator once, for the old column of the same name and after " as ".
     migrate::ShortText separator;
     if (indent == 0) {
         separator.append(L", ");
@@ -136,13 +136,14 @@ int Migrate::writeSelectList(std::wostream& target, const schema::Table& newTabl
                          migrate::requireSafeColumn(kOperation, column);
                          if (!first)
                              out.put(separator.view());
-                         const migrate::ShortText name(identifierText(column.getName()));
                          const int code = column.getDataTypeCode();
+                         // The name as the generator writes it, when the old column of the same name has used it.
+                         std::wstring_view name;
                          if (oldColumn != nullptr) {
                              migrate::requireSafeColumn(kOperation, *oldColumn);
-                             const bool sameName = migrate::sameName(oldColumn->getName(), column.getName());
-                             writeConversion(out, *oldColumn, column, toLob, longCount,
-                                             sameName ? name.view() : std::wstring_view());
+                             if (migrate::sameName(oldColumn->getName(), column.getName()))
+                                 name = identifierText(column.getName());
+                             writeConversion(out, *oldColumn, column, toLob, longCount, name);
                          } else if (!column.getDataDefault().empty()) {
                              migrate::requireSafeDefault(kOperation, column);
                              out.put(column.getDataDefault());
@@ -164,7 +165,10 @@ int Migrate::writeSelectList(std::wostream& target, const schema::Table& newTabl
                              out.put(L" */");
                          }
                          out.put(as.view());
-                         out.put(name.view());
+                         if (name.empty())
+                             generator_->writeIdentifier(os, column.getName());
+                         else
+                             out.put(name);
                      });
     staged.finish();
     return longCount;
