@@ -225,6 +225,16 @@ void Migrate::writeValuesList(std::wostream& os, const schema::ColumnList& colum
         separator.append(L".");
     }
     const std::wstring_view prefix = separator.view().substr(recordAt);
+    // In the row loop the select list has just written the same names: they are copied from there.
+    if (out.direct() != nullptr && stage_->namesOf == &columns) {
+        bool first = true;
+        for (const auto& [offset, size] : stage_->names) {
+            out.put(first ? prefix : separator.view());
+            out.direct()->appendOwn(offset, size);
+            first = false;
+        }
+        return;
+    }
     forEachEntry(columns, [&](const schema::ColumnObject& column, bool first) {
         out.put(first ? prefix : separator.view());
         generator_->writeIdentifier(os, column.getName());

@@ -13,6 +13,8 @@
 #include <ostream>
 #include <string>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace orvo::delta {
 
@@ -130,6 +132,11 @@ int Migrate::writeSelectList(std::wostream& target, const schema::Table& newTabl
         separator.append(indent, L' ');
     }
     const migrate::ShortText as(keywordText(L" as "));
+    // Where each name went, for the row loop's values.
+    migrate::TextBuffer* const direct = stage_->keepNames ? out.direct() : nullptr;
+    std::vector<std::pair<std::size_t, std::size_t>>& names = stage_->names;
+    names.clear();
+    stage_->namesOf = nullptr;
     int longCount = 0;
     forEachNewColumn(newTable, oldTable, columnRenames,
                      [&](const schema::TableColumn& column, const schema::TableColumn* oldColumn, bool first) {
@@ -165,11 +172,17 @@ int Migrate::writeSelectList(std::wostream& target, const schema::Table& newTabl
                              out.put(L" */");
                          }
                          out.put(as.view());
+                         const std::size_t nameAt = direct != nullptr ? direct->text().size() : 0;
                          if (name.empty())
                              generator_->writeIdentifier(os, column.getName());
                          else
                              out.put(name);
+                         if (direct != nullptr)
+                             names.emplace_back(nameAt, direct->text().size() - nameAt);
                      });
+    const schema::ColumnList& columns = newTable.getColumns();
+    if (direct != nullptr && names.size() == columns.getColumnCount() && columns.isComplete())
+        stage_->namesOf = &columns;
     staged.finish();
     return longCount;
 }
@@ -250,7 +263,9 @@ void Migrate::writeRowLoop(std::wostream& target, const schema::Table& newTable,
     generator_->writeKeyword(os, L" in");
     out.put(cursorBreak_);
     generator_->writeKeyword(os, L"  ( ");
+    stage_->keepNames = true;
     const int longCount = writeSelect(os, newTable, oldTable, sourceSchema, sourceName, false, 6, columnRenames);
+    stage_->keepNames = false;
     const int interval = longCount > 0 ? rowsPerCommitLong_ : rowsPerCommit_;
     generator_->writeKeyword(os, L" )\n  Loop\n    Insert into ");
     generator_->writeQualifiedName(os, targetSchema, targetName);

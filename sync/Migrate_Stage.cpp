@@ -45,6 +45,15 @@ std::streamsize TextBuffer::putLong(const wchar_t* text, std::streamsize count)
     return count;
 }
 
+void TextBuffer::appendOwn(std::size_t offset, std::size_t count)
+{
+    // Room first: a larger block moves the text being copied.
+    if (static_cast<std::size_t>(epptr() - pptr()) < count)
+        reserve(count);
+    std::wmemcpy(pptr(), pbase() + offset, count);
+    pbump(static_cast<int>(count));
+}
+
 TextBuffer::int_type TextBuffer::overflow(int_type ch)
 {
     if (traits_type::eq_int_type(ch, traits_type::eof()))
@@ -92,6 +101,9 @@ StagedOutput::StagedOutput(Stage& stage, std::wostream& target) : target_(target
     stage.busy = true;
     stage_ = &stage;
     stage.buffer.reset();
+    stage.names.clear();
+    stage.namesOf = nullptr;
+    stage.keepNames = false;
     std::wostream& staged = stage.stream;
     staged.clear();
     if (staged.getloc() != target.getloc())

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <streambuf>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace orvo::delta::migrate {
 
@@ -23,6 +25,8 @@ public:
     std::wstring_view text() const noexcept { return {pbase(), static_cast<std::size_t>(pptr() - pbase())}; }
     void reset() noexcept { setp(storage_.get(), storage_.get() + capacity_); }
 
+    /// Appends again the `count` characters that start `offset` characters into the text.
+    void appendOwn(std::size_t offset, std::size_t count);
     /// Appends the text, as the stream would, without the stream's checks or a virtual call.
     void append(std::wstring_view text)
     {
@@ -56,6 +60,13 @@ struct Stage {
     TextBuffer buffer;
     std::wostream stream{&buffer};
     bool busy = false;
+    /// Where the select list wrote each column's name in the buffer (offset and size), for the row loop's
+    /// values, which name the same columns.
+    std::vector<std::pair<std::size_t, std::size_t>> names;
+    /// The columns whose names `names` holds, all of them; null when it holds none.
+    const void* namesOf = nullptr;
+    /// Whether the select list is to keep `names`: only the row loop asks.
+    bool keepNames = false;
 };
 
 /// Where a writer puts its plain pieces: straight into the stage's buffer when the stream is the stage's, so
@@ -67,6 +78,8 @@ public:
     }
 
     std::wostream& stream() const noexcept { return os_; }
+    /// The stage's buffer when the pieces go straight into it, else null.
+    TextBuffer* direct() const noexcept { return direct_; }
     void put(std::wstring_view text) const;
     /// `count` blanks; none for a count below 1.
     void blanks(int count) const;
