@@ -3,7 +3,6 @@
 #pragma once
 
 #include "foundation/sql/Identifier.h"
-#include "foundation/util/CaseWriter.h"
 
 #include <iterator>
 #include <ostream>
@@ -44,12 +43,6 @@ template <typename Write> void forEachEntry(const schema::ColumnList& columns, W
     }
 }
 
-/// The text as it stands, in one write to the stream buffer.
-inline void put(std::wostream& os, std::wstring_view text)
-{
-    util::writeText(os, text.data(), text.size());
-}
-
 /// A short text built from pieces, on the stack while it fits.
 class ShortText {
 public:
@@ -86,15 +79,6 @@ private:
     std::size_t size_ = 0;
     std::wstring heap_;
 };
-
-/// `count` blanks; none for a count below 1.
-inline void writeBlanks(std::wostream& os, int count)
-{
-    static constexpr wchar_t kBlanks[] = L"                                ";
-    constexpr int kRun = static_cast<int>(std::size(kBlanks)) - 1;
-    for (; count > 0; count -= kRun)
-        util::writeText(os, kBlanks, static_cast<std::size_t>(count < kRun ? count : kRun));
-}
 
 /// Finds the old table's columns of the new table's names, asked in the new table's order. A rebuilt table mostly
 /// keeps its column order, so the entry after the last one found and the one at the same position are tried

@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace orvo::schema {
+class ColumnList;
+} // namespace orvo::schema
+
 namespace orvo::delta::migrate {
 
 /// A wide stream buffer over one block that grows as text is written; the text stays until reset.
@@ -64,7 +68,7 @@ struct Stage {
     /// values, which name the same columns.
     std::vector<std::pair<std::size_t, std::size_t>> names;
     /// The columns whose names `names` holds, all of them; null when it holds none.
-    const void* namesOf = nullptr;
+    const schema::ColumnList* namesOf = nullptr;
     /// Whether the select list is to keep `names`: only the row loop asks.
     bool keepNames = false;
 };
