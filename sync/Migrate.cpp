@@ -20,8 +20,6 @@ namespace {
 
 namespace dt = schema::datatype;
 using migrate::forEachEntry;
-using migrate::put;
-using migrate::writeBlanks;
 
 constexpr const wchar_t* kCopyStorage =
     L"  pctfree 0\n  storage ( initial 1m next 1m pctincrease 0 maxextents unlimited )\n";
@@ -81,6 +79,14 @@ std::wstring_view Migrate::identifierText(const sql::Identifier& name) const
     return scratch_->buffer.text();
 }
 
+std::wstring_view Migrate::keywordText(const wchar_t* keyword) const
+{
+    scratch_->buffer.reset();
+    scratch_->stream.clear();
+    generator_->writeKeyword(scratch_->stream, keyword);
+    return scratch_->buffer.text();
+}
+
 bool Migrate::canCreateAsSelect(const schema::Table& table) const
 {
     // Before 8.0 the copy selects "*" without to_lob, and CREATE TABLE ... AS SELECT refuses LONG columns.
@@ -129,6 +135,7 @@ void Migrate::writeCreateTableAsSelect(std::wostream& target, const sql::Identif
 {
     migrate::StagedOutput staged(*stage_, target);
     std::wostream& os = staged.stream();
+    const migrate::Output out(os, *stage_);
     static constexpr const char* kOperation = "writeCreateTableAsSelect";
     migrate::requireSafeTableName(kOperation, schema, name);
     migrate::requireSafeTableName(kOperation, sql::EMPTY(), sourceName);
@@ -136,15 +143,15 @@ void Migrate::writeCreateTableAsSelect(std::wostream& target, const sql::Identif
 
     generator_->writeKeyword(os, L"Create table ");
     generator_->writeQualifiedName(os, schema, name);
-    put(os, L"\n");
+    out.put(L"\n");
     generator_->writeKeyword(os, kCopyStorage);
     generator_->writeKeyword(os, logging ? L"  logging\n" : L"  nologging\n");
     generator_->writeKeyword(os, L"  as select ");
     if (isAtLeast80()) {
         forEachEntry(columns, [&](const schema::ColumnObject& column, bool first) {
             if (!first)
-                put(os, L",");
-            put(os, L"\n            ");
+                out.put(L",");
+            out.put(L"\n            ");
             if (isLongType(typeCode(column))) {
                 generator_->writeKeyword(os, L"to_lob(");
                 generator_->writeIdentifier(os, column.getName());
@@ -152,9 +159,9 @@ void Migrate::writeCreateTableAsSelect(std::wostream& target, const sql::Identif
             }
             generator_->writeIdentifier(os, column.getName());
         });
-        put(os, L"\n      ");
+        out.put(L"\n      ");
     } else {
-        put(os, L"*");
+        out.put(L"*");
     }
     generator_->writeKeyword(os, L" from ");
     generator_->writeIdentifier(os, sourceName);
@@ -167,20 +174,21 @@ void Migrate::writeCreateTable(std::wostream& target, const sql::Identifier& sch
 {
     migrate::StagedOutput staged(*stage_, target);
     std::wostream& os = staged.stream();
+    const migrate::Output out(os, *stage_);
     static constexpr const char* kOperation = "writeCreateTable";
     migrate::requireSafeTableName(kOperation, schema, name);
     migrate::requireSafeColumns(kOperation, schema, name, columns);
 
     generator_->writeKeyword(os, L"Create table ");
     generator_->writeQualifiedName(os, schema, name);
-    put(os, L"\n");
+    out.put(L"\n");
     const bool lobsForLongs = isAtLeast80();
     forEachEntry(columns, [&](const schema::ColumnObject& column, bool first) {
-        put(os, first ? L"  ( " : L",\n    ");
+        out.put(first ? L"  ( " : L",\n    ");
         generator_->writeIdentifier(os, column.getName());
         // The padding counts the name, not what the identifier style made of it.
         const int length = static_cast<int>(column.getName().length());
-        writeBlanks(os, length < kNameWidth ? kNameWidth - length : 1);
+        out.blanks(length < kNameWidth ? kNameWidth - length : 1);
         const int code = typeCode(column);
         if (lobsForLongs && code == dt::kLong)
             generator_->writeKeyword(os, L"clob");
@@ -189,9 +197,9 @@ void Migrate::writeCreateTable(std::wostream& target, const sql::Identifier& sch
         else if (const auto* data = dynamic_cast<const schema::DataColumn*>(&column); data && !data->hasNoDataType())
             generator_->writeDataType(os, data->getDataType());
     });
-    put(os, L" )\n");
+    out.put(L" )\n");
     generator_->writeKeyword(os, kCopyStorage);
-    put(os, L"  ");
+    out.put(L"  ");
     generator_->writeKeyword(os, logging ? L"logging" : L"nologging");
     generator_->writeStatementEnd(os);
     staged.finish();
@@ -206,17 +214,29 @@ void Migrate::writeCommit(std::wostream& os) const
 void Migrate::writeValuesList(std::wostream& os, const schema::ColumnList& columns, const sql::Identifier& record,
                               int indent) const
 {
-    // The record's name is the same before every column: written by the generator once.
-    const migrate::TextCopy recordText(record.empty() ? std::wstring_view() : identifierText(record));
+    const migrate::Output out(os, *stage_);
+    // What comes before every name but the first (the line break, the indent and the record's name) is made
+    // once, so that each column costs one write of it and the generator's name.
+    migrate::ShortText separator(L",\n");
+    separator.append(indent + 2, L' ');
+    const std::size_t recordAt = separator.view().size();
+    if (!record.empty()) {
+        separator.append(identifierText(record));
+        separator.append(L".");
+    }
+    const std::wstring_view prefix = separator.view().substr(recordAt);
+    // In the row loop the select list has just written the same names: they are copied from there.
+    if (out.direct() != nullptr && stage_->namesOf == &columns) {
+        bool first = true;
+        for (const auto& [offset, size] : stage_->names) {
+            out.put(first ? prefix : separator.view());
+            out.direct()->appendOwn(offset, size);
+            first = false;
+        }
+        return;
+    }
     forEachEntry(columns, [&](const schema::ColumnObject& column, bool first) {
-        if (!first) {
-            put(os, L",\n");
-            writeBlanks(os, indent + 2);
-        }
-        if (!record.empty()) {
-            put(os, recordText.view());
-            put(os, L".");
-        }
+        out.put(first ? prefix : separator.view());
         generator_->writeIdentifier(os, column.getName());
     });
 }

@@ -21,6 +21,7 @@ class TableColumn;
 namespace orvo::delta {
 
 namespace migrate {
+class Output;
 struct Stage;
 } // namespace migrate
 
@@ -109,8 +110,14 @@ protected:
 
 private:
     bool isAtLeast80() const;
-    /// The text writeIdentifier writes for the name; valid until the next call.
+    /// The text writeIdentifier writes for the name; valid until the next call of it or keywordText.
     std::wstring_view identifierText(const sql::Identifier& name) const;
+    /// The text writeKeyword writes for the keyword; valid as identifierText's.
+    std::wstring_view keywordText(const wchar_t* keyword) const;
+    /// writeColumnConversion with the old name's text, when the caller has it (else empty).
+    ColumnCopyKind writeConversion(const migrate::Output& out, const schema::TableColumn& oldColumn,
+                                   const schema::TableColumn& newColumn, bool toLob, int& longCount,
+                                   std::wstring_view oldNameText) const;
 
     schema::OraVersion serverVersion_;
     schema::DdlGenerator* generator_;

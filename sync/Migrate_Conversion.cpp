@@ -5,6 +5,7 @@
 #include "schema/DataType.h"
 #include "schema/TableColumn.h"
 #include "sync/Migrate_Internal.h"
+#include "sync/Migrate_Stage.h"
 
 #include <array>
 #include <cstdint>
@@ -291,17 +292,34 @@ std::wstring_view warningComment(Warning warning)
 ColumnCopyKind Migrate::writeColumnConversion(std::wostream& os, const schema::TableColumn& oldColumn,
                                               const schema::TableColumn& newColumn, bool toLob, int& longCount) const
 {
+    migrate::StagedOutput staged(*stage_, os);
+    const ColumnCopyKind kind =
+        writeConversion(migrate::Output(staged.stream(), *stage_), oldColumn, newColumn, toLob, longCount, {});
+    staged.finish();
+    return kind;
+}
+
+ColumnCopyKind Migrate::writeConversion(const migrate::Output& out, const schema::TableColumn& oldColumn,
+                                        const schema::TableColumn& newColumn, bool toLob, int& longCount,
+                                        std::wstring_view oldNameText) const
+{
     const Conversion& row = findConversion(oldColumn, newColumn, toLob);
-    // Each "%s" is the old name as the generator writes it, straight into the stream.
+    // Each "%s" is the old name as the generator writes it, asked of the generator at most once.
     std::wstring_view rest = row.pattern;
-    for (std::size_t mark = rest.find(L"%s"); mark != std::wstring_view::npos; mark = rest.find(L"%s")) {
-        migrate::put(os, rest.substr(0, mark));
-        generator_->writeIdentifier(os, oldColumn.getName());
-        rest.remove_prefix(mark + 2);
+    std::size_t mark = rest.find(L"%s");
+    if (mark != std::wstring_view::npos) {
+        // The scratch text stays valid: nothing below writes through the generator.
+        if (oldNameText.empty())
+            oldNameText = identifierText(oldColumn.getName());
+        for (; mark != std::wstring_view::npos; mark = rest.find(L"%s")) {
+            out.put(rest.substr(0, mark));
+            out.put(oldNameText);
+            rest.remove_prefix(mark + 2);
+        }
     }
-    migrate::put(os, rest);
+    out.put(rest);
     if (row.warning != Warning::None)
-        migrate::put(os, warningComment(row.warning));
+        out.put(warningComment(row.warning));
 
     const int newType = newColumn.getDataTypeCode();
     if (newType == schema::datatype::kLong || newType == schema::datatype::kLongRaw)

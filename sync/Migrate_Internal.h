@@ -3,9 +3,7 @@
 #pragma once
 
 #include "foundation/sql/Identifier.h"
-#include "foundation/util/CaseWriter.h"
 
-#include <cstdint>
 #include <iterator>
 #include <ostream>
 #include <stdexcept>
@@ -45,103 +43,118 @@ template <typename Write> void forEachEntry(const schema::ColumnList& columns, W
     }
 }
 
-/// The text as it stands, in one write to the stream buffer.
-inline void put(std::wostream& os, std::wstring_view text)
-{
-    util::writeText(os, text.data(), text.size());
-}
-
-/// A copy of a short text, on the stack when it fits.
-class TextCopy {
+/// A short text built from pieces, on the stack while it fits.
+class ShortText {
 public:
-    explicit TextCopy(std::wstring_view text)
-    {
-        if (text.size() <= std::size(local_)) {
-            std::char_traits<wchar_t>::copy(local_, text.data(), text.size());
-            view_ = std::wstring_view(local_, text.size());
-        } else {
-            heap_.assign(text);
-            view_ = heap_;
-        }
-    }
-    TextCopy(const TextCopy&) = delete;
-    TextCopy& operator=(const TextCopy&) = delete;
+    ShortText() = default;
+    explicit ShortText(std::wstring_view text) { append(text); }
+    ShortText(const ShortText&) = delete;
+    ShortText& operator=(const ShortText&) = delete;
 
-    std::wstring_view view() const noexcept { return view_; }
+    void append(std::wstring_view text)
+    {
+        if (heap_.empty() && size_ + text.size() <= std::size(local_)) {
+            std::char_traits<wchar_t>::copy(local_ + size_, text.data(), text.size());
+        } else {
+            if (heap_.empty())
+                heap_.assign(local_, size_);
+            heap_.append(text);
+        }
+        size_ += text.size();
+    }
+    /// `count` times the character; nothing for a count below 1.
+    void append(int count, wchar_t ch)
+    {
+        for (; count > 0; --count)
+            append(std::wstring_view(&ch, 1));
+    }
+
+    std::wstring_view view() const noexcept
+    {
+        return heap_.empty() ? std::wstring_view(local_, size_) : std::wstring_view(heap_);
+    }
 
 private:
-    wchar_t local_[32];
+    wchar_t local_[48];
+    std::size_t size_ = 0;
     std::wstring heap_;
-    std::wstring_view view_;
 };
 
-/// `count` blanks; none for a count below 1.
-inline void writeBlanks(std::wostream& os, int count)
-{
-    static constexpr wchar_t kBlanks[] = L"                                ";
-    constexpr int kRun = static_cast<int>(std::size(kBlanks)) - 1;
-    for (; count > 0; count -= kRun)
-        util::writeText(os, kBlanks, static_cast<std::size_t>(count < kRun ? count : kRun));
-}
-
 /// Finds the old table's columns of the new table's names, asked in the new table's order. A rebuilt table mostly
-/// keeps its column order, so the column after the last one found and the one at the same position are tried
-/// first; a miss in a table of many columns searches an index by name, built once.
+/// keeps its column order, so the entry after the last one found and the one at the same position are tried
+/// first; a miss in a short table scans its entries, in a table of many columns an index by name, built once.
 class OldColumnFinder {
 public:
-    explicit OldColumnFinder(const schema::Table& oldTable) noexcept;
+    explicit OldColumnFinder(const schema::Table& oldTable);
+    OldColumnFinder(const OldColumnFinder&) = delete;
+    OldColumnFinder& operator=(const OldColumnFinder&) = delete;
 
-    /// The old table's column of the name; null when it has none.
+    /// The old table's column of the name; null when it has none. `position` counts from 1.
     const schema::TableColumn* find(const sql::Identifier& name, unsigned position);
 
 private:
-    /// The column's ID when the position holds a column of the name, else 0.
-    unsigned matchAt(unsigned id, const sql::Identifier& name) const;
-    unsigned search(const sql::Identifier& name);
+    struct Entry {
+        const sql::Identifier* name;
+        const schema::ColumnObject* column;
+        unsigned id;
+    };
+
+    /// The entry's index when the index holds an entry of the name, else kNone.
+    std::size_t matchAt(std::size_t index, const sql::Identifier& name) const noexcept;
+    std::size_t search(const sql::Identifier& name);
+    const schema::TableColumn* columnOf(const Entry& entry) const;
+
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kLocalEntries = 32;
 
     const schema::Table& table_;
-    const schema::ColumnList& columns_;
-    unsigned next_ = 1;
+    /// The old table's columns in ID order, empty positions left out: in `local_` when they fit.
+    Entry local_[kLocalEntries];
+    std::vector<Entry> more_;
+    const Entry* entries_ = local_;
+    std::size_t count_ = 0;
+    std::size_t next_ = 0;
     bool indexed_ = false;
-    /// The names and IDs, in name and then ID order.
-    std::vector<std::pair<const sql::Identifier*, unsigned>> byName_;
+    /// Indexes into the entries, in name and then ID order.
+    std::vector<std::size_t> byName_;
 };
 
-/// Whether the name is printable ASCII only, as most names are: such a name holds no control character.
-inline bool isPrintableAscii(const sql::Identifier& name) noexcept
+/// Whether two names hold the same text; the size and the last unit, which tell most names apart, first.
+inline bool sameName(const sql::Identifier& left, const sql::Identifier& right) noexcept
 {
-    // Below 0x20 wraps to a large value: the greatest distance from the blank decides.
-    std::uint32_t highest = 0;
-    for (const wchar_t ch : name) {
-        const std::uint32_t distance = static_cast<std::uint32_t>(ch) - 0x20U;
-        highest = distance > highest ? distance : highest;
-    }
-    return highest < 0x5FU;
+    const std::size_t size = left.size();
+    if (size != right.size())
+        return false;
+    if (size == 0 || left.sameValue(right))
+        return true;
+    return left.begin()[size - 1] == right.begin()[size - 1] &&
+           std::char_traits<wchar_t>::compare(left.begin(), right.begin(), size - 1) == 0;
 }
 
-/// The checks below for the names that are not printable ASCII.
+/// The checks below for a name that holds a control character: they throw the refusal.
 void checkTableName(const char* operation, const sql::Identifier& schema, const sql::Identifier& name);
 void checkColumnName(const char* operation, const sql::Identifier& schema, const sql::Identifier& table,
                      const sql::Identifier& column);
 void checkColumn(const char* operation, const schema::TableColumn& column);
 
+// The names' own facts, learnt once per shared value, answer the usual case without a look at the text.
 /// Throws std::invalid_argument naming the operation and the table when a name holds a control character.
 inline void requireSafeTableName(const char* operation, const sql::Identifier& schema, const sql::Identifier& name)
 {
-    if (!isPrintableAscii(schema) || !isPrintableAscii(name))
+    if (schema.hasControl() || name.hasControl())
         checkTableName(operation, schema, name);
 }
 /// The same for the column, named with its table.
 inline void requireSafeColumnName(const char* operation, const sql::Identifier& schema, const sql::Identifier& table,
                                   const sql::Identifier& column)
 {
-    if (!isPrintableAscii(column))
+    if (column.hasControl())
         checkColumnName(operation, schema, table, column);
 }
 /// requireSafeColumnName for the column, named with the table that holds it.
 inline void requireSafeColumn(const char* operation, const schema::TableColumn& column)
 {
-    if (!isPrintableAscii(column.getName()))
+    if (column.getName().hasControl())
         checkColumn(operation, column);
 }
 /// requireSafeColumnName for every entry of the list; empty positions are skipped.

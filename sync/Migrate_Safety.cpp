@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 namespace orvo::delta::migrate {
 
@@ -74,59 +75,87 @@ const sql::Identifier& tableName(const schema::TableColumn& column)
 
 } // namespace
 
-OldColumnFinder::OldColumnFinder(const schema::Table& oldTable) noexcept
-    : table_(oldTable), columns_(oldTable.getColumns())
+OldColumnFinder::OldColumnFinder(const schema::Table& oldTable) : table_(oldTable)
 {
-}
-
-unsigned OldColumnFinder::matchAt(unsigned id, const sql::Identifier& name) const
-{
-    if (id < 1 || id > columns_.getColumnCount())
-        return 0;
-    try {
-        return columns_.getColumn(id)->getName() == name ? id : 0;
-    } catch (const std::runtime_error&) {
-        return 0; // an empty position
+    const schema::ColumnList& columns = oldTable.getColumns();
+    const unsigned total = columns.getColumnCount();
+    Entry* target = local_;
+    if (total > kLocalEntries) {
+        more_.resize(total);
+        target = more_.data();
+        entries_ = target;
     }
-}
-
-unsigned OldColumnFinder::search(const sql::Identifier& name)
-{
-    // A short list is searched as it stands; a long one through the index, so a table stays linear.
-    constexpr unsigned kIndexFrom = 16;
-    if (columns_.getColumnCount() < kIndexFrom)
-        return table_.getColumnID(name);
-    if (!indexed_) {
-        indexed_ = true;
-        byName_.reserve(columns_.getColumnCount());
-        for (unsigned id = 1; id <= columns_.getColumnCount(); ++id) {
+    forEachEntry(columns, [&](const schema::ColumnObject& column, bool) {
+        target[count_] = Entry{&column.getName(), &column, 0};
+        ++count_;
+    });
+    // The IDs count the empty positions too.
+    if (count_ == total) {
+        for (std::size_t index = 0; index < count_; ++index)
+            target[index].id = static_cast<unsigned>(index + 1);
+    } else {
+        std::size_t index = 0;
+        for (unsigned id = 1; id <= total && index < count_; ++id) {
             try {
-                byName_.emplace_back(&columns_.getColumn(id)->getName(), id);
+                if (columns.getColumn(id) == target[index].column)
+                    target[index++].id = id;
             } catch (const std::runtime_error&) {
                 // an empty position
             }
         }
-        std::sort(byName_.begin(), byName_.end(), [](const auto& left, const auto& right) {
-            return *left.first < *right.first || (!(*right.first < *left.first) && left.second < right.second);
+    }
+}
+
+std::size_t OldColumnFinder::matchAt(std::size_t index, const sql::Identifier& name) const noexcept
+{
+    return index < count_ && sameName(*entries_[index].name, name) ? index : kNone;
+}
+
+std::size_t OldColumnFinder::search(const sql::Identifier& name)
+{
+    // A short list is scanned; a long one searched through the index, so a table stays linear.
+    constexpr std::size_t kIndexFrom = 16;
+    if (count_ < kIndexFrom) {
+        for (std::size_t index = 0; index < count_; ++index) {
+            if (sameName(*entries_[index].name, name))
+                return index;
+        }
+        return kNone;
+    }
+    if (!indexed_) {
+        indexed_ = true;
+        byName_.resize(count_);
+        for (std::size_t index = 0; index < count_; ++index)
+            byName_[index] = index;
+        std::stable_sort(byName_.begin(), byName_.end(), [this](std::size_t left, std::size_t right) {
+            return *entries_[left].name < *entries_[right].name;
         });
     }
     const auto found =
         std::lower_bound(byName_.begin(), byName_.end(), name,
-                         [](const auto& entry, const sql::Identifier& key) { return *entry.first < key; });
-    return found != byName_.end() && *found->first == name ? found->second : 0;
+                         [this](std::size_t index, const sql::Identifier& key) { return *entries_[index].name < key; });
+    return found != byName_.end() && *entries_[*found].name == name ? *found : kNone;
+}
+
+const schema::TableColumn* OldColumnFinder::columnOf(const Entry& entry) const
+{
+    // A table's columns are table columns: the exact type is checked before the table's own lookup.
+    if (typeid(*entry.column) == typeid(schema::TableColumn))
+        return static_cast<const schema::TableColumn*>(entry.column);
+    return table_.getColumn(entry.id);
 }
 
 const schema::TableColumn* OldColumnFinder::find(const sql::Identifier& name, unsigned position)
 {
-    unsigned id = matchAt(next_, name);
-    if (id == 0 && position != next_)
-        id = matchAt(position, name);
-    if (id == 0)
-        id = search(name);
-    if (id == 0)
+    std::size_t index = matchAt(next_, name);
+    if (index == kNone && position != next_ + 1)
+        index = matchAt(position - 1, name);
+    if (index == kNone)
+        index = search(name);
+    if (index == kNone)
         return nullptr;
-    next_ = id + 1;
-    return table_.getColumn(id);
+    next_ = index + 1;
+    return columnOf(entries_[index]);
 }
 
 void checkTableName(const char* operation, const sql::Identifier& schema, const sql::Identifier& name)

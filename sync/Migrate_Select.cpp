@@ -9,9 +9,12 @@
 #include "sync/Migrate_Internal.h"
 #include "sync/Migrate_Stage.h"
 
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace orvo::delta {
 
@@ -19,8 +22,6 @@ namespace {
 
 namespace dt = schema::datatype;
 using migrate::forEachEntry;
-using migrate::put;
-using migrate::writeBlanks;
 
 bool isNumeric(int code)
 {
@@ -77,6 +78,21 @@ Placeholder placeholderOf(int code)
     }
 }
 
+// The number's decimal digits, placed at the end of `digits`.
+std::wstring_view decimalText(int value, wchar_t (&digits)[16])
+{
+    wchar_t* const end = std::end(digits);
+    wchar_t* first = end;
+    auto magnitude = static_cast<unsigned>(value < 0 ? -static_cast<long long>(value) : value);
+    do {
+        *--first = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--first = L'-';
+    return {first, static_cast<std::size_t>(end - first)};
+}
+
 // Calls `visit(newColumn, oldColumn or null, first)` for each column of the new table.
 template <typename Visit>
 void forEachNewColumn(const schema::Table& newTable, const schema::Table& oldTable, const IdentMap* columnRenames,
@@ -104,27 +120,41 @@ int Migrate::writeSelectList(std::wostream& target, const schema::Table& newTabl
 {
     migrate::StagedOutput staged(*stage_, target);
     std::wostream& os = staged.stream();
+    const migrate::Output out(os, *stage_);
     static constexpr const char* kOperation = "writeSelectList";
+    // The separator and " as " are the same for every column: made once. A column's name is written by the
+    // generator once, for the old column of the same name and after " as ".
+    migrate::ShortText separator;
+    if (indent == 0) {
+        separator.append(L", ");
+    } else {
+        separator.append(L",\n");
+        separator.append(indent, L' ');
+    }
+    const migrate::ShortText as(keywordText(L" as "));
+    // Where each name went, for the row loop's values.
+    migrate::TextBuffer* const direct = stage_->keepNames ? out.direct() : nullptr;
+    std::vector<std::pair<std::size_t, std::size_t>>& names = stage_->names;
+    names.clear();
+    stage_->namesOf = nullptr;
     int longCount = 0;
     forEachNewColumn(newTable, oldTable, columnRenames,
                      [&](const schema::TableColumn& column, const schema::TableColumn* oldColumn, bool first) {
                          migrate::requireSafeColumn(kOperation, column);
-                         if (!first) {
-                             if (indent == 0) {
-                                 put(os, L", ");
-                             } else {
-                                 put(os, L",\n");
-                                 writeBlanks(os, indent);
-                             }
-                         }
+                         if (!first)
+                             out.put(separator.view());
                          const int code = column.getDataTypeCode();
+                         // The name as the generator writes it, when the old column of the same name has used it.
+                         std::wstring_view name;
                          if (oldColumn != nullptr) {
                              migrate::requireSafeColumn(kOperation, *oldColumn);
-                             writeColumnConversion(os, *oldColumn, column, toLob, longCount);
+                             if (migrate::sameName(oldColumn->getName(), column.getName()))
+                                 name = identifierText(column.getName());
+                             writeConversion(out, *oldColumn, column, toLob, longCount, name);
                          } else if (!column.getDataDefault().empty()) {
                              migrate::requireSafeDefault(kOperation, column);
-                             put(os, column.getDataDefault());
-                             put(os, L" /* <-- Using default */");
+                             out.put(column.getDataDefault());
+                             out.put(L" /* <-- Using default */");
                          } else if (column.isNullable()) {
                              generator_->writeKeyword(os, isNumeric(code)     ? L"to_number(null)"
                                                           : code == dt::kDate ? L"to_date(null)"
@@ -133,17 +163,26 @@ int Migrate::writeSelectList(std::wostream& target, const schema::Table& newTabl
                              if (placeholder.keyword)
                                  generator_->writeKeyword(os, placeholder.text);
                              else
-                                 put(os, placeholder.text);
+                                 out.put(placeholder.text);
                          } else {
                              generator_->writeKeyword(os, L"null");
-                             put(os, L" /* Cannot determine a suitable default for non null datatype ");
+                             out.put(L" /* Cannot determine a suitable default for non null datatype ");
                              if (!column.hasNoDataType())
                                  generator_->writeDataType(os, column.getDataType());
-                             put(os, L" */");
+                             out.put(L" */");
                          }
-                         generator_->writeKeyword(os, L" as ");
-                         generator_->writeIdentifier(os, column.getName());
+                         out.put(as.view());
+                         const std::size_t nameAt = direct != nullptr ? direct->text().size() : 0;
+                         if (name.empty())
+                             generator_->writeIdentifier(os, column.getName());
+                         else
+                             out.put(name);
+                         if (direct != nullptr)
+                             names.emplace_back(nameAt, direct->text().size() - nameAt);
                      });
+    const schema::ColumnList& columns = newTable.getColumns();
+    if (direct != nullptr && names.size() == columns.getColumnCount() && columns.isComplete())
+        stage_->namesOf = &columns;
     staged.finish();
     return longCount;
 }
@@ -154,19 +193,20 @@ int Migrate::writeSelect(std::wostream& target, const schema::Table& newTable, c
 {
     migrate::StagedOutput staged(*stage_, target);
     std::wostream& os = staged.stream();
+    const migrate::Output out(os, *stage_);
     migrate::requireSafeTableName("writeSelect", sourceSchema, sourceName);
     generator_->writeKeyword(os, L"select");
     int longCount = 0;
     if (indent <= 0) {
-        put(os, L" ");
+        out.put(L" ");
         longCount = writeSelectList(os, newTable, oldTable, toLob, 0, columnRenames);
-        put(os, L" ");
+        out.put(L" ");
     } else {
-        put(os, L"\n");
-        writeBlanks(os, indent + 2);
+        out.put(L"\n");
+        out.blanks(indent + 2);
         longCount = writeSelectList(os, newTable, oldTable, toLob, indent + 2, columnRenames);
-        put(os, L"\n");
-        writeBlanks(os, indent);
+        out.put(L"\n");
+        out.blanks(indent);
     }
     generator_->writeKeyword(os, L"from ");
     generator_->writeQualifiedName(os, sourceSchema, sourceName);
@@ -181,18 +221,19 @@ void Migrate::writeInsertSelect(std::wostream& target, const schema::Table& newT
 {
     migrate::StagedOutput staged(*stage_, target);
     std::wostream& os = staged.stream();
+    const migrate::Output out(os, *stage_);
     static constexpr const char* kOperation = "writeInsertSelect";
     migrate::requireSafeTableName(kOperation, targetSchema, targetName);
     migrate::requireSafeColumns(kOperation, targetSchema, targetName, newTable.getColumns());
 
     generator_->writeKeyword(os, L"Insert");
     if (append)
-        put(os, L" /*+ APPEND */");
+        out.put(L" /*+ APPEND */");
     generator_->writeKeyword(os, L" into ");
     generator_->writeQualifiedName(os, targetSchema, targetName);
-    put(os, L"\n  ( ");
+    out.put(L"\n  ( ");
     generator_->writeColumnNameList(os, newTable.getColumns(), 4, 1, 0);
-    put(os, L" )\n  ");
+    out.put(L" )\n  ");
     writeSelect(os, newTable, oldTable, sourceSchema, sourceName, true, 2, columnRenames);
     generator_->writeStatementEnd(os);
     staged.finish();
@@ -205,39 +246,43 @@ void Migrate::writeRowLoop(std::wostream& target, const schema::Table& newTable,
 {
     migrate::StagedOutput staged(*stage_, target);
     std::wostream& os = staged.stream();
+    const migrate::Output out(os, *stage_);
     static constexpr const char* kOperation = "writeRowLoop";
     migrate::requireSafeTableName(kOperation, targetSchema, targetName);
     migrate::requireSafeColumns(kOperation, targetSchema, targetName, newTable.getColumns());
 
     static const sql::Identifier kCounter(L"COUNT$");
     static const sql::Identifier kRecord(L"ROW$");
-    const migrate::TextCopy counterText(identifierText(kCounter));
+    const migrate::ShortText counterText(identifierText(kCounter));
     const std::wstring_view counter = counterText.view();
 
     generator_->writeKeyword(os, L"Declare\n  ");
-    put(os, counter);
+    out.put(counter);
     generator_->writeKeyword(os, L" number := 0;\nBegin\n  For ");
     generator_->writeIdentifier(os, kRecord);
     generator_->writeKeyword(os, L" in");
-    put(os, cursorBreak_);
+    out.put(cursorBreak_);
     generator_->writeKeyword(os, L"  ( ");
+    stage_->keepNames = true;
     const int longCount = writeSelect(os, newTable, oldTable, sourceSchema, sourceName, false, 6, columnRenames);
+    stage_->keepNames = false;
     const int interval = longCount > 0 ? rowsPerCommitLong_ : rowsPerCommit_;
     generator_->writeKeyword(os, L" )\n  Loop\n    Insert into ");
     generator_->writeQualifiedName(os, targetSchema, targetName);
-    put(os, L"\n      ( ");
+    out.put(L"\n      ( ");
     generator_->writeColumnNameList(os, newTable.getColumns(), 8, 1, 0);
     generator_->writeKeyword(os, L" )\n    values\n      ( ");
     writeValuesList(os, newTable.getColumns(), kRecord, 6);
-    put(os, L" );\n    ");
-    put(os, counter);
-    put(os, L" := ");
-    put(os, counter);
-    put(os, L" + 1;\n");
+    out.put(L" );\n    ");
+    out.put(counter);
+    out.put(L" := ");
+    out.put(counter);
+    out.put(L" + 1;\n");
     generator_->writeKeyword(os, L"    If mod(");
-    put(os, counter);
-    put(os, L",");
-    put(os, std::to_wstring(interval));
+    out.put(counter);
+    out.put(L",");
+    wchar_t digits[16];
+    out.put(decimalText(interval, digits));
     generator_->writeKeyword(os, L") = 0 then\n      Commit;\n    End If;\n  End Loop;\n  Commit;\nEnd;\n");
     generator_->writeBlockEnd(os);
     staged.finish();

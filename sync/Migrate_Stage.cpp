@@ -8,14 +8,10 @@
 
 namespace orvo::delta::migrate {
 
-std::streamsize TextBuffer::xsputn(const wchar_t* text, std::streamsize count)
+void TextBuffer::putShort(wchar_t* to, const wchar_t* text, std::size_t size) noexcept
 {
     // Most pieces are a few characters: two overlapping fixed-size copies, without a call.
     constexpr std::size_t kUnit = sizeof(wchar_t);
-    const auto size = static_cast<std::size_t>(count);
-    if (count <= 0 || size >= 16 || static_cast<std::size_t>(epptr() - pptr()) < size)
-        return putLong(text, count);
-    wchar_t* to = pptr();
     if (size >= 8) {
         std::memcpy(to, text, 8 * kUnit);
         std::memcpy(to + size - 8, text + size - 8, 8 * kUnit);
@@ -25,11 +21,16 @@ std::streamsize TextBuffer::xsputn(const wchar_t* text, std::streamsize count)
     } else if (size >= 2) {
         std::memcpy(to, text, 2 * kUnit);
         std::memcpy(to + size - 2, text + size - 2, 2 * kUnit);
-    } else {
+    } else if (size == 1) {
         *to = *text;
     }
-    pbump(static_cast<int>(count));
-    return count;
+}
+
+std::streamsize TextBuffer::xsputn(const wchar_t* text, std::streamsize count)
+{
+    if (count > 0)
+        append(std::wstring_view(text, static_cast<std::size_t>(count)));
+    return count > 0 ? count : 0;
 }
 
 std::streamsize TextBuffer::putLong(const wchar_t* text, std::streamsize count)
@@ -42,6 +43,15 @@ std::streamsize TextBuffer::putLong(const wchar_t* text, std::streamsize count)
     std::wmemcpy(pptr(), text, size);
     pbump(static_cast<int>(count));
     return count;
+}
+
+void TextBuffer::appendOwn(std::size_t offset, std::size_t count)
+{
+    // Room first: a larger block moves the text being copied.
+    if (static_cast<std::size_t>(epptr() - pptr()) < count)
+        reserve(count);
+    std::wmemcpy(pptr(), pbase() + offset, count);
+    pbump(static_cast<int>(count));
 }
 
 TextBuffer::int_type TextBuffer::overflow(int_type ch)
@@ -91,6 +101,9 @@ StagedOutput::StagedOutput(Stage& stage, std::wostream& target) : target_(target
     stage.busy = true;
     stage_ = &stage;
     stage.buffer.reset();
+    stage.names.clear();
+    stage.namesOf = nullptr;
+    stage.keepNames = false;
     std::wostream& staged = stage.stream;
     staged.clear();
     if (staged.getloc() != target.getloc())

@@ -601,11 +601,39 @@ TEST(MigrateSelect, onOneLineSeparatesItemsWithCommaAndBlank)
     EXPECT_EQ(longCount, 1);
 }
 
-// A wide table whose columns were reordered, one dropped and one added: each new column still finds its own
-// old column, whether by its neighbour, its position or the search by name.
-TEST(MigrateSelect, findsTheOldColumnsOfAWideReorderedTable)
+// Called by itself, not after the row loop's select list, the values list asks the generator for each name.
+TEST(MigrateValues, onTheirOwnNameEachColumnAfterTheRecordOrAlone)
 {
-    constexpr int kWide = 24;
+    auto generator = oracle(L"9.2.0.8", schema::DdlOptions::kKeywordLower);
+    const auto migrate = Migrate::create(generator.get(), L"9.2.0.8");
+    const TablePair& pair = pairOf(true);
+    const struct {
+        const char* name;
+        Identifier record;
+        std::string expected;
+    } cases[] = {
+        {"record", Identifier(L"ROW$"),
+         "ROW$.EMPNO,\n    ROW$.ENAME,\n    ROW$.SAL,\n    ROW$.STARTED,\n    ROW$.CREATED,\n    ROW$.ADDRESS,\n"
+         "    ROW$.BONUS,\n    ROW$.STATUS,\n    ROW$.NOTES"},
+        {"noRecord", Identifier(),
+         "EMPNO,\n    ENAME,\n    SAL,\n    STARTED,\n    CREATED,\n    ADDRESS,\n    BONUS,\n    STATUS,\n    NOTES"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wostringstream out;
+        migrate->writeValuesList(out, pair.newTable->getColumns(), c.record, 2);
+        EXPECT_EQ(transcode::toUtf8Lenient(out.str()), c.expected);
+    }
+}
+
+// A wide table whose columns were reordered, one dropped and one added: each new column still finds its own
+// old column, whether by its neighbour, its position or the search by name; of 24 columns the old ones fit the
+// finder's own room, of 40 they do not.
+class MigrateWideSelectTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(MigrateWideSelectTest, findsTheOldColumnsOfAWideReorderedTable)
+{
+    const int kWide = GetParam();
     testsupport::ModelBuilder working;
     testsupport::ModelBuilder reference;
     std::vector<std::wstring> names;
@@ -636,6 +664,11 @@ TEST(MigrateSelect, findsTheOldColumnsOfAWideReorderedTable)
     migrate->writeSelect(out, newTable, oldTable, kScott, Identifier(L"T$1"), true, 0, nullptr);
     EXPECT_EQ(transcode::toUtf8Lenient(out.str()), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, MigrateWideSelectTest, ::testing::Values(24, 40),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "columns" + std::to_string(info.param);
+                         });
 
 TEST(MigrateCreateTable, padsByTheNameInUtf16UnitsNotByWhatTheGeneratorWrote)
 {
