@@ -14,6 +14,8 @@
 #include "schema/UniqueKey.h"
 #include "sync/NamePairHash.h"
 
+#include <cstddef>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -30,7 +32,7 @@ public:
         if (!built_) {
             build();
         }
-        const auto found = constraints_.find(std::make_pair(owner, name));
+        const auto found = constraints_.find(NameView{view(owner), view(name)});
         return found == constraints_.end() ? nullptr : found->second;
     }
 
@@ -38,6 +40,15 @@ private:
     // Per table in name order, the kinds in the order Table::findConstraint tries them; the first one kept.
     void build() const
     {
+        std::size_t count = 0;
+        for (const auto& [schemaName, owner] : database_->getSchemas()) {
+            for (const auto& [tableName, table] : owner->getTables()) {
+                count += (table->getPrimaryKey() != nullptr ? 1 : 0) + table->getUniqueKeys().size() +
+                         table->getForeignKeys().size() + table->getCheckConstraints().size() +
+                         table->getNotNullConstraints().size();
+            }
+        }
+        constraints_.reserve(count);
         for (const auto& [schemaName, owner] : database_->getSchemas()) {
             for (const auto& [tableName, table] : owner->getTables()) {
                 if (const schema::TableConstraint* primaryKey = table->getPrimaryKey()) {
@@ -60,15 +71,26 @@ private:
         built_ = true;
     }
 
+    // The keys view the texts of the database's own names, which outlive the index: no copy, no count.
+    using NameView = std::pair<std::wstring_view, std::wstring_view>;
+    struct NameViewHash {
+        std::size_t operator()(const NameView& key) const noexcept { return hashNamePair(key.first, key.second); }
+    };
+
+    static std::wstring_view view(const sql::Identifier& name) noexcept
+    {
+        return std::wstring_view(name.data(), name.size());
+    }
+
     void add(const sql::Identifier& owner, const schema::TableConstraint* constraint) const
     {
-        constraints_.emplace(std::make_pair(owner, constraint->getName()), constraint);
+        constraints_.try_emplace(NameView{view(owner), view(constraint->getName())}, constraint);
     }
 
     const schema::Database* database_;
     mutable bool built_ = false;
     // Only looked up, never walked: the order of the entries reaches no output.
-    mutable std::unordered_map<NamePair, const schema::TableConstraint*, NamePairHash> constraints_;
+    mutable std::unordered_map<NameView, const schema::TableConstraint*, NameViewHash> constraints_;
 };
 
 } // namespace orvo::delta
