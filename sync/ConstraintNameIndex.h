@@ -14,10 +14,10 @@
 #include "schema/UniqueKey.h"
 #include "sync/NamePairHash.h"
 
+#include <bit>
 #include <cstddef>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
+#include <vector>
 
 namespace orvo::delta {
 
@@ -29,14 +29,39 @@ public:
     /// The first constraint of that owner and name, in the order Database::findConstraint walks; null when none.
     const schema::TableConstraint* find(const sql::Identifier& owner, const sql::Identifier& name) const
     {
-        if (!built_) {
+        if (slots_.empty()) {
             build();
         }
-        const auto found = constraints_.find(NameView{view(owner), view(name)});
-        return found == constraints_.end() ? nullptr : found->second;
+        return slotOf(hashOf(owner, name), owner, name).constraint;
     }
 
 private:
+    // One entry per owner and name, in a table at most half full probed in order from the hash: every
+    // constraint of the database goes in, and a table of nodes would cost an allocation each.
+    struct Slot {
+        std::size_t hash = 0;
+        const sql::Identifier* owner = nullptr;
+        const schema::TableConstraint* constraint = nullptr;
+    };
+
+    static std::size_t hashOf(const sql::Identifier& owner, const sql::Identifier& name) noexcept
+    {
+        return hashNamePair(std::wstring_view(owner.data(), owner.size()), std::wstring_view(name.data(), name.size()));
+    }
+
+    /// The slot holding that owner and name, or the empty slot where it would go.
+    Slot& slotOf(std::size_t hash, const sql::Identifier& owner, const sql::Identifier& name) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.constraint == nullptr ||
+                (slot.hash == hash && *slot.owner == owner && slot.constraint->getName() == name)) {
+                return slot;
+            }
+        }
+    }
+
     // Per table in name order, the kinds in the order Table::findConstraint tries them; the first one kept.
     void build() const
     {
@@ -48,7 +73,7 @@ private:
                          table->getNotNullConstraints().size();
             }
         }
-        constraints_.reserve(count);
+        slots_.resize(std::bit_ceil(count * 2 + 2));
         for (const auto& [schemaName, owner] : database_->getSchemas()) {
             for (const auto& [tableName, table] : owner->getTables()) {
                 if (const schema::TableConstraint* primaryKey = table->getPrimaryKey()) {
@@ -68,29 +93,21 @@ private:
                 }
             }
         }
-        built_ = true;
-    }
-
-    // The keys view the texts of the database's own names, which outlive the index: no copy, no count.
-    using NameView = std::pair<std::wstring_view, std::wstring_view>;
-    struct NameViewHash {
-        std::size_t operator()(const NameView& key) const noexcept { return hashNamePair(key.first, key.second); }
-    };
-
-    static std::wstring_view view(const sql::Identifier& name) noexcept
-    {
-        return std::wstring_view(name.data(), name.size());
     }
 
     void add(const sql::Identifier& owner, const schema::TableConstraint* constraint) const
     {
-        constraints_.try_emplace(NameView{view(owner), view(constraint->getName())}, constraint);
+        const std::size_t hash = hashOf(owner, constraint->getName());
+        Slot& slot = slotOf(hash, owner, constraint->getName());
+        if (slot.constraint == nullptr) {
+            slot = Slot{hash, &owner, constraint};
+        }
     }
 
     const schema::Database* database_;
-    mutable bool built_ = false;
-    // Only looked up, never walked: the order of the entries reaches no output.
-    mutable std::unordered_map<NameView, const schema::TableConstraint*, NameViewHash> constraints_;
+    // Empty until built; only looked up, never walked: the order of the entries reaches no output. The owners
+    // are the database's own schema names.
+    mutable std::vector<Slot> slots_;
 };
 
 } // namespace orvo::delta

@@ -430,4 +430,36 @@ TEST(RevokeCollectionTest, mergedGrantsKeepOnePerGranteeGrantorAndPrivilege)
     EXPECT_EQ(describe(list), "A/U/SELECT,B/U/SELECT,A/V/SELECT,A/U/UPDATE");
 }
 
+// Enough constraints that lookups probe past slots of other names, in two schemas that share names.
+TEST(ConstraintNameIndexTest, findsEveryConstraintOfItsOwnerAndNoOther)
+{
+    ModelBuilder model;
+    std::vector<const schema::TableConstraint*> expected;
+    for (const wchar_t* owner : {L"A", L"B"}) {
+        for (int number = 0; number < 150; ++number) {
+            const std::wstring suffix = std::to_wstring(number);
+            schema::Table& table = model.table(Identifier(owner), Identifier(L"T" + suffix), {L"ID"});
+            expected.push_back(&model.primaryKey(table, Identifier(L"PK" + suffix), {L"ID"}));
+            expected.push_back(&model.check(table, Identifier(std::wstring(owner) + L"_CK" + suffix), L"ID > 0"));
+        }
+    }
+    // Two tables of one owner with a check of one name: the first table in name order keeps it.
+    schema::Table& first = model.table(Identifier(L"A"), Identifier(L"U1"), {L"ID"});
+    schema::Table& second = model.table(Identifier(L"A"), Identifier(L"U2"), {L"ID"});
+    const schema::CheckConstraint& kept = model.check(first, Identifier(L"SHARED"), L"ID > 1");
+    model.check(second, Identifier(L"SHARED"), L"ID > 2");
+
+    const delta::ConstraintNameIndex index(model.database());
+    for (const schema::TableConstraint* constraint : expected)
+        EXPECT_EQ(index.find(constraint->getOwner(), constraint->getName()), constraint)
+            << transcode::toUtf8Lenient(constraint->getName().toString());
+    EXPECT_EQ(index.find(Identifier(L"A"), Identifier(L"SHARED")), &kept);
+    EXPECT_EQ(index.find(Identifier(L"A"), Identifier(L"B_CK7")), nullptr);
+    EXPECT_EQ(index.find(Identifier(L"C"), Identifier(L"PK7")), nullptr);
+    EXPECT_EQ(index.find(Identifier(L"A"), Identifier(L"PK150")), nullptr);
+
+    ModelBuilder empty;
+    EXPECT_EQ(delta::ConstraintNameIndex(empty.database()).find(Identifier(L"A"), Identifier(L"PK1")), nullptr);
+}
+
 } // namespace
