@@ -10,11 +10,13 @@
 #include "schema/Index.h"
 #include "schema/ObjGrants.h"
 #include "schema/Priv.h"
+#include "schema/SchemaObjectNameLess.h"
 #include "schema/Table.h"
 #include "schema/TableOrgHeap.h"
 #include "schema/TableOrgIot.h"
 #include "schema/TableOrgTemp.h"
 #include "sync/ConstraintNameIndex.h"
+#include "sync/OwnerNameSort.h"
 #include "testsupport/CaseTable.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/RecordingDdlGenerator.h"
@@ -460,6 +462,24 @@ TEST(ConstraintNameIndexTest, findsEveryConstraintOfItsOwnerAndNoOther)
 
     ModelBuilder empty;
     EXPECT_EQ(delta::ConstraintNameIndex(empty.database()).find(Identifier(L"A"), Identifier(L"PK1")), nullptr);
+}
+
+// Owners whose names sort apart from their objects', in a scrambled order long enough for the sort to
+// partition: the keyed sort must leave the very order the plain sort leaves.
+TEST(OwnerNameSortTest, leavesTheOrderOfTheSortByOwnerAndName)
+{
+    ModelBuilder model;
+    std::vector<const schema::Table*> tables;
+    const std::wstring owners[] = {L"B", L"A", L"AB", L"a", L"\u00e9"};
+    for (int number = 0; number < 60; ++number) {
+        const std::wstring owner = owners[(number * 7) % 5];
+        const std::wstring name = (number % 3 == 0 ? L"Z" : L"A") + std::to_wstring((number * 37) % 60);
+        tables.push_back(&model.table(Identifier(owner), Identifier(name), {L"ID"}));
+    }
+    std::vector<const schema::Table*> expected = tables;
+    std::sort(expected.begin(), expected.end(), schema::SchemaObjectNameLess());
+    delta::sortByOwnerAndName(tables);
+    EXPECT_EQ(tables, expected);
 }
 
 } // namespace
