@@ -1,7 +1,7 @@
 // Writing the synchronisation script for the delta of two generated models of 5,000 to 20,000 tables, each table
 // with a foreign key to its predecessor (one in ten rebuilt, one in 25 clustered), through the Oracle 9.2
-// generator with the log going nowhere, beside one walk over the same delta; and the script into a UTF-8 file
-// with CR LF line ends beside "write the bytes" of that file.
+// generator with the log going nowhere, beside its dependency analysis alone and one walk over the same delta;
+// and the script into a UTF-8 file with CR LF line ends beside "write the bytes" of that file.
 #include "WriteTheBytes.h"
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlOptions.h"
@@ -113,6 +113,29 @@ void BM_WriteSyncScript(benchmark::State& state)
     orvo::bench::perTable(state, tables);
 }
 
+// The dependency analysis of the script alone (work lists and log, no section written), to tell its share
+// of BM_WriteSyncScript from the sections'.
+void BM_AnalyzeSyncDependencies(benchmark::State& state)
+{
+    const int tables = static_cast<int>(state.range(0));
+    const orvo::bench::ComparedPair& slot = compared(tables);
+    if (!everyTableDiffers(state, slot, tables))
+        return;
+    orvo::bench::DiscardingBuffer buffer;
+    std::wostream log(&buffer);
+    std::unique_ptr<DbBrenix> object;
+    for (auto _ : state) {
+        state.PauseTiming();
+        object = analysis(slot, log);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(object->analyzeSyncDependencies(scriptOptions()));
+        state.PauseTiming();
+        object.reset();
+        state.ResumeTiming();
+    }
+    orvo::bench::perTable(state, tables);
+}
+
 void BM_WalkDelta(benchmark::State& state)
 {
     const int tables = static_cast<int>(state.range(0));
@@ -163,6 +186,7 @@ void BM_WriteTheBytes(benchmark::State& state)
 }
 
 BENCHMARK(BM_WriteSyncScript)->Apply(orvo::bench::tableSweep);
+BENCHMARK(BM_AnalyzeSyncDependencies)->Apply(orvo::bench::tableSweep);
 BENCHMARK(BM_WalkDelta)->Apply(orvo::bench::tableSweep);
 BENCHMARK(BM_SyncScriptToFile)->Apply(orvo::bench::tableSweep);
 BENCHMARK(BM_WriteTheBytes)->Apply(orvo::bench::tableSweep);

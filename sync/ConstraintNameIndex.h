@@ -14,8 +14,10 @@
 #include "schema/UniqueKey.h"
 #include "sync/NamePairHash.h"
 
-#include <unordered_map>
-#include <utility>
+#include <bit>
+#include <cstddef>
+#include <string_view>
+#include <vector>
 
 namespace orvo::delta {
 
@@ -27,17 +29,51 @@ public:
     /// The first constraint of that owner and name, in the order Database::findConstraint walks; null when none.
     const schema::TableConstraint* find(const sql::Identifier& owner, const sql::Identifier& name) const
     {
-        if (!built_) {
+        if (slots_.empty()) {
             build();
         }
-        const auto found = constraints_.find(std::make_pair(owner, name));
-        return found == constraints_.end() ? nullptr : found->second;
+        return slotOf(hashOf(owner, name), owner, name).constraint;
     }
 
 private:
+    // One entry per owner and name, in a table at most half full probed in order from the hash: every
+    // constraint of the database goes in, and a table of nodes would cost an allocation each.
+    struct Slot {
+        std::size_t hash = 0;
+        const sql::Identifier* owner = nullptr;
+        const schema::TableConstraint* constraint = nullptr;
+    };
+
+    static std::size_t hashOf(const sql::Identifier& owner, const sql::Identifier& name) noexcept
+    {
+        return hashNamePair(std::wstring_view(owner.data(), owner.size()), std::wstring_view(name.data(), name.size()));
+    }
+
+    /// The slot holding that owner and name, or the empty slot where it would go.
+    Slot& slotOf(std::size_t hash, const sql::Identifier& owner, const sql::Identifier& name) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.constraint == nullptr ||
+                (slot.hash == hash && *slot.owner == owner && slot.constraint->getName() == name)) {
+                return slot;
+            }
+        }
+    }
+
     // Per table in name order, the kinds in the order Table::findConstraint tries them; the first one kept.
     void build() const
     {
+        std::size_t count = 0;
+        for (const auto& [schemaName, owner] : database_->getSchemas()) {
+            for (const auto& [tableName, table] : owner->getTables()) {
+                count += (table->getPrimaryKey() != nullptr ? 1 : 0) + table->getUniqueKeys().size() +
+                         table->getForeignKeys().size() + table->getCheckConstraints().size() +
+                         table->getNotNullConstraints().size();
+            }
+        }
+        slots_.resize(std::bit_ceil(count * 2 + 2));
         for (const auto& [schemaName, owner] : database_->getSchemas()) {
             for (const auto& [tableName, table] : owner->getTables()) {
                 if (const schema::TableConstraint* primaryKey = table->getPrimaryKey()) {
@@ -57,18 +93,21 @@ private:
                 }
             }
         }
-        built_ = true;
     }
 
     void add(const sql::Identifier& owner, const schema::TableConstraint* constraint) const
     {
-        constraints_.emplace(std::make_pair(owner, constraint->getName()), constraint);
+        const std::size_t hash = hashOf(owner, constraint->getName());
+        Slot& slot = slotOf(hash, owner, constraint->getName());
+        if (slot.constraint == nullptr) {
+            slot = Slot{hash, &owner, constraint};
+        }
     }
 
     const schema::Database* database_;
-    mutable bool built_ = false;
-    // Only looked up, never walked: the order of the entries reaches no output.
-    mutable std::unordered_map<NamePair, const schema::TableConstraint*, NamePairHash> constraints_;
+    // Empty until built; only looked up, never walked: the order of the entries reaches no output. The owners
+    // are the database's own schema names.
+    mutable std::vector<Slot> slots_;
 };
 
 } // namespace orvo::delta

@@ -29,6 +29,7 @@
 #include "schema/Trigger.h"
 #include "schema/UniqueKey.h"
 #include "schema/View.h"
+#include "sync/LogBuffer.h"
 #include "sync/QualifiedNames.h"
 #include "sync/SyncScriptContext.h"
 
@@ -36,11 +37,28 @@
 #include <map>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_set>
 
 namespace orvo::delta {
 
 namespace {
+
+/// "schema"."name" with the owner through the mapping, as a piece of a LogBuffer.
+struct MappedName {
+    const schema::SchemaObject& object;
+    const IdentMap* mapping;
+};
+
+MappedName mapped(const schema::SchemaObject& object, const IdentMap* mapping)
+{
+    return MappedName{object, mapping};
+}
+
+LogBuffer& operator<<(LogBuffer& log, MappedName name)
+{
+    return log << L'"' << name.object.getSchemaName(name.mapping) << L"\".\"" << name.object.getName() << L'"';
+}
 
 constexpr int kHeap = 1;
 constexpr int kClustered = 2;
@@ -199,8 +217,7 @@ void DbBrenix::analyzeClusterDependencies(SyncScriptContext& context)
     SyncWorkLists& w = context.lists;
     writeTimestampedLine(log, L"Analyzing cluster dependencies.\n");
     for (const ClusterDelta* delta : lists_.modifyClusters) {
-        log << L". Processing cluster ";
-        writeQualifiedName(log, *delta->getOld()) << L" with status of MODIFY.\n";
+        LogBuffer(log) << L". Processing cluster " << quoted(*delta->getOld()) << L" with status of MODIFY.\n";
         switch (delta->getClusterIndexState()) {
         case 2:
             if (const schema::Index* index = delta->getOld()->getIndex())
@@ -236,7 +253,7 @@ void DbBrenix::analyzeTableDependencies(SyncScriptContext& context)
     writeTimestampedLine(log, L"Analyzing table dependencies.\n");
 
     for (const schema::Table* table : l.createTables) {
-        log << L". Processing table " << makeQualifiedName(*table, schemaMappings_) << L" with status of CREATE.\n";
+        LogBuffer(log) << L". Processing table " << mapped(*table, schemaMappings_) << L" with status of CREATE.\n";
         if (isPartitionedHeap(*table))
             w.partitionedTables[makeQualifiedName(*table, schemaMappings_)] = 1;
         w.tablesToCreate.push_back(table);
@@ -249,17 +266,15 @@ void DbBrenix::analyzeTableDependencies(SyncScriptContext& context)
         // A broken invariant of the primary analysis, checked in every build.
         if (table == nullptr)
             throw std::logic_error("pTable != 0");
-        log << L". Processing table ";
-        writeQualifiedName(log, *table) << L" with status of DROP.\n";
+        LogBuffer(log) << L". Processing table " << quoted(*table) << L" with status of DROP.\n";
         const schema::Cluster* cluster = clusterOf(*table);
         bool dropReferencing = false;
         if (can.canDropClusterIncludingTables && cluster != nullptr && w.clustersBeingDropped.contains(cluster)) {
-            log << L"! Omitting table ";
-            writeQualifiedName(log, *table) << L" with status of DROP from the drop list [cluster is being dropped].\n";
+            LogBuffer(log) << L"! Omitting table " << quoted(*table)
+                           << L" with status of DROP from the drop list [cluster is being dropped].\n";
             dropReferencing = !can.canDropClusterCascade;
         } else {
-            log << L"! Adding table ";
-            writeQualifiedName(log, *table) << L" with status of DROP to the drop list.\n";
+            LogBuffer(log) << L"! Adding table " << quoted(*table) << L" with status of DROP to the drop list.\n";
             w.tablesToDrop.push_back(table);
             dropReferencing = !can.canDropTableCascade;
         }
@@ -269,28 +284,27 @@ void DbBrenix::analyzeTableDependencies(SyncScriptContext& context)
 
     const bool preserving = preserveDataInternally_;
     for (const auto& [working, reference] : l.rebuildTables) {
-        log << L". Processing table ";
-        writeQualifiedName(log, *working) << L" with status of RE-BUILD [preservation and drop phase].\n";
-        log << L"! Setting action for table ";
-        writeQualifiedName(log, *working) << L" to ";
+        const wchar_t* action = nullptr;
         bool dropReferencing = false;
         const schema::Cluster* cluster = clusterOf(*working);
         if (working->getOrganizationType() == kClustered && can.canDropClusterIncludingTables) {
             w.clusteredTableRebuilds.emplace_back(working, reference);
             if (cluster != nullptr && w.clustersBeingDropped.contains(cluster)) {
-                log << (preserving ? L"COPY" : L"EXPORT") << L"-AND-DEFER-DROP";
+                action = preserving ? L"COPY-AND-DEFER-DROP" : L"EXPORT-AND-DEFER-DROP";
                 dropReferencing = !can.canDropClusterCascade;
             } else {
-                log << (preserving ? L"COPY" : L"EXPORT") << L"-AND-DROP";
+                action = preserving ? L"COPY-AND-DROP" : L"EXPORT-AND-DROP";
                 w.rebuiltTablesToDrop.push_back(working);
                 dropReferencing = !can.canDropTableCascade;
             }
         } else {
             w.otherTableRebuilds.emplace_back(working, reference);
-            log << (preserving ? L"RENAME-TO-TEMPORARY-NAME" : L"EXPORT-AND-DROP");
+            action = preserving ? L"RENAME-TO-TEMPORARY-NAME" : L"EXPORT-AND-DROP";
             dropReferencing = !can.canDropTableCascade;
         }
-        log << L".\n";
+        LogBuffer(log) << L". Processing table " << quoted(*working)
+                       << L" with status of RE-BUILD [preservation and drop phase].\n! Setting action for table "
+                       << quoted(*working) << L" to " << std::wstring_view(action) << L".\n";
         analyzeInwardsForeignKeys(context, referencingForeignKeys(*working), *reference);
         if (dropReferencing)
             dropReferencingForeignKeys(w, *working);
@@ -331,8 +345,8 @@ void DbBrenix::analyzeTableDependencies(SyncScriptContext& context)
     }
 
     for (const auto& [working, reference] : l.rebuildTables) {
-        log << L". Processing table " << makeQualifiedName(*reference, schemaMappings_)
-            << L" with status of RE-BUILD [re-creation phase].\n";
+        LogBuffer(log) << L". Processing table " << mapped(*reference, schemaMappings_)
+                       << L" with status of RE-BUILD [re-creation phase].\n";
         if (hasObjects(*reference))
             w.tablesWithObjects.push_back(reference);
         if (isPartitionedHeap(*reference))
@@ -376,8 +390,7 @@ void DbBrenix::analyzeModifiedTable(SyncScriptContext& context, const TableDelta
     SyncAnalysisLists& l = lists_;
     const SyncCapabilities& can = context.capabilities;
     const schema::Table& working = *delta.getOld();
-    log << L". Processing table ";
-    writeQualifiedName(log, working) << L" with status of MODIFY.\n";
+    LogBuffer(log) << L". Processing table " << quoted(working) << L" with status of MODIFY.\n";
 
     for (const schema::TableColumn* column : delta.getAbsentColumns()) {
         const schema::NotNullConstraint* notNull = column->getNotNullConstraint();
@@ -556,14 +569,13 @@ void DbBrenix::analyzeViewDependencies(SyncScriptContext&)
     for (const schema::View* view : l.createViews)
         appendAll(l.createSchemaTriggers, view->getTriggers());
     for (const ViewDelta* delta : l.rebuildViews) {
-        log << L". Processing view " << makeQualifiedName(*delta->getOld(), schemaMappings_)
-            << L" with status of RE-BUILD.\n";
+        LogBuffer(log) << L". Processing view " << mapped(*delta->getOld(), schemaMappings_)
+                       << L" with status of RE-BUILD.\n";
         appendAll(l.dropSchemaTriggers, delta->getOld()->getTriggers());
         appendAll(l.createSchemaTriggers, delta->getNew()->getTriggers());
     }
     for (const ViewDelta* delta : l.modifyViews) {
-        log << L". Processing view ";
-        writeQualifiedName(log, *delta->getOld()) << L" with status of MODIFY.\n";
+        LogBuffer(log) << L". Processing view " << quoted(*delta->getOld()) << L" with status of MODIFY.\n";
         appendAll(l.dropSchemaTriggers, delta->getAbsentTriggers());
         appendAll(l.createSchemaTriggers, delta->getExtraTriggers());
         for (const auto& trigger : delta->getTriggerDeltas())

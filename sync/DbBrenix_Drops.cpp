@@ -34,12 +34,15 @@
 #include "schema/UniqueConstraint.h"
 #include "schema/View.h"
 #include "sync/DeltaListHelpers.h"
+#include "sync/OwnerNameSort.h"
 #include "sync/PlsqlBlocks.h"
 #include "sync/SyncScriptContext.h"
 #include "sync/SyncScriptFrame.h"
 
 #include <algorithm>
 #include <ostream>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace orvo::delta {
@@ -64,7 +67,10 @@ public:
         generator_.setIdentMap(nullptr);
         if (exitFirst)
             writeWheneverSqlError(out_, whenever_, true, false);
-        std::sort(list.begin(), list.end(), less);
+        if constexpr (std::is_same_v<Less, schema::SchemaObjectNameLess>)
+            sortByOwnerAndName(list);
+        else
+            std::sort(list.begin(), list.end(), less);
         for (const T* element : list)
             drop(*element);
     }
@@ -81,7 +87,7 @@ public:
     /// Indexes in object order, each named by the generator; a system-generated name gets the warning.
     void indexes(std::vector<const schema::Index*> list)
     {
-        objects(list, [&](const schema::Index& index) {
+        objects(std::move(list), [&](const schema::Index& index) {
             if (index.isGenerated())
                 warn();
             generator_.writeDropIndex(out_, index);

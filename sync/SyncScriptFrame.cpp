@@ -22,6 +22,7 @@
 #include <ostream>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 
@@ -83,8 +84,12 @@ void writeSetOnOff(std::wostream& out, const wchar_t* name, bool on)
 
 void writeWheneverSqlError(std::wostream& out, bool& state, bool exitOnError, bool force)
 {
-    if (force || exitOnError != state)
-        out << L"WHENEVER SQLERROR " << (exitOnError ? L"EXIT FAILURE" : L"CONTINUE") << L"\n\n";
+    static constexpr std::wstring_view kExit = L"WHENEVER SQLERROR EXIT FAILURE\n\n";
+    static constexpr std::wstring_view kContinue = L"WHENEVER SQLERROR CONTINUE\n\n";
+    if (force || exitOnError != state) {
+        const std::wstring_view line = exitOnError ? kExit : kContinue;
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    }
     state = exitOnError;
 }
 
@@ -138,11 +143,13 @@ void writeConnect(std::wostream& out, const sql::Identifier& user, bool substitu
 
 void connectToSchema(std::wostream& out, const sql::Identifier& schema, schema::DdlGenerator& generator)
 {
+    // Most statements stay in the schema of the one before: no CONNECT line, so no name to check.
+    if (generator.getCurrentSchema() == schema)
+        return;
     // Checked first, so that a refused name leaves the current schema as it was.
     if (schema != sql::PUBLIC())
         requireConnectableName("connectToSchema", schema);
-    if (!generator.setCurrentSchema(schema))
-        return;
+    generator.setCurrentSchema(schema);
     writeSchemaConnect(out, schema, generator);
 }
 

@@ -10,11 +10,13 @@
 #include "schema/Index.h"
 #include "schema/ObjGrants.h"
 #include "schema/Priv.h"
+#include "schema/SchemaObjectNameLess.h"
 #include "schema/Table.h"
 #include "schema/TableOrgHeap.h"
 #include "schema/TableOrgIot.h"
 #include "schema/TableOrgTemp.h"
 #include "sync/ConstraintNameIndex.h"
+#include "sync/OwnerNameSort.h"
 #include "testsupport/CaseTable.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/RecordingDdlGenerator.h"
@@ -428,6 +430,56 @@ TEST(RevokeCollectionTest, mergedGrantsKeepOnePerGranteeGrantorAndPrivilege)
     delta::appendMissingPrivileges(list,
                                    {&columnSelect, &otherGrantor, &otherGrantee, &columnUpdate, &secondColumnUpdate});
     EXPECT_EQ(describe(list), "A/U/SELECT,B/U/SELECT,A/V/SELECT,A/U/UPDATE");
+}
+
+// Enough constraints that lookups probe past slots of other names, in two schemas that share names.
+TEST(ConstraintNameIndexTest, findsEveryConstraintOfItsOwnerAndNoOther)
+{
+    ModelBuilder model;
+    std::vector<const schema::TableConstraint*> expected;
+    for (const wchar_t* owner : {L"A", L"B"}) {
+        for (int number = 0; number < 150; ++number) {
+            const std::wstring suffix = std::to_wstring(number);
+            schema::Table& table = model.table(Identifier(owner), Identifier(L"T" + suffix), {L"ID"});
+            expected.push_back(&model.primaryKey(table, Identifier(L"PK" + suffix), {L"ID"}));
+            expected.push_back(&model.check(table, Identifier(std::wstring(owner) + L"_CK" + suffix), L"ID > 0"));
+        }
+    }
+    // Two tables of one owner with a check of one name: the first table in name order keeps it.
+    schema::Table& first = model.table(Identifier(L"A"), Identifier(L"U1"), {L"ID"});
+    schema::Table& second = model.table(Identifier(L"A"), Identifier(L"U2"), {L"ID"});
+    const schema::CheckConstraint& kept = model.check(first, Identifier(L"SHARED"), L"ID > 1");
+    model.check(second, Identifier(L"SHARED"), L"ID > 2");
+
+    const delta::ConstraintNameIndex index(model.database());
+    for (const schema::TableConstraint* constraint : expected)
+        EXPECT_EQ(index.find(constraint->getOwner(), constraint->getName()), constraint)
+            << transcode::toUtf8Lenient(constraint->getName().toString());
+    EXPECT_EQ(index.find(Identifier(L"A"), Identifier(L"SHARED")), &kept);
+    EXPECT_EQ(index.find(Identifier(L"A"), Identifier(L"B_CK7")), nullptr);
+    EXPECT_EQ(index.find(Identifier(L"C"), Identifier(L"PK7")), nullptr);
+    EXPECT_EQ(index.find(Identifier(L"A"), Identifier(L"PK150")), nullptr);
+
+    ModelBuilder empty;
+    EXPECT_EQ(delta::ConstraintNameIndex(empty.database()).find(Identifier(L"A"), Identifier(L"PK1")), nullptr);
+}
+
+// Owners whose names sort apart from their objects', in a scrambled order long enough for the sort to
+// partition: the keyed sort must leave the very order the plain sort leaves.
+TEST(OwnerNameSortTest, leavesTheOrderOfTheSortByOwnerAndName)
+{
+    ModelBuilder model;
+    std::vector<const schema::Table*> tables;
+    const std::wstring owners[] = {L"B", L"A", L"AB", L"a", L"\u00e9"};
+    for (int number = 0; number < 60; ++number) {
+        const std::wstring owner = owners[(number * 7) % 5];
+        const std::wstring name = (number % 3 == 0 ? L"Z" : L"A") + std::to_wstring((number * 37) % 60);
+        tables.push_back(&model.table(Identifier(owner), Identifier(name), {L"ID"}));
+    }
+    std::vector<const schema::Table*> expected = tables;
+    std::sort(expected.begin(), expected.end(), schema::SchemaObjectNameLess());
+    delta::sortByOwnerAndName(tables);
+    EXPECT_EQ(tables, expected);
 }
 
 } // namespace
