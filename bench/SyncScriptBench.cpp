@@ -91,7 +91,8 @@ bool everyTableDiffers(benchmark::State& state, const orvo::bench::ComparedPair&
     return false;
 }
 
-void BM_WriteSyncScript(benchmark::State& state)
+// Times `step(analysis, script)` on a fresh analysis of the pair, the analysis and its destruction left out.
+template <class Step> void timeOnFreshAnalyses(benchmark::State& state, Step step)
 {
     const int tables = static_cast<int>(state.range(0));
     const orvo::bench::ComparedPair& slot = compared(tables);
@@ -105,7 +106,7 @@ void BM_WriteSyncScript(benchmark::State& state)
         state.PauseTiming();
         object = analysis(slot, log);
         state.ResumeTiming();
-        object->writeSyncScript(script, scriptOptions());
+        step(*object, script);
         state.PauseTiming();
         object.reset();
         state.ResumeTiming();
@@ -113,27 +114,19 @@ void BM_WriteSyncScript(benchmark::State& state)
     orvo::bench::perTable(state, tables);
 }
 
+void BM_WriteSyncScript(benchmark::State& state)
+{
+    timeOnFreshAnalyses(
+        state, [](DbBrenix& object, std::wostream& script) { object.writeSyncScript(script, scriptOptions()); });
+}
+
 // The dependency analysis of the script alone (work lists and log, no section written), to tell its share
 // of BM_WriteSyncScript from the sections'.
 void BM_AnalyzeSyncDependencies(benchmark::State& state)
 {
-    const int tables = static_cast<int>(state.range(0));
-    const orvo::bench::ComparedPair& slot = compared(tables);
-    if (!everyTableDiffers(state, slot, tables))
-        return;
-    orvo::bench::DiscardingBuffer buffer;
-    std::wostream log(&buffer);
-    std::unique_ptr<DbBrenix> object;
-    for (auto _ : state) {
-        state.PauseTiming();
-        object = analysis(slot, log);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(object->analyzeSyncDependencies(scriptOptions()));
-        state.PauseTiming();
-        object.reset();
-        state.ResumeTiming();
-    }
-    orvo::bench::perTable(state, tables);
+    timeOnFreshAnalyses(state, [](DbBrenix& object, std::wostream&) {
+        benchmark::DoNotOptimize(object.analyzeSyncDependencies(scriptOptions()));
+    });
 }
 
 void BM_WalkDelta(benchmark::State& state)
