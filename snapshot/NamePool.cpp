@@ -1,5 +1,6 @@
 #include "snapshot/NamePool.h"
 
+#include "foundation/util/Fnv1a.h"
 #include <cwchar>
 
 namespace orvo::schema {
@@ -11,12 +12,12 @@ thread_local NamePool* current = nullptr;
 // FNV-1a over the code points; the length comes out of the same pass.
 std::uint32_t hashName(const wchar_t* text, std::size_t& length) noexcept
 {
-    std::uint32_t hash = 2166136261u;
+    util::Fnv1a32 hash;
     const wchar_t* pos = text;
     for (; *pos != L'\0'; ++pos)
-        hash = (hash ^ static_cast<std::uint32_t>(*pos)) * 16777619u;
+        hash.mix(static_cast<std::uint32_t>(*pos));
     length = static_cast<std::size_t>(pos - text);
-    return hash;
+    return hash.value();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "snapshot/TypePool.h"
 
+#include "foundation/util/Fnv1a.h"
 #include "schema/DataColumn.h"
 #include "schema/DataType.h"
 
@@ -12,13 +13,12 @@ thread_local TypePool* current = nullptr;
 // The attributes that the kinds have in common; equals() tells the rest (class, character semantics, fields).
 std::uint32_t hashType(const DataType& type) noexcept
 {
-    std::uint32_t hash = 2166136261u;
-    const auto mix = [&hash](std::int32_t value) { hash = (hash ^ static_cast<std::uint32_t>(value)) * 16777619u; };
-    mix(type.getDataType());
-    mix(type.getLength().raw());
-    mix(type.getPrecision().raw());
-    mix(type.getScale().raw());
-    return hash;
+    util::Fnv1a32 hash;
+    hash.mix(static_cast<std::uint32_t>(type.getDataType()));
+    hash.mix(static_cast<std::uint32_t>(type.getLength().raw()));
+    hash.mix(static_cast<std::uint32_t>(type.getPrecision().raw()));
+    hash.mix(static_cast<std::uint32_t>(type.getScale().raw()));
+    return hash.value();
 }
 
 } // namespace

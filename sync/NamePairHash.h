@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/sql/Identifier.h"
+#include "foundation/util/Fnv1a.h"
 
 #include <cstddef>
 #include <string_view>
@@ -14,14 +15,13 @@ using NamePair = std::pair<sql::Identifier, sql::Identifier>;
 /// FNV-1a over both names' characters; owner and name are kept apart by a value above every code point.
 inline std::size_t hashNamePair(std::wstring_view owner, std::wstring_view name) noexcept
 {
-    constexpr std::size_t kPrime = 1099511628211ull;
-    std::size_t hash = 14695981039346656037ull;
+    util::Fnv1a64 hash;
     for (const wchar_t ch : owner)
-        hash = (hash ^ static_cast<std::size_t>(ch)) * kPrime;
-    hash = (hash ^ 0x110000u) * kPrime;
+        hash.mix(static_cast<std::uint64_t>(ch));
+    hash.mix(0x110000U);
     for (const wchar_t ch : name)
-        hash = (hash ^ static_cast<std::size_t>(ch)) * kPrime;
-    return hash;
+        hash.mix(static_cast<std::uint64_t>(ch));
+    return static_cast<std::size_t>(hash.value());
 }
 
 struct NamePairHash {

@@ -1,4 +1,5 @@
 #include "foundation/util/CaseWriter.h"
+#include "foundation/util/Fnv1a.h"
 #include "foundation/util/NumberText.h"
 #include "foundation/util/SegmentedVersion.h"
 #include "foundation/util/StringBuffer.h"
@@ -61,6 +62,29 @@ TEST(SegmentedVersion, partsAndOrdering)
     EXPECT_TRUE(SegmentedVersion(3, 12, 9) < v313);
     EXPECT_TRUE(v313 >= SegmentedVersion(3, 13, 0));
     EXPECT_FALSE(v313 >= SegmentedVersion(3, 13, 1));
+}
+
+// The published test vectors: empty input, "a" and "foobar".
+TEST(Fnv1a, givesTheKnownHashes)
+{
+    const auto hash32 = [](const char* text) {
+        orvo::util::Fnv1a32 hash;
+        for (; *text != '\0'; ++text)
+            hash.mix(static_cast<unsigned char>(*text));
+        return hash.value();
+    };
+    const auto hash64 = [](const char* text) {
+        orvo::util::Fnv1a64 hash;
+        for (; *text != '\0'; ++text)
+            hash.mix(static_cast<unsigned char>(*text));
+        return hash.value();
+    };
+    EXPECT_EQ(hash32(""), 0x811c9dc5U);
+    EXPECT_EQ(hash32("a"), 0xe40c292cU);
+    EXPECT_EQ(hash32("foobar"), 0xbf9cf968U);
+    EXPECT_EQ(hash64(""), 0xcbf29ce484222325ULL);
+    EXPECT_EQ(hash64("a"), 0xaf63dc4c8601ec8cULL);
+    EXPECT_EQ(hash64("foobar"), 0x85944171f73967e8ULL);
 }
 
 TEST(NumberText, formatsWithoutLocale)

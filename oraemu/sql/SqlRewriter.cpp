@@ -1,5 +1,6 @@
 #include "oraemu/sql/SqlRewriter.h"
 
+#include "foundation/util/Fnv1a.h"
 #include "oraemu/Ascii.h"
 #include "oraemu/sql/TypeInference.h"
 #include "oraemu/values/OracleDateTime.h"
@@ -125,12 +126,10 @@ const PseudoColumn* findPseudoColumn(std::string_view word)
 /// A stable small number for a stored table, the object part of its row ids.
 std::uint32_t objectNumber(const std::string& stored)
 {
-    std::uint32_t hash = 2166136261u;
-    for (const char ch : stored) {
-        hash ^= static_cast<unsigned char>(ch);
-        hash *= 16777619u;
-    }
-    return (hash % 999983u) + 1;
+    orvo::util::Fnv1a32 hash;
+    for (const char ch : stored)
+        hash.mix(static_cast<unsigned char>(ch));
+    return (hash.value() % 999983U) + 1;
 }
 
 } // namespace
