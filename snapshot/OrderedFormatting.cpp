@@ -90,8 +90,8 @@ public:
     }
 
 private:
-    /// At most 8 MiB of block buffers and eight writers of 64 KiB are kept.
-    static constexpr std::size_t kMaxKeptBuffers = 16;
+    /// At most 12 MiB of block buffers (a ring of four threads) and eight writers of 64 KiB are kept.
+    static constexpr std::size_t kMaxKeptBuffers = 24;
     static constexpr std::size_t kMaxKeptCapacity = std::size_t{512} << 10;
     static constexpr std::size_t kMaxKeptWriters = 8;
 
@@ -257,7 +257,7 @@ private:
     /// Blocks of each size below the full one at either end: a half, a quarter, an eighth and a sixteenth.
     static constexpr std::size_t kRampBlocks = 4;
     /// Blocks formatted ahead of the one being handed over, per thread.
-    static constexpr std::size_t kBlocksAheadPerThread = 2;
+    static constexpr std::size_t kBlocksAheadPerThread = 4;
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     static std::vector<std::size_t> blockStarts(std::size_t count, std::size_t perBlock)
@@ -286,19 +286,18 @@ private:
         return starts;
     }
 
-    /// Gathers the objects of the next block; calling thread, lock not held.
-    void collectNext()
+    /// Gathers the objects of the next block; calling thread, lock not held. With `wake`, helpers waiting for work
+    /// are woken.
+    void collectNext(bool wake)
     {
         const std::size_t block = collected_;
         tasks_->collect(first(block), end(block));
-        bool wake = false;
         {
             std::lock_guard lock(mutex_);
             collected_ = block + 1;
-            wake = roomWaiters_ != 0;
         }
         if (wake)
-            roomChanged_.notify_all();
+            wakeHelpers(true);
     }
 
     /// Whether blocks that the helpers may take are still to be gathered; with the lock held or on the calling
@@ -313,19 +312,37 @@ private:
             const std::size_t slot = block % slotCount();
             awaitBlock(block, slot);
             tasks_->deliver(block, slot);
-            bool wake = false;
             {
                 std::lock_guard lock(mutex_);
                 slots_[slot].ready = false;
                 delivered_ = block + 1;
-                wake = roomWaiters_ != 0;
             }
-            // One slot is free: one waiting helper can take it.
-            if (wake)
-                roomChanged_.notify_one();
-            if (gatheringBehind())
-                collectNext();
+            while (gatheringBehind())
+                collectNext(false);
+            wakeHelpers(false);
         }
+    }
+
+    /// Blocks free to take; with the lock held.
+    std::size_t takeable() const noexcept
+    {
+        const std::size_t limit = std::min(collected_, delivered_ + slotCount());
+        return limit > next_ ? limit - next_ : 0;
+    }
+
+    // Each wake-up costs a system call on this thread, and a woken helper may take the processor that this thread
+    // writes on; so helpers waiting for room are woken together once half the ring is free to take (or what is left
+    // of the run, if less), rather than one per block handed over.
+    void wakeHelpers(bool anyRoom)
+    {
+        bool wake = false;
+        {
+            std::lock_guard lock(mutex_);
+            const std::size_t batch = anyRoom ? 1 : std::min((slotCount() + 1) / 2, blockCount() - next_);
+            wake = roomWaiters_ != 0 && takeable() != 0 && takeable() >= batch;
+        }
+        if (wake)
+            roomChanged_.notify_all();
     }
 
     /// Whether a block is free to take; with the lock held.
@@ -340,13 +357,17 @@ private:
         while (!slots_[slot].ready) {
             if (gatheringBehind()) {
                 lock.unlock();
-                collectNext();
+                collectNext(true);
                 lock.lock();
                 continue;
             }
             if (canTake()) {
                 const std::size_t taken = next_++;
+                // Helpers left waiting for a fuller batch take the others.
+                const bool wake = roomWaiters_ != 0 && canTake();
                 lock.unlock();
+                if (wake)
+                    roomChanged_.notify_all();
                 tasks_->format(taken, taken % slotCount(), 0);
                 lock.lock();
                 slots_[taken % slotCount()].ready = true;
