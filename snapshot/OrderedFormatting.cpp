@@ -290,62 +290,63 @@ private:
     /// are woken.
     void collectNext(bool wake)
     {
-        const std::size_t block = collected_;
+        const std::size_t block = collected_.load(std::memory_order_relaxed);
         tasks_->collect(first(block), end(block));
-        {
-            std::lock_guard lock(mutex_);
-            collected_ = block + 1;
-        }
+        collected_.store(block + 1);
         if (wake)
-            wakeHelpers(true);
+            wakeHelpers(1);
     }
 
-    /// Whether blocks that the helpers may take are still to be gathered; with the lock held or on the calling
-    /// thread, which alone changes what this reads.
+    /// Whether blocks that the helpers may take are still to be gathered; on the calling thread, which alone
+    /// changes what this reads.
     bool gatheringBehind() const noexcept { return collected_ < std::min(blockCount(), delivered_ + slotCount()); }
 
     // The objects are gathered on the calling thread as the slots ahead free up, between the blocks it hands
-    // over, and while it waits: gathering them all first would delay the first text by as long.
+    // over, and while it waits: gathering them all first would delay the first text by as long. A block that is
+    // ready is handed over without the lock: a helper preempted while holding it would hold up the writing.
     void deliverAll()
     {
         for (std::size_t block = 0; block < blockCount(); ++block) {
             const std::size_t slot = block % slotCount();
-            awaitBlock(block, slot);
+            if (!slots_[slot].ready.load(std::memory_order_acquire))
+                awaitBlock(block, slot);
             tasks_->deliver(block, slot);
-            {
-                std::lock_guard lock(mutex_);
-                slots_[slot].ready = false;
-                delivered_ = block + 1;
-            }
+            slots_[slot].ready.store(false, std::memory_order_relaxed);
+            // Publishes the cleared slot to the helper that takes it next.
+            delivered_.store(block + 1);
             while (gatheringBehind())
                 collectNext(false);
-            wakeHelpers(false);
+            // Each wake-up costs a system call here, and a woken helper may take the processor this thread writes
+            // on: helpers waiting for room are woken together once half the ring (or what is left) is free.
+            wakeHelpers(std::min((slotCount() + 1) / 2, blockCount() - std::min(blockCount(), next_.load())));
         }
     }
 
-    /// Blocks free to take; with the lock held.
+    /// Blocks free to take; exact with the lock held, else a hint.
     std::size_t takeable() const noexcept
     {
-        const std::size_t limit = std::min(collected_, delivered_ + slotCount());
-        return limit > next_ ? limit - next_ : 0;
+        const std::size_t limit = std::min<std::size_t>(collected_, delivered_ + slotCount());
+        const std::size_t next = next_;
+        return limit > next ? limit - next : 0;
     }
 
-    // Each wake-up costs a system call on this thread, and a woken helper may take the processor that this thread
-    // writes on; so helpers waiting for room are woken together once half the ring is free to take (or what is left
-    // of the run, if less), rather than one per block handed over.
-    void wakeHelpers(bool anyRoom)
+    /// Wakes the helpers waiting for a block to take when at least `batch` (and one) are free. A helper counts
+    /// itself as waiting before it looks at the counts (all sequentially consistent), so either it sees what
+    /// this thread published or this thread sees it waiting; the lock then orders the wake-up after its wait.
+    void wakeHelpers(std::size_t batch)
     {
-        bool wake = false;
+        if (roomWaiters_.load() == 0)
+            return;
+        const std::size_t free = takeable();
+        if (free == 0 || free < batch)
+            return;
         {
             std::lock_guard lock(mutex_);
-            const std::size_t batch = anyRoom ? 1 : std::min((slotCount() + 1) / 2, blockCount() - next_);
-            wake = roomWaiters_ != 0 && takeable() != 0 && takeable() >= batch;
         }
-        if (wake)
-            roomChanged_.notify_all();
+        roomChanged_.notify_all();
     }
 
-    /// Whether a block is free to take; with the lock held.
+    /// Whether a block is free to take; exact with the lock held.
     bool canTake() const noexcept { return next_ < collected_ && next_ < delivered_ + slotCount(); }
 
     /// Waits until the block is formatted. While it is not, the calling thread gathers the objects of blocks
@@ -354,7 +355,7 @@ private:
     void awaitBlock(std::size_t block, std::size_t slot)
     {
         std::unique_lock lock(mutex_);
-        while (!slots_[slot].ready) {
+        while (!slots_[slot].ready.load(std::memory_order_acquire)) {
             if (gatheringBehind()) {
                 lock.unlock();
                 collectNext(true);
@@ -369,13 +370,13 @@ private:
                 if (wake)
                     roomChanged_.notify_all();
                 tasks_->format(taken, taken % slotCount(), 0);
+                slots_[taken % slotCount()].ready.store(true, std::memory_order_release);
                 lock.lock();
-                slots_[taken % slotCount()].ready = true;
                 continue;
             }
             // Only the helper of this block wakes the calling thread.
             awaited_ = block;
-            readyChanged_.wait(lock, [&] { return slots_[slot].ready; });
+            readyChanged_.wait(lock, [&] { return slots_[slot].ready.load(std::memory_order_acquire); });
             awaited_ = kNone;
         }
     }
@@ -394,7 +395,8 @@ private:
             lock.unlock();
             tasks_->format(block, block % slotCount(), worker);
             lock.lock();
-            slots_[block % slotCount()].ready = true;
+            // Set with the lock held, so that the calling thread cannot miss it between its look and its wait.
+            slots_[block % slotCount()].ready.store(true, std::memory_order_release);
             if (awaited_ == block)
                 readyChanged_.notify_one();
         }
@@ -413,7 +415,7 @@ private:
     }
 
     struct alignas(64) Slot {
-        bool ready = false;
+        std::atomic<bool> ready{false};
     };
 
     const std::vector<std::size_t> starts_;
@@ -425,14 +427,15 @@ private:
     std::condition_variable readyChanged_;
     std::condition_variable roomChanged_;
     std::condition_variable helpersDone_;
-    /// The next block to format, the blocks whose objects are gathered, the blocks handed over.
-    std::size_t next_ = 0;
-    std::size_t collected_ = 0;
-    std::size_t delivered_ = 0;
+    /// The next block to format (changed with the lock held), the blocks whose objects are gathered and the
+    /// blocks handed over (changed by the calling thread alone).
+    std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> collected_{0};
+    std::atomic<std::size_t> delivered_{0};
     /// The block the calling thread waits for, else kNone.
     std::size_t awaited_ = kNone;
-    /// Helpers waiting for a block to take.
-    unsigned roomWaiters_ = 0;
+    /// Helpers waiting for a block to take; changed with the lock held.
+    std::atomic<unsigned> roomWaiters_{0};
     /// Helpers lent to the run and not yet gone; those that have come in.
     unsigned running_ = 0;
     unsigned joined_ = 0;
