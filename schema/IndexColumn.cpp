@@ -8,6 +8,11 @@ IndexColumn::IndexColumn(const std::wstring& text, bool descending) : NestedColu
 {
 }
 
+IndexColumn::IndexColumn(const QualMemberName& name, bool descending)
+    : NestedColumnObject(name), descending_(descending)
+{
+}
+
 IndexColumn::IndexColumn(const std::wstring& text, bool descending, const sql::QualifiedName& table)
     : NestedColumnObject(text), table_(table), descending_(descending)
 {

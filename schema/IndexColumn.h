@@ -12,6 +12,8 @@ class IndexColumn : public NestedColumnObject {
 public:
     /// Column ID 0; the text parsed as QualMemberName::assign() does.
     IndexColumn(const std::wstring& text, bool descending);
+    /// Column ID 0, of that name and path.
+    IndexColumn(const QualMemberName& name, bool descending);
     /// As above, with the table the column belongs to (the joined table of a bitmap join index).
     IndexColumn(const std::wstring& text, bool descending, const sql::QualifiedName& table);
     IndexColumn(const IndexColumn& other);

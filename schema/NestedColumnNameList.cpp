@@ -18,6 +18,13 @@ void NestedColumnNameList::appendColumn(const std::wstring& text)
     column.release();
 }
 
+void NestedColumnNameList::appendColumn(const QualMemberName& name)
+{
+    auto column = std::make_unique<NestedColumnNameObject>(name);
+    ColumnList::appendColumn(column.get());
+    column.release();
+}
+
 void NestedColumnNameList::insertColumn(unsigned id, const std::wstring& text)
 {
     auto column = std::make_unique<NestedColumnNameObject>(id, text);

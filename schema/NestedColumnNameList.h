@@ -5,6 +5,8 @@
 
 namespace orvo::schema {
 
+class QualMemberName;
+
 class NestedColumnNameList : public ColumnList {
 public:
     NestedColumnNameList() = default;
@@ -20,6 +22,8 @@ public:
     using ColumnList::insertColumn;
     /// Appends a new NestedColumnNameObject parsed from the text.
     void appendColumn(const std::wstring& text);
+    /// Appends a column of that name and path.
+    void appendColumn(const QualMemberName& name);
     /// Places a new NestedColumnNameObject parsed from the text at the ID.
     void insertColumn(unsigned id, const std::wstring& text);
     /// Appends, then keeps the list sorted by head name with IDs 1..n.

@@ -9,6 +9,7 @@ class NestedColumnNameObject : public NestedColumnObject {
 public:
     explicit NestedColumnNameObject(const std::wstring& text) : NestedColumnObject(text) {}
     NestedColumnNameObject(unsigned id, const std::wstring& text) : NestedColumnObject(id, text) {}
+    explicit NestedColumnNameObject(const QualMemberName& name) : NestedColumnObject(name) {}
     NestedColumnNameObject(const NestedColumnNameObject&) = default;
 
     /// 39 (COLUMN).

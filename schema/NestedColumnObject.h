@@ -24,6 +24,7 @@ protected:
     /// The text is parsed as QualMemberName::assign() does.
     explicit NestedColumnObject(const std::wstring& text) : name_(text) {}
     NestedColumnObject(unsigned id, const std::wstring& text) : ColumnObject(id), name_(text) {}
+    explicit NestedColumnObject(const QualMemberName& name) : name_(name) {}
     NestedColumnObject(const NestedColumnObject&) = default;
     NestedColumnObject& operator=(const NestedColumnObject&) = default;
 

@@ -54,6 +54,8 @@ public:
 
     /// Appends a column parsed from the text (name with optional member path).
     void addColumn(const std::wstring& text) { columns_.appendColumn(text); }
+    /// Appends a column of that name and path.
+    void addColumn(const QualMemberName& name) { columns_.appendColumn(name); }
     /// Appends, then keeps the list sorted by name with IDs 1..n.
     void addColumnSorted(const std::wstring& text) { columns_.addColumnSorted(text); }
     /// Places the column at that ID, with the list's errors for 0 or a taken ID.

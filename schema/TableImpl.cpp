@@ -272,6 +272,9 @@ void TableImpl::addIndex(Index* index)
     if (index->getIndexType() == Index::kLob)
         fail(L"TableImpl::addIndex(): index " + quoted(index->getName()) +
              L" is a LOB index and may not be added directly to table " + getQualifiedName().toString());
+    // Most tables have a few indexes: one allocation for the first ones rather than one per doubling.
+    if (indexes_.capacity() == 0)
+        indexes_.reserve(4);
     indexes_.push_back(index);
     indexesSorted_ = false;
     index->setTable(this);

@@ -2,6 +2,7 @@
 
 #include "foundation/xml/AttributeList.h"
 #include "schema/IndexPartitioning.h"
+#include "schema/QualMemberName.h"
 #include "schema/TableConstraint.h"
 #include "schema/TablePartitioning.h"
 #include "snapshot/ClusteredOrgElt.h"
@@ -32,7 +33,7 @@ void ColumnElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, X
     case 26:
     case 27:
     case 28:
-        static_cast<TableConstraintElt*>(parent)->getConstraint()->addColumn(name);
+        static_cast<TableConstraintElt*>(parent)->getConstraint()->addColumn(getColumnPathAttr(attributes, L"name"));
         break;
     case 57:
         static_cast<RefsElt*>(parent)->addColumn(name);

@@ -22,6 +22,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -48,7 +49,7 @@ XmlSaxParser::EltHandler* DatabaseElt::create(void* memory)
     return new (memory) DatabaseElt();
 }
 
-DatabaseElt::DatabaseElt() = default;
+DatabaseElt::DatabaseElt() : lastKey_(keys_.end()) {}
 
 DatabaseElt::~DatabaseElt() = default;
 
@@ -103,21 +104,50 @@ void DatabaseElt::resetGeneratedKeyCounter() noexcept
     generatedKeyCounter = 0;
 }
 
+// Keys come nearly in name order (a snapshot is written in table order, and a key is named after its table mostly):
+// a name that goes right after the key recorded last is placed, or found absent, with two comparisons.
+bool DatabaseElt::followsLastKey(const sql::QualifiedName& name) const
+{
+    if (lastKey_ == keys_.end())
+        return keys_.empty();
+    if (!(lastKey_->first < name))
+        return false;
+    const auto next = std::next(lastKey_);
+    return next == keys_.end() || name < next->first;
+}
+
+DatabaseElt::KeyMap::const_iterator DatabaseElt::findKey(const sql::QualifiedName& name) const
+{
+    return followsLastKey(name) ? keys_.end() : keys_.find(name);
+}
+
 bool DatabaseElt::hasKey(const sql::QualifiedName& name) const
 {
-    return keys_.find(name) != keys_.end();
+    return findKey(name) != keys_.end();
 }
 
 void DatabaseElt::registerKey(UniqueConstraint* key)
 {
-    keys_[key->getQualifiedName(nullptr)] = key;
+    registerKey(key->getQualifiedName(nullptr), key);
+}
+
+void DatabaseElt::registerKey(const sql::QualifiedName& name, UniqueConstraint* key)
+{
+    if (followsLastKey(name)) {
+        lastKey_ = keys_.emplace_hint(lastKey_ == keys_.end() ? keys_.end() : std::next(lastKey_), name, key);
+        return;
+    }
+    const auto [entry, added] = keys_.try_emplace(name, key);
+    if (!added)
+        entry->second = key;
+    lastKey_ = entry;
 }
 
 void DatabaseElt::addForeignKeyRef(ForeignKey* foreignKey, const sql::QualifiedName& referenced,
                                    std::unique_ptr<ColumnList> columns)
 {
     if (!columns) {
-        const auto found = keys_.find(referenced);
+        const auto found = findKey(referenced);
         if (found != keys_.end()) {
             found->second->addReferencingKey(foreignKey);
             return;
@@ -160,7 +190,7 @@ void DatabaseElt::resolveForeignKeys()
         const std::wstring fkName = quoted(pending.foreignKey->getQualifiedName(nullptr));
         const std::wstring refName = quoted(pending.referenced);
         if (!pending.columns) {
-            const auto found = keys_.find(pending.referenced);
+            const auto found = findKey(pending.referenced);
             if (found == keys_.end())
                 fail(L"Could not find unique constraint " + refName + L" for foreign key " + fkName);
             found->second->addReferencingKey(pending.foreignKey);

@@ -46,6 +46,8 @@ public:
     /// Enters a primary or unique key under its (schema, constraint name); a later key of the
     /// same name replaces the entry.
     void registerKey(UniqueConstraint* key);
+    /// As above, under the name given, which must be the key's (schema, constraint name).
+    void registerKey(const sql::QualifiedName& name, UniqueConstraint* key);
     /// Whether a key of that qualified name has been recorded.
     bool hasKey(const sql::QualifiedName& name) const;
     /// Without columns the name is the referenced key's, linked at once when already registered;
@@ -77,6 +79,11 @@ public:
     };
 
 private:
+    using KeyMap = std::map<sql::QualifiedName, UniqueConstraint*>;
+
+    /// True when the name would go right after the key recorded last (and so is not recorded).
+    bool followsLastKey(const sql::QualifiedName& name) const;
+    KeyMap::const_iterator findKey(const sql::QualifiedName& name) const;
     void resolveForeignKeys();
     void resolveTriggers();
     void resolveClusters();
@@ -86,7 +93,8 @@ private:
     unsigned majorVersion_ = kMajorVersion;
     unsigned minorVersion_ = kMinorVersion;
     std::unique_ptr<Database> database_;
-    std::map<sql::QualifiedName, UniqueConstraint*> keys_;
+    KeyMap keys_;
+    KeyMap::iterator lastKey_; ///< the entry recorded last, end() while none
     std::vector<FkAtt> foreignKeys_;
     std::multimap<sql::QualifiedName, sql::QualifiedName> triggers_; ///< target, trigger
     std::map<sql::QualifiedName, sql::QualifiedName> tableClusters_;

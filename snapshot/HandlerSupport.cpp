@@ -1,14 +1,17 @@
 #include "snapshot/HandlerSupport.h"
 
+#include "foundation/xml/AttributeList.h"
 #include "foundation/xml/Parser.h"
 #include "foundation/xml/SAXParseException.h"
 #include "schema/ClusterColumn.h"
+#include "schema/QualMemberName.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
 #include "schema/ViewColumn.h"
 #include "snapshot/ClusterColElt.h"
 #include "snapshot/DbObjElt.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/NamePool.h"
 #include "snapshot/TableColElt.h"
 #include "snapshot/ViewColElt.h"
 
@@ -45,6 +48,17 @@ bool getMonitoringAttr(const XmlSaxParser::AttributeList& attributes)
 {
     return getBooleanIndex(attributes, L"monitored") >= 0 ? getBooleanAttr(attributes, L"monitored")
                                                           : getBooleanAttr(attributes, L"monitoring");
+}
+
+QualMemberName getColumnPathAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* name)
+{
+    const wchar_t* text = attributes.getValue(name);
+    if (!text || *text == L'\0')
+        return QualMemberName();
+    // A text that starts with a double quote is a path; any other is the name whole.
+    if (*text == L'"')
+        return QualMemberName(std::wstring(text));
+    return QualMemberName(NamePool::intern(text));
 }
 
 DataColumn* getHandlerColumn(XmlSaxParser::EltHandler* handler)

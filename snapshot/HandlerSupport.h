@@ -14,6 +14,7 @@ class Parser;
 namespace orvo::schema {
 
 class DataColumn;
+class QualMemberName;
 class SchemaElt;
 class Table;
 
@@ -34,6 +35,10 @@ bdt::Boolean getNullableBooleanAttr(const XmlSaxParser::AttributeList& attribute
 
 /// The boolean monitored of earlier files when given, else the boolean monitoring.
 bool getMonitoringAttr(const XmlSaxParser::AttributeList& attributes);
+
+/// The column name and attribute path of the attribute, parsed as QualMemberName::assign() does; a plain name is
+/// shared through the load's name pool. An absent attribute gives the empty name.
+QualMemberName getColumnPathAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* name);
 
 /// The column held by a column handler (cluster, table or view column); null for any other handler.
 DataColumn* getHandlerColumn(XmlSaxParser::EltHandler* handler);

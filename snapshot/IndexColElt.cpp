@@ -6,6 +6,7 @@
 #include "schema/Schema.h"
 #include "snapshot/DatabaseElt.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
 #include "snapshot/IndexElt.h"
 #include "snapshot/SchemaElt.h"
 
@@ -30,7 +31,8 @@ IndexElt* IndexColElt::getIndexElt() const
 void IndexColElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
 {
     // The name is SQL text (a column or a quoted attribute path) that the column parses.
-    column_ = std::make_unique<IndexColumn>(attributes.getValue(L"name"), getBooleanAttr(attributes, L"descending"));
+    column_ = std::make_unique<IndexColumn>(getColumnPathAttr(attributes, L"name"),
+                                            getBooleanAttr(attributes, L"descending"));
     Index* index = getIndexElt()->getIndex();
     if (index->getIndexType() != Index::kBitmapJoin)
         return;

@@ -45,7 +45,7 @@ template <typename Use> auto withDataType(const XmlSaxParser::AttributeList& att
     const wchar_t* name = attributes.getValue(L"type");
     if (!name)
         failAt(parser, std::wstring(L"Mandatory attribute \"type\" is missing in element ") + tag);
-    const int code = DataType::getTypeCode(name);
+    const int code = TypePool::getTypeCode(name);
     switch (DataType::getTypeFamily(code)) {
     case datatypeclass::kCharacter:
         return use(

@@ -54,6 +54,18 @@ void TypePool::setDataType(DataColumn& column, const DataType& candidate)
         column.setSharedDataType(slot->type ? *slot->type : *current->keep(*slot, candidate.clone().release()));
 }
 
+int TypePool::getTypeCode(const wchar_t* name)
+{
+    if (!current)
+        return DataType::getTypeCode(name);
+    if (current->lastTypeCode_ < 0 || current->lastTypeName_ != name) {
+        const int code = DataType::getTypeCode(name);
+        current->lastTypeName_ = name;
+        current->lastTypeCode_ = code;
+    }
+    return current->lastTypeCode_;
+}
+
 TypePool::Slot* TypePool::find(const DataType& type)
 {
     const std::uint32_t hash = hashType(type);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace orvo::schema {
 
@@ -28,6 +29,9 @@ public:
     static void setDataType(DataColumn& column, std::unique_ptr<DataType> type);
     /// As above for a type built on the caller's stack: it is copied only when no equal type is held.
     static void setDataType(DataColumn& column, const DataType& candidate);
+    /// DataType::getTypeCode() of the name; a pool keeps the name looked up last, since columns of one type tend to
+    /// come in runs.
+    static int getTypeCode(const wchar_t* name);
 
 private:
     /// One place of the open-addressed table, kept at most half full; a null type marks a free place.
@@ -45,6 +49,8 @@ private:
 
     std::unique_ptr<Slot[]> slots_;
     std::size_t count_ = 0;
+    std::wstring lastTypeName_;
+    int lastTypeCode_ = -1;
     TypePool* previous_;
 };
 

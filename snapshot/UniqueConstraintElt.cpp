@@ -36,7 +36,7 @@ void UniqueConstraintElt::endElement(XmlSaxParser::Parser& parser, const wchar_t
     else
         table->addUniqueKey(static_cast<UniqueKey*>(key));
     releaseConstraint().release();
-    databaseElt->registerKey(key);
+    databaseElt->registerKey(name, key);
 }
 
 } // namespace orvo::schema

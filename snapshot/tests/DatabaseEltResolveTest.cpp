@@ -285,3 +285,30 @@ TEST_F(DatabaseEltResolve, keepsEveryPendingTriggerOfOneTargetAndFindsViews)
 }
 
 } // namespace
+
+// Keys recorded out of name order: every one is found, the names between them are not, and a name recorded again
+// takes the later key.
+TEST_F(DatabaseEltResolve, findsKeysRecordedInAnyOrder)
+{
+    const std::vector<const wchar_t*> order = {L"K5", L"K1", L"K3", L"K2", L"K4", L"K7", L"K6", L"K0"};
+    PrimaryKey* replacement = nullptr;
+    gSteps = {
+        [&](DatabaseElt& elt) {
+            for (const wchar_t* name : order) {
+                EXPECT_FALSE(elt.hasKey(QualifiedName(kApp, Identifier(name)))) << name;
+                const std::wstring table = std::wstring(L"T_") + name;
+                elt.registerKey(addPrimaryKey(*elt.getDatabase(), table.c_str(), name));
+            }
+            for (const wchar_t* name : order)
+                EXPECT_TRUE(elt.hasKey(QualifiedName(kApp, Identifier(name)))) << name;
+            for (const wchar_t* name : {L"K", L"K15", L"K35", L"K8", L"J9"})
+                EXPECT_FALSE(elt.hasKey(QualifiedName(kApp, Identifier(name)))) << name;
+            replacement = addPrimaryKey(*elt.getDatabase(), L"T_K3_AGAIN", L"K3");
+            elt.registerKey(replacement);
+            ForeignKey* reference = addForeignKey(*elt.getDatabase(), L"CHILD", L"FK");
+            elt.addForeignKeyRef(reference, QualifiedName(kApp, Identifier(L"K3")), nullptr);
+            EXPECT_EQ(reference->getReferencedKey(), replacement);
+        },
+    };
+    ASSERT_NE(run("<schema name=\"APP\"/>" + steps(1)), nullptr);
+}

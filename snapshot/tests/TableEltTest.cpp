@@ -6,6 +6,8 @@
 #include "schema/Database.h"
 #include "schema/DateTimeDataType.h"
 #include "schema/ForeignKey.h"
+#include "schema/Index.h"
+#include "schema/IndexColumn.h"
 #include "schema/IntervalDataType.h"
 #include "schema/IotOverflow.h"
 #include "schema/LOBStorage.h"
@@ -399,6 +401,56 @@ TEST(TableEltFile, abandonsEveryTruncationWithoutLeavingAModel)
         } catch (const XmlSaxParser::XMLException&) {
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Column references of keys and indexes: a plain name is the name whole and shares one value across the file, a
+// quoted text is a column with its attribute path.
+TEST(TableColumnRefs, readsPlainNamesAndAttributePathsOfKeysAndIndexes)
+{
+    const char* table = "<table name=\"T%\" >"
+                        "<column name=\"ID\" ><sql-datatype type=\"NUMBER\" /></column>"
+                        "<column name=\"ADDR\" ><sql-datatype type=\"NUMBER\" /></column>"
+                        "<primary-key name=\"PK_T%\" ><column name=\"ID\" /></primary-key>"
+                        "<unique-key name=\"UK_T%\" ><column name=\"&quot;ADDR&quot;.&quot;CITY&quot;\" /></unique-key>"
+                        "<index name=\"IX_T%\" type=\"NORMAL\" ><column name=\"ID\" />"
+                        "<column name=\"&quot;ADDR&quot;.&quot;ZIP&quot;\" descending=\"1\" /></index>"
+                        "</table>";
+    std::string body = "<schema name=\"APP\" >";
+    for (const char* suffix : {"1", "2"}) {
+        std::string copy = table;
+        for (std::size_t at = copy.find('%'); at != std::string::npos; at = copy.find('%'))
+            copy.replace(at, 1, suffix);
+        body += copy;
+    }
+    body += "</schema>";
+    const std::unique_ptr<Database> database =
+        readSnapshot(snapshotDocument("version=\"3.13\" server-type=\"Oracle9i\"", body));
+    ASSERT_NE(database, nullptr);
+    const Table* first = database->findTable(Identifier(L"APP"), Identifier(L"T1"));
+    const Table* second = database->findTable(Identifier(L"APP"), Identifier(L"T2"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    const ColumnObject* keyColumn = first->getPrimaryKey()->getColumn(1);
+    EXPECT_EQ(keyColumn->getName(), L"ID");
+    EXPECT_EQ(keyColumn->getDepth(), 0);
+    EXPECT_TRUE(keyColumn->getName().sameValue(second->getPrimaryKey()->getColumn(1)->getName()));
+    const ColumnObject* path = first->findUniqueKey(Identifier(L"UK_T1"))->getColumn(1);
+    EXPECT_EQ(path->getName(), L"ADDR");
+    EXPECT_EQ(path->getDepth(), 1);
+    EXPECT_EQ(path->getNameSegment(1), L"CITY");
+
+    const Index* index = first->findIndex(Identifier(L"APP"), Identifier(L"IX_T1"));
+    ASSERT_NE(index, nullptr);
+    ASSERT_EQ(index->getColumnCount(), 2u);
+    EXPECT_EQ(index->getColumn(1)->getName(), L"ID");
+    EXPECT_EQ(index->getColumn(1)->getDepth(), 0);
+    EXPECT_EQ(index->getColumn(2)->getSqlText(), L"\"ADDR\".\"ZIP\"");
+    EXPECT_EQ(index->getColumn(2)->getDepth(), 1);
 }
 
 } // namespace

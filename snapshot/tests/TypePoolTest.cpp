@@ -1,6 +1,7 @@
 #include "snapshot/TypePool.h"
 
 #include "schema/CharacterDataType.h"
+#include "schema/DataType.h"
 #include "schema/Database.h"
 #include "schema/NumericDataType.h"
 #include "schema/Schema.h"
@@ -81,6 +82,17 @@ TEST(TypePool, KeepsTypesUpToItsLimit)
         EXPECT_TRUE(first.getDataType().equals(&second.getDataType()));
     }
     EXPECT_EQ(first.getDataType().getPrecision().raw(), 2);
+}
+
+TEST(TypePool, TypeCodesOfARunOfNamesAreTheDataTypeOnes)
+{
+    const std::wstring names[] = {L"NUMBER", L"NUMBER", L"VARCHAR2", L"NUMBER", L"NO_SUCH_TYPE", L"NUMBER", L"DATE"};
+    for (const std::wstring& name : names)
+        EXPECT_EQ(TypePool::getTypeCode(name.c_str()), DataType::getTypeCode(name)) << "without a pool";
+    const TypePool pool;
+    for (const std::wstring& name : names)
+        EXPECT_EQ(TypePool::getTypeCode(name.c_str()), DataType::getTypeCode(name));
+    EXPECT_NE(TypePool::getTypeCode(L"DATE"), 0);
 }
 
 } // namespace
