@@ -14,6 +14,7 @@ public:
 
     std::unique_ptr<DataType> clone() const override;
     std::wstring getText() const override;
+    void appendText(std::wstring& text) const override;
     /// The code after normalisation.
     int getDataType() const override { return code_; }
     int getDataTypeClass() const override { return datatypeclass::kNumeric; }

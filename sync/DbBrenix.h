@@ -409,6 +409,8 @@ private:
     const DeltaOptions* deltaOptions_;
     SyncAnalysisLists lists_;
     mutable std::optional<ConstraintNameIndex> referenceConstraints_;
+    /// Room for the texts of two data types in a column decision's line, kept over many decisions.
+    mutable std::wstring typeTexts_;
 };
 
 } // namespace orvo::delta

@@ -159,7 +159,11 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta, bool cluster, L
         const int wClass = w.getDataTypeClass();
         const int rClass = r.getDataTypeClass();
         auto change = [&](const auto& opening, const auto& closing) {
-            log << opening << w.getText() << L" -> " << r.getText() << closing;
+            typeTexts_.clear();
+            w.appendText(typeTexts_);
+            typeTexts_ += L" -> ";
+            r.appendText(typeTexts_);
+            log << opening << typeTexts_ << closing;
             return true;
         };
         if (wClass == schema::datatypeclass::kNumeric && rClass == schema::datatypeclass::kNumeric) {
