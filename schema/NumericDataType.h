@@ -5,7 +5,7 @@
 
 namespace orvo::schema {
 
-class NumericDataType : public DataType {
+class NumericDataType final : public DataType {
 public:
     /// NUMBER declarations are normalised: NUMBER(*,0) becomes INTEGER and NUMBER(p) becomes FLOAT(p).
     /// Throws std::runtime_error for a non-numeric code or a precision or scale out of range.

@@ -9,6 +9,7 @@
 #include "foundation/bdt/NInteger.h"
 #include "schema/DataType.h"
 #include "schema/IntervalDataType.h"
+#include "schema/NumericDataType.h"
 #include "schema/TableColumn.h"
 #include "sync/LogBuffer.h"
 
@@ -69,6 +70,36 @@ bool isNullText(const std::wstring& text)
     return normalizeSqlText(text, false, nullptr) == L"NULL";
 }
 
+// For any pair of data types, and inline for two numeric types, whose class is final.
+template <class Type> bool precisionReduced(const Type& working, const Type& reference)
+{
+    const bdt::NInteger pw = working.getPrecision();
+    const bdt::NInteger sw = working.getScale();
+    const bdt::NInteger pr = reference.getPrecision();
+    const bdt::NInteger sr = reference.getScale();
+    if (pr.isNull() && sr.isNull()) {
+        return false;
+    }
+    if (pw.isNull() && sw.isNull()) {
+        return true;
+    }
+    if (working.getDataType() == dt::kInteger) {
+        return reference.getDataType() != dt::kInteger;
+    }
+    if (working.getDataType() == dt::kFloat) {
+        return reference.getDataType() != dt::kFloat || DbBrenix::isLessRaw(pr, pw);
+    }
+    if (reference.getDataType() == dt::kInteger) {
+        return orZero(sw) > 0;
+    }
+    if (reference.getDataType() == dt::kFloat) {
+        const auto binaryDigits = static_cast<std::int64_t>(static_cast<double>(orZero(pw) - orZero(sw) - 1) * 3.32193);
+        return orZero(pr) <= binaryDigits;
+    }
+    return DbBrenix::isLessRaw(pr, pw) || DbBrenix::isLessRaw(sr, sw) ||
+           (orZero(pr) - orZero(sr)) < (orZero(pw) - orZero(sw));
+}
+
 } // namespace
 
 bool DbBrenix::isEquivalentCharacterType(int working, int reference) noexcept
@@ -88,30 +119,7 @@ bool DbBrenix::isLessRaw(const bdt::NInteger& first, const bdt::NInteger& second
 
 bool DbBrenix::isNumericPrecisionReduced(const schema::DataType& working, const schema::DataType& reference)
 {
-    const bdt::NInteger pw = working.getPrecision();
-    const bdt::NInteger sw = working.getScale();
-    const bdt::NInteger pr = reference.getPrecision();
-    const bdt::NInteger sr = reference.getScale();
-    if (pr.isNull() && sr.isNull()) {
-        return false;
-    }
-    if (pw.isNull() && sw.isNull()) {
-        return true;
-    }
-    if (working.getDataType() == dt::kInteger) {
-        return reference.getDataType() != dt::kInteger;
-    }
-    if (working.getDataType() == dt::kFloat) {
-        return reference.getDataType() != dt::kFloat || isLessRaw(pr, pw);
-    }
-    if (reference.getDataType() == dt::kInteger) {
-        return orZero(sw) > 0;
-    }
-    if (reference.getDataType() == dt::kFloat) {
-        const auto binaryDigits = static_cast<std::int64_t>(static_cast<double>(orZero(pw) - orZero(sw) - 1) * 3.32193);
-        return orZero(pr) <= binaryDigits;
-    }
-    return isLessRaw(pr, pw) || isLessRaw(sr, sw) || (orZero(pr) - orZero(sr)) < (orZero(pw) - orZero(sw));
+    return precisionReduced(working, reference);
 }
 
 unsigned DbBrenix::getColumnAlterations(const TableColDelta& delta) noexcept
@@ -170,7 +178,9 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta, bool cluster, L
             if (wc != rc && (isBinaryFloating(wc) || isBinaryFloating(rc))) {
                 return change(L"    >> Change of data-type [ ", L" ] requires table re-build.\n");
             }
-            if (isNumericPrecisionReduced(w, r)) {
+            // The numeric class is NumericDataType's alone.
+            if (precisionReduced(static_cast<const schema::NumericDataType&>(w),
+                                 static_cast<const schema::NumericDataType&>(r))) {
                 return change(L"    >> Change of numeric data-type [ ",
                               L" ] requires table re-build because precision/scale is reduced.\n");
             }
