@@ -87,10 +87,21 @@ public:
         return *this;
     }
 
+    /// Room for `count` characters that the caller places itself and hands back with placed(); null for a text
+    /// longer than any room, to be appended in pieces instead.
+    wchar_t* reserve(std::size_t count)
+    {
+        return count <= static_cast<std::size_t>(end_ - next_) ? next_ : reserveSlowly(count);
+    }
+    /// Takes the characters placed from reserve()'s position up to `end`.
+    void placed(wchar_t* end) noexcept { next_ = end; }
+
     /// Writes what the buffer holds.
     void flush()
     {
         if (next_ == start_) {
+            // Nothing to write, but a reserved put area is given up all the same: others may write next.
+            release();
             return;
         }
         const std::size_t count = static_cast<std::size_t>(next_ - start_);
@@ -122,29 +133,35 @@ private:
         return *this;
     }
 
-    // Flushes, then takes the free put area when the text fits there, else the own buffer; a text longer than
-    // that buffer is written as it stands.
     [[gnu::noinline]] LogBuffer& appendSlowly(const wchar_t* text, std::size_t count)
     {
+        if (wchar_t* const at = reserveSlowly(count)) {
+            next_ = util::placeText(at, text, count);
+        } else {
+            util::writeText(*out_, text, count);
+        }
+        return *this;
+    }
+
+    // Flushes, then takes the free put area when the text fits there, else the own buffer; null for a text longer
+    // than that buffer.
+    [[gnu::noinline]] wchar_t* reserveSlowly(std::size_t count)
+    {
         flush();
-        release();
         if (util::isPlainStream(*out_)) {
             std::wstreambuf& buffer = *out_->rdbuf();
             if (const std::size_t room = util::detail::PutArea::room(buffer); room >= count && room >= kMinimumRoom) {
                 start_ = next_ = util::detail::PutArea::next(buffer);
                 end_ = start_ + room;
+                return next_;
             }
         }
-        if (start_ == nullptr) {
-            if (count > kCapacity) {
-                util::writeText(*out_, text, count);
-                return *this;
-            }
-            start_ = next_ = buffer_;
-            end_ = buffer_ + kCapacity;
+        if (count > kCapacity) {
+            return nullptr;
         }
-        next_ = util::placeText(next_, text, count);
-        return *this;
+        start_ = next_ = buffer_;
+        end_ = buffer_ + kCapacity;
+        return next_;
     }
 
     void release() noexcept { start_ = next_ = end_ = nullptr; }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -73,6 +75,13 @@ TEST(LogBufferTest, streamBuffersWithSmallLargeOrNoPutAreaGetTheSameText)
                 const Identifier name(std::wstring(length, L'N'));
                 log << L"% Table \"" << name << L"\" " << L'\n';
                 viaStream << L"% Table \"" << name << L"\" " << L'\n';
+                // A piece placed through reserve, or appended when no room can hold it.
+                if (wchar_t* at = log.reserve(length)) {
+                    log.placed(std::fill_n(at, length, L'R'));
+                } else {
+                    log << std::wstring(length, L'R');
+                }
+                viaStream << std::wstring(length, L'R');
                 log.flush();
                 viaBuffer << L"direct ";
                 viaStream << L"direct ";
