@@ -142,12 +142,12 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta, bool cluster, L
     log << L"  . Determining required action for column \"" << working.getName() << L"\".\n";
 
     if (delta.getNameDiffers().isTrue()) {
-        if (cluster && !gen.canRenameClusteredColumn()) {
+        if (cluster && !can_.renameClusteredColumn) {
             log << L"    >> Changed COLUMN NAME requires table re-build because the column is in the cluster key and "
                    L"the server does not support renaming of clustered columns.\n";
             return true;
         }
-        if (!cluster && !gen.canRenameColumn()) {
+        if (!cluster && !can_.renameColumn) {
             log << L"    >> Changed COLUMN NAME requires table re-build because the server does not support renaming "
                    L"of columns.\n";
             return true;
@@ -280,14 +280,14 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta, bool cluster, L
                    L"adding not-null constraints to clustered columns.\n";
             return true;
         }
-        if (!gen.canAddNotNullConstraint()) {
+        if (!can_.addNotNullConstraint) {
             log << L"    >> Added not-null constraint requires table re-build because the server does not support "
                    L"adding not-null constraints to existing columns.\n";
             return true;
         }
         break;
     case 2:
-        if (!gen.canDropNotNullConstraint()) {
+        if (!can_.dropNotNullConstraint) {
             log << L"    >> Removed not-null constraint requires table re-build because the server does not support "
                    L"dropping not-null constraints.\n";
             return true;
@@ -305,7 +305,7 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta, bool cluster, L
                        L"support re-building not-null constraints for clustered columns.\n";
                 return true;
             }
-            if (!gen.canDropNotNullConstraint() || !gen.canAddNotNullConstraint()) {
+            if (!can_.dropNotNullConstraint || !can_.addNotNullConstraint) {
                 log << L"    >> Altered not-null constraint requires table re-build because the server does not "
                        L"support re-building of not-null constraints for existing columns.\n";
                 return true;

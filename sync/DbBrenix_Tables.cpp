@@ -241,7 +241,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
     if (isTrue(delta.getOwnerDiffers())) {
         return reason(L"  >> Changed OWNER requires table re-build.\n");
     }
-    if (isTrue(delta.getNameDiffers()) && !gen.canRenameTable()) {
+    if (isTrue(delta.getNameDiffers()) && !can_.renameTable) {
         return reason(L"  >> Changed NAME requires table re-build because server does not support re-naming tables.\n");
     }
     if (isTrue(delta.getContainerTypeDiffers())) {
@@ -312,15 +312,15 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
         }
     }
 
-    if (isTrue(delta.getColumnOrderingDiffers()) && !gen.canReorderColumns()) {
+    if (isTrue(delta.getColumnOrderingDiffers()) && !can_.reorderColumns) {
         return reason(L"  >> Changed COLUMN ORDER requires table re-build because the server does not support "
                       L"re-ordering columns.\n");
     }
-    if (!delta.getExtraColumns().empty() && !gen.canAddColumn()) {
+    if (!delta.getExtraColumns().empty() && !can_.addColumn) {
         return reason(L"  >> Additional COLUMNS requires table re-build because the server does not support adding "
                       L"columns.\n");
     }
-    if (!delta.getAbsentColumns().empty() && !gen.canDropColumn()) {
+    if (!delta.getAbsentColumns().empty() && !can_.dropColumn) {
         return reason(L"  >> Removed COLUMNS requires table re-build because the server does not support dropping "
                       L"columns.\n");
     }
@@ -334,7 +334,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
             return true;
         }
     }
-    if (!gen.canAddNotNullConstraint() && !gen.canAddNotNullColumn()) {
+    if (!can_.addNotNullConstraint && !can_.addNotNullColumn) {
         for (const schema::TableColumn* column : delta.getExtraColumns()) {
             if (column->getNotNullConstraint() != nullptr) {
                 log << L"  >> Added column \"" << column->getName()
@@ -344,7 +344,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
             }
         }
     }
-    if (!gen.canDropNotNullConstraint() && !gen.canDropColumnCascade()) {
+    if (!can_.dropNotNullConstraint && !can_.dropColumnCascade) {
         for (const schema::TableColumn* column : delta.getAbsentColumns()) {
             if (column->getNotNullConstraint() != nullptr) {
                 log << L"  >> Dropping column \"" << column->getName()
@@ -355,7 +355,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
         }
     }
 
-    if (!gen.canDropCheckConstraint()) {
+    if (!can_.dropCheckConstraint) {
         if (!delta.getAbsentCheckConstraints().empty()) {
             return reason(L"  >> Removed check constraint(s) requires table re-build because the server does not "
                           L"support dropping of check constraints.\n");
@@ -369,8 +369,8 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
         }
     }
 
-    const bool keysDroppable = gen.canDropPrimaryKey() && gen.canDropUniqueKey() &&
-                               (gen.canDropUniqueKeyWithForeignIndex() || gen.canKeepSupportingIndex());
+    const bool keysDroppable =
+        can_.dropPrimaryKey && can_.dropUniqueKey && (can_.dropUniqueKeyWithForeignIndex || can_.keepSupportingIndex);
     if (!keysDroppable) {
         for (const schema::UniqueConstraint* key : delta.getAbsentUniqueKeys()) {
             if (keyDropRequiresRebuild(log, gen, *key, kRemovedKeyTexts)) {
@@ -388,7 +388,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
         }
     }
 
-    if (!gen.canDropForeignKey()) {
+    if (!can_.dropForeignKey) {
         if (!delta.getAbsentForeignKeys().empty()) {
             return reason(L"  >> Removed foreign-key(s) requires table re-build because the server does not support "
                           L"dropping of foreign-keys.\n");
