@@ -16,6 +16,7 @@
 #include "schema/PrimaryKey.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
+#include "schema/TableOrgClustered.h"
 #include "schema/TableOrgIot.h"
 #include "schema/UniqueConstraint.h"
 #include "sync/LogBuffer.h"
@@ -264,7 +265,8 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
     }
 
     const TableOrgDelta* organization = delta.getOrganizationDelta();
-    if (working.getOrganizationType() == kIndexOrganized) {
+    const int organizationType = working.getOrganizationType();
+    if (organizationType == kIndexOrganized) {
         // Changed key columns rebuild an index-organised table even when the organisations are equal.
         const int keyState = delta.getPrimaryKeyColumnsState();
         if (organization != nullptr || keyState == Extra || keyState == Absent || keyState == NotEqual) {
@@ -274,7 +276,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
             }
         }
     } else if (organization != nullptr) {
-        switch (working.getOrganizationType()) {
+        switch (organizationType) {
         case kHeap:
             log << L"  . Checking heap table properties.\n";
             if (const auto* heap = dynamic_cast<const TableOrgHeapDelta*>(organization)) {
@@ -324,12 +326,19 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
         return reason(L"  >> Removed COLUMNS requires table re-build because the server does not support dropping "
                       L"columns.\n");
     }
-    // Only the columns of a clustered table can be in a cluster key, and the key lookup is dear.
-    const bool clustered = working.getOrganizationType() == kClustered;
+    // Only the columns of a clustered table can be in a cluster key, and the key lookup is dear: the table's
+    // cluster columns are found once for all its columns.
+    const schema::TableOrgClustered* clusterOrganization =
+        organizationType == kClustered ? dynamic_cast<const schema::TableOrgClustered*>(working.getOrganization())
+                                       : nullptr;
     for (const auto& column : delta.getColumnDeltas()) {
         const schema::TableColumn& workingColumn = *column->getOld();
-        const bool clusterKey =
-            (clustered || workingColumn.getOwner() != &working) && workingColumn.getClusterKeyPosition() != 0;
+        bool clusterKey = false;
+        if (workingColumn.getOwner() != &working) {
+            clusterKey = workingColumn.getClusterKeyPosition() != 0;
+        } else if (clusterOrganization != nullptr) {
+            clusterKey = clusterOrganization->getClusterColumns().getColumnID(workingColumn.getName()) != 0;
+        }
         if (determineColumnAction(*column, clusterKey, log)) {
             return true;
         }
