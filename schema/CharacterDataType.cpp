@@ -53,25 +53,48 @@ std::unique_ptr<DataType> CharacterDataType::clone() const
 
 std::wstring CharacterDataType::getText() const
 {
-    const std::wstring n = util::decimalText(length_.raw());
+    std::wstring text;
+    appendText(text);
+    return text;
+}
+
+void CharacterDataType::appendText(std::wstring& text) const
+{
+    const wchar_t* suffix = L"";
     switch (code_) {
-    case datatype::kChar: {
-        const wchar_t* suffix = lengthSuffix(lengthInChars_);
-        if (*suffix == L'\0' && length_.raw() == 1)
-            return L"CHAR";
-        return L"CHAR (" + n + suffix + L")";
-    }
+    case datatype::kChar:
+        suffix = lengthSuffix(lengthInChars_);
+        if (*suffix == L'\0' && length_.raw() == 1) {
+            text += L"CHAR";
+            return;
+        }
+        text += L"CHAR (";
+        break;
     case datatype::kNChar:
-        return length_.raw() == 1 ? L"NCHAR" : L"NCHAR (" + n + L")";
+        if (length_.raw() == 1) {
+            text += L"NCHAR";
+            return;
+        }
+        text += L"NCHAR (";
+        break;
     case datatype::kCharVarying:
-        return L"CHAR VARYING (" + n + lengthSuffix(lengthInChars_) + L")";
+        suffix = lengthSuffix(lengthInChars_);
+        text += L"CHAR VARYING (";
+        break;
     case datatype::kVarchar2:
-        return L"VARCHAR2 (" + n + lengthSuffix(lengthInChars_) + L")";
+        suffix = lengthSuffix(lengthInChars_);
+        text += L"VARCHAR2 (";
+        break;
     case datatype::kNCharVarying:
-        return L"NCHAR VARYING (" + n + L")";
+        text += L"NCHAR VARYING (";
+        break;
     default:
-        return L"NVARCHAR2 (" + n + L")";
+        text += L"NVARCHAR2 (";
+        break;
     }
+    appendDecimal(text, length_.raw());
+    text += suffix;
+    text += L')';
 }
 
 bool CharacterDataType::equals(const DataType* other) const

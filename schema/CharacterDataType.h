@@ -14,6 +14,7 @@ public:
     std::unique_ptr<DataType> clone() const override;
     /// With the length-unit suffix of the display mode for CHAR, CHAR VARYING and VARCHAR2.
     std::wstring getText() const override;
+    void appendText(std::wstring& text) const override;
     int getDataType() const override { return code_; }
     int getDataTypeClass() const override { return datatypeclass::kCharacter; }
     bool isCharacter() const override { return true; }

@@ -1,6 +1,7 @@
 #include "schema/DataType.h"
 
 #include <array>
+#include <charconv>
 #include <map>
 #include <string>
 
@@ -85,6 +86,18 @@ const std::map<std::wstring, int, std::less<>>& nameToCode()
 std::wstring DataType::getText() const
 {
     return getTypeName(getDataType());
+}
+
+void DataType::appendText(std::wstring& text) const
+{
+    text += getText();
+}
+
+void DataType::appendDecimal(std::wstring& text, std::int64_t value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, result.ptr);
 }
 
 const sql::Identifier& DataType::getTypeOwner(const IdentMap*) const

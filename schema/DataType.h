@@ -70,6 +70,8 @@ public:
     virtual std::unique_ptr<DataType> clone() const = 0;
     /// The type as written in DDL; by default the name of the code.
     virtual std::wstring getText() const;
+    /// Appends getText() to `text`; kinds that build their text override it to build it in place.
+    virtual void appendText(std::wstring& text) const;
     virtual int getDataType() const = 0;
     /// The family 1..7, which tells the class.
     virtual int getDataTypeClass() const = 0;
@@ -111,6 +113,8 @@ protected:
     DataType(const DataType&) noexcept {}
     DataType& operator=(const DataType&) noexcept { return *this; }
 
+    /// Appends the value's decimal digits, locale-independent.
+    static void appendDecimal(std::wstring& text, std::int64_t value);
     /// The code's name for a failure message; the decimal code when the table has no name.
     static std::string nameForMessage(int code);
 

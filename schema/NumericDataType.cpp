@@ -81,21 +81,50 @@ std::unique_ptr<DataType> NumericDataType::clone() const
 
 std::wstring NumericDataType::getText() const
 {
+    std::wstring text;
+    appendText(text);
+    return text;
+}
+
+void NumericDataType::appendText(std::wstring& text) const
+{
     switch (code_) {
     case datatype::kNumber:
-        if (precision_.isNull())
-            return scale_.isNull() ? L"NUMBER" : L"NUMBER (*," + util::decimalText(scale_.raw()) + L")";
-        if (scale_.raw() == 0)
-            return L"NUMBER (" + util::decimalText(precision_.raw()) + L")";
-        return L"NUMBER (" + util::decimalText(precision_.raw()) + L"," + util::decimalText(scale_.raw()) + L")";
+        if (precision_.isNull()) {
+            if (scale_.isNull()) {
+                text += L"NUMBER";
+                return;
+            }
+            text += L"NUMBER (*,";
+            appendDecimal(text, scale_.raw());
+        } else {
+            text += L"NUMBER (";
+            appendDecimal(text, precision_.raw());
+            if (scale_.raw() != 0) {
+                text += L',';
+                appendDecimal(text, scale_.raw());
+            }
+        }
+        text += L')';
+        return;
     case datatype::kInteger:
-        return L"NUMBER (*,0)";
+        text += L"NUMBER (*,0)";
+        return;
     case datatype::kFloat:
-        return precision_.raw() == 126 ? L"FLOAT" : L"FLOAT (" + util::decimalText(precision_.raw()) + L")";
+        if (precision_.raw() == 126) {
+            text += L"FLOAT";
+            return;
+        }
+        text += L"FLOAT (";
+        appendDecimal(text, precision_.raw());
+        text += L')';
+        return;
     case datatype::kBinaryFloat:
-        return L"BINARY_FLOAT";
+        text += L"BINARY_FLOAT";
+        return;
     default:
-        return L"BINARY_DOUBLE";
+        text += L"BINARY_DOUBLE";
+        return;
     }
 }
 

@@ -5,7 +5,7 @@
 
 namespace orvo::schema {
 
-class NumericDataType : public DataType {
+class NumericDataType final : public DataType {
 public:
     /// NUMBER declarations are normalised: NUMBER(*,0) becomes INTEGER and NUMBER(p) becomes FLOAT(p).
     /// Throws std::runtime_error for a non-numeric code or a precision or scale out of range.
@@ -14,6 +14,7 @@ public:
 
     std::unique_ptr<DataType> clone() const override;
     std::wstring getText() const override;
+    void appendText(std::wstring& text) const override;
     /// The code after normalisation.
     int getDataType() const override { return code_; }
     int getDataTypeClass() const override { return datatypeclass::kNumeric; }

@@ -51,6 +51,23 @@ DbBrenix::DbBrenix(std::wostream& log, int detailLevel, const DatabaseDelta& del
     if (!options_.clock) {
         options_.clock = &dbi::Timestamp::now;
     }
+    const schema::DdlGenerator& gen = *generator_;
+    can_.renameTable = gen.canRenameTable();
+    can_.reorderColumns = gen.canReorderColumns();
+    can_.addColumn = gen.canAddColumn();
+    can_.dropColumn = gen.canDropColumn();
+    can_.renameColumn = gen.canRenameColumn();
+    can_.renameClusteredColumn = gen.canRenameClusteredColumn();
+    can_.addNotNullConstraint = gen.canAddNotNullConstraint();
+    can_.addNotNullColumn = gen.canAddNotNullColumn();
+    can_.dropNotNullConstraint = gen.canDropNotNullConstraint();
+    can_.dropColumnCascade = gen.canDropColumnCascade();
+    can_.dropCheckConstraint = gen.canDropCheckConstraint();
+    can_.dropPrimaryKey = gen.canDropPrimaryKey();
+    can_.dropUniqueKey = gen.canDropUniqueKey();
+    can_.dropUniqueKeyWithForeignIndex = gen.canDropUniqueKeyWithForeignIndex();
+    can_.keepSupportingIndex = gen.canKeepSupportingIndex();
+    can_.dropForeignKey = gen.canDropForeignKey();
     analyzePrimaryDifferences();
 }
 

@@ -409,6 +409,28 @@ private:
     const DeltaOptions* deltaOptions_;
     SyncAnalysisLists lists_;
     mutable std::optional<ConstraintNameIndex> referenceConstraints_;
+    /// The generator's answers that the table and column decisions need for every table, asked once.
+    struct DecisionCapabilities {
+        bool renameTable = false;
+        bool reorderColumns = false;
+        bool addColumn = false;
+        bool dropColumn = false;
+        bool renameColumn = false;
+        bool renameClusteredColumn = false;
+        bool addNotNullConstraint = false;
+        bool addNotNullColumn = false;
+        bool dropNotNullConstraint = false;
+        bool dropColumnCascade = false;
+        bool dropCheckConstraint = false;
+        bool dropPrimaryKey = false;
+        bool dropUniqueKey = false;
+        bool dropUniqueKeyWithForeignIndex = false;
+        bool keepSupportingIndex = false;
+        bool dropForeignKey = false;
+    };
+    DecisionCapabilities can_;
+    /// Room for the texts of two data types in a column decision's line, kept over many decisions.
+    mutable std::wstring typeTexts_;
 };
 
 } // namespace orvo::delta

@@ -9,6 +9,7 @@
 #include "foundation/bdt/NInteger.h"
 #include "schema/DataType.h"
 #include "schema/IntervalDataType.h"
+#include "schema/NumericDataType.h"
 #include "schema/TableColumn.h"
 #include "sync/LogBuffer.h"
 
@@ -69,6 +70,36 @@ bool isNullText(const std::wstring& text)
     return normalizeSqlText(text, false, nullptr) == L"NULL";
 }
 
+// For any pair of data types, and inline for two numeric types, whose class is final.
+template <class Type> bool precisionReduced(const Type& working, const Type& reference)
+{
+    const bdt::NInteger pw = working.getPrecision();
+    const bdt::NInteger sw = working.getScale();
+    const bdt::NInteger pr = reference.getPrecision();
+    const bdt::NInteger sr = reference.getScale();
+    if (pr.isNull() && sr.isNull()) {
+        return false;
+    }
+    if (pw.isNull() && sw.isNull()) {
+        return true;
+    }
+    if (working.getDataType() == dt::kInteger) {
+        return reference.getDataType() != dt::kInteger;
+    }
+    if (working.getDataType() == dt::kFloat) {
+        return reference.getDataType() != dt::kFloat || DbBrenix::isLessRaw(pr, pw);
+    }
+    if (reference.getDataType() == dt::kInteger) {
+        return orZero(sw) > 0;
+    }
+    if (reference.getDataType() == dt::kFloat) {
+        const auto binaryDigits = static_cast<std::int64_t>(static_cast<double>(orZero(pw) - orZero(sw) - 1) * 3.32193);
+        return orZero(pr) <= binaryDigits;
+    }
+    return DbBrenix::isLessRaw(pr, pw) || DbBrenix::isLessRaw(sr, sw) ||
+           (orZero(pr) - orZero(sr)) < (orZero(pw) - orZero(sw));
+}
+
 } // namespace
 
 bool DbBrenix::isEquivalentCharacterType(int working, int reference) noexcept
@@ -88,30 +119,7 @@ bool DbBrenix::isLessRaw(const bdt::NInteger& first, const bdt::NInteger& second
 
 bool DbBrenix::isNumericPrecisionReduced(const schema::DataType& working, const schema::DataType& reference)
 {
-    const bdt::NInteger pw = working.getPrecision();
-    const bdt::NInteger sw = working.getScale();
-    const bdt::NInteger pr = reference.getPrecision();
-    const bdt::NInteger sr = reference.getScale();
-    if (pr.isNull() && sr.isNull()) {
-        return false;
-    }
-    if (pw.isNull() && sw.isNull()) {
-        return true;
-    }
-    if (working.getDataType() == dt::kInteger) {
-        return reference.getDataType() != dt::kInteger;
-    }
-    if (working.getDataType() == dt::kFloat) {
-        return reference.getDataType() != dt::kFloat || isLessRaw(pr, pw);
-    }
-    if (reference.getDataType() == dt::kInteger) {
-        return orZero(sw) > 0;
-    }
-    if (reference.getDataType() == dt::kFloat) {
-        const auto binaryDigits = static_cast<std::int64_t>(static_cast<double>(orZero(pw) - orZero(sw) - 1) * 3.32193);
-        return orZero(pr) <= binaryDigits;
-    }
-    return isLessRaw(pr, pw) || isLessRaw(sr, sw) || (orZero(pr) - orZero(sr)) < (orZero(pw) - orZero(sw));
+    return precisionReduced(working, reference);
 }
 
 unsigned DbBrenix::getColumnAlterations(const TableColDelta& delta) noexcept
@@ -134,12 +142,12 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta, bool cluster, L
     log << L"  . Determining required action for column \"" << working.getName() << L"\".\n";
 
     if (delta.getNameDiffers().isTrue()) {
-        if (cluster && !gen.canRenameClusteredColumn()) {
+        if (cluster && !can_.renameClusteredColumn) {
             log << L"    >> Changed COLUMN NAME requires table re-build because the column is in the cluster key and "
                    L"the server does not support renaming of clustered columns.\n";
             return true;
         }
-        if (!cluster && !gen.canRenameColumn()) {
+        if (!cluster && !can_.renameColumn) {
             log << L"    >> Changed COLUMN NAME requires table re-build because the server does not support renaming "
                    L"of columns.\n";
             return true;
@@ -159,14 +167,20 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta, bool cluster, L
         const int wClass = w.getDataTypeClass();
         const int rClass = r.getDataTypeClass();
         auto change = [&](const auto& opening, const auto& closing) {
-            log << opening << w.getText() << L" -> " << r.getText() << closing;
+            typeTexts_.clear();
+            w.appendText(typeTexts_);
+            typeTexts_ += L" -> ";
+            r.appendText(typeTexts_);
+            log << opening << typeTexts_ << closing;
             return true;
         };
         if (wClass == schema::datatypeclass::kNumeric && rClass == schema::datatypeclass::kNumeric) {
             if (wc != rc && (isBinaryFloating(wc) || isBinaryFloating(rc))) {
                 return change(L"    >> Change of data-type [ ", L" ] requires table re-build.\n");
             }
-            if (isNumericPrecisionReduced(w, r)) {
+            // The numeric class is NumericDataType's alone.
+            if (precisionReduced(static_cast<const schema::NumericDataType&>(w),
+                                 static_cast<const schema::NumericDataType&>(r))) {
                 return change(L"    >> Change of numeric data-type [ ",
                               L" ] requires table re-build because precision/scale is reduced.\n");
             }
@@ -266,14 +280,14 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta, bool cluster, L
                    L"adding not-null constraints to clustered columns.\n";
             return true;
         }
-        if (!gen.canAddNotNullConstraint()) {
+        if (!can_.addNotNullConstraint) {
             log << L"    >> Added not-null constraint requires table re-build because the server does not support "
                    L"adding not-null constraints to existing columns.\n";
             return true;
         }
         break;
     case 2:
-        if (!gen.canDropNotNullConstraint()) {
+        if (!can_.dropNotNullConstraint) {
             log << L"    >> Removed not-null constraint requires table re-build because the server does not support "
                    L"dropping not-null constraints.\n";
             return true;
@@ -291,7 +305,7 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta, bool cluster, L
                        L"support re-building not-null constraints for clustered columns.\n";
                 return true;
             }
-            if (!gen.canDropNotNullConstraint() || !gen.canAddNotNullConstraint()) {
+            if (!can_.dropNotNullConstraint || !can_.addNotNullConstraint) {
                 log << L"    >> Altered not-null constraint requires table re-build because the server does not "
                        L"support re-building of not-null constraints for existing columns.\n";
                 return true;

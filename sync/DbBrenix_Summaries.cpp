@@ -9,6 +9,7 @@
 #include "schema/Table.h"
 #include "sync/LogBuffer.h"
 
+#include <cstring>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -41,9 +42,28 @@ std::wstring rowPrefix(const wchar_t* type, DbBrenix::AffectedAction action)
     return std::move(text).str();
 }
 
+// The prefix of a row whose type and action fit their fields.
+constexpr std::size_t kRowPrefixLength = 3 + 10 + 9;
+
+// The whole row placed after one check of the room.
 void appendRow(LogBuffer& rows, std::wstring_view prefix, const sql::Identifier& owner, const sql::Identifier& name)
 {
-    rows << prefix << owner << L" . " << name << L'\n';
+    wchar_t* at = rows.reserve(prefix.size() + owner.size() + name.size() + 4);
+    if (at == nullptr) {
+        rows << prefix << owner << L" . " << name << L'\n';
+        return;
+    }
+    if (prefix.size() == kRowPrefixLength) {
+        std::memcpy(at, prefix.data(), kRowPrefixLength * sizeof(wchar_t));
+        at += kRowPrefixLength;
+    } else {
+        at = util::placeText(at, prefix.data(), prefix.size());
+    }
+    at = util::placeText(at, owner.data(), owner.size());
+    std::memcpy(at, L" . ", 3 * sizeof(wchar_t));
+    at = util::placeText(at + 3, name.data(), name.size());
+    *at++ = L'\n';
+    rows.placed(at);
 }
 
 // The working objects of a list of deltas.

@@ -16,6 +16,7 @@
 #include "schema/PrimaryKey.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
+#include "schema/TableOrgClustered.h"
 #include "schema/TableOrgIot.h"
 #include "schema/UniqueConstraint.h"
 #include "sync/LogBuffer.h"
@@ -241,7 +242,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
     if (isTrue(delta.getOwnerDiffers())) {
         return reason(L"  >> Changed OWNER requires table re-build.\n");
     }
-    if (isTrue(delta.getNameDiffers()) && !gen.canRenameTable()) {
+    if (isTrue(delta.getNameDiffers()) && !can_.renameTable) {
         return reason(L"  >> Changed NAME requires table re-build because server does not support re-naming tables.\n");
     }
     if (isTrue(delta.getContainerTypeDiffers())) {
@@ -264,7 +265,8 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
     }
 
     const TableOrgDelta* organization = delta.getOrganizationDelta();
-    if (working.getOrganizationType() == kIndexOrganized) {
+    const int organizationType = working.getOrganizationType();
+    if (organizationType == kIndexOrganized) {
         // Changed key columns rebuild an index-organised table even when the organisations are equal.
         const int keyState = delta.getPrimaryKeyColumnsState();
         if (organization != nullptr || keyState == Extra || keyState == Absent || keyState == NotEqual) {
@@ -274,7 +276,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
             }
         }
     } else if (organization != nullptr) {
-        switch (working.getOrganizationType()) {
+        switch (organizationType) {
         case kHeap:
             log << L"  . Checking heap table properties.\n";
             if (const auto* heap = dynamic_cast<const TableOrgHeapDelta*>(organization)) {
@@ -312,29 +314,36 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
         }
     }
 
-    if (isTrue(delta.getColumnOrderingDiffers()) && !gen.canReorderColumns()) {
+    if (isTrue(delta.getColumnOrderingDiffers()) && !can_.reorderColumns) {
         return reason(L"  >> Changed COLUMN ORDER requires table re-build because the server does not support "
                       L"re-ordering columns.\n");
     }
-    if (!delta.getExtraColumns().empty() && !gen.canAddColumn()) {
+    if (!delta.getExtraColumns().empty() && !can_.addColumn) {
         return reason(L"  >> Additional COLUMNS requires table re-build because the server does not support adding "
                       L"columns.\n");
     }
-    if (!delta.getAbsentColumns().empty() && !gen.canDropColumn()) {
+    if (!delta.getAbsentColumns().empty() && !can_.dropColumn) {
         return reason(L"  >> Removed COLUMNS requires table re-build because the server does not support dropping "
                       L"columns.\n");
     }
-    // Only the columns of a clustered table can be in a cluster key, and the key lookup is dear.
-    const bool clustered = working.getOrganizationType() == kClustered;
+    // Only the columns of a clustered table can be in a cluster key, and the key lookup is dear: the table's
+    // cluster columns are found once for all its columns.
+    const schema::TableOrgClustered* clusterOrganization =
+        organizationType == kClustered ? dynamic_cast<const schema::TableOrgClustered*>(working.getOrganization())
+                                       : nullptr;
     for (const auto& column : delta.getColumnDeltas()) {
         const schema::TableColumn& workingColumn = *column->getOld();
-        const bool clusterKey =
-            (clustered || workingColumn.getOwner() != &working) && workingColumn.getClusterKeyPosition() != 0;
+        bool clusterKey = false;
+        if (workingColumn.getOwner() != &working) {
+            clusterKey = workingColumn.getClusterKeyPosition() != 0;
+        } else if (clusterOrganization != nullptr) {
+            clusterKey = clusterOrganization->getClusterColumns().getColumnID(workingColumn.getName()) != 0;
+        }
         if (determineColumnAction(*column, clusterKey, log)) {
             return true;
         }
     }
-    if (!gen.canAddNotNullConstraint() && !gen.canAddNotNullColumn()) {
+    if (!can_.addNotNullConstraint && !can_.addNotNullColumn) {
         for (const schema::TableColumn* column : delta.getExtraColumns()) {
             if (column->getNotNullConstraint() != nullptr) {
                 log << L"  >> Added column \"" << column->getName()
@@ -344,7 +353,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
             }
         }
     }
-    if (!gen.canDropNotNullConstraint() && !gen.canDropColumnCascade()) {
+    if (!can_.dropNotNullConstraint && !can_.dropColumnCascade) {
         for (const schema::TableColumn* column : delta.getAbsentColumns()) {
             if (column->getNotNullConstraint() != nullptr) {
                 log << L"  >> Dropping column \"" << column->getName()
@@ -355,7 +364,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
         }
     }
 
-    if (!gen.canDropCheckConstraint()) {
+    if (!can_.dropCheckConstraint) {
         if (!delta.getAbsentCheckConstraints().empty()) {
             return reason(L"  >> Removed check constraint(s) requires table re-build because the server does not "
                           L"support dropping of check constraints.\n");
@@ -369,8 +378,8 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
         }
     }
 
-    const bool keysDroppable = gen.canDropPrimaryKey() && gen.canDropUniqueKey() &&
-                               (gen.canDropUniqueKeyWithForeignIndex() || gen.canKeepSupportingIndex());
+    const bool keysDroppable =
+        can_.dropPrimaryKey && can_.dropUniqueKey && (can_.dropUniqueKeyWithForeignIndex || can_.keepSupportingIndex);
     if (!keysDroppable) {
         for (const schema::UniqueConstraint* key : delta.getAbsentUniqueKeys()) {
             if (keyDropRequiresRebuild(log, gen, *key, kRemovedKeyTexts)) {
@@ -388,7 +397,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
         }
     }
 
-    if (!gen.canDropForeignKey()) {
+    if (!can_.dropForeignKey) {
         if (!delta.getAbsentForeignKeys().empty()) {
             return reason(L"  >> Removed foreign-key(s) requires table re-build because the server does not support "
                           L"dropping of foreign-keys.\n");

@@ -25,11 +25,12 @@ inline QuotedName quoted(const schema::SchemaObject& object) noexcept
     return QuotedName{object};
 }
 
-/// Collects text and writes it to the stream when its buffer is full, on flush() and when it goes out of scope,
-/// so that many pieces cost one stream operation rather than a sentry and an insertion each. The stream's width
-/// plays no part, so it serves where no width is pending. Whatever else writes to the stream while a buffer
-/// holds text must flush it first: `LogBuffer(out) << L"text " << quoted(table) << L".\n";` as a temporary, or
-/// one buffer for a decision that flushes it before a nested decision writes.
+/// Collects text and hands it to the stream when its room is full, on flush() and when it goes out of scope,
+/// so that many pieces cost one stream operation rather than a sentry and an insertion each. On a plain stream
+/// the text goes straight into the stream buffer's free put area and is committed on flush, else into a buffer
+/// of its own. The stream's width plays no part, so it serves where no width is pending. Whatever else writes to
+/// the stream while a buffer holds text must flush it first: `LogBuffer(out) << L"text " << quoted(table) <<
+/// L".\n";` as a temporary, or one buffer for a decision that flushes it before a nested decision writes.
 class LogBuffer {
 public:
     explicit LogBuffer(std::wostream& out) noexcept : out_(&out) {}
@@ -37,12 +38,29 @@ public:
     LogBuffer& operator=(const LogBuffer&) = delete;
     ~LogBuffer() noexcept(false) { flush(); }
 
-    template <std::size_t N> LogBuffer& operator<<(const wchar_t (&text)[N]) { return append(text, N - 1); }
+    template <std::size_t N> LogBuffer& operator<<(const wchar_t (&text)[N])
+    {
+        constexpr std::size_t count = N - 1;
+        if (count > static_cast<std::size_t>(end_ - next_)) {
+            return appendSlowly(text, count);
+        }
+        // memcpy rather than wmemcpy: a constant count is copied inline.
+        std::memcpy(next_, text, count * sizeof(wchar_t));
+        next_ += count;
+        return *this;
+    }
     LogBuffer& operator<<(std::wstring_view text) { return append(text.data(), text.size()); }
     LogBuffer& operator<<(const std::wstring& text) { return append(text.data(), text.size()); }
     LogBuffer& operator<<(const sql::Identifier& name) { return append(name.data(), name.size()); }
     // A template so that no number converts to a character.
-    template <std::same_as<wchar_t> C> LogBuffer& operator<<(C c) { return append(&c, 1); }
+    template <std::same_as<wchar_t> C> LogBuffer& operator<<(C c)
+    {
+        if (next_ == end_) {
+            return appendSlowly(&c, 1);
+        }
+        *next_++ = c;
+        return *this;
+    }
     LogBuffer& operator<<(QuotedName name)
     {
         return *this << L'"' << name.object.getSchemaName(nullptr) << L"\".\"" << name.object.getName() << L'"';
@@ -60,26 +78,47 @@ public:
     }
 
     /// The text left-aligned in a field of `width` blanks.
-    LogBuffer& padded(std::wstring_view text, std::size_t width)
+    [[gnu::noinline]] LogBuffer& padded(std::wstring_view text, std::size_t width)
     {
         append(text.data(), text.size());
         for (std::size_t column = text.size(); column < width; ++column) {
-            if (size_ == kCapacity) {
-                flush();
-            }
-            buffer_[size_++] = L' ';
+            *this << L' ';
         }
         return *this;
     }
 
+    /// Room for `count` characters that the caller places itself and hands back with placed(); null for a text
+    /// longer than any room, to be appended in pieces instead.
+    wchar_t* reserve(std::size_t count)
+    {
+        return count <= static_cast<std::size_t>(end_ - next_) ? next_ : reserveSlowly(count);
+    }
+    /// Takes the characters placed from reserve()'s position up to `end`.
+    void placed(wchar_t* end) noexcept { next_ = end; }
+
     /// Writes what the buffer holds.
     void flush()
     {
-        if (size_ != 0) {
-            const std::size_t count = size_;
-            size_ = 0;
-            util::writeText(*out_, buffer_, count);
+        if (next_ == start_) {
+            // Nothing to write, but a reserved put area is given up all the same: others may write next.
+            release();
+            return;
         }
+        const std::size_t count = static_cast<std::size_t>(next_ - start_);
+        wchar_t* const placed = start_;
+        release();
+        if (placed == buffer_) {
+            util::writeText(*out_, buffer_, count);
+            return;
+        }
+        // The text already stands in the put area: committing it is the write. A put area that moved meanwhile
+        // means another writer broke the rule above; this text is not committed over theirs.
+        if (!util::isPlainStream(*out_) || util::detail::PutArea::next(*out_->rdbuf()) != placed ||
+            util::detail::PutArea::room(*out_->rdbuf()) < count) {
+            out_->setstate(std::ios_base::badbit);
+            return;
+        }
+        util::detail::PutArea::commit(*out_->rdbuf(), count);
     }
 
 private:
@@ -87,21 +126,53 @@ private:
 
     LogBuffer& append(const wchar_t* text, std::size_t count)
     {
-        if (count > kCapacity - size_) {
-            flush();
-            if (count > kCapacity) {
-                util::writeText(*out_, text, count);
-                return *this;
-            }
+        if (count > static_cast<std::size_t>(end_ - next_)) {
+            return appendSlowly(text, count);
         }
-        // memcpy rather than wmemcpy: a constant count is copied inline.
-        std::memcpy(buffer_ + size_, text, count * sizeof(wchar_t));
-        size_ += count;
+        next_ = util::placeText(next_, text, count);
         return *this;
     }
 
+    [[gnu::noinline]] LogBuffer& appendSlowly(const wchar_t* text, std::size_t count)
+    {
+        if (wchar_t* const at = reserveSlowly(count)) {
+            next_ = util::placeText(at, text, count);
+        } else {
+            util::writeText(*out_, text, count);
+        }
+        return *this;
+    }
+
+    // Flushes, then takes the free put area when the text fits there, else the own buffer; null for a text longer
+    // than that buffer.
+    [[gnu::noinline]] wchar_t* reserveSlowly(std::size_t count)
+    {
+        flush();
+        if (util::isPlainStream(*out_)) {
+            std::wstreambuf& buffer = *out_->rdbuf();
+            if (const std::size_t room = util::detail::PutArea::room(buffer); room >= count && room >= kMinimumRoom) {
+                start_ = next_ = util::detail::PutArea::next(buffer);
+                end_ = start_ + room;
+                return next_;
+            }
+        }
+        if (count > kCapacity) {
+            return nullptr;
+        }
+        start_ = next_ = buffer_;
+        end_ = buffer_ + kCapacity;
+        return next_;
+    }
+
+    void release() noexcept { start_ = next_ = end_ = nullptr; }
+
+    // A put area with less room than this is left to fill through the stream.
+    static constexpr std::size_t kMinimumRoom = 64;
+
     std::wostream* out_;
-    std::size_t size_ = 0;
+    wchar_t* start_ = nullptr;
+    wchar_t* next_ = nullptr;
+    wchar_t* end_ = nullptr;
     wchar_t buffer_[kCapacity];
 };
 
