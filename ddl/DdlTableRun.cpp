@@ -288,6 +288,9 @@ public:
             encodeTo(block, block.text.size());
         block.lastSchema = generator_->getCurrentSchema();
         base_->setCreateJournal(nullptr);
+        // The block is handed over once ready: a later target() must not drain into it.
+        textBuf_.target(nullptr);
+        logBuf_.target(nullptr);
     }
 
 private:
