@@ -145,116 +145,34 @@ struct alignas(64) Block {
     }
 };
 
-} // namespace
-
-class DdlTableThreads::Pool {
-public:
-    Pool() = default;
-    Pool(const Pool&) = delete;
-    Pool& operator=(const Pool&) = delete;
-    ~Pool()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            quitting_ = true;
-        }
-        started_.notify_all();
-        for (std::thread& thread : threads_)
-            thread.join();
-    }
-
-    unsigned run(unsigned count, std::function<void(unsigned)> task)
-    {
-        std::unique_lock lock(mutex_);
-        while (threads_.size() < count) {
-            try {
-                const auto index = static_cast<unsigned>(threads_.size());
-                threads_.emplace_back([this, index] { serve(index); });
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        task_ = std::move(task);
-        active_ = std::min(count, static_cast<unsigned>(threads_.size()));
-        running_ = active_;
-        ++generation_;
-        lock.unlock();
-        started_.notify_all();
-        return active_;
-    }
-
-    void wait() noexcept
-    {
-        std::unique_lock lock(mutex_);
-        finished_.wait(lock, [&] { return running_ == 0; });
-        task_ = nullptr;
-    }
-
-    /// `count` empty blocks whose buffers keep the capacity that earlier runs gave them.
-    std::vector<Block>& slots(std::size_t count)
-    {
-        if (slots_.size() < count)
-            slots_.resize(count);
-        for (Block& block : slots_) {
-            block.reset();
-            block.ready = false;
-        }
-        return slots_;
-    }
-
-private:
-    void serve(unsigned index)
-    {
-        std::uint64_t seen = 0;
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            started_.wait(lock, [&] { return quitting_ || generation_ != seen; });
-            if (quitting_)
-                return;
-            seen = generation_;
-            if (index >= active_)
-                continue;
-            // The task stays as it is until every active thread has returned from it.
-            lock.unlock();
-            task_(index);
-            lock.lock();
-            if (--running_ == 0)
-                finished_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable started_;
-    std::condition_variable finished_;
-    std::vector<std::thread> threads_;
-    std::function<void(unsigned)> task_;
-    std::vector<Block> slots_;
-    std::uint64_t generation_ = 0;
-    unsigned active_ = 0;
-    unsigned running_ = 0;
-    bool quitting_ = false;
-};
-
-namespace {
-
 /// A generator of its own, cloned on the calling thread, and the streams it writes into.
 class Worker {
 public:
-    /// With an encoder, each table's text is also encoded here, so that the calling thread only hands bytes over.
-    Worker(const DdlTableRun& run, const DdlGen_Base& main, std::unique_ptr<transcode::TextEncoder> encoder)
+    explicit Worker(const DdlGen_Base& main)
         : generator_(main.clone()), base_(dynamic_cast<DdlGen_Base*>(generator_.get())), text_(&textBuf_),
-          log_(&logBuf_), callback_(run.callback), context_(run.context), encoder_(std::move(encoder))
+          log_(&logBuf_)
     {
         if (base_ == nullptr)
             throw std::logic_error("writeTablesInOrder(): a clone of another kind of generator");
-        base_->copyCreateNotes(main);
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    /// The run's streams and callback. With an encoder, each table's text is also encoded here, so that the
+    /// calling thread only hands bytes over.
+    void prepare(const DdlTableRun& run, std::unique_ptr<transcode::TextEncoder> encoder)
+    {
         copyFormat(text_, run.out);
         if (run.log != nullptr)
             copyFormat(log_, *run.log);
         generator_->setLogStream(run.log != nullptr ? &log_ : nullptr);
+        callback_ = run.callback;
+        context_ = run.context;
+        encoder_ = std::move(encoder);
     }
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
+
+    /// The notes of the main generator as they stand; into the capacity that earlier runs gave them.
+    void copyNotes(const DdlGen_Base& main) { base_->copyCreateNotes(main); }
 
     void write(Block& block, const Table* const* tables, std::size_t count, const DdlTableRun& run)
     {
@@ -324,14 +242,130 @@ private:
     BlockBuf logBuf_;
     std::wostream text_;
     std::wostream log_;
-    const SchemaSwitchCallback callback_;
-    void* const context_;
-    const std::unique_ptr<transcode::TextEncoder> encoder_;
+    SchemaSwitchCallback callback_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<transcode::TextEncoder> encoder_;
     Block* block_ = nullptr;
     /// The block's text encoded so far.
     std::size_t encodedEnd_ = 0;
     bool pending_ = false;
 };
+
+} // namespace
+
+class DdlTableThreads::Pool {
+public:
+    Pool() = default;
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+    ~Pool()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            quitting_ = true;
+        }
+        started_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+
+    unsigned run(unsigned count, std::function<void(unsigned)> task)
+    {
+        std::unique_lock lock(mutex_);
+        while (threads_.size() < count) {
+            try {
+                const auto index = static_cast<unsigned>(threads_.size());
+                threads_.emplace_back([this, index] { serve(index); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        task_ = std::move(task);
+        active_ = std::min(count, static_cast<unsigned>(threads_.size()));
+        running_ = active_;
+        ++generation_;
+        lock.unlock();
+        started_.notify_all();
+        return active_;
+    }
+
+    void wait() noexcept
+    {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return running_ == 0; });
+        task_ = nullptr;
+    }
+
+    /// `count` workers with clones of `main`: those of an earlier run of the same generator where there are.
+    std::vector<std::unique_ptr<Worker>>& workers(const DdlGen_Base& main, unsigned count)
+    {
+        auto found =
+            std::find_if(clones_.begin(), clones_.end(), [&](const CloneSet& set) { return set.source == &main; });
+        if (found == clones_.end()) {
+            // A script has two generators at most.
+            if (clones_.size() >= kKeptCloneSets)
+                clones_.erase(clones_.begin());
+            found = clones_.insert(clones_.end(), CloneSet{&main, {}});
+        }
+        while (found->workers.size() < count)
+            found->workers.push_back(std::make_unique<Worker>(main));
+        return found->workers;
+    }
+
+    void forgetClones() noexcept { clones_.clear(); }
+
+    /// `count` empty blocks whose buffers keep the capacity that earlier runs gave them.
+    std::vector<Block>& slots(std::size_t count)
+    {
+        if (slots_.size() < count)
+            slots_.resize(count);
+        for (Block& block : slots_) {
+            block.reset();
+            block.ready = false;
+        }
+        return slots_;
+    }
+
+private:
+    void serve(unsigned index)
+    {
+        std::uint64_t seen = 0;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            started_.wait(lock, [&] { return quitting_ || generation_ != seen; });
+            if (quitting_)
+                return;
+            seen = generation_;
+            if (index >= active_)
+                continue;
+            // The task stays as it is until every active thread has returned from it.
+            lock.unlock();
+            task_(index);
+            lock.lock();
+            if (--running_ == 0)
+                finished_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable started_;
+    std::condition_variable finished_;
+    std::vector<std::thread> threads_;
+    std::function<void(unsigned)> task_;
+    std::vector<Block> slots_;
+    struct CloneSet {
+        const DdlGen_Base* source;
+        std::vector<std::unique_ptr<Worker>> workers;
+    };
+    static constexpr std::size_t kKeptCloneSets = 2;
+    std::vector<CloneSet> clones_;
+    std::uint64_t generation_ = 0;
+    unsigned active_ = 0;
+    unsigned running_ = 0;
+    bool quitting_ = false;
+};
+
+namespace {
 
 class OrderedTables {
 public:
@@ -349,22 +383,32 @@ public:
     ~OrderedTables() { stop(); }
 
     /// Starts up to `threads` workers; returns how many run. The generators are cloned here, on the calling
-    /// thread, before any worker runs.
+    /// thread, before any worker runs, or kept from an earlier run of the same generator.
     unsigned start(unsigned threads)
     {
+        workers_ = &pool_.workers(main_, threads);
         for (unsigned idx = 0; idx < threads; ++idx) {
             std::unique_ptr<transcode::TextEncoder> encoder = file_ != nullptr ? file_->makeEncoder() : nullptr;
             if (!encoder)
                 file_ = nullptr;
-            workers_.push_back(std::make_unique<Worker>(run_, main_, std::move(encoder)));
+            (*workers_)[idx]->prepare(run_, std::move(encoder));
         }
         // Fewer threads than asked: those that run do the work.
-        running_ = pool_.run(threads, [this](unsigned idx) { work(*workers_[idx]); });
-        return running_;
+        const unsigned running = pool_.run(threads, [this](unsigned idx) { work(*(*workers_)[idx]); });
+        std::lock_guard lock(mutex_);
+        running_ = running;
+        return running;
     }
 
     void writeAll(const std::function<void(std::size_t)>& written)
     {
+        {
+            // The main generator's notes stay as they are until every worker has its copy.
+            std::unique_lock lock(mutex_);
+            readyChanged_.wait(lock, [&] { return copied_ == running_; });
+            if (copyError_)
+                std::rethrow_exception(copyError_);
+        }
         for (std::size_t index = 0; index < blockCount_; ++index) {
             Block& block = slots_[index % slotCount_];
             {
@@ -409,6 +453,21 @@ private:
 
     void work(Worker& worker)
     {
+        std::exception_ptr error;
+        try {
+            worker.copyNotes(main_);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            if (error && !copyError_)
+                copyError_ = error;
+            ++copied_;
+        }
+        readyChanged_.notify_one();
+        if (error)
+            return;
         for (;;) {
             std::size_t index = 0;
             {
@@ -514,7 +573,10 @@ private:
     /// Workers waiting for a free slot.
     unsigned roomWaiters_ = 0;
     bool stopping_ = false;
-    std::vector<std::unique_ptr<Worker>> workers_;
+    /// Workers that have copied the main generator's notes, and the first failure to.
+    unsigned copied_ = 0;
+    std::exception_ptr copyError_;
+    std::vector<std::unique_ptr<Worker>>* workers_ = nullptr;
     unsigned running_ = 0;
 };
 
@@ -532,6 +594,11 @@ unsigned DdlTableThreads::run(unsigned count, std::function<void(unsigned)> task
 void DdlTableThreads::wait() noexcept
 {
     pool_->wait();
+}
+
+void DdlTableThreads::forgetClones() noexcept
+{
+    pool_->forgetClones();
 }
 
 DdlTableShares defaultDdlTableShares()

@@ -37,8 +37,9 @@ struct DdlTableRun {
     void* context;
 };
 
-/// Threads and block buffers kept from one run of tables to the next, so that a script of many runs starts its
-/// threads and grows its buffers once.
+/// Threads, block buffers and generator clones kept from one run of tables to the next, so that a script of many
+/// runs starts its threads, grows its buffers and clones its generators once. A run takes the clones of an earlier
+/// run of the same generator object, with that generator's notes copied again.
 /// Used by one run at a time; destroying it waits for its threads to end.
 class DdlTableThreads {
 public:
@@ -52,6 +53,9 @@ public:
     unsigned run(unsigned count, std::function<void(unsigned)> task);
     /// Waits until every task of the last run has returned.
     void wait() noexcept;
+    /// Drops the generator clones: needed before a run whose generator has changed a setting since the last run,
+    /// or may be another object at the same address.
+    void forgetClones() noexcept;
 
     /// The threads and the block buffers, for the code that writes the runs.
     class Pool;

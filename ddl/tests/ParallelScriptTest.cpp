@@ -235,6 +235,27 @@ TEST(ParallelTables, ProgressCallbackThatThrowsStopsAtTheSameTable)
     }
 }
 
+// The clones of a generator are kept from one table run to the next; a new target gives new ones.
+TEST(ParallelTables, ScriptAfterANewTargetIsThatTargetsScript)
+{
+    const std::unique_ptr<Database> database = buildMixedModel(40);
+    const auto writeTwice = [&](const DdlTableShares& shares) {
+        DdlScripter scripter(DdlOptions(0, 2), kMask, L"", nullptr);
+        scripter.setClock([] { return dbi::GregorianCalendar::getInstance().parseTimestamp(L"2026-12-15T08:00:00Z"); });
+        scripter.setTableShares(shares);
+        std::wostringstream first;
+        std::wostringstream second;
+        scripter.writeScript(first, first, *database, nullptr);
+        scripter.setTarget(L"ORACLE", L"7.3.4.0.0");
+        scripter.writeScript(second, second, *database, nullptr);
+        return std::make_pair(first.str(), second.str());
+    };
+    const auto oneThread = writeTwice(DdlTableShares{1});
+    const auto parallel = writeTwice(DdlTableShares{4, 3});
+    EXPECT_TRUE(parallel.first == oneThread.first) << "first script differs";
+    EXPECT_TRUE(parallel.second == oneThread.second) << "second script differs";
+}
+
 /// The script of the file options a user sets: code page, byte order mark, CR LF.
 struct FileCase {
     const char* name;
