@@ -109,20 +109,21 @@ struct Mark {
 
 /// One block's text and outcome; a slot is used again, capacity kept, for the block that many blocks later.
 struct alignas(64) Block {
+    /// The wide text, when the workers do not encode it.
     std::wstring text;
-    /// The text in the file's encoding, one piece per table (and one for a failing table's text so far), when
-    /// the script is an encoding file stream.
+    /// The text in the file's encoding, one piece per table, when the script is an encoding file stream.
     transcode::EncodedText encoded;
     std::wstring log;
     std::vector<DdlGen_Base::CreateNote> notes;
-    /// One for each table written whole.
+    /// One for each table written whole; the tables after them are written on the calling thread (a table
+    /// failed, or its text could not be encoded apart).
     std::vector<Mark> marks;
-    std::exception_ptr error;
+    /// Whether any table wrote a character.
+    bool anyText = false;
     /// The block's first schema switch, and whether nothing was written before it.
     bool switched = false;
     bool cleanStart = false;
     sql::Identifier firstSchema;
-    sql::Identifier lastSchema;
     bool ready = false;
 
     void reset()
@@ -132,7 +133,7 @@ struct alignas(64) Block {
         log.clear();
         notes.clear();
         marks.clear();
-        error = nullptr;
+        anyText = false;
         switched = false;
         cleanStart = false;
     }
@@ -141,7 +142,7 @@ struct alignas(64) Block {
     {
         if (!switching)
             return true;
-        return switched ? cleanStart : text.empty() && log.empty();
+        return switched ? cleanStart : !anyText && log.empty();
     }
 };
 
@@ -178,8 +179,9 @@ public:
     {
         const bool switching = (run.mask & DdlContentSwitchSchema) != 0;
         block_ = &block;
-        encodedEnd_ = 0;
-        textBuf_.target(&block.text);
+        // Encoded, a table's text is kept only until it is encoded.
+        std::wstring& text = encoder_ ? scratch_ : block.text;
+        textBuf_.target(&text);
         logBuf_.target(&block.log);
         base_->setCreateJournal(&block.notes);
         pending_ = switching;
@@ -192,35 +194,26 @@ public:
                                   switching ? &Worker::recordSwitch : callback_, switching ? this : context_);
                 textBuf_.drain();
                 logBuf_.drain();
-                encodeTo(block, block.text.size());
+                block.anyText = block.anyText || !text.empty();
+                if (encoder_) {
+                    encoder_->append(block.encoded, scratch_.data(), scratch_.data() + scratch_.size());
+                    scratch_.clear();
+                    if (!block.encoded.usable())
+                        break;
+                }
                 block.marks.push_back({block.text.size(), block.log.size(), block.notes.size(), !pending_,
                                        generator_->getCurrentSchema()});
             }
         } catch (...) {
-            block.error = std::current_exception();
+            // The calling thread writes the table again and meets the failure itself.
         }
-        // The failing table's text so far, as one thread would have written it.
-        textBuf_.drain();
-        logBuf_.drain();
-        if (block.error)
-            encodeTo(block, block.text.size());
-        block.lastSchema = generator_->getCurrentSchema();
-        base_->setCreateJournal(nullptr);
-        // The block is handed over once ready: a later target() must not drain into it.
         textBuf_.target(nullptr);
         logBuf_.target(nullptr);
+        scratch_.clear();
+        base_->setCreateJournal(nullptr);
     }
 
 private:
-    /// The text after the last piece encoded, up to `end`, as the next piece.
-    void encodeTo(Block& block, std::size_t end)
-    {
-        if (!encoder_)
-            return;
-        encoder_->append(block.encoded, block.text.data() + encodedEnd_, block.text.data() + end);
-        encodedEnd_ = end;
-    }
-
     /// The schema-switch callback on a worker: the first switch of a block is only noted.
     static void recordSwitch(std::wostream& out, const sql::Identifier& schema, void* context)
     {
@@ -229,7 +222,8 @@ private:
             worker.pending_ = false;
             worker.block_->switched = true;
             worker.block_->firstSchema = schema;
-            worker.block_->cleanStart = worker.textBuf_.size() == 0 && worker.logBuf_.size() == 0;
+            worker.block_->cleanStart =
+                !worker.block_->anyText && worker.textBuf_.size() == 0 && worker.logBuf_.size() == 0;
             return;
         }
         if (worker.callback_ != nullptr)
@@ -246,8 +240,8 @@ private:
     void* context_ = nullptr;
     std::unique_ptr<transcode::TextEncoder> encoder_;
     Block* block_ = nullptr;
-    /// The block's text encoded so far.
-    std::size_t encodedEnd_ = 0;
+    /// The current table's text, while encoded.
+    std::wstring scratch_;
     bool pending_ = false;
 };
 
@@ -421,10 +415,11 @@ public:
                 }
             }
             const std::size_t first = index * perBlock_;
+            const std::size_t last = std::min(tables_.size(), first + perBlock_);
             if (block.isUsable(switching_))
-                handOver(block, first, written);
+                handOver(block, first, last, written);
             else
-                rewrite(first, std::min(tables_.size(), first + perBlock_), written);
+                rewrite(first, last, written);
             block.reset();
             bool wake = false;
             {
@@ -494,49 +489,60 @@ private:
         }
     }
 
-    /// The block's text, log lines, notes and schema switches, table by table, as one thread makes them.
-    void handOver(const Block& block, std::size_t first, const std::function<void(std::size_t)>& written)
+    /// The block's text, log lines, notes and schema switches as one thread makes them; the tables that the
+    /// worker did not write whole are written here.
+    void handOver(const Block& block, std::size_t first, std::size_t last,
+                  const std::function<void(std::size_t)>& written)
     {
+        std::size_t done = 0;
         std::size_t text = 0;
         std::size_t log = 0;
         std::size_t notes = 0;
-        bool switched = false;
-        std::size_t piece = 0;
-        const auto put = [&](std::size_t textEnd, std::size_t logEnd, std::size_t notesEnd) {
-            // The bytes a worker encoded, or else the wide text.
-            if (file_ == nullptr || !file_->writeEncodedPieces(block.encoded, piece, piece + 1))
-                run_.out.write(block.text.data() + text, static_cast<std::streamsize>(textEnd - text));
-            ++piece;
-            if (run_.log != nullptr && logEnd != log)
-                run_.log->write(block.log.data() + log, static_cast<std::streamsize>(logEnd - log));
-            for (; notes < notesEnd; ++notes)
+        // The marks [done, end) in one write; false, with nothing written, when their bytes cannot be.
+        const auto put = [&](std::size_t end) {
+            if (end == done)
+                return true;
+            const Mark& mark = block.marks[end - 1];
+            if (file_ != nullptr) {
+                if (!file_->writeEncodedPieces(block.encoded, done, end))
+                    return false;
+            } else {
+                run_.out.write(block.text.data() + text, static_cast<std::streamsize>(mark.textEnd - text));
+            }
+            if (run_.log != nullptr && mark.logEnd != log)
+                run_.log->write(block.log.data() + log, static_cast<std::streamsize>(mark.logEnd - log));
+            for (; notes < mark.notesEnd; ++notes)
                 main_.noteCreateWritten(block.notes[notes].first, block.notes[notes].second);
-            text = textEnd;
-            log = logEnd;
-        };
-        // Nothing was written before the first switch: it is made here, against the real current schema.
-        const auto switchOnce = [&] {
-            if (!switched && block.switched)
-                switchDdlSchema(run_.out, main_, block.firstSchema, run_.mask, run_.callback, run_.context);
-            switched = true;
-        };
-        for (std::size_t index = 0; index < block.marks.size(); ++index) {
-            const Mark& mark = block.marks[index];
-            if (mark.afterSwitch)
-                switchOnce();
-            put(mark.textEnd, mark.logEnd, mark.notesEnd);
             if (mark.afterSwitch)
                 main_.setCurrentSchema(mark.schema);
-            if (written)
-                written(first + index);
+            text = mark.textEnd;
+            log = mark.logEnd;
+            done = end;
+            return true;
+        };
+        const std::size_t count = block.marks.size();
+        // Nothing was written before the first switch: it is made here, against the real current schema.
+        std::size_t switchAt = count;
+        if (block.switched) {
+            for (switchAt = 0; switchAt < count && !block.marks[switchAt].afterSwitch; ++switchAt) {
+            }
         }
-        if (block.error) {
-            switchOnce();
-            put(block.text.size(), block.log.size(), block.notes.size());
-            if (block.switched)
-                main_.setCurrentSchema(block.lastSchema);
-            std::rethrow_exception(block.error);
+        // With a callback each table's text is out before its call, as from one thread; else a block is
+        // written in one piece, or two around the switch.
+        const std::size_t step = written ? 1 : count;
+        while (done < count) {
+            if (done == switchAt)
+                switchDdlSchema(run_.out, main_, block.firstSchema, run_.mask, run_.callback, run_.context);
+            const std::size_t end = std::min({count, done + step, done < switchAt ? switchAt : count});
+            const std::size_t from = done;
+            if (!put(end))
+                break;
+            if (written) {
+                for (std::size_t index = from; index < end; ++index)
+                    written(first + index);
+            }
         }
+        rewrite(first + done, last, written);
     }
 
     void rewrite(std::size_t first, std::size_t last, const std::function<void(std::size_t)>& written)

@@ -72,10 +72,12 @@ private:
 /// calling thread hands the finished blocks over in order; a block whose text could depend on the schema
 /// current before it (it writes something before its first schema switch) is written again on the calling
 /// thread. When `run.out` is an encoding file stream whose encoding keeps no state between writes, the workers
-/// also encode each table's text, and the calling thread hands the bytes to the file. The callback and context
-/// must be safe to call from several threads at once. The workers run on `threads` where given, else on
-/// threads started for this call. The first exception
-/// reaches the caller after the text of the tables before it; the workers are stopped and joined first.
+/// also encode each table's text, and the calling thread hands the bytes to the file, a block in one write
+/// where no `written` call comes between. A table that fails on a worker, or whose text cannot be encoded
+/// apart, is written again on the calling thread with the tables after it in its block. The callback and
+/// context must be safe to call from several threads at once. The workers run on `threads` where given, else
+/// on threads started for this call. The first exception reaches the caller after the text of the tables
+/// before it; the workers are stopped and joined first.
 void writeTablesInOrder(const DdlTableRun& run, const std::vector<const Table*>& tables, const DdlTableShares& shares,
                         const std::function<void(std::size_t)>& written, DdlTableThreads* threads = nullptr);
 

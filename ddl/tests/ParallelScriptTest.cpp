@@ -348,6 +348,58 @@ INSTANTIATE_TEST_SUITE_P(Options, ParallelScriptFile,
                                            FileCase{"Cp1252LineFeeds", 1252, false, false}),
                          [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
+/// A model one of whose tables fails on the way into a file.
+struct FailingCase {
+    const char* name;
+    std::unique_ptr<Database> (*build)();
+};
+
+void PrintTo(const FailingCase& failing, std::ostream* out)
+{
+    *out << failing.name;
+}
+
+class ParallelScriptFileFailure : public ScriptFile, public ::testing::WithParamInterface<FailingCase> {};
+
+// A failure in a middle block, from the generator or from the encoding: the error of one thread, and the
+// user's file keeps what it held.
+TEST_P(ParallelScriptFileFailure, RaisesTheErrorOfOneThreadAndKeepsThePreviousFile)
+{
+    const std::unique_ptr<Database> database = GetParam().build();
+    const std::wstring file = path("script.sql");
+    std::string error;
+    for (const DdlTableShares shares : {DdlTableShares{1}, DdlTableShares{4, 3}}) {
+        SCOPED_TRACE(shares.threads);
+        {
+            std::ofstream previous(std::filesystem::path(file), std::ios::binary);
+            previous << "previous";
+        }
+        try {
+            writeFile(file, *database, FileCase{"Utf8CrLf", 65001, false, true}, shares);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& failure) {
+            if (error.empty())
+                error = failure.what();
+            EXPECT_EQ(failure.what(), error);
+        }
+        EXPECT_EQ(read(file), "previous");
+        EXPECT_EQ(entries(), std::vector<std::string>{"script.sql"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ParallelScriptFileFailure,
+    ::testing::Values(FailingCase{"NameThatCannotBeWritten", [] { return buildMixedModel(40, L"HR_20\x01"); }},
+                      FailingCase{"LoneSurrogateInAComment",
+                                  [] {
+                                      std::unique_ptr<Database> database = buildMixedModel(40);
+                                      database->getSchema(sql::Identifier(L"HR"))
+                                          ->findTable(sql::Identifier(L"HR_21"))
+                                          ->setComment(L"broken \xD800 text");
+                                      return database;
+                                  }}),
+    [](const ::testing::TestParamInfo<FailingCase>& info) { return std::string(info.param.name); });
+
 /// Files of this process larger than the limit fail to grow, until the guard goes.
 class FileSizeLimit {
 public:
