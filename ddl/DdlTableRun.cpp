@@ -172,9 +172,6 @@ public:
         encoder_ = std::move(encoder);
     }
 
-    /// The notes of the main generator as they stand; into the capacity that earlier runs gave them.
-    void copyNotes(const DdlGen_Base& main) { base_->copyCreateNotes(main); }
-
     void write(Block& block, const Table* const* tables, std::size_t count, const DdlTableRun& run)
     {
         const bool switching = (run.mask & DdlContentSwitchSchema) != 0;
@@ -388,21 +385,12 @@ public:
             (*workers_)[idx]->prepare(run_, std::move(encoder));
         }
         // Fewer threads than asked: those that run do the work.
-        const unsigned running = pool_.run(threads, [this](unsigned idx) { work(*(*workers_)[idx]); });
-        std::lock_guard lock(mutex_);
-        running_ = running;
-        return running;
+        running_ = pool_.run(threads, [this](unsigned idx) { work(*(*workers_)[idx]); });
+        return running_;
     }
 
     void writeAll(const std::function<void(std::size_t)>& written)
     {
-        {
-            // The main generator's notes stay as they are until every worker has its copy.
-            std::unique_lock lock(mutex_);
-            readyChanged_.wait(lock, [&] { return copied_ == running_; });
-            if (copyError_)
-                std::rethrow_exception(copyError_);
-        }
         for (std::size_t index = 0; index < blockCount_; ++index) {
             Block& block = slots_[index % slotCount_];
             {
@@ -448,21 +436,6 @@ private:
 
     void work(Worker& worker)
     {
-        std::exception_ptr error;
-        try {
-            worker.copyNotes(main_);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        {
-            std::lock_guard lock(mutex_);
-            if (error && !copyError_)
-                copyError_ = error;
-            ++copied_;
-        }
-        readyChanged_.notify_one();
-        if (error)
-            return;
         for (;;) {
             std::size_t index = 0;
             {
@@ -579,9 +552,6 @@ private:
     /// Workers waiting for a free slot.
     unsigned roomWaiters_ = 0;
     bool stopping_ = false;
-    /// Workers that have copied the main generator's notes, and the first failure to.
-    unsigned copied_ = 0;
-    std::exception_ptr copyError_;
     std::vector<std::unique_ptr<Worker>>* workers_ = nullptr;
     unsigned running_ = 0;
 };

@@ -39,7 +39,8 @@ struct DdlTableRun {
 
 /// Threads, block buffers and generator clones kept from one run of tables to the next, so that a script of many
 /// runs starts its threads, grows its buffers and clones its generators once. A run takes the clones of an earlier
-/// run of the same generator object, with that generator's notes copied again.
+/// run of the same generator object. A clone keeps the CREATEs it noted itself and learns none of the main
+/// generator's: a note only spares a later pass the work of learning again what the CREATE would give.
 /// Used by one run at a time; destroying it waits for its threads to end.
 class DdlTableThreads {
 public:
