@@ -97,11 +97,10 @@ private:
     std::wstring* text_ = nullptr;
 };
 
-/// Where one table's text, log lines and notes end in its block, and the schema current after it.
+/// Where one table's text and log lines end in its block, and the schema current after it.
 struct Mark {
     std::size_t textEnd;
     std::size_t logEnd;
-    std::size_t notesEnd;
     /// False while the block has not switched the schema yet: `schema` then means nothing.
     bool afterSwitch;
     sql::Identifier schema;
@@ -114,7 +113,6 @@ struct alignas(64) Block {
     /// The text in the file's encoding, one piece per table, when the script is an encoding file stream.
     transcode::EncodedText encoded;
     std::wstring log;
-    std::vector<DdlGen_Base::CreateNote> notes;
     /// One for each table written whole; the tables after them are written on the calling thread (a table
     /// failed, or its text could not be encoded apart).
     std::vector<Mark> marks;
@@ -131,7 +129,6 @@ struct alignas(64) Block {
         text.clear();
         encoded.clear();
         log.clear();
-        notes.clear();
         marks.clear();
         anyText = false;
         switched = false;
@@ -180,7 +177,6 @@ public:
         std::wstring& text = encoder_ ? scratch_ : block.text;
         textBuf_.target(&text);
         logBuf_.target(&block.log);
-        base_->setCreateJournal(&block.notes);
         pending_ = switching;
         if (switching)
             generator_->setCurrentSchema(unknownSchema());
@@ -198,8 +194,7 @@ public:
                     if (!block.encoded.usable())
                         break;
                 }
-                block.marks.push_back({block.text.size(), block.log.size(), block.notes.size(), !pending_,
-                                       generator_->getCurrentSchema()});
+                block.marks.push_back({block.text.size(), block.log.size(), !pending_, generator_->getCurrentSchema()});
             }
         } catch (...) {
             // The calling thread writes the table again and meets the failure itself.
@@ -207,7 +202,6 @@ public:
         textBuf_.target(nullptr);
         logBuf_.target(nullptr);
         scratch_.clear();
-        base_->setCreateJournal(nullptr);
     }
 
 private:
@@ -462,7 +456,7 @@ private:
         }
     }
 
-    /// The block's text, log lines, notes and schema switches as one thread makes them; the tables that the
+    /// The block's text, log lines and schema switches as one thread makes them; the tables that the
     /// worker did not write whole are written here.
     void handOver(const Block& block, std::size_t first, std::size_t last,
                   const std::function<void(std::size_t)>& written)
@@ -470,7 +464,6 @@ private:
         std::size_t done = 0;
         std::size_t text = 0;
         std::size_t log = 0;
-        std::size_t notes = 0;
         // The marks [done, end) in one write; false, with nothing written, when their bytes cannot be.
         const auto put = [&](std::size_t end) {
             if (end == done)
@@ -484,8 +477,6 @@ private:
             }
             if (run_.log != nullptr && mark.logEnd != log)
                 run_.log->write(block.log.data() + log, static_cast<std::streamsize>(mark.logEnd - log));
-            for (; notes < mark.notesEnd; ++notes)
-                main_.noteCreateWritten(block.notes[notes].first, block.notes[notes].second);
             if (mark.afterSwitch)
                 main_.setCurrentSchema(mark.schema);
             text = mark.textEnd;

@@ -40,7 +40,8 @@ struct DdlTableRun {
 /// Threads, block buffers and generator clones kept from one run of tables to the next, so that a script of many
 /// runs starts its threads, grows its buffers and clones its generators once. A run takes the clones of an earlier
 /// run of the same generator object. A clone keeps the CREATEs it noted itself and learns none of the main
-/// generator's: a note only spares a later pass the work of learning again what the CREATE would give.
+/// generator's, nor does the main generator learn theirs: a note only spares a later pass the work of learning
+/// again what the CREATE would give.
 /// Used by one run at a time; destroying it waits for its threads to end.
 class DdlTableThreads {
 public:
@@ -67,12 +68,12 @@ private:
 };
 
 /// Writes each non-null table of the list in order and calls `written(index)` (may be empty) on the calling
-/// thread once that entry's text has reached `run.out`. The script, the log, the generator's noted creations and
-/// its current schema come out as one thread leaves them. With more than one thread and at least two blocks,
-/// blocks are written on worker threads, each with a clone of the generator and buffers of its own, while the
-/// calling thread hands the finished blocks over in order; a block whose text could depend on the schema
-/// current before it (it writes something before its first schema switch) is written again on the calling
-/// thread. When `run.out` is an encoding file stream whose encoding keeps no state between writes, the workers
+/// thread once that entry's text has reached `run.out`. The script, the log and the generator's current schema
+/// come out as one thread leaves them; the generator notes only the CREATEs written on the calling thread. With more
+/// than one thread and at least two blocks, blocks are written on worker threads, each with a clone of the generator
+/// and buffers of its own, while the calling thread hands the finished blocks over in order; a block whose text could
+/// depend on the schema current before it (it writes something before its first schema switch) is written again on the
+/// calling thread. When `run.out` is an encoding file stream whose encoding keeps no state between writes, the workers
 /// also encode each table's text, and the calling thread hands the bytes to the file, a block in one write
 /// where no `written` call comes between. A table that fails on a worker, or whose text cannot be encoded
 /// apart, is written again on the calling thread with the tables after it in its block. The callback and
