@@ -69,6 +69,8 @@ void DdlScripter::addCategoryWeights(const Database& database, const sql::Identi
 void DdlScripter::writeCategoryScript(std::wostream& out, const Database& database, const sql::IdentifierSet* selection)
 {
     requireGenerator(database);
+    if (tableThreads_)
+        tableThreads_->forgetClones();
     schemaTables_.clear();
     scriptStreams_[0] = &out;
     scriptStreams_[1] = &out;

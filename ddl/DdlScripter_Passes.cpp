@@ -90,6 +90,9 @@ void DdlScripter::writeScript(std::wostream& first, std::wostream& second, const
 {
     const bool singleScript = &first == &second;
     requireGenerator(database);
+    // The generators may have changed since the last script.
+    if (tableThreads_)
+        tableThreads_->forgetClones();
     schemaTables_.clear();
     scriptStreams_[0] = &first;
     scriptStreams_[1] = &second;

@@ -97,11 +97,10 @@ private:
     std::wstring* text_ = nullptr;
 };
 
-/// Where one table's text, log lines and notes end in its block, and the schema current after it.
+/// Where one table's text and log lines end in its block, and the schema current after it.
 struct Mark {
     std::size_t textEnd;
     std::size_t logEnd;
-    std::size_t notesEnd;
     /// False while the block has not switched the schema yet: `schema` then means nothing.
     bool afterSwitch;
     sql::Identifier schema;
@@ -109,20 +108,20 @@ struct Mark {
 
 /// One block's text and outcome; a slot is used again, capacity kept, for the block that many blocks later.
 struct alignas(64) Block {
+    /// The wide text, when the workers do not encode it.
     std::wstring text;
-    /// The text in the file's encoding, one piece per table (and one for a failing table's text so far), when
-    /// the script is an encoding file stream.
+    /// The text in the file's encoding, one piece per table, when the script is an encoding file stream.
     transcode::EncodedText encoded;
     std::wstring log;
-    std::vector<DdlGen_Base::CreateNote> notes;
-    /// One for each table written whole.
+    /// One for each table written whole; the tables after them are written on the calling thread (a table
+    /// failed, or its text could not be encoded apart).
     std::vector<Mark> marks;
-    std::exception_ptr error;
+    /// Whether any table wrote a character.
+    bool anyText = false;
     /// The block's first schema switch, and whether nothing was written before it.
     bool switched = false;
     bool cleanStart = false;
     sql::Identifier firstSchema;
-    sql::Identifier lastSchema;
     bool ready = false;
 
     void reset()
@@ -130,9 +129,8 @@ struct alignas(64) Block {
         text.clear();
         encoded.clear();
         log.clear();
-        notes.clear();
         marks.clear();
-        error = nullptr;
+        anyText = false;
         switched = false;
         cleanStart = false;
     }
@@ -141,8 +139,101 @@ struct alignas(64) Block {
     {
         if (!switching)
             return true;
-        return switched ? cleanStart : text.empty() && log.empty();
+        return switched ? cleanStart : !anyText && log.empty();
     }
+};
+
+/// A generator of its own, cloned on the calling thread, and the streams it writes into.
+class Worker {
+public:
+    explicit Worker(const DdlGen_Base& main)
+        : generator_(main.clone()), base_(dynamic_cast<DdlGen_Base*>(generator_.get())), text_(&textBuf_),
+          log_(&logBuf_)
+    {
+        if (base_ == nullptr)
+            throw std::logic_error("writeTablesInOrder(): a clone of another kind of generator");
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    /// The run's streams and callback. With an encoder, each table's text is also encoded here, so that the
+    /// calling thread only hands bytes over.
+    void prepare(const DdlTableRun& run, std::unique_ptr<transcode::TextEncoder> encoder)
+    {
+        copyFormat(text_, run.out);
+        if (run.log != nullptr)
+            copyFormat(log_, *run.log);
+        generator_->setLogStream(run.log != nullptr ? &log_ : nullptr);
+        callback_ = run.callback;
+        context_ = run.context;
+        encoder_ = std::move(encoder);
+    }
+
+    void write(Block& block, const Table* const* tables, std::size_t count, const DdlTableRun& run)
+    {
+        const bool switching = (run.mask & DdlContentSwitchSchema) != 0;
+        block_ = &block;
+        // Encoded, a table's text is kept only until it is encoded.
+        std::wstring& text = encoder_ ? scratch_ : block.text;
+        textBuf_.target(&text);
+        logBuf_.target(&block.log);
+        pending_ = switching;
+        if (switching)
+            generator_->setCurrentSchema(unknownSchema());
+        try {
+            for (std::size_t index = 0; index < count; ++index) {
+                if (tables[index] != nullptr)
+                    writeTableDdl(text_, *generator_, *tables[index], run.mask,
+                                  switching ? &Worker::recordSwitch : callback_, switching ? this : context_);
+                textBuf_.drain();
+                logBuf_.drain();
+                block.anyText = block.anyText || !text.empty();
+                if (encoder_) {
+                    encoder_->append(block.encoded, scratch_.data(), scratch_.data() + scratch_.size());
+                    scratch_.clear();
+                    if (!block.encoded.usable())
+                        break;
+                }
+                block.marks.push_back({block.text.size(), block.log.size(), !pending_, generator_->getCurrentSchema()});
+            }
+        } catch (...) {
+            // The calling thread writes the table again and meets the failure itself.
+        }
+        textBuf_.target(nullptr);
+        logBuf_.target(nullptr);
+        scratch_.clear();
+    }
+
+private:
+    /// The schema-switch callback on a worker: the first switch of a block is only noted.
+    static void recordSwitch(std::wostream& out, const sql::Identifier& schema, void* context)
+    {
+        auto& worker = *static_cast<Worker*>(context);
+        if (worker.pending_) {
+            worker.pending_ = false;
+            worker.block_->switched = true;
+            worker.block_->firstSchema = schema;
+            worker.block_->cleanStart =
+                !worker.block_->anyText && worker.textBuf_.size() == 0 && worker.logBuf_.size() == 0;
+            return;
+        }
+        if (worker.callback_ != nullptr)
+            worker.callback_(out, schema, worker.context_);
+    }
+
+    std::unique_ptr<DdlGenerator> generator_;
+    DdlGen_Base* base_;
+    BlockBuf textBuf_;
+    BlockBuf logBuf_;
+    std::wostream text_;
+    std::wostream log_;
+    SchemaSwitchCallback callback_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<transcode::TextEncoder> encoder_;
+    Block* block_ = nullptr;
+    /// The current table's text, while encoded.
+    std::wstring scratch_;
+    bool pending_ = false;
 };
 
 } // namespace
@@ -190,6 +281,24 @@ public:
         task_ = nullptr;
     }
 
+    /// `count` workers with clones of `main`: those of an earlier run of the same generator where there are.
+    std::vector<std::unique_ptr<Worker>>& workers(const DdlGen_Base& main, unsigned count)
+    {
+        auto found =
+            std::find_if(clones_.begin(), clones_.end(), [&](const CloneSet& set) { return set.source == &main; });
+        if (found == clones_.end()) {
+            // A script has two generators at most.
+            if (clones_.size() >= kKeptCloneSets)
+                clones_.erase(clones_.begin());
+            found = clones_.insert(clones_.end(), CloneSet{&main, {}});
+        }
+        while (found->workers.size() < count)
+            found->workers.push_back(std::make_unique<Worker>(main));
+        return found->workers;
+    }
+
+    void forgetClones() noexcept { clones_.clear(); }
+
     /// `count` empty blocks whose buffers keep the capacity that earlier runs gave them.
     std::vector<Block>& slots(std::size_t count)
     {
@@ -229,6 +338,12 @@ private:
     std::vector<std::thread> threads_;
     std::function<void(unsigned)> task_;
     std::vector<Block> slots_;
+    struct CloneSet {
+        const DdlGen_Base* source;
+        std::vector<std::unique_ptr<Worker>> workers;
+    };
+    static constexpr std::size_t kKeptCloneSets = 2;
+    std::vector<CloneSet> clones_;
     std::uint64_t generation_ = 0;
     unsigned active_ = 0;
     unsigned running_ = 0;
@@ -236,99 +351,6 @@ private:
 };
 
 namespace {
-
-/// A generator of its own, cloned on the calling thread, and the streams it writes into.
-class Worker {
-public:
-    /// With an encoder, each table's text is also encoded here, so that the calling thread only hands bytes over.
-    Worker(const DdlTableRun& run, const DdlGen_Base& main, std::unique_ptr<transcode::TextEncoder> encoder)
-        : generator_(main.clone()), base_(dynamic_cast<DdlGen_Base*>(generator_.get())), text_(&textBuf_),
-          log_(&logBuf_), callback_(run.callback), context_(run.context), encoder_(std::move(encoder))
-    {
-        if (base_ == nullptr)
-            throw std::logic_error("writeTablesInOrder(): a clone of another kind of generator");
-        base_->copyCreateNotes(main);
-        copyFormat(text_, run.out);
-        if (run.log != nullptr)
-            copyFormat(log_, *run.log);
-        generator_->setLogStream(run.log != nullptr ? &log_ : nullptr);
-    }
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
-
-    void write(Block& block, const Table* const* tables, std::size_t count, const DdlTableRun& run)
-    {
-        const bool switching = (run.mask & DdlContentSwitchSchema) != 0;
-        block_ = &block;
-        encodedEnd_ = 0;
-        textBuf_.target(&block.text);
-        logBuf_.target(&block.log);
-        base_->setCreateJournal(&block.notes);
-        pending_ = switching;
-        if (switching)
-            generator_->setCurrentSchema(unknownSchema());
-        try {
-            for (std::size_t index = 0; index < count; ++index) {
-                if (tables[index] != nullptr)
-                    writeTableDdl(text_, *generator_, *tables[index], run.mask,
-                                  switching ? &Worker::recordSwitch : callback_, switching ? this : context_);
-                textBuf_.drain();
-                logBuf_.drain();
-                encodeTo(block, block.text.size());
-                block.marks.push_back({block.text.size(), block.log.size(), block.notes.size(), !pending_,
-                                       generator_->getCurrentSchema()});
-            }
-        } catch (...) {
-            block.error = std::current_exception();
-        }
-        // The failing table's text so far, as one thread would have written it.
-        textBuf_.drain();
-        logBuf_.drain();
-        if (block.error)
-            encodeTo(block, block.text.size());
-        block.lastSchema = generator_->getCurrentSchema();
-        base_->setCreateJournal(nullptr);
-    }
-
-private:
-    /// The text after the last piece encoded, up to `end`, as the next piece.
-    void encodeTo(Block& block, std::size_t end)
-    {
-        if (!encoder_)
-            return;
-        encoder_->append(block.encoded, block.text.data() + encodedEnd_, block.text.data() + end);
-        encodedEnd_ = end;
-    }
-
-    /// The schema-switch callback on a worker: the first switch of a block is only noted.
-    static void recordSwitch(std::wostream& out, const sql::Identifier& schema, void* context)
-    {
-        auto& worker = *static_cast<Worker*>(context);
-        if (worker.pending_) {
-            worker.pending_ = false;
-            worker.block_->switched = true;
-            worker.block_->firstSchema = schema;
-            worker.block_->cleanStart = worker.textBuf_.size() == 0 && worker.logBuf_.size() == 0;
-            return;
-        }
-        if (worker.callback_ != nullptr)
-            worker.callback_(out, schema, worker.context_);
-    }
-
-    std::unique_ptr<DdlGenerator> generator_;
-    DdlGen_Base* base_;
-    BlockBuf textBuf_;
-    BlockBuf logBuf_;
-    std::wostream text_;
-    std::wostream log_;
-    const SchemaSwitchCallback callback_;
-    void* const context_;
-    const std::unique_ptr<transcode::TextEncoder> encoder_;
-    Block* block_ = nullptr;
-    /// The block's text encoded so far.
-    std::size_t encodedEnd_ = 0;
-    bool pending_ = false;
-};
 
 class OrderedTables {
 public:
@@ -346,17 +368,18 @@ public:
     ~OrderedTables() { stop(); }
 
     /// Starts up to `threads` workers; returns how many run. The generators are cloned here, on the calling
-    /// thread, before any worker runs.
+    /// thread, before any worker runs, or kept from an earlier run of the same generator.
     unsigned start(unsigned threads)
     {
+        workers_ = &pool_.workers(main_, threads);
         for (unsigned idx = 0; idx < threads; ++idx) {
             std::unique_ptr<transcode::TextEncoder> encoder = file_ != nullptr ? file_->makeEncoder() : nullptr;
             if (!encoder)
                 file_ = nullptr;
-            workers_.push_back(std::make_unique<Worker>(run_, main_, std::move(encoder)));
+            (*workers_)[idx]->prepare(run_, std::move(encoder));
         }
         // Fewer threads than asked: those that run do the work.
-        running_ = pool_.run(threads, [this](unsigned idx) { work(*workers_[idx]); });
+        running_ = pool_.run(threads, [this](unsigned idx) { work(*(*workers_)[idx]); });
         return running_;
     }
 
@@ -374,10 +397,11 @@ public:
                 }
             }
             const std::size_t first = index * perBlock_;
+            const std::size_t last = std::min(tables_.size(), first + perBlock_);
             if (block.isUsable(switching_))
-                handOver(block, first, written);
+                handOver(block, first, last, written);
             else
-                rewrite(first, std::min(tables_.size(), first + perBlock_), written);
+                rewrite(first, last, written);
             block.reset();
             bool wake = false;
             {
@@ -432,49 +456,57 @@ private:
         }
     }
 
-    /// The block's text, log lines, notes and schema switches, table by table, as one thread makes them.
-    void handOver(const Block& block, std::size_t first, const std::function<void(std::size_t)>& written)
+    /// The block's text, log lines and schema switches as one thread makes them; the tables that the
+    /// worker did not write whole are written here.
+    void handOver(const Block& block, std::size_t first, std::size_t last,
+                  const std::function<void(std::size_t)>& written)
     {
+        std::size_t done = 0;
         std::size_t text = 0;
         std::size_t log = 0;
-        std::size_t notes = 0;
-        bool switched = false;
-        std::size_t piece = 0;
-        const auto put = [&](std::size_t textEnd, std::size_t logEnd, std::size_t notesEnd) {
-            // The bytes a worker encoded, or else the wide text.
-            if (file_ == nullptr || !file_->writeEncodedPieces(block.encoded, piece, piece + 1))
-                run_.out.write(block.text.data() + text, static_cast<std::streamsize>(textEnd - text));
-            ++piece;
-            if (run_.log != nullptr && logEnd != log)
-                run_.log->write(block.log.data() + log, static_cast<std::streamsize>(logEnd - log));
-            for (; notes < notesEnd; ++notes)
-                main_.noteCreateWritten(block.notes[notes].first, block.notes[notes].second);
-            text = textEnd;
-            log = logEnd;
-        };
-        // Nothing was written before the first switch: it is made here, against the real current schema.
-        const auto switchOnce = [&] {
-            if (!switched && block.switched)
-                switchDdlSchema(run_.out, main_, block.firstSchema, run_.mask, run_.callback, run_.context);
-            switched = true;
-        };
-        for (std::size_t index = 0; index < block.marks.size(); ++index) {
-            const Mark& mark = block.marks[index];
-            if (mark.afterSwitch)
-                switchOnce();
-            put(mark.textEnd, mark.logEnd, mark.notesEnd);
+        // The marks [done, end) in one write; false, with nothing written, when their bytes cannot be.
+        const auto put = [&](std::size_t end) {
+            if (end == done)
+                return true;
+            const Mark& mark = block.marks[end - 1];
+            if (file_ != nullptr) {
+                if (!file_->writeEncodedPieces(block.encoded, done, end))
+                    return false;
+            } else {
+                run_.out.write(block.text.data() + text, static_cast<std::streamsize>(mark.textEnd - text));
+            }
+            if (run_.log != nullptr && mark.logEnd != log)
+                run_.log->write(block.log.data() + log, static_cast<std::streamsize>(mark.logEnd - log));
             if (mark.afterSwitch)
                 main_.setCurrentSchema(mark.schema);
-            if (written)
-                written(first + index);
+            text = mark.textEnd;
+            log = mark.logEnd;
+            done = end;
+            return true;
+        };
+        const std::size_t count = block.marks.size();
+        // Nothing was written before the first switch: it is made here, against the real current schema.
+        std::size_t switchAt = count;
+        if (block.switched) {
+            for (switchAt = 0; switchAt < count && !block.marks[switchAt].afterSwitch; ++switchAt) {
+            }
         }
-        if (block.error) {
-            switchOnce();
-            put(block.text.size(), block.log.size(), block.notes.size());
-            if (block.switched)
-                main_.setCurrentSchema(block.lastSchema);
-            std::rethrow_exception(block.error);
+        // With a callback each table's text is out before its call, as from one thread; else a block is
+        // written in one piece, or two around the switch.
+        const std::size_t step = written ? 1 : count;
+        while (done < count) {
+            if (done == switchAt)
+                switchDdlSchema(run_.out, main_, block.firstSchema, run_.mask, run_.callback, run_.context);
+            const std::size_t end = std::min({count, done + step, done < switchAt ? switchAt : count});
+            const std::size_t from = done;
+            if (!put(end))
+                break;
+            if (written) {
+                for (std::size_t index = from; index < end; ++index)
+                    written(first + index);
+            }
         }
+        rewrite(first + done, last, written);
     }
 
     void rewrite(std::size_t first, std::size_t last, const std::function<void(std::size_t)>& written)
@@ -511,7 +543,7 @@ private:
     /// Workers waiting for a free slot.
     unsigned roomWaiters_ = 0;
     bool stopping_ = false;
-    std::vector<std::unique_ptr<Worker>> workers_;
+    std::vector<std::unique_ptr<Worker>>* workers_ = nullptr;
     unsigned running_ = 0;
 };
 
@@ -529,6 +561,11 @@ unsigned DdlTableThreads::run(unsigned count, std::function<void(unsigned)> task
 void DdlTableThreads::wait() noexcept
 {
     pool_->wait();
+}
+
+void DdlTableThreads::forgetClones() noexcept
+{
+    pool_->forgetClones();
 }
 
 DdlTableShares defaultDdlTableShares()

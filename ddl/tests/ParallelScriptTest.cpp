@@ -235,6 +235,27 @@ TEST(ParallelTables, ProgressCallbackThatThrowsStopsAtTheSameTable)
     }
 }
 
+// The clones of a generator are kept from one table run to the next; a new target gives new ones.
+TEST(ParallelTables, ScriptAfterANewTargetIsThatTargetsScript)
+{
+    const std::unique_ptr<Database> database = buildMixedModel(40);
+    const auto writeTwice = [&](const DdlTableShares& shares) {
+        DdlScripter scripter(DdlOptions(0, 2), kMask, L"", nullptr);
+        scripter.setClock([] { return dbi::GregorianCalendar::getInstance().parseTimestamp(L"2026-12-15T08:00:00Z"); });
+        scripter.setTableShares(shares);
+        std::wostringstream first;
+        std::wostringstream second;
+        scripter.writeScript(first, first, *database, nullptr);
+        scripter.setTarget(L"ORACLE", L"7.3.4.0.0");
+        scripter.writeScript(second, second, *database, nullptr);
+        return std::make_pair(first.str(), second.str());
+    };
+    const auto oneThread = writeTwice(DdlTableShares{1});
+    const auto parallel = writeTwice(DdlTableShares{4, 3});
+    EXPECT_TRUE(parallel.first == oneThread.first) << "first script differs";
+    EXPECT_TRUE(parallel.second == oneThread.second) << "second script differs";
+}
+
 /// The script of the file options a user sets: code page, byte order mark, CR LF.
 struct FileCase {
     const char* name;
@@ -326,6 +347,58 @@ INSTANTIATE_TEST_SUITE_P(Options, ParallelScriptFile,
                                            FileCase{"Cp1252CrLf", 1252, false, true},
                                            FileCase{"Cp1252LineFeeds", 1252, false, false}),
                          [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+/// A model one of whose tables fails on the way into a file.
+struct FailingCase {
+    const char* name;
+    std::unique_ptr<Database> (*build)();
+};
+
+void PrintTo(const FailingCase& failing, std::ostream* out)
+{
+    *out << failing.name;
+}
+
+class ParallelScriptFileFailure : public ScriptFile, public ::testing::WithParamInterface<FailingCase> {};
+
+// A failure in a middle block, from the generator or from the encoding: the error of one thread, and the
+// user's file keeps what it held.
+TEST_P(ParallelScriptFileFailure, RaisesTheErrorOfOneThreadAndKeepsThePreviousFile)
+{
+    const std::unique_ptr<Database> database = GetParam().build();
+    const std::wstring file = path("script.sql");
+    std::string error;
+    for (const DdlTableShares shares : {DdlTableShares{1}, DdlTableShares{4, 3}}) {
+        SCOPED_TRACE(shares.threads);
+        {
+            std::ofstream previous(std::filesystem::path(file), std::ios::binary);
+            previous << "previous";
+        }
+        try {
+            writeFile(file, *database, FileCase{"Utf8CrLf", 65001, false, true}, shares);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& failure) {
+            if (error.empty())
+                error = failure.what();
+            EXPECT_EQ(failure.what(), error);
+        }
+        EXPECT_EQ(read(file), "previous");
+        EXPECT_EQ(entries(), std::vector<std::string>{"script.sql"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ParallelScriptFileFailure,
+    ::testing::Values(FailingCase{"NameThatCannotBeWritten", [] { return buildMixedModel(40, L"HR_20\x01"); }},
+                      FailingCase{"LoneSurrogateInAComment",
+                                  [] {
+                                      std::unique_ptr<Database> database = buildMixedModel(40);
+                                      database->getSchema(sql::Identifier(L"HR"))
+                                          ->findTable(sql::Identifier(L"HR_21"))
+                                          ->setComment(L"broken \xD800 text");
+                                      return database;
+                                  }}),
+    [](const ::testing::TestParamInfo<FailingCase>& info) { return std::string(info.param.name); });
 
 /// Files of this process larger than the limit fail to grow, until the guard goes.
 class FileSizeLimit {
