@@ -26,11 +26,11 @@ inline QuotedName quoted(const schema::SchemaObject& object) noexcept
 }
 
 /// Collects text and hands it to the stream when its room is full, on flush() and when it goes out of scope,
-/// so that many pieces cost one stream operation rather than a sentry and an insertion each. On a plain stream
-/// the text goes straight into the stream buffer's free put area and is committed on flush, else into a buffer
-/// of its own. The stream's width plays no part, so it serves where no width is pending. Whatever else writes to
-/// the stream while a buffer holds text must flush it first: `LogBuffer(out) << L"text " << quoted(table) <<
-/// L".\n";` as a temporary, or one buffer for a decision that flushes it before a nested decision writes.
+/// so that many pieces cost one stream operation rather than a sentry and an insertion each. The text waits in a
+/// buffer of its own, never in the stream's put area, which another write may move or free. The stream's width
+/// plays no part, so it serves where no width is pending. Whatever else writes to the stream while a buffer holds
+/// text must flush it first: `LogBuffer(out) << L"text " << quoted(table) << L".\n";` as a temporary, or one
+/// buffer for a decision that flushes it before a nested decision writes.
 class LogBuffer {
 public:
     explicit LogBuffer(std::wostream& out) noexcept : out_(&out) {}
@@ -99,26 +99,11 @@ public:
     /// Writes what the buffer holds.
     void flush()
     {
-        if (next_ == start_) {
-            // Nothing to write, but a reserved put area is given up all the same: others may write next.
-            release();
-            return;
-        }
         const std::size_t count = static_cast<std::size_t>(next_ - start_);
-        wchar_t* const placed = start_;
         release();
-        if (placed == buffer_) {
+        if (count != 0) {
             util::writeText(*out_, buffer_, count);
-            return;
         }
-        // The text already stands in the put area: committing it is the write. A put area that moved meanwhile
-        // means another writer broke the rule above; this text is not committed over theirs.
-        if (!util::isPlainStream(*out_) || util::detail::PutArea::next(*out_->rdbuf()) != placed ||
-            util::detail::PutArea::room(*out_->rdbuf()) < count) {
-            out_->setstate(std::ios_base::badbit);
-            return;
-        }
-        util::detail::PutArea::commit(*out_->rdbuf(), count);
     }
 
 private:
@@ -143,19 +128,10 @@ private:
         return *this;
     }
 
-    // Flushes, then takes the free put area when the text fits there, else the own buffer; null for a text longer
-    // than that buffer.
+    // Flushes, then takes the own buffer; null for a text longer than it.
     [[gnu::noinline]] wchar_t* reserveSlowly(std::size_t count)
     {
         flush();
-        if (util::isPlainStream(*out_)) {
-            std::wstreambuf& buffer = *out_->rdbuf();
-            if (const std::size_t room = util::detail::PutArea::room(buffer); room >= count && room >= kMinimumRoom) {
-                start_ = next_ = util::detail::PutArea::next(buffer);
-                end_ = start_ + room;
-                return next_;
-            }
-        }
         if (count > kCapacity) {
             return nullptr;
         }
@@ -165,9 +141,6 @@ private:
     }
 
     void release() noexcept { start_ = next_ = end_ = nullptr; }
-
-    // A put area with less room than this is left to fill through the stream.
-    static constexpr std::size_t kMinimumRoom = 64;
 
     std::wostream* out_;
     wchar_t* start_ = nullptr;
