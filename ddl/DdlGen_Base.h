@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -459,6 +460,12 @@ protected:
         int appendIdentifier(const sql::Identifier& name);
         /// The keyword literal as the generator's writeKeyword writes it; returns the number of characters.
         template <std::size_t N> int appendKeyword(const wchar_t (&text)[N]) { return appendKeywordText(text, N - 1); }
+        /// The head column, then a period and each attribute of the path, as writeMemberPath writes them.
+        int appendMemberPath(const QualMemberName& path);
+        /// The characters built so far.
+        std::wstring_view view() const;
+        /// Drops what was built after the first `size` characters.
+        void truncate(std::size_t size);
 
     private:
         /// `text` holds `count` characters and a NUL.
@@ -467,6 +474,11 @@ protected:
         DdlGen_Base& generator_;
         std::unique_ptr<LineStream> stream_;
     };
+    /// writeColumnNameList into a line being built.
+    void appendColumnNameList(ColumnLine& line, const ColumnList& columns, int startColumn, int layout,
+                              int rightMargin);
+    /// writeKeyColumns into a line being built.
+    void appendKeyColumns(ColumnLine& line, const ColumnList& columns, int column, int indent, int offset, int width);
     /// writeColumnDefinition into a column line being built.
     void appendColumnDefinition(ColumnLine& line, int nameWidth, int typeWidth, const TableColumn& column,
                                 bool withDefault, int notNullMode);
@@ -581,23 +593,13 @@ private:
     };
     WrittenCreates writtenCreates_;
 
-    /// A string stream kept for measuring a line before it is written; a copy starts without one.
-    struct LineScratch {
-        LineScratch();
-        LineScratch(const LineScratch&);
-        LineScratch& operator=(const LineScratch&) { return *this; }
-        ~LineScratch();
-        std::unique_ptr<std::wostringstream> stream;
-    };
-    LineScratch lineScratch_;
-
-    /// The stream kept for ColumnLine; a copy starts without one.
+    /// The streams kept for ColumnLine, one per line that a writer nests in another; a copy starts without any.
     struct ColumnLineSlot {
         ColumnLineSlot();
         ColumnLineSlot(const ColumnLineSlot&);
         ColumnLineSlot& operator=(const ColumnLineSlot&) { return *this; }
         ~ColumnLineSlot();
-        std::unique_ptr<LineStream> stream;
+        std::vector<std::unique_ptr<LineStream>> streams;
     };
     ColumnLineSlot columnLine_;
 };

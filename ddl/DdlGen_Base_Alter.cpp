@@ -9,6 +9,7 @@
 #include "schema/ColumnObject.h"
 #include "schema/DataType.h"
 #include "schema/NotNullConstraint.h"
+#include "schema/QualMemberName.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
 
@@ -284,6 +285,7 @@ public:
         clear();
         buffer_.reset();
     }
+    void truncate(std::size_t size) { buffer_.truncate(size); }
 
 private:
     class Buffer final : public std::wstreambuf {
@@ -307,6 +309,13 @@ private:
             return pptr();
         }
         void commit(const wchar_t* end) { pbump(static_cast<int>(end - pptr())); }
+        void truncate(std::size_t size)
+        {
+            if (size < static_cast<std::size_t>(pptr() - pbase())) {
+                setp(text_.data(), text_.data() + text_.size());
+                pbump(static_cast<int>(size));
+            }
+        }
 
     protected:
         int_type overflow(int_type ch) override
@@ -339,19 +348,25 @@ DdlGen_Base::ColumnLineSlot::ColumnLineSlot(const ColumnLineSlot&) {}
 
 DdlGen_Base::ColumnLineSlot::~ColumnLineSlot() = default;
 
-DdlGen_Base::ColumnLine::ColumnLine(DdlGen_Base& generator)
-    : generator_(generator), stream_(std::move(generator.columnLine_.stream))
+DdlGen_Base::ColumnLine::ColumnLine(DdlGen_Base& generator) : generator_(generator)
 {
-    if (stream_)
-        stream_->reset();
-    else
+    std::vector<std::unique_ptr<LineStream>>& kept = generator.columnLine_.streams;
+    if (kept.empty()) {
+        // Room for the streams of the lines nested in this one, so that giving them back never allocates.
+        kept.reserve(8);
         stream_ = std::make_unique<LineStream>();
+        return;
+    }
+    stream_ = std::move(kept.back());
+    kept.pop_back();
+    stream_->reset();
 }
 
 DdlGen_Base::ColumnLine::~ColumnLine()
 {
-    if (!generator_.columnLine_.stream)
-        generator_.columnLine_.stream = std::move(stream_);
+    std::vector<std::unique_ptr<LineStream>>& kept = generator_.columnLine_.streams;
+    if (kept.size() < kept.capacity())
+        kept.push_back(std::move(stream_));
 }
 
 std::wostream& DdlGen_Base::ColumnLine::stream()
@@ -392,6 +407,26 @@ int DdlGen_Base::ColumnLine::appendIdentifier(const sql::Identifier& name)
         return written;
     }
     return generator_.writeIdentifier(*stream_, name);
+}
+
+int DdlGen_Base::ColumnLine::appendMemberPath(const QualMemberName& path)
+{
+    int written = appendIdentifier(path.getName());
+    for (unsigned depth = 1; depth <= path.getMemberCount(); ++depth) {
+        stream_->append(L".", 1);
+        written += 1 + appendIdentifier(path.getNameSegment(static_cast<int>(depth)));
+    }
+    return written;
+}
+
+std::wstring_view DdlGen_Base::ColumnLine::view() const
+{
+    return stream_->view();
+}
+
+void DdlGen_Base::ColumnLine::truncate(std::size_t size)
+{
+    stream_->truncate(size);
 }
 
 int DdlGen_Base::ColumnLine::appendKeywordText(const wchar_t* text, std::size_t count)

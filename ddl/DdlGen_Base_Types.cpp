@@ -89,42 +89,35 @@ void DdlGen_Base::writeEndOfLine(std::wostream& out, const std::wstring& text)
 void DdlGen_Base::writeKeyColumns(std::wostream& out, const ColumnList& columns, int column, int indent, int offset,
                                   int width)
 {
-    if (!prettyPrint_) {
-        out << L" ( ";
-        writeColumnNameList(out, columns, 0, 0, 0);
-        out << L" )";
+    ColumnLine line(*this);
+    appendKeyColumns(line, columns, column, indent, offset, width);
+    line.writeTo(out);
+}
+
+void DdlGen_Base::appendKeyColumns(ColumnLine& line, const ColumnList& columns, int column, int indent, int offset,
+                                   int width)
+{
+    const std::size_t start = line.view().size();
+    line.append(L" ( ", 3);
+    appendColumnNameList(line, columns, 0, 0, 0);
+    // The one-line form stays when it fits; else it is built again over several lines.
+    const std::size_t names = line.view().size() - start - 3;
+    if (!prettyPrint_ || column + static_cast<int>(names) + 5 <= width) {
+        line.append(L" )", 2);
         return;
     }
-    // The one-line form is measured in a stream kept for it: one made per list costs more than the names. A
-    // nested call finds it taken and makes its own.
-    std::unique_ptr<std::wostringstream> oneLine = std::move(lineScratch_.stream);
-    if (oneLine) {
-        oneLine->str(std::wstring());
-        oneLine->clear();
-    } else {
-        oneLine = std::make_unique<std::wostringstream>();
-    }
-    writeColumnNameList(*oneLine, columns, 0, 0, 0);
-    const std::wstring_view names = oneLine->view();
-    if (column + static_cast<int>(names.size()) + 5 <= width) {
-        util::writeText(out, L" ( ", 3);
-        util::writeText(out, names);
-        util::writeText(out, L" )", 2);
-        lineScratch_.stream = std::move(oneLine);
-        return;
-    }
-    lineScratch_.stream = std::move(oneLine);
+    line.truncate(start);
     if (offset < 0) {
-        out << L" ( ";
-        writeColumnNameList(out, columns, column + 3, 1, 0);
-        out << L" )";
+        line.append(L" ( ", 3);
+        appendColumnNameList(line, columns, column + 3, 1, 0);
+        line.append(L" )", 2);
         return;
     }
-    out << L'\n';
-    writeBlanks(out, indent + offset);
-    out << L"( ";
-    writeColumnNameList(out, columns, indent + offset + 2, 1, 0);
-    out << L" )";
+    line.append(L"\n", 1);
+    line.appendBlanks(indent + offset);
+    line.append(L"( ", 2);
+    appendColumnNameList(line, columns, indent + offset + 2, 1, 0);
+    line.append(L" )", 2);
 }
 
 // Sizes.
