@@ -494,7 +494,7 @@ void DdlGen_Base::writeBlockEnd(std::wostream& out)
 
 namespace {
 
-int writeKeywordText(std::wostream& out, int keywordStyle, const wchar_t* text, std::size_t count)
+int writeCasedKeyword(std::wostream& out, int keywordStyle, const wchar_t* text, std::size_t count)
 {
     // A keyword is ASCII: it goes straight into the put area, cased on the way.
     if (wchar_t* const target = util::reservePut(out, count)) {
@@ -514,12 +514,17 @@ int DdlGen_Base::writeKeyword(std::wostream& out, const wchar_t* text)
 {
     if (text == nullptr)
         return 0;
-    return writeKeywordText(out, options_.keywordStyle, text, std::char_traits<wchar_t>::length(text));
+    return writeCasedKeyword(out, options_.keywordStyle, text, std::char_traits<wchar_t>::length(text));
 }
 
 int DdlGen_Base::writeKeyword(std::wostream& out, const std::wstring& text)
 {
-    return writeKeywordText(out, options_.keywordStyle, text.data(), text.size());
+    return writeCasedKeyword(out, options_.keywordStyle, text.data(), text.size());
+}
+
+int DdlGen_Base::writeKeywordText(std::wostream& out, const wchar_t* text, std::size_t count)
+{
+    return writeCasedKeyword(out, options_.keywordStyle, text, count);
 }
 
 int DdlGen_Base::writeUpperText(std::wostream& out, const wchar_t* text)

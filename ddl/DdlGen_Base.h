@@ -348,6 +348,13 @@ public:
     // Keywords, names and column lists. Each writer returns the number of characters written.
     int writeKeyword(std::wostream& out, const wchar_t* text) override;
     int writeKeyword(std::wostream& out, const std::wstring& text) override;
+    /// writeKeyword for a keyword literal, whose length is known without a scan.
+    template <std::size_t N> int writeKeywordLiteral(std::wostream& out, const wchar_t (&text)[N])
+    {
+        return writeKeywordText(out, text, N - 1);
+    }
+    /// writeKeyword for `count` characters.
+    int writeKeywordText(std::wostream& out, const wchar_t* text, std::size_t count);
     int writeIdentifier(std::wostream& out, const sql::Identifier& name) override;
     int writeQualifiedName(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name) override;
     void writeColumnNameList(std::wostream& out, const ColumnList& columns, int startColumn, int layout,

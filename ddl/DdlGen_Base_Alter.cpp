@@ -92,9 +92,9 @@ void DdlGen_Base::writeRenameColumn(std::wostream& out, const sql::Identifier& o
 {
     requireSafeNames("DdlGen_Base::writeRenameColumn", {&column, &newName});
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" rename column ");
+    writeKeywordLiteral(out, L" rename column ");
     writeIdentifier(out, column);
-    writeKeyword(out, L" to ");
+    writeKeywordLiteral(out, L" to ");
     writeIdentifier(out, newName);
     writeStatementEnd(out);
 }
@@ -104,7 +104,7 @@ void DdlGen_Base::writeModifyColumnType(std::wostream& out, const sql::Identifie
 {
     requireSafeName("DdlGen_Base::writeModifyColumnType", column);
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" modify ( ");
+    writeKeywordLiteral(out, L" modify ( ");
     writeIdentifier(out, column);
     out << L' ';
     writeDataType(out, type);
@@ -124,9 +124,9 @@ void DdlGen_Base::writeDropColumnDefault(std::wostream& out, const sql::Identifi
 {
     requireSafeName("DdlGen_Base::writeDropColumnDefault", column);
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" alter column ");
+    writeKeywordLiteral(out, L" alter column ");
     writeIdentifier(out, column);
-    writeKeyword(out, L" drop default");
+    writeKeywordLiteral(out, L" drop default");
     writeStatementEnd(out);
 }
 
@@ -136,9 +136,9 @@ void DdlGen_Base::writeSetColumnDefault(std::wostream& out, const sql::Identifie
     if (!checkColumnDefault(out, "DdlGen_Base::writeSetColumnDefault", owner, table, column, defaultText))
         return;
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" alter column ");
+    writeKeywordLiteral(out, L" alter column ");
     writeIdentifier(out, column);
-    writeKeyword(out, L" set default ");
+    writeKeywordLiteral(out, L" set default ");
     out << defaultText;
     writeStatementEnd(out);
 }
@@ -151,7 +151,7 @@ void DdlGen_Base::writeAddColumn(std::wostream& out, const Table& table, const s
                                            table.getName(), column, added.getDataDefault()))
         return;
     writeAlterTable(out, table);
-    writeKeyword(out, L" add column ");
+    writeKeywordLiteral(out, L" add column ");
     writeColumnDefinition(out, 0, 0, added, withDefault, notNullMode);
     writeStatementEnd(out);
 }
@@ -161,7 +161,7 @@ void DdlGen_Base::writeDropColumn(std::wostream& out, const sql::Identifier& own
 {
     requireSafeName("DdlGen_Base::writeDropColumn", column);
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" drop column ");
+    writeKeywordLiteral(out, L" drop column ");
     writeIdentifier(out, column);
     writeKeyword(out, dropMode == 2 || dropMode == 3 ? L" cascade" : L" restrict");
     writeStatementEnd(out);
@@ -191,7 +191,7 @@ void DdlGen_Base::writeAddColumns(std::wostream& out, const Table& table, const 
     const int nameWidth = prettyPrint_ ? static_cast<int>(longest) + 4 : 0;
     const int typeWidth = prettyPrint_ ? 35 : 0;
     writeAlterTable(out, table);
-    writeKeyword(out, L" add");
+    writeKeywordLiteral(out, L" add");
     writeNewLineIndent(out, indent);
     out << L"( ";
     for (std::size_t position = 0; position < added.size(); ++position) {
@@ -222,7 +222,7 @@ void DdlGen_Base::writeDropColumns(std::wostream& out, const sql::Identifier& ow
     writeAlterTableName(out, owner, table);
     writeKeyword(out, setUnused ? L" set unused" : L" drop");
     if (names.size() == 1) {
-        writeKeyword(out, L" column ");
+        writeKeywordLiteral(out, L" column ");
         writeIdentifier(out, names.front());
         if (dropMode != 0)
             out << L' ';
@@ -233,9 +233,9 @@ void DdlGen_Base::writeDropColumns(std::wostream& out, const sql::Identifier& ow
             writeNewLineIndent(out, indent);
     }
     if (dropMode == 2)
-        writeKeyword(out, L"cascade constraints");
+        writeKeywordLiteral(out, L"cascade constraints");
     else if (dropMode == 3)
-        writeKeyword(out, L"invalidate");
+        writeKeywordLiteral(out, L"invalidate");
     writeStatementEnd(out);
 }
 

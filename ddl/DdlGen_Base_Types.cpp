@@ -162,7 +162,7 @@ void DdlGen_Base::writeSize(std::wostream& out, const dbi::Number& value, int wi
 
 void DdlGen_Base::writeCommentText(std::wostream& out, const std::wstring& text)
 {
-    writeKeyword(out, L" is");
+    writeKeywordLiteral(out, L" is");
     // An empty text, which removes the comment, stays on the line.
     if (prettyPrint_ && !text.empty())
         writeNewLineIndent(out, indentWidth_);
@@ -180,7 +180,7 @@ void DdlGen_Base::writeCommentOnTable(std::wostream& out, const sql::Identifier&
         writeUnsafeTextWarning(out, L"Comment on table", owner, table);
         return;
     }
-    writeKeyword(out, L"Comment on table ");
+    writeKeywordLiteral(out, L"Comment on table ");
     writeQualifiedName(out, owner, table);
     writeCommentText(out, text);
 }
@@ -193,7 +193,7 @@ void DdlGen_Base::writeCommentOnColumn(std::wostream& out, const sql::Identifier
         writeUnsafeTextWarning(out, L"Comment on column", owner, table);
         return;
     }
-    writeKeyword(out, L"Comment on column ");
+    writeKeywordLiteral(out, L"Comment on column ");
     writeQualifiedName(out, owner, table);
     out << L'.';
     writeIdentifier(out, column);
@@ -204,9 +204,9 @@ void DdlGen_Base::writeRenameStatement(std::wostream& out, const sql::Identifier
                                        const sql::Identifier& newName)
 {
     requireSafeNames("DdlGen_Base::writeRenameStatement", {&oldName, &newName});
-    writeKeyword(out, L"Rename ");
+    writeKeywordLiteral(out, L"Rename ");
     writeIdentifier(out, oldName);
-    writeKeyword(out, L" to ");
+    writeKeywordLiteral(out, L" to ");
     writeIdentifier(out, newName);
     writeStatementEnd(out);
 }
@@ -264,7 +264,7 @@ int DdlGen_Base::writeDataType(std::wostream& out, const DataType& type)
         return writeIntervalType(out, static_cast<const IntervalDataType&>(type));
     case datatypeclass::kUserDefined: {
         const auto& user = static_cast<const UserDataType&>(type);
-        int written = user.isRef() ? writeKeyword(out, L"ref ") : 0;
+        int written = user.isRef() ? writeKeywordLiteral(out, L"ref ") : 0;
         return written + writeQualifiedName(out, user.getTypeOwner(nullptr), user.getUserTypeName());
     }
     default:
@@ -291,7 +291,7 @@ int DdlGen_Base::writeCharacterType(std::wostream& out, const CharacterDataType&
     case datatype::kNVarchar2:
         return writeTypeText(*this, out, L"nchar varying (%d)", length);
     default:
-        return writeKeyword(out, L"undefined");
+        return writeKeywordLiteral(out, L"undefined");
     }
 }
 
@@ -302,24 +302,24 @@ int DdlGen_Base::writeNumericType(std::wostream& out, const NumericDataType& typ
     switch (type.getDataType()) {
     case datatype::kNumber:
         if (precision.isNull() && scale.isNull())
-            return writeKeyword(out, L"number");
+            return writeKeywordLiteral(out, L"number");
         if (precision.isNull())
             return writeTypeText(*this, out, L"number (*,%d)", scale.getValue());
         if (!scale.isNull() && scale.getValue() != 0)
             return writeTypeText(*this, out, L"number (%d,%d)", precision.getValue(), scale.getValue());
         return writeTypeText(*this, out, L"number (%d)", precision.getValue());
     case datatype::kInteger:
-        return writeKeyword(out, L"number (*,0)");
+        return writeKeywordLiteral(out, L"number (*,0)");
     case datatype::kFloat:
         if (precision.getValue() == 126)
-            return writeKeyword(out, L"float");
+            return writeKeywordLiteral(out, L"float");
         return writeTypeText(*this, out, L"float (%d)", precision.getValue());
     case datatype::kBinaryFloat:
-        return writeKeyword(out, L"float");
+        return writeKeywordLiteral(out, L"float");
     case datatype::kBinaryDouble:
-        return writeKeyword(out, L"double");
+        return writeKeywordLiteral(out, L"double");
     default:
-        return writeKeyword(out, L"undefined");
+        return writeKeywordLiteral(out, L"undefined");
     }
 }
 
@@ -336,7 +336,7 @@ int DdlGen_Base::writeRawType(std::wostream& out, const VarLengthDataType& type)
     case datatype::kBitVarying:
         return writeTypeText(*this, out, L"bit varying (%d)", length);
     default:
-        return writeKeyword(out, L"undefined");
+        return writeKeywordLiteral(out, L"undefined");
     }
 }
 
@@ -352,9 +352,9 @@ int DdlGen_Base::writeSimpleType(std::wostream& out, const SimpleDataType& type)
     case datatype::kBlob:
     case datatype::kBFile:
     case datatype::kCFile:
-        return writeKeyword(out, L"char");
+        return writeKeywordLiteral(out, L"char");
     case datatype::kBoolean:
-        return writeKeyword(out, L"boolean");
+        return writeKeywordLiteral(out, L"boolean");
     default:
         return writeKeyword(out, type.getTypeName());
     }
@@ -365,7 +365,7 @@ int DdlGen_Base::writeDateTimeType(std::wostream& out, const DateTimeDataType& t
     const int precision = type.getPrecision().getValue();
     switch (type.getDataType()) {
     case datatype::kDate:
-        return writeKeyword(out, L"date");
+        return writeKeywordLiteral(out, L"date");
     case datatype::kTime:
         return writeTypeText(*this, out, L"time (%d)", precision);
     case datatype::kTimeTz:
@@ -376,7 +376,7 @@ int DdlGen_Base::writeDateTimeType(std::wostream& out, const DateTimeDataType& t
     case datatype::kTimestampLtz:
         return writeTypeText(*this, out, L"timestamp (%d) with time zone", precision);
     default:
-        return writeKeyword(out, L"undefined");
+        return writeKeywordLiteral(out, L"undefined");
     }
 }
 
