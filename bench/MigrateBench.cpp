@@ -1,6 +1,7 @@
-// Writing the row copies of 20,000 rebuilt tables of ten columns (INSERT ... SELECT and the PL/SQL row loop) through
-// the Oracle 9.2 generator into a UTF-8 file, beside "write the bytes": the same file's bytes written with one call
-// and renamed into place.
+// Writing the row copies of 5,000 to 20,000 rebuilt tables of ten columns (INSERT ... SELECT and the PL/SQL row loop)
+// through the Oracle 9.2 generator into a UTF-8 file, beside "write the bytes": the same file's bytes written with one
+// call and renamed into place.
+#include "TableSweep.h"
 #include "WriteTheBytes.h"
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlOptions.h"
@@ -22,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -32,6 +34,7 @@ using orvo::sql::Identifier;
 namespace dt = orvo::schema::datatype;
 namespace schema = orvo::schema;
 
+// The most tables of the sweep; a smaller size writes the first of them.
 constexpr int kTables = 20000;
 constexpr int kColumns = 10;
 
@@ -137,7 +140,7 @@ void rowLoop(const orvo::delta::Migrate& migrate, std::wostream& out, const sche
                          oldTable.getSchemaName(), oldTable.getName(), nullptr);
 }
 
-void writeFile(const std::string& file, Writer writer)
+void writeFile(const std::string& file, Writer writer, int tables)
 {
     std::unique_ptr<schema::DdlGenerator> generator(schema::DdlGenerator::create(
         schema::DdlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordLower), L"ORACLE",
@@ -146,19 +149,20 @@ void writeFile(const std::string& file, Writer writer)
     const auto migrate = orvo::delta::Migrate::create(generator.get(), L"9.2.0.8");
     transcode::utf16_ofstream out;
     out.open(std::wstring(file.begin(), file.end()), 65001, false);
-    for (const auto& [newTable, oldTable] : pairs().tables)
-        writer(*migrate, out, *newTable, *oldTable);
+    const auto& all = pairs().tables;
+    for (auto pair = all.begin(); pair != all.begin() + tables; ++pair)
+        writer(*migrate, out, *pair->first, *pair->second);
     out.close();
 }
 
-// The file of each writer, written once, as its bytes.
-const std::string& fileBytes(Writer writer)
+// The file of each writer and size, written once, as its bytes.
+const std::string& fileBytes(Writer writer, int tables)
 {
-    static std::map<Writer, std::string> texts;
-    std::string& bytes = texts[writer];
+    static std::map<std::pair<Writer, int>, std::string> texts;
+    std::string& bytes = texts[{writer, tables}];
     if (bytes.empty()) {
         const std::string file = scratchFile("bytes.sql");
-        writeFile(file, writer);
+        writeFile(file, writer, tables);
         std::ifstream in(file, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         std::filesystem::remove(file);
@@ -166,33 +170,34 @@ const std::string& fileBytes(Writer writer)
     return bytes;
 }
 
-void report(benchmark::State& state, Writer writer)
+void report(benchmark::State& state, Writer writer, int tables)
 {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes(writer).size()));
-    state.counters["per_table"] = benchmark::Counter(
-        static_cast<double>(kTables), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes(writer, tables).size()));
+    orvo::bench::perTable(state, tables);
 }
 
 void writeThrough(benchmark::State& state, Writer writer)
 {
-    fileBytes(writer);
+    const int tables = static_cast<int>(state.range(0));
+    fileBytes(writer, tables);
     const std::string file = scratchFile("copies.sql");
     for (auto _ : state)
-        writeFile(file, writer);
+        writeFile(file, writer, tables);
     std::filesystem::remove(file);
-    report(state, writer);
+    report(state, writer, tables);
 }
 
 void baseline(benchmark::State& state, Writer writer)
 {
-    const std::string& bytes = fileBytes(writer);
+    const int tables = static_cast<int>(state.range(0));
+    const std::string& bytes = fileBytes(writer, tables);
     const std::string file = scratchFile("plain.sql");
     for (auto _ : state) {
         if (!orvo::bench::writeTheBytes(file, bytes))
             state.SkipWithError("write the bytes failed");
     }
     std::filesystem::remove(file);
-    report(state, writer);
+    report(state, writer, tables);
 }
 
 void BM_WriteInsertSelect(benchmark::State& state)
@@ -215,14 +220,9 @@ void BM_WriteTheRowLoopBytes(benchmark::State& state)
     baseline(state, rowLoop);
 }
 
-void settings(benchmark::internal::Benchmark* bench)
-{
-    bench->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
-}
-
-BENCHMARK(BM_WriteInsertSelect)->Apply(settings);
-BENCHMARK(BM_WriteTheInsertBytes)->Apply(settings);
-BENCHMARK(BM_WriteRowLoop)->Apply(settings);
-BENCHMARK(BM_WriteTheRowLoopBytes)->Apply(settings);
+BENCHMARK(BM_WriteInsertSelect)->Apply(orvo::bench::tableSweep);
+BENCHMARK(BM_WriteTheInsertBytes)->Apply(orvo::bench::tableSweep);
+BENCHMARK(BM_WriteRowLoop)->Apply(orvo::bench::tableSweep);
+BENCHMARK(BM_WriteTheRowLoopBytes)->Apply(orvo::bench::tableSweep);
 
 } // namespace

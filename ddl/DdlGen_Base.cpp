@@ -13,9 +13,8 @@
 #include "schema/QualMemberName.h"
 #include "schema/TableColumn.h"
 
-#include <optional>
+#include <algorithm>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,14 +27,6 @@ namespace {
 int textLength(const wchar_t* text, std::size_t count)
 {
     return static_cast<int>(util::utf16Length(text, count));
-}
-
-// Writes the text right-aligned in a field of `width` characters.
-void writeRightAligned(std::wostream& out, const wchar_t* text, int width)
-{
-    const int length = static_cast<int>(std::char_traits<wchar_t>::length(text));
-    DdlGen_Base::writeBlanks(out, width - length);
-    out << text;
 }
 
 // True when every character may stand in a SQL*Plus substitution variable name.
@@ -71,12 +62,6 @@ DdlGen_Base::DdlGen_Base(const DdlOptions& options, const IdentMap* schemaMap)
 DdlGen_Base::DdlGen_Base(const DdlGen_Base& other) = default;
 
 DdlGen_Base::~DdlGen_Base() = default;
-
-DdlGen_Base::LineScratch::LineScratch() = default;
-
-DdlGen_Base::LineScratch::LineScratch(const LineScratch&) {}
-
-DdlGen_Base::LineScratch::~LineScratch() = default;
 
 // Options.
 
@@ -509,7 +494,7 @@ void DdlGen_Base::writeBlockEnd(std::wostream& out)
 
 namespace {
 
-int writeKeywordText(std::wostream& out, int keywordStyle, const wchar_t* text, std::size_t count)
+int writeCasedKeyword(std::wostream& out, int keywordStyle, const wchar_t* text, std::size_t count)
 {
     // A keyword is ASCII: it goes straight into the put area, cased on the way.
     if (wchar_t* const target = util::reservePut(out, count)) {
@@ -529,12 +514,17 @@ int DdlGen_Base::writeKeyword(std::wostream& out, const wchar_t* text)
 {
     if (text == nullptr)
         return 0;
-    return writeKeywordText(out, options_.keywordStyle, text, std::char_traits<wchar_t>::length(text));
+    return writeCasedKeyword(out, options_.keywordStyle, text, std::char_traits<wchar_t>::length(text));
 }
 
 int DdlGen_Base::writeKeyword(std::wostream& out, const std::wstring& text)
 {
-    return writeKeywordText(out, options_.keywordStyle, text.data(), text.size());
+    return writeCasedKeyword(out, options_.keywordStyle, text.data(), text.size());
+}
+
+int DdlGen_Base::writeKeywordText(std::wostream& out, const wchar_t* text, std::size_t count)
+{
+    return writeCasedKeyword(out, options_.keywordStyle, text, count);
 }
 
 int DdlGen_Base::writeUpperText(std::wostream& out, const wchar_t* text)
@@ -709,20 +699,26 @@ int DdlGen_Base::writeMemberPath(std::wostream& out, const QualMemberName& path)
 void DdlGen_Base::writeColumnNameList(std::wostream& out, const ColumnList& columns, int startColumn, int layout,
                                       int rightMargin)
 {
-    // Only a wrap at the right margin needs a name's length before its separator; such a name goes to one
-    // buffer first, every other name straight to the stream.
+    ColumnLine line(*this);
+    appendColumnNameList(line, columns, startColumn, layout, rightMargin);
+    line.writeTo(out);
+}
+
+void DdlGen_Base::appendColumnNameList(ColumnLine& line, const ColumnList& columns, int startColumn, int layout,
+                                       int rightMargin)
+{
     const bool wrapsAtMargin = prettyPrint_ && layout != 1 && rightMargin != 0;
     const bool breaksEveryName = prettyPrint_ && layout == 1;
-    std::optional<std::wostringstream> buffer;
-    if (wrapsAtMargin)
-        buffer.emplace();
-    const auto writeLineBreak = [&] {
+    // The separator is right-aligned at the start column, its blanks first.
+    const int separatorBlanks = std::max(startColumn - 2, 0);
+    const auto appendLineBreak = [&] {
         if (trailingCommas_) {
-            util::writeText(out, L",\n", 2);
-            writeRightAligned(out, L"  ", startColumn);
+            line.append(L",\n", 2);
+            line.appendBlanks(separatorBlanks + 2);
         } else {
-            util::writeText(out, L"\n", 1);
-            writeRightAligned(out, L", ", startColumn);
+            line.append(L"\n", 1);
+            line.appendBlanks(separatorBlanks);
+            line.append(L", ", 2);
         }
     };
     const bool hasHoles = !columns.isComplete();
@@ -740,33 +736,37 @@ void DdlGen_Base::writeColumnNameList(std::wostream& out, const ColumnList& colu
             entry = columns.getColumn(id);
         }
         const NestedColumnObject* nested = asNestedColumn(entry);
-        const auto writeName = [&](std::wostream& to) {
-            return nested != nullptr ? writeMemberPath(to, nested->getQualMemberName())
-                                     : writeIdentifier(to, entry->getName());
+        const auto appendName = [&] {
+            return nested != nullptr ? line.appendMemberPath(nested->getQualMemberName())
+                                     : line.appendIdentifier(entry->getName());
         };
         if (!wrapsAtMargin) {
             if (first)
                 first = false;
             else if (breaksEveryName)
-                writeLineBreak();
+                appendLineBreak();
             else
-                util::writeText(out, L", ", 2);
-            writeName(out);
+                line.append(L", ", 2);
+            appendName();
             continue;
         }
-        buffer->str(std::wstring());
-        const int length = writeName(*buffer);
+        // Only a wrap at the right margin needs a name's length before its separator: the name is placed first
+        // and moved behind the separator.
+        const std::size_t nameAt = line.view().size();
+        const int length = appendName();
+        const std::wstring name(line.view().substr(nameAt));
+        line.truncate(nameAt);
         if (first) {
             first = false;
             column = startColumn;
         } else if (column + length + 2 > rightMargin) {
-            writeLineBreak();
+            appendLineBreak();
             column = startColumn;
         } else {
-            util::writeText(out, L", ", 2);
+            line.append(L", ", 2);
             column += 2;
         }
-        out << buffer->str();
+        line.append(name.data(), name.size());
         column += length;
     }
 }

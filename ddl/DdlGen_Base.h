@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -347,6 +348,13 @@ public:
     // Keywords, names and column lists. Each writer returns the number of characters written.
     int writeKeyword(std::wostream& out, const wchar_t* text) override;
     int writeKeyword(std::wostream& out, const std::wstring& text) override;
+    /// writeKeyword for a keyword literal, whose length is known without a scan.
+    template <std::size_t N> int writeKeywordLiteral(std::wostream& out, const wchar_t (&text)[N])
+    {
+        return writeKeywordText(out, text, N - 1);
+    }
+    /// writeKeyword for `count` characters.
+    int writeKeywordText(std::wostream& out, const wchar_t* text, std::size_t count);
     int writeIdentifier(std::wostream& out, const sql::Identifier& name) override;
     int writeQualifiedName(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name) override;
     void writeColumnNameList(std::wostream& out, const ColumnList& columns, int startColumn, int layout,
@@ -459,6 +467,12 @@ protected:
         int appendIdentifier(const sql::Identifier& name);
         /// The keyword literal as the generator's writeKeyword writes it; returns the number of characters.
         template <std::size_t N> int appendKeyword(const wchar_t (&text)[N]) { return appendKeywordText(text, N - 1); }
+        /// The head column, then a period and each attribute of the path, as writeMemberPath writes them.
+        int appendMemberPath(const QualMemberName& path);
+        /// The characters built so far.
+        std::wstring_view view() const;
+        /// Drops what was built after the first `size` characters.
+        void truncate(std::size_t size);
 
     private:
         /// `text` holds `count` characters and a NUL.
@@ -467,6 +481,11 @@ protected:
         DdlGen_Base& generator_;
         std::unique_ptr<LineStream> stream_;
     };
+    /// writeColumnNameList into a line being built.
+    void appendColumnNameList(ColumnLine& line, const ColumnList& columns, int startColumn, int layout,
+                              int rightMargin);
+    /// writeKeyColumns into a line being built.
+    void appendKeyColumns(ColumnLine& line, const ColumnList& columns, int column, int indent, int offset, int width);
     /// writeColumnDefinition into a column line being built.
     void appendColumnDefinition(ColumnLine& line, int nameWidth, int typeWidth, const TableColumn& column,
                                 bool withDefault, int notNullMode);
@@ -581,23 +600,13 @@ private:
     };
     WrittenCreates writtenCreates_;
 
-    /// A string stream kept for measuring a line before it is written; a copy starts without one.
-    struct LineScratch {
-        LineScratch();
-        LineScratch(const LineScratch&);
-        LineScratch& operator=(const LineScratch&) { return *this; }
-        ~LineScratch();
-        std::unique_ptr<std::wostringstream> stream;
-    };
-    LineScratch lineScratch_;
-
-    /// The stream kept for ColumnLine; a copy starts without one.
+    /// The streams kept for ColumnLine, one per line that a writer nests in another; a copy starts without any.
     struct ColumnLineSlot {
         ColumnLineSlot();
         ColumnLineSlot(const ColumnLineSlot&);
         ColumnLineSlot& operator=(const ColumnLineSlot&) { return *this; }
         ~ColumnLineSlot();
-        std::unique_ptr<LineStream> stream;
+        std::vector<std::unique_ptr<LineStream>> streams;
     };
     ColumnLineSlot columnLine_;
 };

@@ -9,6 +9,7 @@
 #include "schema/ColumnObject.h"
 #include "schema/DataType.h"
 #include "schema/NotNullConstraint.h"
+#include "schema/QualMemberName.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
 
@@ -91,9 +92,9 @@ void DdlGen_Base::writeRenameColumn(std::wostream& out, const sql::Identifier& o
 {
     requireSafeNames("DdlGen_Base::writeRenameColumn", {&column, &newName});
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" rename column ");
+    writeKeywordLiteral(out, L" rename column ");
     writeIdentifier(out, column);
-    writeKeyword(out, L" to ");
+    writeKeywordLiteral(out, L" to ");
     writeIdentifier(out, newName);
     writeStatementEnd(out);
 }
@@ -103,7 +104,7 @@ void DdlGen_Base::writeModifyColumnType(std::wostream& out, const sql::Identifie
 {
     requireSafeName("DdlGen_Base::writeModifyColumnType", column);
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" modify ( ");
+    writeKeywordLiteral(out, L" modify ( ");
     writeIdentifier(out, column);
     out << L' ';
     writeDataType(out, type);
@@ -123,9 +124,9 @@ void DdlGen_Base::writeDropColumnDefault(std::wostream& out, const sql::Identifi
 {
     requireSafeName("DdlGen_Base::writeDropColumnDefault", column);
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" alter column ");
+    writeKeywordLiteral(out, L" alter column ");
     writeIdentifier(out, column);
-    writeKeyword(out, L" drop default");
+    writeKeywordLiteral(out, L" drop default");
     writeStatementEnd(out);
 }
 
@@ -135,9 +136,9 @@ void DdlGen_Base::writeSetColumnDefault(std::wostream& out, const sql::Identifie
     if (!checkColumnDefault(out, "DdlGen_Base::writeSetColumnDefault", owner, table, column, defaultText))
         return;
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" alter column ");
+    writeKeywordLiteral(out, L" alter column ");
     writeIdentifier(out, column);
-    writeKeyword(out, L" set default ");
+    writeKeywordLiteral(out, L" set default ");
     out << defaultText;
     writeStatementEnd(out);
 }
@@ -150,7 +151,7 @@ void DdlGen_Base::writeAddColumn(std::wostream& out, const Table& table, const s
                                            table.getName(), column, added.getDataDefault()))
         return;
     writeAlterTable(out, table);
-    writeKeyword(out, L" add column ");
+    writeKeywordLiteral(out, L" add column ");
     writeColumnDefinition(out, 0, 0, added, withDefault, notNullMode);
     writeStatementEnd(out);
 }
@@ -160,7 +161,7 @@ void DdlGen_Base::writeDropColumn(std::wostream& out, const sql::Identifier& own
 {
     requireSafeName("DdlGen_Base::writeDropColumn", column);
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" drop column ");
+    writeKeywordLiteral(out, L" drop column ");
     writeIdentifier(out, column);
     writeKeyword(out, dropMode == 2 || dropMode == 3 ? L" cascade" : L" restrict");
     writeStatementEnd(out);
@@ -190,7 +191,7 @@ void DdlGen_Base::writeAddColumns(std::wostream& out, const Table& table, const 
     const int nameWidth = prettyPrint_ ? static_cast<int>(longest) + 4 : 0;
     const int typeWidth = prettyPrint_ ? 35 : 0;
     writeAlterTable(out, table);
-    writeKeyword(out, L" add");
+    writeKeywordLiteral(out, L" add");
     writeNewLineIndent(out, indent);
     out << L"( ";
     for (std::size_t position = 0; position < added.size(); ++position) {
@@ -221,7 +222,7 @@ void DdlGen_Base::writeDropColumns(std::wostream& out, const sql::Identifier& ow
     writeAlterTableName(out, owner, table);
     writeKeyword(out, setUnused ? L" set unused" : L" drop");
     if (names.size() == 1) {
-        writeKeyword(out, L" column ");
+        writeKeywordLiteral(out, L" column ");
         writeIdentifier(out, names.front());
         if (dropMode != 0)
             out << L' ';
@@ -232,9 +233,9 @@ void DdlGen_Base::writeDropColumns(std::wostream& out, const sql::Identifier& ow
             writeNewLineIndent(out, indent);
     }
     if (dropMode == 2)
-        writeKeyword(out, L"cascade constraints");
+        writeKeywordLiteral(out, L"cascade constraints");
     else if (dropMode == 3)
-        writeKeyword(out, L"invalidate");
+        writeKeywordLiteral(out, L"invalidate");
     writeStatementEnd(out);
 }
 
@@ -284,6 +285,7 @@ public:
         clear();
         buffer_.reset();
     }
+    void truncate(std::size_t size) { buffer_.truncate(size); }
 
 private:
     class Buffer final : public std::wstreambuf {
@@ -307,6 +309,13 @@ private:
             return pptr();
         }
         void commit(const wchar_t* end) { pbump(static_cast<int>(end - pptr())); }
+        void truncate(std::size_t size)
+        {
+            if (size < static_cast<std::size_t>(pptr() - pbase())) {
+                setp(text_.data(), text_.data() + text_.size());
+                pbump(static_cast<int>(size));
+            }
+        }
 
     protected:
         int_type overflow(int_type ch) override
@@ -339,19 +348,25 @@ DdlGen_Base::ColumnLineSlot::ColumnLineSlot(const ColumnLineSlot&) {}
 
 DdlGen_Base::ColumnLineSlot::~ColumnLineSlot() = default;
 
-DdlGen_Base::ColumnLine::ColumnLine(DdlGen_Base& generator)
-    : generator_(generator), stream_(std::move(generator.columnLine_.stream))
+DdlGen_Base::ColumnLine::ColumnLine(DdlGen_Base& generator) : generator_(generator)
 {
-    if (stream_)
-        stream_->reset();
-    else
+    std::vector<std::unique_ptr<LineStream>>& kept = generator.columnLine_.streams;
+    if (kept.empty()) {
+        // Room for the streams of the lines nested in this one, so that giving them back never allocates.
+        kept.reserve(8);
         stream_ = std::make_unique<LineStream>();
+        return;
+    }
+    stream_ = std::move(kept.back());
+    kept.pop_back();
+    stream_->reset();
 }
 
 DdlGen_Base::ColumnLine::~ColumnLine()
 {
-    if (!generator_.columnLine_.stream)
-        generator_.columnLine_.stream = std::move(stream_);
+    std::vector<std::unique_ptr<LineStream>>& kept = generator_.columnLine_.streams;
+    if (kept.size() < kept.capacity())
+        kept.push_back(std::move(stream_));
 }
 
 std::wostream& DdlGen_Base::ColumnLine::stream()
@@ -392,6 +407,26 @@ int DdlGen_Base::ColumnLine::appendIdentifier(const sql::Identifier& name)
         return written;
     }
     return generator_.writeIdentifier(*stream_, name);
+}
+
+int DdlGen_Base::ColumnLine::appendMemberPath(const QualMemberName& path)
+{
+    int written = appendIdentifier(path.getName());
+    for (unsigned depth = 1; depth <= path.getMemberCount(); ++depth) {
+        stream_->append(L".", 1);
+        written += 1 + appendIdentifier(path.getNameSegment(static_cast<int>(depth)));
+    }
+    return written;
+}
+
+std::wstring_view DdlGen_Base::ColumnLine::view() const
+{
+    return stream_->view();
+}
+
+void DdlGen_Base::ColumnLine::truncate(std::size_t size)
+{
+    stream_->truncate(size);
 }
 
 int DdlGen_Base::ColumnLine::appendKeywordText(const wchar_t* text, std::size_t count)

@@ -46,7 +46,7 @@ const UniqueConstraint* keyOfIndex(const Index& index, const Table*& table)
 void DdlGen_Base::writeAlterTableName(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name)
 {
     requireSafeNames("DdlGen_Base::writeAlterTableName", {&owner, &name});
-    writeKeyword(out, L"Alter table ");
+    writeKeywordLiteral(out, L"Alter table ");
     writeQualifiedName(out, owner, name);
 }
 
@@ -70,7 +70,7 @@ void DdlGen_Base::writeConstraintState(std::wostream& out, int state)
 {
     writeEnableKeyword(out, -1, state != 0, -1);
     if (state == 1)
-        writeKeyword(out, L" novalidate");
+        writeKeywordLiteral(out, L" novalidate");
 }
 
 // Operations that only the Oracle generators write.
@@ -128,7 +128,7 @@ void DdlGen_Base::writeModifyConstraintState(std::wostream& out, const sql::Iden
                                              int values)
 {
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" modify constraint ");
+    writeKeywordLiteral(out, L" modify constraint ");
     writeIdentifier(out, name);
     writeConstraintStateChanges(out, mask, values);
 }
@@ -137,7 +137,7 @@ void DdlGen_Base::writeModifyPrimaryKeyState(std::wostream& out, const sql::Iden
                                              const sql::Identifier& table, int mask, int values)
 {
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" modify primary key");
+    writeKeywordLiteral(out, L" modify primary key");
     writeConstraintStateChanges(out, mask, values);
 }
 
@@ -145,7 +145,7 @@ void DdlGen_Base::writeModifyUniqueState(std::wostream& out, const sql::Identifi
                                          const ColumnList& columns, int mask, int values)
 {
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" modify unique ( ");
+    writeKeywordLiteral(out, L" modify unique ( ");
     writeColumnNameList(out, columns, 0, 0, 0);
     out << L" )";
     writeConstraintStateChanges(out, mask, values);
@@ -165,13 +165,13 @@ void DdlGen_Base::writeConstraintStateChanges(std::wostream& out, int mask, int 
 void DdlGen_Base::writeAddNotNull(std::wostream& out, const NotNullConstraint& constraint, int state)
 {
     writeAlterTableOf(out, constraint);
-    writeKeyword(out, L" modify ");
+    writeKeywordLiteral(out, L" modify ");
     writeIdentifier(out, constraint.getColumn(1)->getName());
     if (!constraint.isGenerated()) {
-        writeKeyword(out, L" constraint ");
+        writeKeywordLiteral(out, L" constraint ");
         writeIdentifier(out, constraint.getName());
     }
-    writeKeyword(out, L" not null");
+    writeKeywordLiteral(out, L" not null");
     writeConstraintDeferrability(out, -1, constraint.getDeferrability());
     if (canSetNotNullState())
         writeConstraintState(out, state);
@@ -185,9 +185,9 @@ void DdlGen_Base::writeDropNotNull(std::wostream& out, const NotNullConstraint& 
         return;
     }
     writeAlterTableOf(out, constraint);
-    writeKeyword(out, L" modify ");
+    writeKeywordLiteral(out, L" modify ");
     writeIdentifier(out, constraint.getColumn(1)->getName());
-    writeKeyword(out, L" null");
+    writeKeywordLiteral(out, L" null");
     writeStatementEnd(out);
 }
 
@@ -203,13 +203,13 @@ void DdlGen_Base::writeAddCheckConstraint(std::wostream& out, const CheckConstra
     const int indent = workingIndent();
     writeAlterTableOf(out, constraint);
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"add ");
+    writeKeywordLiteral(out, L"add ");
     if (!constraint.isGenerated()) {
-        writeKeyword(out, L"constraint ");
+        writeKeywordLiteral(out, L"constraint ");
         writeIdentifier(out, constraint.getName());
         writeNewLineIndent(out, indent);
     }
-    writeKeyword(out, L"check (");
+    writeKeywordLiteral(out, L"check (");
     out << constraint.getSearchCondition() << L')';
     writeConstraintDeferrability(out, indent, constraint.getDeferrability());
     writeConstraintState(out, state);
@@ -235,15 +235,15 @@ void DdlGen_Base::writeDropPrimaryKey(std::wostream& out, const PrimaryKey& key,
 {
     writeAlterTableOf(out, key);
     if (byName || !canDropPrimaryKeyByIdentity()) {
-        writeKeyword(out, L" drop constraint ");
+        writeKeywordLiteral(out, L" drop constraint ");
         writeIdentifier(out, key.getName());
     } else {
-        writeKeyword(out, L" drop primary key");
+        writeKeywordLiteral(out, L" drop primary key");
     }
     if (cascade && canDropUniqueKeyCascade())
-        writeKeyword(out, L" cascade");
+        writeKeywordLiteral(out, L" cascade");
     if (keepIndex && canKeepSupportingIndex() && key.isEnabled())
-        writeKeyword(out, L" keep index");
+        writeKeywordLiteral(out, L" keep index");
     writeStatementEnd(out);
 }
 
@@ -253,25 +253,25 @@ void DdlGen_Base::writeDropUniqueKey(std::wostream& out, const UniqueKey& key, b
     const bool keep = keepIndex && canKeepSupportingIndex() && key.isEnabled();
     writeAlterTableOf(out, key);
     if (byName || !canDropUniqueKeyByIdentity()) {
-        writeKeyword(out, L" drop constraint ");
+        writeKeywordLiteral(out, L" drop constraint ");
         writeIdentifier(out, key.getName());
         // By name the cascade is written without asking the capability, unlike the primary key.
         if (cascade)
-            writeKeyword(out, L" cascade");
+            writeKeywordLiteral(out, L" cascade");
         if (keep)
-            writeKeyword(out, L" keep index");
+            writeKeywordLiteral(out, L" keep index");
     } else {
         const int indent = workingIndent();
         writeNewLineIndent(out, indent);
-        const int column = indentWidth_ + writeKeyword(out, L"drop unique");
+        const int column = indentWidth_ + writeKeywordLiteral(out, L"drop unique");
         writeKeyColumns(out, key.getColumns(), column, indentWidth_, indentWidth_, 80);
         if (cascade && canDropUniqueKeyCascade()) {
             writeNewLineIndent(out, indent);
-            writeKeyword(out, L"cascade");
+            writeKeywordLiteral(out, L"cascade");
         }
         if (keep) {
             writeNewLineIndent(out, indent);
-            writeKeyword(out, L"keep index");
+            writeKeywordLiteral(out, L"keep index");
         }
     }
     writeStatementEnd(out);
@@ -290,17 +290,17 @@ void DdlGen_Base::writeAddForeignKey(std::wostream& out, const sql::Identifier& 
     writeAlterTableName(out, owner, table);
     writeNewLineIndent(out, indent);
     if (!name.empty()) {
-        writeKeyword(out, L"add constraint ");
+        writeKeywordLiteral(out, L"add constraint ");
         writeIdentifier(out, name);
         writeNewLineIndent(out, indent);
     } else {
-        writeKeyword(out, L"add ");
+        writeKeywordLiteral(out, L"add ");
     }
-    writeKeyword(out, L"foreign key");
+    writeKeywordLiteral(out, L"foreign key");
     writeNewLineIndent(out, indent);
     writeKeyColumns(out, columns, indent + 1, indent, -1, 80);
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"references ");
+    writeKeywordLiteral(out, L"references ");
     writeQualifiedName(out, refOwner, refTable);
     if (refColumns.getColumnCount() != 0) {
         writeNewLineIndent(out, indent);
@@ -312,7 +312,7 @@ void DdlGen_Base::writeAddForeignKey(std::wostream& out, const sql::Identifier& 
     writeConstraintDeferrability(out, indent, deferrability);
     writeEnableKeyword(out, indent, state != 0, -1);
     if (state == 1)
-        writeKeyword(out, L" novalidate");
+        writeKeywordLiteral(out, L" novalidate");
     writeStatementEnd(out);
 }
 

@@ -12,7 +12,7 @@ namespace orvo::schema {
 void DdlGen_Base::writeGrantee(std::wostream& out, const sql::Identifier& grantee)
 {
     if (grantee == sql::PUBLIC()) {
-        writeKeyword(out, L"public");
+        writeKeywordLiteral(out, L"public");
         return;
     }
     // The grantee is always written: through the template where one is configured, else as the
@@ -50,19 +50,19 @@ void DdlGen_Base::writeGrantStatement(std::wostream& out, const std::wstring& pr
     requireSafeName(operation, privilege);
     if (column != nullptr)
         requireSafeName(operation, *column);
-    writeKeyword(out, L"Grant ");
+    writeKeywordLiteral(out, L"Grant ");
     writeUpperText(out, privilege.c_str());
     if (column != nullptr && !column->empty()) {
         out << L" ( ";
         writeIdentifier(out, *column);
         out << L" )";
     }
-    writeKeyword(out, L" on ");
+    writeKeywordLiteral(out, L" on ");
     writeQualifiedName(out, owner, name);
-    writeKeyword(out, L" to ");
+    writeKeywordLiteral(out, L" to ");
     writeGrantee(out, grantee);
     if (grantOption)
-        writeKeyword(out, L" with grant option");
+        writeKeywordLiteral(out, L" with grant option");
     writeStatementEnd(out);
 }
 
@@ -72,11 +72,11 @@ void DdlGen_Base::writeRevokeStatement(std::wostream& out, const std::wstring& p
     const char* const operation = "DdlGen_Base::writeRevokeStatement";
     requireSafeNames(operation, {&owner, &name, &grantee});
     requireSafeName(operation, privilege);
-    writeKeyword(out, L"Revoke ");
+    writeKeywordLiteral(out, L"Revoke ");
     writeUpperText(out, privilege.c_str());
-    writeKeyword(out, L" on ");
+    writeKeywordLiteral(out, L" on ");
     writeQualifiedName(out, owner, name);
-    writeKeyword(out, L" from ");
+    writeKeywordLiteral(out, L" from ");
     writeGrantee(out, grantee);
     writeStatementEnd(out);
 }

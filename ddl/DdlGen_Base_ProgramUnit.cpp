@@ -58,12 +58,12 @@ void DdlGen_Base::writeCompileProgramUnit(std::wostream& out, const ProgramUnit&
     }
     const sql::Identifier& owner = unit.getSchemaName(nullptr);
     requireSafeNames("DdlGen_Base::writeCompileProgramUnit", {&owner, &unit.getName()});
-    writeKeyword(out, L"Alter ");
+    writeKeywordLiteral(out, L"Alter ");
     writeKeyword(out, kind);
     writeQualifiedName(out, owner, unit.getName());
-    writeKeyword(out, L" compile");
+    writeKeywordLiteral(out, L" compile");
     if (code == objtype::kPackageBody || code == objtype::kTypeBody)
-        writeKeyword(out, L" body");
+        writeKeywordLiteral(out, L" body");
     writeStatementEnd(out);
 }
 

@@ -27,7 +27,7 @@ void DdlGen_Base::writeSequenceStatement(std::wostream& out, int indent, const S
     };
 
     writeKeyword(out, create ? L"Create" : L"Alter");
-    writeKeyword(out, L" sequence ");
+    writeKeywordLiteral(out, L" sequence ");
     writeQualifiedName(out, owner, sequence.getName());
 
     const bool ascending = !(sequence.getIncrement() < dbi::Number(std::int32_t{0}));

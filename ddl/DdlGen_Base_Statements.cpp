@@ -21,7 +21,7 @@ void DdlGen_Base::writeDropStatement(std::wostream& out, const wchar_t* kind, co
                                      const sql::Identifier& name, const wchar_t* option)
 {
     requireSafeNames("DdlGen_Base::writeDropStatement", {&owner, &name});
-    writeKeyword(out, L"Drop ");
+    writeKeywordLiteral(out, L"Drop ");
     writeKeyword(out, kind);
     out << L' ';
     writeQualifiedName(out, owner, name);
@@ -36,11 +36,11 @@ void DdlGen_Base::writeAlterRenameStatement(std::wostream& out, const wchar_t* k
                                             const sql::Identifier& oldName, const sql::Identifier& newName)
 {
     requireSafeNames("DdlGen_Base::writeAlterRenameStatement", {&owner, &oldName, &newName});
-    writeKeyword(out, L"Alter ");
+    writeKeywordLiteral(out, L"Alter ");
     writeKeyword(out, kind);
     out << L' ';
     writeQualifiedName(out, owner, oldName);
-    writeKeyword(out, L" rename to ");
+    writeKeywordLiteral(out, L" rename to ");
     writeIdentifier(out, newName);
     writeStatementEnd(out);
 }
@@ -49,11 +49,11 @@ void DdlGen_Base::writeCompileStatement(std::wostream& out, const wchar_t* kind,
                                         const sql::Identifier& name)
 {
     requireSafeNames("DdlGen_Base::writeCompileStatement", {&owner, &name});
-    writeKeyword(out, L"Alter ");
+    writeKeywordLiteral(out, L"Alter ");
     writeKeyword(out, kind);
     out << L' ';
     writeQualifiedName(out, owner, name);
-    writeKeyword(out, L" compile");
+    writeKeywordLiteral(out, L" compile");
     writeStatementEnd(out);
 }
 

@@ -70,8 +70,8 @@ void DdlGen_Base::writeCreateXmlTypeTable(std::wostream&, const Table&, unsigned
 
 void DdlGen_Base::writeCreateTableHead(std::wostream& out, const Table& table)
 {
-    writeKeyword(out, L"Create ");
-    writeKeyword(out, L"table ");
+    writeKeywordLiteral(out, L"Create ");
+    writeKeywordLiteral(out, L"table ");
     writeQualifiedName(out, table.getSchemaName(nullptr), table.getName());
 }
 

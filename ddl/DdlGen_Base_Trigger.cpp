@@ -92,7 +92,7 @@ void DdlGen_Base::writeTriggerSpec(std::wostream& out, const Trigger& trigger, b
         bool first = true;
         const auto event = [&](const wchar_t* keyword) {
             if (!first)
-                writeKeyword(out, L" or ");
+                writeKeywordLiteral(out, L" or ");
             first = false;
             writeKeyword(out, keyword);
         };
@@ -112,7 +112,7 @@ void DdlGen_Base::writeTriggerSpec(std::wostream& out, const Trigger& trigger, b
                 if (!column->isInColumnList())
                     continue;
                 if (firstColumn)
-                    writeKeyword(out, L" of ");
+                    writeKeywordLiteral(out, L" of ");
                 else
                     out << L", ";
                 firstColumn = false;
@@ -123,50 +123,50 @@ void DdlGen_Base::writeTriggerSpec(std::wostream& out, const Trigger& trigger, b
             event(L"delete");
 
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"on ");
+        writeKeywordLiteral(out, L"on ");
         if (!trigger.getColumnName().empty()) {
-            writeKeyword(out, L"nested table ");
+            writeKeywordLiteral(out, L"nested table ");
             writeIdentifier(out, trigger.getColumnName());
-            writeKeyword(out, L" of ");
+            writeKeywordLiteral(out, L" of ");
         }
         writeQualifiedName(out, base);
         if (!trigger.getRefNew().empty() || !trigger.getRefOld().empty() || !trigger.getRefParent().empty()) {
             writeNewLineIndent(out, indent);
-            writeKeyword(out, L"referencing");
+            writeKeywordLiteral(out, L"referencing");
             if (!trigger.getRefNew().empty()) {
-                writeKeyword(out, L" new as ");
+                writeKeywordLiteral(out, L" new as ");
                 writeIdentifier(out, trigger.getRefNew());
             }
             if (!trigger.getRefOld().empty()) {
-                writeKeyword(out, L" old as ");
+                writeKeywordLiteral(out, L" old as ");
                 writeIdentifier(out, trigger.getRefOld());
             }
             if (!trigger.getRefParent().empty()) {
-                writeKeyword(out, L" parent as ");
+                writeKeywordLiteral(out, L" parent as ");
                 writeIdentifier(out, trigger.getRefParent());
             }
         }
         const int type = trigger.getTriggerType();
         if (type == Trigger::kBeforeEachRow || type == Trigger::kAfterEachRow) {
             writeNewLineIndent(out, indent);
-            writeKeyword(out, L"for each row");
+            writeKeywordLiteral(out, L"for each row");
         }
     } else {
         const std::wstring eventText = trigger.getFiringEventsText(L" OR ");
         writeUpperText(out, eventText.c_str());
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"on ");
+        writeKeywordLiteral(out, L"on ");
         if (baseType == Trigger::kBaseSchema) {
             if (writeSchemaPrefix(out, trigger.getTableOwner(nullptr)) > 0)
                 out << L'.';
-            writeKeyword(out, L"schema");
+            writeKeywordLiteral(out, L"schema");
         } else {
-            writeKeyword(out, L"database");
+            writeKeywordLiteral(out, L"database");
         }
     }
     if (!trigger.getWhenCondition().empty()) {
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"when (");
+        writeKeywordLiteral(out, L"when (");
         out << trigger.getWhenCondition() << L')';
     }
     out << L'\n';
@@ -192,7 +192,7 @@ void DdlGen_Base::writeEnableTrigger(std::wostream& out, const Trigger& trigger,
 {
     const sql::Identifier& owner = trigger.getSchemaName(nullptr);
     requireSafeNames("DdlGen_Base::writeEnableTrigger", {&owner, &trigger.getName()});
-    writeKeyword(out, L"Alter trigger ");
+    writeKeywordLiteral(out, L"Alter trigger ");
     writeQualifiedName(out, owner, trigger.getName());
     writeEnableKeyword(out, -1, enable, -1);
     writeStatementEnd(out);

@@ -89,42 +89,35 @@ void DdlGen_Base::writeEndOfLine(std::wostream& out, const std::wstring& text)
 void DdlGen_Base::writeKeyColumns(std::wostream& out, const ColumnList& columns, int column, int indent, int offset,
                                   int width)
 {
-    if (!prettyPrint_) {
-        out << L" ( ";
-        writeColumnNameList(out, columns, 0, 0, 0);
-        out << L" )";
+    ColumnLine line(*this);
+    appendKeyColumns(line, columns, column, indent, offset, width);
+    line.writeTo(out);
+}
+
+void DdlGen_Base::appendKeyColumns(ColumnLine& line, const ColumnList& columns, int column, int indent, int offset,
+                                   int width)
+{
+    const std::size_t start = line.view().size();
+    line.append(L" ( ", 3);
+    appendColumnNameList(line, columns, 0, 0, 0);
+    // The one-line form stays when it fits; else it is built again over several lines.
+    const std::size_t names = line.view().size() - start - 3;
+    if (!prettyPrint_ || column + static_cast<int>(names) + 5 <= width) {
+        line.append(L" )", 2);
         return;
     }
-    // The one-line form is measured in a stream kept for it: one made per list costs more than the names. A
-    // nested call finds it taken and makes its own.
-    std::unique_ptr<std::wostringstream> oneLine = std::move(lineScratch_.stream);
-    if (oneLine) {
-        oneLine->str(std::wstring());
-        oneLine->clear();
-    } else {
-        oneLine = std::make_unique<std::wostringstream>();
-    }
-    writeColumnNameList(*oneLine, columns, 0, 0, 0);
-    const std::wstring_view names = oneLine->view();
-    if (column + static_cast<int>(names.size()) + 5 <= width) {
-        util::writeText(out, L" ( ", 3);
-        util::writeText(out, names);
-        util::writeText(out, L" )", 2);
-        lineScratch_.stream = std::move(oneLine);
-        return;
-    }
-    lineScratch_.stream = std::move(oneLine);
+    line.truncate(start);
     if (offset < 0) {
-        out << L" ( ";
-        writeColumnNameList(out, columns, column + 3, 1, 0);
-        out << L" )";
+        line.append(L" ( ", 3);
+        appendColumnNameList(line, columns, column + 3, 1, 0);
+        line.append(L" )", 2);
         return;
     }
-    out << L'\n';
-    writeBlanks(out, indent + offset);
-    out << L"( ";
-    writeColumnNameList(out, columns, indent + offset + 2, 1, 0);
-    out << L" )";
+    line.append(L"\n", 1);
+    line.appendBlanks(indent + offset);
+    line.append(L"( ", 2);
+    appendColumnNameList(line, columns, indent + offset + 2, 1, 0);
+    line.append(L" )", 2);
 }
 
 // Sizes.
@@ -169,7 +162,7 @@ void DdlGen_Base::writeSize(std::wostream& out, const dbi::Number& value, int wi
 
 void DdlGen_Base::writeCommentText(std::wostream& out, const std::wstring& text)
 {
-    writeKeyword(out, L" is");
+    writeKeywordLiteral(out, L" is");
     // An empty text, which removes the comment, stays on the line.
     if (prettyPrint_ && !text.empty())
         writeNewLineIndent(out, indentWidth_);
@@ -187,7 +180,7 @@ void DdlGen_Base::writeCommentOnTable(std::wostream& out, const sql::Identifier&
         writeUnsafeTextWarning(out, L"Comment on table", owner, table);
         return;
     }
-    writeKeyword(out, L"Comment on table ");
+    writeKeywordLiteral(out, L"Comment on table ");
     writeQualifiedName(out, owner, table);
     writeCommentText(out, text);
 }
@@ -200,7 +193,7 @@ void DdlGen_Base::writeCommentOnColumn(std::wostream& out, const sql::Identifier
         writeUnsafeTextWarning(out, L"Comment on column", owner, table);
         return;
     }
-    writeKeyword(out, L"Comment on column ");
+    writeKeywordLiteral(out, L"Comment on column ");
     writeQualifiedName(out, owner, table);
     out << L'.';
     writeIdentifier(out, column);
@@ -211,9 +204,9 @@ void DdlGen_Base::writeRenameStatement(std::wostream& out, const sql::Identifier
                                        const sql::Identifier& newName)
 {
     requireSafeNames("DdlGen_Base::writeRenameStatement", {&oldName, &newName});
-    writeKeyword(out, L"Rename ");
+    writeKeywordLiteral(out, L"Rename ");
     writeIdentifier(out, oldName);
-    writeKeyword(out, L" to ");
+    writeKeywordLiteral(out, L" to ");
     writeIdentifier(out, newName);
     writeStatementEnd(out);
 }
@@ -271,7 +264,7 @@ int DdlGen_Base::writeDataType(std::wostream& out, const DataType& type)
         return writeIntervalType(out, static_cast<const IntervalDataType&>(type));
     case datatypeclass::kUserDefined: {
         const auto& user = static_cast<const UserDataType&>(type);
-        int written = user.isRef() ? writeKeyword(out, L"ref ") : 0;
+        int written = user.isRef() ? writeKeywordLiteral(out, L"ref ") : 0;
         return written + writeQualifiedName(out, user.getTypeOwner(nullptr), user.getUserTypeName());
     }
     default:
@@ -298,7 +291,7 @@ int DdlGen_Base::writeCharacterType(std::wostream& out, const CharacterDataType&
     case datatype::kNVarchar2:
         return writeTypeText(*this, out, L"nchar varying (%d)", length);
     default:
-        return writeKeyword(out, L"undefined");
+        return writeKeywordLiteral(out, L"undefined");
     }
 }
 
@@ -309,24 +302,24 @@ int DdlGen_Base::writeNumericType(std::wostream& out, const NumericDataType& typ
     switch (type.getDataType()) {
     case datatype::kNumber:
         if (precision.isNull() && scale.isNull())
-            return writeKeyword(out, L"number");
+            return writeKeywordLiteral(out, L"number");
         if (precision.isNull())
             return writeTypeText(*this, out, L"number (*,%d)", scale.getValue());
         if (!scale.isNull() && scale.getValue() != 0)
             return writeTypeText(*this, out, L"number (%d,%d)", precision.getValue(), scale.getValue());
         return writeTypeText(*this, out, L"number (%d)", precision.getValue());
     case datatype::kInteger:
-        return writeKeyword(out, L"number (*,0)");
+        return writeKeywordLiteral(out, L"number (*,0)");
     case datatype::kFloat:
         if (precision.getValue() == 126)
-            return writeKeyword(out, L"float");
+            return writeKeywordLiteral(out, L"float");
         return writeTypeText(*this, out, L"float (%d)", precision.getValue());
     case datatype::kBinaryFloat:
-        return writeKeyword(out, L"float");
+        return writeKeywordLiteral(out, L"float");
     case datatype::kBinaryDouble:
-        return writeKeyword(out, L"double");
+        return writeKeywordLiteral(out, L"double");
     default:
-        return writeKeyword(out, L"undefined");
+        return writeKeywordLiteral(out, L"undefined");
     }
 }
 
@@ -343,7 +336,7 @@ int DdlGen_Base::writeRawType(std::wostream& out, const VarLengthDataType& type)
     case datatype::kBitVarying:
         return writeTypeText(*this, out, L"bit varying (%d)", length);
     default:
-        return writeKeyword(out, L"undefined");
+        return writeKeywordLiteral(out, L"undefined");
     }
 }
 
@@ -359,9 +352,9 @@ int DdlGen_Base::writeSimpleType(std::wostream& out, const SimpleDataType& type)
     case datatype::kBlob:
     case datatype::kBFile:
     case datatype::kCFile:
-        return writeKeyword(out, L"char");
+        return writeKeywordLiteral(out, L"char");
     case datatype::kBoolean:
-        return writeKeyword(out, L"boolean");
+        return writeKeywordLiteral(out, L"boolean");
     default:
         return writeKeyword(out, type.getTypeName());
     }
@@ -372,7 +365,7 @@ int DdlGen_Base::writeDateTimeType(std::wostream& out, const DateTimeDataType& t
     const int precision = type.getPrecision().getValue();
     switch (type.getDataType()) {
     case datatype::kDate:
-        return writeKeyword(out, L"date");
+        return writeKeywordLiteral(out, L"date");
     case datatype::kTime:
         return writeTypeText(*this, out, L"time (%d)", precision);
     case datatype::kTimeTz:
@@ -383,7 +376,7 @@ int DdlGen_Base::writeDateTimeType(std::wostream& out, const DateTimeDataType& t
     case datatype::kTimestampLtz:
         return writeTypeText(*this, out, L"timestamp (%d) with time zone", precision);
     default:
-        return writeKeyword(out, L"undefined");
+        return writeKeywordLiteral(out, L"undefined");
     }
 }
 

@@ -21,12 +21,12 @@ void DdlGen_Base::writeCreateView(std::wostream& out, const View& view, bool orR
     }
 
     const int indent = workingIndent();
-    writeKeyword(out, L"Create");
+    writeKeywordLiteral(out, L"Create");
     if (orReplace)
-        writeKeyword(out, L" or replace");
+        writeKeywordLiteral(out, L" or replace");
     if (force)
-        writeKeyword(out, L" force");
-    writeKeyword(out, L" view ");
+        writeKeywordLiteral(out, L" force");
+    writeKeywordLiteral(out, L" view ");
     writeQualifiedName(out, owner, view.getName());
     if (view.getColumnCount() > 0) {
         writeNewLineIndent(out, indent);
@@ -34,7 +34,7 @@ void DdlGen_Base::writeCreateView(std::wostream& out, const View& view, bool orR
         writeColumnNameList(out, view.getColumns(), 4, 1, 0);
         out << L" )";
     }
-    writeKeyword(out, L" as");
+    writeKeywordLiteral(out, L" as");
     out << (indent >= 0 ? L'\n' : L' ');
     writeEndOfLine(out, view.getSubquery());
     writeBlockEnd(out);

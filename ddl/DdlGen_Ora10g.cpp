@@ -32,9 +32,9 @@ int DdlGen_Ora10g::writeNumericType(std::wostream& out, const NumericDataType& t
 {
     switch (type.getDataType()) {
     case datatype::kBinaryFloat:
-        return writeKeyword(out, L"binary_float");
+        return writeKeywordLiteral(out, L"binary_float");
     case datatype::kBinaryDouble:
-        return writeKeyword(out, L"binary_double");
+        return writeKeywordLiteral(out, L"binary_double");
     default:
         return DdlGen_Ora9iR2::writeNumericType(out, type);
     }

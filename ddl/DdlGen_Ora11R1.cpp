@@ -58,7 +58,7 @@ void DdlGen_Ora11R1::writeIntervalClause(std::wostream& out, int indent, unsigne
     if (partitioning.getInterval().empty())
         return;
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"interval ");
+    writeKeywordLiteral(out, L"interval ");
     out << partitioning.getInterval();
 }
 

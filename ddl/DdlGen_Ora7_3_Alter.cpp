@@ -106,9 +106,9 @@ void DdlGen_Ora7_3::writeDropColumnDefault(std::wostream& out, const sql::Identi
     requireSafeName("DdlGen_Ora7_3::writeDropColumnDefault", column);
     writeAlterTableName(out, owner, table);
     out << L" /* Approximate of DROP DEFAULT ==> */";
-    writeKeyword(out, L" modify ( ");
+    writeKeywordLiteral(out, L" modify ( ");
     writeIdentifier(out, column);
-    writeKeyword(out, L" default null");
+    writeKeywordLiteral(out, L" default null");
     out << L" )";
     writeStatementEnd(out);
 }
@@ -120,9 +120,9 @@ void DdlGen_Ora7_3::writeSetColumnDefault(std::wostream& out, const sql::Identif
     if (!checkColumnDefault(out, "DdlGen_Ora7_3::writeSetColumnDefault", owner, table, column, defaultText))
         return;
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" modify ( ");
+    writeKeywordLiteral(out, L" modify ( ");
     writeIdentifier(out, column);
-    writeKeyword(out, L" default ");
+    writeKeywordLiteral(out, L" default ");
     out << defaultText << L" )";
     writeStatementEnd(out);
 }
@@ -135,7 +135,7 @@ void DdlGen_Ora7_3::writeAddColumn(std::wostream& out, const Table& table, const
                                            table.getName(), column, added.getDataDefault()))
         return;
     writeAlterTable(out, table);
-    writeKeyword(out, L" add ");
+    writeKeywordLiteral(out, L" add ");
     writeColumnDefinition(out, 0, 0, added, withDefault, notNullMode);
     writeStatementEnd(out);
 }
@@ -148,9 +148,9 @@ void DdlGen_Ora7_3::writeDropColumn(std::wostream& out, const sql::Identifier& o
     writeKeyword(out, setUnused ? L" set unused column " : L" drop column ");
     writeIdentifier(out, column);
     if (dropMode == 2)
-        writeKeyword(out, L" cascade constraints");
+        writeKeywordLiteral(out, L" cascade constraints");
     else if (dropMode == 3)
-        writeKeyword(out, L" invalidate");
+        writeKeywordLiteral(out, L" invalidate");
     writeStatementEnd(out);
 }
 

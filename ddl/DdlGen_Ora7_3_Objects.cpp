@@ -15,7 +15,7 @@ void DdlGen_Ora7_3::writeCreateMatView(std::wostream& out, const MatView& matVie
 {
     if (matView.isPrebuilt() || leaveOutUnsafeMatView(out, matView, "DdlGen_Ora7_3::writeCreateMatView"))
         return;
-    writeKeyword(out, L"Create snapshot ");
+    writeKeywordLiteral(out, L"Create snapshot ");
     writeQualifiedName(out, matView.getSchemaName(nullptr), matView.getName());
     writeMatViewRefresh(out, matView);
     writeMatViewQuery(out, matView);
@@ -46,14 +46,14 @@ void DdlGen_Ora7_3::writeMatViewRefresh(std::wostream& out, const MatView& matVi
     if (type == nullptr && start.isNull() && next.empty())
         return;
     writeNewLineIndent(out, workingIndent());
-    writeKeyword(out, L"refresh");
+    writeKeywordLiteral(out, L"refresh");
     writeKeyword(out, type);
     if (!start.isNull()) {
-        writeKeyword(out, L" start with ");
+        writeKeywordLiteral(out, L" start with ");
         out << start.toString();
     }
     if (!next.empty()) {
-        writeKeyword(out, L" next ");
+        writeKeywordLiteral(out, L" next ");
         out << next;
     }
 }

@@ -25,42 +25,42 @@ void DdlGen_Ora8_0::writeMatViewRefresh(std::wostream& out, const MatView& matVi
     writeNewLineIndent(out, workingIndent());
     const int mode = matView.getRefreshMode();
     if (mode == 0) {
-        writeKeyword(out, L"never refresh");
+        writeKeywordLiteral(out, L"never refresh");
         return;
     }
-    writeKeyword(out, L"refresh");
+    writeKeywordLiteral(out, L"refresh");
     switch (matView.getRefreshType()) {
     case 1:
-        writeKeyword(out, L" complete");
+        writeKeywordLiteral(out, L" complete");
         break;
     case 2:
-        writeKeyword(out, L" fast");
+        writeKeywordLiteral(out, L" fast");
         break;
     case 3:
-        writeKeyword(out, L" force");
+        writeKeywordLiteral(out, L" force");
         break;
     default:
         break;
     }
     if (mode == 1) {
-        writeKeyword(out, L" on demand");
+        writeKeywordLiteral(out, L" on demand");
     } else if (mode == 2) {
-        writeKeyword(out, L" on commit");
+        writeKeywordLiteral(out, L" on commit");
     } else if (mode == 3) {
         const dbi::Timestamp start = matView.getStartWithTime();
         if (!start.isNull()) {
-            writeKeyword(out, L" start with ");
+            writeKeywordLiteral(out, L" start with ");
             out << start.toString();
         }
         if (!matView.getNextExpression().empty()) {
-            writeKeyword(out, L" next ");
+            writeKeywordLiteral(out, L" next ");
             out << matView.getNextExpression();
         }
     }
     if (matView.getRefreshMethod() == 1)
-        writeKeyword(out, L" with rowid");
+        writeKeywordLiteral(out, L" with rowid");
     else if (matView.getRefreshMethod() == 2)
-        writeKeyword(out, L" with primary key");
+        writeKeywordLiteral(out, L" with primary key");
 }
 
 void DdlGen_Ora8_0::writeDropMatView(std::wostream& out, const MatView& matView)
@@ -82,8 +82,8 @@ void DdlGen_Ora8_0::writeClusterTypeClause(std::wostream& out, const Cluster& cl
     } else if (cluster.getClusterType() == Cluster::kHashCluster) {
         writeNewLineIndent(out, indent);
         if (cluster.isSingleTable())
-            writeKeyword(out, L"single table ");
-        writeKeyword(out, L"hashkeys ");
+            writeKeywordLiteral(out, L"single table ");
+        writeKeywordLiteral(out, L"hashkeys ");
         if (cluster.getHashKeys().isNull())
             out << L'0';
         else

@@ -18,15 +18,15 @@ int DdlGen_Ora8_0::writeSimpleType(std::wostream& out, const SimpleDataType& typ
 {
     switch (type.getDataType()) {
     case datatype::kNClob:
-        return writeKeyword(out, L"nclob");
+        return writeKeywordLiteral(out, L"nclob");
     case datatype::kClob:
-        return writeKeyword(out, L"clob");
+        return writeKeywordLiteral(out, L"clob");
     case datatype::kBlob:
-        return writeKeyword(out, L"blob");
+        return writeKeywordLiteral(out, L"blob");
     case datatype::kBFile:
-        return writeKeyword(out, L"bfile");
+        return writeKeywordLiteral(out, L"bfile");
     case datatype::kCFile:
-        return writeKeyword(out, L"cfile");
+        return writeKeywordLiteral(out, L"cfile");
     default:
         return DdlGen_Ora7_3::writeSimpleType(out, type);
     }
@@ -68,21 +68,21 @@ void DdlGen_Ora8_0::writeParallelClause(std::wostream& out, int indent, const Pa
         return;
     writeNewLineIndent(out, indent);
     if (serial) {
-        writeKeyword(out, L"noparallel");
+        writeKeywordLiteral(out, L"noparallel");
     } else if (degree.isNull() && instances.isNull()) {
-        writeKeyword(out, L"parallel");
+        writeKeywordLiteral(out, L"parallel");
     } else if (!degree.isNull() && instances == bdt::NInteger(1)) {
-        writeKeyword(out, L"parallel ");
+        writeKeywordLiteral(out, L"parallel ");
         out << degree.getValue();
     } else {
-        writeKeyword(out, L"parallel ( degree ");
+        writeKeywordLiteral(out, L"parallel ( degree ");
         if (degree.isNull())
-            writeKeyword(out, L"default");
+            writeKeywordLiteral(out, L"default");
         else
             out << degree.getValue();
-        writeKeyword(out, L" instances ");
+        writeKeywordLiteral(out, L" instances ");
         if (instances.isNull())
-            writeKeyword(out, L"default");
+            writeKeywordLiteral(out, L"default");
         else
             out << instances.getValue();
         out << L" )";
@@ -93,9 +93,9 @@ void DdlGen_Ora8_0::writeLobStorageClause(std::wostream& out, int indent, const 
                                           unsigned flags, const Table& table)
 {
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"lob ( ");
+    writeKeywordLiteral(out, L"lob ( ");
     writeMemberPath(out, storage.getColumnName());
-    writeKeyword(out, L" ) store as");
+    writeKeywordLiteral(out, L" ) store as");
     if (!storage.isGeneratedName()) {
         out << L' ';
         writeIdentifier(out, storage.getSegmentName());
@@ -115,14 +115,14 @@ void DdlGen_Ora8_0::writeLobParameters(std::wostream& out, int indent, const LOB
     if (withInRow) {
         writeNewLineIndent(out, inner);
         writeKeyword(out, storage.isInRow() ? L"enable" : L"disable");
-        writeKeyword(out, L" storage in row");
+        writeKeywordLiteral(out, L" storage in row");
     }
     writeNewLineIndent(out, inner);
-    writeKeyword(out, L"chunk ");
+    writeKeywordLiteral(out, L"chunk ");
     out << storage.getChunk();
     if (!storage.getPctVersion().isNull()) {
         writeNewLineIndent(out, inner);
-        writeKeyword(out, L"pctversion ");
+        writeKeywordLiteral(out, L"pctversion ");
         out << storage.getPctVersion().getValue();
     }
     switch (storage.getCacheType()) {

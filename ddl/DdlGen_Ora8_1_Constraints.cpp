@@ -11,7 +11,7 @@ void DdlGen_Ora8_1::writeEnableConstraint(std::wostream& out, const sql::Identif
                                           const sql::Identifier& table, const sql::Identifier& name, int state)
 {
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" modify constraint ");
+    writeKeywordLiteral(out, L" modify constraint ");
     writeIdentifier(out, name);
     writeConstraintState(out, state);
     writeStatementEnd(out);
@@ -34,12 +34,12 @@ void DdlGen_Ora8_1::writeEnableKeyConstraint(std::wostream& out, const UniqueCon
     const int indent = workingIndent();
     writeAlterTableOf(out, key);
     writeNewLineIndent(out, indent);
-    const int column = (indent < 0 ? 1 : indent) + writeKeyword(out, L"modify ");
+    const int column = (indent < 0 ? 1 : indent) + writeKeywordLiteral(out, L"modify ");
     writeKeyReference(out, key, byName, column);
     writeUsingIndexClause(out, key, flags, usingIndexMode, canNameSupportingIndex());
     writeKeywordLine(out, indent, L"enable");
     if (!validate)
-        writeKeyword(out, L" novalidate");
+        writeKeywordLiteral(out, L" novalidate");
     writeStatementEnd(out);
 }
 
@@ -49,7 +49,7 @@ void DdlGen_Ora8_1::writeDisableKeyConstraint(std::wostream& out, const UniqueCo
     const int indent = workingIndent();
     writeAlterTableOf(out, key);
     writeNewLineIndent(out, indent);
-    const int column = (indent < 0 ? 1 : indent) + writeKeyword(out, L"modify ");
+    const int column = (indent < 0 ? 1 : indent) + writeKeywordLiteral(out, L"modify ");
     writeKeyReference(out, key, byName, column);
     writeKeywordLine(out, indent, L"disable");
     if (cascade && canDisableUniqueKeyCascade())

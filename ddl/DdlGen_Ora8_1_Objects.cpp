@@ -20,7 +20,7 @@ void DdlGen_Ora8_1::writeCreateDirectory(std::wostream& out, const Directory& di
     writeKeyword(out, orReplace ? L"Create or replace directory " : L"Create directory ");
     writeQualifiedName(out, owner, directory.getName());
     writeNewLineIndent(out, workingIndent());
-    writeKeyword(out, L"as ");
+    writeKeywordLiteral(out, L"as ");
     sql::writeQuotedLiteral(out, directory.getPathName());
     writeStatementEnd(out);
 }
@@ -42,11 +42,11 @@ void DdlGen_Ora8_1::writeCreateLibrary(std::wostream& out, const Library& librar
     writeKeyword(out, orReplace ? L"Create or replace library " : L"Create library ");
     writeQualifiedName(out, owner, library.getName());
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"as ");
+    writeKeywordLiteral(out, L"as ");
     sql::writeQuotedLiteral(out, library.getFileName());
     if (!library.getAgentDatabaseLink().empty()) {
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"agent ");
+        writeKeywordLiteral(out, L"agent ");
         sql::writeQuotedLiteral(out, library.getAgentDatabaseLink());
     }
     writeStatementEnd(out);

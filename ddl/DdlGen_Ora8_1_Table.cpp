@@ -15,12 +15,12 @@ namespace orvo::schema {
 
 void DdlGen_Ora8_1::writeCreateTableHead(std::wostream& out, const Table& table)
 {
-    writeKeyword(out, L"Create ");
+    writeKeywordLiteral(out, L"Create ");
     if (table.getDuration() == duration::kGlobalTemporary)
-        writeKeyword(out, L"global temporary ");
+        writeKeywordLiteral(out, L"global temporary ");
     else if (table.getDuration() == duration::kLocalTemporary)
-        writeKeyword(out, L"local temporary ");
-    writeKeyword(out, L"table ");
+        writeKeywordLiteral(out, L"local temporary ");
+    writeKeywordLiteral(out, L"table ");
     writeQualifiedName(out, table.getSchemaName(nullptr), table.getName());
 }
 
@@ -43,7 +43,7 @@ void DdlGen_Ora8_1::writeCreateObjectTable(std::wostream& out, const Table& tabl
         return;
     const int indent = workingIndent();
     writeCreateTableHead(out, table);
-    writeKeyword(out, L" of ");
+    writeKeywordLiteral(out, L" of ");
     const sql::Identifier& typeOwner = objectTable.getObjectTypeOwner(nullptr);
     if (typeOwner.empty())
         out << L"/* unknown type */";
@@ -84,8 +84,8 @@ void DdlGen_Ora8_1::writeSubstitutableClause(std::wostream& out, int indent, boo
 {
     writeNewLineIndent(out, indent);
     if (negated)
-        writeKeyword(out, L"not ");
-    writeKeyword(out, L"substitutable at all levels");
+        writeKeywordLiteral(out, L"not ");
+    writeKeywordLiteral(out, L"substitutable at all levels");
 }
 
 void DdlGen_Ora8_1::writeObjectIdentifierClause(std::wostream& out, int indent, bool systemGenerated)
@@ -93,15 +93,15 @@ void DdlGen_Ora8_1::writeObjectIdentifierClause(std::wostream& out, int indent, 
     if (systemGenerated)
         return;
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"object identifier is ");
-    writeKeyword(out, L"primary key");
+    writeKeywordLiteral(out, L"object identifier is ");
+    writeKeywordLiteral(out, L"primary key");
 }
 
 void DdlGen_Ora8_1::writeOidIndexClause(std::wostream& out, int indent, const Index& index, unsigned flags)
 {
     if (!index.isGenerated()) {
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"oidindex ");
+        writeKeywordLiteral(out, L"oidindex ");
         writeQualifiedName(out, index.getSchemaName(nullptr), index.getName());
     }
     if (index.isTemporary())

@@ -16,11 +16,11 @@ void writeUsingNamedIndex(DdlGen_Ora9_0& generator, std::wostream& out, int inde
 {
     DdlGen_Base::requireSafeNames("DdlGen_Ora9_0::writeEnableKeyUsingIndex", {&indexOwner, &indexName});
     DdlGen_Base::writeNewLineIndent(out, indent);
-    generator.writeKeyword(out, L"using index ");
+    generator.writeKeywordLiteral(out, L"using index ");
     generator.writeQualifiedName(out, indexOwner, indexName);
     generator.writeKeywordLine(out, indent, L"enable");
     if (!validate)
-        generator.writeKeyword(out, L" novalidate");
+        generator.writeKeywordLiteral(out, L" novalidate");
     generator.writeStatementEnd(out);
 }
 
@@ -34,8 +34,8 @@ void DdlGen_Ora9_0::writeEnableConstraintUsingIndex(std::wostream& out, const sq
     const int indent = workingIndent();
     writeAlterTableName(out, owner, table);
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"modify ");
-    writeKeyword(out, L"constraint ");
+    writeKeywordLiteral(out, L"modify ");
+    writeKeywordLiteral(out, L"constraint ");
     writeIdentifier(out, name);
     writeUsingNamedIndex(*this, out, indent, indexOwner, indexName, validate);
 }
@@ -47,8 +47,8 @@ void DdlGen_Ora9_0::writeEnablePrimaryKeyUsingIndex(std::wostream& out, const sq
     const int indent = workingIndent();
     writeAlterTableName(out, owner, table);
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"modify ");
-    writeKeyword(out, L"primary key");
+    writeKeywordLiteral(out, L"modify ");
+    writeKeywordLiteral(out, L"primary key");
     writeUsingNamedIndex(*this, out, indent, indexOwner, indexName, validate);
 }
 
@@ -60,8 +60,8 @@ void DdlGen_Ora9_0::writeEnableUniqueUsingIndex(std::wostream& out, const sql::I
     const int indent = workingIndent();
     writeAlterTableName(out, owner, table);
     writeNewLineIndent(out, indent);
-    int column = (indent < 0 ? 1 : indent) + writeKeyword(out, L"modify ");
-    column += writeKeyword(out, L"unique");
+    int column = (indent < 0 ? 1 : indent) + writeKeywordLiteral(out, L"modify ");
+    column += writeKeywordLiteral(out, L"unique");
     writeKeyColumns(out, columns, column, indentWidth_, indentWidth_, 80);
     writeUsingNamedIndex(*this, out, indent, indexOwner, indexName, validate);
 }

@@ -15,18 +15,18 @@ void DdlGen_Ora9_0::writeCreateMatView(std::wostream& out, const MatView& matVie
     writeMatViewHeader(out, matView);
     writeNewLineIndent(out, indent);
     if (matView.isPrebuilt()) {
-        writeKeyword(out, L"on prebuilt table");
-        writeKeyword(out, L" with reduced precision");
+        writeKeywordLiteral(out, L"on prebuilt table");
+        writeKeywordLiteral(out, L" with reduced precision");
     } else {
-        writeKeyword(out, L"build immediate");
+        writeKeywordLiteral(out, L"build immediate");
     }
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"using");
-    writeKeyword(out, L" no index");
+    writeKeywordLiteral(out, L"using");
+    writeKeywordLiteral(out, L" no index");
     writeMatViewRefresh(out, matView);
     if (matView.isUpdatable()) {
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"for update");
+        writeKeywordLiteral(out, L"for update");
     }
     writeMatViewQuery(out, matView);
     writeBlockEnd(out);

@@ -60,7 +60,7 @@ int DdlGen_Ora9_0::writeDateTimeType(std::wostream& out, const DateTimeDataType&
     case datatype::kTimestampLtz:
         return writeTypeText(*this, out, L"timestamp (%d) with local time zone", precision);
     default:
-        return writeKeyword(out, L"date");
+        return writeKeywordLiteral(out, L"date");
     }
 }
 
@@ -96,19 +96,19 @@ void DdlGen_Ora9_0::writeCreateXmlTypeTable(std::wostream& out, const Table& tab
         return;
     const int indent = workingIndent();
     writeCreateTableHead(out, table);
-    writeKeyword(out, L" of xmltype");
+    writeKeywordLiteral(out, L" of xmltype");
     const bool generatedId = xmlTable.isGeneratedObjectId();
     if (!generatedId)
         writeKeyOfObjectTable(out, indent, table);
     if (table.getOrganizationType() != tableorg::kTemporary) {
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"xmltype ");
+        writeKeywordLiteral(out, L"xmltype ");
         const TableLOBCntr& lobs = table.getLOBStorages();
         if (lobs.size() == 1) {
-            writeKeyword(out, L"store as clob");
+            writeKeywordLiteral(out, L"store as clob");
             writeLobParameters(out, indent, *lobs.front(), true, flags, table);
         } else {
-            writeKeyword(out, L"store as object relational");
+            writeKeywordLiteral(out, L"store as object relational");
         }
     }
     const std::wstring& url = xmlTable.getXmlSchemaUrl();
@@ -127,10 +127,10 @@ void DdlGen_Ora9_0::writeXmlSchemaClause(std::wostream& out, int indent, const s
                                          const std::wstring& element)
 {
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"xmlschema ");
+    writeKeywordLiteral(out, L"xmlschema ");
     writeDoubleQuoted(out, url);
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"element ");
+    writeKeywordLiteral(out, L"element ");
     writeDoubleQuoted(out, element);
 }
 

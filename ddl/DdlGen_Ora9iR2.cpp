@@ -46,9 +46,9 @@ void DdlGen_Ora9iR2::writeRenameConstraint(std::wostream& out, const sql::Identi
 {
     requireSafeNames("DdlGen_Ora9iR2::writeRenameConstraint", {&newName});
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" rename constraint ");
+    writeKeywordLiteral(out, L" rename constraint ");
     writeIdentifier(out, oldName);
-    writeKeyword(out, L" to ");
+    writeKeywordLiteral(out, L" to ");
     writeIdentifier(out, newName);
     writeStatementEnd(out);
 }

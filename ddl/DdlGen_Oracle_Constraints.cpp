@@ -20,9 +20,9 @@ void DdlGen_Oracle::writeAddKeyHead(std::wostream& out, const UniqueConstraint& 
     writeNewLineIndent(out, indent);
     int column = indentWidth_;
     if (omitName || key.isGenerated()) {
-        column += writeKeyword(out, L"add ");
+        column += writeKeywordLiteral(out, L"add ");
     } else {
-        writeKeyword(out, L"add constraint ");
+        writeKeywordLiteral(out, L"add constraint ");
         writeIdentifier(out, key.getName());
         writeNewLineIndent(out, indent);
     }
@@ -39,11 +39,11 @@ void DdlGen_Oracle::writeUsingIndexClause(std::wostream& out, const UniqueConstr
     const int indent = workingIndent();
     if (usingIndexMode == 2 && named) {
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"using index ");
+        writeKeywordLiteral(out, L"using index ");
         writeQualifiedName(out, index->getSchemaName(nullptr), index->getName());
     } else if (usingIndexMode == 1) {
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"using index");
+        writeKeywordLiteral(out, L"using index");
         writeUsingIndexAttributes(out, indent, *index, flags);
     }
 }
@@ -52,19 +52,19 @@ void DdlGen_Oracle::writeAddKeyEnd(std::wostream& out, const UniqueConstraint& k
 {
     writeEnableKeyword(out, workingIndent(), enabled, -1);
     if (enabled && (validateMode == 2 || (validateMode == 0 && !key.isValidated())))
-        writeKeyword(out, L" novalidate");
+        writeKeywordLiteral(out, L" novalidate");
     writeStatementEnd(out);
 }
 
 void DdlGen_Oracle::writeKeyReference(std::wostream& out, const UniqueConstraint& key, bool byName, int column)
 {
     if (byName) {
-        writeKeyword(out, L"constraint ");
+        writeKeywordLiteral(out, L"constraint ");
         writeIdentifier(out, key.getName());
     } else if (key.getConstraintType() == constrainttype::kPrimaryKey) {
-        writeKeyword(out, L"primary key");
+        writeKeywordLiteral(out, L"primary key");
     } else {
-        column += writeKeyword(out, L"unique");
+        column += writeKeywordLiteral(out, L"unique");
         writeKeyColumns(out, key.getColumns(), column, indentWidth_, indentWidth_, 80);
     }
 }
@@ -75,7 +75,7 @@ void DdlGen_Oracle::writeDropConstraint(std::wostream& out, const sql::Identifie
                                         const sql::Identifier& name)
 {
     writeAlterTableName(out, owner, table);
-    writeKeyword(out, L" drop constraint ");
+    writeKeywordLiteral(out, L" drop constraint ");
     writeIdentifier(out, name);
     writeStatementEnd(out);
 }
@@ -85,7 +85,7 @@ void DdlGen_Oracle::writeEnableConstraint(std::wostream& out, const sql::Identif
 {
     writeAlterTableName(out, owner, table);
     writeEnableKeyword(out, -1, state != 0, -1);
-    writeKeyword(out, L" constraint ");
+    writeKeywordLiteral(out, L" constraint ");
     writeIdentifier(out, name);
     writeStatementEnd(out);
 }
@@ -117,7 +117,7 @@ void DdlGen_Oracle::writeEnableKeyConstraint(std::wostream& out, const UniqueCon
     const int indent = workingIndent();
     writeAlterTableOf(out, key);
     writeNewLineIndent(out, indent);
-    const int column = (indent < 0 ? 1 : indent) + writeKeyword(out, L"enable ");
+    const int column = (indent < 0 ? 1 : indent) + writeKeywordLiteral(out, L"enable ");
     writeKeyReference(out, key, byName, column);
     if (usingIndexMode == 1)
         writeUsingIndexClause(out, key, flags, usingIndexMode, false);
@@ -130,7 +130,7 @@ void DdlGen_Oracle::writeDisableKeyConstraint(std::wostream& out, const UniqueCo
     const int indent = workingIndent();
     writeAlterTableOf(out, key);
     writeNewLineIndent(out, indent);
-    const int column = (indent < 0 ? 1 : indent) + writeKeyword(out, L"disable ");
+    const int column = (indent < 0 ? 1 : indent) + writeKeywordLiteral(out, L"disable ");
     writeKeyReference(out, key, byName, column);
     if (cascade && canDisableUniqueKeyCascade())
         writeKeywordLine(out, indent, L"cascade");

@@ -164,7 +164,7 @@ void DdlGen_Oracle::writeIndexHead(std::wostream& out, const wchar_t* keyword, c
 {
     writeKeyword(out, keyword);
     writeQualifiedName(out, index.getSchemaName(nullptr), index.getName());
-    writeKeyword(out, L" on ");
+    writeKeywordLiteral(out, L" on ");
 }
 
 void DdlGen_Oracle::writeIndexColumnSeparator(std::wostream& out, int indent, bool& first)
@@ -204,7 +204,7 @@ void DdlGen_Oracle::writeIndexColumn(std::wostream& out, const IndexColumn& colu
     else
         out << column.getExpression();
     if (column.isDescending())
-        writeKeyword(out, L" desc");
+        writeKeywordLiteral(out, L" desc");
 }
 
 void DdlGen_Oracle::writeIndexTail(std::wostream& out, int indent, const Index& index, unsigned flags)
@@ -241,7 +241,7 @@ void DdlGen_Oracle::writeIndexAttributes(std::wostream& out, int indent, const I
 
 void DdlGen_Oracle::writeClusterIndexTarget(std::wostream& out, const Index& index, unsigned flags)
 {
-    writeKeyword(out, L"cluster ");
+    writeKeywordLiteral(out, L"cluster ");
     writeQualifiedName(out, index.getTableOwner(nullptr), index.getTableName());
     writeIndexAttributes(out, workingIndent(), index, flags);
 }
@@ -250,7 +250,7 @@ void DdlGen_Oracle::writeDomainIndexClause(std::wostream& out, const Index& inde
 {
     const int indent = workingIndent();
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"indextype is ");
+    writeKeywordLiteral(out, L"indextype is ");
     writeQualifiedName(out, index.getDomainIndexTypeOwner(nullptr), index.getDomainIndexTypeName());
     writeParallelClause(out, indent, index.getParallel(), false);
     writeDomainIndexParameters(out, indent, index.getParameters());
@@ -261,7 +261,7 @@ bool DdlGen_Oracle::writeDomainIndexParameters(std::wostream& out, int indent, c
     if (text.empty())
         return false;
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"parameters ( ");
+    writeKeywordLiteral(out, L"parameters ( ");
     sql::writeQuotedLiteral(out, text);
     out << L" )";
     return true;
@@ -294,12 +294,12 @@ void DdlGen_Oracle::writeBitmapJoinIndexBody(std::wostream& out, const Index& in
         }
         writeMemberPath(out, column.getQualMemberName());
         if (column.isDescending())
-            writeKeyword(out, L" desc");
+            writeKeywordLiteral(out, L" desc");
     });
     writeNewLineIndent(out, indent);
     out << L')';
     writeNewLineIndent(out, deeper(indent, 1));
-    writeKeyword(out, L"from ");
+    writeKeywordLiteral(out, L"from ");
     for (std::size_t alias = 0; alias < tables.size(); ++alias) {
         if (alias > 0) {
             out << L',';
@@ -351,7 +351,7 @@ void DdlGen_Oracle::writeGlobalIndexPartitioning(std::wostream& out, int indent,
         (method != IndexPartitioning::kTypeRange && method != IndexPartitioning::kTypeHash))
         return;
     writeNewLineIndent(out, indent);
-    int column = indent + writeKeyword(out, L"global partition by ");
+    int column = indent + writeKeywordLiteral(out, L"global partition by ");
     column += writeKeyword(out, method == IndexPartitioning::kTypeRange ? L"range" : L"hash");
     writeKeyColumns(out, partitioning.getPartitioningKeyColumns(), column, column, 3, 80);
     if (method == IndexPartitioning::kTypeHash) {
@@ -384,7 +384,7 @@ void DdlGen_Oracle::writeIndexPartition(std::wostream& out, int indent, const In
 
 void DdlGen_Oracle::writeIndexPartitionName(std::wostream& out, int, const IndexPartition& partition, unsigned)
 {
-    writeKeyword(out, L"partition");
+    writeKeywordLiteral(out, L"partition");
     if (!partition.isGenerated()) {
         out << L' ';
         writeIdentifier(out, partition.getName());
@@ -395,7 +395,7 @@ void DdlGen_Oracle::writeHashIndexPartitions(std::wostream& out, int indent, con
                                              unsigned flags)
 {
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"partitions ");
+    writeKeywordLiteral(out, L"partitions ");
     out << partitioning.getPartitionCount();
     const std::vector<sql::Identifier> tablespaces = tablespacesOf(partitioning);
     if (tablespaces.empty())
@@ -410,7 +410,7 @@ void DdlGen_Oracle::writeLocalIndexPartitioning(std::wostream& out, int indent, 
     if (partitioning.getLocality() != IndexPartitioning::kLocal)
         return;
     writeNewLineIndent(out, indent);
-    const int column = indent + writeKeyword(out, L"local ");
+    const int column = indent + writeKeywordLiteral(out, L"local ");
     const TablePartitioning* tablePartitioning = tablePartitioningOf(index);
     if (tablePartitioning == nullptr)
         return;
@@ -470,7 +470,7 @@ void DdlGen_Oracle::writeStoreInClause(std::wostream& out, int column, const std
     // STORE IN needs at least one name: without any the clause is left out.
     if (names.empty())
         return;
-    column += writeKeyword(out, L"store in ( ");
+    column += writeKeywordLiteral(out, L"store in ( ");
     bool first = true;
     for (const sql::Identifier& name : names) {
         if (!first) {
@@ -512,7 +512,7 @@ void DdlGen_Oracle::writeAlterIndex(std::wostream& out, const sql::Identifier& o
     }
     // A fixed indent: every clause on its own line, whatever the layout.
     constexpr int kIndent = 2;
-    writeKeyword(out, L"Alter index ");
+    writeKeywordLiteral(out, L"Alter index ");
     writeQualifiedName(out, owner, name);
     if ((changes & 0x10000) != 0) {
         writeKeywordLine(out, kIndent, L"rebuild");

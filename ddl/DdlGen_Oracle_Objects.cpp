@@ -76,37 +76,37 @@ void DdlGen_Oracle::writeDatabaseLinkStatement(std::wostream& out, const sql::Id
     };
 
     const int indent = workingIndent();
-    writeKeyword(out, L"Create");
+    writeKeywordLiteral(out, L"Create");
     if (shared)
-        writeKeyword(out, L" shared");
+        writeKeywordLiteral(out, L" shared");
     if (owner == sql::PUBLIC())
-        writeKeyword(out, L" public");
-    writeKeyword(out, L" database link ");
+        writeKeywordLiteral(out, L" public");
+    writeKeywordLiteral(out, L" database link ");
     writeLinkName(out, name);
     if (!userName.empty()) {
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"connect to ");
+        writeKeywordLiteral(out, L"connect to ");
         if (userName == L"CURRENT_USER" && password.empty()) {
-            writeKeyword(out, L"current_user");
+            writeKeywordLiteral(out, L"current_user");
         } else {
             if (userName == L"CURRENT_USER")
                 out << L"\"CURRENT_USER\"";
             else
                 writeIdentifier(out, sql::Identifier(userName));
-            writeKeyword(out, L" identified by ");
+            writeKeywordLiteral(out, L" identified by ");
             writePassword(password, linkPasswordTemplate_);
         }
     }
     if (!authUserName.empty()) {
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"authenticated by ");
+        writeKeywordLiteral(out, L"authenticated by ");
         writeIdentifier(out, sql::Identifier(authUserName));
-        writeKeyword(out, L" identified by ");
+        writeKeywordLiteral(out, L" identified by ");
         writePassword(authPassword, authPasswordTemplate_);
     }
     if (!host.empty()) {
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"using ");
+        writeKeywordLiteral(out, L"using ");
         sql::writeQuotedLiteral(out, host);
     }
     writeStatementEnd(out);
@@ -116,10 +116,10 @@ void DdlGen_Oracle::writeDropDatabaseLink(std::wostream& out, const DatabaseLink
 {
     const sql::Identifier& owner = link.getSchemaName(nullptr);
     requireSafeNames("DdlGen_Oracle::writeDropDatabaseLink", {&owner, &link.getName()});
-    writeKeyword(out, L"Drop");
+    writeKeywordLiteral(out, L"Drop");
     if (owner == sql::PUBLIC())
-        writeKeyword(out, L" public");
-    writeKeyword(out, L" database link ");
+        writeKeywordLiteral(out, L" public");
+    writeKeywordLiteral(out, L" database link ");
     writeLinkName(out, link.getName());
     writeStatementEnd(out);
 }
@@ -130,10 +130,10 @@ void DdlGen_Oracle::writeSynonymName(std::wostream& out, const Synonym& synonym)
 {
     const sql::Identifier& owner = synonym.getSchemaName(nullptr);
     if (owner == sql::PUBLIC()) {
-        writeKeyword(out, L"public synonym ");
+        writeKeywordLiteral(out, L"public synonym ");
         writeIdentifier(out, synonym.getName());
     } else {
-        writeKeyword(out, L"synonym ");
+        writeKeywordLiteral(out, L"synonym ");
         writeQualifiedName(out, owner, synonym.getName());
     }
 }
@@ -144,9 +144,9 @@ void DdlGen_Oracle::writeCreateSynonym(std::wostream& out, const Synonym& synony
     const sql::Identifier& targetOwner = synonym.getObjectOwner(nullptr);
     requireSafeNames(operation, {&synonym.getSchemaName(nullptr), &synonym.getName(), &targetOwner,
                                  &synonym.getObjectName(), &synonym.getDatabaseLink()});
-    writeKeyword(out, L"Create ");
+    writeKeywordLiteral(out, L"Create ");
     writeSynonymName(out, synonym);
-    writeKeyword(out, L" for ");
+    writeKeywordLiteral(out, L" for ");
     writeQualifiedName(out, targetOwner, synonym.getObjectName());
     if (!synonym.getDatabaseLink().empty()) {
         out << L'@';
@@ -158,7 +158,7 @@ void DdlGen_Oracle::writeCreateSynonym(std::wostream& out, const Synonym& synony
 void DdlGen_Oracle::writeDropSynonym(std::wostream& out, const Synonym& synonym)
 {
     requireSafeNames("DdlGen_Oracle::writeDropSynonym", {&synonym.getSchemaName(nullptr), &synonym.getName()});
-    writeKeyword(out, L"Drop ");
+    writeKeywordLiteral(out, L"Drop ");
     writeSynonymName(out, synonym);
     writeStatementEnd(out);
 }
@@ -187,7 +187,7 @@ void DdlGen_Oracle::writeCreateCluster(std::wostream& out, const Cluster& cluste
     }
 
     const int indent = workingIndent();
-    writeKeyword(out, L"Create cluster ");
+    writeKeywordLiteral(out, L"Create cluster ");
     writeQualifiedName(out, owner, cluster.getName());
     writeNewLineIndent(out, indent);
     out << L"( ";
@@ -249,7 +249,7 @@ void DdlGen_Oracle::writeAlterCluster(std::wostream& out, const Cluster& cluster
         writeParallelClause(clauses, indent, cluster.getParallel(), true);
     if (clauses.view().empty())
         return;
-    writeKeyword(out, L"Alter cluster ");
+    writeKeywordLiteral(out, L"Alter cluster ");
     writeQualifiedName(out, owner, cluster.getName());
     out << clauses.view();
     writeStatementEnd(out);
@@ -281,7 +281,7 @@ bool DdlGen_Oracle::leaveOutUnsafeMatView(std::wostream& out, const MatView& mat
 
 void DdlGen_Oracle::writeMatViewHeader(std::wostream& out, const MatView& matView)
 {
-    writeKeyword(out, L"Create materialized view ");
+    writeKeywordLiteral(out, L"Create materialized view ");
     writeQualifiedName(out, matView.getSchemaName(nullptr), matView.getName());
 }
 
@@ -290,7 +290,7 @@ void DdlGen_Oracle::writeMatViewRefresh(std::wostream&, const MatView&) {}
 void DdlGen_Oracle::writeMatViewQuery(std::wostream& out, const MatView& matView)
 {
     out << (prettyPrint_ ? L'\n' : L' ');
-    writeKeyword(out, L"as");
+    writeKeywordLiteral(out, L"as");
     out << (prettyPrint_ ? L'\n' : L' ');
     writeEndOfLine(out, matView.getSubquery());
 }

@@ -65,7 +65,7 @@ void writeEntryList(std::wostream& out, int indent, int entryIndent, unsigned co
 // " values ( ", the list values ("DEFAULT" alone as a keyword, else as stored), " )".
 void writeValueList(DdlGen_Oracle& generator, std::wostream& out, const std::wstring& values)
 {
-    generator.writeKeyword(out, L" values ( ");
+    generator.writeKeywordLiteral(out, L" values ( ");
     if (values == L"DEFAULT")
         generator.writeKeyword(out, values);
     else
@@ -141,7 +141,7 @@ void DdlGen_Oracle::writeIntervalClause(std::wostream&, int, unsigned, const Tab
 
 void DdlGen_Oracle::writePartitionName(std::wostream& out, int, const TablePartition& partition, unsigned)
 {
-    writeKeyword(out, L"partition");
+    writeKeywordLiteral(out, L"partition");
     if (!partition.isGenerated()) {
         out << L' ';
         writeIdentifier(out, partition.getName());
@@ -150,7 +150,7 @@ void DdlGen_Oracle::writePartitionName(std::wostream& out, int, const TableParti
 
 void DdlGen_Oracle::writeRangeBound(std::wostream& out, int, const std::wstring& highValue)
 {
-    writeKeyword(out, L" values less than ( ");
+    writeKeywordLiteral(out, L" values less than ( ");
     if (highValue == L"MAXVALUE")
         writeKeyword(out, highValue);
     else
@@ -209,7 +209,7 @@ void DdlGen_Oracle::writeSubpartitionTemplate(std::wostream& out, int indent, un
 {
     const Subpartitioning method = subpartitioningOf(partitioning);
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"subpartition template");
+    writeKeywordLiteral(out, L"subpartition template");
     writeNewLineIndent(out, indent + 2);
     out << L"( ";
     for (unsigned position = 1; position <= partitioning.getSubpartTemplateCount(); ++position) {
@@ -218,7 +218,7 @@ void DdlGen_Oracle::writeSubpartitionTemplate(std::wostream& out, int indent, un
             out << L',';
             writeNewLineIndent(out, indent + 4);
         }
-        writeKeyword(out, L"subpartition ");
+        writeKeywordLiteral(out, L"subpartition ");
         if (!entry.isGenerated()) {
             out << L' ';
             writeIdentifier(out, entry.getName());
@@ -250,7 +250,7 @@ void DdlGen_Oracle::writeSubpartitionList(std::wostream& out, int indent, unsign
             out << L',';
             writeNewLineIndent(out, indent + 2);
         }
-        writeKeyword(out, L"subpartition");
+        writeKeywordLiteral(out, L"subpartition");
         if (!subpartition.isGenerated()) {
             out << L' ';
             writeIdentifier(out, subpartition.getName());
@@ -290,7 +290,7 @@ void DdlGen_Oracle::writeCompositeRangePartitioning(std::wostream& out, int inde
     writeEntryList(out, indent, indent + 4, partitioning.getPartitionCount(), [&](unsigned position) {
         const TablePartition& partition = *partitioning.getTablePartitioning(position);
         writePartitionName(out, indent + 4, partition, flags);
-        writeKeyword(out, L" values less than ( ");
+        writeKeywordLiteral(out, L" values less than ( ");
         out << partition.getHighValue() << L" )";
         writePartitionAttributes(out, indent + 4, flags, table, partitioning, partition);
         writeSubpartitionList(out, indent + 6, flags, partitioning, partition);
@@ -364,11 +364,11 @@ void DdlGen_Oracle::writeHashPartitionCount(std::wostream& out, int indent, unsi
                                             const TablePartitioning& partitioning, bool sameTablespace)
 {
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"partitions ");
+    writeKeywordLiteral(out, L"partitions ");
     out << partitioning.getPartitionCount();
     if ((flags & physflag::kTablespace) != 0 && !sameTablespace) {
         writeNewLineIndent(out, indent);
-        const int column = indent + writeKeyword(out, L"store in ( ");
+        const int column = indent + writeKeywordLiteral(out, L"store in ( ");
         for (unsigned position = 1; position <= partitioning.getPartitionCount(); ++position) {
             if (position > 1) {
                 out << L',';
@@ -407,7 +407,7 @@ void DdlGen_Oracle::writeHashPartitionAttributes(std::wostream& out, int indent,
     const sql::Identifier& tablespace = partition.getSegmentAttributes().getTablespace();
     if ((flags & physflag::kTablespace) != 0 && !tablespace.empty()) {
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"TABLESPACE ");
+        writeKeywordLiteral(out, L"TABLESPACE ");
         writeIdentifier(out, tablespace);
     }
     if (table.getOrganizationType() == tableorg::kHeap && partition.getCompression() != -1 &&
@@ -454,7 +454,7 @@ void DdlGen_Oracle::writeSystemPartitioning(std::wostream& out, int indent, unsi
     writeKeywordLine(out, indent, L"partition by system");
     const int count = systemPartitionCount(partitioning);
     if (count > 0) {
-        writeKeyword(out, L" partitions ");
+        writeKeywordLiteral(out, L" partitions ");
         out << count;
     } else if (count == 0) {
         writeEntryList(out, indent, indent + 2, partitioning.getPartitionCount(), [&](unsigned position) {
@@ -469,7 +469,7 @@ void DdlGen_Oracle::writeReferencePartitioning(std::wostream& out, int indent, u
                                                const TablePartitioning& partitioning)
 {
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"partition by reference ( ");
+    writeKeywordLiteral(out, L"partition by reference ( ");
     writeIdentifier(out, partitioning.getRefPtnConstraintName());
     out << L" )";
     writeEntryList(out, indent, indent + 4, partitioning.getPartitionCount(), [&](unsigned position) {

@@ -60,7 +60,7 @@ int DdlGen_Oracle::writeRawType(std::wostream& out, const VarLengthDataType& typ
     case datatype::kBitVarying:
         return writeTypeText(*this, out, L"varchar2 (%d)", length);
     default:
-        return writeKeyword(out, L"undefined");
+        return writeKeywordLiteral(out, L"undefined");
     }
 }
 
@@ -68,15 +68,15 @@ int DdlGen_Oracle::writeSimpleType(std::wostream& out, const SimpleDataType& typ
 {
     switch (type.getDataType()) {
     case datatype::kRowid:
-        return writeKeyword(out, L"rowid");
+        return writeKeywordLiteral(out, L"rowid");
     case datatype::kMlsLabel:
-        return writeKeyword(out, L"mlslabel");
+        return writeKeywordLiteral(out, L"mlslabel");
     case datatype::kLong:
-        return writeKeyword(out, L"long");
+        return writeKeywordLiteral(out, L"long");
     case datatype::kLongRaw:
-        return writeKeyword(out, L"long raw");
+        return writeKeywordLiteral(out, L"long raw");
     case datatype::kBoolean:
-        return writeKeyword(out, L"char");
+        return writeKeywordLiteral(out, L"char");
     default:
         return DdlGen_Base::writeSimpleType(out, type);
     }
@@ -84,7 +84,7 @@ int DdlGen_Oracle::writeSimpleType(std::wostream& out, const SimpleDataType& typ
 
 int DdlGen_Oracle::writeDateTimeType(std::wostream& out, const DateTimeDataType&)
 {
-    return writeKeyword(out, L"date");
+    return writeKeywordLiteral(out, L"date");
 }
 
 int DdlGen_Oracle::writeIntervalType(std::wostream& out, const IntervalDataType& type)
@@ -92,7 +92,7 @@ int DdlGen_Oracle::writeIntervalType(std::wostream& out, const IntervalDataType&
     switch (type.getDataType()) {
     case datatype::kIntervalYM:
     case datatype::kIntervalDS:
-        return writeKeyword(out, L"number");
+        return writeKeywordLiteral(out, L"number");
     default:
         return 0;
     }
@@ -135,7 +135,7 @@ bool DdlGen_Oracle::writeTablespaceClause(std::wostream& out, int indent, const 
     if ((mask & physflag::kTablespace) == 0 || tablespace.empty())
         return false;
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"tablespace ");
+    writeKeywordLiteral(out, L"tablespace ");
     writeIdentifier(out, tablespace);
     return true;
 }
@@ -186,7 +186,7 @@ bool DdlGen_Oracle::writeStorageClause(std::wostream& out, int indent, const Sto
     if (text.empty())
         return false;
     writeNewLineIndent(out, indent);
-    writeKeyword(out, L"storage (");
+    writeKeywordLiteral(out, L"storage (");
     out << text;
     out << L" )";
     return true;
@@ -253,7 +253,7 @@ void DdlGen_Oracle::writeOptionalKeyword(std::wostream& out, int indent, const w
         return;
     writeNewLineIndent(out, indent);
     if (!on)
-        writeKeyword(out, L"no");
+        writeKeywordLiteral(out, L"no");
     writeKeyword(out, keyword);
 }
 
@@ -266,10 +266,10 @@ void DdlGen_Oracle::writeKeyCompression(std::wostream& out, int indent, const bd
     }
     writeNewLineIndent(out, indent);
     if (prefixLength.getValue() > 0) {
-        writeKeyword(out, L"compress ");
+        writeKeywordLiteral(out, L"compress ");
         out << prefixLength.getValue();
     } else {
-        writeKeyword(out, L"compress");
+        writeKeywordLiteral(out, L"compress");
     }
 }
 
@@ -289,22 +289,22 @@ void DdlGen_Oracle::writeExternalParameters(std::wostream& out, int indent, cons
 {
     if ((mask & extparam::kType) != 0) {
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"type ");
+        writeKeywordLiteral(out, L"type ");
         writeIdentifier(out, external.getDriverTypeName());
     }
     if ((mask & extparam::kDefaultDirectory) != 0) {
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"default directory ");
+        writeKeywordLiteral(out, L"default directory ");
         writeIdentifier(out, external.getDefaultDirName());
     }
     if ((mask & extparam::kAccessParameters) != 0) {
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"access parameters ( ");
+        writeKeywordLiteral(out, L"access parameters ( ");
         out << external.getAccessParameters() << L" )";
     }
     if ((mask & extparam::kLocations) != 0) {
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"location ( ");
+        writeKeywordLiteral(out, L"location ( ");
         for (unsigned location = 0; location < external.getLocationCount(); ++location) {
             if (location > 0) {
                 out << L',';
@@ -323,9 +323,9 @@ void DdlGen_Oracle::writeExternalParameters(std::wostream& out, int indent, cons
 
 void DdlGen_Oracle::writeRejectLimit(std::wostream& out, const TableOrgExternal& external)
 {
-    writeKeyword(out, L"reject limit ");
+    writeKeywordLiteral(out, L"reject limit ");
     if (external.getRejectLimit().isNull())
-        writeKeyword(out, L"unlimited");
+        writeKeywordLiteral(out, L"unlimited");
     else
         out << external.getRejectLimit().toString(L'.');
 }
@@ -362,7 +362,7 @@ void DdlGen_Oracle::writeTableOrganization(std::wostream& out, const Table& tabl
         if (index == nullptr)
             break;
         writeNewLineIndent(out, indent);
-        writeKeyword(out, L"organization index ");
+        writeKeywordLiteral(out, L"organization index ");
         if (iot.isMapped())
             writeIotMappingClause(out, indent, true);
         writeKeyCompression(out, indent, index->getPrefixLength(), false);
@@ -370,14 +370,14 @@ void DdlGen_Oracle::writeTableOrganization(std::wostream& out, const Table& tabl
         writeLoggingClause(out, indent, index->isLogging(), true);
         if (!iot.getPctThreshold().isNull()) {
             writeNewLineIndent(out, indent);
-            writeKeyword(out, L"pctthreshold ");
+            writeKeywordLiteral(out, L"pctthreshold ");
             out << iot.getPctThreshold().getValue();
         }
         if (const IotOverflow* overflow = iot.getOverflow()) {
             const sql::Identifier& include = iot.getIncludeColumnName();
             if (!include.empty()) {
                 writeNewLineIndent(out, indent);
-                writeKeyword(out, L"including ");
+                writeKeywordLiteral(out, L"including ");
                 writeIdentifier(out, include);
             }
             writeKeywordLine(out, indent, L"overflow");
@@ -390,7 +390,7 @@ void DdlGen_Oracle::writeTableOrganization(std::wostream& out, const Table& tabl
     case tableorg::kClustered: {
         const auto& clustered = static_cast<const TableOrgClustered&>(*organization);
         writeNewLineIndent(out, indent);
-        int column = writeKeyword(out, L"cluster ");
+        int column = writeKeywordLiteral(out, L"cluster ");
         column += writeQualifiedName(out, clustered.getClusterOwner(nullptr), clustered.getClusterName());
         writeKeyColumns(out, clustered.getClusterColumns(), column, indent, indent, 80);
         break;

@@ -181,7 +181,7 @@ void DdlGen_Oracle::writeInlineKeyConstraint(std::wostream& out, int indent, con
 {
     int column = indent;
     if (!omitName && !key.isGenerated()) {
-        column += writeKeyword(out, L"constraint ");
+        column += writeKeywordLiteral(out, L"constraint ");
         column += writeIdentifier(out, key.getName());
         out << L' ';
         ++column;
@@ -194,7 +194,7 @@ void DdlGen_Oracle::writeInlineKeyConstraint(std::wostream& out, int indent, con
         // This line break is written whatever the layout, so that "using index" starts its own line.
         out << L'\n';
         writeBlanks(out, std::max(1, indent));
-        writeKeyword(out, L"using index");
+        writeKeywordLiteral(out, L"using index");
         writeUsingIndexAttributes(out, indent, *key.getSupportingIndex(), 0);
         writeEnableKeyword(out, indent, true, -1);
         return;

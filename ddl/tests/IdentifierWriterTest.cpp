@@ -343,5 +343,26 @@ TEST(ColumnNameLists, holesAreSkipped)
     EXPECT_EQ(columnList(*oracle, list, 0, 0, 0), L"A, C");
 }
 
+// A key list stays on its line when it fits within the width; else it breaks after every name, aligned after its
+// parenthesis (negative offset) or on a new line at indent + offset.
+TEST(KeyColumnLists, oneLineOrBrokenByWidthAndOffset)
+{
+    const ColumnList three = makeList({L"EMPNO", L"ENAME", L"SAL"});
+    auto oracle = make(L"ORACLE", 1);
+    auto& base = dynamic_cast<DdlGen_Base&>(*oracle);
+    const auto keyColumns = [&](int column, int offset) {
+        std::wostringstream out;
+        base.writeKeyColumns(out, three, column, 2, offset, 80);
+        return out.str();
+    };
+    const std::wstring aligned(73, L' ');
+    EXPECT_EQ(keyColumns(10, -1), L" ( empno, ename, sal )");
+    EXPECT_EQ(keyColumns(58, -1), L" ( empno, ename, sal )");
+    EXPECT_EQ(keyColumns(70, -1), L" ( empno,\n" + aligned + L"ename,\n" + aligned + L"sal )");
+    EXPECT_EQ(keyColumns(70, 2), L"\n    ( empno,\n      ename,\n      sal )");
+    oracle->setPrettyPrint(false);
+    EXPECT_EQ(keyColumns(70, 2), L" ( empno, ename, sal )");
+}
+
 } // namespace
 } // namespace orvo::schema
