@@ -298,6 +298,32 @@ protected:
         return names;
     }
 
+    /// Writes the script on one and on four threads over a file holding "previous", each time expecting
+    /// `Error`; the error, which must be the same both times, while the file keeps what it held.
+    template <class Error> std::string failKeepingThePreviousFile(const Database& database)
+    {
+        const std::wstring file = path("script.sql");
+        std::string error;
+        for (const DdlTableShares shares : {DdlTableShares{1}, DdlTableShares{4, 3}}) {
+            SCOPED_TRACE(shares.threads);
+            {
+                std::ofstream previous(std::filesystem::path(file), std::ios::binary);
+                previous << "previous";
+            }
+            try {
+                writeFile(file, database, FileCase{"Utf8CrLf", 65001, false, true}, shares);
+                ADD_FAILURE() << "no error";
+            } catch (const Error& failure) {
+                if (error.empty())
+                    error = failure.what();
+                EXPECT_EQ(failure.what(), error);
+            }
+            EXPECT_EQ(read(file), "previous");
+            EXPECT_EQ(entries(), std::vector<std::string>{"script.sql"});
+        }
+        return error;
+    }
+
     /// The script written as the user's save writes it; its bytes, and whether a character had no mapping.
     static std::pair<std::string, bool> writeFile(const std::wstring& file, const Database& database,
                                                   const FileCase& options, const DdlTableShares& shares)
@@ -366,25 +392,7 @@ class ParallelScriptFileFailure : public ScriptFile, public ::testing::WithParam
 TEST_P(ParallelScriptFileFailure, RaisesTheErrorOfOneThreadAndKeepsThePreviousFile)
 {
     const std::unique_ptr<Database> database = GetParam().build();
-    const std::wstring file = path("script.sql");
-    std::string error;
-    for (const DdlTableShares shares : {DdlTableShares{1}, DdlTableShares{4, 3}}) {
-        SCOPED_TRACE(shares.threads);
-        {
-            std::ofstream previous(std::filesystem::path(file), std::ios::binary);
-            previous << "previous";
-        }
-        try {
-            writeFile(file, *database, FileCase{"Utf8CrLf", 65001, false, true}, shares);
-            ADD_FAILURE() << "no error";
-        } catch (const std::exception& failure) {
-            if (error.empty())
-                error = failure.what();
-            EXPECT_EQ(failure.what(), error);
-        }
-        EXPECT_EQ(read(file), "previous");
-        EXPECT_EQ(entries(), std::vector<std::string>{"script.sql"});
-    }
+    failKeepingThePreviousFile<std::exception>(*database);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -428,26 +436,8 @@ private:
 TEST_F(ScriptFile, WriteFailureRaisesAndKeepsThePreviousFile)
 {
     const std::unique_ptr<Database> database = buildMixedModel(40);
-    const std::wstring file = path("script.sql");
-    std::string error;
-    for (const DdlTableShares shares : {DdlTableShares{1}, DdlTableShares{4, 3}}) {
-        SCOPED_TRACE(shares.threads);
-        {
-            std::ofstream previous(std::filesystem::path(file), std::ios::binary);
-            previous << "previous";
-        }
-        const FileSizeLimit limit(32768);
-        try {
-            writeFile(file, *database, FileCase{"Utf8CrLf", 65001, false, true}, shares);
-            ADD_FAILURE() << "no error";
-        } catch (const transcode::IOError& failure) {
-            if (error.empty())
-                error = failure.what();
-            EXPECT_EQ(failure.what(), error);
-        }
-        EXPECT_EQ(read(file), "previous");
-        EXPECT_EQ(entries(), std::vector<std::string>{"script.sql"});
-    }
+    const FileSizeLimit limit(32768);
+    const std::string error = failKeepingThePreviousFile<transcode::IOError>(*database);
     EXPECT_NE(error.find("Error writing to file"), std::string::npos) << error;
 }
 
