@@ -33,7 +33,7 @@ inline QuotedName quoted(const schema::SchemaObject& object) noexcept
 /// buffer for a decision that flushes it before a nested decision writes.
 class LogBuffer {
 public:
-    explicit LogBuffer(std::wostream& out) noexcept : out_(&out) {}
+    explicit LogBuffer(std::wostream& out) noexcept : out_(&out), next_(buffer_) {}
     LogBuffer(const LogBuffer&) = delete;
     LogBuffer& operator=(const LogBuffer&) = delete;
     ~LogBuffer() noexcept(false) { flush(); }
@@ -41,7 +41,7 @@ public:
     template <std::size_t N> LogBuffer& operator<<(const wchar_t (&text)[N])
     {
         constexpr std::size_t count = N - 1;
-        if (count > static_cast<std::size_t>(end_ - next_)) {
+        if (count > room()) {
             return appendSlowly(text, count);
         }
         // memcpy rather than wmemcpy: a constant count is copied inline.
@@ -55,7 +55,7 @@ public:
     // A template so that no number converts to a character.
     template <std::same_as<wchar_t> C> LogBuffer& operator<<(C c)
     {
-        if (next_ == end_) {
+        if (next_ == buffer_ + kCapacity) {
             return appendSlowly(&c, 1);
         }
         *next_++ = c;
@@ -89,18 +89,15 @@ public:
 
     /// Room for `count` characters that the caller places itself and hands back with placed(); null for a text
     /// longer than any room, to be appended in pieces instead.
-    wchar_t* reserve(std::size_t count)
-    {
-        return count <= static_cast<std::size_t>(end_ - next_) ? next_ : reserveSlowly(count);
-    }
+    wchar_t* reserve(std::size_t count) { return count <= room() ? next_ : reserveSlowly(count); }
     /// Takes the characters placed from reserve()'s position up to `end`.
     void placed(wchar_t* end) noexcept { next_ = end; }
 
     /// Writes what the buffer holds.
     void flush()
     {
-        const std::size_t count = static_cast<std::size_t>(next_ - start_);
-        release();
+        const std::size_t count = static_cast<std::size_t>(next_ - buffer_);
+        next_ = buffer_;
         if (count != 0) {
             util::writeText(*out_, buffer_, count);
         }
@@ -111,7 +108,7 @@ private:
 
     LogBuffer& append(const wchar_t* text, std::size_t count)
     {
-        if (count > static_cast<std::size_t>(end_ - next_)) {
+        if (count > room()) {
             return appendSlowly(text, count);
         }
         next_ = util::placeText(next_, text, count);
@@ -128,24 +125,17 @@ private:
         return *this;
     }
 
-    // Flushes, then takes the own buffer; null for a text longer than it.
+    // Flushes; null for a text longer than the whole buffer.
     [[gnu::noinline]] wchar_t* reserveSlowly(std::size_t count)
     {
         flush();
-        if (count > kCapacity) {
-            return nullptr;
-        }
-        start_ = next_ = buffer_;
-        end_ = buffer_ + kCapacity;
-        return next_;
+        return count > kCapacity ? nullptr : next_;
     }
 
-    void release() noexcept { start_ = next_ = end_ = nullptr; }
+    std::size_t room() const noexcept { return static_cast<std::size_t>(buffer_ + kCapacity - next_); }
 
     std::wostream* out_;
-    wchar_t* start_ = nullptr;
-    wchar_t* next_ = nullptr;
-    wchar_t* end_ = nullptr;
+    wchar_t* next_;
     wchar_t buffer_[kCapacity];
 };
 
