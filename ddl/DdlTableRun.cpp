@@ -103,7 +103,8 @@ struct Mark {
     std::size_t logEnd;
     /// False while the block has not switched the schema yet: `schema` then means nothing.
     bool afterSwitch;
-    sql::Identifier schema;
+    /// The schema current after the table, in the block's `schemas`.
+    std::uint32_t schema;
 };
 
 /// One block's text and outcome; a slot is used again, capacity kept, for the block that many blocks later.
@@ -116,6 +117,9 @@ struct alignas(64) Block {
     /// One for each table written whole; the tables after them are written on the calling thread (a table
     /// failed, or its text could not be encoded apart).
     std::vector<Mark> marks;
+    /// The schemas current after the tables, each kept once per run of tables that share it: copying a name
+    /// for every table would make the threads bounce its shared count between them.
+    std::vector<sql::Identifier> schemas;
     /// Whether any table wrote a character.
     bool anyText = false;
     /// The block's first schema switch, and whether nothing was written before it.
@@ -130,6 +134,7 @@ struct alignas(64) Block {
         encoded.clear();
         log.clear();
         marks.clear();
+        schemas.clear();
         anyText = false;
         switched = false;
         cleanStart = false;
@@ -194,7 +199,11 @@ public:
                     if (!block.encoded.usable())
                         break;
                 }
-                block.marks.push_back({block.text.size(), block.log.size(), !pending_, generator_->getCurrentSchema()});
+                const sql::Identifier& schema = generator_->getCurrentSchema();
+                if (block.schemas.empty() || !block.schemas.back().sameValue(schema))
+                    block.schemas.push_back(schema);
+                block.marks.push_back({block.text.size(), block.log.size(), !pending_,
+                                       static_cast<std::uint32_t>(block.schemas.size() - 1)});
             }
         } catch (...) {
             // The calling thread writes the table again and meets the failure itself.
@@ -478,7 +487,7 @@ private:
             if (run_.log != nullptr && mark.logEnd != log)
                 run_.log->write(block.log.data() + log, static_cast<std::streamsize>(mark.logEnd - log));
             if (mark.afterSwitch)
-                main_.setCurrentSchema(mark.schema);
+                main_.setCurrentSchema(block.schemas[mark.schema]);
             text = mark.textEnd;
             log = mark.logEnd;
             done = end;

@@ -12,34 +12,8 @@
 
 namespace orvo::sql {
 
-namespace {
-
-// Holds one count on the shared empty value for the life of the program.
-struct EmptyHolder {
-    Identifier::StringValue* value;
-    EmptyHolder()
-    {
-        void* raw = ::operator new(sizeof(Identifier::StringValue) + sizeof(wchar_t));
-        value = new (raw) Identifier::StringValue{{1}, {0}, 0};
-        value->chars()[0] = L'\0';
-    }
-    ~EmptyHolder()
-    {
-        if (value->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            value->~StringValue();
-            ::operator delete(value);
-        }
-    }
-};
-
-} // namespace
-
-Identifier::StringValue* Identifier::emptyValue() noexcept
-{
-    static EmptyHolder holder;
-    retain(holder.value);
-    return holder.value;
-}
+// Its facts are known from the start, so that no thread writes to it.
+constinit Identifier::EmptyStorage Identifier::emptyStorage_{{{1}, {kFactsKnown | kFactAscii}, 0}, L'\0'};
 
 Identifier::StringValue* Identifier::makeValue(const wchar_t* text, std::size_t count)
 {
@@ -56,7 +30,7 @@ Identifier::StringValue* Identifier::makeValue(const wchar_t* text, std::size_t 
     return value;
 }
 
-void Identifier::release(StringValue* value) noexcept
+void Identifier::releaseCounted(StringValue* value) noexcept
 {
     if (value->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         value->~StringValue();
@@ -130,8 +104,6 @@ void Identifier::keepDialectVerdict(Dialect dialect, bool verdict) const noexcep
     }
 }
 
-Identifier::Identifier() noexcept : value_(emptyValue()) {}
-
 Identifier::Identifier(const std::wstring& text) : value_(makeValue(text.data(), text.size())) {}
 
 Identifier::Identifier(const wchar_t* text) : value_(text ? makeValue(text, std::wcslen(text)) : emptyValue()) {}
@@ -139,16 +111,6 @@ Identifier::Identifier(const wchar_t* text) : value_(text ? makeValue(text, std:
 Identifier::Identifier(const wchar_t* first, const wchar_t* last)
     : value_(last > first ? makeValue(first, static_cast<std::size_t>(last - first)) : emptyValue())
 {
-}
-
-Identifier::Identifier(const Identifier& other) noexcept : value_(other.value_)
-{
-    retain(value_);
-}
-
-Identifier::~Identifier()
-{
-    release(value_);
 }
 
 Identifier& Identifier::operator=(const Identifier& other) noexcept

@@ -24,14 +24,14 @@ public:
         const wchar_t* chars() const noexcept { return reinterpret_cast<const wchar_t*>(this + 1); }
     };
 
-    Identifier() noexcept;
+    Identifier() noexcept : value_(emptyValue()) {}
     Identifier(const std::wstring& text);
     Identifier(const wchar_t* text);
     Identifier(const wchar_t* first, const wchar_t* last);
-    Identifier(const Identifier& other) noexcept;
+    Identifier(const Identifier& other) noexcept : value_(other.value_) { retain(value_); }
     /// Takes the other's value; the other is left empty.
     Identifier(Identifier&& other) noexcept : value_(other.value_) { other.value_ = emptyValue(); }
-    ~Identifier();
+    ~Identifier() { release(value_); }
 
     Identifier& operator=(const Identifier& other) noexcept;
     /// Takes the other's value; the other is left empty.
@@ -108,9 +108,26 @@ private:
     std::uint32_t learnFacts() const noexcept;
     std::size_t longLength() const noexcept;
     static StringValue* makeValue(const wchar_t* text, std::size_t count);
-    static StringValue* emptyValue() noexcept;
-    static void release(StringValue* value) noexcept;
-    static void retain(StringValue* value) noexcept { value->refCount.fetch_add(1, std::memory_order_relaxed); }
+    /// The empty value is never counted: every thread shares it, and a count would bounce its cache line
+    /// between them.
+    struct EmptyStorage {
+        StringValue value;
+        wchar_t terminator;
+    };
+    static_assert(offsetof(EmptyStorage, terminator) == sizeof(StringValue), "chars() must reach the terminator");
+    static EmptyStorage emptyStorage_;
+    static StringValue* emptyValue() noexcept { return &emptyStorage_.value; }
+    static void release(StringValue* value) noexcept
+    {
+        if (value != emptyValue())
+            releaseCounted(value);
+    }
+    static void releaseCounted(StringValue* value) noexcept;
+    static void retain(StringValue* value) noexcept
+    {
+        if (value != emptyValue())
+            value->refCount.fetch_add(1, std::memory_order_relaxed);
+    }
     void assignText(const wchar_t* text, std::size_t count);
 
     StringValue* value_;
