@@ -40,6 +40,10 @@ bool has(DdlContentMask mask, DdlContentMask bits)
 
 void DdlScripter::addCategoryWeights(const Database& database, const sql::IdentifierSet* selection)
 {
+    // The weights only scale the progress callback's percentages.
+    totalWeight_ = 0;
+    if (progressFunction_ == nullptr)
+        return;
     const ObjectCounter counter(&database, selection);
     const std::uint64_t programs = std::uint64_t{counter.getFunctionCount()} + counter.getProcedureCount();
     const struct {

@@ -50,6 +50,10 @@ struct DdlScripter::Streams {
 
 void DdlScripter::addScriptWeights(const Database& database, const sql::IdentifierSet* selection)
 {
+    // The weights only scale the progress callback's percentages.
+    totalWeight_ = 0;
+    if (progressFunction_ == nullptr)
+        return;
     const ObjectCounter counter(&database, selection);
     const std::uint64_t objectTriggers = std::uint64_t{counter.getTableTriggerCount()} + counter.getViewTriggerCount();
     const std::uint64_t programs = std::uint64_t{counter.getFunctionCount()} + counter.getProcedureCount();
