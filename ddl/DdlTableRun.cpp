@@ -23,7 +23,7 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr unsigned kMaxDefaultThreads = 4;
+constexpr unsigned kMaxDefaultThreads = 8;
 /// Blocks written ahead of the one being handed over, per thread.
 constexpr std::size_t kBlocksAheadPerThread = 4;
 

@@ -20,10 +20,10 @@ struct DdlTableShares {
     /// Threads that write; 1 writes on the calling thread.
     unsigned threads = 1;
     /// Tables written together into one block.
-    std::size_t tablesPerBlock = 64;
+    std::size_t tablesPerBlock = 128;
 };
 
-/// Up to four threads where the machine has them.
+/// Up to eight threads where the machine has them.
 DdlTableShares defaultDdlTableShares();
 
 /// What every table of a run is written with: writeTableDdl(out, generator, table, mask, callback, context).
