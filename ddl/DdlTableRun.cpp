@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -126,7 +127,16 @@ struct alignas(64) Block {
     bool switched = false;
     bool cleanStart = false;
     sql::Identifier firstSchema;
-    bool ready = false;
+    /// Set by the worker under the run's lock, once the block is written; read without it by the writer while
+    /// it spins.
+    struct ReadyFlag {
+        ReadyFlag() = default;
+        // Slots move only while no run uses them.
+        ReadyFlag(ReadyFlag&& other) noexcept : value(other.value.load(std::memory_order_relaxed)) {}
+        bool load(std::memory_order order) const noexcept { return value.load(order); }
+        void store(bool flag, std::memory_order order) noexcept { value.store(flag, order); }
+        std::atomic<bool> value = false;
+    } ready;
 
     void reset()
     {
@@ -315,7 +325,7 @@ public:
             slots_.resize(count);
         for (Block& block : slots_) {
             block.reset();
-            block.ready = false;
+            block.ready.store(false, std::memory_order_relaxed);
         }
         return slots_;
     }
@@ -380,8 +390,9 @@ public:
     /// thread, before any worker runs, or kept from an earlier run of the same generator.
     unsigned start(unsigned threads)
     {
-        workers_ = &pool_.workers(main_, threads);
-        for (unsigned idx = 0; idx < threads; ++idx) {
+        // One more clone than threads: the calling thread writes blocks too while it waits.
+        workers_ = &pool_.workers(main_, threads + 1);
+        for (unsigned idx = 0; idx <= threads; ++idx) {
             std::unique_ptr<transcode::TextEncoder> encoder = file_ != nullptr ? file_->makeEncoder() : nullptr;
             if (!encoder)
                 file_ = nullptr;
@@ -389,6 +400,7 @@ public:
         }
         // Fewer threads than asked: those that run do the work.
         running_ = pool_.run(threads, [this](unsigned idx) { work(*(*workers_)[idx]); });
+        own_ = (*workers_)[threads].get();
         return running_;
     }
 
@@ -396,12 +408,15 @@ public:
     {
         for (std::size_t index = 0; index < blockCount_; ++index) {
             Block& block = slots_[index % slotCount_];
-            {
+            // While the block is not ready, a later one that no worker took yet is written here.
+            while (!block.ready.load(std::memory_order_acquire) && writeNextBlock()) {
+            }
+            if (!spinUntilReady(block)) {
                 std::unique_lock lock(mutex_);
-                if (!block.ready) {
+                if (!block.ready.load(std::memory_order_acquire)) {
                     // Only the worker of this block wakes the writer.
                     awaited_ = index;
-                    readyChanged_.wait(lock, [&] { return block.ready; });
+                    readyChanged_.wait(lock, [&] { return block.ready.load(std::memory_order_acquire); });
                     awaited_ = kNone;
                 }
             }
@@ -415,7 +430,7 @@ public:
             bool wake = false;
             {
                 std::lock_guard lock(mutex_);
-                block.ready = false;
+                block.ready.store(false, std::memory_order_relaxed);
                 written_ = index + 1;
                 wake = roomWaiters_ != 0;
             }
@@ -426,6 +441,27 @@ public:
     }
 
 private:
+    /// Waits a little for a block without sleeping: a block of tables with little text is often ready within
+    /// microseconds, and a sleep and wake-up would cost more than the wait.
+    static bool spinUntilReady(const Block& block) noexcept
+    {
+        for (unsigned round = 0; round < kSpinRounds; ++round) {
+            if (block.ready.load(std::memory_order_acquire))
+                return true;
+            pause();
+        }
+        return false;
+    }
+    static void pause() noexcept
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#else
+        std::this_thread::yield();
+#endif
+    }
+    static constexpr unsigned kSpinRounds = 2000;
+
     void stop() noexcept
     {
         {
@@ -435,6 +471,24 @@ private:
         roomChanged_.notify_all();
         if (running_ != 0)
             pool_.wait();
+    }
+
+    /// Takes the next block that has a free slot and writes it on the calling thread; false when there is none.
+    bool writeNextBlock()
+    {
+        std::size_t index = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_ || next_ >= blockCount_ || next_ >= written_ + slotCount_)
+                return false;
+            index = next_++;
+        }
+        Block& block = slots_[index % slotCount_];
+        const std::size_t first = index * perBlock_;
+        own_->write(block, tables_.data() + first, std::min(tables_.size(), first + perBlock_) - first, run_);
+        // Only this thread waits for the blocks it writes itself.
+        block.ready.store(true, std::memory_order_release);
+        return true;
     }
 
     void work(Worker& worker)
@@ -457,7 +511,7 @@ private:
             bool wake = false;
             {
                 std::lock_guard lock(mutex_);
-                block.ready = true;
+                block.ready.store(true, std::memory_order_release);
                 wake = awaited_ == index;
             }
             if (wake)
@@ -553,6 +607,8 @@ private:
     unsigned roomWaiters_ = 0;
     bool stopping_ = false;
     std::vector<std::unique_ptr<Worker>>* workers_ = nullptr;
+    /// The clone the calling thread writes blocks with.
+    Worker* own_ = nullptr;
     unsigned running_ = 0;
 };
 
