@@ -390,8 +390,9 @@ void Parser::endElement(const char*)
 
 void Parser::characterData(const char* text, int length)
 {
+    // A handler whose element takes no text (most of them) needs none of the blanks that indent its children.
     EltHandler* handler = top();
-    if (!handler)
+    if (!handler || handler->ignoresText_)
         return;
     std::size_t wideLength = 0;
     const wchar_t* wide = decodeRange(text, static_cast<std::size_t>(length), wideLength);
