@@ -48,16 +48,17 @@ sql::Identifier NamePool::find(const wchar_t* text)
     constexpr std::size_t kMask = kSlots - 1;
     for (std::size_t place = hash & kMask;; place = (place + 1) & kMask) {
         Slot& slot = slots_[place];
-        if (slot.name.empty()) {
+        if (slot.length == 0) {
             sql::Identifier name(text, text + length);
             if (count_ < kMaxNames) {
                 slot.hash = hash;
+                slot.length = static_cast<std::uint32_t>(length);
                 slot.name = name;
                 ++count_;
             }
             return name;
         }
-        if (slot.hash == hash && slot.name.size() == length && std::wmemcmp(slot.name.data(), text, length) == 0)
+        if (slot.hash == hash && slot.length == length && std::wmemcmp(slot.name.data(), text, length) == 0)
             return slot.name;
     }
 }

@@ -26,10 +26,11 @@ public:
     static sql::Identifier intern(const wchar_t* text);
 
 private:
-    /// One place of the open-addressed table: the name's hash beside it, so that a probe reads the name's text
-    /// only when the hashes agree. An empty name marks a free place.
+    /// One place of the open-addressed table: the name's hash and length beside it, so that a probe reads the
+    /// name's value only when both agree. A length of 0 marks a free place.
     struct Slot {
         std::uint32_t hash = 0;
+        std::uint32_t length = 0;
         sql::Identifier name;
     };
     /// Twice the names kept, a power of two: the table is never more than half full, so probes stay short.

@@ -20,8 +20,8 @@ namespace {
 
 using namespace XmlSaxParser;
 
-// A small document type: catalog (the root) holds items and notes, an item holds tags.
-enum : int { kDocumentId = 0, kCatalogId = 1, kItemId = 2, kNoteId = 3, kTagId = 4 };
+// A small document type: catalog (the root) holds items, notes and paragraphs; an item or a paragraph holds tags.
+enum : int { kDocumentId = 0, kCatalogId = 1, kItemId = 2, kNoteId = 3, kTagId = 4, kParaId = 5 };
 
 std::wstring& eventLog()
 {
@@ -109,6 +109,15 @@ private:
     std::wstring text_;
 };
 
+// Mixed content: each piece of text goes to the log as it comes, between the tags of its children.
+class ParaElt : public CountedElt {
+public:
+    void characters(Parser&, const wchar_t* text, int length) override
+    {
+        eventLog() += L"text{" + std::wstring(text, static_cast<std::size_t>(length)) + L"}\n";
+    }
+};
+
 class TagElt : public CountedElt {
 public:
     void beginElement(Parser&, const wchar_t*, AttributeList&) override
@@ -131,11 +140,18 @@ const EltDef kElements[] = {
     {kItemId, L"item", sizeof(ItemElt), &create<ItemElt>},
     {kNoteId, L"note", sizeof(NoteElt), &create<NoteElt>},
     {kTagId, L"tag", sizeof(TagElt), &create<TagElt>},
+    {kParaId, L"para", sizeof(ParaElt), &create<ParaElt>},
     {0, nullptr, 0, nullptr},
 };
 
 const ChildDef kChildren[] = {
-    {kDocumentId, kCatalogId}, {kCatalogId, kItemId}, {kCatalogId, kNoteId}, {kItemId, kTagId}, {0, 0},
+    {kDocumentId, kCatalogId},
+    {kCatalogId, kItemId},
+    {kCatalogId, kNoteId},
+    {kItemId, kTagId},
+    {kCatalogId, kParaId},
+    {kParaId, kTagId},
+    {0, 0},
 };
 
 const AttrDef kAttributes[] = {
@@ -400,6 +416,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"parameterEntity", "<!DOCTYPE catalog [<!ENTITY % p \"<!ENTITY q 'x'>\"> %p;]><catalog/>", 7, 0,
                  L"parameter entity \"p\" is declared: documents that declare entities are not read", 1, 33}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+// The catalog and the items take no text and are spared the blanks between their children; the text of an element
+// that takes it comes whole: blanks at both ends, a text of blanks alone, and the pieces beside its children.
+TEST_F(XmlSaxParserTest, elementsThatTakeTextGetItWhole)
+{
+    const std::string text = kCatalogStart + "  <note>  blank ends  </note>\n"
+                                             "  <item id=\"1\" label=\"a\"> <tag/> </item>  \n"
+                                             "  <para> one <tag/>two &amp; <tag/> three</para>\n"
+                                             "  <note> \n </note>\n"
+                                             "</catalog>";
+    Parser parser(catalogTable());
+    parseBuffer(parser, text);
+    EXPECT_EQ(eventLog(), L"catalog name=c version=1.0\n"
+                          L"note   blank ends  \n"
+                          L"item id=1 label=a kind=0 count=99 flag=1\n"
+                          L"tag parent=2\n"
+                          L"/item\n"
+                          L"text{ one }\n"
+                          L"tag parent=5\n"
+                          L"text{two }\ntext{&}\ntext{ }\n"
+                          L"tag parent=5\n"
+                          L"text{ three}\n"
+                          L"note  \n \n"
+                          L"/catalog\n");
+}
 
 TEST_F(XmlSaxParserTest, aHandlerExceptionLeavesParseAndTheHandlersAreDestroyed)
 {

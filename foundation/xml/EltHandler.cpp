@@ -10,7 +10,10 @@ void EltHandler::beginElement(Parser&, const wchar_t*, AttributeList&) {}
 
 void EltHandler::endElement(Parser&, const wchar_t*) {}
 
-void EltHandler::characters(Parser&, const wchar_t*, int) {}
+void EltHandler::characters(Parser&, const wchar_t*, int)
+{
+    ignoresText_ = true;
+}
 
 void EltHandler::notationDecl(Parser&, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {}
 

@@ -17,7 +17,8 @@ public:
 
     virtual void beginElement(Parser& parser, const wchar_t* tag, AttributeList& attributes);
     virtual void endElement(Parser& parser, const wchar_t* tag);
-    /// Character data, not NUL-terminated, possibly in several pieces.
+    /// Character data, not NUL-terminated, possibly in several pieces. The default ignores it, and once it has
+    /// run the parser hands this handler no more character data (such as the blanks between its children).
     virtual void characters(Parser& parser, const wchar_t* text, int length);
     virtual void notationDecl(Parser& parser, const wchar_t* notationName, const wchar_t* base, const wchar_t* systemId,
                               const wchar_t* publicId);
@@ -37,6 +38,7 @@ private:
 
     EltHandler* parent_ = nullptr;
     const EltEntry* eltEntry_ = nullptr;
+    bool ignoresText_ = false;
 };
 
 } // namespace XmlSaxParser

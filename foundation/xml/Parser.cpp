@@ -223,19 +223,27 @@ void Parser::parseBlock(const char* data, unsigned length, bool final)
     do {
         const unsigned piece = length > kMaxPiece ? kMaxPiece : length;
         const bool last = piece == length;
-        const XML_Status status = XML_Parse(expat_, data, static_cast<int>(piece), last && final);
-        if (pending_) {
-            std::exception_ptr pending = pending_;
-            pending_ = nullptr;
-            std::rethrow_exception(pending);
-        }
-        if (status == XML_STATUS_ERROR) {
-            const XML_Error code = XML_GetErrorCode(expat_);
-            throw SAXParseException(3, static_cast<int>(code), widenAscii(XML_ErrorString(code)), getLocator());
-        }
+        checkStatus(XML_Parse(expat_, data, static_cast<int>(piece), last && final));
         data += piece;
         length -= piece;
     } while (length > 0);
+}
+
+void Parser::checkStatus(int status)
+{
+    if (pending_) {
+        std::exception_ptr pending = pending_;
+        pending_ = nullptr;
+        std::rethrow_exception(pending);
+    }
+    if (status == XML_STATUS_ERROR)
+        throwExpatError();
+}
+
+void Parser::throwExpatError()
+{
+    const XML_Error code = XML_GetErrorCode(expat_);
+    throw SAXParseException(3, static_cast<int>(code), widenAscii(XML_ErrorString(code)), getLocator());
 }
 
 void Parser::finishParse()
@@ -262,24 +270,28 @@ void Parser::parse(ReadCallback read, void* context)
     startParse();
     if (!readBuffer_)
         readBuffer_ = std::make_unique<char[]>(kReadBlockSize);
-    auto readBlock = [&]() {
+    auto readBlock = [&](char* buffer) {
         unsigned count = kReadBlockSize;
-        if (!read(context, readBuffer_.get(), &count))
+        if (!read(context, buffer, &count))
             throw SAXCancel();
         if (count > kReadBlockSize)
             throw std::length_error("Parser::parse(): the read callback returned more bytes than the buffer holds");
         return count;
     };
-    unsigned count = readBlock();
+    unsigned count = readBlock(readBuffer_.get());
     bool final = count < kReadBlockSize;
     const char* data = readBuffer_.get();
     unsigned length = count;
     checkFirstBlock(data, length);
     parseBlock(data, length, final);
+    // The later blocks are read into Expat's own buffer, which spares copying each of them there.
     while (!final) {
-        count = readBlock();
+        void* buffer = XML_GetBuffer(expat_, static_cast<int>(kReadBlockSize));
+        if (!buffer)
+            throwExpatError();
+        count = readBlock(static_cast<char*>(buffer));
         final = count < kReadBlockSize;
-        parseBlock(readBuffer_.get(), count, final);
+        checkStatus(XML_ParseBuffer(expat_, static_cast<int>(count), final));
     }
     finishParse();
 }
@@ -390,8 +402,9 @@ void Parser::endElement(const char*)
 
 void Parser::characterData(const char* text, int length)
 {
+    // A handler whose element takes no text (most of them) needs none of the blanks that indent its children.
     EltHandler* handler = top();
-    if (!handler)
+    if (!handler || handler->ignoresText_)
         return;
     std::size_t wideLength = 0;
     const wchar_t* wide = decodeRange(text, static_cast<std::size_t>(length), wideLength);

@@ -55,6 +55,9 @@ private:
     void startParse();
     void checkFirstBlock(const char*& data, unsigned& length);
     void parseBlock(const char* data, unsigned length, bool final);
+    /// Rethrows a handler's exception, else throws for an Expat status of error.
+    void checkStatus(int status);
+    [[noreturn]] void throwExpatError();
     void finishParse();
     void pushHandler(const EltEntry& entry);
     void popHandler() noexcept;
