@@ -127,8 +127,8 @@ struct alignas(64) Block {
     bool switched = false;
     bool cleanStart = false;
     sql::Identifier firstSchema;
-    /// Set by the worker under the run's lock, once the block is written; read without it by the writer while
-    /// it spins.
+    /// Set once the block is written: by a worker under the run's lock, or by the calling thread for a block it
+    /// wrote itself. The calling thread also reads it without the lock while it spins.
     struct ReadyFlag {
         ReadyFlag() = default;
         // Slots move only while no run uses them.
