@@ -1,5 +1,7 @@
 #include "foundation/util/Utf16.h"
 
+#include <cstring>
+
 namespace orvo::util {
 
 std::size_t utf16Length(const wchar_t* text, std::size_t count) noexcept
@@ -45,12 +47,22 @@ private:
     bool second_ = false;
 };
 
+// The length of the common prefix, four units at a time; what is left of it after the last group of four
+// the caller finds unit by unit.
+inline std::size_t skipEqualUnits(const wchar_t* lhs, const wchar_t* rhs, std::size_t common) noexcept
+{
+    std::size_t idx = 0;
+    while (common - idx >= 4 && std::memcmp(lhs + idx, rhs + idx, 4 * sizeof(wchar_t)) == 0)
+        idx += 4;
+    return idx;
+}
+
 } // namespace
 
 int compareUtf16Bytes(const wchar_t* lhs, std::size_t lhsCount, const wchar_t* rhs, std::size_t rhsCount) noexcept
 {
     const std::size_t common = lhsCount < rhsCount ? lhsCount : rhsCount;
-    std::size_t idx = 0;
+    std::size_t idx = skipEqualUnits(lhs, rhs, common);
     for (; idx < common; ++idx) {
         const wchar_t a = lhs[idx];
         const wchar_t b = rhs[idx];
@@ -80,7 +92,7 @@ int compareUtf16Bytes(const wchar_t* lhs, std::size_t lhsCount, const wchar_t* r
 int compareUtf16Units(const wchar_t* lhs, std::size_t lhsCount, const wchar_t* rhs, std::size_t rhsCount) noexcept
 {
     const std::size_t common = lhsCount < rhsCount ? lhsCount : rhsCount;
-    std::size_t idx = 0;
+    std::size_t idx = skipEqualUnits(lhs, rhs, common);
     for (; idx < common; ++idx) {
         const wchar_t a = lhs[idx];
         const wchar_t b = rhs[idx];
