@@ -75,13 +75,13 @@ bool DdlGen_Base::setCurrentSchema(const sql::Identifier& schema)
 
 void DdlGen_Base::setIdentMap(const IdentMap* map)
 {
-    writtenCreates_.keys.clear();
+    writtenCreates_.forget();
     identMap_ = map;
 }
 
 void DdlGen_Base::setPrettyPrint(bool on)
 {
-    writtenCreates_.keys.clear();
+    writtenCreates_.forget();
     prettyPrint_ = on;
     if (!on)
         indentWidth_ = -1;
@@ -89,45 +89,45 @@ void DdlGen_Base::setPrettyPrint(bool on)
 
 void DdlGen_Base::setIndentWidth(int width)
 {
-    writtenCreates_.keys.clear();
+    writtenCreates_.forget();
     if (prettyPrint_)
         indentWidth_ = width;
 }
 
 void DdlGen_Base::setOptions(const DdlOptions& options)
 {
-    writtenCreates_.keys.clear();
+    writtenCreates_.forget();
     options_.identifierStyle = options.identifierStyle;
     options_.keywordStyle = options.keywordStyle;
 }
 
 void DdlGen_Base::setStatementTerminator(const std::wstring& text)
 {
-    writtenCreates_.keys.clear();
+    writtenCreates_.forget();
     statementTerminator_ = text;
 }
 
 void DdlGen_Base::setBlockTerminator(const std::wstring& text)
 {
-    writtenCreates_.keys.clear();
+    writtenCreates_.forget();
     blockTerminator_ = text;
 }
 
 void DdlGen_Base::setSchemaPrefixMode(int mode)
 {
-    writtenCreates_.keys.clear();
+    writtenCreates_.forget();
     schemaPrefixMode_ = mode;
 }
 
 void DdlGen_Base::setSchemaPrefixTemplate(const std::wstring& text)
 {
-    writtenCreates_.keys.clear();
+    writtenCreates_.forget();
     schemaPrefixTemplate_ = text;
 }
 
 void DdlGen_Base::setLengthSemantics(int semantics)
 {
-    writtenCreates_.keys.clear();
+    writtenCreates_.forget();
     lengthSemantics_ = semantics;
 }
 

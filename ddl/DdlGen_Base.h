@@ -53,13 +53,12 @@ public:
     void noteCreateWritten(const void* object, std::uint64_t form) override;
     bool wasCreateWritten(const void* object, std::uint64_t form) const override;
 
-    /// An object and form that noteCreateWritten was given.
-    using CreateNote = std::pair<const void*, std::uint64_t>;
-    /// While set, every later note is also appended to the journal (null stops it); a copy keeps no journal.
-    /// For a generator that writes a part of a script on another thread, whose notes are replayed in order.
-    void setCreateJournal(std::vector<CreateNote>* journal);
-    /// Takes over every CREATE that `other` noted, in place of those noted here.
-    void copyCreateNotes(const DdlGen_Base& other);
+    /// Notes that several generators of the same settings share, each on a thread of its own.
+    class SharedCreateNotes;
+    static std::shared_ptr<SharedCreateNotes> makeSharedCreateNotes();
+    /// Notes go to `notes` as well from now on, and a CREATE noted there counts as noted here; a copy shares
+    /// nothing, and a setting change lets go of them with the notes of its own.
+    void shareCreateNotes(std::shared_ptr<SharedCreateNotes> notes);
 
     // Capabilities: which changes the target can make in place.
     bool canAddColumn() const override;
@@ -572,8 +571,13 @@ private:
         WrittenCreates(const WrittenCreates&) {}
         WrittenCreates& operator=(const WrittenCreates&)
         {
-            keys.clear();
+            forget();
             return *this;
+        }
+        void forget() noexcept
+        {
+            keys.clear();
+            shared.reset();
         }
 
         /// An open-addressing set in one array: noting a table allocates only when the array grows.
@@ -595,8 +599,8 @@ private:
             std::size_t used_ = 0;
         };
         KeySet keys;
-        /// Receives every note as well while set; not copied.
-        std::vector<CreateNote>* journal = nullptr;
+        /// Noted to and asked as well while set; not copied.
+        std::shared_ptr<SharedCreateNotes> shared;
     };
     WrittenCreates writtenCreates_;
 
