@@ -24,7 +24,7 @@ public:
         const wchar_t* chars() const noexcept { return reinterpret_cast<const wchar_t*>(this + 1); }
     };
 
-    Identifier() noexcept : value_(emptyValue()) {}
+    constexpr Identifier() noexcept : value_(emptyValue()) {}
     Identifier(const std::wstring& text);
     Identifier(const wchar_t* text);
     Identifier(const wchar_t* first, const wchar_t* last);
@@ -116,7 +116,7 @@ private:
     };
     static_assert(offsetof(EmptyStorage, terminator) == sizeof(StringValue), "chars() must reach the terminator");
     static EmptyStorage emptyStorage_;
-    static StringValue* emptyValue() noexcept { return &emptyStorage_.value; }
+    static constexpr StringValue* emptyValue() noexcept { return &emptyStorage_.value; }
     static void release(StringValue* value) noexcept
     {
         if (value != emptyValue())

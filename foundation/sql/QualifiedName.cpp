@@ -4,53 +4,23 @@
 
 namespace orvo::sql {
 
-namespace {
+constinit QualifiedName::QualNameValue QualifiedName::emptyValue_{{1}, Identifier(), Identifier()};
 
-struct EmptyHolder {
-    QualifiedName::QualNameValue* value = new QualifiedName::QualNameValue{{1}, Identifier(), Identifier()};
-    ~EmptyHolder()
-    {
-        if (value->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            delete value;
-    }
-};
-
-} // namespace
-
-QualifiedName::QualNameValue* QualifiedName::emptyValue() noexcept
-{
-    static EmptyHolder holder;
-    holder.value->refCount.fetch_add(1, std::memory_order_relaxed);
-    return holder.value;
-}
-
-void QualifiedName::release(QualNameValue* value) noexcept
+void QualifiedName::releaseCounted(QualNameValue* value) noexcept
 {
     if (value->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
         delete value;
 }
-
-QualifiedName::QualifiedName() noexcept : value_(emptyValue()) {}
 
 QualifiedName::QualifiedName(const Identifier& schema, const Identifier& name)
     : value_(new QualNameValue{{1}, schema, name})
 {
 }
 
-QualifiedName::QualifiedName(const QualifiedName& other) noexcept : value_(other.value_)
-{
-    value_->refCount.fetch_add(1, std::memory_order_relaxed);
-}
-
-QualifiedName::~QualifiedName()
-{
-    release(value_);
-}
-
 QualifiedName& QualifiedName::operator=(const QualifiedName& other) noexcept
 {
     if (value_ != other.value_) {
-        other.value_->refCount.fetch_add(1, std::memory_order_relaxed);
+        retain(other.value_);
         release(value_);
         value_ = other.value_;
     }

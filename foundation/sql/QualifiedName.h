@@ -18,10 +18,10 @@ public:
         Identifier name;
     };
 
-    QualifiedName() noexcept;
+    QualifiedName() noexcept : value_(emptyValue()) {}
     QualifiedName(const Identifier& schema, const Identifier& name);
-    QualifiedName(const QualifiedName& other) noexcept;
-    ~QualifiedName();
+    QualifiedName(const QualifiedName& other) noexcept : value_(other.value_) { retain(value_); }
+    ~QualifiedName() { release(value_); }
     QualifiedName& operator=(const QualifiedName& other) noexcept;
 
     const Identifier& getSchema() const noexcept { return value_->schema; }
@@ -37,8 +37,21 @@ public:
     std::wstring toString(const wchar_t* separator = nullptr, const wchar_t* quote = nullptr) const;
 
 private:
-    static QualNameValue* emptyValue() noexcept;
-    static void release(QualNameValue* value) noexcept;
+    /// The empty value is never counted: every thread shares it, and a count would bounce its cache line
+    /// between them.
+    static QualNameValue emptyValue_;
+    static QualNameValue* emptyValue() noexcept { return &emptyValue_; }
+    static void retain(QualNameValue* value) noexcept
+    {
+        if (value != emptyValue())
+            value->refCount.fetch_add(1, std::memory_order_relaxed);
+    }
+    static void release(QualNameValue* value) noexcept
+    {
+        if (value != emptyValue())
+            releaseCounted(value);
+    }
+    static void releaseCounted(QualNameValue* value) noexcept;
 
     QualNameValue* value_;
 };
