@@ -75,13 +75,13 @@ bool DdlGen_Base::setCurrentSchema(const sql::Identifier& schema)
 
 void DdlGen_Base::setIdentMap(const IdentMap* map)
 {
-    writtenCreates_.forget();
+    writtenCreates_.keys.clear();
     identMap_ = map;
 }
 
 void DdlGen_Base::setPrettyPrint(bool on)
 {
-    writtenCreates_.forget();
+    writtenCreates_.keys.clear();
     prettyPrint_ = on;
     if (!on)
         indentWidth_ = -1;
@@ -89,45 +89,45 @@ void DdlGen_Base::setPrettyPrint(bool on)
 
 void DdlGen_Base::setIndentWidth(int width)
 {
-    writtenCreates_.forget();
+    writtenCreates_.keys.clear();
     if (prettyPrint_)
         indentWidth_ = width;
 }
 
 void DdlGen_Base::setOptions(const DdlOptions& options)
 {
-    writtenCreates_.forget();
+    writtenCreates_.keys.clear();
     options_.identifierStyle = options.identifierStyle;
     options_.keywordStyle = options.keywordStyle;
 }
 
 void DdlGen_Base::setStatementTerminator(const std::wstring& text)
 {
-    writtenCreates_.forget();
+    writtenCreates_.keys.clear();
     statementTerminator_ = text;
 }
 
 void DdlGen_Base::setBlockTerminator(const std::wstring& text)
 {
-    writtenCreates_.forget();
+    writtenCreates_.keys.clear();
     blockTerminator_ = text;
 }
 
 void DdlGen_Base::setSchemaPrefixMode(int mode)
 {
-    writtenCreates_.forget();
+    writtenCreates_.keys.clear();
     schemaPrefixMode_ = mode;
 }
 
 void DdlGen_Base::setSchemaPrefixTemplate(const std::wstring& text)
 {
-    writtenCreates_.forget();
+    writtenCreates_.keys.clear();
     schemaPrefixTemplate_ = text;
 }
 
 void DdlGen_Base::setLengthSemantics(int semantics)
 {
-    writtenCreates_.forget();
+    writtenCreates_.keys.clear();
     lengthSemantics_ = semantics;
 }
 

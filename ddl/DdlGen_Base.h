@@ -53,12 +53,13 @@ public:
     void noteCreateWritten(const void* object, std::uint64_t form) override;
     bool wasCreateWritten(const void* object, std::uint64_t form) const override;
 
-    /// Notes that several generators of the same settings share, each on a thread of its own.
-    class SharedCreateNotes;
-    static std::shared_ptr<SharedCreateNotes> makeSharedCreateNotes();
-    /// Notes go to `notes` as well from now on, and a CREATE noted there counts as noted here; a copy shares
-    /// nothing, and a setting change lets go of them with the notes of its own.
-    void shareCreateNotes(std::shared_ptr<SharedCreateNotes> notes);
+    /// An object and form that noteCreateWritten was given.
+    using CreateNote = std::pair<const void*, std::uint64_t>;
+    /// While set, every later note is also appended to the journal (null stops it); a copy keeps no journal.
+    /// For a generator that writes a part of a script on another thread, whose notes are replayed in order.
+    void setCreateJournal(std::vector<CreateNote>* journal);
+    /// Takes over every CREATE that `other` noted, in place of those noted here.
+    void copyCreateNotes(const DdlGen_Base& other);
 
     // Capabilities: which changes the target can make in place.
     bool canAddColumn() const override;
@@ -571,13 +572,8 @@ private:
         WrittenCreates(const WrittenCreates&) {}
         WrittenCreates& operator=(const WrittenCreates&)
         {
-            forget();
-            return *this;
-        }
-        void forget() noexcept
-        {
             keys.clear();
-            shared.reset();
+            return *this;
         }
 
         /// An open-addressing set in one array: noting a table allocates only when the array grows.
@@ -599,8 +595,8 @@ private:
             std::size_t used_ = 0;
         };
         KeySet keys;
-        /// Noted to and asked as well while set; not copied.
-        std::shared_ptr<SharedCreateNotes> shared;
+        /// Receives every note as well while set; not copied.
+        std::vector<CreateNote>* journal = nullptr;
     };
     WrittenCreates writtenCreates_;
 

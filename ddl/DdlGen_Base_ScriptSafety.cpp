@@ -7,10 +7,8 @@
 #include "schema/ColumnList.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <mutex>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -185,56 +183,26 @@ unsigned DdlGen_Base::getLeftOutCount() const
     return leftOutCount_;
 }
 
-/// Sharded by object, so that threads noting different tables seldom wait for each other.
-class DdlGen_Base::SharedCreateNotes {
-public:
-    void insert(const void* object, std::uint64_t form)
-    {
-        Shard& shard = shardOf(object);
-        const std::lock_guard lock(shard.mutex);
-        shard.keys.insert(object, form);
-    }
-    bool contains(const void* object, std::uint64_t form)
-    {
-        Shard& shard = shardOf(object);
-        const std::lock_guard lock(shard.mutex);
-        return shard.keys.contains(object, form);
-    }
-
-private:
-    static constexpr std::size_t kShards = 64;
-    struct alignas(64) Shard {
-        std::mutex mutex;
-        WrittenCreates::KeySet keys;
-    };
-    Shard& shardOf(const void* object)
-    {
-        return shards_[(reinterpret_cast<std::uintptr_t>(object) * 0x9E3779B97F4A7C15ULL) >> 58];
-    }
-    std::array<Shard, kShards> shards_;
-};
-
-std::shared_ptr<DdlGen_Base::SharedCreateNotes> DdlGen_Base::makeSharedCreateNotes()
-{
-    return std::make_shared<SharedCreateNotes>();
-}
-
-void DdlGen_Base::shareCreateNotes(std::shared_ptr<SharedCreateNotes> notes)
-{
-    writtenCreates_.shared = std::move(notes);
-}
-
 void DdlGen_Base::noteCreateWritten(const void* object, std::uint64_t form)
 {
     writtenCreates_.keys.insert(object, form);
-    if (writtenCreates_.shared)
-        writtenCreates_.shared->insert(object, form);
+    if (writtenCreates_.journal != nullptr)
+        writtenCreates_.journal->emplace_back(object, form);
 }
 
 bool DdlGen_Base::wasCreateWritten(const void* object, std::uint64_t form) const
 {
-    return writtenCreates_.keys.contains(object, form) ||
-           (writtenCreates_.shared && writtenCreates_.shared->contains(object, form));
+    return writtenCreates_.keys.contains(object, form);
+}
+
+void DdlGen_Base::setCreateJournal(std::vector<CreateNote>* journal)
+{
+    writtenCreates_.journal = journal;
+}
+
+void DdlGen_Base::copyCreateNotes(const DdlGen_Base& other)
+{
+    writtenCreates_.keys = other.writtenCreates_.keys;
 }
 
 void DdlGen_Base::WrittenCreates::KeySet::clear()

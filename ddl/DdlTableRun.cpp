@@ -161,13 +161,12 @@ struct alignas(64) Block {
 /// A generator of its own, cloned on the calling thread, and the streams it writes into.
 class Worker {
 public:
-    Worker(const DdlGen_Base& main, std::shared_ptr<DdlGen_Base::SharedCreateNotes> notes)
+    explicit Worker(const DdlGen_Base& main)
         : generator_(main.clone()), base_(dynamic_cast<DdlGen_Base*>(generator_.get())), text_(&textBuf_),
           log_(&logBuf_)
     {
         if (base_ == nullptr)
             throw std::logic_error("writeTablesInOrder(): a clone of another kind of generator");
-        base_->shareCreateNotes(std::move(notes));
     }
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
@@ -310,10 +309,10 @@ public:
             // A script has two generators at most.
             if (clones_.size() >= kKeptCloneSets)
                 clones_.erase(clones_.begin());
-            found = clones_.insert(clones_.end(), CloneSet{&main, DdlGen_Base::makeSharedCreateNotes(), {}});
+            found = clones_.insert(clones_.end(), CloneSet{&main, {}});
         }
         while (found->workers.size() < count)
-            found->workers.push_back(std::make_unique<Worker>(main, found->notes));
+            found->workers.push_back(std::make_unique<Worker>(main));
         return found->workers;
     }
 
@@ -360,8 +359,6 @@ private:
     std::vector<Block> slots_;
     struct CloneSet {
         const DdlGen_Base* source;
-        /// What the clones noted: a table goes to any one of them in each run.
-        std::shared_ptr<DdlGen_Base::SharedCreateNotes> notes;
         std::vector<std::unique_ptr<Worker>> workers;
     };
     static constexpr std::size_t kKeptCloneSets = 2;

@@ -39,9 +39,9 @@ struct DdlTableRun {
 
 /// Threads, block buffers and generator clones kept from one run of tables to the next, so that a script of many
 /// runs starts its threads, grows its buffers and clones its generators once. A run takes the clones of an earlier
-/// run of the same generator object. The clones of one generator share the CREATEs they note, and learn none of
-/// the main generator's, nor does the main generator learn theirs: a note only spares a later pass the work of
-/// learning again what the CREATE would give.
+/// run of the same generator object. A clone keeps the CREATEs it noted itself and learns none of the main
+/// generator's, nor does the main generator learn theirs: a note only spares a later pass the work of learning
+/// again what the CREATE would give.
 /// Used by one run at a time; destroying it waits for its threads to end.
 class DdlTableThreads {
 public:

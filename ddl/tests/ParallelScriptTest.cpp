@@ -3,8 +3,6 @@
 
 #include "dbi/GregorianCalendar.h"
 #include "dbi/Timestamp.h"
-#include "ddl/DdlGen_Base.h"
-#include "ddl/DdlOptions.h"
 #include "foundation/transcode/IOError.h"
 #include "foundation/transcode/utf16_ofstream.h"
 #include "schema/Database.h"
@@ -154,28 +152,6 @@ void expectSame(const Written& parallel, const Written& oneThread)
     EXPECT_TRUE(parallel.first == oneThread.first) << "first script differs";
     EXPECT_TRUE(parallel.second == oneThread.second) << "second script differs";
     EXPECT_EQ(parallel.log, oneThread.log);
-}
-
-// The clones that write the runs share what they noted, so that a table met by another clone in a later pass
-// is not checked again; the main generator, a copy and a changed setting share nothing.
-TEST(ParallelTables, ClonesShareTheirNotesAndASettingChangeDropsThem)
-{
-    const std::unique_ptr<DdlGenerator> main(DdlGenerator::create(DdlOptions(1, 2), L"ORACLE", L"9.2.0", nullptr));
-    const auto notes = DdlGen_Base::makeSharedCreateNotes();
-    std::unique_ptr<DdlGenerator> first(main->clone());
-    std::unique_ptr<DdlGenerator> second(main->clone());
-    dynamic_cast<DdlGen_Base&>(*first).shareCreateNotes(notes);
-    dynamic_cast<DdlGen_Base&>(*second).shareCreateNotes(notes);
-    const int table = 0;
-    first->noteCreateWritten(&table, 7);
-    EXPECT_TRUE(second->wasCreateWritten(&table, 7));
-    EXPECT_FALSE(second->wasCreateWritten(&table, 8));
-    EXPECT_FALSE(main->wasCreateWritten(&table, 7));
-    const std::unique_ptr<DdlGenerator> copy(second->clone());
-    EXPECT_FALSE(copy->wasCreateWritten(&table, 7));
-    second->setStatementTerminator(L";");
-    EXPECT_FALSE(second->wasCreateWritten(&table, 7));
-    EXPECT_TRUE(first->wasCreateWritten(&table, 7));
 }
 
 TEST(ParallelTables, GeneratedModelGivesTheScriptOfOneThread)
