@@ -63,7 +63,6 @@ void DdlScripter::addCategoryWeights(const Database& database, const sql::Identi
         {DdlContentPackages, counter.getPackageCount(), 300},
         {DdlContentTypes, counter.getUDTCount(), 300},
     };
-    totalWeight_ = 0;
     for (const auto& row : rows) {
         if (has(mask_, row.bits))
             totalWeight_ += row.count * row.weight;

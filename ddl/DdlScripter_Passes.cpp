@@ -82,7 +82,6 @@ void DdlScripter::addScriptWeights(const Database& database, const sql::Identifi
         {DdlContentTypes, counter.getUDTCount(), 300},
         {DdlContentTypeBodies, counter.getUDTCount(), 300},
     };
-    totalWeight_ = 0;
     for (const auto& row : rows) {
         if (has(mask_, row.bit))
             totalWeight_ += row.count * row.weight;
