@@ -1,10 +1,16 @@
 // Constructing the synchronisation analysis on the delta of two generated models of 5,000 to 20,000 tables in
 // which every table differs (one in ten rebuilt, one in 25 clustered), the log going nowhere, beside one walk
-// over the same delta that visits every child delta and reads its flags, and beside writing the analysis's
-// finished log to the same stream.
+// over the same delta that visits every child delta and reads its flags, beside writing the analysis's finished
+// log to the same stream, and beside the walk fused with writing only the lines that name the tables and their
+// columns.
 #include "ddl/DdlOptions.h"
 #include "delta/DatabaseDelta.h"
+#include "delta/TableColDelta.h"
+#include "delta/TableDelta.h"
+#include "schema/Table.h"
+#include "schema/TableColumn.h"
 #include "sync/DbBrenix.h"
+#include "sync/LogBuffer.h"
 #include "testsupport/DeltaFixture.h"
 #include "testsupport/GeneratedModel.h"
 
@@ -93,8 +99,43 @@ void BM_WalkDelta(benchmark::State& state)
     orvo::bench::perTable(state, tables);
 }
 
+// The least that any analysis of these tables does however it decides: the walk's reads of each table, and in
+// the same pass the lines that name the table and its changed columns and its verdict, then the table's row
+// among the affected objects, all through the analysis's buffer.
+void BM_WalkAndNameLines(benchmark::State& state)
+{
+    const int tables = static_cast<int>(state.range(0));
+    const orvo::bench::ComparedPair& slot = compared(tables);
+    orvo::bench::DiscardingBuffer buffer;
+    std::wostream log(&buffer);
+    unsigned long seen = 0;
+    for (auto _ : state) {
+        {
+            orvo::delta::LogBuffer lines(log);
+            for (const auto& each : slot.delta->getTableDeltas()) {
+                const auto& table = static_cast<const orvo::delta::TableDelta&>(*each);
+                seen += orvo::bench::walkTable(table);
+                lines << L". Determining required action for table " << orvo::delta::quoted(*table.getOld()) << L".\n";
+                for (const auto& column : table.getColumnDeltas())
+                    lines << L"  . Determining required action for column \"" << column->getOld()->getName()
+                          << L"\".\n";
+                lines << L"  >> Table is alterable.\n";
+            }
+            for (const auto& each : slot.delta->getTableDeltas()) {
+                const orvo::schema::Table& table = *static_cast<const orvo::delta::TableDelta&>(*each).getOld();
+                lines << L"   TABLE     MODIFY   " << table.getSchemaName(nullptr) << L" . " << table.getName()
+                      << L'\n';
+            }
+        }
+        benchmark::DoNotOptimize(seen);
+        benchmark::ClobberMemory();
+    }
+    orvo::bench::perTable(state, tables);
+}
+
 BENCHMARK(BM_ConstructAnalysis)->Apply(orvo::bench::tableSweep);
 BENCHMARK(BM_WalkDelta)->Apply(orvo::bench::tableSweep);
 BENCHMARK(BM_WriteLogBytes)->Apply(orvo::bench::tableSweep);
+BENCHMARK(BM_WalkAndNameLines)->Apply(orvo::bench::tableSweep);
 
 } // namespace

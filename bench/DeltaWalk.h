@@ -64,6 +64,30 @@ inline unsigned long flag(const bdt::Boolean& value)
     return value.isNull() ? 0 : (value.isTrue() ? 2 : 1);
 }
 
+/// The flags of one table delta and of each of its child deltas.
+inline unsigned long walkTable(const delta::TableDelta& table)
+{
+    unsigned long seen = flag(table.getNameDiffers()) + flag(table.getOrganizationTypeDiffers()) +
+                         flag(table.getColumnOrderDiffers()) + (table.getOrganizationDelta() != nullptr);
+    seen += table.getExtraColumns().size() + table.getAbsentColumns().size();
+    for (const auto& column : table.getColumnDeltas())
+        seen += flag(column->getNameDiffers()) + (column->getDataTypeDelta() != nullptr) +
+                static_cast<unsigned long>(column->getNotNullState() + 1);
+    seen += table.getExtraIndexes().size() + table.getAbsentIndexes().size();
+    for (const auto& index : table.getIndexDeltas())
+        seen += flag(index->getNameDiffers()) + flag(index->getIndexTypeDiffers()) + index->anyDiffers();
+    seen += table.getExtraCheckConstraints().size() + table.getAbsentCheckConstraints().size();
+    for (const auto& check : table.getCheckConstraintDeltas())
+        seen += flag(check->getNameDiffers()) + flag(check->getSearchConditionDiffers());
+    seen += table.getAbsentUniqueKeys().size() + table.getEquivalentUniqueKeys().size();
+    for (const auto& key : table.getUniqueKeyDeltas())
+        seen += flag(key->getNameDiffers()) + flag(key->getEnabledDiffers());
+    seen += table.getAbsentForeignKeys().size() + table.getEquivalentForeignKeys().size();
+    for (const auto& key : table.getForeignKeyDeltas())
+        seen += flag(key->getNameDiffers()) + flag(key->getEnabledDiffers());
+    return seen;
+}
+
 /// Every table and cluster delta and each of its child deltas, a few flags of each read. Not inlined, so
 /// that a profile can single it out.
 [[gnu::noinline]] inline unsigned long walkDelta(const delta::DatabaseDelta& delta)
@@ -73,27 +97,8 @@ inline unsigned long flag(const bdt::Boolean& value)
         const auto& cluster = static_cast<const delta::ClusterDelta&>(*each);
         seen += flag(cluster.getNameDiffers()) + cluster.getColumnDeltas().size();
     }
-    for (const auto& each : delta.getTableDeltas()) {
-        const auto& table = static_cast<const delta::TableDelta&>(*each);
-        seen += flag(table.getNameDiffers()) + flag(table.getOrganizationTypeDiffers()) +
-                flag(table.getColumnOrderDiffers()) + (table.getOrganizationDelta() != nullptr);
-        seen += table.getExtraColumns().size() + table.getAbsentColumns().size();
-        for (const auto& column : table.getColumnDeltas())
-            seen += flag(column->getNameDiffers()) + (column->getDataTypeDelta() != nullptr) +
-                    static_cast<unsigned long>(column->getNotNullState() + 1);
-        seen += table.getExtraIndexes().size() + table.getAbsentIndexes().size();
-        for (const auto& index : table.getIndexDeltas())
-            seen += flag(index->getNameDiffers()) + flag(index->getIndexTypeDiffers()) + index->anyDiffers();
-        seen += table.getExtraCheckConstraints().size() + table.getAbsentCheckConstraints().size();
-        for (const auto& check : table.getCheckConstraintDeltas())
-            seen += flag(check->getNameDiffers()) + flag(check->getSearchConditionDiffers());
-        seen += table.getAbsentUniqueKeys().size() + table.getEquivalentUniqueKeys().size();
-        for (const auto& key : table.getUniqueKeyDeltas())
-            seen += flag(key->getNameDiffers()) + flag(key->getEnabledDiffers());
-        seen += table.getAbsentForeignKeys().size() + table.getEquivalentForeignKeys().size();
-        for (const auto& key : table.getForeignKeyDeltas())
-            seen += flag(key->getNameDiffers()) + flag(key->getEnabledDiffers());
-    }
+    for (const auto& each : delta.getTableDeltas())
+        seen += walkTable(static_cast<const delta::TableDelta&>(*each));
     return seen;
 }
 
