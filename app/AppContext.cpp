@@ -7,6 +7,7 @@
 #include "app/FileSystem.h"
 #include "app/HelpService.h"
 #include "app/MessageService.h"
+#include "app/PrivateTempFolder.h"
 #include "app/RegistryLookup.h"
 #include "app/ShellService.h"
 #include "app/TApplicationSettings.h"

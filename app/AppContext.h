@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QDialog;
 class QLockFile;
@@ -22,6 +23,7 @@ class CommonResources;
 class FileDialogService;
 class HelpService;
 class MessageService;
+class PrivateTempFolder;
 class ShellService;
 class TApplicationSettings;
 class TConnectForm;
@@ -82,6 +84,9 @@ public:
     std::unique_ptr<QLockFile> instanceLock;
     /// The open sessions and the login history; destroyed before the settings are written.
     std::unique_ptr<TDatabaseSessions> databaseSessions;
+    /// Private folders of files handed to other programs (difference pages, text pairs); removed with their
+    /// files when the program ends.
+    std::vector<std::unique_ptr<PrivateTempFolder>> privateTempFolders;
 };
 
 } // namespace orvo

@@ -119,6 +119,15 @@ void QtShellService::OpenFileInEditor(const std::wstring& fileName)
 bool QtShellService::ShellExecuteErrorText(std::wstring& errorText, const std::wstring& program,
                                            const std::wstring& parameters, bool /*hidden*/, const std::wstring& folder)
 {
+    std::vector<std::wstring> arguments;
+    for (const QString& argument : QProcess::splitCommand(QString::fromStdWString(parameters)))
+        arguments.push_back(argument.toStdWString());
+    return StartProgram(errorText, program, arguments, folder);
+}
+
+bool QtShellService::StartProgram(std::wstring& errorText, const std::wstring& program,
+                                  const std::vector<std::wstring>& arguments, const std::wstring& folder)
+{
     const QString name = QString::fromStdWString(program);
     const QString workingFolder = QString::fromStdWString(folder);
     int code = -1;
@@ -143,7 +152,10 @@ bool QtShellService::ShellExecuteErrorText(std::wstring& errorText, const std::w
             code = kFileNotFound;
     }
     if (code < 0) {
-        if (startProgram(executable, QProcess::splitCommand(QString::fromStdWString(parameters)), workingFolder))
+        QStringList argumentList;
+        for (const std::wstring& argument : arguments)
+            argumentList.append(QString::fromStdWString(argument));
+        if (startProgram(executable, argumentList, workingFolder))
             return true;
         code = kOutOfResources;
     }

@@ -27,6 +27,9 @@ public:
     void OpenFileInEditor(const std::wstring& fileName) override;
     bool ShellExecuteErrorText(std::wstring& errorText, const std::wstring& program, const std::wstring& parameters,
                                bool hidden, const std::wstring& folder) override;
+    /// A program without "/" is looked up on the path.
+    bool StartProgram(std::wstring& errorText, const std::wstring& program, const std::vector<std::wstring>& arguments,
+                      const std::wstring& folder) override;
 
     /// The text of a shell result code up to 32; empty for a code without one.
     static std::wstring errorTextOf(int code);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace orvo {
 
@@ -18,6 +19,10 @@ public:
     /// The hidden flag has no meaning here.
     virtual bool ShellExecuteErrorText(std::wstring& errorText, const std::wstring& program,
                                        const std::wstring& parameters, bool hidden, const std::wstring& folder) = 0;
+    /// Starts the program detached with each argument as given, never through a shell, in the folder (empty:
+    /// the current one); false with the error text on failure.
+    virtual bool StartProgram(std::wstring& errorText, const std::wstring& program,
+                              const std::vector<std::wstring>& arguments, const std::wstring& folder) = 0;
 };
 
 } // namespace orvo

@@ -11,4 +11,13 @@ bool FakeShellService::ShellExecuteErrorText(std::wstring& errorText, const std:
     return executeResult;
 }
 
+bool FakeShellService::StartProgram(std::wstring& errorText, const std::wstring& program,
+                                    const std::vector<std::wstring>& arguments, const std::wstring& folder)
+{
+    started.push_back(Start{program, arguments, folder});
+    if (!executeResult)
+        errorText = executeError;
+    return executeResult;
+}
+
 } // namespace orvo::test

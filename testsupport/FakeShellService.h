@@ -16,6 +16,11 @@ public:
         bool hidden;
         std::wstring folder;
     };
+    struct Start {
+        std::wstring program;
+        std::vector<std::wstring> arguments;
+        std::wstring folder;
+    };
 
     void ShellOpen(const std::wstring& target) override { opened.push_back(target); }
     void SendMailTo(const std::wstring& address) override { mailed.push_back(address); }
@@ -23,11 +28,15 @@ public:
     /// Answers executeResult, with executeError as the text when false.
     bool ShellExecuteErrorText(std::wstring& errorText, const std::wstring& program, const std::wstring& parameters,
                                bool hidden, const std::wstring& folder) override;
+    /// Answers executeResult, with executeError as the text when false.
+    bool StartProgram(std::wstring& errorText, const std::wstring& program, const std::vector<std::wstring>& arguments,
+                      const std::wstring& folder) override;
 
     std::vector<std::wstring> opened;
     std::vector<std::wstring> mailed;
     std::vector<std::wstring> edited;
     std::vector<Execution> executed;
+    std::vector<Start> started;
     bool executeResult = true;
     std::wstring executeError;
 };

@@ -121,4 +121,35 @@ TEST_F(ShellService, editorReceivesAFileNameWithShellCharactersAsOneArgument)
     EXPECT_FALSE(more);
 }
 
+TEST_F(ShellService, startedProgramReceivesEachArgumentWhole)
+{
+    std::wstring error;
+    EXPECT_FALSE(shell.StartProgram(error, L"no-such-program-orvo", {L"a"}, L""));
+    EXPECT_EQ(error, L"The specified file was not found.");
+    error.clear();
+    EXPECT_FALSE(shell.StartProgram(error, L"", {}, L""));
+    EXPECT_EQ(error, L"The specified file was not found.");
+
+    QTemporaryDir dir;
+    const QString record = dir.path() + QStringLiteral("/args.txt");
+    ::setenv("RECORD_ARGS_FILE", record.toLocal8Bit().constData(), 1);
+    ::setenv("RECORD_ARGS_PARTIAL", (record + QStringLiteral(".part")).toLocal8Bit().constData(), 1);
+    const std::vector<std::wstring> arguments = {L"--diff", L"my \"odd\" $HOME `id`; rm -rf x", L"", L"'q'"};
+    error = L"unchanged";
+    const bool started = shell.StartProgram(error, ORVO_RECORD_ARGS_W, arguments, dir.path().toStdWString());
+    QElapsedTimer clock;
+    clock.start();
+    while (started && !QFileInfo::exists(record) && clock.elapsed() < 20000)
+        QThread::msleep(20);
+    ::unsetenv("RECORD_ARGS_FILE");
+    ::unsetenv("RECORD_ARGS_PARTIAL");
+    ASSERT_TRUE(started);
+    EXPECT_EQ(error, L"unchanged");
+    std::ifstream in(record.toStdString());
+    std::vector<std::wstring> received;
+    for (std::string line; std::getline(in, line);)
+        received.push_back(QString::fromStdString(line).toStdWString());
+    EXPECT_EQ(received, arguments);
+}
+
 } // namespace

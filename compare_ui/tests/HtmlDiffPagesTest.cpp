@@ -1,0 +1,134 @@
+// Pages in a text browser, and the difference page handed to the default browser.
+#include "PagesFixture.h"
+
+#include "compare_ui/HtmlDiffPages.h"
+#include "compare_ui/HtmlDiffWriter.h"
+#include "delta/diff/TextCompare.h"
+#include "testsupport/FakeShellService.h"
+#include "testsupport/Screenshot.h"
+#include "testsupport/TestData.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using orvo::test::PagesFixture;
+
+class BrowserPages : public testing::Test {
+protected:
+    BrowserPages() { browser.resize(720, 260); }
+
+    std::wstring plainText() const { return browser.toPlainText().toStdWString(); }
+
+    QTextBrowser browser;
+};
+
+TEST_F(BrowserPages, showTheLinesOfADifferencePage)
+{
+    std::string page;
+    const std::wstring oldText = L"CREATE VIEW v AS\nSELECT a, b\nFROM t\nWHERE a < 10 & b > 2\n";
+    const std::wstring newText = L"CREATE VIEW v AS\nSELECT a, b, c\nFROM t\nWHERE a < 10 & b > 2\nORDER BY a\n";
+    ASSERT_TRUE(orvo::RenderDiffPage(page, diff::TextCompare(), oldText, newText));
+    orvo::LoadStreamIntoBrowser(&browser, page);
+    const std::wstring text = plainText();
+    EXPECT_NE(text.find(L"    1     1  CREATE VIEW v AS"), std::wstring::npos) << browser.toPlainText().toStdString();
+    EXPECT_NE(text.find(L"    2        SELECT a, b\n"), std::wstring::npos);
+    EXPECT_NE(text.find(L"          2  SELECT a, b, c"), std::wstring::npos);
+    EXPECT_NE(text.find(L"    4     4  WHERE a < 10 & b > 2"), std::wstring::npos);
+    EXPECT_NE(text.find(L"          5  ORDER BY a"), std::wstring::npos);
+    EXPECT_EQ(browser.documentTitle(), QStringLiteral("Code Differences"));
+    orvo::test::saveScreenshot(browser, QStringLiteral("cui-07"), QStringLiteral("difference-page"));
+}
+
+TEST_F(BrowserPages, showMessagesAndCommentsAsText)
+{
+    orvo::ShowMessagePage(&browser, 3, L" --- Text object is absent in reference database ---\n");
+    EXPECT_NE(plainText().find(L"--- Text object is absent in reference database ---"), std::wstring::npos);
+    orvo::test::saveScreenshot(browser, QStringLiteral("cui-07"), QStringLiteral("message-page"));
+
+    orvo::ShowCommentPage(&browser, 2, L"<script>alert(1)</script> & <b>not bold</b>");
+    EXPECT_NE(plainText().find(L"<script>alert(1)</script> & <b>not bold</b>"), std::wstring::npos);
+    EXPECT_EQ(browser.documentTitle(), QStringLiteral("Comment Differences"));
+
+    orvo::ShowCommentChangePage(&browser, 4, L"Orders of a customer", L"Orders of a customer <since 2001>");
+    EXPECT_NE(plainText().find(L"Orders of a customer\n"), std::wstring::npos);
+    EXPECT_NE(plainText().find(L"Orders of a customer <since 2001>"), std::wstring::npos);
+    orvo::test::saveScreenshot(browser, QStringLiteral("cui-07"), QStringLiteral("comment-change-page"));
+
+    orvo::LoadTextIntoBrowser(&browser, L"<HTML><BODY>wide \u00E9\u20AC</BODY></HTML>");
+    EXPECT_EQ(browser.toPlainText(), QStringLiteral("wide \u00E9\u20AC"));
+    orvo::LoadAnsiTextIntoBrowser(&browser, "<HTML><BODY>ansi \xC3\xA9</BODY></HTML>");
+    EXPECT_EQ(browser.toPlainText(), QStringLiteral("ansi \u00E9"));
+    orvo::ShowMessagePage(nullptr, 1, L"no browser");
+}
+
+class DiffsInBrowser : public PagesFixture {
+protected:
+    DiffsInBrowser()
+    {
+        auto fakeShell = std::make_unique<orvo::test::FakeShellService>();
+        shell = fakeShell.get();
+        context->shell = std::move(fakeShell);
+    }
+
+    orvo::test::FakeShellService* shell = nullptr;
+};
+
+TEST_F(DiffsInBrowser, opensThePageFromAPrivateFolderThatLastsUntilTheContextEnds)
+{
+    ASSERT_TRUE(orvo::ShowDiffsInBrowser(*context, L"SCOTT . A<B", L"SCOTT . A&B", L"Body <x> & 100%",
+                                         diff::TextCompare(), L"a\nb\nc\n", L"a\nB\nc\n"));
+    ASSERT_EQ(shell->opened.size(), 1u);
+    const QUrl url(QString::fromStdWString(shell->opened.front()));
+    ASSERT_TRUE(url.isLocalFile()) << url.toString().toStdString();
+    const QFileInfo page(url.toLocalFile());
+    EXPECT_EQ(page.fileName(), QStringLiteral("diffs.htm"));
+    ASSERT_TRUE(page.isFile());
+    EXPECT_EQ(QFileInfo(page.absolutePath()).absolutePath(), QFileInfo(tempFolder).absoluteFilePath());
+    struct stat info {};
+    ASSERT_EQ(::stat(page.absolutePath().toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    QFile file(page.absoluteFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::string bytes = file.readAll().toStdString();
+    file.close();
+    // The page file ends its lines with CR LF.
+    std::erase(bytes, '\r');
+    EXPECT_EQ(bytes, orvo::testsupport::readTestFile("html/page-with-heading.htm"));
+
+    context->privateTempFolders.clear();
+    EXPECT_FALSE(QFileInfo::exists(page.absolutePath()));
+    EXPECT_TRUE(tempEntries().isEmpty());
+}
+
+TEST_F(DiffsInBrowser, opensNothingForEqualTexts)
+{
+    EXPECT_TRUE(orvo::ShowDiffsInBrowser(*context, L"A", L"", L"Body", diff::TextCompare(), L"a\nb\n", L"a\nb\n"));
+    EXPECT_TRUE(orvo::ShowDiffsInBrowser(*context, L"A", L"", L"Body",
+                                         diff::TextCompare(diff::TextCompare::kIgnoreCase), L"a\nB\n", L"A\nb\n"));
+    EXPECT_TRUE(shell->opened.empty());
+    EXPECT_TRUE(context->privateTempFolders.empty());
+    EXPECT_TRUE(tempEntries().isEmpty());
+}
+
+TEST_F(DiffsInBrowser, reportsAMissingTemporaryFolder)
+{
+    ASSERT_TRUE(QDir(tempFolder).removeRecursively());
+    messages->expect(orvo::mbOK);
+    EXPECT_FALSE(orvo::ShowDiffsInBrowser(*context, L"A", L"", L"Body", diff::TextCompare(), L"a\n", L"b\n"));
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].text, L"Cannot locate the system temporary folder.");
+    EXPECT_EQ(messages->shown()[0].helpContext, 28440);
+    EXPECT_EQ(messages->shown()[0].buttons, orvo::mbOK);
+    EXPECT_TRUE(shell->opened.empty());
+}
+
+} // namespace
