@@ -17,6 +17,7 @@
 #include "app/TOptionsForm.h"
 #include "app/TProgressForm.h"
 #include "app/TSessionsForm.h"
+#include "foundation/util/DesKeySchedule.h"
 
 #include <QDialog>
 #include <QLockFile>

@@ -12,6 +12,10 @@
 class QDialog;
 class QLockFile;
 
+namespace orvo::util {
+class DesKeySchedule;
+}
+
 namespace orvo {
 
 class Clock;
@@ -82,6 +86,8 @@ public:
     std::unique_ptr<QLockFile> instanceLock;
     /// The open sessions and the login history; destroyed before the settings are written.
     std::unique_ptr<TDatabaseSessions> databaseSessions;
+    /// The key of the differences report's enciphered stylesheets; built by the first report that needs it.
+    std::unique_ptr<util::DesKeySchedule> stylesheetKeySchedule;
 };
 
 } // namespace orvo
