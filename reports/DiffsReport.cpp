@@ -124,15 +124,23 @@ bool DiffsReport::CreateReport()
     int position = 10;
     progress(position);
 
-    if (!PrepareReportStylesheets(settings_.getDiffReportHTMLXSLArchive(), stylesheetFolder, inputs_.imageLocation)) {
+    // An exception (a stylesheet parameter without its closing "%", say) leaves no temporary files
+    // behind; it is then the caller's to show.
+    bool prepared = false;
+    try {
+        prepared =
+            PrepareReportStylesheets(settings_.getDiffReportHTMLXSLArchive(), stylesheetFolder, inputs_.imageLocation);
+        if (prepared) {
+            position = 25;
+            progress(position);
+            prepared = WriteDifferencesXml(xmlFile, position, xmlWeight);
+        }
+    } catch (...) {
         ::unlink(xmlLocal.c_str());
         DeleteFolder(stylesheetFolder);
-        return false;
+        throw;
     }
-    position = 25;
-    progress(position);
-
-    if (!WriteDifferencesXml(xmlFile, position, xmlWeight)) {
+    if (!prepared) {
         ::unlink(xmlLocal.c_str());
         DeleteFolder(stylesheetFolder);
         return false;

@@ -202,6 +202,15 @@ TEST_F(DiffsReportTest, aMissingArchiveStopsTheReportAndRemovesItsTemporaryFiles
     EXPECT_TRUE(leftInTemp().empty());
 }
 
+TEST_F(DiffsReportTest, anExceptionFromTheStylesheetsPassesOnAndRemovesTheTemporaryFiles)
+{
+    const fs::path archive = outFolder / "broken.zip";
+    orvo::test::writeZip(archive, {{"report.xsl", "<x/>"}, {"parameters.xsl", "<v>%ImagesDir</v>"}});
+    ReportSettings settings("[DiffReporting]\nDiffReportHTMLXSLArchive=" + archive.string() + "\n");
+    EXPECT_THROW(makeReport(settings), std::runtime_error);
+    EXPECT_TRUE(leftInTemp().empty());
+}
+
 TEST_F(DiffsReportTest, aWriteErrorOfTheXmlIsReportedWithItsPath)
 {
     ReportSettings settings;
