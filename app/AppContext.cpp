@@ -18,6 +18,7 @@
 #include "app/TOptionsForm.h"
 #include "app/TProgressForm.h"
 #include "app/TSessionsForm.h"
+#include "foundation/util/DesKeySchedule.h"
 
 #include <QDialog>
 #include <QLockFile>

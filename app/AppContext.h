@@ -13,6 +13,10 @@
 class QDialog;
 class QLockFile;
 
+namespace orvo::util {
+class DesKeySchedule;
+}
+
 namespace orvo {
 
 class Clock;
@@ -87,6 +91,8 @@ public:
     /// Private folders of files handed to other programs (difference pages, text pairs); removed with their
     /// files when the program ends.
     std::vector<std::unique_ptr<PrivateTempFolder>> privateTempFolders;
+    /// The key of the differences report's enciphered stylesheets; built by the first report that needs it.
+    std::unique_ptr<util::DesKeySchedule> stylesheetKeySchedule;
 };
 
 } // namespace orvo

@@ -3,6 +3,7 @@
 #include "app/FileUtils.h"
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
+#include "app/ZipReader.h"
 #include "foundation/util/RegularFile.h"
 #include "foundation/xml/Parser.h"
 #include "foundation/xml/SAXCancel.h"
@@ -13,8 +14,6 @@
 #include "snapshot/SnapshotEltTable.h"
 
 #include <QString>
-
-#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -69,43 +68,6 @@ std::wstring lastPart(const std::wstring& name)
 std::wstring damaged(const std::wstring& path, const std::wstring& reason)
 {
     return L"Zip archive \"" + path + L"\" is damaged: " + reason;
-}
-
-// Closes an archive or an entry however the reading ends.
-struct ArchiveCloser {
-    void operator()(zip_t* archive) const noexcept { zip_discard(archive); }
-};
-struct EntryCloser {
-    void operator()(zip_file_t* entry) const noexcept { zip_fclose(entry); }
-};
-
-std::unique_ptr<zip_file_t, EntryCloser> openEntry(zip_t* archive, std::uint64_t index, const std::wstring& path)
-{
-    zip_file_t* entry = zip_fopen_index(archive, index, 0);
-    if (entry == nullptr)
-        throw UiException(damaged(path, fromUtf8(zip_strerror(archive))), kHelpValidation);
-    return std::unique_ptr<zip_file_t, EntryCloser>(entry);
-}
-
-/// Reads the next block of an entry, never past its stated size; a stream longer than that is damage.
-std::size_t readEntryBlock(zip_file_t* entry, char* buffer, std::uint64_t left, const std::wstring& path)
-{
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kUnzipBlock));
-    if (want == 0) {
-        char probe = 0;
-        const zip_int64_t extra = zip_fread(entry, &probe, 1);
-        if (extra < 0)
-            throw UiException(damaged(path, fromUtf8(zip_file_strerror(entry))), kHelpValidation);
-        if (extra > 0)
-            throw UiException(damaged(path, L"its entry is longer than its header states."), kHelpValidation);
-        return 0;
-    }
-    const zip_int64_t got = zip_fread(entry, buffer, want);
-    if (got < 0)
-        throw UiException(damaged(path, fromUtf8(zip_file_strerror(entry))), kHelpValidation);
-    if (got == 0)
-        throw UiException(damaged(path, L"its entry is shorter than its header states."), kHelpValidation);
-    return static_cast<std::size_t>(got);
 }
 
 } // namespace
@@ -163,6 +125,10 @@ int DbLoad::Run()
     } catch (const std::bad_cast&) {
         return ShowError(L"Error processing XML: BAD CAST exception raised\n[ detected reading " + displayName_ + L" ]",
                          kHelpStdException);
+    } catch (const ZipError& error) {
+        return ShowError(L"Error processing XML: " + damaged(path_, error.reason()) + L"\n[ detected reading " +
+                             displayName_ + L" ]",
+                         kHelpValidation);
     } catch (const UiException& error) {
         const int help = error.helpContext() > 0   ? error.helpContext()
                          : error.helpContext() < 0 ? kHelpValidation
@@ -180,27 +146,17 @@ int DbLoad::Run()
 
 int DbLoad::OpenArchive()
 {
-    int error = 0;
-    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(toLocalPath(path_).c_str(), ZIP_RDONLY, &error));
-    if (!archive) {
-        zip_error_t detail;
-        zip_error_init_with_code(&detail, error);
-        const std::wstring reason = fromUtf8(zip_error_strerror(&detail));
-        zip_error_fini(&detail);
-        throw UiException(L"Cannot open file \"" + path_ + L"\". " + reason);
-    }
-    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    const ZipReader archive(path_);
+    if (!archive.isOpen())
+        throw UiException(L"Cannot open file \"" + path_ + L"\". " + archive.openError());
+    const std::uint64_t entries = archive.entryCount();
     if (entries != 1) {
         MessageBox(L"Zip archive \"" + path_ + (entries < 1 ? L"\" is empty." : L"\" contains more than one file."),
                    MessageType::Error, mbOK, kHelpValidation);
         return 2;
     }
-    zip_stat_t entry;
-    zip_stat_init(&entry);
-    if (zip_stat_index(archive.get(), 0, 0, &entry) != 0 || (entry.valid & ZIP_STAT_SIZE) == 0 ||
-        (entry.valid & ZIP_STAT_NAME) == 0)
-        throw UiException(damaged(path_, fromUtf8(zip_strerror(archive.get()))), kHelpValidation);
-    const std::wstring entryName = fromUtf8(entry.name);
+    const ZipEntryInfo entry = archive.entryInfo(0);
+    const std::wstring entryName = fromUtf8(entry.name.c_str());
     documentName_ = lastPart(entryName);
     displayName_ = L"\"" + entryName + L"\" in \"" + path_ + L"\"";
     SetProgress(0, L"Unzipping ...");
@@ -210,7 +166,7 @@ int DbLoad::OpenArchive()
     const std::int64_t inMemoryLimit = settings_.getUnzipToMemMaxSize();
     if (inMemoryLimit >= 0 && entry.size <= static_cast<std::uint64_t>(inMemoryLimit)) {
         parseShare_ = kMemoryParseShare;
-        ReadEntryToMemory(archive.get(), 0, entry.size);
+        ReadEntryToMemory(archive.archive(), 0, entry.size);
     } else {
         // Never the current folder: without a temporary folder there is no extraction.
         std::wstring tempFolder;
@@ -222,7 +178,7 @@ int DbLoad::OpenArchive()
         }
         parseShare_ = kDiskParseShare;
         const std::wstring file = extractFolder_.file(kExtractedName);
-        ExtractEntry(archive.get(), 0, entry.size, file);
+        ExtractEntry(archive.archive(), 0, entry.size, file);
         OpenFile(file);
     }
     SetProgress(100 - parseShare_, documentName_);
@@ -231,11 +187,11 @@ int DbLoad::OpenArchive()
 
 void DbLoad::ReadEntryToMemory(zip_t* archive, std::uint64_t index, std::uint64_t size)
 {
-    const auto entry = openEntry(archive, index, path_);
+    ZipEntryReader entry(archive, index);
     memory_.assign(static_cast<std::size_t>(size), '\0');
     std::uint64_t done = 0;
     for (;;) {
-        const std::size_t got = readEntryBlock(entry.get(), memory_.data() + done, size - done, path_);
+        const std::size_t got = entry.readBlock(memory_.data() + done, size - done);
         if (got == 0)
             break;
         done += got;
@@ -247,7 +203,7 @@ void DbLoad::ReadEntryToMemory(zip_t* archive, std::uint64_t index, std::uint64_
 
 void DbLoad::ExtractEntry(zip_t* archive, std::uint64_t index, std::uint64_t size, const std::wstring& file)
 {
-    const auto entry = openEntry(archive, index, path_);
+    ZipEntryReader entry(archive, index);
     const int out = ::open(toLocalPath(file).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (out < 0)
         throw UiException(L"Cannot create file \"" + file + L"\". " + systemError(errno));
@@ -255,7 +211,7 @@ void DbLoad::ExtractEntry(zip_t* archive, std::uint64_t index, std::uint64_t siz
     std::uint64_t done = 0;
     try {
         for (;;) {
-            const std::size_t got = readEntryBlock(entry.get(), block.data(), size - done, path_);
+            const std::size_t got = entry.readBlock(block.data(), size - done);
             if (got == 0)
                 break;
             for (std::size_t written = 0; written < got;) {

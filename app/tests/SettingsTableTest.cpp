@@ -142,6 +142,7 @@ const KeyRow kKeyTable[] = {
     {"DiffReporting", "XMLIndent", "getDiffReportXMLIndent", 'I', L"0", false},
     {"DiffReporting", "KeepInterimFolder", "getKeepInterimFolder", 'B', L"0", false},
     {"DiffReporting", "KeepInterimXML", "getKeepInterimXML", 'B', L"0", false},
+    {"DiffReporting", "StylesheetKey", "getDiffReportStylesheetKey", 'S', L"", false},
     {"SchemaReport", "StylesheetsDir", "getStylesheetsDir", 'S', L"", false},
     {"SchemaReport", "LocalResourcesDir", "getLocalResourcesDir", 'S', L"", false},
     {"SchemaReport", "LocalImagesDir", "getLocalImagesDir", 'S', L"", false},

@@ -1,0 +1,112 @@
+#include "app/ZipReader.h"
+
+#include "app/FileUtils.h"
+
+#include <QString>
+
+#include <zip.h>
+
+#include <algorithm>
+
+namespace orvo {
+
+namespace {
+
+constexpr std::size_t kReadBlock = 32768;
+
+std::wstring fromUtf8(const char* text)
+{
+    return QString::fromUtf8(text != nullptr ? text : "").toStdWString();
+}
+
+std::string toUtf8(const std::wstring& text)
+{
+    return QString::fromStdWString(text).toStdString();
+}
+
+} // namespace
+
+ZipError::ZipError(const std::wstring& reason) : std::runtime_error(toUtf8(reason)), reason_(reason) {}
+
+ZipEntryReader::ZipEntryReader(zip_t* archive, std::uint64_t index) : entry_(zip_fopen_index(archive, index, 0))
+{
+    if (entry_ == nullptr)
+        throw ZipError(fromUtf8(zip_strerror(archive)));
+}
+
+ZipEntryReader::~ZipEntryReader()
+{
+    zip_fclose(entry_);
+}
+
+std::size_t ZipEntryReader::readBlock(char* buffer, std::uint64_t left)
+{
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kReadBlock));
+    if (want == 0) {
+        // The header's size is not trusted: one byte more is damage.
+        char probe = 0;
+        const zip_int64_t extra = zip_fread(entry_, &probe, 1);
+        if (extra < 0)
+            throw ZipError(fromUtf8(zip_file_strerror(entry_)));
+        if (extra > 0)
+            throw ZipError(L"its entry is longer than its header states.");
+        return 0;
+    }
+    const zip_int64_t got = zip_fread(entry_, buffer, want);
+    if (got < 0)
+        throw ZipError(fromUtf8(zip_file_strerror(entry_)));
+    if (got == 0)
+        throw ZipError(L"its entry is shorter than its header states.");
+    return static_cast<std::size_t>(got);
+}
+
+ZipReader::ZipReader(const std::wstring& path)
+{
+    int error = 0;
+    archive_ = zip_open(toLocalPath(path).c_str(), ZIP_RDONLY, &error);
+    if (archive_ == nullptr) {
+        zip_error_t detail;
+        zip_error_init_with_code(&detail, error);
+        openError_ = fromUtf8(zip_error_strerror(&detail));
+        zip_error_fini(&detail);
+    }
+}
+
+ZipReader::~ZipReader()
+{
+    if (archive_ != nullptr)
+        zip_discard(archive_);
+}
+
+std::uint64_t ZipReader::entryCount() const
+{
+    if (archive_ == nullptr)
+        return 0;
+    const zip_int64_t entries = zip_get_num_entries(archive_, 0);
+    return entries < 0 ? 0 : static_cast<std::uint64_t>(entries);
+}
+
+ZipEntryInfo ZipReader::entryInfo(std::uint64_t index) const
+{
+    zip_stat_t entry;
+    zip_stat_init(&entry);
+    if (archive_ == nullptr || zip_stat_index(archive_, index, 0, &entry) != 0 || (entry.valid & ZIP_STAT_SIZE) == 0 ||
+        (entry.valid & ZIP_STAT_NAME) == 0 || entry.name == nullptr)
+        throw ZipError(archive_ != nullptr ? fromUtf8(zip_strerror(archive_)) : std::wstring(L"not open."));
+    return ZipEntryInfo{entry.name, entry.size};
+}
+
+std::string ZipReader::readEntry(std::uint64_t index, std::uint64_t maxSize) const
+{
+    const ZipEntryInfo info = entryInfo(index);
+    if (info.size > maxSize)
+        throw ZipError(L"its entry is larger than allowed.");
+    ZipEntryReader entry(archive_, index);
+    std::string bytes(static_cast<std::size_t>(info.size), '\0');
+    std::uint64_t done = 0;
+    while (const std::size_t got = entry.readBlock(bytes.data() + done, info.size - done))
+        done += got;
+    return bytes;
+}
+
+} // namespace orvo

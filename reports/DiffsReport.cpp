@@ -1,0 +1,295 @@
+#include "reports/DiffsReport.h"
+
+#include "app/FileUtils.h"
+#include "app/MessageService.h"
+#include "app/TApplicationSettings.h"
+#include "app/UiException.h"
+#include "app/ZipReader.h"
+#include "delta/DifferencesDocument.h"
+#include "foundation/transcode/IOError.h"
+#include "foundation/transcode/LenientUtf8.h"
+#include "foundation/transcode/utf16_ofstream.h"
+#include "foundation/util/DesKeySchedule.h"
+#include "foundation/util/Template.h"
+#include "foundation/xml/XmlWriter.h"
+#include "reports/ProcessRunner.h"
+#include "reports/ReportFolders.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <ios>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace orvo {
+
+namespace {
+
+constexpr int kHelpUnknown = 500;
+constexpr int kHelpStdException = 501;
+constexpr int kHelpUiException = 502;
+constexpr int kHelpWriteError = 521;
+constexpr unsigned kUtf8CodePage = 65001;
+/// No stylesheet of ours comes near this; a larger entry is refused unread.
+constexpr std::uint64_t kMaxStylesheetSize = std::uint64_t{16} << 20;
+constexpr const wchar_t* kParametersBase = L"parameters";
+constexpr const wchar_t* kEncipheredExtension = L".e";
+
+std::wstring inQuotes(const std::wstring& text)
+{
+    return L"\"" + text + L"\"";
+}
+
+std::wstring fromUtf8(const char* text)
+{
+    return transcode::fromUtf8Lenient(text != nullptr ? text : "");
+}
+
+/// An entry name is only ever a file name in the folder: no folders, nothing hidden, no "..".
+bool isUsableEntryName(const std::wstring& name)
+{
+    return !name.empty() && name.front() != L'.' && name.find_first_of(L"/\\") == std::wstring::npos;
+}
+
+bool writeFile(const std::wstring& file, const std::string& bytes)
+{
+    const int fd = ::open(toLocalPath(file).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool written = true;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t part = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (part < 0 && errno == EINTR)
+            continue;
+        written = part > 0;
+        if (written)
+            done += static_cast<std::size_t>(part);
+    }
+    return ::close(fd) == 0 && written;
+}
+
+std::wstring escapedText(const std::wstring& text)
+{
+    std::wostringstream out;
+    xml::writeEscapedText(out, text.data(), text.data() + text.size());
+    return out.str();
+}
+
+} // namespace
+
+DiffsReport::DiffsReport(DiffsReportInputs inputs, const TApplicationSettings& settings,
+                         std::unique_ptr<util::DesKeySchedule>& keySchedule, ProgressSink progress,
+                         MessageService& messages)
+    : inputs_(std::move(inputs)), settings_(settings), keySchedule_(keySchedule), progress_(std::move(progress)),
+      messages_(messages)
+{
+}
+
+DiffsReport::~DiffsReport() = default;
+
+void DiffsReport::progress(int position)
+{
+    if (progress_)
+        progress_(position);
+}
+
+bool DiffsReport::error(const std::wstring& text, int helpContext, bool withHelp)
+{
+    messages_.show(MessageType::Error, text, withHelp ? (mbOK | mbHelp) : mbOK, helpContext);
+    return false;
+}
+
+bool DiffsReport::CreateReport()
+{
+    if (inputs_.delta == nullptr)
+        return false;
+    const int imagesShare = inputs_.imagesFolder.empty() ? 0 : 10;
+    const int xmlWeight = (75 - imagesShare) / 40;
+    const int processorWeight = 75 - imagesShare - xmlWeight;
+
+    std::wstring tempFolder;
+    if (!GetTempFolder(tempFolder, true))
+        return error(L"Cannot locate the system temporary folder.");
+    std::wstring xmlFile;
+    if (MakeTempFileName(tempFolder, L"~", 0, xmlFile) == 0)
+        return error(L"Unable to obtain the intermediate XML file name.");
+    const std::string xmlLocal = toLocalPath(xmlFile);
+    std::wstring stylesheetFolder;
+    if (!CreateUniqueFolder(tempFolder, stylesheetFolder)) {
+        ::unlink(xmlLocal.c_str());
+        return error(L"Unable to create the subfolder in " + inQuotes(tempFolder) + L".");
+    }
+    int position = 10;
+    progress(position);
+
+    // An exception (a stylesheet parameter without its closing "%", say) leaves no temporary files
+    // behind; it is then the caller's to show.
+    bool prepared = false;
+    try {
+        prepared =
+            PrepareReportStylesheets(settings_.getDiffReportHTMLXSLArchive(), stylesheetFolder, inputs_.imageLocation);
+        if (prepared) {
+            position = 25;
+            progress(position);
+            prepared = WriteDifferencesXml(xmlFile, position, xmlWeight);
+        }
+    } catch (...) {
+        ::unlink(xmlLocal.c_str());
+        DeleteFolder(stylesheetFolder);
+        throw;
+    }
+    if (!prepared) {
+        ::unlink(xmlLocal.c_str());
+        DeleteFolder(stylesheetFolder);
+        return false;
+    }
+
+    const util::paramMap params = {
+        {L"InstallDir", settings_.getProgramFolder()},
+        {L"InFile", xmlFile},
+        {L"Stylesheet", stylesheetFolder + L"/report.xsl"},
+        {L"OutFile", inputs_.reportPath},
+    };
+    // A failed run keeps both, for a look at what the processor was given.
+    if (!RunProcessCaptured(settings_.getXSLTProcessorCommand(), params, stylesheetFolder, messages_))
+        return false;
+    if (!settings_.getKeepInterimXML())
+        ::unlink(xmlLocal.c_str());
+    if (!settings_.getKeepInterimFolder())
+        DeleteFolder(stylesheetFolder);
+    position += processorWeight;
+    progress(position);
+
+    if (!inputs_.imagesFolder.empty()) {
+        CopyImageFiles(settings_.getDiffReportLocalImages(), inputs_.imagesFolder);
+        position += imagesShare;
+        progress(position);
+    }
+    return true;
+}
+
+std::wstring DiffsReport::ImagesDirFor(int imageLocation) const
+{
+    std::wstring folder;
+    switch (static_cast<ReportImageLocation>(imageLocation)) {
+    case ReportImageLocation::InstallationFolder:
+        folder = MakeFileUrl(settings_.getDiffReportLocalImages());
+        break;
+    case ReportImageLocation::WebSite:
+        folder = settings_.getDiffReportWWWImages();
+        break;
+    case ReportImageLocation::ReportFolder:
+        break;
+    case ReportImageLocation::ImagesSubfolder:
+        folder = settings_.getDiffReportImagesSubfolder();
+        break;
+    }
+    if (!folder.empty() && folder.back() != L'/')
+        folder += L'/';
+    return folder;
+}
+
+const util::DesKeySchedule* DiffsReport::stylesheetKey(const std::wstring& archive)
+{
+    if (keySchedule_)
+        return keySchedule_.get();
+    const std::wstring keyText = settings_.getDiffReportStylesheetKey();
+    if (keyText.empty()) {
+        error(L"The stylesheet archive " + inQuotes(archive) +
+              L" holds enciphered entries, but no stylesheet key is set.");
+        return nullptr;
+    }
+    try {
+        keySchedule_ = std::make_unique<util::DesKeySchedule>(keyText);
+    } catch (const std::invalid_argument& failure) {
+        error(fromUtf8(failure.what()), kHelpStdException, true);
+        return nullptr;
+    }
+    return keySchedule_.get();
+}
+
+bool DiffsReport::PrepareReportStylesheets(const std::wstring& archive, const std::wstring& folder, int imageLocation)
+{
+    const ZipReader zip(archive);
+    const std::uint64_t entries = zip.entryCount();
+    if (entries == 0)
+        return error(L"Zip archive " + inQuotes(archive) + L" not found or empty.");
+    for (std::uint64_t index = 0; index < entries; ++index) {
+        std::string bytes;
+        std::wstring name;
+        try {
+            const ZipEntryInfo info = zip.entryInfo(index);
+            name = fromUtf8(info.name.c_str());
+            if (!isUsableEntryName(name) || info.size > kMaxStylesheetSize)
+                return error(L"Zip archive " + inQuotes(archive) + L" holds an entry that cannot be used: " +
+                             inQuotes(name) + L".");
+            bytes = zip.readEntry(index, kMaxStylesheetSize);
+        } catch (const ZipError& failure) {
+            return error(L"Zip archive " + inQuotes(archive) + L" is damaged: " + failure.reason());
+        }
+        const std::size_t dot = name.find_last_of(L'.');
+        const std::wstring base = dot == std::wstring::npos ? name : name.substr(0, dot);
+        const std::wstring extension = dot == std::wstring::npos ? std::wstring() : name.substr(dot);
+
+        if (extension == kEncipheredExtension) {
+            const util::DesKeySchedule* key = stylesheetKey(archive);
+            if (key == nullptr)
+                return false;
+            try {
+                bytes = util::desUnscramble(bytes, *key);
+            } catch (const std::invalid_argument& failure) {
+                return error(fromUtf8(failure.what()), kHelpStdException, true);
+            }
+        }
+        if (base == kParametersBase) {
+            // Escaped, so that any folder name stays text in the stylesheet.
+            const util::paramMap params = {{L"ImagesDir", escapedText(ImagesDirFor(imageLocation))}};
+            bytes = transcode::toUtf8Lenient(util::expandTemplate(transcode::fromUtf8Lenient(bytes), params));
+        }
+        if (!writeFile(folder + L"/" + base + L".xsl", bytes))
+            return error(L"Unable to create intermediate stylesheet file.");
+    }
+    return true;
+}
+
+bool DiffsReport::WriteDifferencesXml(const std::wstring& file, int& position, int weight)
+{
+    const std::wstring where = inQuotes(file);
+    try {
+        transcode::utf16_ofstream out;
+        out.exceptions(std::ios_base::eofbit | std::ios_base::failbit | std::ios_base::badbit);
+        // In place: the file is the private one made for it, and a replacement would not keep its mode.
+        out.open(file, kUtf8CodePage, settings_.getNLTranslationForSnapshots(), transcode::OpenMode::InPlace);
+        if (settings_.getAddBOMtoSnapshots())
+            out << L'\xFEFF';
+        const unsigned indent = static_cast<unsigned>(std::max(0, settings_.getDiffReportXMLIndent()));
+        if (inputs_.reportTimestamp != nullptr)
+            delta::writeDifferencesDocument(out, indent, *inputs_.delta, inputs_.includeTextDetails,
+                                            inputs_.stylesheetHref, *inputs_.reportTimestamp);
+        else
+            delta::writeDifferencesDocument(out, indent, *inputs_.delta, inputs_.includeTextDetails,
+                                            inputs_.stylesheetHref);
+        out.close();
+    } catch (int) {
+        return false;
+    } catch (const transcode::IOError&) {
+        return error(L"Write error raised while creating XML file " + where + L".", kHelpWriteError, true);
+    } catch (const std::ios_base::failure&) {
+        return error(L"Write error raised while creating XML file " + where + L".", kHelpWriteError, true);
+    } catch (const UiException& failure) {
+        return error(L"Error: " + failure.message() + L"\n[ raised creating XML file " + where + L" ].",
+                     kHelpUiException, true);
+    } catch (const std::exception& failure) {
+        return error(L"Error: " + fromUtf8(failure.what()) + L"\n[ raised creating XML file " + where + L" ].",
+                     kHelpStdException, true);
+    } catch (...) {
+        return error(L"Unknown exception raised while creating XML file " + where + L".", kHelpUnknown, true);
+    }
+    position += weight;
+    progress(position);
+    return true;
+}
+
+} // namespace orvo

@@ -1,0 +1,84 @@
+// The HTML differences report: the delta as XML, transformed by an outside XSLT processor with the
+// program's stylesheets.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace dbi {
+class Timestamp;
+}
+
+namespace orvo::delta {
+class DatabaseDelta;
+}
+
+namespace orvo::util {
+class DesKeySchedule;
+}
+
+namespace orvo {
+
+class MessageService;
+class TApplicationSettings;
+
+/// Where the report's pages look for their images (the dialog's choice).
+enum class ReportImageLocation {
+    InstallationFolder = 0,
+    WebSite = 1,
+    ReportFolder = 2,
+    ImagesSubfolder = 3,
+};
+
+/// What the dialog collected.
+struct DiffsReportInputs {
+    const delta::DatabaseDelta* delta = nullptr;
+    /// The report file.
+    std::wstring reportPath;
+    bool includeTextDetails = true;
+    int imageLocation = static_cast<int>(ReportImageLocation::InstallationFolder);
+    /// The xml-stylesheet reference of the intermediate XML; empty for none.
+    std::wstring stylesheetHref;
+    /// The folder that receives the image files after the report; empty for none.
+    std::wstring imagesFolder;
+    /// The report's timestamp; null: the local time of the run.
+    const dbi::Timestamp* reportTimestamp = nullptr;
+};
+
+class DiffsReport {
+public:
+    /// Receives the progress position, 0 to 100.
+    using ProgressSink = std::function<void(int)>;
+
+    /// `keySchedule` is the program run's stylesheet key: built from DiffReporting/StylesheetKey by the
+    /// first report that meets an enciphered entry, then kept. Every reference must outlive the report.
+    DiffsReport(DiffsReportInputs inputs, const TApplicationSettings& settings,
+                std::unique_ptr<util::DesKeySchedule>& keySchedule, ProgressSink progress, MessageService& messages);
+    ~DiffsReport();
+
+    /// Makes the report; false after a failure, which has been shown.
+    bool CreateReport();
+
+    /// Unpacks every entry of the archive into the folder as <base>.xsl, enciphered ".e" entries
+    /// deciphered and %ImagesDir% of the "parameters" entry filled in for the image location.
+    bool PrepareReportStylesheets(const std::wstring& archive, const std::wstring& folder, int imageLocation);
+    /// Writes the differences document; `position` grows by `weight`, which is then shown.
+    bool WriteDifferencesXml(const std::wstring& file, int& position, int weight);
+    /// The value %ImagesDir% stands for: text with a trailing "/" unless empty.
+    std::wstring ImagesDirFor(int imageLocation) const;
+
+private:
+    void progress(int position);
+    bool error(const std::wstring& text, int helpContext = 0, bool withHelp = false);
+    /// The key schedule, built when missing; null after a failure, which has been shown.
+    const util::DesKeySchedule* stylesheetKey(const std::wstring& archive);
+
+    DiffsReportInputs inputs_;
+    const TApplicationSettings& settings_;
+    std::unique_ptr<util::DesKeySchedule>& keySchedule_;
+    ProgressSink progress_;
+    MessageService& messages_;
+};
+
+} // namespace orvo

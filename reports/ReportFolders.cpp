@@ -1,0 +1,59 @@
+#include "reports/ReportFolders.h"
+
+#include "app/FileUtils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace orvo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isGif(const fs::path& file)
+{
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".gif";
+}
+
+} // namespace
+
+bool DeleteFolder(const std::wstring& folder)
+{
+    const fs::path path(toLocalPath(folder));
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+        // A link is removed itself, never what it points to.
+        const fs::file_status status = it->symlink_status(error);
+        if (!error && status.type() != fs::file_type::directory)
+            files.push_back(it->path());
+    }
+    for (const fs::path& file : files) {
+        std::error_code ignored;
+        fs::remove(file, ignored);
+    }
+    return fs::remove(path, error) && !error;
+}
+
+bool CopyImageFiles(const std::wstring& sourceFolder, const std::wstring& targetFolder)
+{
+    const fs::path source(toLocalPath(sourceFolder));
+    const fs::path target(toLocalPath(targetFolder));
+    std::error_code error;
+    for (fs::directory_iterator it(source, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (!it->is_regular_file(ignored) || !isGif(it->path()))
+            continue;
+        fs::copy_file(it->path(), target / it->path().filename(), fs::copy_options::skip_existing, ignored);
+    }
+    return true;
+}
+
+} // namespace orvo
