@@ -264,6 +264,22 @@ TEST_F(SyncArchiveChangesTest, keepsTheDumpWithALinkPasswordToItsOwner)
     EXPECT_THAT(utf8(fixture_.log.str()), Not(HasSubstr("tiger")));
 }
 
+class SyncArchivePartitionedTest : public SyncArchiveWriterTest {
+protected:
+    SyncArchivePartitionedTest() : SyncArchiveWriterTest("archive/partitioned") {}
+};
+
+// With pretty printing off no clause of a partitioned table or of its local index starts a line of its own.
+TEST_F(SyncArchivePartitionedTest, writesEachPartitionedStatementOnOneLineOfTheDump)
+{
+    const auto archive = fixture_.makeArchive();
+    archive->writeExportArchive(errors_, warnings_, folder_.file("archive.par"), folder_.file("archive.tmp"));
+    EXPECT_EQ(errors_, 0);
+    const testsupport::ExportDumpWalker walker(file("archive.tmp"));
+    EXPECT_TRUE(walker.ok()) << walker.listing();
+    EXPECT_EQ(walker.listing(), golden("archive/partitioned/dump.listing"));
+}
+
 TEST(SyncArchiveFailureTest, leavesNoFileOfAnArchiveThatFailsPartWay)
 {
     ArchiveFixture fixture;
