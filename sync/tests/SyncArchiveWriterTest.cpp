@@ -329,6 +329,20 @@ TEST(SyncArchiveLinkRefusalTest, refusesALinkWhoseOtherTextsHoldAnAmpersandWhere
     EXPECT_EQ(folder.entries(), "");
 }
 
+class SyncArchiveColumnlessViewTest : public SyncArchiveWriterTest {
+protected:
+    SyncArchiveColumnlessViewTest() : SyncArchiveWriterTest("archive/columnless_view") {}
+};
+
+TEST_F(SyncArchiveColumnlessViewTest, writesNoEmptyColumnListIntoTheDump)
+{
+    const auto archive = fixture_.makeArchive();
+    archive->writeExportArchive(errors_, warnings_, folder_.file("archive.par"), folder_.file("archive.tmp"));
+    const testsupport::ExportDumpWalker walker(file("archive.tmp"));
+    EXPECT_TRUE(walker.ok()) << walker.listing();
+    EXPECT_THAT(walker.listing(), HasSubstr(" LINE CREATE OR REPLACE FORCE VIEW \"V\" AS \n"));
+}
+
 TEST(SyncArchiveFailureTest, leavesNoFileOfAnArchiveThatFailsPartWay)
 {
     ArchiveFixture fixture;
