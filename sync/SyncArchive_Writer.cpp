@@ -8,6 +8,7 @@
 #include "ddl/DdlScriptOutput.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/transcode/utf16_ofstream.h"
+#include "foundation/util/CharClass.h"
 #include "schema/Cluster.h"
 #include "schema/ColumnList.h"
 #include "schema/Database.h"
@@ -141,11 +142,11 @@ private:
     schema::DdlGenerator& second_;
 };
 
-/// A password the generator cannot write as a quoted identifier; it writes its placeholder instead.
+/// A password the generator cannot write as a quoted identifier (its rule); it writes its placeholder instead.
 bool unquotablePassword(const std::wstring& password)
 {
-    return password.empty() || std::any_of(password.begin(), password.end(),
-                                           [](wchar_t ch) { return ch == L'"' || ch < L' ' || ch == L'\x7F'; });
+    return password.empty() ||
+           std::any_of(password.begin(), password.end(), [](wchar_t ch) { return ch == L'"' || util::isCntrl(ch); });
 }
 
 /// Whether the link's statement holds a password placeholder, a SQL*Plus substitution variable: the

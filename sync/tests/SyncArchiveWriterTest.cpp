@@ -289,14 +289,26 @@ protected:
     SyncArchiveLinkWithoutPasswordTest() : SyncArchiveWriterTest("archive/link_without_password") {}
 };
 
-TEST_F(SyncArchiveLinkWithoutPasswordTest, asksForThePasswordWithDefineOnInTheLoaderScript)
+// A password the model lacks, and one that cannot stand as a quoted identifier, both take the placeholder.
+TEST(SyncArchiveLinkPlaceholderTest, asksForThePasswordWithDefineOnInTheLoaderScript)
 {
-    writeLoader(ArchiveFixture::options());
-    EXPECT_EQ(errors_, 0);
-    EXPECT_EQ(file("pre_load.sql"), golden("archive/link_without_password/pre_load.sql"));
-    testsupport::SqlPlusCheckOptions frame;
-    frame.frameRules = true;
-    expectCleanScript(file("pre_load.sql"), frame);
+    for (const wchar_t* password : {L"", L"ti\u0085ger"}) {
+        ArchiveFixture fixture("archive/link_without_password");
+        schema::Schema* scott = fixture.models().referenceDatabase().getSchema(Identifier(L"SCOTT"));
+        ASSERT_NE(scott, nullptr);
+        scott->getDatabaseLinks().begin()->second->setPassword(password);
+        ScratchFolder folder;
+        int errors = -1;
+        int warnings = -1;
+        fixture.makeArchive()->writeLoaderArchive(errors, warnings, wide(folder.path().string()), false, 65001, false,
+                                                  true);
+        EXPECT_EQ(errors, 0);
+        const std::string script = readBytes(folder.path() / "pre_load.sql");
+        EXPECT_EQ(script, golden("archive/link_without_password/pre_load.sql")) << utf8(password);
+        testsupport::SqlPlusCheckOptions frame;
+        frame.frameRules = true;
+        expectCleanScript(script, frame);
+    }
 }
 
 TEST_F(SyncArchiveLinkWithoutPasswordTest, leavesTheLinkOutOfTheDumpAsAnError)
