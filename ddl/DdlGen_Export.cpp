@@ -180,13 +180,18 @@ void DdlGen_Export::writeCreateView(std::wostream& out, const View& view, bool o
         line += L" OR REPLACE";
     if (force)
         line += L" FORCE";
-    line += L" VIEW " + quotedName(operation, view.getName()) + L" (";
-    for (unsigned id = 1; id <= view.getColumnCount(); ++id) {
-        if (id > 1)
-            line += L',';
-        line += quotedName(operation, view.getColumnName(id));
+    line += L" VIEW " + quotedName(operation, view.getName());
+    // An empty column list is not valid SQL: a view without captured columns takes its query's.
+    if (view.getColumnCount() != 0) {
+        line += L" (";
+        for (unsigned id = 1; id <= view.getColumnCount(); ++id) {
+            if (id > 1)
+                line += L',';
+            line += quotedName(operation, view.getColumnName(id));
+        }
+        line += L')';
     }
-    line += L") AS \n";
+    line += L" AS \n";
     dump << line;
     dump.putText(view.getSubquery());
     dump.putString(L"");

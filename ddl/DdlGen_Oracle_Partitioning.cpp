@@ -184,7 +184,7 @@ void DdlGen_Oracle::writeListSubpartitioning(std::wostream& out, int indent, uns
 {
     writeMethodClause(out, indent, L"subpartition by list", partitioning.getSubpartitionKeyColumns());
     if (partitioning.getSubpartTemplateCount() != 0)
-        writeSubpartitionTemplate(out, indent + 2, flags, partitioning);
+        writeSubpartitionTemplate(out, deeper(indent, 2), flags, partitioning);
 }
 
 void DdlGen_Oracle::writeSubpartitioning(std::wostream& out, int indent, unsigned flags,
@@ -201,7 +201,7 @@ void DdlGen_Oracle::writeSubpartitioning(std::wostream& out, int indent, unsigne
                       method == Subpartitioning::kHash ? L"subpartition by hash" : L"subpartition by range",
                       partitioning.getSubpartitionKeyColumns());
     if (partitioning.getSubpartTemplateCount() != 0)
-        writeSubpartitionTemplate(out, indent + 2, flags, partitioning);
+        writeSubpartitionTemplate(out, deeper(indent, 2), flags, partitioning);
 }
 
 void DdlGen_Oracle::writeSubpartitionTemplate(std::wostream& out, int indent, unsigned flags,
@@ -210,13 +210,13 @@ void DdlGen_Oracle::writeSubpartitionTemplate(std::wostream& out, int indent, un
     const Subpartitioning method = subpartitioningOf(partitioning);
     writeNewLineIndent(out, indent);
     writeKeywordLiteral(out, L"subpartition template");
-    writeNewLineIndent(out, indent + 2);
+    writeNewLineIndent(out, deeper(indent, 2));
     out << L"( ";
     for (unsigned position = 1; position <= partitioning.getSubpartTemplateCount(); ++position) {
         const SubpartTemplate& entry = *partitioning.getSubpartTemplate(position);
         if (position > 1) {
             out << L',';
-            writeNewLineIndent(out, indent + 4);
+            writeNewLineIndent(out, deeper(indent, 4));
         }
         writeKeywordLiteral(out, L"subpartition ");
         if (!entry.isGenerated()) {
@@ -226,7 +226,7 @@ void DdlGen_Oracle::writeSubpartitionTemplate(std::wostream& out, int indent, un
         // Hash subpartitions have no bounds; range subpartitions have upper bounds, list ones values.
         if (method != Subpartitioning::kHash) {
             writeKeyword(out, method == Subpartitioning::kRange ? L" values less than" : L" values");
-            writeNewLineIndent(out, indent + 4);
+            writeNewLineIndent(out, deeper(indent, 4));
             out << L" ( " << entry.getHighValue() << L" )";
         }
         if ((flags & physflag::kTablespace) != 0 && !entry.getTablespace().empty())
@@ -248,7 +248,7 @@ void DdlGen_Oracle::writeSubpartitionList(std::wostream& out, int indent, unsign
         const TableSubpartition& subpartition = *partition.getTableSubpartitioning(position);
         if (position > 1) {
             out << L',';
-            writeNewLineIndent(out, indent + 2);
+            writeNewLineIndent(out, deeper(indent, 2));
         }
         writeKeywordLiteral(out, L"subpartition");
         if (!subpartition.isGenerated()) {
@@ -256,7 +256,7 @@ void DdlGen_Oracle::writeSubpartitionList(std::wostream& out, int indent, unsign
             writeIdentifier(out, subpartition.getName());
         }
         if (method == Subpartitioning::kRange) {
-            writeRangeBound(out, indent + 2, subpartition.getHighValue());
+            writeRangeBound(out, deeper(indent, 2), subpartition.getHighValue());
         } else if (method == Subpartitioning::kList) {
             writeValueList(*this, out, subpartition.getHighValue());
         }
@@ -273,11 +273,11 @@ void DdlGen_Oracle::writeRangePartitioning(std::wostream& out, int indent, unsig
 {
     writePartitionByRange(out, indent, flags, partitioning.getPartitionKeyColumns());
     writeIntervalClause(out, indent, flags, table, partitioning);
-    writeEntryList(out, indent, indent + 4, partitioning.getPartitionCount(), [&](unsigned position) {
+    writeEntryList(out, indent, deeper(indent, 4), partitioning.getPartitionCount(), [&](unsigned position) {
         const TablePartition& partition = *partitioning.getTablePartitioning(position);
-        writePartitionName(out, indent + 4, partition, flags);
-        writeRangeBound(out, indent + 4, partition.getHighValue());
-        writePartitionAttributes(out, indent + 6, flags, table, partitioning, partition);
+        writePartitionName(out, deeper(indent, 4), partition, flags);
+        writeRangeBound(out, deeper(indent, 4), partition.getHighValue());
+        writePartitionAttributes(out, deeper(indent, 6), flags, table, partitioning, partition);
     });
 }
 
@@ -286,14 +286,14 @@ void DdlGen_Oracle::writeCompositeRangePartitioning(std::wostream& out, int inde
 {
     writePartitionByRange(out, indent, flags, partitioning.getPartitionKeyColumns());
     writeIntervalClause(out, indent, flags, table, partitioning);
-    writeSubpartitioning(out, indent + 2, flags, partitioning);
-    writeEntryList(out, indent, indent + 4, partitioning.getPartitionCount(), [&](unsigned position) {
+    writeSubpartitioning(out, deeper(indent, 2), flags, partitioning);
+    writeEntryList(out, indent, deeper(indent, 4), partitioning.getPartitionCount(), [&](unsigned position) {
         const TablePartition& partition = *partitioning.getTablePartitioning(position);
-        writePartitionName(out, indent + 4, partition, flags);
+        writePartitionName(out, deeper(indent, 4), partition, flags);
         writeKeywordLiteral(out, L" values less than ( ");
         out << partition.getHighValue() << L" )";
-        writePartitionAttributes(out, indent + 4, flags, table, partitioning, partition);
-        writeSubpartitionList(out, indent + 6, flags, partitioning, partition);
+        writePartitionAttributes(out, deeper(indent, 4), flags, table, partitioning, partition);
+        writeSubpartitionList(out, deeper(indent, 6), flags, partitioning, partition);
     });
 }
 
@@ -301,11 +301,11 @@ void DdlGen_Oracle::writeListPartitioning(std::wostream& out, int indent, unsign
                                           const TablePartitioning& partitioning)
 {
     writeMethodClause(out, indent, L"partition by list", partitioning.getPartitionKeyColumns());
-    writeEntryList(out, indent, indent + 4, partitioning.getPartitionCount(), [&](unsigned position) {
+    writeEntryList(out, indent, deeper(indent, 4), partitioning.getPartitionCount(), [&](unsigned position) {
         const TablePartition& partition = *partitioning.getTablePartitioning(position);
-        writePartitionName(out, indent + 4, partition, flags);
-        writeListValues(out, indent + 4, flags, partition);
-        writePartitionAttributes(out, indent + 4, flags, table, partitioning, partition);
+        writePartitionName(out, deeper(indent, 4), partition, flags);
+        writeListValues(out, deeper(indent, 4), flags, partition);
+        writePartitionAttributes(out, deeper(indent, 4), flags, table, partitioning, partition);
     });
 }
 
@@ -313,13 +313,13 @@ void DdlGen_Oracle::writeCompositeListPartitioning(std::wostream& out, int inden
                                                    const TablePartitioning& partitioning)
 {
     writeMethodClause(out, indent, L"partition by list", partitioning.getPartitionKeyColumns());
-    writeSubpartitioning(out, indent + 2, flags, partitioning);
-    writeEntryList(out, indent, indent + 4, partitioning.getPartitionCount(), [&](unsigned position) {
+    writeSubpartitioning(out, deeper(indent, 2), flags, partitioning);
+    writeEntryList(out, indent, deeper(indent, 4), partitioning.getPartitionCount(), [&](unsigned position) {
         const TablePartition& partition = *partitioning.getTablePartitioning(position);
-        writePartitionName(out, indent + 4, partition, flags);
-        writeListValues(out, indent + 4, flags, partition);
-        writePartitionAttributes(out, indent + 4, flags, table, partitioning, partition);
-        writeSubpartitionList(out, indent + 6, flags, partitioning, partition);
+        writePartitionName(out, deeper(indent, 4), partition, flags);
+        writeListValues(out, deeper(indent, 4), flags, partition);
+        writePartitionAttributes(out, deeper(indent, 4), flags, table, partitioning, partition);
+        writeSubpartitionList(out, deeper(indent, 6), flags, partitioning, partition);
     });
 }
 
@@ -355,7 +355,8 @@ void DdlGen_Oracle::writeHashPartitioning(std::wostream& out, int indent, unsign
     writeMethodClause(out, indent, L"partition by hash", partitioning.getPartitionKeyColumns());
     bool sameTablespace = true;
     if (isUniformHashPartitioning(partitioning, sameTablespace))
-        writeHashPartitionCount(out, sameTablespace ? indent : indent + 2, flags, table, partitioning, sameTablespace);
+        writeHashPartitionCount(out, sameTablespace ? indent : deeper(indent, 2), flags, table, partitioning,
+                                sameTablespace);
     else
         writeHashPartitionList(out, indent, flags, table, partitioning);
 }
@@ -368,7 +369,7 @@ void DdlGen_Oracle::writeHashPartitionCount(std::wostream& out, int indent, unsi
     out << partitioning.getPartitionCount();
     if ((flags & physflag::kTablespace) != 0 && !sameTablespace) {
         writeNewLineIndent(out, indent);
-        const int column = indent + writeKeywordLiteral(out, L"store in ( ");
+        const int column = deeper(indent, writeKeywordLiteral(out, L"store in ( "));
         for (unsigned position = 1; position <= partitioning.getPartitionCount(); ++position) {
             if (position > 1) {
                 out << L',';
@@ -392,11 +393,11 @@ void DdlGen_Oracle::writeHashPartitionList(std::wostream& out, int indent, unsig
         const TablePartition& partition = *partitioning.getTablePartitioning(position);
         if (position > 1) {
             out << L',';
-            writeNewLineIndent(out, indent + 2);
+            writeNewLineIndent(out, deeper(indent, 2));
         }
-        writePartitionName(out, indent + 2, partition, flags);
+        writePartitionName(out, deeper(indent, 2), partition, flags);
         out << L" /* " << position << L" */";
-        writeHashPartitionAttributes(out, indent + 4, flags, table, partitioning, partition);
+        writeHashPartitionAttributes(out, deeper(indent, 4), flags, table, partitioning, partition);
     }
     out << L" )";
 }
@@ -419,12 +420,12 @@ void DdlGen_Oracle::writeCompositeHashPartitioning(std::wostream& out, int inden
                                                    const TablePartitioning& partitioning)
 {
     writeMethodClause(out, indent, L"partition by hash", partitioning.getPartitionKeyColumns());
-    writeSubpartitioning(out, indent + 2, flags, partitioning);
-    writeEntryList(out, indent, indent + 4, partitioning.getPartitionCount(), [&](unsigned position) {
+    writeSubpartitioning(out, deeper(indent, 2), flags, partitioning);
+    writeEntryList(out, indent, deeper(indent, 4), partitioning.getPartitionCount(), [&](unsigned position) {
         const TablePartition& partition = *partitioning.getTablePartitioning(position);
-        writePartitionName(out, indent + 4, partition, flags);
-        writePartitionAttributes(out, indent + 4, flags, table, partitioning, partition);
-        writeSubpartitionList(out, indent + 6, flags, partitioning, partition);
+        writePartitionName(out, deeper(indent, 4), partition, flags);
+        writePartitionAttributes(out, deeper(indent, 4), flags, table, partitioning, partition);
+        writeSubpartitionList(out, deeper(indent, 6), flags, partitioning, partition);
     });
 }
 
@@ -457,10 +458,10 @@ void DdlGen_Oracle::writeSystemPartitioning(std::wostream& out, int indent, unsi
         writeKeywordLiteral(out, L" partitions ");
         out << count;
     } else if (count == 0) {
-        writeEntryList(out, indent, indent + 2, partitioning.getPartitionCount(), [&](unsigned position) {
+        writeEntryList(out, indent, deeper(indent, 2), partitioning.getPartitionCount(), [&](unsigned position) {
             const TablePartition& partition = *partitioning.getTablePartitioning(position);
-            writePartitionName(out, indent + 2, partition, flags);
-            writePartitionAttributes(out, indent + 2, flags, table, partitioning, partition);
+            writePartitionName(out, deeper(indent, 2), partition, flags);
+            writePartitionAttributes(out, deeper(indent, 2), flags, table, partitioning, partition);
         });
     }
 }
@@ -472,10 +473,10 @@ void DdlGen_Oracle::writeReferencePartitioning(std::wostream& out, int indent, u
     writeKeywordLiteral(out, L"partition by reference ( ");
     writeIdentifier(out, partitioning.getRefPtnConstraintName());
     out << L" )";
-    writeEntryList(out, indent, indent + 4, partitioning.getPartitionCount(), [&](unsigned position) {
+    writeEntryList(out, indent, deeper(indent, 4), partitioning.getPartitionCount(), [&](unsigned position) {
         const TablePartition& partition = *partitioning.getTablePartitioning(position);
-        writePartitionName(out, indent + 4, partition, flags);
-        writePartitionAttributes(out, indent + 4, flags, table, partitioning, partition);
+        writePartitionName(out, deeper(indent, 4), partition, flags);
+        writePartitionAttributes(out, deeper(indent, 4), flags, table, partitioning, partition);
     });
 }
 

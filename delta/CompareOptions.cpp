@@ -3,6 +3,7 @@
 #include "delta/CompareOptionDesc.h"
 #include "foundation/xml/XmlWriter.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace orvo::delta {
@@ -186,6 +187,13 @@ private:
 } // namespace
 
 CompareOptions::~CompareOptions() = default;
+
+void CompareOptions::checkLevel(const char* option, int value)
+{
+    if (value < 0 || value > 2)
+        throw std::invalid_argument(std::string("CompareOptions::set") + option + ": level " + std::to_string(value) +
+                                    " is out of range (0 to 2)");
+}
 
 void CompareOptions::normalise() noexcept
 {

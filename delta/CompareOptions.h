@@ -59,7 +59,18 @@ public:
         field##_ = value >= 0 && value <= 2 ? value : 0;                                                               \
     }
 #define ORVO_CO_ACCESSORS_Spaces(Stem, field) ORVO_CO_ACCESSORS_Mode(Stem, field)
-#define ORVO_CO_ACCESSORS_Level(Stem, field) ORVO_CO_ACCESSORS_Int(Stem, field)
+    // A constraint level is 0, 1 or 2, the values the options file can hold; any other value
+    // throws std::invalid_argument, so that no file is saved that cannot be loaded back.
+#define ORVO_CO_ACCESSORS_Level(Stem, field)                                                                           \
+    int get##Stem() const noexcept                                                                                     \
+    {                                                                                                                  \
+        return field##_;                                                                                               \
+    }                                                                                                                  \
+    void set##Stem(int value)                                                                                          \
+    {                                                                                                                  \
+        checkLevel(#Stem, value);                                                                                      \
+        field##_ = value;                                                                                              \
+    }
 #define ORVO_CO_ACCESSORS_TableIndexes(Stem, field) ORVO_CO_ACCESSORS_Int(Stem, field)
     // Only the low eight storage bits and four block-attribute bits are compared; the setters keep
     // just those, so that a saved file always holds values its reader accepts.
@@ -108,6 +119,8 @@ public:
     static constexpr unsigned kFormatMinor = 3;
 
 private:
+    static void checkLevel(const char* option, int value);
+
 #define ORVO_CO_TYPE_Flag bool
 #define ORVO_CO_TYPE_Grants std::int8_t
 #define ORVO_CO_TYPE_Mode std::int32_t

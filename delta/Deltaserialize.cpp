@@ -15,6 +15,7 @@
 #include "foundation/bdt/NInteger.h"
 #include "foundation/xml/XmlWriter.h"
 #include "schema/ColumnList.h"
+#include "schema/ColumnObject.h"
 #include "schema/SchemaObject.h"
 
 #include <stdexcept>
@@ -376,7 +377,7 @@ void writeColumnsElement(std::wostream& out, unsigned level, unsigned indent, co
             entry->writeXml(out, level + 1, indent, options, includeTextDetails);
         } else {
             xml::openStartTag(out, L"column", inner);
-            xml::writeAttribute(out, L"name", oldList.getColumnName(id));
+            xml::writeAttribute(out, L"name", oldList.getColumn(id)->getNameText());
             xml::closeEmptyTag(out, 1, 1);
         }
         ++id;
@@ -384,13 +385,13 @@ void writeColumnsElement(std::wostream& out, unsigned level, unsigned indent, co
     const unsigned next = id;
     for (id = next; id <= oldList.getColumnCount(); ++id) {
         xml::openStartTag(out, L"column", inner);
-        xml::writeAttribute(out, L"name", oldList.getColumnName(id));
+        xml::writeAttribute(out, L"name", oldList.getColumn(id)->getNameText());
         writeStateAttribute(out, Absent);
         xml::closeEmptyTag(out, 1, 1);
     }
     for (id = next; id <= newList.getColumnCount(); ++id) {
         xml::openStartTag(out, L"column", inner);
-        xml::writeAttribute(out, L"name", newList.getColumnName(id));
+        xml::writeAttribute(out, L"name", newList.getColumn(id)->getNameText());
         writeStateAttribute(out, Extra);
         xml::closeEmptyTag(out, 1, 1);
     }

@@ -142,10 +142,14 @@ bool SchemaObjectRenames::isEmpty() const noexcept
 
 void SchemaObjectRenames::writeXml(std::wostream& out, unsigned level, unsigned indent) const
 {
-    xml::openStartTag(out, L"renames", level * indent);
-    if (level == 0)
+    if (level == 0) {
+        xml::openStartTag(out, L"renames", 0);
         xml::writeAttribute(out, L"version", std::to_wstring(kFormatMajor) + L"." + std::to_wstring(kFormatMinor));
-    xml::closeStartTag(out, 1, 1);
+        xml::closeStartTag(out, 1, 1);
+    } else {
+        // Below the top level the element has no attribute, so its start tag takes no blank.
+        xml::writeStartElement(out, L"renames", level * indent, 1);
+    }
 
     const unsigned child = level + 1;
     writeRenameObjects(out, sequences_.get(), L"SEQUENCE", child, indent);

@@ -8,6 +8,7 @@
 #include "ddl/DdlScriptOutput.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/transcode/utf16_ofstream.h"
+#include "foundation/util/CharClass.h"
 #include "schema/Cluster.h"
 #include "schema/ColumnList.h"
 #include "schema/Database.h"
@@ -27,6 +28,7 @@
 #include "schema/UDTBody.h"
 #include "schema/UDTDecl.h"
 #include "schema/View.h"
+#include "sync/SyncScriptFrame.h"
 #include "sync/odx/ArchiveStream.h"
 #include "sync/odx/ExportStream.h"
 #include "sync/odx/SqlLdrStream.h"
@@ -139,6 +141,44 @@ private:
     schema::DdlGenerator& first_;
     schema::DdlGenerator& second_;
 };
+
+/// A password the generator cannot write as a quoted identifier (its rule); it writes its placeholder instead.
+bool unquotablePassword(const std::wstring& password)
+{
+    return password.empty() ||
+           std::any_of(password.begin(), password.end(), [](wchar_t ch) { return ch == L'"' || util::isCntrl(ch); });
+}
+
+/// Whether the link's statement holds a password placeholder, a SQL*Plus substitution variable: the
+/// archive asks for no templates, so only a password the model lacks or cannot quote gets one.
+bool carriesPasswordPlaceholder(const schema::DatabaseLink& link)
+{
+    const std::wstring user = link.getUserName().toString();
+    const bool connectPassword = !user.empty() && !(user == L"CURRENT_USER" && link.getPassword().empty()) &&
+                                 unquotablePassword(link.getPassword());
+    const bool authPassword = !link.getAuthUserName().empty() && unquotablePassword(link.getAuthPassword());
+    return connectPassword || authPassword;
+}
+
+bool holdsAmpersand(const std::wstring& text)
+{
+    return text.find(L'&') != std::wstring::npos;
+}
+
+/// Substitution is on for the link's statement, so no other text of it may hold an "&".
+void requireNoOtherAmpersand(const schema::DatabaseLink& link, const sql::Identifier& owner)
+{
+    const auto writtenAsItStands = [](const std::wstring& password) {
+        return !unquotablePassword(password) && holdsAmpersand(password);
+    };
+    if (holdsAmpersand(owner.toString()) || holdsAmpersand(link.getName().toString()) ||
+        holdsAmpersand(link.getHost()) || holdsAmpersand(link.getUserName().toString()) ||
+        holdsAmpersand(link.getAuthUserName().toString()) || writtenAsItStands(link.getPassword()) ||
+        writtenAsItStands(link.getAuthPassword()))
+        throw std::invalid_argument("writeLoaderArchive(): refused the database link \"" +
+                                    transcode::toUtf8Lenient(owner.toString() + L"." + link.getName().toString()) +
+                                    "\", which holds an \"&\" in a statement written with substitution on");
+}
 
 /// The ordinary schemas of the model, and whether each takes part in the per-schema passes.
 struct ArchivedSchema {
@@ -386,9 +426,31 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
             forUser(links.size(), L"private database link", name);
             for (const auto& [linkName, link] : links) {
                 verboseName(linkName);
+                const sql::Identifier& owner = link->getSchemaName(map);
+                const bool placeholder = carriesPasswordPlaceholder(*link);
+                if (placeholder && exportMode) {
+                    // The dump's reader sends the placeholder as it stands: the link could not be made.
+                    ++errors;
+                    log_ << L"Database link \"" << owner << L"\".\"" << linkName
+                         << L"\" left out: its password cannot be written into the dump.\n";
+                    continue;
+                }
+                // With define OFF SQL*Plus would send the placeholder as it stands; with define ON it asks for
+                // the password. The CONNECT block comes first, so that the SET lines hold the statement alone.
+                const bool askForPassword = placeholder && !options_.substituteSchemaNames;
                 preGenerator.setIdentMap(map);
+                if (askForPassword) {
+                    requireNoOtherAmpersand(*link, owner);
+                    if (preGenerator.setCurrentSchema(owner))
+                        connectAs(preLoad.ddl, owner, preContext);
+                    writeSetOnOff(preLoad.ddl, L"define", true);
+                }
                 schema::writeDatabaseLinkDdl(preLoad.ddl, preGenerator, *link,
                                              flags(0x4000, schema::DdlContentPrivateDbLinks), callback, preContext);
+                if (askForPassword) {
+                    writeSetOnOff(preLoad.ddl, L"define", false);
+                    preLoad.ddl << L'\n';
+                }
             }
             preLoad.direct();
             preLoad.archive.setExitOnError(true);

@@ -40,6 +40,21 @@ void appendUtf8(std::string& out, std::uint32_t cp)
     }
 }
 
+// A dump holds one statement a line: every line that no binary form follows opens a record or a statement, so
+// a line that starts with anything else is the rest of a statement broken over lines.
+bool opensAStatement(const std::string& line)
+{
+    static constexpr const char* kOpeners[] = {"CONNECT ", "TABLE ",  "CREATE ",  "ALTER ",   "COMMENT ON ",
+                                               "GRANT ",   "REVOKE ", "AUDIT ",   "ANALYZE ", "INSERT INTO ",
+                                               "DROP ",    "RENAME ", "TRUNCATE "};
+    if (line == "ENDTABLE" || line == "EXIT")
+        return true;
+    for (const char* opener : kOpeners)
+        if (startsWith(line, opener))
+            return true;
+    return false;
+}
+
 std::string printable(const std::string& bytes)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -320,6 +335,8 @@ void ExportDumpWalker::walk()
         const std::size_t at = pos_;
         const std::string line = decode(readLineBytes(), at);
         add(at, "LINE").text = line;
+        if (!opensAStatement(line))
+            misfit(at, "line that starts no statement: \"" + printable(line.substr(0, 40)) + "\"");
         if (startsWith(line, "COMMENT ON ") && endsWith(line, " IS")) {
             readCountedPiece();
             readLineFeed();

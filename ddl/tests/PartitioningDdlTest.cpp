@@ -4,6 +4,7 @@
 #include "ddl/DdlGen_Oracle.h"
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlOptions.h"
+#include "foundation/transcode/LenientUtf8.h"
 #include "schema/BlockAttributes.h"
 #include "schema/Database.h"
 #include "schema/SegmentAttributes.h"
@@ -221,6 +222,48 @@ TEST_F(PartitioningDdl, compositeForms)
         {"hash-hash-11gR2", L"ORACLE", L"11.2.0", 1, 1, clause(tableOf(L"HH"))},
     };
     golden::expectCaseTable("partitioning_composite.txt", cases);
+}
+
+// With pretty printing off (the export dump) no clause starts a line of its own, whatever indent it adds.
+TEST_F(PartitioningDdl, everyMethodStaysOnOneLineWithoutPrettyPrinting)
+{
+    partitioned(L"RANGE_T", 1, {L"SALE_DATE"},
+                {{L"P1", L"10", L"OTHER_TS", 1, 2}, {nullptr, L"MAXVALUE", L"PART_TS", -1, -1}});
+    partitioned(L"HASH_STORE", 2, {L"ID"}, {{nullptr, L"", L"TS_A", 0, 1}, {nullptr, L"", L"TS_B", 0, 1}});
+    partitioned(L"HASH_LIST", 2, {L"ID"}, {{nullptr, L"", L"TS_A", 0, -1}, {L"H2", L"", L"TS_B", 0, 2}});
+    partitioned(L"LIST_T", 4, {L"REGION"}, {{L"NORTH", L"'N'", L"TS_N", 1, -1}, {L"REST", L"DEFAULT", L"", 0, -1}});
+    partitioned(L"SYS_LIST", 3, {}, {{L"S1", L"", L"PART_TS", 0, -1}, {nullptr, L"", L"S_TS", 0, -1}});
+    TablePartitioning& rangeList =
+        partitioned(L"RL", 8, {L"SALE_DATE"}, {{L"P1", L"10", L"PART_TS", 0, -1}, {L"P2", L"20", L"PART_TS", 0, -1}});
+    rangeList.addSubpartitionKeyColumn(L"REGION");
+    addTemplate(rangeList, L"NORTH", L"'N'", L"TS_N");
+    addTemplate(rangeList, nullptr, L"DEFAULT", L"");
+    TablePartitioning& rangeHash =
+        partitioned(L"RH", 7, {L"SALE_DATE"}, {{L"P1", L"10", L"PART_TS", 0, -1}, {L"P2", L"20", L"PART_TS", 1, -1}});
+    rangeHash.addSubpartitionKeyColumn(L"ID");
+    for (unsigned position = 1; position <= 2; ++position) {
+        addSubpartition(*rangeHash.getTablePartitioning(position), nullptr, L"", L"TS_A");
+        addSubpartition(*rangeHash.getTablePartitioning(position), L"SUB_B", L"", L"TS_B");
+    }
+    TablePartitioning& listList =
+        partitioned(L"LL", 14, {L"REGION"}, {{L"NORTH", L"'N'", L"PART_TS", 0, -1}, {L"SOUTH", L"'S'", L"", 1, -1}});
+    listList.addSubpartitionKeyColumn(L"ID");
+    addSubpartition(*listList.getTablePartitioning(1), L"SMALL", L"1, 2", L"");
+    addSubpartition(*listList.getTablePartitioning(1), L"LARGE", L"DEFAULT", L"");
+
+    const wchar_t* const tables[] = {L"RANGE_T", L"HASH_STORE", L"HASH_LIST", L"SYS_LIST",
+                                     L"LIST_T",  L"RL",         L"RH",        L"LL"};
+    for (const wchar_t* version : {L"9.2.0", L"11.2.0"}) {
+        std::unique_ptr<DdlGenerator> g(DdlGenerator::create(DdlOptions(1, 1), L"ORACLE", version, nullptr));
+        g->setPrettyPrint(false);
+        g->setStatementTerminator(L"\n");
+        for (const wchar_t* name : tables) {
+            std::wostringstream out;
+            g->writeCreateTable(out, tableOf(name), kClauses, 0, nullptr, 0);
+            const std::wstring text = out.str();
+            EXPECT_EQ(text.find(L'\n'), text.size() - 1) << transcode::toUtf8Lenient(text);
+        }
+    }
 }
 
 // Each release writes the methods it has and a warning comment in place of the others.

@@ -182,6 +182,21 @@ TEST(CompareOptionsRoundTripTest, maskedSettersSaveWhatTheReaderAccepts)
     }
 }
 
+TEST(CompareOptionsRoundTripTest, everyConstraintLevelTheSetterTakesComesBack)
+{
+    for (const CompareOptionDesc& desc : getCompareOptionDescs()) {
+        if (desc.kind != CompareOptionKind::Level)
+            continue;
+        for (int level = 0; level <= 2; ++level) {
+            CompareOptions options;
+            desc.set(options, level);
+            const std::unique_ptr<CompareOptions> loaded = parsed(saved(options));
+            ASSERT_TRUE(loaded) << narrow(desc.stem) << " " << level;
+            EXPECT_EQ(desc.get(*loaded), level) << narrow(desc.stem);
+        }
+    }
+}
+
 struct VersionCase {
     const char* name;
     const char* version; ///< null: no version attribute

@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const CompareOptions& o) { return o.getCodeCompareSpaces(); }, 2},
                       SetterCase{"spacesThreeStoresMatchAll", [](CompareOptions& o) { o.setCodeCompareSpaces(3); },
                                  [](const CompareOptions& o) { return o.getCodeCompareSpaces(); }, 0},
-                      SetterCase{"levelIsStoredUnchanged", [](CompareOptions& o) { o.setCheckInclude(7); },
-                                 [](const CompareOptions& o) { return o.getCheckInclude(); }, 7},
+                      SetterCase{"levelTwoIsKept", [](CompareOptions& o) { o.setCheckInclude(2); },
+                                 [](const CompareOptions& o) { return o.getCheckInclude(); }, 2},
                       SetterCase{"grantOptionWithoutIncludeStoresNone",
                                  [](CompareOptions& o) { o.setTableGrants(false, true); }, tableGrants, 0},
                       SetterCase{"includeWithoutGrantOptionStoresMinusOne",
@@ -102,6 +103,26 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](CompareOptions& o) { o.setPhysicalStorage(300); },
                                  [](const CompareOptions& o) { return o.getPhysicalStorage(); }, 300 & 0xFF}),
     [](const ::testing::TestParamInfo<SetterCase>& info) { return std::string(info.param.name); });
+
+TEST(CompareOptionsTest, constraintLevelOutsideZeroToTwoIsRefusedNamingTheOption)
+{
+    for (const CompareOptionDesc& desc : getCompareOptionDescs()) {
+        if (desc.kind != orvo::delta::CompareOptionKind::Level)
+            continue;
+        for (const int value : {-1, 3, 7}) {
+            CompareOptions options;
+            desc.set(options, 1);
+            try {
+                desc.set(options, value);
+                ADD_FAILURE() << narrow(desc.stem) << " took " << value;
+            } catch (const std::invalid_argument& error) {
+                EXPECT_EQ(std::string(error.what()), "CompareOptions::set" + narrow(desc.stem) + ": level " +
+                                                         std::to_string(value) + " is out of range (0 to 2)");
+            }
+            EXPECT_EQ(desc.get(options), 1) << narrow(desc.stem);
+        }
+    }
+}
 
 // One rule at a time: from an object with every setting on, the parents are switched off and
 // exactly the listed settings (with the parents) must end off.

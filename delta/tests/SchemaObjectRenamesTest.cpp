@@ -148,7 +148,7 @@ TEST(SchemaObjectRenamesTest, writesNoVersionBelowTheTopLevel)
     renames.addColumnRename(qn(L"S", L"T"), L"O", L"N");
     std::wostringstream out;
     renames.writeXml(out, 1, 1);
-    EXPECT_EQ(out.str(), L" <renames >\n  <rename-columns>\n   <object schema=\"S\" name=\"T\" />\n"
+    EXPECT_EQ(out.str(), L" <renames>\n  <rename-columns>\n   <object schema=\"S\" name=\"T\" />\n"
                          L"   <column name=\"N\" from=\"O\" />\n  </rename-columns>\n </renames>\n");
 }
 

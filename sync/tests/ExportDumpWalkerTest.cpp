@@ -168,6 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
                                                  "aX",
                                                  4),
                                  156, "no line feed"},
+                      MisfitCase{"statementContinuedOnANewLine",
+                                 header() + "CREATE TABLE \"T\" ( \"A\" NUMBER )\n PARTITION BY RANGE ( \"A\" )\n",
+                                 129 + 32, "line that starts no statement: \" PARTITION BY RANGE ( \"A\" )\""},
+                      MisfitCase{"emptyLine", header() + "EXIT\n\n", 134, "line that starts no statement: \"\""},
                       MisfitCase{"endInsideRow",
                                  header() + "INSERT INTO \"T\" (\"A\", \"B\") VALUES (:1, :2)\n" +
                                      std::string("\x02\x00\x02\x00\x16\x00\x02\x00\x16\x00\xFE\xFF\xFF\xFF\x0A", 15),

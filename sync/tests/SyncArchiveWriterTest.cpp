@@ -4,7 +4,9 @@
 #include "TestFiles.h"
 #include "ddl/DdlOptions.h"
 #include "foundation/transcode/LenientUtf8.h"
+#include "schema/DatabaseLink.h"
 #include "schema/NumericDataType.h"
+#include "schema/Schema.h"
 #include "sync/SyncArchive.h"
 #include "testsupport/DeltaFixture.h"
 #include "testsupport/ExportDumpWalker.h"
@@ -166,14 +168,16 @@ TEST_F(SyncArchiveWriterTest, writesTheExportDumpWithTheRowPositions)
 {
     const auto archive = fixture_.makeArchive();
     archive->writeExportArchive(errors_, warnings_, folder_.file("archive.par"), folder_.file("archive.tmp"));
-    EXPECT_EQ(errors_, 1);
+    // The failing unload query, and the link whose password the dump cannot carry.
+    EXPECT_EQ(errors_, 2);
     const std::string dump = file("archive.tmp");
     const testsupport::ExportDumpWalker walker(dump);
     EXPECT_TRUE(walker.ok()) << walker.listing();
     EXPECT_EQ(walker.listing(), golden("archive/export/dump.listing"));
     const std::string parameters = file("archive.par");
     EXPECT_EQ(parameters, golden("archive/export/archive.par"));
-    EXPECT_THAT(utf8(fixture_.log.str()), HasSubstr("Export completed with 1 error, 1 warning."));
+    // The left-out link's placeholder warning is not given: its statement is not written.
+    EXPECT_THAT(utf8(fixture_.log.str()), HasSubstr("Export completed with 2 errors, 0 warnings."));
 
     // Every position is the offset right after its table's CREATE TABLE statement: the next record after the
     // statement's lines, with no other statement between.
@@ -262,6 +266,93 @@ TEST_F(SyncArchiveChangesTest, keepsTheDumpWithALinkPasswordToItsOwner)
     ASSERT_EQ(::stat((folder_.path() / "archive.tmp").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_THAT(utf8(fixture_.log.str()), Not(HasSubstr("tiger")));
+}
+
+class SyncArchivePartitionedTest : public SyncArchiveWriterTest {
+protected:
+    SyncArchivePartitionedTest() : SyncArchiveWriterTest("archive/partitioned") {}
+};
+
+// With pretty printing off no clause of a partitioned table or of its local index starts a line of its own.
+TEST_F(SyncArchivePartitionedTest, writesEachPartitionedStatementOnOneLineOfTheDump)
+{
+    const auto archive = fixture_.makeArchive();
+    archive->writeExportArchive(errors_, warnings_, folder_.file("archive.par"), folder_.file("archive.tmp"));
+    EXPECT_EQ(errors_, 0);
+    const testsupport::ExportDumpWalker walker(file("archive.tmp"));
+    EXPECT_TRUE(walker.ok()) << walker.listing();
+    EXPECT_EQ(walker.listing(), golden("archive/partitioned/dump.listing"));
+}
+
+class SyncArchiveLinkWithoutPasswordTest : public SyncArchiveWriterTest {
+protected:
+    SyncArchiveLinkWithoutPasswordTest() : SyncArchiveWriterTest("archive/link_without_password") {}
+};
+
+// A password the model lacks, and one that cannot stand as a quoted identifier, both take the placeholder.
+TEST(SyncArchiveLinkPlaceholderTest, asksForThePasswordWithDefineOnInTheLoaderScript)
+{
+    for (const wchar_t* password : {L"", L"ti\u0085ger"}) {
+        ArchiveFixture fixture("archive/link_without_password");
+        schema::Schema* scott = fixture.models().referenceDatabase().getSchema(Identifier(L"SCOTT"));
+        ASSERT_NE(scott, nullptr);
+        scott->getDatabaseLinks().begin()->second->setPassword(password);
+        ScratchFolder folder;
+        int errors = -1;
+        int warnings = -1;
+        fixture.makeArchive()->writeLoaderArchive(errors, warnings, wide(folder.path().string()), false, 65001, false,
+                                                  true);
+        EXPECT_EQ(errors, 0);
+        const std::string script = readBytes(folder.path() / "pre_load.sql");
+        EXPECT_EQ(script, golden("archive/link_without_password/pre_load.sql")) << utf8(password);
+        testsupport::SqlPlusCheckOptions frame;
+        frame.frameRules = true;
+        expectCleanScript(script, frame);
+    }
+}
+
+TEST_F(SyncArchiveLinkWithoutPasswordTest, leavesTheLinkOutOfTheDumpAsAnError)
+{
+    const auto archive = fixture_.makeArchive();
+    archive->writeExportArchive(errors_, warnings_, folder_.file("archive.par"), folder_.file("archive.tmp"));
+    EXPECT_EQ(errors_, 1);
+    const testsupport::ExportDumpWalker walker(file("archive.tmp"));
+    EXPECT_TRUE(walker.ok()) << walker.listing();
+    EXPECT_THAT(walker.listing(), Not(HasSubstr("&")));
+    EXPECT_THAT(walker.listing(), Not(HasSubstr("DATABASE LINK")));
+    EXPECT_THAT(utf8(fixture_.log.str()),
+                HasSubstr(". REMOTE\nDatabase link \"SCOTT\".\"REMOTE\" left out: its password cannot be written "
+                          "into the dump.\n"));
+    EXPECT_THAT(utf8(fixture_.log.str()), HasSubstr("Export completed with 1 error, 0 warnings."));
+}
+
+TEST(SyncArchiveLinkRefusalTest, refusesALinkWhoseOtherTextsHoldAnAmpersandWhereDefineIsOn)
+{
+    ArchiveFixture fixture("archive/link_without_password");
+    schema::Schema* scott = fixture.models().referenceDatabase().getSchema(Identifier(L"SCOTT"));
+    ASSERT_NE(scott, nullptr);
+    scott->getDatabaseLinks().begin()->second->setHost(L"remote&x");
+    const auto archive = fixture.makeArchive();
+    ScratchFolder folder;
+    int errors = 0;
+    int warnings = 0;
+    EXPECT_THROW(archive->writeLoaderArchive(errors, warnings, wide(folder.path().string()), false, 65001, false, true),
+                 std::invalid_argument);
+    EXPECT_EQ(folder.entries(), "");
+}
+
+class SyncArchiveColumnlessViewTest : public SyncArchiveWriterTest {
+protected:
+    SyncArchiveColumnlessViewTest() : SyncArchiveWriterTest("archive/columnless_view") {}
+};
+
+TEST_F(SyncArchiveColumnlessViewTest, writesNoEmptyColumnListIntoTheDump)
+{
+    const auto archive = fixture_.makeArchive();
+    archive->writeExportArchive(errors_, warnings_, folder_.file("archive.par"), folder_.file("archive.tmp"));
+    const testsupport::ExportDumpWalker walker(file("archive.tmp"));
+    EXPECT_TRUE(walker.ok()) << walker.listing();
+    EXPECT_THAT(walker.listing(), HasSubstr(" LINE CREATE OR REPLACE FORCE VIEW \"V\" AS \n"));
 }
 
 TEST(SyncArchiveFailureTest, leavesNoFileOfAnArchiveThatFailsPartWay)
