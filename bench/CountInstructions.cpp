@@ -7,6 +7,7 @@
 #include "MigratePairs.h"
 #include "SyncScriptFile.h"
 #include "WriteTheBytes.h"
+#include "ddl/DdlOptions.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,8 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: count_instructions ddl|ddl-floor|sync|insert-select|row-loop|compare TABLES FILE\n", stderr);
+    std::fputs("usage: count_instructions ddl|ddl-floor|sync|insert-select|row-loop|compare|analysis TABLES FILE\n",
+               stderr);
     return 2;
 }
 
@@ -81,6 +83,16 @@ int main(int argc, char** argv)
                 orvo::delta::DatabaseDelta::compare(nullptr, nullptr, &slot.fixture->workingDatabase(),
                                                     &slot.fixture->referenceDatabase(), slot.fixture->deltaOptions());
             if (!result || result->getTableDeltas().empty())
+                std::abort();
+        };
+    } else if (writer == "analysis") {
+        // Not a writer: constructing the synchronisation analysis of analysis_bench, its log going nowhere.
+        const orvo::bench::ComparedPair& slot =
+            orvo::bench::comparedPair(tables, &orvo::testsupport::buildGeneratedModelPair);
+        run = [&slot, &log] {
+            const orvo::delta::DbBrenix analysis(log, 2, *slot.delta, slot.fixture->deltaOptions(), nullptr,
+                                                 orvo::schema::DdlOptions(1, 1), orvo::delta::SyncAnalysisOptions());
+            if (analysis.lists().rebuildTables.empty())
                 std::abort();
         };
     } else if (writer == "insert-select" || writer == "row-loop") {
