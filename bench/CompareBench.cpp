@@ -1,5 +1,6 @@
-// Comparing two generated models of 5,000 to 20,000 tables, the reference one changed in 1% of its tables,
-// beside a plain walk that pairs the same tables by name and reads the same children.
+// Comparing two generated models of 5,000 to 20,000 tables, the reference one changed in 1% of its tables, and
+// two of 5,000 to 100,000 tables in which every table differs, beside a plain walk that pairs the same tables by
+// name and reads the same children.
 #include "delta/CompareOptions.h"
 #include "delta/CompareOptionsFile.h"
 #include "delta/DatabaseDelta.h"
@@ -27,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -130,14 +132,23 @@ struct Models {
     std::unique_ptr<Database> reference;
 };
 
-const Models& models(int tables)
+// The reference changed in one table in a hundred, or every table differing.
+enum class Changed { OnePercent, EveryTable };
+
+const Models& models(int tables, Changed changed = Changed::OnePercent)
 {
-    static std::map<int, Models> built;
-    Models& slot = built[tables];
+    static std::map<std::pair<int, Changed>, Models> built;
+    Models& slot = built[{tables, changed}];
     if (!slot.working) {
-        slot.working = orvo::testsupport::buildGeneratedModel(tables);
-        slot.reference = orvo::testsupport::buildGeneratedModel(tables);
-        change(*slot.reference, tables);
+        if (changed == Changed::OnePercent) {
+            slot.working = orvo::testsupport::buildGeneratedModel(tables);
+            slot.reference = orvo::testsupport::buildGeneratedModel(tables);
+            change(*slot.reference, tables);
+        } else {
+            orvo::testsupport::GeneratedModelPair pair = orvo::testsupport::buildGeneratedModelPair(tables);
+            slot.working = std::move(pair.working);
+            slot.reference = std::move(pair.reference);
+        }
         sortChildren(*slot.working);
         sortChildren(*slot.reference);
     }
@@ -201,10 +212,10 @@ unsigned long plainWalk(const Database& working, const Database& reference)
     return seen;
 }
 
-void BM_CompareModels(benchmark::State& state)
+void compareModels(benchmark::State& state, Changed changed)
 {
     const int tables = static_cast<int>(state.range(0));
-    const Models& pair = models(tables);
+    const Models& pair = models(tables, changed);
     if (orvo::delta::DatabaseDelta::compare(nullptr, nullptr, pair.working.get(), pair.working.get(), options())) {
         state.SkipWithError("a model compared with itself differs");
         return;
@@ -220,20 +231,53 @@ void BM_CompareModels(benchmark::State& state)
         deltas = result->getTableDeltas().size();
         benchmark::DoNotOptimize(result.get());
     }
+    if (changed == Changed::EveryTable && deltas != static_cast<std::size_t>(tables)) {
+        state.SkipWithError("not every table differs");
+        return;
+    }
     state.counters["table_deltas"] = static_cast<double>(deltas);
     orvo::bench::perTable(state, tables);
 }
 
-void BM_PlainWalk(benchmark::State& state)
+void plainWalk(benchmark::State& state, Changed changed)
 {
     const int tables = static_cast<int>(state.range(0));
-    const Models& pair = models(tables);
+    const Models& pair = models(tables, changed);
     for (auto _ : state)
         benchmark::DoNotOptimize(plainWalk(*pair.working, *pair.reference));
     orvo::bench::perTable(state, tables);
 }
 
+void BM_CompareModels(benchmark::State& state)
+{
+    compareModels(state, Changed::OnePercent);
+}
+
+void BM_PlainWalk(benchmark::State& state)
+{
+    plainWalk(state, Changed::OnePercent);
+}
+
+void BM_CompareEveryTableDiffers(benchmark::State& state)
+{
+    compareModels(state, Changed::EveryTable);
+}
+
+void BM_PlainWalkEveryTableDiffers(benchmark::State& state)
+{
+    plainWalk(state, Changed::EveryTable);
+}
+
+// The sweep carried on to 100,000 tables, where a cost growing with the count of differences shows.
+void longSweep(benchmark::internal::Benchmark* bench)
+{
+    orvo::bench::tableSweep(bench);
+    bench->Arg(50000)->Arg(100000);
+}
+
 BENCHMARK(BM_CompareModels)->Apply(orvo::bench::tableSweep);
 BENCHMARK(BM_PlainWalk)->Apply(orvo::bench::tableSweep);
+BENCHMARK(BM_CompareEveryTableDiffers)->Apply(longSweep);
+BENCHMARK(BM_PlainWalkEveryTableDiffers)->Apply(longSweep);
 
 } // namespace

@@ -1,54 +1,24 @@
 // Writing the whole-schema DDL script of generated models of 5,000 to 20,000 tables into a UTF-8 file with CR LF
-// line ends, beside "write the bytes": the same file's bytes written with one call and renamed into place.
+// line ends, beside "write the bytes": the same file's bytes written with one call and renamed into place, and
+// beside the formatting floor: a plain writer of the same bytes from the same model.
+#include "DdlScriptFile.h"
+#include "DdlScriptFloor.h"
 #include "WriteTheBytes.h"
-#include "ddl/DdlOptions.h"
-#include "ddl/DdlScripter.h"
-#include "foundation/transcode/utf16_ofstream.h"
-#include "schema/Database.h"
-#include "testsupport/GeneratedModel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
-
-using orvo::schema::DdlScripter;
-
-// Every kind and statement part but DROP and the physical clauses.
-constexpr orvo::schema::DdlContentMask kMask =
-    0xFFFFEFFF | orvo::schema::DdlContentFunctionIndexes | orvo::schema::DdlContentClusterIndexes |
-    orvo::schema::DdlContentComments | orvo::schema::DdlContentSwitchSchema | orvo::schema::DdlContentOrReplace;
-
-const orvo::schema::Database& model(int tables)
-{
-    static std::map<int, std::unique_ptr<orvo::schema::Database>> models;
-    auto& slot = models[tables];
-    if (!slot)
-        slot = orvo::testsupport::buildGeneratedModel(tables);
-    return *slot;
-}
 
 std::string scratchFile(const std::string& name)
 {
     return (std::filesystem::temp_directory_path() / ("orvo-ddl-bench-" + std::to_string(::getpid()) + "-" + name))
         .string();
-}
-
-void writeScriptFile(const std::string& file, int tables, const std::wstring& ownershipTemplate,
-                     const orvo::schema::DdlTableShares& shares = orvo::schema::defaultDdlTableShares())
-{
-    transcode::utf16_ofstream out;
-    out.open(std::wstring(file.begin(), file.end()), 65001, true);
-    DdlScripter scripter(orvo::schema::DdlOptions(1, 2), kMask, ownershipTemplate, nullptr);
-    scripter.setTableShares(shares);
-    scripter.setUseSubstitution(!ownershipTemplate.empty());
-    scripter.writeScript(out, out, model(tables), nullptr);
-    out.close();
 }
 
 // The script's file, written once per size, as its bytes.
@@ -58,9 +28,8 @@ const std::string& scriptBytes(int tables)
     std::string& bytes = texts[tables];
     if (bytes.empty()) {
         const std::string file = scratchFile("bytes.sql");
-        writeScriptFile(file, tables, L"", orvo::schema::DdlTableShares{1});
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        orvo::bench::writeDdlScriptFile(file, tables, L"", orvo::schema::DdlTableShares{1});
+        bytes = orvo::bench::readFileBytes(file);
         std::filesystem::remove(file);
     }
     return bytes;
@@ -80,7 +49,7 @@ void scriptToFile(benchmark::State& state, const std::wstring& ownershipTemplate
     scriptBytes(tables);
     const std::string file = scratchFile("script.sql");
     for (auto _ : state)
-        writeScriptFile(file, tables, ownershipTemplate, shares);
+        orvo::bench::writeDdlScriptFile(file, tables, ownershipTemplate, shares);
     std::filesystem::remove(file);
     report(state, tables);
 }
@@ -123,6 +92,26 @@ void BM_WriteTheBytes(benchmark::State& state)
     report(state, tables);
 }
 
+// Floor of the formatting: the same bytes from the same model by a plain writer, checked byte for byte first.
+void BM_FormattingFloor(benchmark::State& state)
+{
+    const int tables = static_cast<int>(state.range(0));
+    const std::string& bytes = scriptBytes(tables);
+    const std::string header = orvo::bench::ddlScriptHeader(bytes);
+    const orvo::schema::Database& model = orvo::bench::ddlScriptModel(tables);
+    const std::string file = scratchFile("floor.sql");
+    orvo::bench::writeDdlScriptFloor(file, model, header);
+    if (orvo::bench::readFileBytes(file) != bytes) {
+        std::filesystem::remove(file);
+        state.SkipWithError("the formatting floor's bytes differ from the script's");
+        return;
+    }
+    for (auto _ : state)
+        orvo::bench::writeDdlScriptFloor(file, model, header);
+    std::filesystem::remove(file);
+    report(state, tables);
+}
+
 void sweep(benchmark::internal::Benchmark* bench)
 {
     bench->ArgName("tables")
@@ -144,5 +133,6 @@ BENCHMARK(BM_DdlScriptToFileThreads)
     ->MinTime(0.5)
     ->UseRealTime();
 BENCHMARK(BM_WriteTheBytes)->Apply(sweep);
+BENCHMARK(BM_FormattingFloor)->Apply(sweep);
 
 } // namespace

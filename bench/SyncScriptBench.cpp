@@ -2,14 +2,9 @@
 // with a foreign key to its predecessor (one in ten rebuilt, one in 25 clustered), through the Oracle 9.2
 // generator with the log going nowhere, beside its dependency analysis alone and one walk over the same delta;
 // and the script into a UTF-8 file with CR LF line ends beside "write the bytes" of that file.
+#include "SyncScriptFile.h"
 #include "WriteTheBytes.h"
-#include "ddl/DdlGenerator.h"
-#include "ddl/DdlOptions.h"
 #include "delta/DatabaseDelta.h"
-#include "foundation/transcode/utf16_ofstream.h"
-#include "sync/DbBrenix.h"
-#include "testsupport/DeltaFixture.h"
-#include "testsupport/GeneratedModel.h"
 
 #include "DeltaWalk.h"
 #include "TableSweep.h"
@@ -17,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -32,38 +26,18 @@ using orvo::delta::DbBrenix;
 
 const orvo::bench::ComparedPair& compared(int tables)
 {
-    return orvo::bench::comparedPair(tables, &orvo::testsupport::buildChainedModelPair);
+    return orvo::bench::syncScriptPair(tables);
 }
 
-/// A fresh analysis of the delta with the Oracle 9.2 generator; a script can be written once per analysis.
 std::unique_ptr<DbBrenix> analysis(const orvo::bench::ComparedPair& slot, std::wostream& log)
 {
-    std::unique_ptr<orvo::schema::DdlGenerator> generator(
-        orvo::schema::DdlGenerator::create(orvo::schema::DdlOptions(1, 1), L"ORACLE", L"9.2.0.8", nullptr));
-    return std::make_unique<DbBrenix>(log, 2, *slot.delta, slot.fixture->deltaOptions(), nullptr, std::move(generator),
-                                      orvo::delta::SyncAnalysisOptions());
-}
-
-orvo::delta::SyncScriptOptions scriptOptions()
-{
-    orvo::delta::SyncScriptOptions options;
-    options.version = {L"Orvo", L"orvo", L"Schema tools", L"1.0.0.0"};
-    return options;
+    return orvo::bench::syncAnalysis(slot, log);
 }
 
 std::string scratchFile(const std::string& name)
 {
     return (std::filesystem::temp_directory_path() / ("orvo-sync-bench-" + std::to_string(::getpid()) + "-" + name))
         .string();
-}
-
-void writeScriptFile(const std::string& file, DbBrenix& object)
-{
-    transcode::utf16_ofstream out;
-    out.exceptions(std::ios::badbit | std::ios::failbit);
-    out.open(std::wstring(file.begin(), file.end()), 65001, true);
-    object.writeSyncScript(out, scriptOptions());
-    out.close();
 }
 
 // The script's file, written once per size, as its bytes.
@@ -75,9 +49,8 @@ const std::string& scriptBytes(int tables)
         orvo::bench::DiscardingBuffer buffer;
         std::wostream log(&buffer);
         const std::string file = scratchFile("bytes.sql");
-        writeScriptFile(file, *analysis(compared(tables), log));
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        orvo::bench::writeSyncScriptFile(file, *analysis(compared(tables), log));
+        bytes = orvo::bench::readFileBytes(file);
         std::filesystem::remove(file);
     }
     return bytes;
@@ -116,8 +89,9 @@ template <class Step> void timeOnFreshAnalyses(benchmark::State& state, Step ste
 
 void BM_WriteSyncScript(benchmark::State& state)
 {
-    timeOnFreshAnalyses(
-        state, [](DbBrenix& object, std::wostream& script) { object.writeSyncScript(script, scriptOptions()); });
+    timeOnFreshAnalyses(state, [](DbBrenix& object, std::wostream& script) {
+        object.writeSyncScript(script, orvo::bench::syncScriptOptions());
+    });
 }
 
 // The dependency analysis of the script alone (work lists and log, no section written), to tell its share
@@ -125,7 +99,7 @@ void BM_WriteSyncScript(benchmark::State& state)
 void BM_AnalyzeSyncDependencies(benchmark::State& state)
 {
     timeOnFreshAnalyses(state, [](DbBrenix& object, std::wostream&) {
-        benchmark::DoNotOptimize(object.analyzeSyncDependencies(scriptOptions()));
+        benchmark::DoNotOptimize(object.analyzeSyncDependencies(orvo::bench::syncScriptOptions()));
     });
 }
 
@@ -153,7 +127,7 @@ void BM_SyncScriptToFile(benchmark::State& state)
         state.PauseTiming();
         object = analysis(slot, log);
         state.ResumeTiming();
-        writeScriptFile(file, *object);
+        orvo::bench::writeSyncScriptFile(file, *object);
         state.PauseTiming();
         object.reset();
         state.ResumeTiming();

@@ -1,8 +1,10 @@
 // The "write the bytes" baseline: finished bytes written to a new file beside the target with one write call and
-// renamed over the target, as the atomic replace of the encoded stream does.
+// renamed over the target, as the atomic replace of the encoded stream does; and reading a file back.
 #pragma once
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <fcntl.h>
@@ -24,6 +26,13 @@ inline bool writeTheBytes(const std::string& target, const std::string& bytes)
         return false;
     }
     return std::rename(temporary.c_str(), target.c_str()) == 0;
+}
+
+/// The whole file as bytes; empty when it cannot be read.
+inline std::string readFileBytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace orvo::bench

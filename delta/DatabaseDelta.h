@@ -47,9 +47,15 @@ public:
     /// Takes over the delta (not null) of the two objects.
     void addDelta(std::unique_ptr<Delta> delta, const Obj* oldObj, const Obj* newObj)
     {
-        deltaObjects_.reserve(deltaObjects_.size() + 1);
+        // Both lists grow geometrically; should the second one fail to grow, the first gives its entry back,
+        // so that the lists stay in step.
         deltas_.push_back(std::move(delta));
-        deltaObjects_.emplace_back(oldObj, newObj);
+        try {
+            deltaObjects_.emplace_back(oldObj, newObj);
+        } catch (...) {
+            deltas_.pop_back();
+            throw;
+        }
     }
 
 private:

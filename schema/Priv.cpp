@@ -30,12 +30,17 @@ public:
         if (found != codes_.end())
             return found->second;
         const int code = static_cast<int>(names_.size());
-        names_.reserve(names_.size() + 1);
         auto copy = std::make_unique<wchar_t[]>(name.size() + 1);
         std::wmemcpy(copy.get(), name.data(), name.size());
         copy[name.size()] = L'\0';
-        codes_.emplace(std::wstring_view(copy.get(), name.size()), code);
+        // The name list grows geometrically; a failed insert into the map takes its entry back out.
         names_.push_back(std::move(copy));
+        try {
+            codes_.emplace(std::wstring_view(names_.back().get(), name.size()), code);
+        } catch (...) {
+            names_.pop_back();
+            throw;
+        }
         return code;
     }
 

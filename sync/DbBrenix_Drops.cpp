@@ -4,6 +4,7 @@
 
 #include "ddl/DdlGenerator.h"
 #include "delta/CkDelta.h"
+#include "delta/DatabaseDelta.h"
 #include "delta/DbLinkDelta.h"
 #include "delta/Delta.h"
 #include "delta/LibraryDelta.h"
@@ -17,6 +18,7 @@
 #include "schema/Cluster.h"
 #include "schema/ColumnObject.h"
 #include "schema/ConstraintNameLess.h"
+#include "schema/Database.h"
 #include "schema/DatabaseLink.h"
 #include "schema/ForeignKey.h"
 #include "schema/Index.h"
@@ -24,6 +26,7 @@
 #include "schema/NotNullConstraint.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
+#include "schema/Schema.h"
 #include "schema/SchemaObjectNameLess.h"
 #include "schema/Sequence.h"
 #include "schema/StoredPackage.h"
@@ -49,6 +52,9 @@ namespace orvo::delta {
 
 namespace {
 
+/// The order of a list that its stage has sorted itself.
+struct SortedAlready {};
+
 /// The script state one drop stage writes with.
 class DropStages {
 public:
@@ -69,7 +75,7 @@ public:
             writeWheneverSqlError(out_, whenever_, true, false);
         if constexpr (std::is_same_v<Less, schema::SchemaObjectNameLess>)
             sortByOwnerAndName(list);
-        else
+        else if constexpr (!std::is_same_v<Less, SortedAlready>)
             std::sort(list.begin(), list.end(), less);
         for (const T* element : list)
             drop(*element);
@@ -84,10 +90,16 @@ public:
         });
     }
 
-    /// Indexes in object order, each named by the generator; a system-generated name gets the warning.
-    void indexes(std::vector<const schema::Index*> list)
+    /// Indexes in object order, read off the working database's index maps, each named by the generator; a
+    /// system-generated name gets the warning.
+    void indexes(std::vector<const schema::Index*> list, const schema::Database& working)
     {
-        objects(std::move(list), [&](const schema::Index& index) {
+        sortByOwnerAndNameInMaps(list, [&working](const sql::Identifier& owner) -> const schema::SchemaIndexCntr* {
+            const schema::Schema* schema = working.getSchema(owner);
+            return schema != nullptr ? &schema->getIndexes() : nullptr;
+        });
+        run(list, SortedAlready(), true, [&](const schema::Index& index) {
+            connect(index.getSchemaName());
             if (index.isGenerated())
                 warn();
             generator_.writeDropIndex(out_, index);
@@ -267,7 +279,7 @@ void DbBrenix::writeDropPhase(SyncScriptContext& context)
         generator.writeDropConstraint(out, constraint.getOwner(), constraint.getTableName(), constraint.getName());
     });
 
-    stages.indexes(w.indexesToDrop);
+    stages.indexes(w.indexesToDrop, *delta_->getWorkingDatabase());
 
     stages.objects(w.tablesToDrop,
                    [&](const schema::Table& table) { generator.writeDropTable(out, table, can.canDropTableCascade); });
@@ -286,7 +298,7 @@ void DbBrenix::writeClusterDropPhase(SyncScriptContext& context)
         clusters.push_back(working);
     stages.objects(clusters, [&](const schema::Cluster& cluster) { generator.writeDropCluster(out, cluster); });
 
-    stages.indexes(context.lists.clusterIndexesToDrop);
+    stages.indexes(context.lists.clusterIndexesToDrop, *delta_->getWorkingDatabase());
 }
 
 } // namespace orvo::delta

@@ -10,6 +10,7 @@
 #include "schema/Index.h"
 #include "schema/ObjGrants.h"
 #include "schema/Priv.h"
+#include "schema/Schema.h"
 #include "schema/SchemaObjectNameLess.h"
 #include "schema/Table.h"
 #include "schema/TableOrgHeap.h"
@@ -480,6 +481,50 @@ TEST(OwnerNameSortTest, leavesTheOrderOfTheSortByOwnerAndName)
     std::sort(expected.begin(), expected.end(), schema::SchemaObjectNameLess());
     delta::sortByOwnerAndName(tables);
     EXPECT_EQ(tables, expected);
+}
+
+// Read off the owners' maps or sorted where the maps cannot give it, the list ends in the order of the plain sort:
+// scrambled over several owners, with an element twice, already ascending, short beside a long map, of more owners
+// than the maps are read for, and with an element that is not in its owner's map.
+TEST(OwnerNameSortTest, readingTheOwnersMapsLeavesTheOrderOfTheSort)
+{
+    ModelBuilder model;
+    ModelBuilder other;
+    std::vector<const schema::Table*> scrambled;
+    const std::wstring owners[] = {L"B", L"A", L"AB", L"a", L"\u00e9"};
+    for (int number = 0; number < 60; ++number) {
+        const std::wstring name = (number % 3 == 0 ? L"Z" : L"A") + std::to_wstring((number * 37) % 60);
+        scrambled.push_back(&model.table(Identifier(owners[(number * 7) % 5]), Identifier(name), {L"ID"}));
+    }
+    std::vector<const schema::Table*> manyOwners;
+    for (int number = 0; number < 20; ++number)
+        manyOwners.push_back(&model.table(Identifier(L"O" + std::to_wstring(19 - number)), Identifier(L"T"), {L"ID"}));
+    std::vector<const schema::Table*> ascending = scrambled;
+    std::sort(ascending.begin(), ascending.end(), schema::SchemaObjectNameLess());
+    std::vector<const schema::Table*> twice = scrambled;
+    twice.push_back(scrambled[7]);
+    std::vector<const schema::Table*> notInItsMap = scrambled;
+    notInItsMap.push_back(&other.table(Identifier(L"B"), Identifier(L"A1"), {L"ID"}));
+    const auto mapOf = [&model](const Identifier& owner) -> const schema::SchemaTableCntr* {
+        const schema::Schema* schema = model.database().getSchema(owner);
+        return schema != nullptr ? &schema->getTables() : nullptr;
+    };
+    const struct {
+        const char* name;
+        std::vector<const schema::Table*> list;
+    } cases[] = {
+        {"scrambled", scrambled},    {"an element twice", twice},
+        {"ascending", ascending},    {"short beside its maps", {scrambled[3], scrambled[1]}},
+        {"many owners", manyOwners}, {"an element not in its owner's map", notInItsMap},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::vector<const schema::Table*> expected = each.list;
+        std::sort(expected.begin(), expected.end(), schema::SchemaObjectNameLess());
+        std::vector<const schema::Table*> list = each.list;
+        delta::sortByOwnerAndNameInMaps(list, mapOf);
+        EXPECT_EQ(list, expected);
+    }
 }
 
 } // namespace
