@@ -161,7 +161,7 @@ TEST_F(SaveSnapshotWizardRun, aFailedSaveLeavesTheFramesFileNameAndFlag)
     EXPECT_EQ(frame->GetSnapshotDisplayName(), L"a.snp");
     EXPECT_TRUE(frame->GetModified());
     ASSERT_EQ(messages->shown().size(), 1U);
-    EXPECT_EQ(messages->shown()[0].helpContext, 501) << messages->shown()[0].text;
+    EXPECT_EQ(messages->shown()[0].helpContext, 521) << messages->shown()[0].text;
 }
 
 TEST_F(SaveSnapshotWizardRun, cancelAndEscapeChangeNothing)
