@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -51,6 +52,42 @@ TEST(QtMessageService, helpOpensTheContextAndTheBoxStaysUntilAnotherButtonIsPres
     EXPECT_EQ(answer, orvo::mbCancel);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(help.contexts, std::vector<int>{501});
+}
+
+TEST(QtMessageService, escapeAnswersAsTheBoxsCancelOrOkButtonBesideHelp)
+{
+    struct Case {
+        const char* name;
+        unsigned buttons;
+        orvo::MessageButton answer;
+    };
+    const Case cases[] = {
+        {"okAndHelp", orvo::mbOK | orvo::mbHelp, orvo::mbOK},
+        {"okCancelAndHelp", orvo::mbOK | orvo::mbCancel | orvo::mbHelp, orvo::mbCancel},
+        {"yesNoAndHelp", orvo::mbYes | orvo::mbNo | orvo::mbHelp, orvo::mbNo},
+    };
+    for (const Case& test : cases) {
+        orvo::test::FakeHelpService help;
+        orvo::QtMessageService messages(help);
+        bool stayedOpen = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            timer.stop();
+            QTest::keyClick(box, Qt::Key_Escape);
+            stayedOpen = box->isVisible();
+            if (stayedOpen)
+                box->done(0);
+        });
+        timer.start(10);
+        const orvo::MessageButton answer =
+            messages.show(orvo::MessageType::Error, L"Error creating XML file \"/ro/x.snp\".", test.buttons, 521);
+        EXPECT_FALSE(stayedOpen) << test.name;
+        EXPECT_EQ(answer, test.answer) << test.name;
+        EXPECT_TRUE(help.contexts.empty()) << test.name;
+    }
 }
 
 TEST(QtHelpService, opensTheIndexPageOfTheProgramFolderAtTheContextsAnchor)
