@@ -43,7 +43,7 @@ TEST_F(AboutForm, theDocumentHoldsTheProgramAndItsEnvironment)
             .toStdWString();
     const std::wstring expected = L"<about-orvo><environment><home-url>" + std::wstring(ORVO_HOME_PAGE) +
                                   L"</home-url><image-folder>file:///opt/orvo/Images/</image-folder><copyright>" +
-                                  version.getLegalCopyright() + L"</copyright></environment><program><long-name>" +
+                                  L"The Orvo developers" + L"</copyright></environment><program><long-name>" +
                                   version.getProductName() + L"</long-name><short-name>" + version.getInternalName() +
                                   L"</short-name><version>" + version.getFileVersion() + L"</version><build-date>" +
                                   date + L"</build-date></program></about-orvo>";
@@ -63,8 +63,11 @@ TEST_F(AboutForm, thePageShowsTheProgramAndTheLibraryNotices)
     const orvo::VersionInfo& version = context.versionInfo;
     EXPECT_TRUE(html.contains(QStringLiteral("<title>About ORVO</title>")));
     EXPECT_TRUE(html.contains(QString::fromStdWString(version.getFileVersion())));
-    EXPECT_TRUE(
-        html.contains(QStringLiteral("Copyright \u00A9 ") + QString::fromStdWString(version.getLegalCopyright())));
+    // One copyright notice: the page puts the word and the sign before the holder.
+    const QString text = form->wbAbout->toPlainText();
+    EXPECT_EQ(text.count(QStringLiteral("Copyright")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Copyright \u00A9 The Orvo developers"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("(C)")));
     EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"") + QString::fromStdWString(ORVO_HOME_PAGE) +
                               QStringLiteral("\" target=\"_blank\"><b>") +
                               QString::fromStdWString(version.getProductName()).toHtmlEscaped() +
@@ -76,6 +79,14 @@ TEST_F(AboutForm, thePageShowsTheProgramAndTheLibraryNotices)
     EXPECT_TRUE(form->wbAbout->toPlainText().contains(QStringLiteral("Built on")));
     EXPECT_TRUE(messages->shown().empty());
     EXPECT_FALSE(orvo::test::saveScreenshot(*form, QStringLiteral("ui-15"), QStringLiteral("about")).isEmpty());
+}
+
+TEST(AboutFormCopyright, anyCopyrightWordOrSignBeforeTheHolderIsDropped)
+{
+    for (const wchar_t* copyright :
+         {L"Copyright (C) 2026 Somebody", L"copyright \u00A9 2026 Somebody", L"(C) 2026 Somebody", L" 2026 Somebody"})
+        EXPECT_EQ(TAboutForm::CopyrightHolder(copyright), L"2026 Somebody")
+            << QString::fromStdWString(copyright).toStdString();
 }
 
 TEST_F(AboutForm, linksToTheProgramShowThePageAgainAndWebLinksGoToTheShell)
