@@ -104,4 +104,25 @@ TEST(QtHelpService, opensTheIndexPageOfTheProgramFolderAtTheContextsAnchor)
                                             QStringLiteral("file:///opt/orvo/help/connecting.htm")}));
 }
 
+TEST(QtHelpService, aPageTheDesktopCannotOpenIsReported)
+{
+    orvo::QtHelpService help(L"/opt/orvo/", [](const QUrl&) { return false; });
+    std::vector<QString> texts;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&texts] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts.push_back(box->text());
+            box->accept();
+        }
+    });
+    timer.start(10);
+    help.showContext(501);
+    help.showTopic(L"connecting.htm");
+    EXPECT_EQ(texts, (std::vector<QString>{
+                         QStringLiteral("Error opening the help page \"file:///opt/orvo/help/index.htm#context-501\": "
+                                        "There is no application associated with the given filename extension."),
+                         QStringLiteral("Error opening the help page \"file:///opt/orvo/help/connecting.htm\": There "
+                                        "is no application associated with the given filename extension.")}));
+}
+
 } // namespace
