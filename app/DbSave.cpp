@@ -104,6 +104,10 @@ int DbSave::Run()
         return 2;
     } catch (const std::ios_base::failure&) {
         return ShowError(L"Error creating XML file \"" + path_ + L"\".", kHelpStream);
+    } catch (const transcode::IOError&) {
+        // The encoded stream reports a file that cannot be created or written so, where a standard stream
+        // throws ios_base::failure.
+        return ShowError(L"Error creating XML file \"" + path_ + L"\".", kHelpStream);
     } catch (const UiException& error) {
         return ShowError(L"Error creating XML file \"" + path_ + L"\":\n" + error.message(), kHelpUiException);
     } catch (const std::exception& error) {

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,15 @@ MessageButton QtMessageService::show(MessageType type, const std::wstring& text,
             shown.emplace_back(box.addButton(standard), ours);
     if (shown.empty())
         shown.emplace_back(box.addButton(QMessageBox::Ok), mbOK);
+    // Beside Help the box finds no escape button of its own: Escape answers as Cancel, else as OK.
+    for (const MessageButton escape : {mbCancel, mbOK}) {
+        const auto found =
+            std::find_if(shown.begin(), shown.end(), [escape](const auto& pair) { return pair.second == escape; });
+        if (found != shown.end()) {
+            box.setEscapeButton(found->first);
+            break;
+        }
+    }
     if ((buttons & mbHelp) != 0) {
         // An action-role button leaves the box open; a help-role one would close it.
         QPushButton* help = box.addButton(QStringLiteral("&Help"), QMessageBox::ActionRole);

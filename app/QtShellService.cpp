@@ -2,9 +2,11 @@
 
 #include "app/TApplicationSettings.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -19,6 +21,66 @@ constexpr int kFileNotFound = 2;
 constexpr int kPathNotFound = 3;
 constexpr int kAccessDenied = 5;
 constexpr int kOutOfResources = 0;
+
+constexpr int kAssociationInvalid = 27;
+constexpr int kNoAssociation = 31;
+
+/// The shell's code for a failure that xdg-open reports by its exit status.
+int openerFailureCode(int exitStatus)
+{
+    switch (exitStatus) {
+    case 2:
+        return kFileNotFound;
+    case 3:
+        return kNoAssociation;
+    default:
+        return kAssociationInvalid;
+    }
+}
+
+/// The shell's code for a program that could not be started.
+int startFailureCode(const QString& program)
+{
+    const bool exists = program.contains(QLatin1Char('/')) ? QFileInfo::exists(program)
+                                                           : !QStandardPaths::findExecutable(program).isEmpty();
+    return exists ? kAccessDenied : kFileNotFound;
+}
+
+void showOpenError(const QString& program, const QString& target, int code)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
+                    QStringLiteral("Error executing \"%1\" to open \"%2\": %3")
+                        .arg(program, target, QString::fromStdWString(QtShellService::errorTextOf(code))),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+/// Starts the program without waiting for it. A program that cannot be started, and the desktop's opener
+/// when it ends with a failure, is reported in a message box.
+void startWatched(const QString& program, const QStringList& arguments, const QString& target)
+{
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    const bool opener = QFileInfo(program).fileName() == QLatin1String("xdg-open");
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, program, target](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         showOpenError(program, target, startFailureCode(program));
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, program, target, opener](int exitCode, QProcess::ExitStatus status) {
+                         if (opener && status == QProcess::NormalExit && exitCode != 0)
+                             showOpenError(program, target, openerFailureCode(exitCode));
+                         process->deleteLater();
+                     });
+    process->start();
+}
 
 bool startProgram(const QString& program, const QStringList& arguments, const QString& folder)
 {
@@ -112,8 +174,9 @@ void QtShellService::OpenFileInEditor(const std::wstring& fileName)
     if (command.isEmpty())
         return;
     const QString program = command.takeFirst();
-    command.append(QString::fromStdWString(fileName));
-    startProgram(program, command, QString());
+    const QString file = QString::fromStdWString(fileName);
+    command.append(file);
+    startWatched(program, command, file);
 }
 
 bool QtShellService::ShellExecuteErrorText(std::wstring& errorText, const std::wstring& program,

@@ -84,13 +84,23 @@ bcb_xmldom::XMLDOMDocument TAboutForm::BuildAboutDocument(const std::wstring& ho
     const bcb_xmldom::XMLDOMElement environment(root.appendElement(L"environment"));
     appendText(environment, L"home-url", homeUrl.empty() ? std::wstring(ORVO_HOME_PAGE) : homeUrl);
     appendText(environment, L"image-folder", MakeFileUrl(imageFolder));
-    appendText(environment, L"copyright", version.getLegalCopyright());
+    appendText(environment, L"copyright", CopyrightHolder(version.getLegalCopyright()));
     const bcb_xmldom::XMLDOMElement program(root.appendElement(L"program"));
     appendText(program, L"long-name", version.getProductName());
     appendText(program, L"short-name", version.getInternalName());
     appendText(program, L"version", version.getFileVersion());
     appendText(program, L"build-date", shortDate(version.getBuildDate()));
     return document;
+}
+
+std::wstring TAboutForm::CopyrightHolder(const std::wstring& copyright)
+{
+    QString holder = QString::fromStdWString(copyright).trimmed();
+    for (const QString& prefix : {QStringLiteral("Copyright"), QStringLiteral("(C)"), QStringLiteral("\u00A9")}) {
+        if (holder.startsWith(prefix, Qt::CaseInsensitive))
+            holder = holder.mid(prefix.size()).trimmed();
+    }
+    return holder.toStdWString();
 }
 
 bool TAboutForm::LoadXslResource(bcb_xmldom::XMLDOMDocument& stylesheet)

@@ -29,9 +29,12 @@ public:
     QTextBrowser* wbAbout;
     QPushButton* btnOk;
 
-    /// "about-orvo" with its "environment" and "program"; an empty homeUrl gives the built-in home page.
+    /// "about-orvo" with its "environment" and "program"; an empty homeUrl gives the built-in home page
+    /// (none: the long name is then shown without a link).
     static bcb_xmldom::XMLDOMDocument BuildAboutDocument(const std::wstring& homeUrl, const std::wstring& imageFolder,
                                                          const VersionInfo& version);
+    /// The copyright text without a leading "Copyright", "(C)" or copyright sign, which the page writes itself.
+    static std::wstring CopyrightHolder(const std::wstring& copyright);
     /// The page as the transformation made it; empty until the box is shown.
     const QString& AboutHtml() const { return html_; }
 

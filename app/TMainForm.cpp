@@ -38,8 +38,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace orvo {
 
@@ -373,10 +375,13 @@ void TMainForm::createMenus()
     captionedItem(help, ActionHelp, QStringLiteral("&Contents and Index\tF1"))
         ->setObjectName(QStringLiteral("miHelpORVO"));
     help->addSeparator();
-    auto link = [this](QMenu* menu, const char* name, const QString& caption,
-                       std::wstring (TApplicationSettings::*getter)() const, bool mail) {
+    // Each link with its getter, so that the menu shows only the links that have an address.
+    auto links = std::make_shared<std::vector<std::pair<QAction*, std::wstring (TApplicationSettings::*)() const>>>();
+    auto link = [this, links](QMenu* menu, const char* name, const QString& caption,
+                              std::wstring (TApplicationSettings::*getter)() const, bool mail) {
         QAction* item = menu->addAction(caption);
         item->setObjectName(QString::fromLatin1(name));
+        links->emplace_back(item, getter);
         connect(item, &QAction::triggered, this, [this, getter, mail] {
             ClearStatusText();
             if (!context_.settings || !context_.shell)
@@ -398,6 +403,17 @@ void TMainForm::createMenus()
     link(mail, "miEmailSupport1", QStringLiteral("&Technical Support"), &TApplicationSettings::getSupportEmail, true);
     link(mail, "miEmailFAQs1", QStringLiteral("&FAQs"), &TApplicationSettings::getFAQEmail, true);
     link(mail, "miEmailAdmin1", QStringLiteral("&Administration"), &TApplicationSettings::getAdminEmail, true);
+    const auto showLinksWithAddresses = [this, links, web, mail] {
+        for (const auto& [item, getter] : *links)
+            item->setVisible(context_.settings && !(context_.settings.get()->*getter)().empty());
+        for (QMenu* submenu : {web, mail}) {
+            const QList<QAction*> items = submenu->actions();
+            submenu->menuAction()->setVisible(
+                std::any_of(items.begin(), items.end(), [](const QAction* item) { return item->isVisible(); }));
+        }
+    };
+    showLinksWithAddresses();
+    connect(help, &QMenu::aboutToShow, this, showLinksWithAddresses);
     help->addSeparator();
     captionedItem(help, ActionAbout, QStringLiteral("&About ORVO"));
 

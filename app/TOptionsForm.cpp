@@ -453,7 +453,15 @@ void TOptionsForm::buildPages()
         PageBuilder id = g.group(QStringLiteral("Database Identification"));
         id.check("cbOracleDSNTranslation", QStringLiteral("Perform DSN Translation"));
         id.field("edOracleDfltLisenerPort", QStringLiteral("Default Listener Port"), kDigitsFilter);
-        g.field("edOracleRegistryKey", QStringLiteral("Oracle Registry Key"));
+        // There is no registry here: the key is shown and stored back as it is, but cannot be edited.
+        QLineEdit* registryKey = g.field("edOracleRegistryKey", QStringLiteral("Oracle Registry Key"), 0, 0, true);
+        const QString noRegistry = QStringLiteral(
+            "Has no effect on this system: there is no Oracle registry; the Oracle home comes from ORACLE_HOME and "
+            "TNS_ADMIN.");
+        registryKey->setToolTip(noRegistry);
+        for (QLabel* label : g.owner()->findChildren<QLabel*>())
+            if (label->buddy() == registryKey)
+                label->setToolTip(noRegistry);
         g.check("cbShowVerifyOfOraConfig", QStringLiteral("Show verification of the Oracle configuration"));
         g.check("cbSuppressOraConfigWarnings", QStringLiteral("Suppress Oracle configuration warnings"));
         g.check("cbLoadFromTNSNamesFile", QStringLiteral("Load names from TNS Names file"));

@@ -38,6 +38,7 @@ struct NavigatorModel::Node {
     /// An object of a folder: its caption is its name, made when shown rather than stored.
     bool captionIsName = false;
     int image = 0;
+    int selectedImage = 0;
     schema::DbObject* object = nullptr;
     /// Folders only: the kind code that is their data.
     int kindCode = 0;
@@ -61,6 +62,8 @@ struct NavigatorModel::Node {
         node.row = static_cast<int>(children.size()) - 1;
         node.caption = std::move(text);
         node.image = imageIndex;
+        // A folder shows its open image while selected; every other node keeps its one image.
+        node.selectedImage = imageIndex == kNavFolder ? kNavFolderOpen : imageIndex;
         node.object = data;
         node.kindCode = code;
         node.hasChildrenFlag = flag;
@@ -257,6 +260,21 @@ bool IsSchemaEmpty(const schema::Schema& schema)
 NavigatorModel::NavigatorModel(const CommonResources* resources, QObject* parent)
     : QAbstractItemModel(parent), resources_(resources), invisibleRoot_(std::make_unique<Node>())
 {
+    if (resources_ == nullptr)
+        return;
+    const std::vector<QIcon>& images = resources_->ilDbObjects;
+    icons_ = images;
+    if (images.size() > static_cast<std::size_t>(kNavFolderOpen)) {
+        // The view paints a selected item's icon in its Selected mode.
+        const QIcon& closed = images[kNavFolder];
+        const QIcon& open = images[kNavFolderOpen];
+        QIcon folder;
+        for (const QSize& size : closed.availableSizes()) {
+            folder.addPixmap(closed.pixmap(size), QIcon::Normal);
+            folder.addPixmap(open.pixmap(size), QIcon::Selected);
+        }
+        icons_[kNavFolder] = folder;
+    }
 }
 
 NavigatorModel::~NavigatorModel() = default;
@@ -304,6 +322,11 @@ QModelIndex NavigatorModel::indexOf(Node* node) const
 int NavigatorModel::imageIndex(const QModelIndex& index) const
 {
     return index.isValid() ? nodeOf(index)->image : -1;
+}
+
+int NavigatorModel::selectedImageIndex(const QModelIndex& index) const
+{
+    return index.isValid() ? nodeOf(index)->selectedImage : -1;
 }
 
 schema::DbObject* NavigatorModel::object(const QModelIndex& index) const
@@ -367,12 +390,13 @@ QVariant NavigatorModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return node->text();
     case Qt::DecorationRole:
-        if (resources_ != nullptr && node->image >= 0 &&
-            static_cast<std::size_t>(node->image) < resources_->ilDbObjects.size())
-            return resources_->ilDbObjects[static_cast<std::size_t>(node->image)];
+        if (node->image >= 0 && static_cast<std::size_t>(node->image) < icons_.size())
+            return icons_[static_cast<std::size_t>(node->image)];
         return QVariant();
     case ImageRole:
         return node->image;
+    case SelectedImageRole:
+        return node->selectedImage;
     default:
         return QVariant();
     }

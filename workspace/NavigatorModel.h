@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QIcon>
 
 #include <memory>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     enum Role {
         /// The node's image index, which is also its kind.
         ImageRole = Qt::UserRole + 1,
+        /// The image index shown while the node is selected.
+        SelectedImageRole,
     };
 
     /// The images come from ilDbObjects when resources are given.
@@ -56,6 +59,8 @@ public:
     /// The database node; invalid when empty.
     QModelIndex rootIndex() const;
     int imageIndex(const QModelIndex& index) const;
+    /// 1 for a folder, else the image index; -1 for an invalid index.
+    int selectedImageIndex(const QModelIndex& index) const;
     /// The database, schema or object of the node; null for a folder and an invalid index.
     schema::DbObject* object(const QModelIndex& index) const;
     /// The kind code of a folder; 0 for other nodes.
@@ -83,6 +88,8 @@ private:
     void FillKindFolder(Node& folder);
 
     const CommonResources* resources_;
+    /// The images of ilDbObjects by index; the folder's carries the open folder as its Selected mode.
+    std::vector<QIcon> icons_;
     std::unique_ptr<Node> invisibleRoot_;
 };
 

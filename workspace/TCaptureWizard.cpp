@@ -421,6 +421,9 @@ void TCaptureWizard::showState()
     btnBack->setEnabled(state_.backEnabled());
     btnNext->setEnabled(state_.nextEnabled());
     btnFinish->setEnabled(state_.finishEnabled());
+    // Return presses Next where it leads on, else Finish, as the platform's wizards do.
+    btnNext->setDefault(state_.nextEnabled());
+    btnFinish->setDefault(!state_.nextEnabled() && state_.finishEnabled());
     btnSelectAllSchemas->setEnabled(state_.selectButtonsEnabled());
     btnUnselectAllSchemas->setEnabled(state_.selectButtonsEnabled());
 }

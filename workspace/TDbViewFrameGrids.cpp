@@ -401,7 +401,7 @@ void TDbViewFrame::FillGrantsGrid()
 {
     dgGrants->layOutOnce({125, 125, 80, 180, 75});
     // "Column" comes back to its width at every fill; the others keep what the user dragged.
-    dgGrants->setColumnWidth(3, 180);
+    dgGrants->layOutColumn(3, 180);
     grantsModel_->refresh();
     setCurrentQuietly(dgGrants, 0, 0);
 }

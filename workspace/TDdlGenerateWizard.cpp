@@ -99,7 +99,6 @@ TDdlGenerateWizard::TDdlGenerateWizard(AppContext& context, QWidget* parent)
     btnFinish = new QPushButton(QStringLiteral("&Finish"), this);
     btkCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnHelp = new QPushButton(QStringLiteral("Help"), this);
-    btnNext->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnBack);
@@ -516,6 +515,9 @@ void TDdlGenerateWizard::updateControls()
     btnBack->setEnabled(state_.backEnabled);
     btnNext->setEnabled(state_.nextEnabled);
     btnFinish->setEnabled(state_.finishEnabled);
+    // Return presses Next where it leads on, else Finish, as the platform's wizards do.
+    btnNext->setDefault(state_.nextEnabled);
+    btnFinish->setDefault(!state_.nextEnabled && state_.finishEnabled);
     cbOpenInEditor->setChecked(state_.openInEditor);
     if (QAbstractButton* type = rgScriptType->button(state_.scriptType))
         type->setChecked(true);

@@ -366,6 +366,9 @@ void TSaveSnapshotWizard::showState(bool withFocus)
     btnBack->setEnabled(state_.backEnabled());
     btnNext->setEnabled(state_.nextEnabled());
     btnFinish->setEnabled(state_.finishEnabled());
+    // Return presses Next where it leads on, else Finish, as the platform's wizards do.
+    btnNext->setDefault(state_.nextEnabled());
+    btnFinish->setDefault(!state_.nextEnabled() && state_.finishEnabled());
     if (!withFocus)
         return;
     switch (state_.focus()) {

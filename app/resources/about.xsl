@@ -25,7 +25,14 @@
         </table>
         <hr/>
         <p>
-          <a href="{$home}" target="_blank"><b><xsl:value-of select="program/long-name"/></b></a>
+          <xsl:choose>
+            <xsl:when test="string($home) != ''">
+              <a href="{$home}" target="_blank"><b><xsl:value-of select="program/long-name"/></b></a>
+            </xsl:when>
+            <xsl:otherwise>
+              <b><xsl:value-of select="program/long-name"/></b>
+            </xsl:otherwise>
+          </xsl:choose>
         </p>
         <p>Copyright &#169; <xsl:value-of select="environment/copyright"/></p>
         <p>

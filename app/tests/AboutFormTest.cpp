@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -41,9 +42,11 @@ TEST_F(AboutForm, theDocumentHoldsTheProgramAndItsEnvironment)
             .toString(QDate::fromString(QString::fromStdWString(version.getBuildDate()), Qt::ISODate),
                       QLocale::ShortFormat)
             .toStdWString();
-    const std::wstring expected = L"<about-orvo><environment><home-url>" + std::wstring(ORVO_HOME_PAGE) +
-                                  L"</home-url><image-folder>file:///opt/orvo/Images/</image-folder><copyright>" +
-                                  version.getLegalCopyright() + L"</copyright></environment><program><long-name>" +
+    // The project has no home page of its own; the page puts the word and the sign before the holder.
+    EXPECT_EQ(std::wstring(ORVO_HOME_PAGE), L"");
+    const std::wstring expected = L"<about-orvo><environment><home-url/><image-folder>file:///opt/orvo/Images/"
+                                  L"</image-folder><copyright>The Orvo developers</copyright></environment>"
+                                  L"<program><long-name>" +
                                   version.getProductName() + L"</long-name><short-name>" + version.getInternalName() +
                                   L"</short-name><version>" + version.getFileVersion() + L"</version><build-date>" +
                                   date + L"</build-date></program></about-orvo>";
@@ -63,12 +66,16 @@ TEST_F(AboutForm, thePageShowsTheProgramAndTheLibraryNotices)
     const orvo::VersionInfo& version = context.versionInfo;
     EXPECT_TRUE(html.contains(QStringLiteral("<title>About ORVO</title>")));
     EXPECT_TRUE(html.contains(QString::fromStdWString(version.getFileVersion())));
-    EXPECT_TRUE(
-        html.contains(QStringLiteral("Copyright \u00A9 ") + QString::fromStdWString(version.getLegalCopyright())));
-    EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"") + QString::fromStdWString(ORVO_HOME_PAGE) +
-                              QStringLiteral("\" target=\"_blank\"><b>") +
+    // One copyright notice, and the long name without a link to a home page the project does not have.
+    const QString text = form->wbAbout->toPlainText();
+    EXPECT_EQ(text.count(QStringLiteral("Copyright")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Copyright \u00A9 The Orvo developers"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("(C)")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<p><b>") +
                               QString::fromStdWString(version.getProductName()).toHtmlEscaped() +
-                              QStringLiteral("</b></a>")));
+                              QStringLiteral("</b></p>")))
+        << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("href=\"\"")));
     EXPECT_TRUE(html.contains(QStringLiteral("Built on ")));
     for (const char* library : {"Qt", "libzip", "zlib", "Expat", "libxml2 and libxslt", "SQLite", "ICU"})
         EXPECT_TRUE(html.contains(QStringLiteral("<li>") + QString::fromLatin1(library) + QStringLiteral(":")))
@@ -76,6 +83,31 @@ TEST_F(AboutForm, thePageShowsTheProgramAndTheLibraryNotices)
     EXPECT_TRUE(form->wbAbout->toPlainText().contains(QStringLiteral("Built on")));
     EXPECT_TRUE(messages->shown().empty());
     EXPECT_FALSE(orvo::test::saveScreenshot(*form, QStringLiteral("ui-15"), QStringLiteral("about")).isEmpty());
+    EXPECT_FALSE(orvo::test::saveScreenshot(*form, QStringLiteral("ui-16"), QStringLiteral("about")).isEmpty());
+}
+
+TEST(AboutFormCopyright, anyCopyrightWordOrSignBeforeTheHolderIsDropped)
+{
+    for (const wchar_t* copyright :
+         {L"Copyright (C) 2026 Somebody", L"copyright \u00A9 2026 Somebody", L"(C) 2026 Somebody", L" 2026 Somebody"})
+        EXPECT_EQ(TAboutForm::CopyrightHolder(copyright), L"2026 Somebody")
+            << QString::fromStdWString(copyright).toStdString();
+}
+
+TEST_F(AboutForm, aHomePageAddressLinksTheLongName)
+{
+    const orvo::VersionInfo& version = context.versionInfo;
+    QFile file(QStringLiteral(":/orvo/about.xsl"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    bcb_xmldom::XMLDOMDocument stylesheet;
+    ASSERT_TRUE(stylesheet.loadXML(QString::fromUtf8(file.readAll()).toStdWString()));
+    std::wstring html;
+    TAboutForm::BuildAboutDocument(L"https://example.invalid/orvo", L"/x/", version)
+        .transformNode(stylesheet.getInterface(), html);
+    EXPECT_NE(html.find(L"<a href=\"https://example.invalid/orvo\" target=\"_blank\"><b>" +
+                        QString::fromStdWString(version.getProductName()).toHtmlEscaped().toStdWString() + L"</b></a>"),
+              std::wstring::npos)
+        << QString::fromStdWString(html).toStdString();
 }
 
 TEST_F(AboutForm, linksToTheProgramShowThePageAgainAndWebLinksGoToTheShell)

@@ -14,10 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <linux/capability.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +59,48 @@ public:
 private:
     rlimit previous_{};
     void (*previousHandler_)(int);
+};
+
+/// While alive, the folder is read-only for this thread and the threads it starts, also for root: root's
+/// override of file permissions leaves the calling thread's effective capabilities, and threads inherit them.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::filesystem::path folder) : folder_(std::move(folder))
+    {
+        std::filesystem::create_directories(folder_);
+        ::chmod(folder_.c_str(), 0555);
+        if (::syscall(SYS_capget, &header_, saved_) == 0) {
+            __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+            lowered[0].effective &= ~(1U << CAP_DAC_OVERRIDE);
+            lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+        }
+    }
+    ~ReadOnlyFolder()
+    {
+        if (lowered_)
+            ::syscall(SYS_capset, &header_, saved_);
+        ::chmod(folder_.c_str(), 0755);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    /// False where a file can still be made in the folder.
+    bool holds() const
+    {
+        const std::filesystem::path probe = folder_ / "probe";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0)
+            return true;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return false;
+    }
+
+private:
+    std::filesystem::path folder_;
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
 };
 
 class DbSaveTest : public SnapshotWorkerTest {
@@ -210,18 +256,35 @@ TEST_P(SaveForms, linkPasswordsMakeTheFileReadableByItsOwnerOnly)
     EXPECT_EQ(info.st_mode & 0777, 0600U);
 }
 
-TEST_P(SaveForms, aTargetThatCannotBeCreatedShowsTheErrorAndLeavesNothingBehind)
+TEST_P(SaveForms, aTargetInAMissingFolderShowsTheStreamErrorAndLeavesNothingBehind)
 {
     const auto path = file("missing/" + std::string(GetParam().file));
     messages.expect(orvo::mbOK);
     EXPECT_EQ(save(path), orvo::prFailed);
     ASSERT_EQ(messages.shown().size(), 1U);
-    const std::wstring prefix = L"Error creating XML file \"" + wide(path) + L"\":\n";
-    EXPECT_EQ(messages.shown()[0].text.substr(0, prefix.size()), prefix);
-    EXPECT_GT(messages.shown()[0].text.size(), prefix.size());
+    EXPECT_EQ(messages.shown()[0].text, L"Error creating XML file \"" + wide(path) + L"\".");
+    EXPECT_EQ(messages.shown()[0].type, orvo::MessageType::Error);
     EXPECT_EQ(messages.shown()[0].buttons, unsigned{orvo::mbOK | orvo::mbHelp});
-    EXPECT_EQ(messages.shown()[0].helpContext, 501);
+    EXPECT_EQ(messages.shown()[0].helpContext, 521);
     EXPECT_TRUE(listTree(file("")).empty());
+    EXPECT_TRUE(listTree(tempFolder()).empty());
+}
+
+TEST_P(SaveForms, aTargetInAReadOnlyFolderShowsTheStreamErrorAndLeavesNothingBehind)
+{
+    const auto path = file("locked/" + std::string(GetParam().file));
+    {
+        const ReadOnlyFolder locked(path.parent_path());
+        if (!locked.holds())
+            GTEST_SKIP() << "files can still be made in a read-only folder here";
+        messages.expect(orvo::mbOK);
+        EXPECT_EQ(save(path), orvo::prFailed);
+    }
+    ASSERT_EQ(messages.shown().size(), 1U);
+    EXPECT_EQ(messages.shown()[0].text, L"Error creating XML file \"" + wide(path) + L"\".");
+    EXPECT_EQ(messages.shown()[0].buttons, unsigned{orvo::mbOK | orvo::mbHelp});
+    EXPECT_EQ(messages.shown()[0].helpContext, 521);
+    EXPECT_EQ(listTree(file("")), std::vector<std::string>{"locked"});
     EXPECT_TRUE(listTree(tempFolder()).empty());
 }
 
@@ -288,9 +351,8 @@ TEST_P(SaveFailingPartWay, leavesThePreviousFileAsItWasAndNoTemporaryFiles)
     limit.reset();
     EXPECT_EQ(code, orvo::prFailed);
     ASSERT_EQ(messages.shown().size(), 1U);
-    const std::wstring prefix = L"Error creating XML file \"" + wide(path) + L"\"";
-    EXPECT_EQ(messages.shown()[0].text.substr(0, prefix.size()), prefix);
-    EXPECT_EQ(messages.shown()[0].helpContext, 501);
+    EXPECT_EQ(messages.shown()[0].text, L"Error creating XML file \"" + wide(path) + L"\".");
+    EXPECT_EQ(messages.shown()[0].helpContext, 521);
     EXPECT_EQ(readFile(path), previous);
     expectNoTemporaryFiles(GetParam().file);
 }

@@ -368,6 +368,32 @@ TEST_F(MainWindow, commandsGoToTheCurrentBrowserAndModelCommandsNeedAModel)
     EXPECT_EQ(reference->calls, (std::vector<std::string>{"GenerateDdl", "SaveSnapshot"}));
 }
 
+TEST_F(MainWindow, helpMenuHidesTheWebAndMailItemsWithoutAnAddress)
+{
+    QMenu* help = nullptr;
+    for (QAction* menu : window->menuBar()->actions())
+        if (menu->text() == QStringLiteral("&Help"))
+            help = menu->menu();
+    ASSERT_NE(help, nullptr);
+    emit help->aboutToShow();
+    for (const char* name :
+         {"miGotoFAQs1", "miBugSearch1", "miGotoDownloads1", "miEmailSupport1", "miEmailFAQs1", "miEmailAdmin1"}) {
+        QAction* item = window->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_FALSE(item->isVisible()) << name;
+    }
+    for (const char* name : {"miORVOontheWWW1", "miEmailUs1"}) {
+        auto* submenu = window->findChild<QMenu*>(QString::fromLatin1(name));
+        ASSERT_NE(submenu, nullptr) << name;
+        EXPECT_FALSE(submenu->menuAction()->isVisible()) << name;
+    }
+    QStringList shown;
+    for (QAction* item : help->actions())
+        if (item->isVisible() && !item->isSeparator())
+            shown << item->text();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("&Contents and Index\tF1"), QStringLiteral("&About ORVO")}));
+}
+
 TEST_F(MainWindow, helpMenuLinksGoToTheShell)
 {
     QStringList opened;

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -53,6 +54,42 @@ TEST(QtMessageService, helpOpensTheContextAndTheBoxStaysUntilAnotherButtonIsPres
     EXPECT_EQ(help.contexts, std::vector<int>{501});
 }
 
+TEST(QtMessageService, escapeAnswersAsTheBoxsCancelOrOkButtonBesideHelp)
+{
+    struct Case {
+        const char* name;
+        unsigned buttons;
+        orvo::MessageButton answer;
+    };
+    const Case cases[] = {
+        {"okAndHelp", orvo::mbOK | orvo::mbHelp, orvo::mbOK},
+        {"okCancelAndHelp", orvo::mbOK | orvo::mbCancel | orvo::mbHelp, orvo::mbCancel},
+        {"yesNoAndHelp", orvo::mbYes | orvo::mbNo | orvo::mbHelp, orvo::mbNo},
+    };
+    for (const Case& test : cases) {
+        orvo::test::FakeHelpService help;
+        orvo::QtMessageService messages(help);
+        bool stayedOpen = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            timer.stop();
+            QTest::keyClick(box, Qt::Key_Escape);
+            stayedOpen = box->isVisible();
+            if (stayedOpen)
+                box->done(0);
+        });
+        timer.start(10);
+        const orvo::MessageButton answer =
+            messages.show(orvo::MessageType::Error, L"Error creating XML file \"/ro/x.snp\".", test.buttons, 521);
+        EXPECT_FALSE(stayedOpen) << test.name;
+        EXPECT_EQ(answer, test.answer) << test.name;
+        EXPECT_TRUE(help.contexts.empty()) << test.name;
+    }
+}
+
 TEST(QtHelpService, opensTheIndexPageOfTheProgramFolderAtTheContextsAnchor)
 {
     std::vector<QString> opened;
@@ -65,6 +102,27 @@ TEST(QtHelpService, opensTheIndexPageOfTheProgramFolderAtTheContextsAnchor)
     help.showTopic(L"../../etc/passwd");
     EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("file:///opt/orvo/help/index.htm#context-501"),
                                             QStringLiteral("file:///opt/orvo/help/connecting.htm")}));
+}
+
+TEST(QtHelpService, aPageTheDesktopCannotOpenIsReported)
+{
+    orvo::QtHelpService help(L"/opt/orvo/", [](const QUrl&) { return false; });
+    std::vector<QString> texts;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&texts] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts.push_back(box->text());
+            box->accept();
+        }
+    });
+    timer.start(10);
+    help.showContext(501);
+    help.showTopic(L"connecting.htm");
+    EXPECT_EQ(texts, (std::vector<QString>{
+                         QStringLiteral("Error opening the help page \"file:///opt/orvo/help/index.htm#context-501\": "
+                                        "There is no application associated with the given filename extension."),
+                         QStringLiteral("Error opening the help page \"file:///opt/orvo/help/connecting.htm\": There "
+                                        "is no application associated with the given filename extension.")}));
 }
 
 } // namespace

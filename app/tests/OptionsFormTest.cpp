@@ -290,6 +290,25 @@ TEST_F(OptionsForm, storedValuesDecideTheEnableRulesOnTheFirstShow)
     EXPECT_EQ(folder.read(), replaced(ini, "UseBaseTablesVersion=9.2\n", "UseBaseTablesVersion=\n"));
 }
 
+TEST_F(OptionsForm, theOracleRegistryKeyIsShownDisabledWithTheReasonAndStoredBackUnchanged)
+{
+    TOptionsForm& form = open();
+    select(QStringLiteral("Oracle Client"));
+    auto* key = control<QLineEdit>("edOracleRegistryKey");
+    EXPECT_FALSE(key->isEnabled());
+    EXPECT_EQ(key->text(), QStringLiteral("SOFTWARE\\ORACLE\\KEY_Home1"));
+    EXPECT_TRUE(key->toolTip().contains(QStringLiteral("no Oracle registry"))) << key->toolTip().toStdString();
+    QStringList labels;
+    for (QLabel* label : form.findChildren<QLabel*>())
+        if (label->buddy() == key)
+            labels << label->text() + QStringLiteral(": ") + label->toolTip();
+    EXPECT_EQ(labels, QStringList{QStringLiteral("Oracle Registry Key: ") + key->toolTip()});
+    EXPECT_FALSE(
+        orvo::test::saveScreenshot(form, QStringLiteral("ui-16"), QStringLiteral("options-oracle-client")).isEmpty());
+    pressOk();
+    EXPECT_EQ(folder.read(), golden());
+}
+
 TEST_F(OptionsForm, anUnparsableStoredVersionIsShownAndStoredBackUnchanged)
 {
     const std::string ini = replaced(golden(), "UseBaseTablesVersion=9.2", "UseBaseTablesVersion=nine");

@@ -151,7 +151,8 @@ TEST_F(Settings, presentButEmptyKeysUseTheirDefaultOnlyWhereMarked)
     EXPECT_EQ(settings->getRenamesDir(), L"/work");
     EXPECT_EQ(settings->getImagesDir(), L"/opt/orvo/Images/");
     EXPECT_EQ(settings->getStylesheetsDir(), L"/opt/orvo/Stylesheets/SchemaRpt/");
-    EXPECT_FALSE(settings->getDiffReportWWWImages().empty());
+    // The project has no web site for the report images: their default is empty too.
+    EXPECT_EQ(settings->getDiffReportWWWImages(), L"");
     EXPECT_FALSE(settings->getXSLTProcessorCommand().empty());
     EXPECT_EQ(settings->getSNPFileExt(), L"");
     EXPECT_EQ(settings->getDiffReportImagesSubfolder(), L"");

@@ -4,15 +4,19 @@
 #include "app/QtShellService.h"
 #include "app/TApplicationSettings.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -92,6 +96,56 @@ TEST_F(ShellService, executeErrorTextsFollowTheShellsCodes)
     error = L"unchanged";
     EXPECT_TRUE(shell.ShellExecuteErrorText(error, L"true", L"a b", false, L"/"));
     EXPECT_EQ(error, L"unchanged");
+}
+
+/// The texts of the message boxes that the action shows, each closed with OK, waiting up to 20 seconds for the
+/// first one.
+std::vector<std::wstring> boxesShownBy(const std::function<void()>& action)
+{
+    std::vector<std::wstring> texts;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&texts] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts.push_back(box->windowTitle().toStdWString() + L": " + box->text().toStdWString());
+            box->accept();
+        }
+    });
+    timer.start(10);
+    action();
+    QElapsedTimer clock;
+    clock.start();
+    while (texts.empty() && clock.elapsed() < 20000) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    // Long enough for a second box to show, should there be one.
+    for (int round = 0; round < 20; ++round) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return texts;
+}
+
+TEST_F(ShellService, anEditorOrOpenerThatFailsIsReportedWithTheShellsText)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* command;
+        const wchar_t* program;
+    };
+    // Without xdg-open installed, the second case fails to start it: the same text.
+    const Case cases[] = {
+        {"missingEditor", L"no-such-editor-orvo --new-window", L"no-such-editor-orvo"},
+        {"openerEndsWithFailure", L"xdg-open", L"xdg-open"},
+    };
+    const std::wstring file = L"/nonexistent/orvo/x.sql";
+    for (const Case& test : cases) {
+        settings.setDDLEditorCommand(test.command);
+        EXPECT_EQ(boxesShownBy([this, &file] { shell.OpenFileInEditor(file); }),
+                  std::vector<std::wstring>{L"Error: Error executing \"" + std::wstring(test.program) +
+                                            L"\" to open \"" + file + L"\": The specified file was not found."})
+            << test.name;
+    }
 }
 
 TEST_F(ShellService, editorReceivesAFileNameWithShellCharactersAsOneArgument)

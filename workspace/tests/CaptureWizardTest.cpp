@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -191,6 +192,36 @@ TEST_F(CaptureFromWindow, demoUserCapturesHrThroughThreePagesAndReloadsWithoutTh
     ASSERT_NE(working()->GetDatabase(), nullptr);
     EXPECT_TRUE(childOf(working()->navigatorModel()->rootIndex(), QStringLiteral("HR")).isValid());
     EXPECT_TRUE(statusSaysCaptured());
+}
+
+TEST_F(CaptureFromWindow, returnPressesNextOnEachPageAndFinishOnTheLast)
+{
+    connectAs(L"DEMO", L"demo");
+    window->show();
+    std::vector<int> pages;
+    whenWizardShows(window, [&pages](TCaptureWizard& wizard) {
+        const auto pressReturn = [&wizard, &pages] {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused != nullptr && focused->window() == &wizard ? focused : &wizard, Qt::Key_Return);
+            pages.push_back(wizard.pages->currentIndex());
+        };
+        EXPECT_TRUE(wizard.btnNext->isDefault());
+        pressReturn();
+        // No schema checked: neither Next nor Finish can be pressed.
+        EXPECT_FALSE(wizard.btnNext->isDefault());
+        EXPECT_FALSE(wizard.btnFinish->isDefault());
+        pressReturn();
+        check(*wizard.clbSchemas, QStringLiteral("HR"));
+        EXPECT_TRUE(wizard.btnNext->isDefault());
+        pressReturn();
+        EXPECT_FALSE(wizard.btnNext->isDefault());
+        EXPECT_TRUE(wizard.btnFinish->isDefault());
+        pressReturn();
+    });
+    window->ActionCapture->trigger();
+    EXPECT_EQ(pages, (std::vector<int>{1, 1, 2, 2}));
+    ASSERT_NE(working()->GetDatabase(), nullptr);
+    EXPECT_TRUE(childOf(working()->navigatorModel()->rootIndex(), QStringLiteral("HR")).isValid());
 }
 
 TEST_F(CaptureFromWindow, plainUserGoesStraightToTheObjectsAndCapturesItsOwnSchema)

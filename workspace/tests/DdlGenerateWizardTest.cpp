@@ -10,6 +10,7 @@
 #include "workspace/TDdlGenerateWizard.h"
 #include "workspace/TRenameSchema.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -182,6 +183,34 @@ TEST_F(DdlWizardWidgets, thePagesShowTheStateAndForwardTheUsersClicks)
     EXPECT_EQ(form.state().renames, (std::vector<std::pair<std::wstring, std::wstring>>{{L"SCOTT", L"SCOTT_TEST"}}));
     EXPECT_EQ(form.state().path, files.path().toStdWString() + L"/pre.sql");
     EXPECT_FALSE(form.box(S::cbTables)->isChecked());
+}
+
+/// Return as the user presses it: to the focused widget of the window, else to the window.
+void pressReturn(QWidget& window)
+{
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr && focused->window() == &window ? focused : &window, Qt::Key_Return);
+}
+
+TEST_F(DdlWizardWidgets, returnPressesNextOnEveryPageAndFinishOnTheLast)
+{
+    TDdlGenerateWizard& form = wizard();
+    form.show();
+    // A single script passes over the grant, index and constraint pages.
+    const std::vector<int> pages = {S::kNameFilesPage, S::kSchemaPage, S::kObjectTypesPage, S::kTranslationPage,
+                                    S::kCompatibilityPage};
+    for (const int page : pages) {
+        EXPECT_TRUE(form.btnNext->isDefault()) << page;
+        EXPECT_FALSE(form.btnFinish->isDefault()) << page;
+        pressReturn(form);
+        ASSERT_EQ(form.pages->currentIndex(), page);
+    }
+    EXPECT_FALSE(form.btnNext->isDefault());
+    EXPECT_TRUE(form.btnFinish->isDefault());
+    pressReturn(form);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(messages->shown().empty());
 }
 
 TEST_F(DdlWizardWidgets, onlyAChangeOfTheScriptTypeEmptiesTheNames)

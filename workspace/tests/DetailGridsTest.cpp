@@ -1,6 +1,7 @@
 // The frame's detail grids over small models: what each cell shows and what choosing a row shows.
 #include "WorkspaceFixture.h"
 
+#include "app/TMainForm.h"
 #include "foundation/sql/QualifiedName.h"
 #include "schema/CheckConstraint.h"
 #include "schema/ForeignKey.h"
@@ -18,15 +19,20 @@
 #include "schema/ViewColumn.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/Screenshot.h"
+#include "workspace/CellLayout.h"
 #include "workspace/DetailGridModel.h"
 #include "workspace/DetailGridView.h"
+#include "workspace/PlaceholderDbViewServices.h"
 #include "workspace/PropertyListWidget.h"
+#include "workspace/WorkspaceMainFormParts.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 
 namespace orvo::test {
@@ -482,6 +488,149 @@ TEST_F(DetailGrids, clearingTheModelLeavesEveryGridWithItsEmptyRow)
         }
     }
     EXPECT_TRUE(frame->memoTabColComment->toPlainText().isEmpty());
+}
+
+// ---- widths in the font in use
+
+/// A table of 120 columns with long names and defaults, and constraints and indexes of long names, on the
+/// working page of the main window at its default size.
+class GridsInTheWindow : public FrameFixture {
+protected:
+    GridsInTheWindow()
+    {
+        testsupport::ModelBuilder model;
+        model.schema(kScott);
+        schema::Table& dept = model.table(kScott, L"DEPARTMENTS_OF_THE_COMPANY", {L"DEPARTMENT_IDENTIFIER"});
+        schema::PrimaryKey& deptKey =
+            model.primaryKey(dept, L"DEPARTMENTS_PRIMARY_KEY_CONS", {L"DEPARTMENT_IDENTIFIER"});
+        std::vector<std::wstring> names;
+        for (int number = 1; number <= 120; ++number)
+            names.push_back(L"A_RATHER_LONG_COLUMN_NAME_" + std::to_wstring(number));
+        names.back() = L"DEPARTMENT_IDENTIFIER";
+        schema::Table& wide = model.table(kScott, L"WIDE", names);
+        const_cast<schema::TableColumn*>(wide.getColumn(7))->setDataDefault(L"SYS_CONTEXT('USERENV', 'SESSION_USER')");
+        model.primaryKey(wide, L"WIDE_TABLE_PRIMARY_KEY_CONSTR", {names[0]});
+        model.uniqueKey(wide, L"WIDE_TABLE_UNIQUE_KEY_OF_NAMES", {names[1], names[2], names[3]});
+        testsupport::ConstraintState deferred;
+        deferred.deferrability = 3;
+        model.foreignKey(wide, L"WIDE_TABLE_REFERS_TO_DEPTS_FK", {L"DEPARTMENT_IDENTIFIER"}, &deptKey, deferred);
+        model.check(wide, L"WIDE_TABLE_CHECKS_THE_AMOUNTS", names[4] + L" BETWEEN 0 AND 1000000");
+        model.index(wide, L"WIDE_TABLE_INDEX_OVER_3_NAMES", {names[1], names[2], names[3]});
+        model.database().setServerType(L"ORACLE");
+        model.database().setServerVersion(L"10.2.0.1.0");
+
+        context.mainForm =
+            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, placeholderDbViewServices(context)));
+        window = context.mainForm.get();
+        working = dynamic_cast<TDbViewFrame*>(window->GetWorkingView());
+        working->SetDatabase(model.release());
+        showWorkingTable(QStringLiteral("WIDE"));
+    }
+    ~GridsInTheWindow() override { context.mainForm.reset(); }
+
+    void showWorkingTable(const QString& name)
+    {
+        NavigatorModel& navigator = *working->navigatorModel();
+        const auto childOf = [&navigator](const QModelIndex& parent, const QString& caption) {
+            if (navigator.canFetchMore(parent))
+                navigator.fetchMore(parent);
+            for (int row = 0; row < navigator.rowCount(parent); ++row)
+                if (navigator.caption(navigator.index(row, 0, parent)) == caption)
+                    return navigator.index(row, 0, parent);
+            return QModelIndex();
+        };
+        const QModelIndex tables =
+            childOf(childOf(navigator.rootIndex(), QStringLiteral("SCOTT")), QStringLiteral("Tables"));
+        working->tvNavigator->expand(tables.parent().parent());
+        working->tvNavigator->expand(tables.parent());
+        working->tvNavigator->expand(tables);
+        working->tvNavigator->setCurrentIndex(childOf(tables, name));
+    }
+
+    /// The cells and headers whose text does not show in full in its column, measured as the grid paints.
+    static std::vector<std::string> cutTexts(DetailGridView* grid)
+    {
+        std::vector<std::string> cut;
+        const QAbstractItemModel& cells = *grid->model();
+        QFont bold = grid->font();
+        bold.setBold(true);
+        const int gridLine = grid->showGrid() ? 1 : 0;
+        const QHeaderView& header = *grid->horizontalHeader();
+        const int headerMargin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+        for (int col = 0; col < cells.columnCount(); ++col) {
+            const int width = grid->columnWidth(col);
+            const QString title = cells.headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (header.fontMetrics().horizontalAdvance(title) + 2 * headerMargin > width)
+                cut.push_back("header " + title.toStdString());
+            for (int row = 0; row < cells.rowCount(); ++row) {
+                const GridCell cell = gridModel(grid).cell(row, col);
+                if (cell.text.isEmpty())
+                    continue;
+                const QFontMetrics metrics(cell.bold ? bold : grid->font());
+                const int textWidth = metrics.horizontalAdvance(cell.text);
+                const int cellWidth = width - gridLine;
+                const std::optional<CellTextPlacement> placement =
+                    layoutCellText(cellWidth, kGridRowHeight - gridLine, cell.margin, textWidth,
+                                   static_cast<int>(cell.text.size()), cell.align);
+                if (!placement || placement->hashes || placement->x + textWidth > cellWidth)
+                    cut.push_back(std::to_string(row) + ": " + cell.text.toStdString());
+            }
+        }
+        return cut;
+    }
+    static DetailGridModel& gridModel(DetailGridView* grid) { return *static_cast<DetailGridModel*>(grid->model()); }
+    void showPageOf(DetailPage page) { working->pcObjectDetails->setCurrentIndex(static_cast<int>(page)); }
+
+    TMainForm* window = nullptr;
+    TDbViewFrame* working = nullptr;
+};
+
+TEST_F(GridsInTheWindow, everyHeaderAndCellShowsInFullInTheFontInUse)
+{
+    EXPECT_EQ(window->size(), QSize(758, 506));
+    EXPECT_EQ(working->dgTabColumns->model()->rowCount(), 120);
+    for (DetailGridView* grid : {working->dgTabColumns, working->dgConstraints, working->dgTabIndexes,
+                                 working->dgIndexColumns, working->dgGrants, working->dgLOBStorage}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        EXPECT_EQ(cutTexts(grid), std::vector<std::string>{});
+    }
+    // No width is below the least width the grid is laid out with.
+    const std::vector<int> least = {16, 25, 221, 150, 55, 100};
+    for (std::size_t col = 0; col < least.size(); ++col)
+        EXPECT_GE(working->dgTabColumns->columnWidth(static_cast<int>(col)), least[col]) << col;
+    EXPECT_GT(working->dgTabColumns->columnWidth(1), 25) << "three digits need more than the least width";
+
+    showPageOf(DetailPage::TabColumns);
+    working->dgTabColumns->scrollToBottom();
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-columns")).isEmpty());
+    showPageOf(DetailPage::Constraints);
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-constraints")).isEmpty());
+    working->dgConstraints->horizontalScrollBar()->setValue(working->dgConstraints->horizontalScrollBar()->maximum());
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-constraints-flags")).isEmpty());
+    showPageOf(DetailPage::Indexes);
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-indexes")).isEmpty());
+
+    // The departments' key lists the foreign key that refers to it in the grid below the constraints.
+    showWorkingTable(QStringLiteral("DEPARTMENTS_OF_THE_COMPANY"));
+    EXPECT_EQ(gridModel(working->dgReferencedBy).cell(0, 2).text, QStringLiteral("WIDE_TABLE_REFERS_TO_DEPTS_FK"));
+    EXPECT_EQ(cutTexts(working->dgReferencedBy), std::vector<std::string>{});
+    showPageOf(DetailPage::Constraints);
+    working->dgConstraints->horizontalScrollBar()->setValue(0);
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-referenced-by")).isEmpty());
+}
+
+TEST_F(GridsInTheWindow, aColumnFollowsItsCellsUntilTheUserDragsIt)
+{
+    DetailGridView* grid = working->dgTabColumns;
+    EXPECT_GT(grid->columnWidth(5), 100);
+    showWorkingTable(QStringLiteral("DEPARTMENTS_OF_THE_COMPANY"));
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->columnWidth(1), 25);
+    EXPECT_EQ(grid->columnWidth(5), 100);
+    grid->setColumnWidth(1, 20);
+    showWorkingTable(QStringLiteral("WIDE"));
+    EXPECT_EQ(grid->columnWidth(1), 20);
+    EXPECT_GT(grid->columnWidth(5), 100);
 }
 
 } // namespace

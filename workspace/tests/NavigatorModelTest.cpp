@@ -7,8 +7,11 @@
 #include "testsupport/SnapshotModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLocale>
+#include <QPixmap>
 #include <QStringList>
 #include <QTreeView>
 
@@ -153,6 +156,61 @@ TEST_F(Navigator, functionsAndProceduresKeepTheirOwnImages)
     EXPECT_EQ(
         model.imageIndex(find(model, find(model, app, QStringLiteral("Procedures")), QStringLiteral("RAISE_SAL"))),
         orvo::kNavProcedure);
+}
+
+/// An image of one colour, so that a picture of the tree tells the images apart.
+QIcon solid(QRgb colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(QColor(colour));
+    return QIcon(pixmap);
+}
+
+/// Whether the row of the node shows a pixel of that colour.
+bool rowShows(QTreeView& view, const QModelIndex& index, QRgb colour)
+{
+    const QImage picture = view.viewport()->grab().toImage();
+    const QRect row = view.visualRect(index);
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == (colour | 0xFF000000U))
+                return true;
+    return false;
+}
+
+TEST_F(Navigator, aSelectedFolderShowsTheOpenFolderImage)
+{
+    constexpr QRgb kClosed = 0xD02020;
+    constexpr QRgb kOpen = 0x20B020;
+    resources.ilDbObjects[orvo::kNavFolder] = solid(kClosed);
+    resources.ilDbObjects[orvo::kNavFolderOpen] = solid(kOpen);
+    auto database = orvo::testsupport::buildSnapshotModel();
+    NavigatorModel model(&resources);
+    model.setDatabase(database.get());
+    QTreeView view;
+    view.setModel(&model);
+    view.resize(300, 400);
+    const QModelIndex app = find(model, model.rootIndex(), QStringLiteral("APP"));
+    view.expand(model.rootIndex());
+    view.expand(app);
+    const QModelIndex tables = find(model, app, QStringLiteral("Tables"));
+    const QModelIndex views = find(model, app, QStringLiteral("Views"));
+    EXPECT_EQ(model.selectedImageIndex(tables), orvo::kNavFolderOpen);
+    EXPECT_EQ(model.selectedImageIndex(app), orvo::kNavSchema);
+    EXPECT_EQ(model.data(tables, NavigatorModel::SelectedImageRole).toInt(), orvo::kNavFolderOpen);
+
+    view.setCurrentIndex(tables);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(rowShows(view, tables, kOpen));
+    EXPECT_FALSE(rowShows(view, tables, kClosed));
+    EXPECT_TRUE(rowShows(view, views, kClosed));
+    EXPECT_FALSE(rowShows(view, views, kOpen));
+
+    view.setCurrentIndex(views);
+    QApplication::processEvents();
+    EXPECT_TRUE(rowShows(view, tables, kClosed));
+    EXPECT_TRUE(rowShows(view, views, kOpen));
 }
 
 TEST_F(Navigator, emptySchemaShowsNoExpandArrow)

@@ -161,7 +161,7 @@ TEST_F(SaveSnapshotWizardRun, aFailedSaveLeavesTheFramesFileNameAndFlag)
     EXPECT_EQ(frame->GetSnapshotDisplayName(), L"a.snp");
     EXPECT_TRUE(frame->GetModified());
     ASSERT_EQ(messages->shown().size(), 1U);
-    EXPECT_EQ(messages->shown()[0].helpContext, 501) << messages->shown()[0].text;
+    EXPECT_EQ(messages->shown()[0].helpContext, 521) << messages->shown()[0].text;
 }
 
 TEST_F(SaveSnapshotWizardRun, cancelAndEscapeChangeNothing)
@@ -178,6 +178,30 @@ TEST_F(SaveSnapshotWizardRun, cancelAndEscapeChangeNothing)
     EXPECT_TRUE(frame->GetModified());
     EXPECT_TRUE(frame->GetSnapshotFile().empty());
     EXPECT_TRUE(frame->GetDatabase()->getArchiveTimestamp().isNull());
+}
+
+TEST_F(SaveSnapshotWizardRun, returnPressesNextOnEachPageAndFinishOnTheLast)
+{
+    const std::wstring target = path(QStringLiteral("x.snp"));
+    std::vector<int> pages;
+    whenShown(*wizard, [this, target, &pages] {
+        wizard->edPath->setFocus();
+        wizard->edPath->clear();
+        EXPECT_FALSE(wizard->btnNext->isDefault());
+        EXPECT_FALSE(wizard->btnFinish->isDefault());
+        wizard->edPath->setText(QString::fromStdWString(target));
+        EXPECT_TRUE(wizard->btnNext->isDefault());
+        QTest::keyClick(wizard->edPath, Qt::Key_Return);
+        pages.push_back(wizard->pages->currentIndex());
+        QTest::keyClick(wizard.get(), Qt::Key_Return);
+        pages.push_back(wizard->pages->currentIndex());
+        EXPECT_TRUE(wizard->btnFinish->isDefault());
+        QTest::keyClick(wizard.get(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(frame->SaveSnapshot());
+    EXPECT_EQ(pages, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdWString(target)));
+    EXPECT_FALSE(frame->GetModified());
 }
 
 TEST_F(SaveSnapshotWizardRun, screenshotsOfThePagesAndTheirControls)
