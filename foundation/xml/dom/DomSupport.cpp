@@ -14,6 +14,7 @@
 
 #include <charconv>
 #include <cstdarg>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -214,7 +215,9 @@ void initialiseLibraries()
         xsltSetDefaultSecurityPrefs(prefs);
         gDefaultLoader = xsltDocDefaultLoader;
         xsltSetLoaderFunc(&safeLoader);
-        xsltSetGenericErrorFunc(nullptr, &discardGeneric);
+        // Compiling reports through this one function of the process; it hands the text to the
+        // capture of the calling thread, so that threads never see each other's messages.
+        xsltSetGenericErrorFunc(nullptr, &XsltErrorCapture::onGeneric);
     });
 }
 
@@ -689,6 +692,79 @@ const ErrorCapture::Entry* ErrorCapture::worst() const noexcept
             return &*first_[level];
     }
     return nullptr;
+}
+
+namespace {
+
+thread_local XsltErrorCapture* tCurrentXsltCapture = nullptr;
+
+} // namespace
+
+XsltErrorCapture::XsltErrorCapture() : outer_(tCurrentXsltCapture)
+{
+    tCurrentXsltCapture = this;
+}
+
+XsltErrorCapture::~XsltErrorCapture()
+{
+    tCurrentXsltCapture = outer_;
+}
+
+void XsltErrorCapture::attach(xsltTransformContext* context) noexcept
+{
+    xsltSetTransformErrorFunc(context, this, &XsltErrorCapture::onContext);
+}
+
+std::string XsltErrorCapture::text() const
+{
+    std::string text = text_;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+void XsltErrorCapture::onGeneric(void*, const char* format, ...)
+{
+    XsltErrorCapture* capture = tCurrentXsltCapture;
+    if (capture == nullptr)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    capture->append(format, arguments);
+    va_end(arguments);
+}
+
+void XsltErrorCapture::onContext(void* self, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    static_cast<XsltErrorCapture*>(self)->append(format, arguments);
+    va_end(arguments);
+}
+
+void XsltErrorCapture::append(const char* format, va_list arguments) noexcept
+{
+    if (format == nullptr || text_.size() >= kMaxText)
+        return;
+    va_list again;
+    va_copy(again, arguments);
+    char buffer[512];
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    try {
+        if (length > 0 && static_cast<std::size_t>(length) < sizeof buffer) {
+            text_.append(buffer, static_cast<std::size_t>(length));
+        } else if (length > 0) {
+            std::string longer(static_cast<std::size_t>(length) + 1, '\0');
+            std::vsnprintf(longer.data(), longer.size(), format, again);
+            longer.pop_back();
+            text_ += longer;
+        }
+        if (text_.size() > kMaxText)
+            text_.resize(kMaxText);
+    } catch (...) {
+        // Out of memory: the message is lost, the transformation still fails.
+    }
+    va_end(again);
 }
 
 } // namespace bcb_xmldom::detail

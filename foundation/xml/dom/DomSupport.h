@@ -9,12 +9,16 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <cstdarg>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+
+typedef struct _xsltTransformContext xsltTransformContext;
 
 namespace bcb_xmldom::detail {
 
@@ -171,6 +175,36 @@ private:
     void* previousStructuredContext_;
     xmlGenericErrorFunc previousGeneric_;
     void* previousGenericContext_;
+};
+
+/// Collects what libxslt reports while it lives: its generic output on this thread (what compiling a
+/// stylesheet reports), and the messages of the transform contexts attached to it. The innermost
+/// capture of a thread receives the generic output; without one it is dropped.
+class XsltErrorCapture {
+public:
+    /// Beyond this many bytes further messages are dropped.
+    static constexpr std::size_t kMaxText = 16384;
+
+    XsltErrorCapture();
+    ~XsltErrorCapture();
+    XsltErrorCapture(const XsltErrorCapture&) = delete;
+    XsltErrorCapture& operator=(const XsltErrorCapture&) = delete;
+
+    /// Makes this capture the error function of the context.
+    void attach(xsltTransformContext* context) noexcept;
+    /// What libxslt reported, without the final line breaks.
+    std::string text() const;
+
+    /// The generic error function of the process: passes the message to the capture of the calling
+    /// thread, if any.
+    static void onGeneric(void* ignored, const char* format, ...);
+
+private:
+    static void onContext(void* self, const char* format, ...);
+    void append(const char* format, va_list arguments) noexcept;
+
+    std::string text_;
+    XsltErrorCapture* outer_;
 };
 
 } // namespace bcb_xmldom::detail

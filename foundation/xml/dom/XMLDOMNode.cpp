@@ -11,6 +11,7 @@
 #include <libxslt/imports.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
+#include <libxslt/variables.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
@@ -81,44 +82,88 @@ DocOwner copyAsDocument(xmlNode* node)
     return copy;
 }
 
+using StylesheetOwner = std::unique_ptr<xsltStylesheet, StylesheetDeleter>;
+
+// Compiles a private copy of the stylesheet; null when it does not compile.
+StylesheetOwner compileCopy(xmlNode* stylesheetNode)
+{
+    DocOwner stylesheetCopy = copyAsDocument(stylesheetNode);
+    if (!stylesheetCopy)
+        return nullptr;
+    // The stylesheet owns its document once it compiles; when it does not, the document stays ours.
+    StylesheetOwner stylesheet(xsltParseStylesheetDoc(stylesheetCopy.get()));
+    if (!stylesheet)
+        return nullptr;
+    stylesheetCopy.release();
+    if (stylesheet->errors != 0)
+        return nullptr;
+    return stylesheet;
+}
+
+// Applies a compiled stylesheet to a private copy of the source under the security settings, with the
+// parameters as strings when given; null when the transformation reports an error or is stopped.
+DocOwner runStylesheet(xsltStylesheet* stylesheet, xmlNode* source, const XSLParameters* parameters,
+                       detail::XsltErrorCapture* messages)
+{
+    DocOwner sourceCopy = copyAsDocument(source);
+    if (!sourceCopy)
+        return nullptr;
+    std::unique_ptr<xsltTransformContext, TransformContextDeleter> context(
+        xsltNewTransformContext(stylesheet, sourceCopy.get()));
+    if (!context)
+        throw std::bad_alloc();
+    if (messages != nullptr)
+        messages->attach(context.get());
+    xsltSetCtxtSecurityPrefs(xsltGetDefaultSecurityPrefs(), context.get());
+    xsltSetCtxtParseOptions(context.get(), XML_PARSE_NONET);
+    if (parameters != nullptr) {
+        for (const auto& [name, value] : *parameters) {
+            const std::string nameText = detail::toUtf8(name);
+            const std::string valueText = detail::toUtf8(value);
+            if (xsltQuoteOneUserParam(context.get(), detail::asXml(nameText), detail::asXml(valueText)) != 0)
+                return nullptr;
+        }
+    }
+    DocOwner result(xsltApplyStylesheetUser(stylesheet, sourceCopy.get(), nullptr, nullptr, nullptr, context.get()));
+    if (!result || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED)
+        return nullptr;
+    return result;
+}
+
 struct Transformed {
-    std::unique_ptr<xsltStylesheet, StylesheetDeleter> stylesheet;
+    StylesheetOwner stylesheet;
     DocOwner result;
 };
 
-// Runs the transformation under the security settings; false when the stylesheet does not compile,
-// the transformation reports an error, or it is stopped.
+// Compiles and runs the stylesheet; false when it does not compile, the transformation reports an
+// error, or it is stopped.
 bool applyStylesheet(xmlNode* source, xmlNode* stylesheetNode, Transformed& out)
 {
     detail::initialiseLibraries();
     const detail::ErrorCapture capture;
-    DocOwner stylesheetCopy = copyAsDocument(stylesheetNode);
-    if (!stylesheetCopy)
-        return false;
-    // The stylesheet owns its document once it compiles; when it does not, the document stays ours.
-    std::unique_ptr<xsltStylesheet, StylesheetDeleter> stylesheet(xsltParseStylesheetDoc(stylesheetCopy.get()));
+    StylesheetOwner stylesheet = compileCopy(stylesheetNode);
     if (!stylesheet)
         return false;
-    stylesheetCopy.release();
-    if (stylesheet->errors != 0)
-        return false;
-
-    DocOwner sourceCopy = copyAsDocument(source);
-    if (!sourceCopy)
-        return false;
-    std::unique_ptr<xsltTransformContext, TransformContextDeleter> context(
-        xsltNewTransformContext(stylesheet.get(), sourceCopy.get()));
-    if (!context)
-        throw std::bad_alloc();
-    xsltSetCtxtSecurityPrefs(xsltGetDefaultSecurityPrefs(), context.get());
-    xsltSetCtxtParseOptions(context.get(), XML_PARSE_NONET);
-    DocOwner result(
-        xsltApplyStylesheetUser(stylesheet.get(), sourceCopy.get(), nullptr, nullptr, nullptr, context.get()));
-    if (!result || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED)
+    DocOwner result = runStylesheet(stylesheet.get(), source, nullptr, nullptr);
+    if (!result)
         return false;
     out.stylesheet = std::move(stylesheet);
     out.result = std::move(result);
     return true;
+}
+
+// The messages of a failure: libxslt's, then libxml2's worst report when libxslt's do not hold it.
+std::wstring failureText(const detail::XsltErrorCapture& messages, const detail::ErrorCapture& reports,
+                         const wchar_t* fallback)
+{
+    std::string text = messages.text();
+    if (const detail::ErrorCapture::Entry* worst = reports.worst();
+        worst != nullptr && !worst->message.empty() && text.find(worst->message) == std::string::npos) {
+        if (!text.empty())
+            text += '\n';
+        text += worst->message;
+    }
+    return text.empty() ? std::wstring(fallback) : detail::fromUtf8(text);
 }
 
 // The transformation's text is in the stylesheet's output encoding.
@@ -155,6 +200,20 @@ std::wstring decodeOutput(const xmlChar* bytes, int length, const xmlChar* encod
     if (!text.empty() && text.front() == 0xFEFF)
         text.erase(0, 1);
     return text;
+}
+
+// The result document as text in the stylesheet's output method; false when it cannot be written.
+bool resultText(xmlDoc* result, xsltStylesheet* stylesheet, std::wstring& text)
+{
+    xmlChar* bytes = nullptr;
+    int length = 0;
+    if (xsltSaveResultToString(&bytes, &length, result, stylesheet) != 0)
+        return false;
+    const std::unique_ptr<xmlChar, detail::XmlFreeDeleter> owner(bytes);
+    const xmlChar* encoding = nullptr;
+    XSLT_GET_IMPORT_PTR(encoding, stylesheet, encoding)
+    text = decodeOutput(bytes, length, encoding);
+    return true;
 }
 
 } // namespace
@@ -513,15 +572,7 @@ bool XMLDOMNode::transformNode(const IXMLDOMNodePtr& stylesheet, std::wstring& r
     Transformed transformed;
     if (!applyStylesheet(source, stylesheetNode, transformed))
         return false;
-    xmlChar* bytes = nullptr;
-    int length = 0;
-    if (xsltSaveResultToString(&bytes, &length, transformed.result.get(), transformed.stylesheet.get()) != 0)
-        return false;
-    const std::unique_ptr<xmlChar, detail::XmlFreeDeleter> owner(bytes);
-    const xmlChar* encoding = nullptr;
-    XSLT_GET_IMPORT_PTR(encoding, transformed.stylesheet.get(), encoding)
-    result = decodeOutput(bytes, length, encoding);
-    return true;
+    return resultText(transformed.result.get(), transformed.stylesheet.get(), result);
 }
 
 bool XMLDOMNode::transformNodeToObject(const IXMLDOMNodePtr& stylesheet, const TVariant& output) const
@@ -565,6 +616,40 @@ bool XMLDOMNode::transformNodeToObject(const IXMLDOMNodePtr& stylesheet, const T
         detail::insertChild(targetHolder, {targetHolder.document(), copy}, nullptr, nullptr, "transformNodeToObject",
                             std::source_location::current());
     }
+    return true;
+}
+
+bool XMLDOMNode::compileStylesheet(XSLTemplate& compiled, std::wstring& error) const
+{
+    xmlNode* stylesheetNode = require(node_, "compileStylesheet");
+    detail::initialiseLibraries();
+    const detail::XsltErrorCapture messages;
+    const detail::ErrorCapture reports;
+    StylesheetOwner stylesheet = compileCopy(stylesheetNode);
+    if (!stylesheet) {
+        error = failureText(messages, reports, L"The stylesheet does not compile");
+        return false;
+    }
+    compiled.reset(stylesheet.release());
+    return true;
+}
+
+bool XMLDOMNode::transformNode(const XSLTemplate& stylesheet, const XSLParameters& parameters, std::wstring& result,
+                               std::wstring& error) const
+{
+    xmlNode* source = require(node_, "transformNode");
+    if (!stylesheet)
+        detail::fail("transformNode", L"No compiled stylesheet is given");
+    detail::initialiseLibraries();
+    detail::XsltErrorCapture messages;
+    const detail::ErrorCapture reports;
+    const DocOwner transformed = runStylesheet(stylesheet.stylesheet(), source, &parameters, &messages);
+    std::wstring text;
+    if (!transformed || !resultText(transformed.get(), stylesheet.stylesheet(), text)) {
+        error = failureText(messages, reports, L"The transformation failed");
+        return false;
+    }
+    result = std::move(text);
     return true;
 }
 

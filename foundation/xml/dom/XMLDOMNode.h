@@ -4,6 +4,7 @@
 #include "foundation/xml/dom/DOMNodeType.h"
 #include "foundation/xml/dom/DomPtr.h"
 #include "foundation/xml/dom/TVariant.h"
+#include "foundation/xml/dom/XSLTemplate.h"
 
 #include <string>
 
@@ -73,6 +74,14 @@ public:
     bool transformNode(const IXMLDOMNodePtr& stylesheet, std::wstring& result) const;
     /// Transforms into the document that output holds, replacing its content.
     bool transformNodeToObject(const IXMLDOMNodePtr& stylesheet, const TVariant& output) const;
+    /// Compiles this node, a stylesheet document or its document element, for transformNode with a
+    /// compiled stylesheet; the node stays as it is. False, with libxslt's messages in error and
+    /// compiled left as it was, when it does not compile.
+    bool compileStylesheet(XSLTemplate& compiled, std::wstring& error) const;
+    /// Transforms this node with a compiled stylesheet, the parameters set as strings. On failure
+    /// returns false, leaves result unchanged and gives the messages of the failure in error.
+    bool transformNode(const XSLTemplate& stylesheet, const XSLParameters& parameters, std::wstring& result,
+                       std::wstring& error) const;
 
 protected:
     virtual IXMLDOMNodePtr DoAppendComment(const std::wstring& text) const;

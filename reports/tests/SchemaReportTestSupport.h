@@ -1,0 +1,44 @@
+// Folders, stylesheets and a fixed clock for the schema report tests.
+#pragma once
+
+#include "dbi/Timestamp.h"
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvo::test {
+
+/// 2000-01-01 10:00:00 at +01:00.
+dbi::Timestamp fixedReportTime();
+
+/// Every stylesheet that the pages of one schema use.
+const std::vector<std::string>& schemaReportStylesheets();
+
+/// An output folder and a stylesheet folder of their own. Each stylesheet is the test's echo stylesheet,
+/// which puts the document it receives into a "page" element that names the stylesheet.
+class SchemaReportFolders {
+public:
+    SchemaReportFolders();
+
+    std::filesystem::path output() const { return root() / "out"; }
+    std::filesystem::path stylesheets() const { return root() / "xsl"; }
+    std::wstring outputText() const { return output().wstring(); }
+    std::wstring stylesheetsText() const { return stylesheets().wstring(); }
+    /// The stylesheet of that name becomes the test data file (a name in schema_report/).
+    void replaceStylesheet(const std::string& name, const std::string& dataFile) const;
+    void removeStylesheet(const std::string& name) const;
+    /// The file's bytes in the output folder.
+    std::string outputFile(const std::string& name) const;
+    /// The names in the output folder, sorted.
+    std::vector<std::string> outputNames() const;
+
+private:
+    std::filesystem::path root() const { return dir_.path().toStdString(); }
+
+    QTemporaryDir dir_;
+};
+
+} // namespace orvo::test
