@@ -1,6 +1,7 @@
 #include "compare_ui/CompareUiMainFormParts.h"
 
 #include "compare_ui/DiffsReportLauncher.h"
+#include "compare_ui/TDeltaViewFrame.h"
 
 #include <utility>
 
@@ -9,8 +10,10 @@ namespace orvo {
 MainFormParts compareUiMainFormParts(AppContext& context, MainFormParts parts,
                                      std::shared_ptr<DiffsReportLauncher> reports)
 {
-    (void)context;
-    (void)reports;
+    parts.deltaView = [&context, reports = std::move(reports)](TMainForm& window,
+                                                               QWidget* page) -> std::unique_ptr<DeltaView> {
+        return std::make_unique<TDeltaViewFrame>(context, window, page, reports);
+    };
     return parts;
 }
 
