@@ -1,6 +1,7 @@
 #include "compare_ui/CompareUiMainFormParts.h"
 
 #include "compare_ui/DiffsReportLauncher.h"
+#include "compare_ui/TCompareWizard.h"
 #include "compare_ui/TDeltaViewFrame.h"
 
 #include <utility>
@@ -13,6 +14,9 @@ MainFormParts compareUiMainFormParts(AppContext& context, MainFormParts parts,
     parts.deltaView = [&context, reports = std::move(reports)](TMainForm& window,
                                                                QWidget* page) -> std::unique_ptr<DeltaView> {
         return std::make_unique<TDeltaViewFrame>(context, window, page, reports);
+    };
+    parts.compareWizard = [&context](TMainForm& window) -> std::unique_ptr<CompareWizard> {
+        return std::make_unique<TCompareWizard>(context, window);
     };
     return parts;
 }
