@@ -1,7 +1,10 @@
 #include "compare_ui/CompareUiMainFormParts.h"
 
+#include "app/TMainForm.h"
+
 #include "compare_ui/DiffsReportLauncher.h"
 #include "compare_ui/TCompareWizard.h"
+#include "compare_ui/TDeltaPresentation.h"
 #include "compare_ui/TDeltaViewFrame.h"
 
 #include <utility>
@@ -17,6 +20,9 @@ MainFormParts compareUiMainFormParts(AppContext& context, MainFormParts parts,
     };
     parts.compareWizard = [&context](TMainForm& window) -> std::unique_ptr<CompareWizard> {
         return std::make_unique<TCompareWizard>(context, window);
+    };
+    parts.deltaPresentation = [&context](TMainForm& window) -> std::unique_ptr<DeltaPresentation> {
+        return std::make_unique<TDeltaPresentation>(context, &window);
     };
     return parts;
 }
