@@ -1,6 +1,7 @@
 // What the main window asks of the differences view on its Differences page.
 #pragma once
 
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -20,6 +21,8 @@ public:
     virtual QWidget* widget() = 0;
     /// The comparison held, null when none.
     virtual delta::DatabaseDelta* GetDelta() const = 0;
+    /// Takes over a new comparison; null stands for one without differences. Calls DeltaChanged.
+    virtual void SetDelta(std::unique_ptr<delta::DatabaseDelta> delta) = 0;
     /// Drops the comparison; calls DeltaClosed when it held one.
     virtual void ClearDelta() = 0;
     virtual void CreateDiffsReport() = 0;

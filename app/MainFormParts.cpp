@@ -8,6 +8,7 @@
 #include "app/SchemaBrowser.h"
 #include "app/SyncWizard.h"
 #include "app/TMainForm.h"
+#include "delta/DatabaseDelta.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -61,6 +62,7 @@ public:
 
     QWidget* widget() override { return widget_; }
     delta::DatabaseDelta* GetDelta() const override { return nullptr; }
+    void SetDelta(std::unique_ptr<delta::DatabaseDelta>) override {}
     void ClearDelta() override {}
     void CreateDiffsReport() override {}
     void ExpandNode() override {}

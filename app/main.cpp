@@ -3,6 +3,8 @@
 #include "app/OrvoApplication.h"
 #include "app/Startup.h"
 #include "app/TApplicationSettings.h"
+#include "compare_ui/CompareUiMainFormParts.h"
+#include "compare_ui/DiffsReportLauncher.h"
 #include "workspace/PlaceholderDbViewServices.h"
 #include "workspace/WorkspaceMainFormParts.h"
 
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
         folder += QLatin1Char('/');
     context.programFolder = folder.toStdWString();
     context.settingsFolder = orvo::findSettingsFolder(QCoreApplication::applicationDirPath().toStdString());
-    context.mainFormParts = orvo::workspaceMainFormParts(context, orvo::placeholderDbViewServices(context));
+    context.mainFormParts = orvo::compareUiMainFormParts(
+        context, orvo::workspaceMainFormParts(context, orvo::placeholderDbViewServices(context)),
+        orvo::placeholderDiffsReportLauncher(context));
     return orvo::runProgram(context);
 }

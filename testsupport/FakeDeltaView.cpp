@@ -1,6 +1,7 @@
 #include "testsupport/FakeDeltaView.h"
 
 #include "app/TMainForm.h"
+#include "delta/DatabaseDelta.h"
 
 #include <QLabel>
 
@@ -30,12 +31,23 @@ void FakeDeltaView::setDelta()
     window_.DeltaChanged();
 }
 
+void FakeDeltaView::SetDelta(std::unique_ptr<delta::DatabaseDelta> delta)
+{
+    calls.push_back("SetDelta");
+    owned_ = std::move(delta);
+    delta_ = owned_.get();
+    label_->setText(delta_ != nullptr ? QStringLiteral("Differences between the working and the reference model")
+                                      : QStringLiteral("No differences"));
+    window_.DeltaChanged();
+}
+
 void FakeDeltaView::ClearDelta()
 {
     calls.push_back("ClearDelta");
     if (delta_ == nullptr)
         return;
     delta_ = nullptr;
+    owned_.reset();
     label_->clear();
     window_.DeltaClosed();
 }

@@ -3,6 +3,7 @@
 
 #include "app/DeltaView.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,13 @@ class FakeDeltaView : public DeltaView {
 public:
     FakeDeltaView(TMainForm& window, QWidget* page);
     ~FakeDeltaView() override;
+    FakeDeltaView(const FakeDeltaView&) = delete;
+    FakeDeltaView& operator=(const FakeDeltaView&) = delete;
 
     /// Takes a comparison (a stand-in pointer) and calls DeltaChanged.
     void setDelta();
+    /// Keeps the comparison (null: one without differences) and calls DeltaChanged.
+    void SetDelta(std::unique_ptr<delta::DatabaseDelta> delta) override;
 
     QWidget* widget() override;
     delta::DatabaseDelta* GetDelta() const override { return delta_; }
@@ -39,6 +44,7 @@ private:
     TMainForm& window_;
     QLabel* label_;
     delta::DatabaseDelta* delta_ = nullptr;
+    std::unique_ptr<delta::DatabaseDelta> owned_;
 };
 
 } // namespace orvo::test

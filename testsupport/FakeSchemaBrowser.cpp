@@ -20,9 +20,14 @@ FakeSchemaBrowser::~FakeSchemaBrowser()
 
 void FakeSchemaBrowser::setModel(bool present)
 {
-    database_ = present ? schema::Database::create() : nullptr;
-    label_->setText(present ? QStringLiteral("Model of %1").arg(QString::fromStdWString(name_))
-                            : QStringLiteral("No model in %1").arg(QString::fromStdWString(name_)));
+    setModel(present ? schema::Database::create() : nullptr);
+}
+
+void FakeSchemaBrowser::setModel(std::unique_ptr<schema::Database> database)
+{
+    database_ = std::move(database);
+    label_->setText(database_ ? QStringLiteral("Model of %1").arg(QString::fromStdWString(name_))
+                              : QStringLiteral("No model in %1").arg(QString::fromStdWString(name_)));
 }
 
 QWidget* FakeSchemaBrowser::widget()

@@ -19,6 +19,8 @@ public:
 
     /// Gives it an empty model (or none) and shows the title in its label.
     void setModel(bool present);
+    /// Gives it this model (null: none).
+    void setModel(std::unique_ptr<schema::Database> database);
 
     QWidget* widget() override;
     schema::Database* GetDatabase() const override { return database_.get(); }

@@ -1,0 +1,18 @@
+// The main window's parts with the comparison user interface.
+#pragma once
+
+#include "app/MainFormParts.h"
+
+#include <memory>
+
+namespace orvo {
+
+class AppContext;
+class DiffsReportLauncher;
+
+/// Replaces the differences view, the compare wizard and the presentation dialog of the parts given;
+/// the view reaches the differences report through the launcher.
+MainFormParts compareUiMainFormParts(AppContext& context, MainFormParts parts,
+                                     std::shared_ptr<DiffsReportLauncher> reports);
+
+} // namespace orvo

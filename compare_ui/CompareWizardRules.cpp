@@ -1,0 +1,42 @@
+#include "compare_ui/CompareWizardRules.h"
+
+namespace orvo {
+
+CompareWizardButtons compareWizardButtons(int pageIndex, bool finishable)
+{
+    switch (static_cast<ComparePage>(pageIndex)) {
+    case ComparePage::Options:
+        return {false, true, finishable};
+    case ComparePage::MapSchema:
+        return {true, finishable, finishable};
+    case ComparePage::ObjectRenames:
+        return {true, false, finishable};
+    }
+    return {};
+}
+
+int compareWizardHelpContext(int pageIndex)
+{
+    switch (static_cast<ComparePage>(pageIndex)) {
+    case ComparePage::Options:
+        return 71;
+    case ComparePage::MapSchema:
+        return 72;
+    case ComparePage::ObjectRenames:
+        return 73;
+    }
+    return 70;
+}
+
+bool CompareProgress(void* context, unsigned percent)
+{
+    auto* progress = static_cast<CompareProgressContext*>(context);
+    if (progress != nullptr && percent != progress->last) {
+        if (progress->setPosition)
+            progress->setPosition(static_cast<int>(percent));
+        progress->last = percent;
+    }
+    return true;
+}
+
+} // namespace orvo

@@ -1,0 +1,99 @@
+// The compare wizard: collects the compare options, the schema mapping and the renames, then runs the
+// comparison and hands the delta to the differences view.
+#pragma once
+
+#include "app/CompareWizard.h"
+#include "delta/CompareProgress.h"
+#include "delta/DeltaOptions.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QFrame;
+class QPushButton;
+class QStackedWidget;
+
+namespace orvo::schema {
+class Database;
+}
+namespace orvo::delta {
+class CompareOptions;
+class DatabaseDelta;
+} // namespace orvo::delta
+
+namespace orvo {
+
+class AppContext;
+class CompareOptionsPage;
+class ObjectRenamesPage;
+class SchemaMappingPage;
+class TMainForm;
+
+class TCompareWizard : public QDialog, public CompareWizard {
+    Q_OBJECT
+public:
+    /// The comparison; null when nothing compared differs.
+    using CompareFunction = std::function<std::unique_ptr<delta::DatabaseDelta>(
+        delta::ProgressFn progress, void* progressContext, const schema::Database* working,
+        const schema::Database* reference, const delta::DeltaOptions& options)>;
+
+    TCompareWizard(AppContext& context, TMainForm& window);
+    ~TCompareWizard() override;
+
+    // CompareWizard, as the main window names it.
+    bool GetEnforceSyncOptions() const override;
+    void ClearSchemaMappings() override { ResetSchemaMappings(); }
+    void RunComparison() override { (void)Run(); }
+
+    /// The whole compare command; true when a comparison was made.
+    bool Run();
+    /// The options of the last comparison; the deltas point at them.
+    delta::DeltaOptions& GetDeltaOptions() { return FDeltaOptions; }
+    /// Empties the mapping lists; the next show builds them anew.
+    void ResetSchemaMappings();
+    /// Replaces DatabaseDelta::compare.
+    void SetCompareFunction(CompareFunction compare) { compare_ = std::move(compare); }
+
+    QStackedWidget* pages;
+    CompareOptionsPage* optionsPage;
+    SchemaMappingPage* mappingPage;
+    ObjectRenamesPage* renamesPage;
+    QFrame* Bevel1;
+    QPushButton* btnBack;
+    QPushButton* btnNext;
+    QPushButton* btnFinish;
+    QPushButton* btkCancel;
+    QPushButton* btnHelp;
+
+    /// The compare-options and renames files last loaded or saved; empty until then.
+    std::wstring FOptionsFileName;
+    std::wstring FRenamesFileName;
+
+public slots:
+    void btnNextClick();
+    void btnBackClick();
+    void btnHelpClick();
+    void pagesPageChanged();
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void FormHide();
+    void StoreCompareOptions();
+
+    AppContext& context_;
+    TMainForm& window_;
+    CompareFunction compare_;
+    delta::DeltaOptions FDeltaOptions;
+    const schema::Database* FWorkingDatabase = nullptr;
+    const schema::Database* FReferenceDatabase = nullptr;
+    std::unique_ptr<delta::CompareOptions> FOptionsBeforeEnforcement;
+};
+
+} // namespace orvo

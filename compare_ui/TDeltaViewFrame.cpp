@@ -1,0 +1,363 @@
+#include "compare_ui/TDeltaViewFrame.h"
+
+#include "app/AppContext.h"
+#include "app/MessageService.h"
+#include "app/TMainForm.h"
+#include "compare_ui/DiffsReportLauncher.h"
+#include "delta/DatabaseDelta.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace orvo {
+
+namespace {
+
+constexpr int kHelpNoDifferencesToReport = 309;
+constexpr int kNavigatorWidth = 249;
+constexpr int kGridRowHeight = 17;
+
+/// One column, one row, no fixed rows or columns; columns can be resized.
+QTableWidget* makeGrid(const char* name, QWidget* parent)
+{
+    auto* grid = new QTableWidget(1, 1, parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return grid;
+}
+
+void resetGrid(QTableWidget* grid, bool clearCell)
+{
+    grid->setRowCount(1);
+    grid->setColumnCount(1);
+    if (clearCell)
+        grid->setItem(0, 0, nullptr);
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent, const char* name = nullptr)
+{
+    auto* label = new QLabel(text, parent);
+    // Names shown in the heads come from snapshot files: never read them as markup.
+    label->setTextFormat(Qt::PlainText);
+    if (name != nullptr)
+        label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+} // namespace
+
+TDeltaViewFrame::TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget* page,
+                                 std::shared_ptr<DiffsReportLauncher> reports)
+    : QWidget(page), context_(context), window_(window), reports_(std::move(reports)),
+      navigatorModel_(new QStandardItemModel(this)), model_(*this, context.settings.get())
+{
+    setObjectName(QStringLiteral("DeltaViewFrame"));
+    createControls();
+    // The browser loads synchronously; an empty document stands for about:blank.
+    wbDiffs->clear();
+}
+
+TDeltaViewFrame::~TDeltaViewFrame()
+{
+    // The nodes point into the delta: they go first.
+    navigatorModel_->clear();
+}
+
+void TDeltaViewFrame::createControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnlHeading = new QWidget(this);
+    pnlHeading->setObjectName(QStringLiteral("pnlHeading"));
+    pnlHeading->setFixedHeight(30);
+    auto* headingLayout = new QVBoxLayout(pnlHeading);
+    headingLayout->setContentsMargins(0, 0, 0, 0);
+    headingLayout->setSpacing(0);
+    pnlTitleFiller = new QWidget(pnlHeading);
+    pnlTitleFiller->setObjectName(QStringLiteral("pnlTitleFiller"));
+    pnlTitleFiller->setFixedHeight(4);
+    pnlTitleFiller->setAutoFillBackground(true);
+    pnlTitleFiller->setBackgroundRole(QPalette::Dark);
+    headingLayout->addWidget(pnlTitleFiller);
+    txtTitle = plainLabel(QStringLiteral(" Differences"), pnlHeading, "txtTitle");
+    QFont titleFont(QStringLiteral("Arial"));
+    titleFont.setPixelSize(16);
+    titleFont.setBold(true);
+    txtTitle->setFont(titleFont);
+    txtTitle->setContextMenuPolicy(Qt::CustomContextMenu);
+    headingLayout->addWidget(txtTitle, 1);
+    layout->addWidget(pnlHeading);
+
+    menuDeltaView = new QMenu(this);
+    menuDeltaView->setObjectName(QStringLiteral("menuDeltaView"));
+    menuDeltaView->addAction(window_.ActionDeltaPresentation);
+    menuDeltaView->addAction(window_.ActionCreateDiffsReport);
+    menuDeltaView->addSeparator();
+    menuDeltaView->addAction(window_.ActionCloseDelta);
+    connect(txtTitle, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { menuDeltaView->popup(txtTitle->mapToGlobal(at)); });
+
+    pnlBody = new QWidget(this);
+    pnlBody->setObjectName(QStringLiteral("pnlBody"));
+    auto* bodyLayout = new QHBoxLayout(pnlBody);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    splView = new QSplitter(Qt::Horizontal, pnlBody);
+    splView->setObjectName(QStringLiteral("splView"));
+    splView->setHandleWidth(5);
+    splView->setOpaqueResize(true);
+    bodyLayout->addWidget(splView);
+
+    tvNavigator = new QTreeView(splView);
+    tvNavigator->setObjectName(QStringLiteral("tvNavigator"));
+    tvNavigator->setHeaderHidden(true);
+    tvNavigator->setIndentation(19);
+    tvNavigator->setUniformRowHeights(true);
+    tvNavigator->setModel(navigatorModel_);
+    tvNavigator->setContextMenuPolicy(Qt::CustomContextMenu);
+    menuNav = new QMenu(this);
+    menuNav->setObjectName(QStringLiteral("menuNav"));
+    menuNav->addAction(window_.ActionExpandNode);
+    menuNav->addAction(window_.ActionCollapseNode);
+    connect(tvNavigator, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { menuNav->popup(tvNavigator->viewport()->mapToGlobal(at)); });
+
+    pnlDetails = new QStackedWidget(splView);
+    pnlDetails->setObjectName(QStringLiteral("pnlDetails"));
+
+    pnlObjectSummary = new QWidget(pnlDetails);
+    pnlObjectSummary->setObjectName(QStringLiteral("pnlObjectSummary"));
+    auto* summaryLayout = new QVBoxLayout(pnlObjectSummary);
+    summaryLayout->setContentsMargins(0, 0, 0, 0);
+    pnlObjectSummaryHead = plainLabel(QStringLiteral("Database Summary"), pnlObjectSummary, "pnlObjectSummaryHead");
+    pnlObjectSummaryHead->setContentsMargins(4, 2, 4, 2);
+    summaryLayout->addWidget(pnlObjectSummaryHead);
+    sgObjectSummary = makeGrid("sgObjectSummary", pnlObjectSummary);
+    summaryLayout->addWidget(sgObjectSummary, 1);
+
+    pnlProperties = createPanel("pnlProperties", "pnlPropertiesHead", QStringLiteral("Properties"),
+                                &stPropertiesSchemaName, &stPropertiesObjectName, &imageObjectTypeProperties,
+                                "imageObjectTypeProperties", &pnlPropertiesHead);
+    stPropertiesSchemaName->setObjectName(QStringLiteral("stPropertiesSchemaName"));
+    stPropertiesObjectName->setObjectName(QStringLiteral("stPropertiesObjectName"));
+    sgProperties = makeGrid("sgProperties", pnlProperties);
+    pnlProperties->layout()->addWidget(sgProperties);
+
+    pnlTextDiffs =
+        createPanel("pnlTextDiffs", "pnlTextDiffsHead", QStringLiteral("Text Diffs"), &stTextDiffsSchemaName,
+                    &stTextDiffsObjectName, &imageObjectTypeTextDiffs, "imageObjectTypeTextDiffs", &pnlTextDiffsHead);
+    wbDiffs = new QTextBrowser(pnlTextDiffs);
+    wbDiffs->setObjectName(QStringLiteral("wbDiffs"));
+    wbDiffs->setOpenLinks(false);
+    pnlTextDiffs->layout()->addWidget(wbDiffs);
+
+    pnlObjectsList =
+        createPanel("pnlObjectsList", "pnlObjectsListHead", QStringLiteral("Object Type"), &stObjectsListSchemaName,
+                    &stObjectsListObjectName, &imageObjectTypeFolder, "imageObjectTypeFolder", &pnlObjectsListHead);
+    dgObjectsList = makeGrid("dgObjectsList", pnlObjectsList);
+    pnlObjectsList->layout()->addWidget(dgObjectsList);
+
+    for (QWidget* panel : {pnlObjectSummary, pnlProperties, pnlTextDiffs, pnlObjectsList}) {
+        pnlDetails->addWidget(panel);
+        panel->hide();
+    }
+
+    splView->addWidget(tvNavigator);
+    splView->addWidget(pnlDetails);
+    splView->setCollapsible(0, false);
+    splView->setCollapsible(1, false);
+    splView->setStretchFactor(0, 0);
+    splView->setStretchFactor(1, 1);
+    splView->setSizes({kNavigatorWidth, 1000});
+    layout->addWidget(pnlBody, 1);
+}
+
+QWidget* TDeltaViewFrame::createPanel(const char* name, const char* headName, const QString& caption,
+                                      QLabel** schemaName, QLabel** objectName, QLabel** image, const char* imageName,
+                                      QWidget** head)
+{
+    auto* panel = new QWidget(pnlDetails);
+    panel->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    *head = new QWidget(panel);
+    (*head)->setObjectName(QString::fromLatin1(headName));
+    auto* headLayout = new QHBoxLayout(*head);
+    headLayout->setContentsMargins(4, 2, 4, 2);
+    headLayout->addWidget(plainLabel(QStringLiteral("Schema:"), *head));
+    *schemaName = plainLabel(QString(), *head);
+    headLayout->addWidget(*schemaName);
+    headLayout->addSpacing(12);
+    headLayout->addWidget(plainLabel(QStringLiteral("Name:"), *head));
+    *objectName = plainLabel(QString(), *head);
+    headLayout->addWidget(*objectName, 1);
+    *image = new QLabel(*head);
+    (*image)->setObjectName(QString::fromLatin1(imageName));
+    (*image)->setFixedSize(16, 16);
+    headLayout->addWidget(*image);
+    headLayout->addWidget(plainLabel(caption, *head));
+    layout->addWidget(*head);
+    return panel;
+}
+
+void TDeltaViewFrame::SetDelta(std::unique_ptr<delta::DatabaseDelta> delta)
+{
+    model_.SetDelta(std::move(delta));
+}
+
+void TDeltaViewFrame::CloseDelta()
+{
+    model_.CloseDelta();
+    txtTitle->clear();
+    ShowDetailPage(DetailPage::dpNone);
+}
+
+void TDeltaViewFrame::ApplyPresentation()
+{
+    model_.ApplyPresentation();
+}
+
+void TDeltaViewFrame::SetHeadingCaption(const std::wstring& leftTitle, const std::wstring& rightTitle)
+{
+    txtTitle->setText(QString::fromStdWString(L"  " + leftTitle + L"  <==>  " + rightTitle));
+}
+
+void TDeltaViewFrame::CreateDiffsReport()
+{
+    if (GetDelta() == nullptr) {
+        context_.messages->show(MessageType::Error, L"You must have differences in order to report them.",
+                                mbOK | mbHelp, kHelpNoDifferencesToReport);
+        return;
+    }
+    if (reports_)
+        reports_->CreateDiffsReport(*this);
+}
+
+void TDeltaViewFrame::ExpandSelected()
+{
+    const QModelIndex current = tvNavigator->currentIndex();
+    if (!current.isValid())
+        return;
+    tvNavigator->setUpdatesEnabled(false);
+    buildBelow(current);
+    tvNavigator->expandRecursively(current);
+    tvNavigator->setUpdatesEnabled(true);
+}
+
+void TDeltaViewFrame::buildBelow(const QModelIndex& index)
+{
+    QAbstractItemModel* model = tvNavigator->model();
+    while (model->canFetchMore(index))
+        model->fetchMore(index);
+    for (int row = 0; row < model->rowCount(index); ++row)
+        buildBelow(model->index(row, 0, index));
+}
+
+void TDeltaViewFrame::CollapseSelected()
+{
+    const QModelIndex current = tvNavigator->currentIndex();
+    if (!current.isValid())
+        return;
+    tvNavigator->setUpdatesEnabled(false);
+    tvNavigator->collapse(current);
+    QAbstractItemModel* model = tvNavigator->model();
+    // Qt has no recursive collapse: every expanded descendant is collapsed on its own.
+    std::vector<QModelIndex> pending{current};
+    while (!pending.empty()) {
+        const QModelIndex index = pending.back();
+        pending.pop_back();
+        tvNavigator->collapse(index);
+        for (int row = 0; row < model->rowCount(index); ++row)
+            pending.push_back(model->index(row, 0, index));
+    }
+    tvNavigator->setUpdatesEnabled(true);
+}
+
+void TDeltaViewFrame::ShowDetailPage(DetailPage page)
+{
+    QWidget* panel = nullptr;
+    switch (page) {
+    case DetailPage::dpNone:
+        ResetDetailPanels();
+        return;
+    case DetailPage::dpSummary:
+        panel = pnlObjectSummary;
+        break;
+    case DetailPage::dpProperties:
+        panel = pnlProperties;
+        break;
+    case DetailPage::dpObjectsList:
+        panel = pnlObjectsList;
+        break;
+    case DetailPage::dpTextDiffs:
+        panel = pnlTextDiffs;
+        break;
+    }
+    if (panel == nullptr)
+        return;
+    for (QWidget* other : {pnlObjectSummary, pnlProperties, pnlTextDiffs, pnlObjectsList})
+        if (other != panel)
+            other->hide();
+    pnlDetails->setCurrentWidget(panel);
+    panel->show();
+}
+
+void TDeltaViewFrame::ResetDetailPanels()
+{
+    if (!pnlObjectSummary->isHidden()) {
+        pnlObjectSummary->hide();
+        resetGrid(sgObjectSummary, true);
+    }
+    if (!pnlProperties->isHidden()) {
+        pnlProperties->hide();
+        resetGrid(sgProperties, true);
+    }
+    if (!pnlTextDiffs->isHidden())
+        pnlTextDiffs->hide();
+    if (!pnlObjectsList->isHidden()) {
+        pnlObjectsList->hide();
+        resetGrid(dgObjectsList, false);
+    }
+}
+
+void TDeltaViewFrame::ClearNavigator()
+{
+    tvNavigator->setUpdatesEnabled(false);
+    navigatorModel_->clear();
+    tvNavigator->setUpdatesEnabled(true);
+    ResetDetailPanels();
+}
+
+void TDeltaViewFrame::BuildRootNode()
+{
+    // The navigator's builders are not part of this view yet: the tree stays empty.
+}
+
+void TDeltaViewFrame::DeltaChanged()
+{
+    window_.DeltaChanged();
+}
+
+void TDeltaViewFrame::DeltaClosed()
+{
+    window_.DeltaClosed();
+}
+
+} // namespace orvo

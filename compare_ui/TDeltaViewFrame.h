@@ -1,0 +1,117 @@
+// The differences view: the delta of the last comparison as a navigator tree and one of four detail panels.
+#pragma once
+
+#include "app/DeltaView.h"
+#include "compare_ui/DeltaViewModel.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class QLabel;
+class QMenu;
+class QModelIndex;
+class QSplitter;
+class QStackedWidget;
+class QStandardItemModel;
+class QTableWidget;
+class QTextBrowser;
+class QTreeView;
+
+namespace orvo {
+
+class AppContext;
+class DiffsReportLauncher;
+class TMainForm;
+
+class TDeltaViewFrame : public QWidget, public DeltaView, private DeltaViewListener {
+    Q_OBJECT
+public:
+    /// A child of the page; reaches the differences report through the launcher.
+    TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget* page,
+                    std::shared_ptr<DiffsReportLauncher> reports);
+    ~TDeltaViewFrame() override;
+
+    // DeltaView, as the main window names it.
+    QWidget* widget() override { return this; }
+    delta::DatabaseDelta* GetDelta() const override { return model_.GetDelta(); }
+    void SetDelta(std::unique_ptr<delta::DatabaseDelta> delta) override;
+    void ClearDelta() override { CloseDelta(); }
+    void CreateDiffsReport() override;
+    void ExpandNode() override { ExpandSelected(); }
+    void CollapseNode() override { CollapseSelected(); }
+    void ApplyPresentation() override;
+    void SetHeadingCaption(const std::wstring& leftTitle, const std::wstring& rightTitle) override;
+    void SetLargeComparison(bool large) override { largeComparison_ = large; }
+
+    /// Clears the navigator, discards the delta, empties the heading and hides the details.
+    void CloseDelta();
+    /// Builds every lazy level below the selected node, then expands it with all its descendants.
+    void ExpandSelected();
+    void CollapseSelected();
+    /// Values other than the five pages do nothing.
+    void ShowDetailPage(DetailPage page) override;
+    void ResetDetailPanels();
+    void ClearNavigator() override;
+    /// The bit set of the five DeltaView settings.
+    int ReadPresentationFlags() const { return model_.ReadPresentationFlags(); }
+
+    int GetPresentationFlags() const { return model_.GetPresentationFlags(); }
+    int GetGroupBy() const { return model_.GetGroupBy(); }
+    bool GetLargeComparison() const { return largeComparison_; }
+    TMainForm& GetMainForm() const { return window_; }
+
+    QWidget* pnlHeading;
+    QWidget* pnlTitleFiller;
+    QLabel* txtTitle;
+    QMenu* menuDeltaView;
+    QWidget* pnlBody;
+    QTreeView* tvNavigator;
+    QMenu* menuNav;
+    QSplitter* splView;
+    QStackedWidget* pnlDetails;
+
+    QWidget* pnlObjectSummary;
+    QLabel* pnlObjectSummaryHead;
+    QTableWidget* sgObjectSummary;
+
+    QWidget* pnlProperties;
+    QWidget* pnlPropertiesHead;
+    QLabel* stPropertiesSchemaName;
+    QLabel* stPropertiesObjectName;
+    QLabel* imageObjectTypeProperties;
+    QTableWidget* sgProperties;
+
+    QWidget* pnlTextDiffs;
+    QWidget* pnlTextDiffsHead;
+    QLabel* stTextDiffsSchemaName;
+    QLabel* stTextDiffsObjectName;
+    QLabel* imageObjectTypeTextDiffs;
+    QTextBrowser* wbDiffs;
+
+    QWidget* pnlObjectsList;
+    QWidget* pnlObjectsListHead;
+    QLabel* stObjectsListSchemaName;
+    QLabel* stObjectsListObjectName;
+    QLabel* imageObjectTypeFolder;
+    QTableWidget* dgObjectsList;
+
+private:
+    void createControls();
+    QWidget* createPanel(const char* name, const char* headName, const QString& caption, QLabel** schemaName,
+                         QLabel** objectName, QLabel** image, const char* imageName, QWidget** head);
+    void BuildRootNode() override;
+    void DeltaChanged() override;
+    void DeltaClosed() override;
+    void buildBelow(const QModelIndex& index);
+
+    AppContext& context_;
+    TMainForm& window_;
+    std::shared_ptr<DiffsReportLauncher> reports_;
+    QStandardItemModel* navigatorModel_;
+    DeltaViewModel model_;
+    bool largeComparison_ = false;
+};
+
+} // namespace orvo

@@ -1,0 +1,80 @@
+// A main window made with the comparison parts over fake services and fake schema browsers, real settings.
+#pragma once
+
+#include "app/AppContext.h"
+#include "app/CommonResources.h"
+#include "app/TApplicationSettings.h"
+#include "app/TMainForm.h"
+#include "compare_ui/CompareUiMainFormParts.h"
+#include "compare_ui/DiffsReportLauncher.h"
+#include "compare_ui/TDeltaViewFrame.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/FakeHelpService.h"
+#include "testsupport/FakeMessageService.h"
+#include "testsupport/FakeSchemaBrowser.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+namespace orvo::test {
+
+/// Counts the reports asked for.
+class RecordingReportLauncher : public DiffsReportLauncher {
+public:
+    void CreateDiffsReport(TDeltaViewFrame& frame) override
+    {
+        ++calls;
+        lastFrame = &frame;
+    }
+    int calls = 0;
+    TDeltaViewFrame* lastFrame = nullptr;
+};
+
+class CompareUiFixture : public testing::Test {
+protected:
+    CompareUiFixture()
+    {
+        context.settings =
+            std::make_unique<TApplicationSettings>(folder.path().toStdString(), L"/opt/orvo/", L"1.0.45", log);
+        auto fakeMessages = std::make_unique<FakeMessageService>();
+        messages = fakeMessages.get();
+        context.messages = std::move(fakeMessages);
+        auto fakeHelp = std::make_unique<FakeHelpService>();
+        help = fakeHelp.get();
+        context.help = std::move(fakeHelp);
+        auto fakeClock = std::make_unique<FakeClock>();
+        clock = fakeClock.get();
+        context.clock = std::move(fakeClock);
+        context.commonResources = std::make_unique<CommonResources>();
+
+        MainFormParts parts;
+        parts.schemaBrowser = [this](TMainForm&, QWidget* page, int index) -> std::unique_ptr<SchemaBrowser> {
+            auto browser = std::make_unique<FakeSchemaBrowser>(page, index == 0 ? L"W" : L"R");
+            (index == 0 ? working : reference) = browser.get();
+            return browser;
+        };
+        context.mainForm =
+            std::make_unique<TMainForm>(context, compareUiMainFormParts(context, std::move(parts), reports));
+        window = context.mainForm.get();
+        view = dynamic_cast<TDeltaViewFrame*>(window->GetDeltaView());
+    }
+    ~CompareUiFixture() override { context.mainForm.reset(); }
+
+    QTemporaryDir folder;
+    std::wostringstream log;
+    AppContext context;
+    std::shared_ptr<RecordingReportLauncher> reports = std::make_shared<RecordingReportLauncher>();
+    FakeMessageService* messages = nullptr;
+    FakeHelpService* help = nullptr;
+    FakeClock* clock = nullptr;
+    TMainForm* window = nullptr;
+    FakeSchemaBrowser* working = nullptr;
+    FakeSchemaBrowser* reference = nullptr;
+    TDeltaViewFrame* view = nullptr;
+};
+
+} // namespace orvo::test

@@ -1,0 +1,384 @@
+// The compare command: the wizard's pages and buttons, the run's steps and its failures, on the main window.
+#include "CompareUiFixture.h"
+
+#include "app/UiException.h"
+#include "compare_ui/CompareOptionsPage.h"
+#include "compare_ui/CompareWizardRules.h"
+#include "compare_ui/TCompareWizard.h"
+#include "delta/DatabaseDelta.h"
+#include "schema/Database.h"
+#include "testsupport/DeltaFixture.h"
+#include "testsupport/ModelBuilder.h"
+#include "testsupport/Screenshot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvo::test {
+namespace {
+
+using testsupport::ModelBuilder;
+
+/// SCOTT.EMP with the columns given, and SCOTT.DEPT when asked.
+std::unique_ptr<schema::Database> scottModel(const testsupport::Columns& columns, bool withDept)
+{
+    ModelBuilder builder;
+    builder.database().setServerType(L"ORACLE");
+    builder.database().setServerVersion(L"9.2.0.8");
+    builder.schema(sql::Identifier(L"SCOTT"));
+    builder.table(sql::Identifier(L"SCOTT"), sql::Identifier(L"EMP"), columns);
+    if (withDept)
+        builder.table(sql::Identifier(L"SCOTT"), sql::Identifier(L"DEPT"), {L"DEPTNO"});
+    return builder.release();
+}
+
+class CompareWizardTest : public CompareUiFixture {
+protected:
+    CompareWizardTest()
+    {
+        giveModel(working, scottModel({L"EMPNO", L"ENAME"}, false));
+        giveModel(reference, scottModel({L"EMPNO"}, true));
+    }
+
+    /// Gives the browser a model and tells the window, as a real browser does.
+    void giveModel(FakeSchemaBrowser* browser, std::unique_ptr<schema::Database> model)
+    {
+        window->DatabaseChanging(browser);
+        browser->setModel(std::move(model));
+        window->DatabaseChanged(browser);
+    }
+
+    /// Made by the window's Compare action, whose first show is cancelled.
+    TCompareWizard& wizard()
+    {
+        if (wizard_ == nullptr) {
+            auto* timer = new QTimer(window);
+            QObject::connect(timer, &QTimer::timeout, [timer] {
+                if (auto* dialog = qobject_cast<TCompareWizard*>(QApplication::activeModalWidget())) {
+                    timer->stop();
+                    dialog->btkCancel->click();
+                }
+            });
+            timer->start(5);
+            window->ActionCompare->trigger();
+            delete timer;
+            wizard_ = dynamic_cast<TCompareWizard*>(window->GetCompareWizard());
+        }
+        return *wizard_;
+    }
+
+    /// Runs the command; `onShow` acts on the wizard once it is shown modally (and must close it).
+    bool run(std::function<void(TCompareWizard&)> onShow)
+    {
+        TCompareWizard& dialog = wizard();
+        shown = false;
+        auto* timer = new QTimer(window);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, &dialog, onShow] {
+            if (QApplication::activeModalWidget() != &dialog)
+                return;
+            timer->stop();
+            shown = true;
+            onShow(dialog);
+        });
+        timer->start(5);
+        const bool result = dialog.Run();
+        delete timer;
+        return result;
+    }
+
+    bool finish()
+    {
+        return run([](TCompareWizard& dialog) { dialog.btnFinish->click(); });
+    }
+
+    QString statusText() const { return window->sbPanel1->text().trimmed(); }
+    bool differencesPageShown() const
+    {
+        return window->pcViews->isTabVisible(window->pcViews->indexOf(window->tsDifferences)) &&
+               window->pcViews->currentWidget() == window->tsDifferences;
+    }
+
+    testsupport::DeltaFixture options;
+    bool shown = false;
+
+private:
+    TCompareWizard* wizard_ = nullptr;
+};
+
+TEST_F(CompareWizardTest, aFinishedRunHandsTheDeltaToTheViewWithTheHeadingAndTheTime)
+{
+    std::vector<int> positions;
+    QObject::connect(window->pbProgress, &QProgressBar::valueChanged,
+                     [&positions](int value) { positions.push_back(value); });
+    bool barShownDuringComparison = false;
+    wizard().optionsPage->SetCompareOptions(options.compareOptions());
+    wizard().SetCompareFunction([this, &barShownDuringComparison](
+                                    delta::ProgressFn progress, void* context, const schema::Database* workingModel,
+                                    const schema::Database* referenceModel, const delta::DeltaOptions& deltaOptions) {
+        barShownDuringComparison = window->pbProgress->isVisibleTo(window) && view->GetDelta() == nullptr;
+        progress(context, 0);
+        clock->now += 1500;
+        return delta::DatabaseDelta::compare(progress, context, workingModel, referenceModel, deltaOptions);
+    });
+    clock->now = 4000000000u;
+
+    EXPECT_TRUE(finish());
+    EXPECT_TRUE(shown);
+    ASSERT_NE(view->GetDelta(), nullptr);
+    EXPECT_EQ(view->GetDelta()->getWorkingDatabase(), working->GetDatabase());
+    EXPECT_EQ(view->GetDelta()->getOptions(), &wizard().GetDeltaOptions());
+    EXPECT_EQ(view->GetDelta()->getExtraTables().size(), 1u);
+    EXPECT_EQ(view->txtTitle->text(), QStringLiteral("  W  <==>  R"));
+    EXPECT_EQ(statusText(), QStringLiteral("Comparison completed [ 1.5 seconds ]"));
+    EXPECT_TRUE(differencesPageShown());
+    EXPECT_TRUE(barShownDuringComparison);
+    EXPECT_FALSE(window->pbProgress->isVisibleTo(window));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_GE(positions.size(), 3u);
+    EXPECT_EQ(positions[0], 0);
+    for (std::size_t i = 1; i < positions.size(); ++i)
+        EXPECT_GT(positions[i], positions[i - 1]) << i;
+    EXPECT_EQ(positions.back(), 100);
+    EXPECT_TRUE(window->ActionCreateDiffsReport->isEnabled());
+
+    window->ActionCloseDelta->trigger();
+    EXPECT_EQ(view->GetDelta(), nullptr);
+    EXPECT_FALSE(window->ActionCreateDiffsReport->isEnabled());
+}
+
+TEST_F(CompareWizardTest, identicalModelsGiveTheViewNoDeltaAndStillTheTime)
+{
+    giveModel(reference, scottModel({L"EMPNO", L"ENAME"}, false));
+    wizard().optionsPage->SetCompareOptions(options.compareOptions());
+    wizard().SetCompareFunction([this](delta::ProgressFn progress, void* context, const schema::Database* w,
+                                       const schema::Database* r, const delta::DeltaOptions& o) {
+        clock->now += 1001;
+        return delta::DatabaseDelta::compare(progress, context, w, r, o);
+    });
+    EXPECT_TRUE(finish());
+    EXPECT_EQ(view->GetDelta(), nullptr);
+    EXPECT_EQ(statusText(), QStringLiteral("Comparison completed [ 1.001 seconds ]"));
+    EXPECT_TRUE(differencesPageShown());
+}
+
+struct MissingModelCase {
+    const char* name;
+    bool workingModel;
+    bool referenceModel;
+};
+
+class CompareWizardMissingModel : public CompareWizardTest, public testing::WithParamInterface<MissingModelCase> {};
+
+TEST_P(CompareWizardMissingModel, saysBothSnapshotsAreNeededAndShowsNoWizard)
+{
+    wizard();
+    if (!GetParam().workingModel)
+        giveModel(working, nullptr);
+    if (!GetParam().referenceModel)
+        giveModel(reference, nullptr);
+    messages->expect(mbOK);
+    EXPECT_FALSE(run([](TCompareWizard& dialog) { dialog.btnFinish->click(); }));
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].type, MessageType::Error);
+    EXPECT_EQ(messages->shown()[0].text,
+              L"You must instantiate both the working and reference snapshots before viewing differences");
+    EXPECT_EQ(messages->shown()[0].buttons, static_cast<unsigned>(mbOK | mbHelp));
+    EXPECT_EQ(messages->shown()[0].helpContext, 308);
+    EXPECT_EQ(view->GetDelta(), nullptr);
+    EXPECT_FALSE(differencesPageShown());
+    EXPECT_TRUE(statusText().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompareWizardMissingModel,
+                         testing::Values(MissingModelCase{"NoWorkingModel", false, true},
+                                         MissingModelCase{"NoReferenceModel", true, false},
+                                         MissingModelCase{"NoModels", false, false}),
+                         [](const testing::TestParamInfo<MissingModelCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(CompareWizardTest, cancelKeepsTheDeltaShownAndWhatTheWizardHolds)
+{
+    wizard().optionsPage->SetCompareOptions(options.compareOptions());
+    ASSERT_TRUE(finish());
+    const delta::DatabaseDelta* first = view->GetDelta();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(wizard().GetDeltaOptions().getDirectoryInclude());
+
+    delta::CompareOptions edited = options.compareOptions();
+    edited.setDirectoryInclude(false);
+    wizard().optionsPage->SetCompareOptions(edited);
+    wizard().FOptionsFileName = L"/home/scott/mine.xml";
+    wizard().FRenamesFileName = L"/home/scott/renames.xml";
+    int comparisons = 0;
+    wizard().SetCompareFunction([&comparisons](delta::ProgressFn, void*, const schema::Database*,
+                                               const schema::Database*, const delta::DeltaOptions&) {
+        ++comparisons;
+        return std::unique_ptr<delta::DatabaseDelta>();
+    });
+    EXPECT_FALSE(run([](TCompareWizard& dialog) { dialog.btkCancel->click(); }));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(comparisons, 0);
+    EXPECT_EQ(view->GetDelta(), first);
+    EXPECT_EQ(view->txtTitle->text(), QStringLiteral("  W  <==>  R"));
+    EXPECT_TRUE(wizard().GetDeltaOptions().getDirectoryInclude());
+
+    // The next show offers what the user left.
+    delta::CompareOptions onPage;
+    wizard().optionsPage->ReadOptionsPage(onPage);
+    EXPECT_FALSE(onPage.getDirectoryInclude());
+    EXPECT_EQ(wizard().FOptionsFileName, L"/home/scott/mine.xml");
+    EXPECT_EQ(wizard().FRenamesFileName, L"/home/scott/renames.xml");
+    EXPECT_FALSE(run([](TCompareWizard& dialog) { dialog.btkCancel->click(); }));
+    EXPECT_TRUE(shown);
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void()> fail;
+    std::wstring text;
+    int helpContext;
+};
+
+class CompareWizardFailure : public CompareWizardTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CompareWizardFailure, showsTheMessageAndLeavesTheDifferencesPageEmpty)
+{
+    wizard().optionsPage->SetCompareOptions(options.compareOptions());
+    ASSERT_TRUE(finish());
+    ASSERT_NE(view->GetDelta(), nullptr);
+    window->ClearStatusText();
+
+    const FailureCase& c = GetParam();
+    wizard().SetCompareFunction([&c](delta::ProgressFn progress, void* context, const schema::Database*,
+                                     const schema::Database*,
+                                     const delta::DeltaOptions&) -> std::unique_ptr<delta::DatabaseDelta> {
+        progress(context, 40);
+        c.fail();
+        return nullptr;
+    });
+    messages->expect(mbOK);
+    EXPECT_FALSE(finish());
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].type, MessageType::Error);
+    EXPECT_EQ(messages->shown()[0].text, c.text);
+    EXPECT_EQ(messages->shown()[0].buttons, static_cast<unsigned>(mbOK | mbHelp));
+    EXPECT_EQ(messages->shown()[0].helpContext, c.helpContext);
+    EXPECT_TRUE(differencesPageShown());
+    EXPECT_EQ(view->GetDelta(), nullptr);
+    EXPECT_TRUE(view->txtTitle->text().isEmpty());
+    EXPECT_TRUE(statusText().isEmpty());
+    EXPECT_FALSE(window->pbProgress->isVisibleTo(window));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(window->ActionCreateDiffsReport->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompareWizardFailure,
+    testing::Values(FailureCase{"LibraryException", [] { throw std::runtime_error("Comparison failed: \xc3\xa9"); },
+                                L"Comparison failed: \u00e9", 501},
+                    FailureCase{"FrameworkException", [] { throw UiException(L"Stopped by the view."); },
+                                L"Stopped by the view.", 502},
+                    FailureCase{"AnythingElse", [] { throw 42; }, L"Unknown exception raised.", 500}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CompareWizardTest, thePagesFollowTheButtonRulesAndHaveTheirOwnHelp)
+{
+    struct PageState {
+        int index;
+        bool back, next, finish;
+    };
+    std::vector<PageState> states;
+    auto note = [&states](TCompareWizard& dialog) {
+        states.push_back({dialog.pages->currentIndex(), dialog.btnBack->isEnabled(), dialog.btnNext->isEnabled(),
+                          dialog.btnFinish->isEnabled()});
+        dialog.btnHelp->click();
+    };
+    const bool result = run([&](TCompareWizard& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Compare Databases"));
+        note(dialog);
+        saveScreenshot(dialog, QStringLiteral("cui-01"), QStringLiteral("compare-wizard-options"));
+        dialog.btnNext->click();
+        note(dialog);
+        saveScreenshot(dialog, QStringLiteral("cui-01"), QStringLiteral("compare-wizard-map-schema"));
+        dialog.btnNext->click();
+        note(dialog);
+        saveScreenshot(dialog, QStringLiteral("cui-01"), QStringLiteral("compare-wizard-object-renames"));
+        dialog.btnBack->click();
+        note(dialog);
+        dialog.btkCancel->click();
+    });
+    EXPECT_FALSE(result);
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_EQ(states[0].index, 0);
+    EXPECT_FALSE(states[0].back);
+    EXPECT_TRUE(states[0].next);
+    EXPECT_TRUE(states[0].finish);
+    EXPECT_EQ(states[1].index, 1);
+    EXPECT_TRUE(states[1].back);
+    EXPECT_TRUE(states[1].next);
+    EXPECT_TRUE(states[1].finish);
+    EXPECT_EQ(states[2].index, 2);
+    EXPECT_TRUE(states[2].back);
+    EXPECT_FALSE(states[2].next);
+    EXPECT_TRUE(states[2].finish);
+    EXPECT_EQ(states[3].index, 1);
+    EXPECT_EQ(help->contexts, (std::vector<int>{71, 72, 73, 72}));
+
+    // Every show starts on the first page.
+    int firstPage = -1;
+    run([&firstPage](TCompareWizard& dialog) {
+        firstPage = dialog.pages->currentIndex();
+        dialog.btkCancel->click();
+    });
+    EXPECT_EQ(firstPage, 0);
+    EXPECT_FALSE(wizard().GetEnforceSyncOptions());
+}
+
+TEST(CompareWizardRules, buttonsFollowThePageAndWhetherEverythingIsMapped)
+{
+    struct Row {
+        int page;
+        bool finishable;
+        bool back, next, finish;
+    };
+    for (const Row& row :
+         {Row{0, true, false, true, true}, Row{0, false, false, true, false}, Row{1, true, true, true, true},
+          Row{1, false, true, false, false}, Row{2, true, true, false, true}, Row{2, false, true, false, false}}) {
+        const CompareWizardButtons buttons = compareWizardButtons(row.page, row.finishable);
+        EXPECT_EQ(buttons.back, row.back) << row.page << row.finishable;
+        EXPECT_EQ(buttons.next, row.next) << row.page << row.finishable;
+        EXPECT_EQ(buttons.finish, row.finish) << row.page << row.finishable;
+    }
+    EXPECT_EQ(compareWizardHelpContext(0), 71);
+    EXPECT_EQ(compareWizardHelpContext(2), 73);
+    EXPECT_EQ(compareWizardHelpContext(-1), 70);
+    EXPECT_EQ(compareWizardHelpContext(3), 70);
+}
+
+TEST(CompareWizardRules, progressMovesTheBarOnlyWhenThePercentChanges)
+{
+    std::vector<int> positions;
+    CompareProgressContext context{[&positions](int position) { positions.push_back(position); }, 0};
+    for (unsigned percent : {0u, 0u, 1u, 1u, 1u, 37u, 37u, 100u, 100u})
+        EXPECT_TRUE(CompareProgress(&context, percent));
+    EXPECT_EQ(positions, (std::vector<int>{1, 37, 100}));
+    EXPECT_EQ(context.last, 100u);
+    EXPECT_TRUE(CompareProgress(nullptr, 5));
+}
+
+} // namespace
+} // namespace orvo::test
