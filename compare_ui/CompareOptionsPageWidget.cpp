@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 
@@ -237,6 +238,18 @@ void CompareOptionsPageWidget::fillContainer(QWidget* widget, OptionsPageId id, 
         panelWidgets_[panel.index] = built;
         rows[desc.row].panel = built;
     }
+
+    // Boxes beside others (the Orphans boxes) line up in one column.
+    int firstColumnWidth = 0;
+    const auto beside = [heading](int number, const Row& row) {
+        return row.controls.size() > 1 && (heading == nullptr || number != 0);
+    };
+    for (const auto& [number, row] : rows)
+        if (beside(number, row))
+            firstColumnWidth = std::max(firstColumnWidth, row.controls.begin()->second->sizeHint().width());
+    for (const auto& [number, row] : rows)
+        if (beside(number, row))
+            row.controls.begin()->second->setMinimumWidth(firstColumnWidth);
 
     auto* layout = new QVBoxLayout(widget);
     if (container != nullptr && heading == nullptr) {
