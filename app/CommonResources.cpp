@@ -10,7 +10,9 @@ namespace orvo {
 
 namespace {
 
-enum class Shape { Folder, Cylinder, Box, Round, Page, Check, Cross, Arrow, Dot, Diamond };
+constexpr QRgb kCheckBoxFrame = 0x555555;
+
+enum class Shape { Folder, Cylinder, Box, Round, Page, Check, Cross, Arrow, Dot, Diamond, CheckBox, CheckedBox };
 
 struct Glyph {
     Shape shape;
@@ -83,6 +85,16 @@ QIcon draw(const Glyph& glyph)
         break;
     case Shape::Diamond:
         painter.drawPolygon(QPolygonF({QPointF(8, 1.5), QPointF(14.5, 8), QPointF(8, 14.5), QPointF(1.5, 8)}));
+        break;
+    case Shape::CheckBox:
+    case Shape::CheckedBox:
+        painter.setPen(QPen(QColor(kCheckBoxFrame), 1));
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(2.5, 2.5, 11.0, 11.0));
+        if (glyph.shape == Shape::CheckedBox) {
+            painter.setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(7, 10.5), QPointF(11.5, 5)}));
+        }
         break;
     }
     if (glyph.letter != nullptr && *glyph.letter != '\0') {
@@ -163,10 +175,11 @@ CommonResources::CommonResources()
         {Shape::Dot, kAmber, ""},
     });
     ilDeltaChecks = drawAll({{Shape::Box, 0xFFFFFF, ""}, {Shape::Check, kGreen, ""}, {Shape::Box, kGrey, ""}});
+    // The compare wizard's tree: 1 an unchecked box, 2 a checked one.
     ilCompareTree = drawAll({
         {Shape::Box, 0xFFFFFF, ""},
-        {Shape::Check, kGreen, ""},
-        {Shape::Box, kGrey, ""},
+        {Shape::CheckBox, kGreen, ""},
+        {Shape::CheckedBox, kGreen, ""},
         {Shape::Cross, kRed, ""},
     });
 }

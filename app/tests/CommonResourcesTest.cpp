@@ -2,7 +2,9 @@
 #include "app/CommonResources.h"
 #include "testsupport/Screenshot.h"
 
+#include <QColor>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QWidget>
 
@@ -37,6 +39,36 @@ TEST(CommonResources, everyListHoldsDrawnImagesAtItsFixedIndexes)
         ++row;
     }
     EXPECT_FALSE(orvo::test::saveScreenshot(sheet, QStringLiteral("ui-01"), QStringLiteral("image-lists")).isEmpty());
+}
+
+/// The pixels of the image that are clearly green.
+int greenPixels(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(16, 16).toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.alpha() > 128 && colour.green() > colour.red() + 40 && colour.green() > colour.blue() + 40)
+                ++count;
+        }
+    return count;
+}
+
+TEST(CommonResources, drawsTheCompareTreeStatesAsAnUncheckedBoxAtOneAndACheckedBoxAtTwo)
+{
+    const orvo::CommonResources resources;
+    ASSERT_GE(resources.ilCompareTree.size(), 3u);
+    const QImage unchecked = resources.ilCompareTree[1].pixmap(16, 16).toImage();
+    const QImage checked = resources.ilCompareTree[2].pixmap(16, 16).toImage();
+    // Both are a white box with a frame; only the checked one holds a mark.
+    for (const QImage* image : {&unchecked, &checked}) {
+        EXPECT_EQ(image->pixelColor(8, 3).alpha(), 255);
+        EXPECT_LT(image->pixelColor(8, 2).lightness(), 128) << "the frame";
+        EXPECT_EQ(image->pixelColor(12, 12), QColor(Qt::white));
+    }
+    EXPECT_EQ(greenPixels(resources.ilCompareTree[1]), 0);
+    EXPECT_GT(greenPixels(resources.ilCompareTree[2]), 10);
 }
 
 } // namespace
