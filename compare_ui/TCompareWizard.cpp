@@ -9,7 +9,7 @@
 #include "app/TMainForm.h"
 #include "app/UiException.h"
 #include "app/UiText.h"
-#include "compare_ui/CompareOptionsPage.h"
+#include "compare_ui/CompareOptionsPageWidget.h"
 #include "compare_ui/CompareWizardRules.h"
 #include "compare_ui/HourglassCursor.h"
 #include "compare_ui/ObjectRenamesPage.h"
@@ -52,7 +52,7 @@ TCompareWizard::TCompareWizard(AppContext& context, TMainForm& window)
     pages = new QStackedWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
     pages->setFixedHeight(525);
-    optionsPage = new CompareOptionsPage(pages);
+    optionsPage = new CompareOptionsPageWidget(*context.messages, *context.commonResources, pages);
     mappingPage = new SchemaMappingPage(pages);
     renamesPage = new ObjectRenamesPage(pages);
     pages->addWidget(optionsPage);
@@ -183,7 +183,7 @@ void TCompareWizard::FormShow()
         pagesPageChanged();
     else
         pages->setCurrentIndex(0);
-    optionsPage->PageShown();
+    optionsPage->ShowFirstNode();
 }
 
 void TCompareWizard::done(int result)

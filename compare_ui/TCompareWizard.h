@@ -27,7 +27,7 @@ class DatabaseDelta;
 namespace orvo {
 
 class AppContext;
-class CompareOptionsPage;
+class CompareOptionsPageWidget;
 class ObjectRenamesPage;
 class SchemaMappingPage;
 class TMainForm;
@@ -58,7 +58,7 @@ public:
     void SetCompareFunction(CompareFunction compare) { compare_ = std::move(compare); }
 
     QStackedWidget* pages;
-    CompareOptionsPage* optionsPage;
+    CompareOptionsPageWidget* optionsPage;
     SchemaMappingPage* mappingPage;
     ObjectRenamesPage* renamesPage;
     QFrame* Bevel1;

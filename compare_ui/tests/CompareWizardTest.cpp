@@ -2,7 +2,7 @@
 #include "CompareUiFixture.h"
 
 #include "app/UiException.h"
-#include "compare_ui/CompareOptionsPage.h"
+#include "compare_ui/CompareOptionsPageWidget.h"
 #include "compare_ui/CompareWizardRules.h"
 #include "compare_ui/TCompareWizard.h"
 #include "delta/DatabaseDelta.h"
@@ -123,7 +123,7 @@ TEST_F(CompareWizardTest, aFinishedRunHandsTheDeltaToTheViewWithTheHeadingAndThe
     QObject::connect(window->pbProgress, &QProgressBar::valueChanged,
                      [&positions](int value) { positions.push_back(value); });
     bool barShownDuringComparison = false;
-    wizard().optionsPage->SetCompareOptions(options.compareOptions());
+    wizard().optionsPage->WriteOptionsPage(options.compareOptions());
     wizard().SetCompareFunction([this, &barShownDuringComparison](
                                     delta::ProgressFn progress, void* context, const schema::Database* workingModel,
                                     const schema::Database* referenceModel, const delta::DeltaOptions& deltaOptions) {
@@ -161,7 +161,7 @@ TEST_F(CompareWizardTest, aFinishedRunHandsTheDeltaToTheViewWithTheHeadingAndThe
 TEST_F(CompareWizardTest, identicalModelsGiveTheViewNoDeltaAndStillTheTime)
 {
     giveModel(reference, scottModel({L"EMPNO", L"ENAME"}, false));
-    wizard().optionsPage->SetCompareOptions(options.compareOptions());
+    wizard().optionsPage->WriteOptionsPage(options.compareOptions());
     wizard().SetCompareFunction([this](delta::ProgressFn progress, void* context, const schema::Database* w,
                                        const schema::Database* r, const delta::DeltaOptions& o) {
         clock->now += 1001;
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompareWizardMissingModel,
 
 TEST_F(CompareWizardTest, cancelKeepsTheDeltaShownAndWhatTheWizardHolds)
 {
-    wizard().optionsPage->SetCompareOptions(options.compareOptions());
+    wizard().optionsPage->WriteOptionsPage(options.compareOptions());
     ASSERT_TRUE(finish());
     const delta::DatabaseDelta* first = view->GetDelta();
     ASSERT_NE(first, nullptr);
@@ -220,7 +220,7 @@ TEST_F(CompareWizardTest, cancelKeepsTheDeltaShownAndWhatTheWizardHolds)
 
     delta::CompareOptions edited = options.compareOptions();
     edited.setDirectoryInclude(false);
-    wizard().optionsPage->SetCompareOptions(edited);
+    wizard().optionsPage->WriteOptionsPage(edited);
     wizard().FOptionsFileName = L"/home/scott/mine.xml";
     wizard().FRenamesFileName = L"/home/scott/renames.xml";
     int comparisons = 0;
@@ -257,7 +257,7 @@ class CompareWizardFailure : public CompareWizardTest, public testing::WithParam
 
 TEST_P(CompareWizardFailure, showsTheMessageAndLeavesTheDifferencesPageEmpty)
 {
-    wizard().optionsPage->SetCompareOptions(options.compareOptions());
+    wizard().optionsPage->WriteOptionsPage(options.compareOptions());
     ASSERT_TRUE(finish());
     ASSERT_NE(view->GetDelta(), nullptr);
     window->ClearStatusText();
