@@ -1,15 +1,21 @@
-// The whole schema report with the shipped stylesheets: its files, pages, links and images.
+// The whole schema report with the shipped stylesheets: its files, pages, links and images, and the
+// worker that runs it under the progress dialog.
+#include "app/TProgressForm.h"
 #include "ddl/DdlOptions.h"
 #include "reports/CreateSchemaReport.h"
+#include "reports/CreateSchemaReportThread.h"
 #include "reports/tests/ReportTestSupport.h"
 #include "reports/tests/SchemaReportTestSupport.h"
 #include "schema/Database.h"
 #include "schema/DatabaseLink.h"
+#include "testsupport/FakeMessageService.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/SampleModel.h"
 #include "testsupport/Screenshot.h"
 #include "testsupport/TestData.h"
 
+#include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QUrl>
@@ -280,6 +286,74 @@ TEST_F(SchemaReportRun, theTotalWeightFollowsTheObjectCounts)
     EXPECT_EQ(CreateSchemaReport::weightOf(*model, 0), 0u);
     EXPECT_GT(CreateSchemaReport::weightOf(*model, CreateSchemaReport::kContentSet),
               CreateSchemaReport::weightOf(*model, 0x80));
+}
+
+/// The worker under the offscreen progress dialog, recording what the dialog shows.
+class RecordedReportThread : public orvo::CreateSchemaReportThread {
+public:
+    using CreateSchemaReportThread::CreateSchemaReportThread;
+
+    std::vector<std::wstring>* statuses = nullptr;
+    std::vector<int>* percents = nullptr;
+
+protected:
+    void DoUpdateProgress() override
+    {
+        CreateSchemaReportThread::DoUpdateProgress();
+        statuses->push_back(GetForm()->lblWhat->text().toStdWString());
+        percents->push_back(GetForm()->ProgressBar->value());
+    }
+};
+
+class SchemaReportWorker : public SchemaReportRun {
+protected:
+    int run(const fs::path& stylesheets)
+    {
+        fs::create_directories(output());
+        auto worker = std::make_unique<RecordedReportThread>(model.get(), output().wstring(), stylesheets.wstring(),
+                                                             output().wstring(), kImages.wstring(),
+                                                             kResources.wstring(), true, kWizardMask, &options);
+        worker->statuses = &statuses;
+        worker->percents = &percents;
+        orvo::TProgressForm form(messages);
+        return form.RunThread(std::move(worker));
+    }
+
+    std::unique_ptr<orvo::schema::Database> model = orvo::testsupport::buildSampleModel();
+    orvo::test::FakeMessageService messages;
+    std::vector<std::wstring> statuses;
+    std::vector<int> percents;
+};
+
+TEST_F(SchemaReportWorker, showsTheOutputFolderFirstAndRisesTo100)
+{
+    EXPECT_EQ(run(kStylesheets), orvo::prSucceeded);
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.front(), output().wstring());
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(percents.back(), 100);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(fs::is_regular_file(output() / "report-summary.htm"));
+}
+
+TEST_F(SchemaReportWorker, aMissingSummaryStylesheetFailsAfterTheContents)
+{
+    const fs::path stylesheets = root() / "xsl";
+    fs::create_directories(stylesheets);
+    for (const auto& entry : fs::directory_iterator(kStylesheets))
+        if (entry.path().filename() != "report_summary.xsl")
+            fs::copy_file(entry.path(), stylesheets / entry.path().filename());
+    messages.expect(orvo::mbOK);
+    EXPECT_EQ(run(stylesheets), orvo::prFailed);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    const std::wstring expected = L"Error creating HTML files:\nError loading stylesheet:\n\n";
+    EXPECT_EQ(messages.shown()[0].text.substr(0, expected.size()), expected);
+    EXPECT_NE(messages.shown()[0].text.find((stylesheets / "report_summary.xsl").wstring()), std::wstring::npos);
+    EXPECT_EQ(messages.shown()[0].type, orvo::MessageType::Error);
+    EXPECT_EQ(messages.shown()[0].buttons, unsigned{orvo::mbOK | orvo::mbHelp});
+    EXPECT_EQ(messages.shown()[0].helpContext, 502);
+    EXPECT_TRUE(fs::is_regular_file(output() / "contents.xml"));
+    EXPECT_FALSE(fs::exists(output() / "report-summary.htm"));
 }
 
 } // namespace
