@@ -219,6 +219,26 @@ TEST_F(SampleReport, everyPageOpensInATextBrowser)
     }
 }
 
+TEST_F(SchemaReportRun, linksFollowTheEscapedFileNamesOfOddNames)
+{
+    EmptyDatabase model;
+    model.builder.schema(L"Sales");
+    model.builder.table(L"Sales", L"Emp/1", {L"ID"});
+    model.builder.table(L"Sales", L"A#B?%C", {L"ID"});
+    model.builder.table(L"Sales", L"N\u00e4me", {L"ID"});
+    generate(model.database(), output(), kStylesheets);
+    ASSERT_TRUE(fs::is_regular_file(output() / "tab.S~a~l~e~s.E~m~p&#47;1.htm"));
+    std::size_t objectLinks = 0;
+    for (const fs::path& file : pagesOf(output())) {
+        SCOPED_TRACE(file.filename().string());
+        for (const std::string& link : readPage(file).links) {
+            EXPECT_TRUE(fs::is_regular_file(output() / percentDecoded(link))) << link;
+            objectLinks += link.rfind("tab.", 0) == 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(objectLinks, 3u * 2); // the kind summary and the schema summary
+}
+
 /// Where the wizard puts the images: the report folder, a sub-folder of it, or a folder beside it.
 struct ImageLocation {
     const char* name;
