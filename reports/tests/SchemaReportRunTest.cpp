@@ -330,7 +330,7 @@ protected:
     int run(const fs::path& stylesheets)
     {
         fs::create_directories(output());
-        auto worker = std::make_unique<RecordedReportThread>(model.get(), output().wstring(), stylesheets.wstring(),
+        auto worker = std::make_unique<RecordedReportThread>(database, output().wstring(), stylesheets.wstring(),
                                                              output().wstring(), kImages.wstring(),
                                                              kResources.wstring(), true, kWizardMask, &options);
         worker->statuses = &statuses;
@@ -340,6 +340,7 @@ protected:
     }
 
     std::unique_ptr<orvo::schema::Database> model = orvo::testsupport::buildSampleModel();
+    const orvo::schema::Database* database = model.get();
     orvo::test::FakeMessageService messages;
     std::vector<std::wstring> statuses;
     std::vector<int> percents;
@@ -354,6 +355,18 @@ TEST_F(SchemaReportWorker, showsTheOutputFolderFirstAndRisesTo100)
     EXPECT_EQ(percents.back(), 100);
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_TRUE(fs::is_regular_file(output() / "report-summary.htm"));
+}
+
+TEST_F(SchemaReportWorker, aTotalWeightOfZeroPostsNoPercentage)
+{
+    EmptyDatabase empty;
+    empty.builder.schema(L"S");
+    model.reset();
+    database = &empty.database();
+    EXPECT_EQ(run(kStylesheets), orvo::prSucceeded);
+    EXPECT_EQ(statuses, std::vector<std::wstring>{output().wstring()});
+    EXPECT_EQ(percents, std::vector<int>{0});
+    EXPECT_TRUE(fs::is_regular_file(output() / "schema-summary.S.htm"));
 }
 
 TEST_F(SchemaReportWorker, aMissingSummaryStylesheetFailsAfterTheContents)
