@@ -2,16 +2,20 @@
 
 #include "dbi/Timestamp.h"
 #include "ddl/DdlGenerator.h"
+#include "ddl/DdlOptions.h"
 #include "foundation/sql/Identifier.h"
 #include "foundation/transcode/utf16_ofstream.h"
 #include "foundation/xml/XmlWriter.h"
 #include "reports/ReportFileNames.h"
 #include "reports/SchemaReportKinds.h"
+#include "schema/Database.h"
+#include "schema/ObjectCounter.h"
 #include "schema/Schema.h"
 #include "schema/Synonym.h"
 #include "snapshot/XmlSerialize.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -25,6 +29,10 @@ namespace {
 
 constexpr unsigned kUtf8CodePage = 65001;
 constexpr unsigned kSchemaSummaryWeight = 100;
+// Bit 44: added to every mask the report is given.
+constexpr schema::DdlContentMask kReportDdlBit = 0x0000100000000000ull;
+// Bits 0 to 47: a zero mask.
+constexpr schema::DdlContentMask kWholeDdlMask = 0x0000FFFFFFFFFFFFull;
 
 std::wstring withTrailingSlash(const std::wstring& folder)
 {
@@ -48,10 +56,10 @@ struct SummaryDocument {
     XMLDOMElement schemaElement;
 };
 
-unsigned percentOf(std::uint32_t done, std::uint32_t total)
+unsigned percentOf(std::uint64_t done, std::uint64_t total)
 {
     // In 64 bits: done x 100 overflows 32 bits beyond 42,949,672 weight units.
-    const std::uint64_t percent = static_cast<std::uint64_t>(done) * 100 / total;
+    const std::uint64_t percent = done * 100 / total;
     return static_cast<unsigned>(std::min<std::uint64_t>(percent, 100));
 }
 
@@ -75,6 +83,116 @@ void CreateSchemaReport::setOutputFolder(const std::wstring& folder)
 void CreateSchemaReport::setStylesheetFolder(const std::wstring& folder)
 {
     stylesheetFolder_ = withTrailingSlash(folder);
+}
+
+void CreateSchemaReport::setImageFolder(const std::wstring& folder)
+{
+    namespace fs = std::filesystem;
+    imagesParameter_.clear();
+    if (folder.empty() || outputFolder_.empty())
+        return;
+    const fs::path images = fs::absolute(fs::path(folder)).lexically_normal();
+    const fs::path output = fs::absolute(fs::path(outputFolder_)).lexically_normal();
+    const fs::path relative = images.lexically_relative(output);
+    // Another root, on no other platform than Windows: the absolute folder.
+    std::wstring text = relative.empty() ? images.generic_wstring() : relative.generic_wstring();
+    if (text == L"." || text == L"./")
+        return;
+    if (text.back() != L'/')
+        text += L'/';
+    imagesParameter_ = text;
+}
+
+ReportStylesheet& CreateSchemaReport::stylesheet(const wchar_t* fileName)
+{
+    const auto found = stylesheets_.find(fileName);
+    if (found != stylesheets_.end())
+        return found->second;
+    ReportStylesheet loaded;
+    loadStylesheet(loaded.document, stylesheetFolder_ + fileName);
+    return stylesheets_.emplace(fileName, std::move(loaded)).first->second;
+}
+
+void CreateSchemaReport::writePage(const bcb_xmldom::XMLDOMNode& document, ReportStylesheet& stylesheet,
+                                   const std::wstring& page)
+{
+    transformToHtmlFile(document, stylesheet, page, {{L"images", imagesParameter_}});
+}
+
+void CreateSchemaReport::writePage(const std::wstring& xmlFile, ReportStylesheet& stylesheet, const std::wstring& page)
+{
+    transformXmlFileToHtmlFile(xmlFile, stylesheet, page, {{L"images", imagesParameter_}});
+}
+
+std::uint64_t CreateSchemaReport::weightOf(const schema::Database& database, std::uint32_t contentSet)
+{
+    const schema::ObjectCounter counter(&database, nullptr);
+    struct Weight {
+        std::uint32_t bit;
+        std::uint64_t count;
+        std::uint64_t weight;
+    };
+    const Weight weights[] = {
+        {0x1, counter.getSysEventTriggerCount(), 70},
+        {0x2, counter.getPublicDatabaseLinkCount(), 20},
+        {0x4, counter.getPublicSynonymCount(), 1},
+        {0x8, counter.getDirectoryCount(), 50},
+        {0x10, counter.getDatabaseLinkCount(), 20},
+        {0x20, counter.getSynonymCount(), 1},
+        {0x40, counter.getSequenceCount(), 25},
+        {0x80, counter.getTableCount(), 100},
+        {0x80, counter.getClusterCount(), 35},
+        {0x80, counter.getMatViewCount(), 50},
+        {0x100, counter.getViewCount(), 50},
+        {0x200, counter.getFunctionCount(), 100},
+        {0x200, counter.getProcedureCount(), 100},
+        {0x200, counter.getPackageCount(), 300},
+        {0x400, counter.getLibraryCount(), 50},
+        {0x800, counter.getUDTCount(), 300},
+        {0x1000, counter.getEventTriggerCount(), 70},
+        {0x2000, std::uint64_t{counter.getTableTriggerCount()} + counter.getViewTriggerCount(), 70},
+    };
+    std::uint64_t total = 0;
+    for (const Weight& weight : weights)
+        if ((contentSet & weight.bit) != 0)
+            total += weight.count * weight.weight;
+    return total;
+}
+
+void CreateSchemaReport::generate(const std::wstring& outputFolder, const std::wstring& stylesheetFolder,
+                                  const std::wstring& imageDestination, const std::wstring& imageSource,
+                                  const std::wstring& resourceSource, const schema::Database& database, bool includeDdl,
+                                  schema::DdlContentMask ddlMask, const schema::DdlOptions& ddlOptions)
+{
+    setOutputFolder(outputFolder);
+    setStylesheetFolder(stylesheetFolder);
+    stylesheets_.clear();
+    if (!imageSource.empty())
+        copyFolderFiles(imageSource, imageDestination, L"*.*");
+    if (!resourceSource.empty())
+        copyFolderFiles(resourceSource, outputFolder_, L"*.*");
+    setImageFolder(imageDestination);
+
+    includeDdl_ = includeDdl;
+    ddlMask_ = ddlMask != 0 ? ddlMask | kReportDdlBit : kWholeDdlMask;
+    ddlGenerator_.reset();
+    ddlGenerator_.reset(
+        schema::DdlGenerator::create(ddlOptions, database.getServerType(), database.getServerVersion(), nullptr));
+    ddlGenerator_->setSchemaPrefixMode(1);
+
+    totalWeight_ = weightOf(database, kContentSet);
+    doneWeight_ = 0;
+
+    XMLDOMDocument contents;
+    appendXmlDeclaration(contents);
+    const XMLDOMElement header = appendReportHeader(contents, database);
+    appendReportContents(header, kContentSet, clock_);
+    for (const auto& [name, schema] : database.getSchemas())
+        if (schema->getType() == schema::Schema::kCore)
+            writeSchema(header, kContentSet, database, *schema);
+
+    saveXmlDocument(contents, outputFolder_ + L"contents.xml");
+    writePage(contents, stylesheet(L"report_summary.xsl"), outputFolder_ + L"report-summary.htm");
 }
 
 void CreateSchemaReport::setDdlGenerator(std::unique_ptr<schema::DdlGenerator> generator)
@@ -123,10 +241,8 @@ void CreateSchemaReport::writeSchema(const XMLDOMElement& header, std::uint32_t 
     if (ddlGenerator_)
         ddlGenerator_->setCurrentSchema(schemaName);
 
-    ReportStylesheet objectSummaryStylesheet;
-    loadStylesheet(objectSummaryStylesheet.document, stylesheetFolder_ + L"object_summary.xsl");
-    ReportStylesheet schemaSummaryStylesheet;
-    loadStylesheet(schemaSummaryStylesheet.document, stylesheetFolder_ + L"schema_summary.xsl");
+    ReportStylesheet& objectSummaryStylesheet = stylesheet(L"object_summary.xsl");
+    ReportStylesheet& schemaSummaryStylesheet = stylesheet(L"schema_summary.xsl");
 
     const SummaryDocument schemaSummary(database, schema);
     const XMLDOMElement contentsSchema = appendSchemaElement(header, schema);
@@ -152,8 +268,7 @@ void CreateSchemaReport::writeSchema(const XMLDOMElement& header, std::uint32_t 
                 advance(kind.weight);
             }
         } else {
-            ReportStylesheet stylesheet;
-            loadStylesheet(stylesheet.document, stylesheetFolder_ + kind.stylesheet);
+            ReportStylesheet& objectStylesheet = stylesheet(kind.stylesheet);
             for (const schema::SchemaObject* object : objects) {
                 if (kind.reports != nullptr && !kind.reports(*object, options)) {
                     advance(kind.weight);
@@ -182,7 +297,7 @@ void CreateSchemaReport::writeSchema(const XMLDOMElement& header, std::uint32_t 
                 out.close();
 
                 const std::wstring objectPage = objectFile.substr(0, objectFile.size() - 4) + L".htm";
-                transformXmlFileToHtmlFile(objectFile, stylesheet, objectPage);
+                writePage(objectFile, objectStylesheet, objectPage);
                 advance(kind.weight);
             }
         }
@@ -190,17 +305,14 @@ void CreateSchemaReport::writeSchema(const XMLDOMElement& header, std::uint32_t 
         if (kind.savesSummaryXml)
             saveXmlDocument(kindSummary.document, summaryFileName(kind.prefix, schemaName, L".xml"));
         if (kind.summaryStylesheet != nullptr) {
-            ReportStylesheet summaryStylesheet;
-            loadStylesheet(summaryStylesheet.document, stylesheetFolder_ + kind.summaryStylesheet);
-            transformToHtmlFile(kindSummary.document, summaryStylesheet, page);
+            writePage(kindSummary.document, stylesheet(kind.summaryStylesheet), page);
         } else {
-            transformToHtmlFile(kindSummary.document, objectSummaryStylesheet, page);
+            writePage(kindSummary.document, objectSummaryStylesheet, page);
         }
     }
 
     saveXmlDocument(schemaSummary.document, summaryFileName(L"schema", schemaName, L".xml"));
-    transformToHtmlFile(schemaSummary.document, schemaSummaryStylesheet,
-                        summaryFileName(L"schema", schemaName, L".htm"));
+    writePage(schemaSummary.document, schemaSummaryStylesheet, summaryFileName(L"schema", schemaName, L".htm"));
     advance(kSchemaSummaryWeight);
 }
 

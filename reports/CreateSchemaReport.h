@@ -5,6 +5,7 @@
 #include "reports/ReportDocuments.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@ class XMLDOMElement;
 namespace orvo::schema {
 class Database;
 class DdlGenerator;
+class DdlOptions;
 class Schema;
 class SchemaObject;
 } // namespace orvo::schema
@@ -22,6 +24,9 @@ namespace orvo {
 
 class CreateSchemaReport {
 public:
+    /// What every report holds: each option of the snapshot writer but database-link passwords.
+    static constexpr std::uint32_t kContentSet = 0x37FFFF;
+
     /// Receives the context and the percentage done (never above 100); the answer is not consulted.
     using ProgressCallback = bool (*)(void* context, unsigned percent);
 
@@ -29,6 +34,17 @@ public:
     ~CreateSchemaReport();
     CreateSchemaReport(const CreateSchemaReport&) = delete;
     CreateSchemaReport& operator=(const CreateSchemaReport&) = delete;
+
+    /// The whole report of the database into the output folder: the image files copied into the image
+    /// destination, the resource files into the output folder, every core schema's pages, "contents.xml"
+    /// and "report-summary.htm". A zero DDL mask means every DDL part. Throws on failure; what was
+    /// written stays.
+    void generate(const std::wstring& outputFolder, const std::wstring& stylesheetFolder,
+                  const std::wstring& imageDestination, const std::wstring& imageSource,
+                  const std::wstring& resourceSource, const schema::Database& database, bool includeDdl,
+                  schema::DdlContentMask ddlMask, const schema::DdlOptions& ddlOptions);
+    /// The work of the report of the database in weight units, by the content set.
+    static std::uint64_t weightOf(const schema::Database& database, std::uint32_t contentSet);
 
     void setProgressCallback(ProgressCallback callback, void* context);
     /// Each folder is kept with a "/" at its end.
@@ -39,12 +55,18 @@ public:
     /// Whether object documents carry their DDL (true from construction).
     void setIncludeDdl(bool includeDdl) { includeDdl_ = includeDdl; }
     void setDdlMask(schema::DdlContentMask mask) { ddlMask_ = mask; }
+    schema::DdlContentMask getDdlMask() const { return ddlMask_; }
+    /// The folder of the image files as the pages see it; empty: the output folder.
+    void setImageFolder(const std::wstring& folder);
+    /// The value of the pages' "images" parameter: the image folder relative to the output folder,
+    /// ending with "/", or empty.
+    const std::wstring& getImagesParameter() const { return imagesParameter_; }
     /// Replaces the generator of the DDL texts; its current schema is changed while schemas are written.
     void setDdlGenerator(std::unique_ptr<schema::DdlGenerator> generator);
     schema::DdlGenerator* getDdlGenerator() const { return ddlGenerator_.get(); }
-    void setTotalWeight(std::uint32_t weight) { totalWeight_ = weight; }
-    std::uint32_t getTotalWeight() const { return totalWeight_; }
-    std::uint32_t getDoneWeight() const { return doneWeight_; }
+    void setTotalWeight(std::uint64_t weight) { totalWeight_ = weight; }
+    std::uint64_t getTotalWeight() const { return totalWeight_; }
+    std::uint64_t getDoneWeight() const { return doneWeight_; }
     /// The clock of the contents document's time stamp; the current time by default.
     void setClock(ReportClock clock) { clock_ = clock; }
     ReportClock getClock() const { return clock_; }
@@ -65,16 +87,23 @@ public:
                                  const wchar_t* extension) const;
 
 private:
+    /// The stylesheet of the file in the stylesheet folder, loaded and compiled once per report.
+    ReportStylesheet& stylesheet(const wchar_t* fileName);
+    void writePage(const bcb_xmldom::XMLDOMNode& document, ReportStylesheet& stylesheet, const std::wstring& page);
+    void writePage(const std::wstring& xmlFile, ReportStylesheet& stylesheet, const std::wstring& page);
+
     ProgressCallback progressCallback_ = nullptr;
     void* progressContext_ = nullptr;
-    std::uint32_t totalWeight_ = 0;
-    std::uint32_t doneWeight_ = 0;
+    std::uint64_t totalWeight_ = 0;
+    std::uint64_t doneWeight_ = 0;
     bool includeDdl_ = true;
     std::unique_ptr<schema::DdlGenerator> ddlGenerator_;
     schema::DdlContentMask ddlMask_ = 0;
     std::wstring outputFolder_;
     std::wstring stylesheetFolder_;
     ReportClock clock_;
+    std::wstring imagesParameter_;
+    std::map<std::wstring, ReportStylesheet> stylesheets_;
 };
 
 } // namespace orvo

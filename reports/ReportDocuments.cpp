@@ -6,6 +6,7 @@
 #include "dbi/Timestamp.h"
 #include "foundation/sql/Identifier.h"
 #include "foundation/xml/dom/XMLDOMParseError.h"
+#include "reports/ReportFunctions.h"
 #include "schema/Database.h"
 #include "schema/Schema.h"
 #include "schema/Synonym.h"
@@ -192,30 +193,33 @@ void saveXmlDocument(const XMLDOMDocument& document, const std::wstring& fileNam
     document.save(fileName);
 }
 
-std::wstring transformDocument(const bcb_xmldom::XMLDOMNode& document, ReportStylesheet& stylesheet)
+std::wstring transformDocument(const bcb_xmldom::XMLDOMNode& document, ReportStylesheet& stylesheet,
+                               const bcb_xmldom::XSLParameters& parameters)
 {
+    registerReportFunctions();
     std::wstring error;
     if (!stylesheet.compiled && !stylesheet.document.compileStylesheet(stylesheet.compiled, error))
         throwTransformError(stylesheet, error);
     std::wstring result;
-    if (!document.transformNode(stylesheet.compiled, {}, result, error))
+    if (!document.transformNode(stylesheet.compiled, parameters, result, error))
         throwTransformError(stylesheet, error);
     return result;
 }
 
 void transformToHtmlFile(const bcb_xmldom::XMLDOMNode& document, ReportStylesheet& stylesheet,
-                         const std::wstring& htmlFile)
+                         const std::wstring& htmlFile, const bcb_xmldom::XSLParameters& parameters)
 {
-    const std::wstring html = transformDocument(document, stylesheet);
+    const std::wstring html = transformDocument(document, stylesheet, parameters);
     if (!WriteTextFile(htmlFile, html, false))
         throw UiException(L"Unable to create intermediate HTML file \"" + htmlFile + L"\".");
 }
 
-void transformXmlFileToHtmlFile(const std::wstring& xmlFile, ReportStylesheet& stylesheet, const std::wstring& htmlFile)
+void transformXmlFileToHtmlFile(const std::wstring& xmlFile, ReportStylesheet& stylesheet, const std::wstring& htmlFile,
+                                const bcb_xmldom::XSLParameters& parameters)
 {
     XMLDOMDocument document;
     loadXmlDocument(document, xmlFile);
-    transformToHtmlFile(document, stylesheet, htmlFile);
+    transformToHtmlFile(document, stylesheet, htmlFile, parameters);
 }
 
 bool copyFolderFiles(const std::wstring& sourceFolder, const std::wstring& destinationFolder,

@@ -64,15 +64,16 @@ void saveXmlDocument(const bcb_xmldom::XMLDOMDocument& document, const std::wstr
 
 /// The text of the transformation; throws UiException "Error transforming with stylesheet ..." with
 /// libxslt's messages when the stylesheet does not compile or fails.
-std::wstring transformDocument(const bcb_xmldom::XMLDOMNode& document, ReportStylesheet& stylesheet);
+std::wstring transformDocument(const bcb_xmldom::XMLDOMNode& document, ReportStylesheet& stylesheet,
+                               const bcb_xmldom::XSLParameters& parameters = {});
 /// Writes the transformation as UTF-8 without byte order mark, through a temporary file beside the
 /// target, so that a failure leaves no page; throws UiException "Unable to create intermediate HTML
 /// file ..." when it cannot be written.
 void transformToHtmlFile(const bcb_xmldom::XMLDOMNode& document, ReportStylesheet& stylesheet,
-                         const std::wstring& htmlFile);
+                         const std::wstring& htmlFile, const bcb_xmldom::XSLParameters& parameters = {});
 /// loadXmlDocument, then transformToHtmlFile.
-void transformXmlFileToHtmlFile(const std::wstring& xmlFile, ReportStylesheet& stylesheet,
-                                const std::wstring& htmlFile);
+void transformXmlFileToHtmlFile(const std::wstring& xmlFile, ReportStylesheet& stylesheet, const std::wstring& htmlFile,
+                                const bcb_xmldom::XSLParameters& parameters = {});
 
 /// Copies the plain files of the source folder that match the pattern ("*.*" is every file, dot files
 /// included) into the destination folder, keeping a file that is already there. Files that cannot be

@@ -29,7 +29,7 @@ std::string namespaceOf(const xmlNode* node)
 std::vector<fs::path> stylesheets()
 {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(ORVO_REPORT_STYLESHEETS_DIR))
+    for (const auto& entry : fs::recursive_directory_iterator(ORVO_REPORT_STYLESHEETS_DIR))
         if (entry.path().extension() == ".xsl")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
@@ -79,7 +79,7 @@ TEST(ShippedStylesheets, areXslt10WithHtmlOutputAndNoFileWritingOrUnescapedOutpu
     const std::vector<fs::path> files = stylesheets();
     ASSERT_GE(files.size(), 2u);
     for (const fs::path& file : files) {
-        SCOPED_TRACE(file.filename().string());
+        SCOPED_TRACE(file.lexically_relative(ORVO_REPORT_STYLESHEETS_DIR).string());
         xmlDoc* doc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
         ASSERT_NE(doc, nullptr);
         const xmlNode* root = xmlDocGetRootElement(doc);
@@ -92,6 +92,11 @@ TEST(ShippedStylesheets, areXslt10WithHtmlOutputAndNoFileWritingOrUnescapedOutpu
         Findings findings;
         sweep(root, findings);
         EXPECT_TRUE(findings.faults.empty()) << ::testing::PrintToString(findings.faults);
+        // The program's own transformations register no EXSLT.
+        if (file.parent_path().filename() == "schemareport") {
+            for (const xmlNs* ns = root->nsDef; ns != nullptr; ns = ns->next)
+                EXPECT_NE(text(ns->href).rfind(kExsltPrefix, 0), 0u) << text(ns->href);
+        }
         if (file.filename() == "report.xsl") {
             EXPECT_EQ(findings.outputs, 1);
         }

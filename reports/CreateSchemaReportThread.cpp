@@ -1,0 +1,70 @@
+#include "reports/CreateSchemaReportThread.h"
+
+#include "app/UiException.h"
+#include "foundation/transcode/LenientUtf8.h"
+#include "reports/CreateSchemaReport.h"
+
+#include <ios>
+#include <stdexcept>
+#include <utility>
+
+namespace orvo {
+
+namespace {
+
+constexpr int kHelpStream = 521;
+constexpr int kHelpUiException = 502;
+constexpr int kHelpStdException = 501;
+constexpr int kHelpUnknown = 500;
+
+} // namespace
+
+CreateSchemaReportThread::CreateSchemaReportThread(const schema::Database* database, std::wstring outputFolder,
+                                                   std::wstring stylesheetFolder, std::wstring imageDestination,
+                                                   std::wstring imageSource, std::wstring resourceSource,
+                                                   bool includeDdl, schema::DdlContentMask ddlMask,
+                                                   const schema::DdlOptions* ddlOptions)
+    : database_(database), outputFolder_(std::move(outputFolder)), stylesheetFolder_(std::move(stylesheetFolder)),
+      imageDestination_(std::move(imageDestination)), imageSource_(std::move(imageSource)),
+      resourceSource_(std::move(resourceSource)), includeDdl_(includeDdl), ddlMask_(ddlMask), ddlOptions_(ddlOptions)
+{
+}
+
+bool CreateSchemaReportThread::ReportProgress(void* context, unsigned percent)
+{
+    if (context == nullptr)
+        return false;
+    return static_cast<CreateSchemaReportThread*>(context)->SetProgress(percent);
+}
+
+int CreateSchemaReportThread::Run()
+{
+    try {
+        SetProgress(0, outputFolder_);
+        if (database_ == nullptr || ddlOptions_ == nullptr)
+            throw std::logic_error("The schema report has no database or no DDL options");
+        CreateSchemaReport report;
+        report.setProgressCallback(&ReportProgress, this);
+        report.generate(outputFolder_, stylesheetFolder_, imageDestination_, imageSource_, resourceSource_, *database_,
+                        includeDdl_, ddlMask_, *ddlOptions_);
+        return 0;
+    } catch (int) {
+        return 2;
+    } catch (const std::ios_base::failure&) {
+        return ShowError(L"Error creating HTML files in \"" + outputFolder_ + L"\"", kHelpStream);
+    } catch (const UiException& error) {
+        return ShowError(L"Error creating HTML files:\n" + error.message(), kHelpUiException);
+    } catch (const std::exception& error) {
+        return ShowError(L"Error creating HTML files:\n" + transcode::fromUtf8Lenient(error.what()), kHelpStdException);
+    } catch (...) {
+        return ShowError(L"Unknown exception raised while creating HTML files.", kHelpUnknown);
+    }
+}
+
+int CreateSchemaReportThread::ShowError(const std::wstring& text, int helpContext)
+{
+    MessageBox(text, MessageType::Error, mbOK | mbHelp, helpContext);
+    return 2;
+}
+
+} // namespace orvo
