@@ -6,11 +6,13 @@
 #include "oraemu/SqliteErrors.h"
 #include "oraemu/SqliteStatement.h"
 #include "oraemu/TestHooks.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/values/Utf8.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <cstring>
 
@@ -211,6 +213,43 @@ void Cursor::executeStatement(const std::string& sql)
     sqlite3_finalize(stmt);
 }
 
+void Cursor::executeDdl()
+{
+    session_->beginDdl();
+    // The stored table and the dictionary change together or not at all.
+    executeStatement("SAVEPOINT oraemu_ddl");
+    try {
+        for (const std::string& sql : translation_.preStatements)
+            executeStatement(sql);
+        if (!translation_.sql.empty() && translation_.sql.find_first_not_of(" \t\r\n") != std::string::npos)
+            executeStatement(translation_.sql);
+        if (!translation_.dictionaryChanges.empty()) {
+            if (DictionaryBuilder* dictionary = session_->dictionary()) {
+                for (const auto& change : translation_.dictionaryChanges) {
+                    try {
+                        change(*dictionary);
+                    } catch (const std::invalid_argument& error) {
+                        throw OraError(ora::kInternal, std::string("[dictionary], [") + error.what() + "]");
+                    } catch (const std::runtime_error& error) {
+                        throw OraError(ora::kInternal, std::string("[dictionary], [") + error.what() + "]");
+                    }
+                }
+            }
+        }
+        executeStatement("RELEASE oraemu_ddl");
+    } catch (...) {
+        session_->discardDictionary();
+        try {
+            executeStatement("ROLLBACK TO oraemu_ddl");
+            executeStatement("RELEASE oraemu_ddl");
+        } catch (const OraError&) {
+        }
+        session_->catalog().invalidate();
+        throw;
+    }
+    session_->catalog().invalidate();
+}
+
 void Cursor::execute()
 {
     requireParsed();
@@ -237,11 +276,7 @@ void Cursor::execute()
         session_->rollback();
         return;
     case StatementKind::Ddl:
-        session_->beginDdl();
-        for (const std::string& sql : translation_.preStatements)
-            executeStatement(sql);
-        executeStatement(translation_.sql);
-        session_->catalog().invalidate();
+        executeDdl();
         return;
     case StatementKind::Insert:
     case StatementKind::Update:
