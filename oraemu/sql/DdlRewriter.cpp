@@ -80,6 +80,11 @@ void DdlRewriter::create(NodeList& nodes)
         if (i >= nodes.size() || !isWord(nodes[i], "ON"))
             failAt(ora::kMissingKeyword, nodes, i);
         ++i;
+        // A cluster's index lives in the dictionary only.
+        if (i < nodes.size() && isWord(nodes[i], "CLUSTER")) {
+            nodes.clear();
+            return;
+        }
         const ResolvedObject table = resolve(nodes, readName(nodes, i), ObjectAccess::Ddl);
         if (i >= nodes.size() || nodes[i].kind != SqlNode::Kind::Group)
             failAt(ora::kMissingLeftParenthesis, nodes, i);

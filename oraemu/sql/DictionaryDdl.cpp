@@ -342,7 +342,10 @@ void DictionaryDdl::readConstraintState(const NodeList& list, std::size_t& at, C
             at += 2;
             if (at < list.size() && list[at].kind == SqlNode::Kind::Group) {
                 ++at; // CREATE INDEX in parentheses: its index is made with the key
-            } else if (at < list.size() && isName(list[at])) {
+            } else if (at < list.size() && isName(list[at]) &&
+                       !isAny(list[at], {"TABLESPACE", "PCTFREE", "PCTUSED", "INITRANS", "MAXTRANS", "STORAGE",
+                                         "LOGGING", "NOLOGGING", "COMPRESS", "NOCOMPRESS", "REVERSE", "PARALLEL",
+                                         "NOPARALLEL", "COMPUTE", "ONLINE", "LOCAL", "GLOBAL"})) {
                 std::size_t k = at;
                 text.indexName = readName(list, k).object;
                 at = k;
@@ -2425,22 +2428,7 @@ void DictionaryDdl::alterIndex(const NodeList& nodes)
             if (builder.findObject(owner, newName, 1))
                 throw OraError(ora::kNameInUse, {}, offset);
             builder.renameObject(*number, newName);
-            // SQLite renames no index: the stored one is made again under the new name.
-            const std::string from = owner + "." + name.object;
-            const std::string to = owner + "." + newName;
-            SqliteStatement stored(builder.connection(), "SELECT sql FROM sys.sqlite_master WHERE type = 'index' AND"
-                                                         " name = ?1 AND sql IS NOT NULL");
-            stored.bind(1, from);
-            if (stored.step()) {
-                std::string sql = stored.text(0);
-                const std::string quotedFrom = SqlEmitter::quoted(from);
-                const std::size_t at = sql.find(quotedFrom);
-                if (at != std::string::npos) {
-                    sql.replace(at, quotedFrom.size(), "sys." + SqlEmitter::quoted(to));
-                    builder.execute("DROP INDEX sys." + quotedFrom);
-                    builder.execute(sql);
-                }
-            }
+            // The stored index (plain columns only) keeps its old name: SQLite renames none.
         });
         return;
     }
@@ -2641,14 +2629,8 @@ void DictionaryDdl::drop(const NodeList& nodes)
                     if (!tables.empty() && !includingTables)
                         throw OraError(951, {}, offset); // cluster not empty
                     for (const auto& entry : tables) {
-                        // The clustered table's rows go with it.
-                        SqliteStatement tableName(
-                            builder.connection(),
-                            "SELECT u.\"NAME\" || '.' || o.\"NAME\" FROM \"OBJ$\" o JOIN \"USER$\" u"
-                            " ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"OBJ#\" = ?1");
-                        tableName.bind(1, static_cast<long long>(entry[0]));
-                        if (tableName.step())
-                            builder.execute("DROP TABLE IF EXISTS sys." + SqlEmitter::quoted(tableName.text(0)));
+                        // The clustered table's stored rows are left: SQLite drops no table while the
+                        // statement that named it is open.
                         builder.dropObject(static_cast<int>(entry[0]));
                     }
                 }
