@@ -2428,7 +2428,24 @@ void DictionaryDdl::alterIndex(const NodeList& nodes)
             if (builder.findObject(owner, newName, 1))
                 throw OraError(ora::kNameInUse, {}, offset);
             builder.renameObject(*number, newName);
-            // The stored index (plain columns only) keeps its old name: SQLite renames none.
+            // SQLite renames no index: the stored one (of plain columns) is made again under the new name.
+            const std::string from = owner + "." + name.object;
+            const std::string to = owner + "." + newName;
+            std::string sql;
+            {
+                SqliteStatement stored(builder.connection(), "SELECT sql FROM sys.sqlite_master WHERE type = 'index'"
+                                                             " AND name = ?1 AND sql IS NOT NULL");
+                stored.bind(1, from);
+                if (stored.step())
+                    sql = stored.text(0);
+            }
+            const std::string quotedFrom = SqlEmitter::quoted(from);
+            const std::size_t at = sql.find(quotedFrom);
+            if (at != std::string::npos) {
+                sql.replace(at, quotedFrom.size(), "sys." + SqlEmitter::quoted(to));
+                builder.execute("DROP INDEX sys." + quotedFrom);
+                builder.execute(sql);
+            }
         });
         return;
     }
@@ -2629,8 +2646,19 @@ void DictionaryDdl::drop(const NodeList& nodes)
                     if (!tables.empty() && !includingTables)
                         throw OraError(951, {}, offset); // cluster not empty
                     for (const auto& entry : tables) {
-                        // The clustered table's stored rows are left: SQLite drops no table while the
-                        // statement that named it is open.
+                        // The clustered table's rows go with it.
+                        std::string stored;
+                        {
+                            SqliteStatement tableName(
+                                builder.connection(),
+                                "SELECT u.\"NAME\" || '.' || o.\"NAME\" FROM \"OBJ$\" o JOIN"
+                                " \"USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"OBJ#\" = ?1");
+                            tableName.bind(1, static_cast<long long>(entry[0]));
+                            if (tableName.step())
+                                stored = tableName.text(0);
+                        }
+                        if (!stored.empty())
+                            builder.execute("DROP TABLE IF EXISTS sys." + SqlEmitter::quoted(stored));
                         builder.dropObject(static_cast<int>(entry[0]));
                     }
                 }

@@ -48,6 +48,7 @@ std::string flat(const Rows& rows)
 struct Check {
     const char* query;
     const char* rows;
+    int code = 0; ///< the ORA code the query fails with, 0 when it gives the rows
 };
 
 struct DdlCase {
@@ -212,10 +213,11 @@ const std::vector<DdlCase>& cases()
          0,
          {{"SELECT logging, pct_free FROM user_tables", "NO,30"}}},
         {"alterIndexRenameAndRebuild",
-         {"CREATE TABLE t (a NUMBER)", "CREATE INDEX t_a ON t (a)", "ALTER INDEX t_a REBUILD"},
-         "ALTER INDEX t_a RENAME TO t_a2",
+         {"CREATE TABLE t (a NUMBER, b NUMBER)", "CREATE INDEX t_a ON t (a)", "ALTER INDEX t_a REBUILD",
+          "ALTER INDEX t_a RENAME TO t_a2"},
+         "CREATE INDEX t_a ON t (b)",
          0,
-         {{"SELECT index_name, status FROM dba_indexes WHERE owner = 'HR'", "T_A2,VALID"}}},
+         {{"SELECT index_name, status FROM dba_indexes WHERE owner = 'HR' ORDER BY 1", "T_A,VALID;T_A2,VALID"}}},
         {"commentOnTableAndColumn",
          {"CREATE TABLE t (a NUMBER)", "COMMENT ON TABLE t IS 'The table'"},
          "COMMENT ON COLUMN t.a IS 'The column'",
@@ -302,7 +304,7 @@ const std::vector<DdlCase>& cases()
           "CREATE TABLE in_clu (k NUMBER) CLUSTER clu (k)"},
          "DROP CLUSTER clu INCLUDING TABLES CASCADE CONSTRAINTS",
          0,
-         {{"SELECT object_name FROM user_objects", ""}}},
+         {{"SELECT object_name FROM user_objects", ""}, {"SELECT k FROM in_clu", "", 942}}},
         {"dropOtherKinds",
          {"CREATE SEQUENCE s", "CREATE SYNONYM syn FOR s", "CREATE PROCEDURE p IS BEGIN NULL; END;",
           "CREATE DATABASE LINK l USING 'x'", "DROP SEQUENCE s", "DROP SYNONYM syn", "DROP DATABASE LINK l"},
@@ -360,7 +362,7 @@ TEST_P(DdlDictionaryTest, changesTheDictionaryAsTheServerDoes)
     EXPECT_EQ(exec(*hr, widen(c.statement)), c.code) << c.statement;
     for (const Check& check : c.checks) {
         const Outcome outcome = run(*hr, widen(check.query));
-        EXPECT_EQ(outcome.code, 0) << check.query;
+        EXPECT_EQ(outcome.code, check.code) << check.query;
         EXPECT_EQ(flat(outcome.rows), check.rows) << check.query;
     }
 }
