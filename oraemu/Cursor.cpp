@@ -1,6 +1,7 @@
 #include "oraemu/Cursor.h"
 
 #include "oraemu/BindReader.h"
+#include "oraemu/ConstraintTriggers.h"
 #include "oraemu/FetchWriter.h"
 #include "oraemu/Session.h"
 #include "oraemu/SqliteErrors.h"
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include <cstring>
@@ -225,6 +227,17 @@ void Cursor::executeDdl()
             executeStatement(translation_.sql);
         if (!translation_.dictionaryChanges.empty()) {
             if (DictionaryBuilder* dictionary = session_->dictionary()) {
+                // The tables whose row checks change: those named and those their foreign keys link them to, before
+                // and after the change.
+                std::set<std::pair<std::string, std::string>> checked(translation_.checkedTables.begin(),
+                                                                      translation_.checkedTables.end());
+                const auto linked = [&] {
+                    for (const auto& table : translation_.checkedTables) {
+                        for (auto& other : ConstraintTriggers::linkedTables(*dictionary, table.first, table.second))
+                            checked.insert(std::move(other));
+                    }
+                };
+                linked();
                 for (const auto& change : translation_.dictionaryChanges) {
                     try {
                         change(*dictionary);
@@ -234,6 +247,9 @@ void Cursor::executeDdl()
                         throw OraError(ora::kInternal, std::string("[dictionary], [") + error.what() + "]");
                     }
                 }
+                linked();
+                for (const auto& [owner, table] : checked)
+                    ConstraintTriggers::refresh(*dictionary, owner, table);
             }
         }
         executeStatement("RELEASE oraemu_ddl");

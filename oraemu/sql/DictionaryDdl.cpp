@@ -887,6 +887,7 @@ void DictionaryDdl::createTable(const NodeList& nodes, std::size_t at, bool temp
     }
     const std::string stored = context_.catalog->storedNameFor(owner, name.object);
     const int offset = name.offset;
+    result_.checkedTables.emplace_back(owner, name.object);
     result_.dictionaryChanges.push_back([=](B& builder) mutable {
         if (builder.findObject(owner, table.name, 2) || typeOf(builder, owner, table.name, {4, 5, 6, 3, 42}) != 0)
             throw OraError(ora::kNameInUse, {}, offset);
@@ -1934,6 +1935,7 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
     const std::string owner = name.owner;
     const std::string table = name.object;
     const int offset = name.offset;
+    result_.checkedTables.emplace_back(owner, table);
     if (at >= nodes.size())
         failAtEnd(1735);
     const auto constraintNumber = [owner, offset](B& builder, const std::string& constraint) {
@@ -2305,6 +2307,7 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
         if (wordAt(nodes, at, "TO")) {
             ++at;
             const std::string newName = readSimpleName(nodes, at);
+            result_.checkedTables.emplace_back(owner, newName);
             result_.dictionaryChanges.push_back([=](B& builder) {
                 const int number = tableNumber(builder, owner, table, offset);
                 builder.renameObject(number, newName);

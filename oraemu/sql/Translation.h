@@ -58,6 +58,9 @@ struct Translation {
     bool readOnlyTransaction = false;
     /// DDL: the changes to the data dictionary, carried out after the SQLite statements, in order.
     std::vector<std::function<void(DictionaryBuilder&)>> dictionaryChanges;
+    /// DDL: the tables (owner, name) whose row checks follow their constraints afterwards, with the tables
+    /// their foreign keys link them to.
+    std::vector<std::pair<std::string, std::string>> checkedTables;
 
     /// The offset in the Oracle text of an offset in the SQLite text.
     int originalOffset(int sqliteOffset) const;
