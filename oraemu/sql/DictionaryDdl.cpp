@@ -2674,7 +2674,8 @@ void DictionaryDdl::drop(const NodeList& nodes)
                 break;
         }
         if (!found)
-            throw OraError(missing, {}, offset);
+            throw OraError(missing, missing == 12003 ? "\"" + owner + "\".\"" + name.object + "\"" : name.object,
+                           offset);
     });
 }
 

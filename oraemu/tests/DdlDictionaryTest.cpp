@@ -3,6 +3,7 @@
 #include "DictionaryQueries.h"
 #include "OciLibrary.h"
 
+#include "oraemu/OraError.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
 
@@ -438,5 +439,26 @@ TEST_P(DdlDictionaryTest, changesTheDictionaryAsTheServerDoes)
 
 INSTANTIATE_TEST_SUITE_P(Statements, DdlDictionaryTest, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<DdlCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST(DdlMessages, everyCodeTheDdlRaisesHasItsText)
+{
+    for (int code : {900,  901,  902,  903,  904,  905,  906,  907,  922,   925,   928,   933,   942,  943,
+                     951,  955,  957,  969,  990,  1400, 1407, 1418, 1430,  1434,  1438,  1442,  1451, 1735,
+                     1917, 2011, 2024, 2260, 2264, 2270, 2273, 2289, 2291,  2292,  2296,  2297,  2298, 2299,
+                     2437, 2441, 2442, 2443, 2449, 4043, 4079, 4080, 12003, 12899, 14016, 14020, 25175}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(oraemu::errorText(code, "X").find("not found;  product=RDBMS"), std::string::npos);
+    }
+}
+
+TEST(DdlMessages, invalidStatementNamesWhatWasNotUnderstood)
+{
+    EXPECT_EQ(oraemu::errorText(900, {}), "ORA-00900: invalid SQL statement");
+    EXPECT_EQ(oraemu::errorText(900, "CREATE JAVA SOURCE"), "ORA-00900: invalid SQL statement: CREATE JAVA SOURCE");
+}
 
 } // namespace
