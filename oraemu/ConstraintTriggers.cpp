@@ -54,13 +54,16 @@ std::string storedOf(sqlite3* db, int objectNumber)
     return name.text(0) + "." + name.text(1);
 }
 
-std::vector<ConstraintInfo> constraintsOf(sqlite3* db, const std::string& where, long long value)
+std::vector<ConstraintInfo> constraintsOf(sqlite3* db, int serverType, const std::string& where, long long value)
 {
     std::vector<ConstraintInfo> out;
     {
-        SqliteStatement rows(db, "SELECT d.\"CON#\", n.\"NAME\", d.\"TYPE#\", d.\"ENABLED\" IS NOT NULL,"
-                                 " ifnull(d.\"DEFER\", 4) & 4, ifnull(d.\"REFACT\", 0), ifnull(d.\"RCON#\", 0)"
-                                 " FROM \"CDEF$\" d JOIN \"CON$\" n ON n.\"CON#\" = d.\"CON#\" WHERE " +
+        // Below 8.0 cdef$ has TYPE for TYPE# and no DEFER.
+        const bool old = serverType < 5;
+        SqliteStatement rows(db, std::string("SELECT d.\"CON#\", n.\"NAME\", d.") + (old ? "\"TYPE\"" : "\"TYPE#\"") +
+                                     ", d.\"ENABLED\" IS NOT NULL, " + (old ? "4" : "ifnull(d.\"DEFER\", 4) & 4") +
+                                     ", ifnull(d.\"REFACT\", 0), ifnull(d.\"RCON#\", 0)"
+                                     " FROM \"CDEF$\" d JOIN \"CON$\" n ON n.\"CON#\" = d.\"CON#\" WHERE " +
                                      where + " ORDER BY d.\"CON#\"");
         rows.bind(1, value);
         while (rows.step()) {
@@ -170,9 +173,11 @@ void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::strin
     // Column types: lengths and precisions.
     std::vector<ColumnInfo> columns;
     {
-        SqliteStatement rows(db, "SELECT \"NAME\", \"TYPE#\", \"LENGTH\", \"PRECISION#\", \"SCALE\", \"SPARE3\","
-                                 " ifnull(\"PROPERTY\", 0) FROM \"COL$\" WHERE \"OBJ#\" = ?1 AND \"COL#\" > 0"
-                                 " ORDER BY \"COL#\"");
+        // Character lengths are kept from 9.0.
+        SqliteStatement rows(db, std::string("SELECT \"NAME\", \"TYPE#\", \"LENGTH\", \"PRECISION#\", \"SCALE\", ") +
+                                     (dictionary.profile().serverType() >= 9 ? "\"SPARE3\"" : "NULL") +
+                                     ", ifnull(\"PROPERTY\", 0) FROM \"COL$\" WHERE \"OBJ#\" = ?1 AND \"COL#\" > 0"
+                                     " ORDER BY \"COL#\"");
         rows.bind(1, static_cast<long long>(*object));
         while (rows.step()) {
             ColumnInfo info;
@@ -210,7 +215,8 @@ void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::strin
                         raise("ORA-01438: value larger than specified precision allowed for this column"));
         }
     }
-    const std::vector<ConstraintInfo> constraints = constraintsOf(db, "d.\"OBJ#\" = ?1", *object);
+    const std::vector<ConstraintInfo> constraints =
+        constraintsOf(db, dictionary.profile().serverType(), "d.\"OBJ#\" = ?1", *object);
     for (const ConstraintInfo& c : constraints) {
         if (!c.enabled || c.columns.empty())
             continue;
@@ -253,7 +259,8 @@ void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::strin
                 if (parent.step())
                     parentTable = static_cast<int>(parent.integer(0));
             }
-            for (const ConstraintInfo& key : constraintsOf(db, "d.\"CON#\" = ?1", c.parentKey))
+            for (const ConstraintInfo& key :
+                 constraintsOf(db, dictionary.profile().serverType(), "d.\"CON#\" = ?1", c.parentKey))
                 parentColumns = key.columns;
             const std::string parentStored = storedOf(db, parentTable);
             if (parentStored.empty())
@@ -273,8 +280,8 @@ void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::strin
     }
     // Foreign keys of this and other tables on this table's keys act when a parent row goes.
     const std::vector<ConstraintInfo> children = constraintsOf(
-        db, "d.\"RCON#\" IN (SELECT \"CON#\" FROM \"CDEF$\" WHERE \"OBJ#\" = ?1) AND d.\"ENABLED\" IS NOT NULL",
-        *object);
+        db, dictionary.profile().serverType(),
+        "d.\"RCON#\" IN (SELECT \"CON#\" FROM \"CDEF$\" WHERE \"OBJ#\" = ?1) AND d.\"ENABLED\" IS NOT NULL", *object);
     for (const ConstraintInfo& child : children) {
         std::vector<std::string> keyColumns;
         for (const ConstraintInfo& key : constraints) {

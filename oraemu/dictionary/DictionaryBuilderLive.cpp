@@ -159,8 +159,10 @@ std::vector<std::string> DictionaryBuilder::columnNames(int tableNumber) const
 
 void DictionaryBuilder::dropConstraint(int constraintNumber, bool keepIndex)
 {
-    const auto rows = integerRows("SELECT \"ENABLED\", \"TYPE#\" FROM \"CDEF$\" WHERE \"CON#\" = ?1",
-                                  {std::int64_t{constraintNumber}});
+    const auto rows =
+        integerRows(std::string("SELECT ifnull(\"ENABLED\", 0), ") +
+                        (profile_.serverType() < 5 ? "\"TYPE\"" : "\"TYPE#\"") + " FROM \"CDEF$\" WHERE \"CON#\" = ?1",
+                    {std::int64_t{constraintNumber}});
     if (!rows.empty() && !keepIndex && (rows[0][1] == 2 || rows[0][1] == 3) && rows[0][0] > 1) {
         // The key's own index goes with it, when the constraint made it (it bears the constraint's name).
         const auto named = integerRows("SELECT o.\"OBJ#\" FROM \"OBJ$\" o JOIN \"CON$\" c ON c.\"NAME\" = o.\"NAME\""

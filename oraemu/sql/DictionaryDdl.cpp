@@ -445,7 +445,8 @@ void DictionaryDdl::addConstraint(B& builder, const std::string& owner, const st
         std::string sql = "SELECT n.\"NAME\", c.\"CON#\" FROM \"CDEF$\" c JOIN \"CON$\" n ON n.\"CON#\" = c.\"CON#\""
                           " WHERE c.\"OBJ#\" = ?1 AND c.\"TYPE#\" IN (2, 3) ORDER BY c.\"TYPE#\", c.\"CON#\"";
         if (builder.profile().serverType() < 5)
-            sql.replace(sql.find("c.\"TYPE#\" IN"), 9, "c.\"TYPE\"");
+            for (std::size_t at = sql.find("c.\"TYPE#\""); at != std::string::npos; at = sql.find("c.\"TYPE#\""))
+                sql.replace(at, 9, "c.\"TYPE\"");
         SqliteStatement keys(builder.connection(), sql);
         keys.bind(1, static_cast<long long>(parent));
         std::string found;
@@ -1977,7 +1978,8 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
             "SELECT c.\"CON#\", (SELECT group_concat(k.\"NAME\", ',') FROM (SELECT k.\"NAME\" FROM"
             " \"CCOL$\" cc JOIN \"COL$\" k ON k.\"OBJ#\" = cc.\"OBJ#\" AND k.\"INTCOL#\" = cc.\"INTCOL#\""
             " WHERE cc.\"CON#\" = c.\"CON#\" ORDER BY cc.\"POS#\") k) FROM \"CDEF$\" c WHERE"
-            " c.\"OBJ#\" = ?1 AND c.\"TYPE#\" = ?2");
+            " c.\"OBJ#\" = ?1 AND c." +
+                std::string(builder.profile().serverType() < 5 ? "\"TYPE\"" : "\"TYPE#\"") + " = ?2");
         keys.bind(1, static_cast<long long>(tableObject));
         keys.bind(2, static_cast<long long>(ref.primary ? 2 : 3));
         std::string wanted;
