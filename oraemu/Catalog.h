@@ -38,7 +38,8 @@ public:
     void setMaxBytesPerChar(int bytes) noexcept { maxBytesPerChar_ = bytes; }
     /// The server-type code decides which system privilege opens the dictionary.
     void setServerType(int serverType) noexcept { serverType_ = serverType; }
-    int serverType() const noexcept { return serverType_; }
+    int serverType() const noexcept override { return serverType_; }
+    bool hasSystemPrivilege(const std::string& privilege) const override { return privileges_.count(privilege) != 0; }
 
 private:
     struct Column {

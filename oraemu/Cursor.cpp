@@ -1,16 +1,20 @@
 #include "oraemu/Cursor.h"
 
 #include "oraemu/BindReader.h"
+#include "oraemu/ConstraintTriggers.h"
 #include "oraemu/FetchWriter.h"
 #include "oraemu/Session.h"
 #include "oraemu/SqliteErrors.h"
 #include "oraemu/SqliteStatement.h"
 #include "oraemu/TestHooks.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/values/Utf8.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <set>
+#include <stdexcept>
 
 #include <cstring>
 
@@ -211,6 +215,57 @@ void Cursor::executeStatement(const std::string& sql)
     sqlite3_finalize(stmt);
 }
 
+void Cursor::executeDdl()
+{
+    session_->beginDdl();
+    // The stored table and the dictionary change together or not at all.
+    executeStatement("SAVEPOINT oraemu_ddl");
+    try {
+        for (const std::string& sql : translation_.preStatements)
+            executeStatement(sql);
+        if (!translation_.sql.empty() && translation_.sql.find_first_not_of(" \t\r\n") != std::string::npos)
+            executeStatement(translation_.sql);
+        if (!translation_.dictionaryChanges.empty()) {
+            if (DictionaryBuilder* dictionary = session_->dictionary()) {
+                // The tables whose row checks change: those named and those their foreign keys link them to, before
+                // and after the change.
+                std::set<std::pair<std::string, std::string>> checked(translation_.checkedTables.begin(),
+                                                                      translation_.checkedTables.end());
+                const auto linked = [&] {
+                    for (const auto& table : translation_.checkedTables) {
+                        for (auto& other : ConstraintTriggers::linkedTables(*dictionary, table.first, table.second))
+                            checked.insert(std::move(other));
+                    }
+                };
+                linked();
+                for (const auto& change : translation_.dictionaryChanges) {
+                    try {
+                        change(*dictionary);
+                    } catch (const std::invalid_argument& error) {
+                        throw OraError(ora::kInternal, std::string("[dictionary], [") + error.what() + "]");
+                    } catch (const std::runtime_error& error) {
+                        throw OraError(ora::kInternal, std::string("[dictionary], [") + error.what() + "]");
+                    }
+                }
+                linked();
+                for (const auto& [owner, table] : checked)
+                    ConstraintTriggers::refresh(*dictionary, owner, table);
+            }
+        }
+        executeStatement("RELEASE oraemu_ddl");
+    } catch (...) {
+        session_->discardDictionary();
+        try {
+            executeStatement("ROLLBACK TO oraemu_ddl");
+            executeStatement("RELEASE oraemu_ddl");
+        } catch (const OraError&) {
+        }
+        session_->catalog().invalidate();
+        throw;
+    }
+    session_->catalog().invalidate();
+}
+
 void Cursor::execute()
 {
     requireParsed();
@@ -237,11 +292,7 @@ void Cursor::execute()
         session_->rollback();
         return;
     case StatementKind::Ddl:
-        session_->beginDdl();
-        for (const std::string& sql : translation_.preStatements)
-            executeStatement(sql);
-        executeStatement(translation_.sql);
-        session_->catalog().invalidate();
+        executeDdl();
         return;
     case StatementKind::Insert:
     case StatementKind::Update:

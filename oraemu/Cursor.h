@@ -57,6 +57,8 @@ private:
     /// For the statement recorder: the text and the bound values of this execution.
     void recordExecution() const;
     void executeStatement(const std::string& sql);
+    /// DDL: its SQLite statements and its dictionary changes in one savepoint.
+    void executeDdl();
     [[noreturn]] void raiseSqlite(int rc) const;
 
     std::shared_ptr<Session> session_;

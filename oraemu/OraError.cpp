@@ -164,6 +164,88 @@ const char* messageOf(int code) noexcept
         return "Cannot access NLS data files or invalid environment specified";
     case ora::kReadOnlyDatabase:
         return "database open for read-only access";
+    case 901:
+        return "invalid CREATE command";
+    case 902:
+        return "invalid datatype";
+    case 925:
+        return "missing INTO keyword";
+    case 928:
+        return "missing SELECT keyword";
+    case 943:
+        return "cluster does not exist";
+    case 951:
+        return "cluster not empty";
+    case 957:
+        return "duplicate column name";
+    case 969:
+        return "missing ON keyword";
+    case 990:
+        return "missing or invalid privilege";
+    case 1407:
+        return "cannot update (%s) to NULL";
+    case 1430:
+        return "column being added already exists in table";
+    case 1434:
+        return "private synonym to be dropped does not exist";
+    case 1438:
+        return "value larger than specified precision allowed for this column";
+    case 1442:
+        return "column to be modified to NOT NULL is already NOT NULL";
+    case 1451:
+        return "column to be modified to NULL cannot be modified to NULL";
+    case 1735:
+        return "invalid ALTER TABLE option";
+    case 1917:
+        return "user or role '%s' does not exist";
+    case 2011:
+        return "duplicate database link name";
+    case 2024:
+        return "database link not found";
+    case 2260:
+        return "table can have only one primary key";
+    case 2264:
+        return "name already used by an existing constraint";
+    case 2270:
+        return "no matching unique or primary key for this column-list";
+    case 2273:
+        return "this unique/primary key is referenced by some foreign keys";
+    case 2289:
+        return "sequence does not exist";
+    case 2296:
+        return "cannot enable (%s) - null values found";
+    case 2297:
+        return "cannot disable constraint (%s) - dependencies exist";
+    case 2298:
+        return "cannot validate (%s) - parent keys not found";
+    case 2299:
+        return "cannot validate (%s) - duplicate keys found";
+    case 2437:
+        return "cannot validate (%s) - primary key violated";
+    case 2441:
+        return "Cannot drop nonexistent primary key";
+    case 2442:
+        return "Cannot drop nonexistent unique key";
+    case 2443:
+        return "Cannot drop constraint %s - nonexistent constraint";
+    case 2449:
+        return "unique/primary keys in table referenced by foreign keys";
+    case 4043:
+        return "object %s does not exist";
+    case 4079:
+        return "invalid trigger specification";
+    case 4080:
+        return "trigger '%s' does not exist";
+    case 12003:
+        return "materialized view %s does not exist";
+    case 12899:
+        return "value too large for column %s";
+    case 14016:
+        return "underlying table of a LOCAL partitioned index must be partitioned";
+    case 14020:
+        return "this physical attribute may not be specified for a table partition";
+    case 25175:
+        return "no PRIMARY KEY constraint found";
     default:
         return nullptr;
     }
@@ -182,6 +264,13 @@ std::string errorText(int code, std::string_view detail)
         out += "Message ";
         out += prefix;
         out += " not found;  product=RDBMS; facility=ORA";
+        return out;
+    }
+    // A statement not understood is named after the fixed text.
+    if (code == ora::kInvalidSqlStatement && !detail.empty()) {
+        out += text;
+        out += ": ";
+        out.append(detail);
         return out;
     }
     for (const char* p = text; *p != '\0'; ++p) {

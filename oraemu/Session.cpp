@@ -5,6 +5,7 @@
 #include "oraemu/OraError.h"
 #include "oraemu/PasswordHash.h"
 #include "oraemu/SqliteStatement.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/sql/SqlFunctions.h"
 #include "oraemu/sql/SqlTranslator.h"
 #include "oraemu/values/Charsets.h"
@@ -182,9 +183,33 @@ std::unique_ptr<Session> Session::logon(std::string_view userText, std::string_v
     return session;
 }
 
+DictionaryBuilder* Session::dictionary()
+{
+    if (!hasDictionary_) {
+        SqliteStatement probe(db_, "SELECT 1 FROM sys.sqlite_master WHERE type = 'table' AND name = 'OBJ$'");
+        hasDictionary_ = probe.step();
+    }
+    if (!*hasDictionary_)
+        return nullptr;
+    SqliteStatement version(db_, "PRAGMA sys.data_version");
+    const long long current = version.step() ? version.integer(0) : 0;
+    if (dictionary_ == nullptr || current != dictionaryVersion_) {
+        dictionary_.reset();
+        dictionary_ = std::make_unique<DictionaryBuilder>(db_, ServerProfile::forServerType(serverType_));
+        dictionaryVersion_ = current;
+    }
+    return dictionary_.get();
+}
+
+void Session::discardDictionary()
+{
+    dictionary_.reset();
+}
+
 Session::~Session()
 {
     std::lock_guard<std::mutex> lock(closeMutex_);
+    dictionary_.reset();
     if (db_ != nullptr)
         sqlite3_close_v2(db_);
     db_ = nullptr;

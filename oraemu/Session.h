@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
 struct sqlite3;
 
 namespace oraemu {
+
+class DictionaryBuilder;
 
 class Session {
 public:
@@ -49,6 +52,11 @@ public:
     void setAutoCommit(bool on);
     /// Ends the session; pending work is committed.
     void close();
+    /// The data dictionary of the database for DDL to change, read again when another session changed the file;
+    /// nullptr for a database without one (the fixtures' catalog).
+    DictionaryBuilder* dictionary();
+    /// Forgets what dictionary() read, after a statement whose changes were rolled back.
+    void discardDictionary();
 
     /// Interrupts the call running on this session; safe from any thread.
     void requestBreak();
@@ -67,6 +75,9 @@ private:
     std::string clientCharset_;
     std::string clientCharsets_;
     std::unique_ptr<Catalog> catalog_;
+    std::unique_ptr<DictionaryBuilder> dictionary_;
+    std::optional<bool> hasDictionary_;
+    long long dictionaryVersion_ = -1;
     int serverType_ = Catalog::kDefaultServerType;
     bool autoCommit_ = false;
     bool inTransaction_ = false;

@@ -72,33 +72,19 @@ std::vector<std::wstring> statementWords(std::wstring_view text, std::size_t cou
     return words;
 }
 
-/// Whether the emulated database carries the statement out.
+/// Whether the emulated database carries the statement out: everything but PL/SQL blocks and the statements it
+/// does not know.
 bool emulatorRuns(std::wstring_view statement)
 {
-    const std::vector<std::wstring> words = statementWords(statement, 8);
+    const std::vector<std::wstring> words = statementWords(statement, 2);
     if (words.empty())
         return false;
-    const auto is = [&](std::size_t at, const wchar_t* word) { return at < words.size() && words[at] == word; };
-    for (const wchar_t* start : {L"SELECT", L"WITH", L"INSERT", L"UPDATE", L"DELETE", L"COMMIT", L"ROLLBACK"}) {
-        if (is(0, start))
-            return true;
+    for (const wchar_t* start : {L"SELECT", L"WITH", L"INSERT", L"UPDATE", L"DELETE", L"COMMIT", L"ROLLBACK", L"CREATE",
+                                 L"ALTER", L"DROP", L"COMMENT", L"GRANT", L"REVOKE"}) {
+        if (words[0] == start)
+            return !(words[0] == L"ALTER" && words.size() > 1 && words[1] == L"SESSION");
     }
-    if (is(0, L"DROP"))
-        return is(1, L"TABLE") || is(1, L"VIEW") || is(1, L"INDEX");
-    if (is(0, L"ALTER"))
-        return is(1, L"TABLE") && is(3, L"RENAME") && is(4, L"TO");
-    if (!is(0, L"CREATE"))
-        return false;
-    std::size_t at = 1;
-    if (is(at, L"OR") && is(at + 1, L"REPLACE"))
-        at += 2;
-    if (is(at, L"FORCE") || is(at, L"NOFORCE"))
-        ++at;
-    if (is(at, L"GLOBAL") && is(at + 1, L"TEMPORARY"))
-        at += 2;
-    if (is(at, L"UNIQUE") || is(at, L"BITMAP"))
-        ++at;
-    return is(at, L"TABLE") || is(at, L"VIEW") || is(at, L"INDEX");
+    return false;
 }
 
 class Replay {
@@ -160,6 +146,10 @@ private:
         case SqlPlusUnitKind::Sql:
             return execute(unit);
         case SqlPlusUnitKind::PlSql:
+            // CREATE of a stored unit runs; anonymous blocks do not.
+            if (!unit.firstWords.empty() && unit.firstWords[0] == L"CREATE")
+                return execute(unit);
+            break;
         case SqlPlusUnitKind::Token:
             break;
         }

@@ -220,6 +220,8 @@ DictionaryBuilder::~DictionaryBuilder()
 {
     for (auto& [sql, stmt] : statements_)
         sqlite3_finalize(stmt);
+    if (attached_)
+        return;
     if (db_ != nullptr)
         sqlite3_close(db_);
     if (!committed_)

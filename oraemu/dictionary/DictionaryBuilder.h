@@ -31,6 +31,9 @@ public:
 
     /// Creates the database for the profile beside the output; commit() puts it in place.
     DictionaryBuilder(std::filesystem::path output, const ServerProfile& profile);
+    /// Works on the dictionary of an open database (its base tables reachable unqualified), its numbering read
+    /// from the rows it holds; the caller owns the connection and the transaction.
+    DictionaryBuilder(sqlite3* db, const ServerProfile& profile);
     ~DictionaryBuilder();
     DictionaryBuilder(const DictionaryBuilder&) = delete;
     DictionaryBuilder& operator=(const DictionaryBuilder&) = delete;
@@ -129,6 +132,49 @@ public:
 
     int userNumber(const std::string& name) const;
     int tablespaceNumber(const std::string& name) const;
+
+    // ---- Changes to an existing dictionary ----
+    /// Removes an object's rows (obj$ and those of its kind: columns, constraints, indexes, LOBs, segments,
+    /// comments, grants, source, dependencies, partitions); a table takes its indexes, constraints and triggers.
+    void dropObject(int objectNumber);
+    /// Removes a constraint's rows; keeps its index when asked.
+    void dropConstraint(int constraintNumber, bool keepIndex);
+    /// Renames an object, keeping its number.
+    void renameObject(int objectNumber, const std::string& name);
+    /// The object number of an object of the type number, nullopt when there is none.
+    std::optional<int> findObject(const std::string& owner, const std::string& name, int typeNumber) const;
+    /// The constraint number by owner and name, nullopt when there is none.
+    std::optional<int> findConstraint(const std::string& owner, const std::string& name) const;
+    /// Adds a column at the end of a table (its col$ row, and NOT NULL when not nullable).
+    void addTableColumn(const std::string& owner, const std::string& table, const Column& column);
+    /// Gives a column of a table a new type, keeping its numbers, nullity and default.
+    void modifyColumnType(int tableNumber, const std::string& owner, const std::string& column,
+                          const std::string& type);
+    /// Renames a column of a table.
+    void renameColumn(int tableNumber, const std::string& column, const std::string& name);
+    /// Removes a column of a table, renumbering the later ones.
+    void dropColumn(int tableNumber, const std::string& column);
+    /// The columns of a table by name, in column order (hidden ones too).
+    std::vector<std::string> columnNames(int tableNumber) const;
+    /// Enables or disables a constraint and sets whether it is validated; an enabled key is given its index (the
+    /// one named, else one on its columns, else its own) and a disabled one loses its own index unless kept.
+    void setConstraintState(int constraintNumber, bool enabled, bool validated, const std::string& index,
+                            bool keepIndex);
+    void renameConstraint(int constraintNumber, const std::string& name);
+    /// Statements with values and integer queries on the dictionary, as the builder runs them.
+    void runStatement(const std::string& sql, const std::vector<Value>& values) { run(sql, values); }
+    std::vector<std::vector<std::int64_t>> queryIntegers(const std::string& sql,
+                                                         const std::vector<std::int64_t>& parameters) const
+    {
+        return integerRows(sql, parameters);
+    }
+    sqlite3* connection() const noexcept { return db_; }
+    /// Segments need a tablespace: a dictionary without one is given SYSTEM, as every server has.
+    void ensureTablespace()
+    {
+        if (tablespaces_.empty())
+            addTablespace(Tablespace{"SYSTEM"});
+    }
 
     /// Ends the transaction and renames the file into place. Raises std::runtime_error on failure.
     void commit();
@@ -234,6 +280,10 @@ private:
     std::map<std::pair<std::string, std::string>, int> constraints_;
     int nextConstraint_ = 1;
     bool committed_ = false;
+    bool attached_ = false;                 ///< the connection is the caller's
+    std::vector<std::string> objectTables_; ///< the base tables with an OBJ# column, once read
+    /// Reads users, tablespaces, objects, columns, clusters, constraints and the next numbers from the rows.
+    void loadState();
 };
 
 } // namespace oraemu

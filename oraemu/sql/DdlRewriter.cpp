@@ -80,9 +80,22 @@ void DdlRewriter::create(NodeList& nodes)
         if (i >= nodes.size() || !isWord(nodes[i], "ON"))
             failAt(ora::kMissingKeyword, nodes, i);
         ++i;
+        // A cluster's index lives in the dictionary only.
+        if (i < nodes.size() && isWord(nodes[i], "CLUSTER")) {
+            nodes.clear();
+            return;
+        }
         const ResolvedObject table = resolve(nodes, readName(nodes, i), ObjectAccess::Ddl);
         if (i >= nodes.size() || nodes[i].kind != SqlNode::Kind::Group)
             failAt(ora::kMissingLeftParenthesis, nodes, i);
+        // SQLite keeps an index of plain columns (a unique one enforces its key); expressions live in the
+        // dictionary only.
+        for (const SqlNode& child : nodes[i].children) {
+            if (!isName(child) && !isSymbol(child, ",") && !isWord(child, "ASC") && !isWord(child, "DESC")) {
+                nodes.clear();
+                return;
+            }
+        }
         out.push_back(SqlNode::makeText(std::string(unique ? "CREATE UNIQUE INDEX sys." : "CREATE INDEX sys.") +
                                             SqlEmitter::quoted(stored) + " ON " + SqlEmitter::quoted(table.storedName),
                                         origin));
@@ -134,7 +147,8 @@ void DdlRewriter::createTable(NodeList& nodes, std::size_t i, NodeList& out)
         out.push_back(SqlNode::makeGroup(joinWithCommas(std::move(elements)), definitions.token));
     }
     // Physical attributes (TABLESPACE, STORAGE ...) are dropped; AS makes the table from a query.
-    while (i < nodes.size() && !isWord(nodes[i], "AS"))
+    // (LOB ... STORE AS is no query.)
+    while (i < nodes.size() && !(isWord(nodes[i], "AS") && !(i > 0 && isWord(nodes[i - 1], "STORE"))))
         ++i;
     if (i < nodes.size()) {
         out.push_back(SqlNode::makeText("AS", nodes[i].token));
@@ -279,7 +293,10 @@ void DdlRewriter::drop(NodeList& nodes)
     }
     result_.functionCode = what == "TABLE" ? 8 : (what == "VIEW" ? 7 : 21);
     NodeList out;
-    out.push_back(SqlNode::makeText("DROP " + what + " sys." + SqlEmitter::quoted(stored), nodes[name.at].token));
+    // An index of expressions has no stored index.
+    out.push_back(
+        SqlNode::makeText("DROP " + what + (what == "INDEX" ? " IF EXISTS" : "") + " sys." + SqlEmitter::quoted(stored),
+                          nodes[name.at].token));
     nodes = std::move(out);
 }
 
@@ -287,9 +304,56 @@ void DdlRewriter::alterTable(NodeList& nodes)
 {
     std::size_t i = 2;
     const Name name = readName(nodes, i);
-    // RENAME TO is the one form the emulator can carry out.
-    if (i + 1 >= nodes.size() || !isWord(nodes[i], "RENAME") || !isWord(nodes[i + 1], "TO"))
-        fail(ora::kInvalidSqlStatement, nodes[0]);
+    if (i < nodes.size() && isWord(nodes[i], "ADD")) {
+        addColumns(nodes, name, i + 1);
+        return;
+    }
+    if (i + 1 < nodes.size() && isWord(nodes[i], "DROP") &&
+        (isWord(nodes[i + 1], "COLUMN") || nodes[i + 1].kind == SqlNode::Kind::Group)) {
+        const ResolvedObject table = resolve(nodes, name, ObjectAccess::Ddl);
+        std::vector<std::string> columns;
+        if (isWord(nodes[i + 1], "COLUMN")) {
+            if (i + 2 >= nodes.size() || !isName(nodes[i + 2]))
+                failAt(ora::kInvalidIdentifier, nodes, i + 2);
+            columns.push_back(nameOf(nodes[i + 2]));
+        } else {
+            for (const SqlNode& child : nodes[i + 1].children) {
+                if (isName(child))
+                    columns.push_back(nameOf(child));
+            }
+        }
+        result_.functionCode = 15;
+        for (std::size_t k = 0; k + 1 < columns.size(); ++k)
+            result_.preStatements.push_back("ALTER TABLE sys." + SqlEmitter::quoted(table.storedName) +
+                                            " DROP COLUMN " + SqlEmitter::quoted(columns[k]));
+        NodeList out;
+        out.push_back(SqlNode::makeText("ALTER TABLE sys." + SqlEmitter::quoted(table.storedName) + " DROP COLUMN " +
+                                            SqlEmitter::quoted(columns.back()),
+                                        nodes[name.at].token));
+        nodes = std::move(out);
+        return;
+    }
+    if (i + 4 < nodes.size() + 0 && isWord(nodes[i], "RENAME") && isWord(nodes[i + 1], "COLUMN")) {
+        const ResolvedObject table = resolve(nodes, name, ObjectAccess::Ddl);
+        if (!isName(nodes[i + 2]) || !isWord(nodes[i + 3], "TO") || !isName(nodes[i + 4]))
+            fail(ora::kMissingKeyword, nodes[i + 2]);
+        result_.functionCode = 15;
+        result_.preStatements.push_back("PRAGMA legacy_alter_table = ON");
+        NodeList out;
+        out.push_back(SqlNode::makeText("ALTER TABLE sys." + SqlEmitter::quoted(table.storedName) + " RENAME COLUMN " +
+                                            SqlEmitter::quoted(nameOf(nodes[i + 2])) + " TO " +
+                                            SqlEmitter::quoted(nameOf(nodes[i + 4])),
+                                        nodes[name.at].token));
+        nodes = std::move(out);
+        return;
+    }
+    // Constraints, column attributes and physical attributes live in the dictionary.
+    if (i + 1 >= nodes.size() || !isWord(nodes[i], "RENAME") || !isWord(nodes[i + 1], "TO")) {
+        resolve(nodes, name, ObjectAccess::Ddl);
+        result_.functionCode = 15;
+        nodes.clear();
+        return;
+    }
     i += 2;
     if (i >= nodes.size() || !isName(nodes[i]))
         failAt(903, nodes, i);
@@ -318,6 +382,98 @@ void DdlRewriter::alterTable(NodeList& nodes)
     NodeList out;
     out.push_back(SqlNode::makeText("ALTER TABLE sys." + SqlEmitter::quoted(table.storedName) + " RENAME TO " +
                                         SqlEmitter::quoted(context_.catalog->storedNameFor(name.owner, newName)),
+                                    nodes[name.at].token));
+    nodes = std::move(out);
+}
+
+void DdlRewriter::addColumns(NodeList& nodes, const Name& name, std::size_t i)
+{
+    const ResolvedObject table = resolve(nodes, name, ObjectAccess::Ddl);
+    result_.functionCode = 15;
+    NodeList elements;
+    if (i < nodes.size() && nodes[i].kind == SqlNode::Kind::Group && i + 1 == nodes.size())
+        elements = std::move(nodes[i].children);
+    else
+        elements.assign(std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i)),
+                        std::make_move_iterator(nodes.end()));
+    const auto separators = commas(elements);
+    auto parts = split(std::move(elements), separators);
+    std::vector<std::string> statements;
+    for (auto& part : parts) {
+        if (part.empty())
+            failAtEnd(904);
+        // A constraint goes to the dictionary alone.
+        if (isAnyOf(part[0], {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"}))
+            continue;
+        if (!isName(part[0]))
+            fail(ora::kInvalidIdentifier, part[0]);
+        std::size_t k = 1;
+        SqlNode type = declaredType(part, k);
+        std::string sql = "ALTER TABLE sys." + SqlEmitter::quoted(table.storedName) + " ADD COLUMN " +
+                          SqlEmitter::quoted(nameOf(part[0])) + " " + type.text;
+        if (k < part.size() && isWord(part[k], "DEFAULT")) {
+            std::size_t end = ++k;
+            while (end < part.size() && !isColumnAttribute(part[end]))
+                ++end;
+            NodeList expression(std::make_move_iterator(part.begin() + static_cast<std::ptrdiff_t>(k)),
+                                std::make_move_iterator(part.begin() + static_cast<std::ptrdiff_t>(end)));
+            Scope none;
+            processExpression(expression, none);
+            SqlEmitter emitter(tokens_, result_.binds);
+            NodeList group;
+            group.push_back(SqlNode::makeGroup(std::move(expression)));
+            emitter.emit(group);
+            sql += " DEFAULT " + emitter.text();
+        }
+        statements.push_back(sql);
+    }
+    nodes.clear();
+    if (statements.empty())
+        return;
+    for (std::size_t k = 0; k + 1 < statements.size(); ++k)
+        result_.preStatements.push_back(statements[k]);
+    nodes.push_back(SqlNode::makeText(statements.back(), -1));
+}
+
+void DdlRewriter::createMaterializedView(NodeList& nodes)
+{
+    std::size_t i = 1;
+    while (i < nodes.size() && !isWord(nodes[i], "VIEW"))
+        ++i;
+    ++i;
+    const Name name = readName(nodes, i);
+    if (name.owner != context_.user && context_.user != "SYS")
+        fail(ora::kInsufficientPrivileges, nodes[name.at]);
+    while (i < nodes.size() && !isWord(nodes[i], "AS"))
+        ++i;
+    if (i >= nodes.size())
+        failAtEnd(ora::kMissingKeyword);
+    NodeList query(std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i) + 1),
+                   std::make_move_iterator(nodes.end()));
+    if (!startsQuery(query))
+        failAtEnd(928);
+    // The container table holds the rows of the query; a refresh is not run.
+    processQuery(query, 0, nullptr, nullptr);
+    result_.functionCode = 1;
+    NodeList out;
+    out.push_back(SqlNode::makeText("CREATE TABLE sys." +
+                                        SqlEmitter::quoted(context_.catalog->storedNameFor(name.owner, name.object)) +
+                                        " AS SELECT * FROM (",
+                                    nodes[name.at].token));
+    for (auto& node : query)
+        out.push_back(std::move(node));
+    out.push_back(SqlNode::makeText(") WHERE 0", -1));
+    nodes = std::move(out);
+}
+
+void DdlRewriter::dropMaterializedView(NodeList& nodes)
+{
+    std::size_t i = 3;
+    const Name name = readName(nodes, i);
+    result_.functionCode = 12;
+    NodeList out;
+    out.push_back(SqlNode::makeText("DROP TABLE IF EXISTS sys." +
+                                        SqlEmitter::quoted(context_.catalog->storedNameFor(name.owner, name.object)),
                                     nodes[name.at].token));
     nodes = std::move(out);
 }

@@ -15,8 +15,15 @@ public:
     void create(NodeList& nodes);
     /// DROP TABLE, VIEW or INDEX.
     void drop(NodeList& nodes);
-    /// ALTER TABLE [owner.]name RENAME TO new_name, in the session's own schema.
+    /// ALTER TABLE: RENAME TO, ADD, DROP and RENAME COLUMN change the stored table; the other forms change only
+    /// the dictionary (the list is left empty).
     void alterTable(NodeList& nodes);
+    /// ALTER INDEX changes only the dictionary.
+    void alterIndex(NodeList& nodes) { nodes.clear(); }
+    /// CREATE MATERIALIZED VIEW: its container table, made from the query.
+    void createMaterializedView(NodeList& nodes);
+    /// DROP MATERIALIZED VIEW: its container table.
+    void dropMaterializedView(NodeList& nodes);
 
 private:
     /// [owner.]object as written, with the position of its first node.
@@ -27,6 +34,8 @@ private:
     };
 
     Name readName(const NodeList& nodes, std::size_t& at) const;
+    /// ALTER TABLE ... ADD: a stored column for each column added (constraints go to the dictionary).
+    void addColumns(NodeList& nodes, const Name& name, std::size_t at);
     ResolvedObject resolve(const NodeList& nodes, const Name& name, ObjectAccess access) const;
     void createView(NodeList& nodes, std::size_t at, NodeList& out);
     void createTable(NodeList& nodes, std::size_t at, NodeList& out);

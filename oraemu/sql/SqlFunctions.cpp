@@ -74,6 +74,13 @@ void concat(sqlite3_context* context, int argc, sqlite3_value** argv)
     });
 }
 
+/// The error of a constraint trigger: its argument is the Oracle message.
+void raiseError(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    const unsigned char* text = sqlite3_value_text(argv[0]);
+    sqlite3_result_error(context, text != nullptr ? reinterpret_cast<const char*>(text) : "ORA-00600", -1);
+}
+
 void divide(sqlite3_context* context, int, sqlite3_value** argv)
 {
     guarded(context, [&] {
@@ -563,6 +570,7 @@ struct Registration {
 
 constexpr Registration kFunctions[] = {
     {"ora_concat", -1, concat, true},
+    {"oraemu_raise", 1, raiseError, false},
     {"ora_div", 2, divide, true},
     {"ora_substr", 2, substr, true},
     {"ora_substr", 3, substr, true},

@@ -1,7 +1,9 @@
 #include "oraemu/sql/SqlTranslator.h"
 
+#include "oraemu/Ascii.h"
 #include "oraemu/OraError.h"
 #include "oraemu/sql/DdlRewriter.h"
+#include "oraemu/sql/DictionaryDdl.h"
 #include "oraemu/sql/SqlRewriter.h"
 #include "oraemu/sql/SqlTokenizer.h"
 #include "oraemu/sql/SqlTree.h"
@@ -33,6 +35,17 @@ public:
     void run(NodeList& nodes);
 
 private:
+    bool isAnyOf(const SqlNode& node, std::initializer_list<const char*> words) const
+    {
+        for (const char* word : words) {
+            if (isWord(node, word))
+                return true;
+        }
+        return false;
+    }
+    /// DDL: the dictionary's changes from an untouched copy of the tree, and the SQLite statement that changes
+    /// the stored table, view or index, where there is one.
+    void processDdl(NodeList& nodes);
     void processInsert(NodeList& nodes);
     void processUpdate(NodeList& nodes);
     void processDelete(NodeList& nodes);
@@ -65,15 +78,10 @@ void StatementRewriter::run(NodeList& nodes)
         result_.kind = StatementKind::Delete;
         result_.functionCode = 9;
         processDelete(nodes);
-    } else if (isWord(first, "CREATE")) {
+    } else if (isAnyOf(first, {"CREATE", "DROP", "ALTER", "COMMENT", "GRANT", "REVOKE"}) &&
+               !(isWord(first, "ALTER") && nodes.size() > 1 && isWord(nodes[1], "SESSION"))) {
         result_.kind = StatementKind::Ddl;
-        DdlRewriter(context_, sql_, tokens_, result_).create(nodes);
-    } else if (isWord(first, "DROP")) {
-        result_.kind = StatementKind::Ddl;
-        DdlRewriter(context_, sql_, tokens_, result_).drop(nodes);
-    } else if (isWord(first, "ALTER") && nodes.size() > 1 && isWord(nodes[1], "TABLE")) {
-        result_.kind = StatementKind::Ddl;
-        DdlRewriter(context_, sql_, tokens_, result_).alterTable(nodes);
+        processDdl(nodes);
     } else if (isWord(first, "ALTER") && nodes.size() > 1 && isWord(nodes[1], "SESSION")) {
         result_.kind = StatementKind::AlterSession;
         processAlterSession(nodes);
@@ -90,6 +98,49 @@ void StatementRewriter::run(NodeList& nodes)
     } else {
         fail(ora::kInvalidSqlStatement, first);
     }
+}
+
+void StatementRewriter::processDdl(NodeList& nodes)
+{
+    const NodeList original = nodes;
+    if (!DictionaryDdl(context_, sql_, tokens_, result_).read(original)) {
+        std::string what = nameOf(nodes[0]);
+        for (std::size_t i = 1; i < nodes.size() && i < 4 && isAnyWord(nodes[i]); ++i)
+            what += " " + nameOf(nodes[i]);
+        fail(ora::kInvalidSqlStatement, nodes[0], what);
+    }
+    DdlRewriter ddl(context_, sql_, tokens_, result_);
+    const auto kindAt = [&](std::size_t at) {
+        while (at < nodes.size() && isAnyOf(nodes[at], {"OR", "REPLACE", "FORCE", "NOFORCE", "GLOBAL", "TEMPORARY",
+                                                        "UNIQUE", "BITMAP", "PUBLIC"}))
+            ++at;
+        return at;
+    };
+    const SqlNode& first = nodes[0];
+    if (isWord(first, "CREATE")) {
+        const std::size_t at = kindAt(1);
+        if (at < nodes.size() && isAnyOf(nodes[at], {"TABLE", "VIEW", "INDEX"}))
+            ddl.create(nodes);
+        else if (at + 1 < nodes.size() && isWord(nodes[at], "MATERIALIZED") && isWord(nodes[at + 1], "VIEW"))
+            ddl.createMaterializedView(nodes);
+        else
+            nodes.clear();
+    } else if (isWord(first, "DROP")) {
+        if (nodes.size() > 1 && isAnyOf(nodes[1], {"TABLE", "VIEW", "INDEX"}))
+            ddl.drop(nodes);
+        else if (nodes.size() > 2 && isWord(nodes[1], "MATERIALIZED"))
+            ddl.dropMaterializedView(nodes);
+        else
+            nodes.clear();
+    } else if (isWord(first, "ALTER") && nodes.size() > 1 && isWord(nodes[1], "TABLE")) {
+        ddl.alterTable(nodes);
+    } else if (isWord(first, "ALTER") && nodes.size() > 1 && isWord(nodes[1], "INDEX")) {
+        ddl.alterIndex(nodes);
+    } else {
+        nodes.clear();
+    }
+    if (result_.functionCode == 0)
+        result_.functionCode = isWord(first, "CREATE") ? 1 : isWord(first, "DROP") ? 12 : 15;
 }
 
 void StatementRewriter::processInsert(NodeList& nodes)
@@ -208,13 +259,85 @@ void StatementRewriter::processSetTransaction(NodeList& nodes)
     nodes.clear();
 }
 
+/// The length of a stored unit's header (CREATE ... PROCEDURE, FUNCTION, PACKAGE, TYPE up to its AS or IS; a
+/// trigger up to its body): the PL/SQL after it is kept as source, not read as SQL. npos for other statements.
+std::size_t unitHeaderLength(std::string_view sql)
+{
+    std::size_t pos = 0;
+    int depth = 0;
+    int index = 0;
+    bool trigger = false;
+    bool unit = false;
+    while (pos < sql.size()) {
+        const char ch = sql[pos];
+        if (ch == '-' && pos + 1 < sql.size() && sql[pos + 1] == '-') {
+            pos = sql.find('\n', pos);
+            if (pos == std::string_view::npos)
+                return std::string_view::npos;
+            continue;
+        }
+        if (ch == '/' && pos + 1 < sql.size() && sql[pos + 1] == '*') {
+            pos = sql.find("*/", pos + 2);
+            if (pos == std::string_view::npos)
+                return std::string_view::npos;
+            pos += 2;
+            continue;
+        }
+        if (ch == '\'' || ch == '"') {
+            const std::size_t close = sql.find(ch, pos + 1);
+            if (close == std::string_view::npos)
+                return std::string_view::npos;
+            pos = close + 1;
+            ++index;
+            continue;
+        }
+        if (ch == '(' || ch == ')') {
+            depth += ch == '(' ? 1 : -1;
+            ++pos;
+            continue;
+        }
+        const bool wordChar = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+                              ch == '_' || ch == '$' || ch == '#';
+        if (!wordChar) {
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        while (pos < sql.size() &&
+               ((sql[pos] >= 'A' && sql[pos] <= 'Z') || (sql[pos] >= 'a' && sql[pos] <= 'z') ||
+                (sql[pos] >= '0' && sql[pos] <= '9') || sql[pos] == '_' || sql[pos] == '$' || sql[pos] == '#'))
+            ++pos;
+        std::string word(sql.substr(start, pos - start));
+        for (char& c : word)
+            c = ascii::toUpper(c);
+        if (index == 0 && word != "CREATE")
+            return std::string_view::npos;
+        if (!unit && !trigger && index > 0) {
+            if (word == "PROCEDURE" || word == "FUNCTION" || word == "PACKAGE" || word == "TYPE")
+                unit = true;
+            else if (word == "TRIGGER")
+                trigger = true;
+            else if (word != "OR" && word != "REPLACE" && word != "EDITIONABLE" && word != "NONEDITIONABLE")
+                return std::string_view::npos;
+        } else if (depth == 0 && unit && (word == "AS" || word == "IS")) {
+            return start;
+        } else if (depth == 0 && trigger && (word == "BEGIN" || word == "DECLARE" || word == "CALL")) {
+            return start;
+        }
+        ++index;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
 SqlTranslator::SqlTranslator(TranslationContext context) : context_(std::move(context)) {}
 
 Translation SqlTranslator::translate(std::string_view sql)
 {
-    const std::vector<SqlToken> tokens = SqlTokenizer::tokenize(sql);
+    const std::size_t header = unitHeaderLength(sql);
+    const std::vector<SqlToken> tokens =
+        SqlTokenizer::tokenize(header == std::string_view::npos ? sql : sql.substr(0, header));
     NodeList nodes = SqlTree::build(tokens);
     Translation result;
     StatementRewriter rewriter(context_, sql, tokens, result);

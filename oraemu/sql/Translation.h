@@ -4,6 +4,7 @@
 #include "oraemu/values/OracleType.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace oraemu {
+
+class DictionaryBuilder;
 
 enum class StatementKind : std::uint8_t {
     Query,
@@ -53,6 +56,11 @@ struct Translation {
     std::vector<SelectItem> items;
     std::vector<SessionSetting> settings;
     bool readOnlyTransaction = false;
+    /// DDL: the changes to the data dictionary, carried out after the SQLite statements, in order.
+    std::vector<std::function<void(DictionaryBuilder&)>> dictionaryChanges;
+    /// DDL: the tables (owner, name) whose row checks follow their constraints afterwards, with the tables
+    /// their foreign keys link them to.
+    std::vector<std::pair<std::string, std::string>> checkedTables;
 
     /// The offset in the Oracle text of an offset in the SQLite text.
     int originalOffset(int sqliteOffset) const;

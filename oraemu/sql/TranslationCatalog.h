@@ -26,6 +26,10 @@ public:
     virtual std::string storedNameFor(const std::string& owner, const std::string& name) const = 0;
     /// The Oracle type of a column of a stored table or view, when known.
     virtual std::optional<OracleType> columnType(const std::string& storedName, const std::string& column) = 0;
+    /// Whether the session holds the system privilege (directly, through PUBLIC or a role).
+    virtual bool hasSystemPrivilege(const std::string& privilege) const = 0;
+    /// The server-type code of the database.
+    virtual int serverType() const noexcept = 0;
 };
 
 } // namespace oraemu

@@ -632,10 +632,13 @@ TEST(OciCalls, refusesRenamesOfMissingOrForeignTablesAndToNamesInUse)
         std::string at; ///< the text the error offset points at
     };
     const Refusal refusals[] = {
-        {"ALTER TABLE nothere RENAME TO t61", 942, "nothere"}, {"ALTER TABLE t60 RENAME TO numbers", 955, "numbers"},
-        {"ALTER TABLE t60 RENAME TO t60_ids", 955, "t60_ids"}, {"ALTER TABLE t60 RENAME TO t60", 955, "t60"},
-        {"ALTER TABLE hr.t60 RENAME TO t61", 1031, "hr"},      {"ALTER TABLE t60 RENAME TO hr.t61", 933, "."},
-        {"ALTER TABLE t60 ADD (x NUMBER)", 900, "ALTER"},
+        {"ALTER TABLE nothere RENAME TO t61", 942, "nothere"},
+        {"ALTER TABLE t60 RENAME TO numbers", 955, "numbers"},
+        {"ALTER TABLE t60 RENAME TO t60_ids", 955, "t60_ids"},
+        {"ALTER TABLE t60 RENAME TO t60", 955, "t60"},
+        {"ALTER TABLE hr.t60 RENAME TO t61", 1031, "hr"},
+        {"ALTER TABLE t60 RENAME TO hr.t61", 933, "."},
+        {"ALTER TABLE t60 MOVE", 900, "MOVE"},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.sql);

@@ -1,0 +1,340 @@
+#include "oraemu/ConstraintTriggers.h"
+
+#include "oraemu/OraError.h"
+#include "oraemu/SqliteStatement.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/sql/SqlTree.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <vector>
+
+namespace oraemu {
+
+namespace {
+
+struct ColumnInfo {
+    std::string name;
+    int type = 0;
+    long long length = 0;
+    std::optional<long long> precision;
+    std::optional<long long> scale;
+    std::optional<long long> chars; ///< character semantics: the length in characters
+};
+
+struct ConstraintInfo {
+    int number = 0;
+    std::string name;
+    int type = 0;
+    bool enabled = false;
+    bool validated = false;
+    int deleteRule = 0;
+    std::vector<std::string> columns;
+    int parentKey = 0;
+};
+
+std::string literal(const std::string& text)
+{
+    return SqlEmitter::stringLiteral(text);
+}
+
+std::string q(const std::string& name)
+{
+    return SqlEmitter::quoted(name);
+}
+
+std::string storedOf(sqlite3* db, int objectNumber)
+{
+    SqliteStatement name(db, "SELECT u.\"NAME\", o.\"NAME\" FROM \"OBJ$\" o JOIN \"USER$\" u ON u.\"USER#\" ="
+                             " o.\"OWNER#\" WHERE o.\"OBJ#\" = ?1");
+    name.bind(1, static_cast<long long>(objectNumber));
+    if (!name.step())
+        return {};
+    return name.text(0) + "." + name.text(1);
+}
+
+std::vector<ConstraintInfo> constraintsOf(sqlite3* db, int serverType, const std::string& where, long long value)
+{
+    std::vector<ConstraintInfo> out;
+    {
+        // Below 8.0 cdef$ has TYPE for TYPE# and no DEFER.
+        const bool old = serverType < 5;
+        SqliteStatement rows(db, std::string("SELECT d.\"CON#\", n.\"NAME\", d.") + (old ? "\"TYPE\"" : "\"TYPE#\"") +
+                                     ", d.\"ENABLED\" IS NOT NULL, " + (old ? "4" : "ifnull(d.\"DEFER\", 4) & 4") +
+                                     ", ifnull(d.\"REFACT\", 0), ifnull(d.\"RCON#\", 0)"
+                                     " FROM \"CDEF$\" d JOIN \"CON$\" n ON n.\"CON#\" = d.\"CON#\" WHERE " +
+                                     where + " ORDER BY d.\"CON#\"");
+        rows.bind(1, value);
+        while (rows.step()) {
+            ConstraintInfo info;
+            info.number = static_cast<int>(rows.integer(0));
+            info.name = rows.text(1);
+            info.type = static_cast<int>(rows.integer(2));
+            info.enabled = rows.integer(3) != 0;
+            info.validated = rows.integer(4) != 0;
+            info.deleteRule = static_cast<int>(rows.integer(5));
+            info.parentKey = static_cast<int>(rows.integer(6));
+            out.push_back(info);
+        }
+    }
+    for (ConstraintInfo& info : out) {
+        SqliteStatement columns(
+            db, "SELECT k.\"NAME\" FROM \"CCOL$\" c JOIN \"COL$\" k ON k.\"OBJ#\" = c.\"OBJ#\" AND"
+                " k.\"INTCOL#\" = c.\"INTCOL#\" WHERE c.\"CON#\" = ?1 ORDER BY c.\"POS#\", k.\"INTCOL#\"");
+        columns.bind(1, static_cast<long long>(info.number));
+        while (columns.step())
+            info.columns.push_back(columns.text(0));
+    }
+    return out;
+}
+
+/// "a = NEW.a AND b = NEW.b" and the like.
+std::string pairs(const std::vector<std::string>& left, const std::string& leftPrefix,
+                  const std::vector<std::string>& right, const std::string& rightPrefix)
+{
+    std::string out;
+    for (std::size_t i = 0; i < left.size() && i < right.size(); ++i)
+        out += (i == 0 ? "" : " AND ") + leftPrefix + q(left[i]) + " = " + rightPrefix + q(right[i]);
+    return out;
+}
+
+std::string allNotNull(const std::vector<std::string>& columns, const std::string& prefix)
+{
+    std::string out;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        out += (i == 0 ? "" : " AND ") + prefix + q(columns[i]) + " IS NOT NULL";
+    return out;
+}
+
+std::string raise(const std::string& message)
+{
+    return "SELECT oraemu_raise(" + literal(message) + ")";
+}
+
+void failIfAny(sqlite3* db, const std::string& sql, int code, const std::string& detail)
+{
+    SqliteStatement rows(db, sql);
+    if (rows.step())
+        throw OraError(code, detail);
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>>
+ConstraintTriggers::linkedTables(DictionaryBuilder& dictionary, const std::string& owner, const std::string& table)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    const auto object = dictionary.findObject(owner, table, 2);
+    if (!object)
+        return out;
+    SqliteStatement rows(dictionary.connection(),
+                         "SELECT u.\"NAME\", o.\"NAME\" FROM \"OBJ$\" o JOIN \"USER$\" u ON u.\"USER#\" = o.\"OWNER#\""
+                         " WHERE o.\"OBJ#\" IN (SELECT p.\"OBJ#\" FROM \"CDEF$\" c JOIN \"CDEF$\" p ON p.\"CON#\" ="
+                         " c.\"RCON#\" WHERE c.\"OBJ#\" = ?1 UNION SELECT c.\"OBJ#\" FROM \"CDEF$\" c JOIN \"CDEF$\" p"
+                         " ON p.\"CON#\" = c.\"RCON#\" WHERE p.\"OBJ#\" = ?1)");
+    rows.bind(1, static_cast<long long>(*object));
+    while (rows.step())
+        out.emplace_back(rows.text(0), rows.text(1));
+    return out;
+}
+
+void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::string& owner, const std::string& table)
+{
+    sqlite3* db = dictionary.connection();
+    const std::string stored = owner + "." + table;
+    std::vector<std::string> old;
+    {
+        SqliteStatement triggers(db, "SELECT name FROM sys.sqlite_master WHERE type = 'trigger' AND tbl_name = ?1"
+                                     " AND name LIKE 'oraemu_ck_%'");
+        triggers.bind(1, stored);
+        while (triggers.step())
+            old.push_back(triggers.text(0));
+    }
+    for (const std::string& name : old)
+        dictionary.execute("DROP TRIGGER sys." + q(name));
+    const auto object = dictionary.findObject(owner, table, 2);
+    if (!object)
+        return;
+    {
+        SqliteStatement exists(db, "SELECT 1 FROM sys.sqlite_master WHERE type = 'table' AND name = ?1");
+        exists.bind(1, stored);
+        if (!exists.step())
+            return;
+    }
+    const std::string target = q(stored);
+    int counter = 0;
+    std::vector<std::string> statements;
+    const auto trigger = [&](const std::string& timing, const std::string& when, const std::string& body) {
+        statements.push_back("CREATE TRIGGER sys." + q("oraemu_ck_" + stored + "_" + std::to_string(++counter)) + " " +
+                             timing + " ON " + target + " FOR EACH ROW WHEN " + when + " BEGIN " + body + "; END");
+    };
+    const std::string quotedOwner = "\"" + owner + "\"";
+    // Column types: lengths and precisions.
+    std::vector<ColumnInfo> columns;
+    {
+        // Character lengths are kept from 9.0.
+        SqliteStatement rows(db, std::string("SELECT \"NAME\", \"TYPE#\", \"LENGTH\", \"PRECISION#\", \"SCALE\", ") +
+                                     (dictionary.profile().serverType() >= 9 ? "\"SPARE3\"" : "NULL") +
+                                     ", ifnull(\"PROPERTY\", 0) FROM \"COL$\" WHERE \"OBJ#\" = ?1 AND \"COL#\" > 0"
+                                     " ORDER BY \"COL#\"");
+        rows.bind(1, static_cast<long long>(*object));
+        while (rows.step()) {
+            ColumnInfo info;
+            info.name = rows.text(0);
+            info.type = static_cast<int>(rows.integer(1));
+            info.length = rows.isNull(2) ? 0 : rows.integer(2);
+            if (!rows.isNull(3))
+                info.precision = rows.integer(3);
+            if (!rows.isNull(4))
+                info.scale = rows.integer(4);
+            if (!rows.isNull(5) && (rows.integer(6) & 8388608) != 0)
+                info.chars = rows.integer(5);
+            columns.push_back(info);
+        }
+    }
+    for (const ColumnInfo& column : columns) {
+        const std::string value = "NEW." + q(column.name);
+        const std::string quoted = quotedOwner + ".\"" + table + "\".\"" + column.name + "\"";
+        if (column.type == 1 || column.type == 96 || column.type == 23) {
+            const long long maximum = column.chars ? *column.chars : column.length;
+            const std::string size = column.chars ? "length(" + value + ")" : "length(CAST(" + value + " AS BLOB))";
+            const std::string when = value + " IS NOT NULL AND " + size + " > " + std::to_string(maximum);
+            const std::string body =
+                "SELECT oraemu_raise(" + literal("ORA-12899: value too large for column " + quoted + " (actual: ") +
+                " || " + size + " || " + literal(", maximum: " + std::to_string(maximum) + ")") + ")";
+            for (const char* timing : {"BEFORE INSERT", "BEFORE UPDATE"})
+                trigger(timing, when, body);
+        } else if (column.type == 2 && column.precision && *column.precision > 0) {
+            const long long scale = column.scale.value_or(0);
+            const long long digits = *column.precision - scale;
+            const std::string when = value + " IS NOT NULL AND abs(round(CAST(" + value + " AS REAL), " +
+                                     std::to_string(scale < 0 ? 0 : scale) + ")) >= 1e" + std::to_string(digits);
+            for (const char* timing : {"BEFORE INSERT", "BEFORE UPDATE"})
+                trigger(timing, when,
+                        raise("ORA-01438: value larger than specified precision allowed for this column"));
+        }
+    }
+    const std::vector<ConstraintInfo> constraints =
+        constraintsOf(db, dictionary.profile().serverType(), "d.\"OBJ#\" = ?1", *object);
+    for (const ConstraintInfo& c : constraints) {
+        if (!c.enabled || c.columns.empty())
+            continue;
+        const std::string qualified = owner + "." + c.name;
+        if (c.type == 7) {
+            const std::string& column = c.columns.front();
+            const std::string quoted = quotedOwner + ".\"" + table + "\".\"" + column + "\"";
+            if (c.validated)
+                failIfAny(db, "SELECT 1 FROM sys." + target + " WHERE " + q(column) + " IS NULL", 2296, qualified);
+            trigger("BEFORE INSERT", "NEW." + q(column) + " IS NULL",
+                    raise("ORA-01400: cannot insert NULL into (" + quoted + ")"));
+            trigger("BEFORE UPDATE", "NEW." + q(column) + " IS NULL",
+                    raise("ORA-01407: cannot update (" + quoted + ") to NULL"));
+        } else if (c.type == 2 || c.type == 3) {
+            const std::string match = pairs(c.columns, "k.", c.columns, "NEW.");
+            if (c.validated)
+                failIfAny(
+                    db,
+                    "SELECT 1 FROM sys." + target + " k GROUP BY " +
+                        [&] {
+                            std::string list;
+                            for (std::size_t i = 0; i < c.columns.size(); ++i)
+                                list += (i == 0 ? "k." : ", k.") + q(c.columns[i]);
+                            return list;
+                        }() +
+                        " HAVING count(*) > 1 AND " + allNotNull(c.columns, "k."),
+                    c.type == 2 ? 2437 : 2299, qualified);
+            const std::string when = allNotNull(c.columns, "NEW.") + " AND EXISTS (SELECT 1 FROM " + target +
+                                     " k WHERE " + match + " AND k.rowid <> NEW.rowid)";
+            trigger("BEFORE INSERT",
+                    allNotNull(c.columns, "NEW.") + " AND EXISTS (SELECT 1 FROM " + target + " k WHERE " + match + ")",
+                    raise("ORA-00001: unique constraint (" + qualified + ") violated"));
+            trigger("BEFORE UPDATE", when, raise("ORA-00001: unique constraint (" + qualified + ") violated"));
+        } else if (c.type == 4 && c.parentKey != 0) {
+            int parentTable = 0;
+            std::vector<std::string> parentColumns;
+            {
+                SqliteStatement parent(db, "SELECT \"OBJ#\" FROM \"CDEF$\" WHERE \"CON#\" = ?1");
+                parent.bind(1, static_cast<long long>(c.parentKey));
+                if (parent.step())
+                    parentTable = static_cast<int>(parent.integer(0));
+            }
+            for (const ConstraintInfo& key :
+                 constraintsOf(db, dictionary.profile().serverType(), "d.\"CON#\" = ?1", c.parentKey))
+                parentColumns = key.columns;
+            const std::string parentStored = storedOf(db, parentTable);
+            if (parentStored.empty())
+                continue;
+            const std::string match = pairs(parentColumns, "p.", c.columns, "NEW.");
+            if (c.validated)
+                failIfAny(db,
+                          "SELECT 1 FROM sys." + target + " NEW WHERE " + allNotNull(c.columns, "NEW.") +
+                              " AND NOT EXISTS (SELECT 1 FROM sys." + q(parentStored) + " p WHERE " + match + ")",
+                          2298, qualified);
+            const std::string when = allNotNull(c.columns, "NEW.") + " AND NOT EXISTS (SELECT 1 FROM " +
+                                     q(parentStored) + " p WHERE " + match + ")";
+            for (const char* timing : {"BEFORE INSERT", "BEFORE UPDATE"})
+                trigger(timing, when,
+                        raise("ORA-02291: integrity constraint (" + qualified + ") violated - parent key not found"));
+        }
+    }
+    // Foreign keys of this and other tables on this table's keys act when a parent row goes.
+    const std::vector<ConstraintInfo> children = constraintsOf(
+        db, dictionary.profile().serverType(),
+        "d.\"RCON#\" IN (SELECT \"CON#\" FROM \"CDEF$\" WHERE \"OBJ#\" = ?1) AND d.\"ENABLED\" IS NOT NULL", *object);
+    for (const ConstraintInfo& child : children) {
+        std::vector<std::string> keyColumns;
+        for (const ConstraintInfo& key : constraints) {
+            if (key.number == child.parentKey)
+                keyColumns = key.columns;
+        }
+        int childTable = 0;
+        {
+            SqliteStatement rows(db, "SELECT \"OBJ#\" FROM \"CDEF$\" WHERE \"CON#\" = ?1");
+            rows.bind(1, static_cast<long long>(child.number));
+            if (rows.step())
+                childTable = static_cast<int>(rows.integer(0));
+        }
+        std::string childOwner;
+        {
+            SqliteStatement rows(db, "SELECT u.\"NAME\" FROM \"CON$\" n JOIN \"USER$\" u ON u.\"USER#\" = n.\"OWNER#\""
+                                     " WHERE n.\"CON#\" = ?1");
+            rows.bind(1, static_cast<long long>(child.number));
+            if (rows.step())
+                childOwner = rows.text(0);
+        }
+        const std::string childStored = storedOf(db, childTable);
+        if (childStored.empty() || keyColumns.empty())
+            continue;
+        const std::string match = pairs(child.columns, "c.", keyColumns, "OLD.");
+        const std::string qualified = childOwner + "." + child.name;
+        if (child.deleteRule == 1) {
+            trigger(
+                "AFTER DELETE", "1", "DELETE FROM " + q(childStored) + " WHERE " + [&] {
+                    std::string out;
+                    for (std::size_t i = 0; i < child.columns.size() && i < keyColumns.size(); ++i)
+                        out += (i == 0 ? "" : " AND ") + q(child.columns[i]) + " = OLD." + q(keyColumns[i]);
+                    return out;
+                }());
+        } else if (child.deleteRule == 2) {
+            std::string set;
+            std::string where;
+            for (std::size_t i = 0; i < child.columns.size() && i < keyColumns.size(); ++i) {
+                set += (i == 0 ? "" : ", ") + q(child.columns[i]) + " = NULL";
+                where += (i == 0 ? "" : " AND ") + q(child.columns[i]) + " = OLD." + q(keyColumns[i]);
+            }
+            trigger("AFTER DELETE", "1", "UPDATE " + q(childStored) + " SET " + set + " WHERE " + where);
+        } else {
+            trigger("BEFORE DELETE", "EXISTS (SELECT 1 FROM " + q(childStored) + " c WHERE " + match + ")",
+                    raise("ORA-02292: integrity constraint (" + qualified + ") violated - child record found"));
+        }
+        trigger("BEFORE UPDATE",
+                "EXISTS (SELECT 1 FROM " + q(childStored) + " c WHERE " + match + ") AND NOT (" +
+                    pairs(keyColumns, "NEW.", keyColumns, "OLD.") + ")",
+                raise("ORA-02292: integrity constraint (" + qualified + ") violated - child record found"));
+    }
+    for (const std::string& sql : statements)
+        dictionary.execute(sql);
+}
+
+} // namespace oraemu

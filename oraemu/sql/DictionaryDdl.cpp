@@ -1,0 +1,2905 @@
+#include "oraemu/sql/DictionaryDdl.h"
+
+#include "oraemu/SqliteStatement.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace oraemu {
+
+namespace {
+
+using B = DictionaryBuilder;
+
+/// Raises ORA-00942 at the offset when the table is not in the dictionary.
+int tableNumber(B& builder, const std::string& owner, const std::string& name, int offset)
+{
+    if (auto number = builder.findObject(owner, name, 2))
+        return *number;
+    throw OraError(ora::kTableNotFound, {}, offset);
+}
+
+/// The obj$ type of a named object of the owner among the kinds given, 0 when there is none.
+int typeOf(B& builder, const std::string& owner, const std::string& name, std::initializer_list<int> types)
+{
+    for (int type : types) {
+        if (builder.findObject(owner, name, type))
+            return type;
+    }
+    return 0;
+}
+
+bool isLobType(const std::string& type)
+{
+    std::string upper;
+    for (char ch : type) {
+        if (ch != ' ')
+            upper += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+    }
+    return upper == "CLOB" || upper == "BLOB" || upper == "NCLOB";
+}
+
+/// The Oracle type of a column SQLite made from a query: its declared type when that is Oracle's, else one of
+/// its affinity.
+std::string oracleTypeText(std::string declared)
+{
+    if (declared.size() >= 2 && declared.front() == '\'' && declared.back() == '\'')
+        declared = declared.substr(1, declared.size() - 2);
+    std::string upper;
+    for (char ch : declared)
+        upper += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+    if (upper == "LONG TEXT")
+        return "LONG";
+    for (const char* prefix :
+         {"VARCHAR2", "NVARCHAR2", "VARCHAR",      "NUMBER",        "DATE",  "CHAR",      "NCHAR",
+          "CLOB",     "BLOB",      "NCLOB",        "RAW",           "LONG",  "TIMESTAMP", "INTERVAL",
+          "FLOAT",    "INTEGER",   "BINARY_FLOAT", "BINARY_DOUBLE", "ROWID", "UROWID",    "BFILE"}) {
+        const std::string word = prefix;
+        if (upper.compare(0, word.size(), word) == 0 &&
+            (upper.size() == word.size() || upper[word.size()] == '(' || upper[word.size()] == ' '))
+            return declared;
+    }
+    if (upper.find("INT") != std::string::npos || upper.find("NUM") != std::string::npos ||
+        upper.find("REAL") != std::string::npos || upper.find("FLOA") != std::string::npos ||
+        upper.find("DOUB") != std::string::npos)
+        return "NUMBER";
+    return "VARCHAR2(4000)";
+}
+
+/// Lines as SOURCE$ keeps them: each with its line feed, the last one without when the text has none.
+std::vector<std::string> sourceLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end + 1 - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+bool DictionaryDdl::isAny(const SqlNode& node, std::initializer_list<const char*> words) const
+{
+    for (const char* word : words) {
+        if (isWord(node, word))
+            return true;
+    }
+    return false;
+}
+
+DictionaryDdl::Name DictionaryDdl::readName(const NodeList& list, std::size_t& at) const
+{
+    if (at >= list.size() || !(isName(list[at]) || isAnyWord(list[at])))
+        failAt(903, list, at);
+    Name name{context_.currentSchema, nameOf(list[at]), offsetOf(list[at]), false};
+    ++at;
+    if (at + 1 < list.size() && isSymbol(list[at], ".") && token(list[at + 1]) != nullptr) {
+        name.owner = name.object;
+        name.object = nameOf(list[at + 1]);
+        name.qualified = true;
+        at += 2;
+    }
+    return name;
+}
+
+std::string DictionaryDdl::readSimpleName(const NodeList& list, std::size_t& at) const
+{
+    if (at >= list.size() || token(list[at]) == nullptr ||
+        (token(list[at])->kind != TokenKind::Word && token(list[at])->kind != TokenKind::QuotedIdentifier))
+        failAt(ora::kInvalidIdentifier, list, at);
+    return nameOf(list[at++]);
+}
+
+std::size_t DictionaryDdl::endOffset(const SqlNode& node) const
+{
+    const int last = node.kind == SqlNode::Kind::Group ? node.closeToken : node.token;
+    if (last < 0)
+        return sql_.size();
+    const SqlToken& t = tokens_[static_cast<std::size_t>(last)];
+    return t.offset + t.length;
+}
+
+std::string DictionaryDdl::textOf(const NodeList& list, std::size_t begin, std::size_t end) const
+{
+    if (begin >= end || begin >= list.size())
+        return {};
+    const auto from = static_cast<std::size_t>(offsetOf(list[begin]));
+    const std::size_t to = endOffset(list[std::min(end, list.size()) - 1]);
+    return std::string(sql_.substr(from, to - from));
+}
+
+std::string DictionaryDdl::textOf(const SqlNode& node) const
+{
+    const auto from = static_cast<std::size_t>(offsetOf(node));
+    return std::string(sql_.substr(from, endOffset(node) - from));
+}
+
+std::int64_t DictionaryDdl::readInteger(const NodeList& list, std::size_t& at) const
+{
+    bool negative = false;
+    if (at < list.size() && (isSymbol(list[at], "-") || isSymbol(list[at], "+"))) {
+        negative = isSymbol(list[at], "-");
+        ++at;
+    }
+    const SqlToken* t = at < list.size() ? token(list[at]) : nullptr;
+    if (t == nullptr || t->kind != TokenKind::Number)
+        failAt(ora::kInvalidNumber, list, at);
+    ++at;
+    const std::int64_t value = std::strtoll(t->value.c_str(), nullptr, 10);
+    return negative ? -value : value;
+}
+
+std::int64_t DictionaryDdl::readSize(const NodeList& list, std::size_t& at) const
+{
+    std::int64_t value = readInteger(list, at);
+    if (at < list.size() && isAnyWord(list[at])) {
+        const std::string unit = nameOf(list[at]);
+        const std::int64_t factor = unit == "K"   ? 1024
+                                    : unit == "M" ? 1048576
+                                    : unit == "G" ? 1073741824
+                                    : unit == "T" ? 1099511627776
+                                                  : 0;
+        if (factor != 0) {
+            value *= factor;
+            ++at;
+        }
+    }
+    return value;
+}
+
+std::vector<std::string> DictionaryDdl::nameList(const SqlNode& group) const
+{
+    std::vector<std::string> names;
+    for (const SqlNode& child : group.children) {
+        if (isSymbol(child, ","))
+            continue;
+        if (token(child) == nullptr)
+            fail(ora::kInvalidIdentifier, child);
+        names.push_back(nameOf(child));
+    }
+    return names;
+}
+
+void DictionaryDdl::readStorage(const SqlNode& group, B::Segment& segment) const
+{
+    const NodeList& list = group.children;
+    std::size_t at = 0;
+    while (at < list.size()) {
+        if (wordAt(list, at, "INITIAL")) {
+            segment.initial = readSize(list, ++at);
+        } else if (wordAt(list, at, "NEXT")) {
+            segment.next = readSize(list, ++at);
+        } else if (wordAt(list, at, "MINEXTENTS")) {
+            segment.minExtents = static_cast<int>(readInteger(list, ++at));
+        } else if (wordAt(list, at, "MAXEXTENTS")) {
+            if (wordAt(list, ++at, "UNLIMITED")) {
+                segment.maxExtents = 2147483645;
+                ++at;
+            } else {
+                segment.maxExtents = readInteger(list, at);
+            }
+        } else if (wordAt(list, at, "PCTINCREASE")) {
+            segment.pctIncrease = static_cast<int>(readInteger(list, ++at));
+        } else if (wordAt(list, at, "FREELISTS")) {
+            segment.freeLists = static_cast<int>(readInteger(list, ++at));
+        } else if (wordAt(list, at, "FREELIST") && wordAt(list, at + 1, "GROUPS")) {
+            at += 2;
+            segment.freeListGroups = static_cast<int>(readInteger(list, at));
+        } else if (wordAt(list, at, "BUFFER_POOL")) {
+            ++at;
+            segment.bufferPool = wordAt(list, at, "KEEP")      ? B::BufferPool::Keep
+                                 : wordAt(list, at, "RECYCLE") ? B::BufferPool::Recycle
+                                                               : B::BufferPool::Default;
+            ++at;
+        } else if (wordAt(list, at, "MAXSIZE")) {
+            ++at;
+            if (wordAt(list, at, "UNLIMITED"))
+                ++at;
+            else
+                readSize(list, at);
+        } else if (isAny(list[at], {"FLASH_CACHE", "CELL_FLASH_CACHE"})) {
+            at += 2;
+        } else {
+            fail(922, list[at]);
+        }
+    }
+}
+
+void DictionaryDdl::readPhysical(const NodeList& list, std::size_t& at, Physical& physical) const
+{
+    while (at < list.size()) {
+        const SqlNode& node = list[at];
+        if (isWord(node, "PCTFREE")) {
+            physical.segment.pctFree = static_cast<int>(readInteger(list, ++at));
+        } else if (isWord(node, "PCTUSED")) {
+            physical.segment.pctUsed = static_cast<int>(readInteger(list, ++at));
+        } else if (isWord(node, "INITRANS")) {
+            physical.segment.iniTrans = static_cast<int>(readInteger(list, ++at));
+        } else if (isWord(node, "MAXTRANS")) {
+            physical.segment.maxTrans = static_cast<int>(readInteger(list, ++at));
+        } else if (isWord(node, "TABLESPACE")) {
+            ++at;
+            physical.segment.tablespace = readSimpleName(list, at);
+        } else if (isWord(node, "STORAGE")) {
+            ++at;
+            if (at >= list.size() || list[at].kind != SqlNode::Kind::Group)
+                failAt(ora::kMissingLeftParenthesis, list, at);
+            readStorage(list[at++], physical.segment);
+        } else if (isWord(node, "LOGGING") || isWord(node, "NOLOGGING")) {
+            physical.logging = isWord(node, "LOGGING");
+            ++at;
+        } else if (isWord(node, "COMPRESS")) {
+            physical.compressed = true;
+            ++at;
+            if (at < list.size() && token(list[at]) != nullptr && token(list[at])->kind == TokenKind::Number)
+                physical.prefixLength = static_cast<int>(readInteger(list, at));
+            else if (wordAt(list, at, "FOR")) // FOR ALL OPERATIONS, FOR DIRECT_LOAD OPERATIONS
+                at += 3;
+            else if (wordAt(list, at, "BASIC"))
+                ++at;
+        } else if (isWord(node, "NOCOMPRESS")) {
+            physical.compressed = false;
+            ++at;
+        } else if (isWord(node, "CACHE") || isWord(node, "NOCACHE")) {
+            physical.cache = isWord(node, "CACHE");
+            ++at;
+        } else if (isWord(node, "PARALLEL")) {
+            ++at;
+            physical.degree = std::nullopt;
+            if (at < list.size() && token(list[at]) != nullptr && token(list[at])->kind == TokenKind::Number)
+                physical.degree = static_cast<int>(readInteger(list, at));
+            else if (at < list.size() && list[at].kind == SqlNode::Kind::Group)
+                ++at;
+        } else if (isWord(node, "NOPARALLEL")) {
+            physical.degree = 1;
+            ++at;
+        } else if (isWord(node, "MONITORING") || isWord(node, "NOMONITORING")) {
+            physical.monitoring = isWord(node, "MONITORING");
+            ++at;
+        } else if (isWord(node, "ROWDEPENDENCIES") || isWord(node, "NOROWDEPENDENCIES")) {
+            physical.rowDependencies = isWord(node, "ROWDEPENDENCIES");
+            ++at;
+        } else if ((isWord(node, "ENABLE") || isWord(node, "DISABLE")) && wordAt(list, at + 1, "ROW") &&
+                   wordAt(list, at + 2, "MOVEMENT")) {
+            physical.rowMovement = isWord(node, "ENABLE");
+            at += 3;
+        } else if (isWord(node, "REVERSE")) {
+            physical.reverse = true;
+            ++at;
+        } else if (isAny(node, {"NOSORT", "NOREVERSE", "ONLINE", "VISIBLE", "INVISIBLE", "SORT"})) {
+            ++at;
+        } else if (isWord(node, "COMPUTE") && wordAt(list, at + 1, "STATISTICS")) {
+            at += 2;
+        } else if (isWord(node, "SEGMENT") && wordAt(list, at + 1, "CREATION")) {
+            at += 3;
+        } else {
+            return;
+        }
+    }
+}
+
+void DictionaryDdl::readConstraintState(const NodeList& list, std::size_t& at, ConstraintText& text) const
+{
+    B::Constraint& c = text.constraint;
+    bool validateWritten = false;
+    while (at < list.size()) {
+        const SqlNode& node = list[at];
+        if (isWord(node, "ENABLE")) {
+            c.enabled = true;
+            if (!validateWritten)
+                c.validated = true;
+            ++at;
+        } else if (isWord(node, "DISABLE")) {
+            c.enabled = false;
+            if (!validateWritten)
+                c.validated = false;
+            ++at;
+        } else if (isWord(node, "VALIDATE") || isWord(node, "NOVALIDATE")) {
+            c.validated = isWord(node, "VALIDATE");
+            validateWritten = true;
+            ++at;
+        } else if (isWord(node, "DEFERRABLE")) {
+            c.deferrable = true;
+            ++at;
+        } else if (isWord(node, "NOT") && wordAt(list, at + 1, "DEFERRABLE")) {
+            c.deferrable = false;
+            at += 2;
+        } else if (isWord(node, "INITIALLY")) {
+            c.deferred = wordAt(list, at + 1, "DEFERRED");
+            at += 2;
+        } else if (isWord(node, "RELY") || isWord(node, "NORELY")) {
+            c.rely = isWord(node, "RELY");
+            ++at;
+        } else if (isWord(node, "USING") && wordAt(list, at + 1, "INDEX")) {
+            at += 2;
+            if (at < list.size() && list[at].kind == SqlNode::Kind::Group) {
+                ++at; // CREATE INDEX in parentheses: its index is made with the key
+            } else if (at < list.size() && isName(list[at]) &&
+                       !isAny(list[at], {"TABLESPACE", "PCTFREE", "PCTUSED", "INITRANS", "MAXTRANS", "STORAGE",
+                                         "LOGGING", "NOLOGGING", "COMPRESS", "NOCOMPRESS", "REVERSE", "PARALLEL",
+                                         "NOPARALLEL", "COMPUTE", "ONLINE", "LOCAL", "GLOBAL"})) {
+                std::size_t k = at;
+                text.indexName = readName(list, k).object;
+                at = k;
+            } else {
+                Physical physical;
+                readPhysical(list, at, physical);
+                text.indexPhysical = physical;
+            }
+        } else if (isWord(node, "EXCEPTIONS") && wordAt(list, at + 1, "INTO")) {
+            at += 2;
+            readName(list, at);
+        } else if (isWord(node, "KEEP") || (isWord(node, "DROP") && wordAt(list, at + 1, "INDEX"))) {
+            at += 2;
+        } else if (isWord(node, "CASCADE")) {
+            ++at;
+        } else {
+            return;
+        }
+    }
+}
+
+DictionaryDdl::ConstraintText DictionaryDdl::readConstraint(const NodeList& list, std::size_t& at,
+                                                            const std::string& name) const
+{
+    ConstraintText text;
+    text.offset = at < list.size() ? offsetOf(list[at]) : static_cast<int>(sql_.size());
+    B::Constraint& c = text.constraint;
+    c.name = name;
+    const auto columns = [&]() {
+        if (at >= list.size() || list[at].kind != SqlNode::Kind::Group)
+            failAt(ora::kMissingLeftParenthesis, list, at);
+        return nameList(list[at++]);
+    };
+    if (wordAt(list, at, "PRIMARY") && wordAt(list, at + 1, "KEY")) {
+        at += 2;
+        c.kind = B::ConstraintKind::Primary;
+        c.columns = columns();
+    } else if (wordAt(list, at, "UNIQUE")) {
+        ++at;
+        c.kind = B::ConstraintKind::Unique;
+        c.columns = columns();
+    } else if (wordAt(list, at, "CHECK")) {
+        ++at;
+        c.kind = B::ConstraintKind::Check;
+        if (at >= list.size() || list[at].kind != SqlNode::Kind::Group)
+            failAt(ora::kMissingLeftParenthesis, list, at);
+        c.condition = textOf(list[at].children, 0, list[at].children.size());
+        ++at;
+    } else if (wordAt(list, at, "FOREIGN") && wordAt(list, at + 1, "KEY")) {
+        at += 2;
+        c.kind = B::ConstraintKind::Foreign;
+        c.columns = columns();
+        if (!wordAt(list, at, "REFERENCES"))
+            failAt(ora::kMissingKeyword, list, at);
+        ++at;
+        const Name parent = readName(list, at);
+        text.refOwner = parent.owner;
+        text.refTable = parent.object;
+        if (at < list.size() && list[at].kind == SqlNode::Kind::Group)
+            text.refColumns = nameList(list[at++]);
+        if (wordAt(list, at, "ON") && wordAt(list, at + 1, "DELETE")) {
+            at += 2;
+            if (wordAt(list, at, "CASCADE")) {
+                c.deleteRule = B::DeleteRule::Cascade;
+                ++at;
+            } else if (wordAt(list, at, "SET") && wordAt(list, at + 1, "NULL")) {
+                c.deleteRule = B::DeleteRule::SetNull;
+                at += 2;
+            } else {
+                failAt(ora::kMissingKeyword, list, at);
+            }
+        }
+    } else {
+        failAt(902, list, at);
+    }
+    readConstraintState(list, at, text);
+    return text;
+}
+
+void DictionaryDdl::addConstraint(B& builder, const std::string& owner, const std::string& table, ConstraintText text)
+{
+    B::Constraint& c = text.constraint;
+    c.owner = owner;
+    c.table = table;
+    if (!c.name.empty() && builder.findConstraint(owner, c.name))
+        throw OraError(2264, {}, text.offset); // name already used by an existing constraint
+    const int tableObject = tableNumber(builder, owner, table, text.offset);
+    const std::vector<std::string> known = builder.columnNames(tableObject);
+    for (const std::string& column : c.columns) {
+        if (std::find(known.begin(), known.end(), column) == known.end())
+            throw OraError(ora::kInvalidIdentifier, "\"" + column + "\"", text.offset);
+    }
+    if (c.kind == B::ConstraintKind::Foreign) {
+        const std::string refOwner = text.refOwner.empty() ? owner : text.refOwner;
+        const int parent = tableNumber(builder, refOwner, text.refTable, text.offset);
+        // The referenced key: the primary key, or the key on the columns named.
+        std::string sql = "SELECT n.\"NAME\", c.\"CON#\" FROM \"CDEF$\" c JOIN \"CON$\" n ON n.\"CON#\" = c.\"CON#\""
+                          " WHERE c.\"OBJ#\" = ?1 AND c.\"TYPE#\" IN (2, 3) ORDER BY c.\"TYPE#\", c.\"CON#\"";
+        if (builder.profile().serverType() < 5)
+            for (std::size_t at = sql.find("c.\"TYPE#\""); at != std::string::npos; at = sql.find("c.\"TYPE#\""))
+                sql.replace(at, 9, "c.\"TYPE\"");
+        SqliteStatement keys(builder.connection(), sql);
+        keys.bind(1, static_cast<long long>(parent));
+        std::string found;
+        while (keys.step() && found.empty()) {
+            const std::string name = keys.text(0);
+            const auto number = keys.integer(1);
+            std::vector<std::string> keyColumns;
+            SqliteStatement columns(
+                builder.connection(),
+                "SELECT k.\"NAME\" FROM \"CCOL$\" cc JOIN \"COL$\" k ON k.\"OBJ#\" = cc.\"OBJ#\" AND"
+                " k.\"INTCOL#\" = cc.\"INTCOL#\" WHERE cc.\"CON#\" = ?1 ORDER BY cc.\"POS#\"");
+            columns.bind(1, number);
+            while (columns.step())
+                keyColumns.push_back(columns.text(0));
+            if (text.refColumns.empty() ? keyColumns.size() == c.columns.size() : keyColumns == text.refColumns)
+                found = name;
+            if (text.refColumns.empty())
+                break;
+        }
+        if (found.empty())
+            throw OraError(2270, {}, text.offset); // no matching unique or primary key for this column-list
+        c.refOwner = refOwner;
+        c.refName = found;
+    }
+    if (c.kind == B::ConstraintKind::Primary) {
+        SqliteStatement primary(builder.connection(),
+                                builder.profile().serverType() < 5
+                                    ? "SELECT 1 FROM \"CDEF$\" WHERE \"OBJ#\" = ?1 AND \"TYPE\" = 2"
+                                    : "SELECT 1 FROM \"CDEF$\" WHERE \"OBJ#\" = ?1 AND \"TYPE#\" = 2");
+        primary.bind(1, static_cast<long long>(tableObject));
+        if (primary.step())
+            throw OraError(2260, {}, text.offset); // table can have only one primary key
+    }
+    const bool key = c.kind == B::ConstraintKind::Primary || c.kind == B::ConstraintKind::Unique;
+    if (key && c.enabled) {
+        if (!text.indexName.empty()) {
+            if (!builder.findObject(owner, text.indexName, 1))
+                throw OraError(1418, {}, text.offset);
+            c.index = text.indexName;
+        } else {
+            // An existing index on the key's columns serves it.
+            const int generated = c.name.empty();
+            if (generated == 0) {
+                if (builder.findObject(owner, c.name, 1))
+                    c.index = c.name;
+            }
+            if (c.index.empty()) {
+                const B::Constraint enabled = c;
+                B::Constraint disabled = c;
+                disabled.enabled = false;
+                const int number = builder.addConstraint(disabled);
+                builder.setConstraintState(number, true, c.validated, {}, false);
+                if (text.indexPhysical) {
+                    // The key's own index takes the attributes of USING INDEX.
+                    const auto index =
+                        builder.queryIntegers("SELECT \"ENABLED\" FROM \"CDEF$\" WHERE \"CON#\" = ?1", {number});
+                    if (!index.empty())
+                        builder.runStatement("UPDATE \"IND$\" SET \"PCTFREE$\" = ?2, \"INITRANS\" = ?3 WHERE"
+                                             " \"OBJ#\" = ?1",
+                                             {B::Value(index[0][0]),
+                                              B::Value(std::int64_t{text.indexPhysical->segment.pctFree}),
+                                              B::Value(std::int64_t{text.indexPhysical->segment.iniTrans})});
+                }
+                return;
+            }
+        }
+    }
+    builder.addConstraint(c);
+}
+
+std::string DictionaryDdl::ownerFor(const Name& name) const
+{
+    if (name.owner != context_.user && context_.user != "SYS" && context_.user != "SYSTEM")
+        throw OraError(ora::kInsufficientPrivileges, {}, name.offset);
+    return name.owner;
+}
+
+bool DictionaryDdl::read(const NodeList& nodes)
+{
+    if (nodes.empty())
+        return false;
+    if (isWord(nodes[0], "CREATE")) {
+        std::size_t at = 1;
+        bool replace = false;
+        if (wordAt(nodes, at, "OR") && wordAt(nodes, at + 1, "REPLACE")) {
+            replace = true;
+            at += 2;
+        }
+        bool force = false;
+        bool isPublic = false;
+        bool shared = false;
+        bool temporary = false;
+        bool unique = false;
+        bool bitmap = false;
+        while (at < nodes.size() &&
+               isAny(nodes[at], {"FORCE", "NOFORCE", "PUBLIC", "SHARED", "GLOBAL", "TEMPORARY", "UNIQUE", "BITMAP",
+                                 "EDITIONABLE", "NONEDITIONABLE", "AND", "RESOLVE", "COMPILE", "NO"})) {
+            force = force || isWord(nodes[at], "FORCE");
+            isPublic = isPublic || isWord(nodes[at], "PUBLIC");
+            shared = shared || isWord(nodes[at], "SHARED");
+            temporary = temporary || isWord(nodes[at], "TEMPORARY");
+            unique = unique || isWord(nodes[at], "UNIQUE");
+            bitmap = bitmap || isWord(nodes[at], "BITMAP");
+            // AND RESOLVE / AND COMPILE / NOFORCE precede JAVA; NO FORCE does not exist.
+            ++at;
+        }
+        if (at >= nodes.size())
+            failAtEnd(901);
+        const SqlNode& what = nodes[at];
+        ++at;
+        if (isWord(what, "TABLE"))
+            createTable(nodes, at, temporary);
+        else if (isWord(what, "INDEX"))
+            createIndex(nodes, at, unique, bitmap);
+        else if (isWord(what, "VIEW"))
+            createView(nodes, at, replace, force);
+        else if (isWord(what, "SEQUENCE"))
+            createSequence(nodes, at);
+        else if (isWord(what, "SYNONYM"))
+            createSynonym(nodes, at, isPublic, replace);
+        else if (isWord(what, "DATABASE") && wordAt(nodes, at, "LINK"))
+            createLink(nodes, at + 1, isPublic, shared);
+        else if (isWord(what, "DIRECTORY"))
+            createDirectory(nodes, at, replace);
+        else if (isWord(what, "LIBRARY"))
+            createLibrary(nodes, at, replace);
+        else if (isWord(what, "CLUSTER"))
+            createCluster(nodes, at);
+        else if ((isWord(what, "MATERIALIZED") && wordAt(nodes, at, "VIEW")) || isWord(what, "SNAPSHOT"))
+            createMaterializedView(nodes, isWord(what, "SNAPSHOT") ? at : at + 1);
+        else if (isWord(what, "PROCEDURE"))
+            createUnit(nodes, at, B::UnitKind::Procedure, replace);
+        else if (isWord(what, "FUNCTION"))
+            createUnit(nodes, at, B::UnitKind::Function, replace);
+        else if (isWord(what, "PACKAGE") && wordAt(nodes, at, "BODY"))
+            createUnit(nodes, at + 1, B::UnitKind::PackageBody, replace);
+        else if (isWord(what, "PACKAGE"))
+            createUnit(nodes, at, B::UnitKind::Package, replace);
+        else if (isWord(what, "TYPE") && wordAt(nodes, at, "BODY"))
+            createUnit(nodes, at + 1, B::UnitKind::TypeBody, replace);
+        else if (isWord(what, "TYPE"))
+            createUnit(nodes, at, B::UnitKind::Type, replace);
+        else if (isWord(what, "TRIGGER"))
+            createTrigger(nodes, at, replace);
+        else
+            return false;
+        return true;
+    }
+    if (isWord(nodes[0], "ALTER") && wordAt(nodes, 1, "TABLE")) {
+        alterTable(nodes);
+        return true;
+    }
+    if (isWord(nodes[0], "ALTER") && wordAt(nodes, 1, "INDEX")) {
+        alterIndex(nodes);
+        return true;
+    }
+    if (isWord(nodes[0], "ALTER") && wordAt(nodes, 1, "SEQUENCE")) {
+        alterSequence(nodes);
+        return true;
+    }
+    if (isWord(nodes[0], "DROP")) {
+        drop(nodes);
+        return true;
+    }
+    if (isWord(nodes[0], "COMMENT")) {
+        comment(nodes);
+        return true;
+    }
+    if (isWord(nodes[0], "GRANT") || isWord(nodes[0], "REVOKE")) {
+        grant(nodes, isWord(nodes[0], "REVOKE"));
+        return true;
+    }
+    return false;
+}
+
+// ---- CREATE TABLE ------------------------------------------------------------------------------------------
+
+void DictionaryDdl::createTable(const NodeList& nodes, std::size_t at, bool temporary)
+{
+    const Name name = readName(nodes, at);
+    const std::string owner = ownerFor(name);
+    B::Table table;
+    table.owner = owner;
+    table.name = name.object;
+    if (temporary)
+        table.kind = B::TableKind::Temporary;
+    std::vector<ConstraintText> constraints;
+    std::vector<std::pair<std::string, int>> notNulls; // column, and the constraint index or -1
+    bool asQuery = false;
+    if (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group) {
+        const NodeList& elements = nodes[at].children;
+        ++at;
+        std::size_t start = 0;
+        const std::vector<std::size_t> separators = commas(elements);
+        for (std::size_t part = 0; part <= separators.size(); ++part) {
+            const std::size_t end = part < separators.size() ? separators[part] : elements.size();
+            std::size_t k = start;
+            start = end + 1;
+            if (k >= end)
+                failAt(904, elements, k);
+            std::string constraintName;
+            if (wordAt(elements, k, "CONSTRAINT")) {
+                ++k;
+                constraintName = readSimpleName(elements, k);
+            }
+            if (isAny(elements[k], {"PRIMARY", "UNIQUE", "CHECK", "FOREIGN"})) {
+                const NodeList slice(elements.begin() + static_cast<std::ptrdiff_t>(k),
+                                     elements.begin() + static_cast<std::ptrdiff_t>(end));
+                std::size_t j = 0;
+                constraints.push_back(readConstraint(slice, j, constraintName));
+                continue;
+            }
+            // A column: name, type (absent in CREATE TABLE AS), default, constraints.
+            B::Column column;
+            column.name = readSimpleName(elements, k);
+            const std::size_t typeStart = k;
+            while (k < end && !isAny(elements[k], {"DEFAULT", "CONSTRAINT", "NOT", "NULL", "PRIMARY", "UNIQUE", "CHECK",
+                                                   "REFERENCES", "ENABLE", "DISABLE", "SORT"}))
+                ++k;
+            column.type = textOf(elements, typeStart, k);
+            while (k < end) {
+                if (wordAt(elements, k, "DEFAULT")) {
+                    const std::size_t from = ++k;
+                    while (k < end && !isAny(elements[k], {"CONSTRAINT", "NOT", "NULL", "PRIMARY", "UNIQUE", "CHECK",
+                                                           "REFERENCES", "ENABLE", "DISABLE"}))
+                        ++k;
+                    column.defaultText = textOf(elements, from, k);
+                    continue;
+                }
+                if (wordAt(elements, k, "SORT")) {
+                    ++k;
+                    continue;
+                }
+                std::string inlineName;
+                if (wordAt(elements, k, "CONSTRAINT")) {
+                    ++k;
+                    inlineName = readSimpleName(elements, k);
+                }
+                ConstraintText text;
+                text.offset = k < end ? offsetOf(elements[k]) : static_cast<int>(sql_.size());
+                text.constraint.name = inlineName;
+                text.constraint.columns = {column.name};
+                if (wordAt(elements, k, "NOT") && wordAt(elements, k + 1, "NULL")) {
+                    k += 2;
+                    text.constraint.kind = B::ConstraintKind::NotNull;
+                } else if (wordAt(elements, k, "NULL")) {
+                    ++k;
+                    continue;
+                } else if (wordAt(elements, k, "PRIMARY") && wordAt(elements, k + 1, "KEY")) {
+                    k += 2;
+                    text.constraint.kind = B::ConstraintKind::Primary;
+                } else if (wordAt(elements, k, "UNIQUE")) {
+                    ++k;
+                    text.constraint.kind = B::ConstraintKind::Unique;
+                } else if (wordAt(elements, k, "CHECK") && k + 1 < end &&
+                           elements[k + 1].kind == SqlNode::Kind::Group) {
+                    text.constraint.kind = B::ConstraintKind::Check;
+                    text.constraint.columns.clear();
+                    text.constraint.condition = textOf(elements[k + 1].children, 0, elements[k + 1].children.size());
+                    k += 2;
+                } else if (wordAt(elements, k, "REFERENCES")) {
+                    ++k;
+                    text.constraint.kind = B::ConstraintKind::Foreign;
+                    const Name parent = readName(elements, k);
+                    text.refOwner = parent.owner;
+                    text.refTable = parent.object;
+                    if (k < end && elements[k].kind == SqlNode::Kind::Group)
+                        text.refColumns = nameList(elements[k++]);
+                    if (wordAt(elements, k, "ON") && wordAt(elements, k + 1, "DELETE")) {
+                        k += 2;
+                        if (wordAt(elements, k, "CASCADE")) {
+                            text.constraint.deleteRule = B::DeleteRule::Cascade;
+                            ++k;
+                        } else {
+                            text.constraint.deleteRule = B::DeleteRule::SetNull;
+                            k += 2;
+                        }
+                    }
+                } else if (isAny(elements[k], {"ENABLE", "DISABLE"})) {
+                    // A state after NULL: ignored as the server ignores it.
+                    ++k;
+                    continue;
+                } else {
+                    fail(907, elements[k]); // missing right parenthesis
+                }
+                const NodeList rest(elements.begin() + static_cast<std::ptrdiff_t>(k),
+                                    elements.begin() + static_cast<std::ptrdiff_t>(end));
+                std::size_t j = 0;
+                readConstraintState(rest, j, text);
+                k += j;
+                if (text.constraint.kind == B::ConstraintKind::NotNull && text.constraint.name.empty() &&
+                    text.constraint.enabled) {
+                    column.nullable = false;
+                } else {
+                    constraints.push_back(text);
+                }
+            }
+            if (column.type.empty())
+                column.type = {};
+            table.columns.push_back(column);
+        }
+    }
+    // Physical attributes, organisation, LOB storage, cluster, temporary rows, partitioning, AS.
+    Physical physical;
+    std::vector<B::Lob> lobs;
+    std::optional<B::TablePartitioning> partitioning;
+    std::string includeColumn;
+    int pctThreshold = 50;
+    while (at < nodes.size()) {
+        const std::size_t before = at;
+        readPhysical(nodes, at, physical);
+        if (at >= nodes.size())
+            break;
+        const SqlNode& node = nodes[at];
+        if (isWord(node, "ORGANIZATION")) {
+            ++at;
+            if (wordAt(nodes, at, "INDEX"))
+                table.kind = B::TableKind::IndexOrganized;
+            else if (!wordAt(nodes, at, "HEAP"))
+                failAt(ora::kInvalidSqlStatement, nodes, at);
+            ++at;
+        } else if (isWord(node, "PCTTHRESHOLD")) {
+            pctThreshold = static_cast<int>(readInteger(nodes, ++at));
+        } else if (isWord(node, "INCLUDING")) {
+            ++at;
+            includeColumn = readSimpleName(nodes, at);
+        } else if (isWord(node, "OVERFLOW")) {
+            ++at;
+            Physical overflow;
+            readPhysical(nodes, at, overflow);
+            table.overflow = overflow.segment;
+        } else if (isWord(node, "MAPPING") && wordAt(nodes, at + 1, "TABLE")) {
+            table.mappingTable = true;
+            at += 2;
+        } else if (isWord(node, "LOB")) {
+            ++at;
+            if (at >= nodes.size() || nodes[at].kind != SqlNode::Kind::Group)
+                failAt(ora::kMissingLeftParenthesis, nodes, at);
+            const std::vector<std::string> columns = nameList(nodes[at++]);
+            if (!wordAt(nodes, at, "STORE") || !wordAt(nodes, at + 1, "AS"))
+                failAt(ora::kMissingKeyword, nodes, at);
+            at += 2;
+            B::Lob lob;
+            if (wordAt(nodes, at, "SECUREFILE") || wordAt(nodes, at, "BASICFILE"))
+                ++at;
+            if (at < nodes.size() && isName(nodes[at]))
+                lob.segmentName = nameOf(nodes[at++]);
+            if (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group) {
+                const NodeList& parameters = nodes[at++].children;
+                std::size_t k = 0;
+                while (k < parameters.size()) {
+                    if (wordAt(parameters, k, "TABLESPACE")) {
+                        ++k;
+                        lob.tablespace = readSimpleName(parameters, k);
+                    } else if ((wordAt(parameters, k, "ENABLE") || wordAt(parameters, k, "DISABLE")) &&
+                               wordAt(parameters, k + 1, "STORAGE")) {
+                        lob.inRow = wordAt(parameters, k, "ENABLE");
+                        k += 4;
+                    } else if (wordAt(parameters, k, "CHUNK")) {
+                        lob.chunk = static_cast<int>(readSize(parameters, ++k));
+                    } else if (wordAt(parameters, k, "PCTVERSION")) {
+                        lob.pctVersion = static_cast<int>(readInteger(parameters, ++k));
+                    } else if (wordAt(parameters, k, "RETENTION")) {
+                        lob.retention = 0;
+                        lob.pctVersion = std::nullopt;
+                        ++k;
+                    } else if (wordAt(parameters, k, "FREEPOOLS")) {
+                        lob.freePools = static_cast<int>(readInteger(parameters, ++k));
+                    } else if (wordAt(parameters, k, "CACHE") && wordAt(parameters, k + 1, "READS")) {
+                        lob.cache = B::LobCache::CacheReads;
+                        k += 2;
+                    } else if (wordAt(parameters, k, "CACHE")) {
+                        lob.cache = B::LobCache::Cache;
+                        ++k;
+                    } else if (wordAt(parameters, k, "NOCACHE")) {
+                        lob.cache = B::LobCache::NoCache;
+                        ++k;
+                    } else if (wordAt(parameters, k, "LOGGING") || wordAt(parameters, k, "NOLOGGING")) {
+                        lob.logging = wordAt(parameters, k, "LOGGING");
+                        ++k;
+                    } else if (wordAt(parameters, k, "STORAGE") && k + 1 < parameters.size()) {
+                        B::Segment ignored;
+                        readStorage(parameters[k + 1], ignored);
+                        k += 2;
+                    } else if (wordAt(parameters, k, "INDEX")) {
+                        ++k;
+                        if (k < parameters.size() && isName(parameters[k]))
+                            lob.indexName = nameOf(parameters[k++]);
+                        if (k < parameters.size() && parameters[k].kind == SqlNode::Kind::Group)
+                            ++k;
+                    } else if (isAny(parameters[k], {"ENCRYPT", "DECRYPT", "COMPRESS", "NOCOMPRESS", "DEDUPLICATE",
+                                                     "KEEP_DUPLICATES"})) {
+                        ++k;
+                    } else {
+                        fail(922, parameters[k]);
+                    }
+                }
+            }
+            for (const std::string& column : columns) {
+                B::Lob entry = lob;
+                entry.column = column;
+                if (columns.size() > 1)
+                    entry.segmentName.clear();
+                lobs.push_back(entry);
+            }
+        } else if (isWord(node, "CLUSTER")) {
+            ++at;
+            const Name cluster = readName(nodes, at);
+            table.cluster = cluster.object;
+            table.clusterOwner = cluster.owner;
+            if (at >= nodes.size() || nodes[at].kind != SqlNode::Kind::Group)
+                failAt(ora::kMissingLeftParenthesis, nodes, at);
+            table.clusterColumns = nameList(nodes[at++]);
+        } else if (isWord(node, "ON") && wordAt(nodes, at + 1, "COMMIT")) {
+            table.preserveRows = wordAt(nodes, at + 2, "PRESERVE");
+            at += 4;
+        } else if (isWord(node, "PARTITION") && wordAt(nodes, at + 1, "BY")) {
+            partitioning = readTablePartitioning(nodes, at);
+            table.partitioned = true;
+        } else if (isWord(node, "AS")) {
+            asQuery = true;
+            break;
+        } else if (at == before) {
+            fail(ora::kInvalidSqlStatement, node, "near " + textOf(node));
+        }
+    }
+    table.segment = physical.segment;
+    table.logging = physical.logging.value_or(true);
+    table.compressed = physical.compressed;
+    table.cache = physical.cache;
+    table.degree = physical.degree;
+    table.rowMovement = physical.rowMovement;
+    table.monitoring = physical.monitoring;
+    table.rowDependencies = physical.rowDependencies;
+    if (table.kind == B::TableKind::IndexOrganized) {
+        if (std::none_of(constraints.begin(), constraints.end(),
+                         [](const ConstraintText& c) { return c.constraint.kind == B::ConstraintKind::Primary; }))
+            throw OraError(25175, {}, name.offset); // no PRIMARY KEY constraint found
+    }
+    const std::string stored = context_.catalog->storedNameFor(owner, name.object);
+    const int offset = name.offset;
+    result_.checkedTables.emplace_back(owner, name.object);
+    result_.dictionaryChanges.push_back([=](B& builder) mutable {
+        if (builder.findObject(owner, table.name, 2) || typeOf(builder, owner, table.name, {4, 5, 6, 3, 42}) != 0)
+            throw OraError(ora::kNameInUse, {}, offset);
+        if (asQuery) {
+            // The columns of a table made from a query are those SQLite made, typed as declared.
+            SqliteStatement columns(builder.connection(), "SELECT name, type FROM pragma_table_info(?1, 'sys')");
+            columns.bind(1, stored);
+            std::vector<B::Column> made;
+            while (columns.step()) {
+                B::Column column;
+                column.name = columns.text(0);
+                for (const B::Column& written : table.columns) {
+                    if (written.name == column.name)
+                        column.nullable = written.nullable;
+                }
+                column.type = oracleTypeText(columns.text(1));
+                made.push_back(column);
+            }
+            table.columns = made;
+        }
+        for (const B::Column& column : table.columns) {
+            if (column.type.empty())
+                throw OraError(902, {}, offset);
+        }
+        if (!table.cluster.empty()) {
+            const std::string clusterOwner = table.clusterOwner.empty() ? owner : table.clusterOwner;
+            if (!builder.findObject(clusterOwner, table.cluster, 3))
+                throw OraError(943, {}, offset); // cluster does not exist
+            table.clusterOwner = clusterOwner;
+        }
+        builder.ensureTablespace();
+        try {
+            builder.addTable(table);
+        } catch (const std::invalid_argument& error) {
+            const std::string what = error.what();
+            throw OraError(what.find("unknown column type") != std::string::npos ? 902 : 922, {}, offset);
+        }
+        // LOB columns have their segment, as written or by default in the table's tablespace.
+        for (const B::Column& column : table.columns) {
+            if (!isLobType(column.type))
+                continue;
+            B::Lob lob;
+            lob.tablespace = table.segment.tablespace;
+            for (const B::Lob& written : lobs) {
+                if (written.column == column.name)
+                    lob = written;
+            }
+            lob.owner = owner;
+            lob.table = table.name;
+            lob.column = column.name;
+            if (builder.profile().serverType() >= 5)
+                builder.addLob(lob);
+        }
+        if (partitioning) {
+            for (B::TablePartition& partition : partitioning->partitions) {
+                if (partition.segment.tablespace.empty())
+                    partition.segment.tablespace = partitioning->object.defaults.tablespace;
+            }
+            if (partitioning->object.defaults.tablespace.empty())
+                partitioning->object.defaults.tablespace = table.segment.tablespace;
+            try {
+                builder.addTablePartitioning(owner, table.name, *partitioning);
+            } catch (const std::invalid_argument&) {
+                throw OraError(14020, {}, offset); // this physical attribute may not be specified
+            }
+        }
+        for (ConstraintText& constraint : constraints) {
+            if (constraint.constraint.kind == B::ConstraintKind::NotNull)
+                constraint.constraint.columns.resize(1);
+            addConstraint(builder, owner, table.name, constraint);
+        }
+        if (table.kind == B::TableKind::IndexOrganized) {
+            // The primary key's index is the table's top index.
+            const int number = builder.objectNumber(owner, table.name, 2);
+            int include = 0;
+            if (!includeColumn.empty()) {
+                const auto names = builder.columnNames(number);
+                const auto found = std::find(names.begin(), names.end(), includeColumn);
+                if (found == names.end())
+                    throw OraError(ora::kInvalidIdentifier, "\"" + includeColumn + "\"", offset);
+                include = static_cast<int>(found - names.begin()) + 1;
+            }
+            builder.runStatement("UPDATE \"IND$\" SET \"TYPE#\" = 4, \"PCTTHRES$\" = ?2, \"TRUNCCNT\" = ?3 WHERE"
+                                 " \"BO#\" = ?1 AND \"OBJ#\" IN (SELECT \"ENABLED\" FROM \"CDEF$\" WHERE \"OBJ#\" = ?1"
+                                 " AND \"TYPE#\" = 2)",
+                                 {B::Value(std::int64_t{number}), B::Value(std::int64_t{pctThreshold}),
+                                  include != 0 ? B::Value(std::int64_t{include}) : B::Value()});
+        }
+    });
+}
+
+B::TablePartitioning DictionaryDdl::readTablePartitioning(const NodeList& list, std::size_t& at) const
+{
+    B::TablePartitioning partitioning;
+    at += 2;
+    const auto method = [&](B::PartitionMethod& out) {
+        if (wordAt(list, at, "RANGE"))
+            out = B::PartitionMethod::Range;
+        else if (wordAt(list, at, "LIST"))
+            out = B::PartitionMethod::List;
+        else if (wordAt(list, at, "HASH"))
+            out = B::PartitionMethod::Hash;
+        else if (wordAt(list, at, "REFERENCE"))
+            out = B::PartitionMethod::Reference;
+        else
+            failAt(ora::kMissingKeyword, list, at);
+        ++at;
+    };
+    method(partitioning.object.method);
+    if (at >= list.size() || list[at].kind != SqlNode::Kind::Group)
+        failAt(ora::kMissingLeftParenthesis, list, at);
+    if (partitioning.object.method == B::PartitionMethod::Reference) {
+        std::size_t k = 0;
+        partitioning.referenceConstraint = readSimpleName(list[at].children, k);
+    } else {
+        partitioning.object.keyColumns = nameList(list[at]);
+    }
+    ++at;
+    if (wordAt(list, at, "INTERVAL") && at + 1 < list.size()) {
+        partitioning.object.interval = textOf(list[at + 1].children, 0, list[at + 1].children.size());
+        at += 2;
+    }
+    if (wordAt(list, at, "SUBPARTITION") && wordAt(list, at + 1, "BY")) {
+        at += 2;
+        method(partitioning.object.subpartitionMethod);
+        if (at >= list.size() || list[at].kind != SqlNode::Kind::Group)
+            failAt(ora::kMissingLeftParenthesis, list, at);
+        partitioning.object.subpartitionKeyColumns = nameList(list[at++]);
+        if (wordAt(list, at, "SUBPARTITIONS")) {
+            partitioning.object.defaultSubpartitionCount = static_cast<int>(readInteger(list, ++at));
+            partitioning.object.defaultSubpartitionCount = std::max(1, partitioning.object.defaultSubpartitionCount);
+        }
+        if (wordAt(list, at, "SUBPARTITION") && wordAt(list, at + 1, "TEMPLATE")) {
+            at += 2;
+            if (at < list.size() && list[at].kind == SqlNode::Kind::Group) {
+                const NodeList& group = list[at++].children;
+                const std::vector<std::size_t> separators = commas(group);
+                std::size_t start = 0;
+                for (std::size_t part = 0; part <= separators.size(); ++part) {
+                    const std::size_t end = part < separators.size() ? separators[part] : group.size();
+                    std::size_t k = start;
+                    start = end + 1;
+                    if (!wordAt(group, k, "SUBPARTITION"))
+                        failAt(ora::kMissingKeyword, group, k);
+                    ++k;
+                    B::SubpartitionTemplate entry;
+                    entry.name = readSimpleName(group, k);
+                    if (wordAt(group, k, "VALUES")) {
+                        ++k;
+                        if (wordAt(group, k, "LESS") && wordAt(group, k + 1, "THAN"))
+                            k += 2;
+                        if (k < end && group[k].kind == SqlNode::Kind::Group) {
+                            entry.highBound = textOf(group[k].children, 0, group[k].children.size());
+                            ++k;
+                        }
+                    }
+                    if (wordAt(group, k, "TABLESPACE")) {
+                        ++k;
+                        entry.tablespace = readSimpleName(group, k);
+                    }
+                    partitioning.templates.push_back(entry);
+                }
+            } else {
+                partitioning.object.defaultSubpartitionCount = static_cast<int>(readInteger(list, at));
+            }
+            partitioning.object.defaultSubpartitionCount = std::max<int>(
+                partitioning.object.defaultSubpartitionCount, static_cast<int>(partitioning.templates.size()));
+        }
+    }
+    if (wordAt(list, at, "PARTITIONS")) {
+        const int count = static_cast<int>(readInteger(list, ++at));
+        for (int i = 0; i < count; ++i)
+            partitioning.partitions.emplace_back();
+        if (wordAt(list, at, "STORE") && wordAt(list, at + 1, "IN"))
+            at += 3;
+        return partitioning;
+    }
+    if (at >= list.size() || list[at].kind != SqlNode::Kind::Group)
+        return partitioning;
+    const NodeList& group = list[at++].children;
+    const std::vector<std::size_t> separators = commas(group);
+    std::size_t start = 0;
+    for (std::size_t part = 0; part <= separators.size(); ++part) {
+        const std::size_t end = part < separators.size() ? separators[part] : group.size();
+        NodeList slice(group.begin() + static_cast<std::ptrdiff_t>(start),
+                       group.begin() + static_cast<std::ptrdiff_t>(end));
+        start = end + 1;
+        std::size_t k = 0;
+        if (!wordAt(slice, k, "PARTITION"))
+            failAt(ora::kMissingKeyword, slice, k);
+        ++k;
+        B::TablePartition partition;
+        if (k < slice.size() && isName(slice[k]))
+            partition.name = nameOf(slice[k++]);
+        if (wordAt(slice, k, "VALUES")) {
+            ++k;
+            if (wordAt(slice, k, "LESS") && wordAt(slice, k + 1, "THAN"))
+                k += 2;
+            if (k >= slice.size() || slice[k].kind != SqlNode::Kind::Group)
+                failAt(ora::kMissingLeftParenthesis, slice, k);
+            partition.highValue = textOf(slice[k].children, 0, slice[k].children.size());
+            ++k;
+        }
+        Physical physical;
+        physical.segment.tablespace.clear();
+        readPhysical(slice, k, physical);
+        partition.segment = physical.segment;
+        partition.logging = physical.logging;
+        if (k < slice.size() && slice[k].kind == SqlNode::Kind::Group) {
+            // The partition's subpartitions.
+            const NodeList& subs = slice[k].children;
+            const std::vector<std::size_t> subSeparators = commas(subs);
+            std::size_t subStart = 0;
+            for (std::size_t s = 0; s <= subSeparators.size(); ++s) {
+                const std::size_t subEnd = s < subSeparators.size() ? subSeparators[s] : subs.size();
+                std::size_t j = subStart;
+                subStart = subEnd + 1;
+                if (!wordAt(subs, j, "SUBPARTITION"))
+                    continue;
+                ++j;
+                B::TableSubpartition sub;
+                if (j < subEnd && isName(subs[j]))
+                    sub.name = nameOf(subs[j++]);
+                if (wordAt(subs, j, "VALUES")) {
+                    ++j;
+                    if (wordAt(subs, j, "LESS") && wordAt(subs, j + 1, "THAN"))
+                        j += 2;
+                    if (j < subEnd && subs[j].kind == SqlNode::Kind::Group) {
+                        sub.highValue = textOf(subs[j].children, 0, subs[j].children.size());
+                        ++j;
+                    }
+                }
+                if (wordAt(subs, j, "TABLESPACE")) {
+                    ++j;
+                    sub.segment.tablespace = readSimpleName(subs, j);
+                }
+                partition.subpartitions.push_back(sub);
+            }
+            ++k;
+        } else if (wordAt(slice, k, "SUBPARTITIONS")) {
+            const int count = static_cast<int>(readInteger(slice, ++k));
+            for (int i = 0; i < count; ++i)
+                partition.subpartitions.emplace_back();
+        }
+        partitioning.partitions.push_back(partition);
+    }
+    return partitioning;
+}
+
+// ---- CREATE INDEX ------------------------------------------------------------------------------------------
+
+void DictionaryDdl::createIndex(const NodeList& nodes, std::size_t at, bool unique, bool bitmap)
+{
+    const Name name = readName(nodes, at);
+    const std::string owner = ownerFor(name);
+    if (!wordAt(nodes, at, "ON"))
+        failAt(ora::kMissingKeyword, nodes, at);
+    ++at;
+    B::Index index;
+    index.owner = owner;
+    index.name = name.object;
+    index.unique = unique;
+    if (bitmap)
+        index.kind = B::IndexKind::Bitmap;
+    if (wordAt(nodes, at, "CLUSTER")) {
+        ++at;
+        index.kind = B::IndexKind::Cluster;
+    }
+    const Name table = readName(nodes, at);
+    index.tableOwner = table.owner;
+    index.table = table.object;
+    if (index.kind != B::IndexKind::Cluster) {
+        if (at >= nodes.size() || nodes[at].kind != SqlNode::Kind::Group)
+            failAt(ora::kMissingLeftParenthesis, nodes, at);
+        const NodeList& columns = nodes[at++].children;
+        const std::vector<std::size_t> separators = commas(columns);
+        std::size_t start = 0;
+        for (std::size_t part = 0; part <= separators.size(); ++part) {
+            std::size_t end = part < separators.size() ? separators[part] : columns.size();
+            const std::size_t from = start;
+            start = end + 1;
+            B::IndexColumn column;
+            if (end > from && (isWord(columns[end - 1], "DESC") || isWord(columns[end - 1], "ASC"))) {
+                column.descending = isWord(columns[end - 1], "DESC");
+                --end;
+            }
+            if (end == from)
+                failAt(ora::kMissingExpression, columns, from);
+            if (end == from + 1 && token(columns[from]) != nullptr &&
+                (token(columns[from])->kind == TokenKind::Word ||
+                 token(columns[from])->kind == TokenKind::QuotedIdentifier))
+                column.column = nameOf(columns[from]);
+            else
+                column.expression = textOf(columns, from, end);
+            index.columns.push_back(column);
+        }
+    }
+    Physical physical;
+    std::optional<B::PartitioningObject> partitioning;
+    std::vector<B::IndexPartition> partitions;
+    while (at < nodes.size()) {
+        const std::size_t before = at;
+        readPhysical(nodes, at, physical);
+        if (wordAt(nodes, at, "LOCAL") || (wordAt(nodes, at, "GLOBAL") && wordAt(nodes, at + 1, "PARTITION"))) {
+            B::PartitioningObject object;
+            object.local = wordAt(nodes, at, "LOCAL");
+            ++at;
+            if (!object.local) {
+                at += 2; // PARTITION BY
+                object.method = wordAt(nodes, at, "HASH") ? B::PartitionMethod::Hash : B::PartitionMethod::Range;
+                ++at;
+                if (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group)
+                    object.keyColumns = nameList(nodes[at++]);
+            }
+            if (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group) {
+                const NodeList& group = nodes[at++].children;
+                const std::vector<std::size_t> separators = commas(group);
+                std::size_t start = 0;
+                for (std::size_t part = 0; part <= separators.size(); ++part) {
+                    const std::size_t end = part < separators.size() ? separators[part] : group.size();
+                    NodeList slice(group.begin() + static_cast<std::ptrdiff_t>(start),
+                                   group.begin() + static_cast<std::ptrdiff_t>(end));
+                    start = end + 1;
+                    std::size_t k = 0;
+                    if (!wordAt(slice, k, "PARTITION"))
+                        failAt(ora::kMissingKeyword, slice, k);
+                    ++k;
+                    B::IndexPartition partition;
+                    if (k < slice.size() && isName(slice[k]))
+                        partition.name = nameOf(slice[k++]);
+                    if (wordAt(slice, k, "VALUES")) {
+                        k += 3;
+                        if (k < slice.size() && slice[k].kind == SqlNode::Kind::Group) {
+                            partition.highValue = textOf(slice[k].children, 0, slice[k].children.size());
+                            ++k;
+                        }
+                    }
+                    Physical attributes;
+                    attributes.segment.tablespace.clear();
+                    readPhysical(slice, k, attributes);
+                    partition.segment = attributes.segment;
+                    partition.logging = attributes.logging.value_or(true);
+                    partitions.push_back(partition);
+                }
+            }
+            partitioning = object;
+        } else if (at == before) {
+            if (at < nodes.size())
+                fail(ora::kInvalidSqlStatement, nodes[at], "near " + textOf(nodes[at]));
+            break;
+        }
+    }
+    index.segment = physical.segment;
+    index.logging = physical.logging.value_or(true);
+    index.prefixLength = physical.prefixLength;
+    index.reverse = physical.reverse;
+    index.degree = physical.degree;
+    index.partitioned = partitioning.has_value();
+    const int offset = name.offset;
+    const int tableOffset = table.offset;
+    result_.dictionaryChanges.push_back([=](B& builder) mutable {
+        if (builder.findObject(owner, index.name, 1))
+            throw OraError(ora::kNameInUse, {}, offset);
+        const int type = index.kind == B::IndexKind::Cluster ? 3 : 2;
+        if (!builder.findObject(index.tableOwner, index.table, type))
+            throw OraError(index.kind == B::IndexKind::Cluster ? 943 : ora::kTableNotFound, {}, tableOffset);
+        const int tableObject = builder.objectNumber(index.tableOwner, index.table, type);
+        const auto names = builder.columnNames(tableObject);
+        for (const B::IndexColumn& column : index.columns) {
+            if (!column.column.empty() && std::find(names.begin(), names.end(), column.column) == names.end())
+                throw OraError(ora::kInvalidIdentifier, "\"" + column.column + "\"", offset);
+        }
+        builder.ensureTablespace();
+        builder.addIndex(index);
+        if (partitioning) {
+            B::PartitioningObject object = *partitioning;
+            if (object.local) {
+                // A local index is partitioned as its table: method, keys and the partitions' names.
+                const auto rows = builder.queryIntegers("SELECT \"PARTTYPE\", \"PARTCNT\" FROM \"PARTOBJ$\" WHERE"
+                                                        " \"OBJ#\" = ?1",
+                                                        {tableObject});
+                if (rows.empty())
+                    throw OraError(14016, {},
+                                   offset); // underlying table of a LOCAL partitioned index must be partitioned
+                object.method = static_cast<B::PartitionMethod>(rows[0][0]);
+                SqliteStatement keys(
+                    builder.connection(),
+                    "SELECT c.\"NAME\" FROM \"PARTCOL$\" p JOIN \"COL$\" c ON c.\"OBJ#\" = p.\"OBJ#\" AND"
+                    " c.\"INTCOL#\" = p.\"INTCOL#\" WHERE p.\"OBJ#\" = ?1 ORDER BY p.\"POS#\"");
+                keys.bind(1, static_cast<long long>(tableObject));
+                while (keys.step())
+                    object.keyColumns.push_back(keys.text(0));
+                object.prefixed = !object.keyColumns.empty() && !index.columns.empty() &&
+                                  index.columns[0].column == object.keyColumns[0];
+                if (partitions.empty())
+                    partitions.resize(static_cast<std::size_t>(rows[0][1]));
+            }
+            object.defaults.tablespace = index.segment.tablespace;
+            try {
+                builder.addIndexPartitioning(owner, index.name, object, partitions);
+            } catch (const std::invalid_argument&) {
+                throw OraError(14020, {}, offset);
+            }
+        }
+    });
+}
+
+// ---- Views, sequences, synonyms, links, directories, libraries, clusters -----------------------------------
+
+void DictionaryDdl::createView(const NodeList& nodes, std::size_t at, bool replace, bool force)
+{
+    const Name name = readName(nodes, at);
+    const std::string owner = ownerFor(name);
+    if (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group && !isQueryGroup(nodes[at]))
+        ++at;
+    if (!wordAt(nodes, at, "AS"))
+        failAt(ora::kMissingKeyword, nodes, at);
+    ++at;
+    std::size_t end = at;
+    while (end < nodes.size() &&
+           !(isWord(nodes[end], "WITH") && end + 1 < nodes.size() && isAny(nodes[end + 1], {"READ", "CHECK"})))
+        ++end;
+    const std::string text = textOf(nodes, at, end);
+    const std::string stored = context_.catalog->storedNameFor(owner, name.object);
+    const int offset = name.offset;
+    (void)force;
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        if (auto existing = builder.findObject(owner, name.object, 4)) {
+            if (!replace)
+                throw OraError(ora::kNameInUse, {}, offset);
+            builder.dropObject(*existing);
+        } else if (typeOf(builder, owner, name.object, {2, 5, 6, 3, 42}) != 0) {
+            throw OraError(ora::kNameInUse, {}, offset);
+        }
+        builder.addView(owner, name.object, text);
+        std::vector<B::Column> columns;
+        SqliteStatement info(builder.connection(), "SELECT name, type FROM pragma_table_info(?1, 'sys')");
+        info.bind(1, stored);
+        while (info.step()) {
+            columns.push_back({info.text(0), oracleTypeText(info.text(1)), true, {}, false});
+        }
+        try {
+            builder.addViewColumns(owner, name.object, columns);
+        } catch (const std::invalid_argument&) {
+            // A column of a type the dictionary cannot write keeps the view without its columns.
+        }
+    });
+}
+
+void DictionaryDdl::createSequence(const NodeList& nodes, std::size_t at)
+{
+    const Name name = readName(nodes, at);
+    B::Sequence sequence;
+    sequence.owner = ownerFor(name);
+    sequence.name = name.object;
+    std::optional<std::string> start;
+    bool descending = false;
+    const auto number = [&]() {
+        std::string text;
+        if (at < nodes.size() && (isSymbol(nodes[at], "-") || isSymbol(nodes[at], "+"))) {
+            if (isSymbol(nodes[at], "-"))
+                text = "-";
+            ++at;
+        }
+        const SqlToken* t = at < nodes.size() ? token(nodes[at]) : nullptr;
+        if (t == nullptr || t->kind != TokenKind::Number)
+            failAt(ora::kInvalidNumber, nodes, at);
+        ++at;
+        return text + t->value;
+    };
+    while (at < nodes.size()) {
+        if (wordAt(nodes, at, "INCREMENT") && wordAt(nodes, at + 1, "BY")) {
+            at += 2;
+            sequence.incrementBy = number();
+            descending = !sequence.incrementBy.empty() && sequence.incrementBy[0] == '-';
+        } else if (wordAt(nodes, at, "START") && wordAt(nodes, at + 1, "WITH")) {
+            at += 2;
+            start = number();
+        } else if (wordAt(nodes, at, "MAXVALUE")) {
+            ++at;
+            sequence.maxValue = number();
+        } else if (wordAt(nodes, at, "MINVALUE")) {
+            ++at;
+            sequence.minValue = number();
+        } else if (wordAt(nodes, at, "NOMAXVALUE") || wordAt(nodes, at, "NOMINVALUE")) {
+            ++at;
+        } else if (wordAt(nodes, at, "CYCLE") || wordAt(nodes, at, "NOCYCLE")) {
+            sequence.cycle = wordAt(nodes, at, "CYCLE");
+            ++at;
+        } else if (wordAt(nodes, at, "ORDER") || wordAt(nodes, at, "NOORDER")) {
+            sequence.order = wordAt(nodes, at, "ORDER");
+            ++at;
+        } else if (wordAt(nodes, at, "CACHE")) {
+            ++at;
+            sequence.cache = static_cast<int>(std::strtol(number().c_str(), nullptr, 10));
+        } else if (wordAt(nodes, at, "NOCACHE")) {
+            sequence.cache = 0;
+            ++at;
+        } else {
+            fail(ora::kInvalidSqlStatement, nodes[at], "near " + textOf(nodes[at]));
+        }
+    }
+    if (descending) {
+        sequence.maxValue = sequence.maxValue == "999999999999999999999999999" ? "-1" : sequence.maxValue;
+        sequence.minValue = sequence.minValue == "1" ? "-99999999999999999999999999" : sequence.minValue;
+    }
+    sequence.lastNumber = start.value_or(descending ? sequence.maxValue : sequence.minValue);
+    const int offset = name.offset;
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        if (typeOf(builder, sequence.owner, sequence.name, {2, 4, 5, 6, 7, 8, 9, 3, 42}) != 0)
+            throw OraError(ora::kNameInUse, {}, offset);
+        builder.addSequence(sequence);
+    });
+}
+
+void DictionaryDdl::createSynonym(const NodeList& nodes, std::size_t at, bool isPublic, bool replace)
+{
+    const Name name = readName(nodes, at);
+    const std::string owner = isPublic ? "PUBLIC" : ownerFor(name);
+    if (!wordAt(nodes, at, "FOR"))
+        failAt(ora::kMissingKeyword, nodes, at);
+    ++at;
+    Name target = readName(nodes, at);
+    std::string link;
+    if (at < nodes.size() && isSymbol(nodes[at], "@")) {
+        ++at;
+        while (at < nodes.size()) {
+            link += nameOf(nodes[at++]);
+            if (at < nodes.size() && isSymbol(nodes[at], ".")) {
+                link += '.';
+                ++at;
+            }
+        }
+    }
+    if (at < nodes.size())
+        fail(ora::kNotProperlyEnded, nodes[at]);
+    if (isPublic && context_.user != "SYS" && !context_.catalog->hasSystemPrivilege("CREATE PUBLIC SYNONYM"))
+        throw OraError(ora::kInsufficientPrivileges, {}, name.offset);
+    const int offset = name.offset;
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        if (auto existing = builder.findObject(owner, name.object, 5)) {
+            if (!replace)
+                throw OraError(ora::kNameInUse, {}, offset);
+            builder.dropObject(*existing);
+            builder.runStatement("DELETE FROM oraemu_synonyms WHERE owner = ?1 AND synonym_name = ?2",
+                                 {B::Value(owner), B::Value(name.object)});
+        } else if (typeOf(builder, owner, name.object, {2, 4, 6, 7, 8, 9, 3, 42}) != 0) {
+            throw OraError(ora::kNameInUse, {}, offset);
+        }
+        builder.addSynonym(owner, name.object, target.owner, target.object, link);
+        if (link.empty())
+            builder.runStatement(
+                "INSERT INTO oraemu_synonyms (owner, synonym_name, table_owner, table_name)"
+                " VALUES (?1, ?2, ?3, ?4)",
+                {B::Value(owner), B::Value(name.object), B::Value(target.owner), B::Value(target.object)});
+    });
+}
+
+void DictionaryDdl::createLink(const NodeList& nodes, std::size_t at, bool isPublic, bool shared)
+{
+    // A link's name is dotted: the global name.
+    std::string name;
+    const int offset = at < nodes.size() ? offsetOf(nodes[at]) : static_cast<int>(sql_.size());
+    while (at < nodes.size() && token(nodes[at]) != nullptr && !isWord(nodes[at], "CONNECT") &&
+           !isWord(nodes[at], "USING") && !isWord(nodes[at], "AUTHENTICATED")) {
+        if (isSymbol(nodes[at], ".") || isSymbol(nodes[at], "@"))
+            name += nodes[at].kind == SqlNode::Kind::Token ? token(nodes[at])->value : ".";
+        else
+            name += nameOf(nodes[at]);
+        ++at;
+    }
+    if (name.empty())
+        failAt(ora::kMissingKeyword, nodes, at);
+    B::DatabaseLink link;
+    link.owner = isPublic ? "PUBLIC" : context_.user;
+    link.name = name;
+    link.shared = shared;
+    while (at < nodes.size()) {
+        if (wordAt(nodes, at, "CONNECT") && wordAt(nodes, at + 1, "TO")) {
+            at += 2;
+            if (wordAt(nodes, at, "CURRENT_USER")) {
+                ++at;
+                continue;
+            }
+            link.user = readSimpleName(nodes, at);
+            if (!wordAt(nodes, at, "IDENTIFIED") || !wordAt(nodes, at + 1, "BY"))
+                failAt(ora::kMissingKeyword, nodes, at);
+            at += 2;
+            link.password = readSimpleName(nodes, at);
+        } else if (wordAt(nodes, at, "AUTHENTICATED") && wordAt(nodes, at + 1, "BY")) {
+            at += 2;
+            link.authUser = readSimpleName(nodes, at);
+            if (!wordAt(nodes, at, "IDENTIFIED") || !wordAt(nodes, at + 1, "BY"))
+                failAt(ora::kMissingKeyword, nodes, at);
+            at += 2;
+            link.authPassword = readSimpleName(nodes, at);
+        } else if (wordAt(nodes, at, "USING")) {
+            ++at;
+            if (at >= nodes.size() || token(nodes[at]) == nullptr || token(nodes[at])->kind != TokenKind::String)
+                failAt(ora::kMissingExpression, nodes, at);
+            link.host = nameOf(nodes[at++]);
+        } else {
+            fail(ora::kNotProperlyEnded, nodes[at]);
+        }
+    }
+    if (isPublic && context_.user != "SYS" && !context_.catalog->hasSystemPrivilege("CREATE PUBLIC DATABASE LINK"))
+        throw OraError(ora::kInsufficientPrivileges, {}, offset);
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        SqliteStatement existing(builder.connection(),
+                                 "SELECT 1 FROM \"LINK$\" WHERE \"OWNER#\" = ?1 AND \"NAME\" = ?2");
+        existing.bind(1, static_cast<long long>(builder.userNumber(link.owner)));
+        existing.bind(2, link.name);
+        if (existing.step())
+            throw OraError(2011, {}, offset); // duplicate database link name
+        builder.addDatabaseLink(link);
+    });
+}
+
+void DictionaryDdl::createDirectory(const NodeList& nodes, std::size_t at, bool replace)
+{
+    const int offset = at < nodes.size() ? offsetOf(nodes[at]) : static_cast<int>(sql_.size());
+    const std::string name = readSimpleName(nodes, at);
+    if (!wordAt(nodes, at, "AS"))
+        failAt(ora::kMissingKeyword, nodes, at);
+    ++at;
+    if (at >= nodes.size() || token(nodes[at]) == nullptr || token(nodes[at])->kind != TokenKind::String)
+        failAt(ora::kMissingExpression, nodes, at);
+    const std::string path = nameOf(nodes[at]);
+    if (context_.user != "SYS" && !context_.catalog->hasSystemPrivilege("CREATE ANY DIRECTORY"))
+        throw OraError(ora::kInsufficientPrivileges, {}, offset);
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        if (auto existing = builder.findObject("SYS", name, 23)) {
+            if (!replace)
+                throw OraError(ora::kNameInUse, {}, offset);
+            builder.runStatement("UPDATE \"DIR$\" SET \"OS_PATH\" = ?2 WHERE \"OBJ#\" = ?1",
+                                 {B::Value(std::int64_t{*existing}), B::Value(path)});
+            return;
+        }
+        builder.addDirectory(name, path);
+    });
+}
+
+void DictionaryDdl::createLibrary(const NodeList& nodes, std::size_t at, bool replace)
+{
+    const Name name = readName(nodes, at);
+    const std::string owner = ownerFor(name);
+    if (!wordAt(nodes, at, "AS") && !wordAt(nodes, at, "IS"))
+        failAt(ora::kMissingKeyword, nodes, at);
+    ++at;
+    if (at >= nodes.size() || token(nodes[at]) == nullptr || token(nodes[at])->kind != TokenKind::String)
+        failAt(ora::kMissingExpression, nodes, at);
+    const std::string file = nameOf(nodes[at]);
+    const int offset = name.offset;
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        if (auto existing = builder.findObject(owner, name.object, 22)) {
+            if (!replace)
+                throw OraError(ora::kNameInUse, {}, offset);
+            builder.dropObject(*existing);
+        }
+        builder.addLibrary(owner, name.object, file);
+    });
+}
+
+void DictionaryDdl::createCluster(const NodeList& nodes, std::size_t at)
+{
+    const Name name = readName(nodes, at);
+    B::Cluster cluster;
+    cluster.owner = ownerFor(name);
+    cluster.name = name.object;
+    if (at >= nodes.size() || nodes[at].kind != SqlNode::Kind::Group)
+        failAt(ora::kMissingLeftParenthesis, nodes, at);
+    {
+        const NodeList& columns = nodes[at++].children;
+        const std::vector<std::size_t> separators = commas(columns);
+        std::size_t start = 0;
+        for (std::size_t part = 0; part <= separators.size(); ++part) {
+            const std::size_t end = part < separators.size() ? separators[part] : columns.size();
+            std::size_t k = start;
+            start = end + 1;
+            B::Column column;
+            column.name = readSimpleName(columns, k);
+            std::size_t typeEnd = k;
+            while (typeEnd < end && !isWord(columns[typeEnd], "SORT"))
+                ++typeEnd;
+            column.type = textOf(columns, k, typeEnd);
+            cluster.columns.push_back(column);
+        }
+    }
+    Physical physical;
+    while (at < nodes.size()) {
+        const std::size_t before = at;
+        readPhysical(nodes, at, physical);
+        if (wordAt(nodes, at, "SIZE")) {
+            cluster.keySize = readSize(nodes, ++at);
+        } else if (wordAt(nodes, at, "HASHKEYS")) {
+            cluster.kind = B::ClusterKind::Hash;
+            cluster.hashKeys = readInteger(nodes, ++at);
+        } else if (wordAt(nodes, at, "HASH") && wordAt(nodes, at + 1, "IS")) {
+            at += 2;
+            const std::size_t from = at;
+            while (at < nodes.size() && !isAny(nodes[at], {"HASHKEYS", "SIZE", "PCTFREE", "TABLESPACE", "STORAGE"}))
+                ++at;
+            cluster.hashExpression = textOf(nodes, from, at);
+        } else if (wordAt(nodes, at, "SINGLE") && wordAt(nodes, at + 1, "TABLE")) {
+            cluster.singleTable = true;
+            at += 2;
+        } else if (wordAt(nodes, at, "INDEX")) {
+            ++at;
+        } else if (at == before && at < nodes.size()) {
+            fail(ora::kInvalidSqlStatement, nodes[at], "near " + textOf(nodes[at]));
+        }
+    }
+    cluster.segment = physical.segment;
+    cluster.cache = physical.cache;
+    cluster.degree = physical.degree;
+    const int offset = name.offset;
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        if (typeOf(builder, cluster.owner, cluster.name, {2, 3, 4, 5, 6}) != 0)
+            throw OraError(ora::kNameInUse, {}, offset);
+        builder.ensureTablespace();
+        try {
+            builder.addCluster(cluster);
+        } catch (const std::invalid_argument&) {
+            throw OraError(ora::kMissingKeyword, {}, offset);
+        }
+    });
+}
+
+void DictionaryDdl::createMaterializedView(const NodeList& nodes, std::size_t at)
+{
+    const Name name = readName(nodes, at);
+    B::MaterializedView view;
+    view.owner = ownerFor(name);
+    view.name = name.object;
+    view.refreshMethod = "COMPLEX";
+    Physical physical;
+    while (at < nodes.size() && !wordAt(nodes, at, "AS")) {
+        const std::size_t before = at;
+        readPhysical(nodes, at, physical);
+        if (at >= nodes.size() || wordAt(nodes, at, "AS"))
+            break;
+        if (wordAt(nodes, at, "BUILD")) {
+            at += 2;
+        } else if (wordAt(nodes, at, "ON") && wordAt(nodes, at + 1, "PREBUILT")) {
+            view.prebuilt = true;
+            at += 3;
+        } else if (wordAt(nodes, at, "USING")) {
+            ++at;
+            if (wordAt(nodes, at, "NO"))
+                ++at;
+            if (wordAt(nodes, at, "INDEX")) {
+                ++at;
+                Physical ignored;
+                readPhysical(nodes, at, ignored);
+            } else {
+                at += 2; // USING DEFAULT|ENFORCED|TRUSTED ... CONSTRAINTS, USING ROLLBACK SEGMENT
+            }
+        } else if (wordAt(nodes, at, "NEVER") && wordAt(nodes, at + 1, "REFRESH")) {
+            view.refreshType = "NEVER";
+            view.refreshMode = "NEVER";
+            at += 2;
+        } else if (wordAt(nodes, at, "REFRESH")) {
+            ++at;
+            while (at < nodes.size()) {
+                if (isAny(nodes[at], {"FAST", "COMPLETE", "FORCE"})) {
+                    view.refreshType = nameOf(nodes[at++]);
+                } else if (wordAt(nodes, at, "ON")) {
+                    view.refreshMode = wordAt(nodes, at + 1, "COMMIT") ? "COMMIT" : "DEMAND";
+                    at += 2;
+                } else if (wordAt(nodes, at, "START") || wordAt(nodes, at, "NEXT")) {
+                    const bool next = wordAt(nodes, at, "NEXT");
+                    at += next ? 1 : 2;
+                    const std::size_t from = at;
+                    // The date expression runs to the next clause.
+                    while (at < nodes.size() &&
+                           !isAny(nodes[at], {"NEXT", "WITH", "USING", "AS", "FOR", "ENABLE", "DISABLE"}))
+                        ++at;
+                    NodeList expression(nodes.begin() + static_cast<std::ptrdiff_t>(from),
+                                        nodes.begin() + static_cast<std::ptrdiff_t>(at));
+                    // A date written as bare text does not read as an expression.
+                    for (std::size_t k = from + 1; k < at; ++k) {
+                        const SqlToken* previous = token(nodes[k - 1]);
+                        const SqlToken* current = token(nodes[k]);
+                        if (current != nullptr && current->kind == TokenKind::Bind)
+                            fail(ora::kNotProperlyEnded, nodes[k]);
+                        if (previous != nullptr && current != nullptr && previous->kind == TokenKind::Number &&
+                            current->kind == TokenKind::Number)
+                            fail(ora::kNotProperlyEnded, nodes[k]);
+                    }
+                    if (next)
+                        view.next = textOf(nodes, from, at);
+                    else
+                        view.startWith = textOf(nodes, from, at);
+                    view.refreshMode = "PERIODIC";
+                } else if (wordAt(nodes, at, "WITH")) {
+                    view.refreshMethod = wordAt(nodes, at + 1, "ROWID") ? "ROWID" : "PRIMARY KEY";
+                    at += wordAt(nodes, at + 1, "PRIMARY") ? 3 : 2;
+                } else if (wordAt(nodes, at, "USING")) {
+                    at += 3;
+                } else {
+                    break;
+                }
+            }
+        } else if ((wordAt(nodes, at, "ENABLE") || wordAt(nodes, at, "DISABLE")) && wordAt(nodes, at + 1, "QUERY")) {
+            at += 3;
+        } else if (wordAt(nodes, at, "FOR") && wordAt(nodes, at + 1, "UPDATE")) {
+            view.updatable = true;
+            at += 2;
+        } else if (at == before) {
+            fail(ora::kInvalidSqlStatement, nodes[at], "near " + textOf(nodes[at]));
+        }
+    }
+    if (!wordAt(nodes, at, "AS"))
+        failAt(ora::kMissingKeyword, nodes, at);
+    ++at;
+    view.query = textOf(nodes, at, nodes.size());
+    // The master: the first table the query names.
+    for (std::size_t k = at; k + 1 < nodes.size(); ++k) {
+        if (isWord(nodes[k], "FROM")) {
+            std::size_t j = k + 1;
+            const Name master = readName(nodes, j);
+            view.masterOwner = master.owner;
+            view.master = master.object;
+            break;
+        }
+    }
+    if (view.refreshMode == "PERIODIC" && view.startWith.empty())
+        view.refreshMode = "DEMAND";
+    const std::string stored = context_.catalog->storedNameFor(view.owner, view.name);
+    const int offset = name.offset;
+    const B::Segment segment = physical.segment;
+    result_.dictionaryChanges.push_back([=](B& builder) mutable {
+        if (typeOf(builder, view.owner, view.name, {2, 4, 5, 6, 42}) != 0 && !view.prebuilt)
+            throw OraError(ora::kNameInUse, {}, offset);
+        if (!view.prebuilt) {
+            // The container table holds the query's columns.
+            B::Table container;
+            container.owner = view.owner;
+            container.name = view.name;
+            container.segment = segment;
+            SqliteStatement info(builder.connection(), "SELECT name, type FROM pragma_table_info(?1, 'sys')");
+            info.bind(1, stored);
+            while (info.step()) {
+                container.columns.push_back({info.text(0), oracleTypeText(info.text(1)), true, {}, false});
+            }
+            builder.addTable(container);
+        }
+        if (!view.startWith.empty()) {
+            // The dictionary keeps the time; a TO_DATE of a literal gives it.
+            const std::size_t quote = view.startWith.find('\'');
+            const std::size_t close = quote == std::string::npos ? quote : view.startWith.find('\'', quote + 1);
+            view.startWith =
+                close == std::string::npos ? std::string() : view.startWith.substr(quote + 1, close - quote - 1);
+            while (!view.startWith.empty() && view.startWith.front() == ' ')
+                view.startWith.erase(0, 1);
+            if (view.startWith.size() > 19)
+                view.startWith.resize(19);
+        }
+        if (builder.profile().serverType() >= 6)
+            builder.addMaterializedView(view);
+    });
+}
+
+// ---- Program units and triggers ---------------------------------------------------------------------------
+
+void DictionaryDdl::createUnit(const NodeList& nodes, std::size_t at, B::UnitKind kind, bool replace)
+{
+    const std::size_t nameAt = at;
+    const Name name = readName(nodes, at);
+    const std::string owner = ownerFor(name);
+    // The source as the dictionary keeps it: from the unit's kind word on, the owner left out.
+    std::size_t kindAt = nameAt;
+    while (kindAt > 0 && !isAny(nodes[kindAt - 1], {"PROCEDURE", "FUNCTION", "PACKAGE", "TYPE"}))
+        --kindAt;
+    std::string text = std::string(sql_.substr(static_cast<std::size_t>(offsetOf(nodes[kindAt - 1]))));
+    if (name.qualified) {
+        const std::size_t from =
+            static_cast<std::size_t>(offsetOf(nodes[nameAt])) - static_cast<std::size_t>(offsetOf(nodes[kindAt - 1]));
+        const std::size_t to = static_cast<std::size_t>(offsetOf(nodes[nameAt + 2])) -
+                               static_cast<std::size_t>(offsetOf(nodes[kindAt - 1]));
+        text.erase(from, to - from);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r' || text.back() == '\t'))
+        text.pop_back();
+    const int offset = name.offset;
+    const int type = static_cast<int>(kind);
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        if (auto existing = builder.findObject(owner, name.object, type)) {
+            if (!replace)
+                throw OraError(ora::kNameInUse, {}, offset);
+            builder.dropObject(*existing);
+        } else if (type != 11 && type != 14 && typeOf(builder, owner, name.object, {2, 4, 5, 6, 7, 8, 9, 13}) != 0) {
+            throw OraError(ora::kNameInUse, {}, offset);
+        }
+        if (type == 13) {
+            builder.addObjectType(owner, name.object,
+                                  text.find(" TABLE OF ") != std::string::npos ||
+                                      text.find(" VARRAY") != std::string::npos);
+            const int number = builder.objectNumber(owner, name.object, 13);
+            const std::vector<std::string> lines = sourceLines(text);
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                builder.runStatement(
+                    "INSERT INTO \"SOURCE$\" (\"OBJ#\", \"LINE\", \"SOURCE\") VALUES (?1, ?2, ?3)",
+                    {B::Value(std::int64_t{number}), B::Value(static_cast<std::int64_t>(i + 1)), B::Value(lines[i])});
+            return;
+        }
+        builder.addProgramUnit(owner, name.object, kind, sourceLines(text), !text.empty());
+    });
+}
+
+void DictionaryDdl::createTrigger(const NodeList& nodes, std::size_t at, bool replace)
+{
+    const Name name = readName(nodes, at);
+    B::Trigger trigger;
+    trigger.owner = ownerFor(name);
+    trigger.name = name.object;
+    const std::size_t headerStart = at;
+    if (wordAt(nodes, at, "BEFORE")) {
+        trigger.timing = B::TriggerTiming::Before;
+        ++at;
+    } else if (wordAt(nodes, at, "AFTER")) {
+        trigger.timing = B::TriggerTiming::After;
+        ++at;
+    } else if (wordAt(nodes, at, "INSTEAD") && wordAt(nodes, at + 1, "OF")) {
+        trigger.timing = B::TriggerTiming::InsteadOf;
+        trigger.base = B::TriggerBase::View;
+        at += 2;
+    } else {
+        failAt(969, nodes, at); // missing ON keyword
+    }
+    while (at < nodes.size() && !isWord(nodes[at], "ON")) {
+        if (isAny(nodes[at], {"INSERT", "UPDATE", "DELETE"})) {
+            trigger.events.push_back(nameOf(nodes[at++]));
+            if (trigger.events.back() == "UPDATE" && wordAt(nodes, at, "OF")) {
+                ++at;
+                while (at < nodes.size() && !isWord(nodes[at], "ON") && !isWord(nodes[at], "OR")) {
+                    if (!isSymbol(nodes[at], ","))
+                        trigger.updateColumns.push_back(nameOf(nodes[at]));
+                    ++at;
+                }
+            }
+        } else if (isWord(nodes[at], "OR")) {
+            ++at;
+        } else if (isAnyWord(nodes[at])) {
+            trigger.events.push_back(nameOf(nodes[at++]));
+        } else {
+            fail(969, nodes[at]);
+        }
+    }
+    if (!wordAt(nodes, at, "ON"))
+        failAt(969, nodes, at);
+    ++at;
+    if (wordAt(nodes, at, "DATABASE")) {
+        trigger.base = B::TriggerBase::Database;
+        ++at;
+    } else if (wordAt(nodes, at, "SCHEMA") || (at + 2 < nodes.size() && isWord(nodes[at + 2], "SCHEMA"))) {
+        trigger.base = B::TriggerBase::Schema;
+        if (!wordAt(nodes, at, "SCHEMA"))
+            trigger.baseOwner = nameOf(nodes[at]);
+        at += wordAt(nodes, at, "SCHEMA") ? 1 : 3;
+    } else {
+        const Name base = readName(nodes, at);
+        trigger.baseOwner = base.owner;
+        trigger.baseName = base.object;
+    }
+    if (wordAt(nodes, at, "REFERENCING")) {
+        ++at;
+        while (at + 2 < nodes.size() && isAny(nodes[at], {"NEW", "OLD", "PARENT"})) {
+            const std::string which = nameOf(nodes[at]);
+            const std::size_t alias = wordAt(nodes, at + 1, "AS") ? at + 2 : at + 1;
+            const std::string value = nameOf(nodes[alias]);
+            if (which == "NEW")
+                trigger.newName = value;
+            else if (which == "OLD")
+                trigger.oldName = value;
+            else
+                trigger.parentName = value;
+            at = alias + 1;
+        }
+    }
+    if (wordAt(nodes, at, "FOR") && wordAt(nodes, at + 1, "EACH") && wordAt(nodes, at + 2, "ROW")) {
+        trigger.eachRow = true;
+        at += 3;
+    }
+    if (wordAt(nodes, at, "ENABLE") || wordAt(nodes, at, "DISABLE")) {
+        trigger.enabled = wordAt(nodes, at, "ENABLE");
+        ++at;
+    }
+    if (wordAt(nodes, at, "WHEN") && at + 1 < nodes.size() && nodes[at + 1].kind == SqlNode::Kind::Group) {
+        trigger.when = textOf(nodes[at + 1].children, 0, nodes[at + 1].children.size());
+        at += 2;
+    }
+    if (at < nodes.size())
+        fail(ora::kNotProperlyEnded, nodes[at]);
+    // The body follows the header that was read as SQL.
+    std::size_t bodyStart = 0;
+    for (const SqlToken& t : tokens_) {
+        if (t.kind != TokenKind::End)
+            bodyStart = std::max<std::size_t>(bodyStart, t.offset + t.length);
+    }
+    std::string body = std::string(sql_.substr(std::min(bodyStart, sql_.size())));
+    while (!body.empty() &&
+           (body.front() == ' ' || body.front() == '\n' || body.front() == '\r' || body.front() == '\t'))
+        body.erase(0, 1);
+    while (!body.empty() && (body.back() == ' ' || body.back() == '\n' || body.back() == '\r'))
+        body.pop_back();
+    if (body.empty())
+        failAtEnd(ora::kUnexpectedEnd);
+    if (body.size() > 5 && (body.compare(0, 5, "CALL ") == 0 || body.compare(0, 5, "call ") == 0)) {
+        trigger.call = true;
+        body = body.substr(5);
+    }
+    trigger.body = body;
+    // The description is the header from the name on, as the server keeps it.
+    trigger.description = (name.qualified ? name.owner + "." : std::string()) + name.object + "\n" +
+                          textOf(nodes, headerStart, wordAt(nodes, at - 2, "WHEN") ? at - 2 : at) + "\n";
+    const int offset = name.offset;
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        if (auto existing = builder.findObject(trigger.owner, trigger.name, 12)) {
+            if (!replace)
+                throw OraError(ora::kNameInUse, {}, offset);
+            builder.dropObject(*existing);
+        }
+        if (trigger.base == B::TriggerBase::Table) {
+            const std::string owner = trigger.baseOwner.empty() ? trigger.owner : trigger.baseOwner;
+            if (!builder.findObject(owner, trigger.baseName, 2))
+                throw OraError(ora::kTableNotFound, {}, offset);
+        }
+        try {
+            builder.addTrigger(trigger);
+        } catch (const std::invalid_argument&) {
+            throw OraError(4079, {}, offset); // invalid trigger specification
+        }
+    });
+}
+
+// ---- ALTER -------------------------------------------------------------------------------------------------
+
+void DictionaryDdl::alterTable(const NodeList& nodes)
+{
+    std::size_t at = 2;
+    const Name name = readName(nodes, at);
+    if (name.owner != context_.user && context_.user != "SYS")
+        throw OraError(ora::kInsufficientPrivileges, {}, name.offset);
+    const std::string owner = name.owner;
+    const std::string table = name.object;
+    const int offset = name.offset;
+    result_.checkedTables.emplace_back(owner, table);
+    if (at >= nodes.size())
+        failAtEnd(1735);
+    const auto constraintNumber = [owner, offset](B& builder, const std::string& constraint) {
+        const auto number = builder.findConstraint(owner, constraint);
+        if (!number)
+            throw OraError(2443, constraint, offset); // cannot drop constraint - nonexistent constraint
+        return *number;
+    };
+    // The constraint of the table a PRIMARY KEY or UNIQUE (cols) clause names.
+    struct KeyRef {
+        std::string name;
+        bool primary = false;
+        std::vector<std::string> columns;
+    };
+    const auto readKeyRef = [&](std::size_t& k) {
+        KeyRef ref;
+        if (wordAt(nodes, k, "CONSTRAINT")) {
+            ++k;
+            ref.name = readSimpleName(nodes, k);
+        } else if (wordAt(nodes, k, "PRIMARY") && wordAt(nodes, k + 1, "KEY")) {
+            ref.primary = true;
+            k += 2;
+        } else if (wordAt(nodes, k, "UNIQUE")) {
+            ++k;
+            if (k >= nodes.size() || nodes[k].kind != SqlNode::Kind::Group)
+                failAt(ora::kMissingLeftParenthesis, nodes, k);
+            ref.columns = nameList(nodes[k++]);
+        } else {
+            failAt(ora::kMissingKeyword, nodes, k);
+        }
+        return ref;
+    };
+    const auto resolveKey = [owner, table, offset, constraintNumber](B& builder, const KeyRef& ref) {
+        if (!ref.name.empty())
+            return constraintNumber(builder, ref.name);
+        const int tableObject = tableNumber(builder, owner, table, offset);
+        SqliteStatement keys(
+            builder.connection(),
+            "SELECT c.\"CON#\", (SELECT group_concat(k.\"NAME\", ',') FROM (SELECT k.\"NAME\" FROM"
+            " \"CCOL$\" cc JOIN \"COL$\" k ON k.\"OBJ#\" = cc.\"OBJ#\" AND k.\"INTCOL#\" = cc.\"INTCOL#\""
+            " WHERE cc.\"CON#\" = c.\"CON#\" ORDER BY cc.\"POS#\") k) FROM \"CDEF$\" c WHERE"
+            " c.\"OBJ#\" = ?1 AND c." +
+                std::string(builder.profile().serverType() < 5 ? "\"TYPE\"" : "\"TYPE#\"") + " = ?2");
+        keys.bind(1, static_cast<long long>(tableObject));
+        keys.bind(2, static_cast<long long>(ref.primary ? 2 : 3));
+        std::string wanted;
+        for (const std::string& column : ref.columns)
+            wanted += (wanted.empty() ? "" : ",") + column;
+        while (keys.step()) {
+            if (ref.primary || keys.text(1) == wanted)
+                return static_cast<int>(keys.integer(0));
+        }
+        throw OraError(ref.primary ? 2441 : 2442, {}, offset); // cannot drop nonexistent primary/unique key
+    };
+    const SqlNode& action = nodes[at];
+    if (isWord(action, "ADD")) {
+        ++at;
+        // ADD (columns and constraints) or ADD one of them.
+        NodeList elements;
+        if (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group && at + 1 == nodes.size())
+            elements = nodes[at].children;
+        else
+            elements.assign(nodes.begin() + static_cast<std::ptrdiff_t>(at), nodes.end());
+        const std::vector<std::size_t> separators = commas(elements);
+        std::size_t start = 0;
+        for (std::size_t part = 0; part <= separators.size(); ++part) {
+            const std::size_t end = part < separators.size() ? separators[part] : elements.size();
+            NodeList slice(elements.begin() + static_cast<std::ptrdiff_t>(start),
+                           elements.begin() + static_cast<std::ptrdiff_t>(end));
+            start = end + 1;
+            std::size_t k = 0;
+            std::string constraintName;
+            if (wordAt(slice, k, "CONSTRAINT")) {
+                ++k;
+                constraintName = readSimpleName(slice, k);
+            }
+            if (k < slice.size() && isAny(slice[k], {"PRIMARY", "UNIQUE", "CHECK", "FOREIGN"})) {
+                ConstraintText text = readConstraint(slice, k, constraintName);
+                if (k < slice.size())
+                    fail(ora::kNotProperlyEnded, slice[k]);
+                result_.dictionaryChanges.push_back([=](B& builder) {
+                    tableNumber(builder, owner, table, offset);
+                    addConstraint(builder, owner, table, text);
+                });
+                continue;
+            }
+            B::Column column;
+            column.name = readSimpleName(slice, k);
+            const std::size_t typeStart = k;
+            while (k < slice.size() && !isAny(slice[k], {"DEFAULT", "CONSTRAINT", "NOT", "NULL", "PRIMARY", "UNIQUE",
+                                                         "CHECK", "REFERENCES"}))
+                ++k;
+            column.type = textOf(slice, typeStart, k);
+            if (column.type.empty())
+                failAt(902, slice, k);
+            std::vector<ConstraintText> inlineConstraints;
+            while (k < slice.size()) {
+                if (wordAt(slice, k, "DEFAULT")) {
+                    const std::size_t from = ++k;
+                    while (k < slice.size() &&
+                           !isAny(slice[k], {"CONSTRAINT", "NOT", "NULL", "PRIMARY", "UNIQUE", "CHECK", "REFERENCES"}))
+                        ++k;
+                    column.defaultText = textOf(slice, from, k);
+                } else if (wordAt(slice, k, "NOT") && wordAt(slice, k + 1, "NULL")) {
+                    k += 2;
+                    ConstraintText text;
+                    text.constraint.kind = B::ConstraintKind::NotNull;
+                    readConstraintState(slice, k, text);
+                    column.nullable = !text.constraint.enabled;
+                } else if (wordAt(slice, k, "NULL")) {
+                    ++k;
+                } else {
+                    std::string inlineName;
+                    if (wordAt(slice, k, "CONSTRAINT")) {
+                        ++k;
+                        inlineName = readSimpleName(slice, k);
+                    }
+                    if (wordAt(slice, k, "NOT") && wordAt(slice, k + 1, "NULL")) {
+                        ConstraintText text;
+                        text.offset = offsetOf(slice[k]);
+                        k += 2;
+                        text.constraint.kind = B::ConstraintKind::NotNull;
+                        text.constraint.name = inlineName;
+                        text.constraint.columns = {column.name};
+                        readConstraintState(slice, k, text);
+                        inlineConstraints.push_back(text);
+                        continue;
+                    }
+                    NodeList rest;
+                    if (wordAt(slice, k, "PRIMARY") || wordAt(slice, k, "UNIQUE")) {
+                        rest.push_back(slice[k]);
+                        if (wordAt(slice, k, "PRIMARY"))
+                            rest.push_back(slice[++k]);
+                        ++k;
+                        rest.push_back(SqlNode::makeGroup({}, -1));
+                        std::size_t j = 0;
+                        const NodeList tail(slice.begin() + static_cast<std::ptrdiff_t>(k), slice.end());
+                        ConstraintText text;
+                        text.offset = offset;
+                        text.constraint.name = inlineName;
+                        text.constraint.kind =
+                            isWord(rest[0], "PRIMARY") ? B::ConstraintKind::Primary : B::ConstraintKind::Unique;
+                        text.constraint.columns = {column.name};
+                        readConstraintState(tail, j, text);
+                        k += j;
+                        inlineConstraints.push_back(text);
+                    } else if (wordAt(slice, k, "CHECK") && k + 1 < slice.size()) {
+                        ConstraintText text;
+                        text.offset = offsetOf(slice[k]);
+                        text.constraint.name = inlineName;
+                        text.constraint.condition = textOf(slice[k + 1].children, 0, slice[k + 1].children.size());
+                        k += 2;
+                        readConstraintState(slice, k, text);
+                        inlineConstraints.push_back(text);
+                    } else if (wordAt(slice, k, "REFERENCES")) {
+                        ++k;
+                        ConstraintText text;
+                        text.offset = offset;
+                        text.constraint.name = inlineName;
+                        text.constraint.kind = B::ConstraintKind::Foreign;
+                        text.constraint.columns = {column.name};
+                        const Name parent = readName(slice, k);
+                        text.refOwner = parent.owner;
+                        text.refTable = parent.object;
+                        if (k < slice.size() && slice[k].kind == SqlNode::Kind::Group)
+                            text.refColumns = nameList(slice[k++]);
+                        readConstraintState(slice, k, text);
+                        inlineConstraints.push_back(text);
+                    } else {
+                        failAt(ora::kNotProperlyEnded, slice, k);
+                    }
+                }
+            }
+            result_.dictionaryChanges.push_back([=](B& builder) {
+                const int number = tableNumber(builder, owner, table, offset);
+                const auto names = builder.columnNames(number);
+                if (std::find(names.begin(), names.end(), column.name) != names.end())
+                    throw OraError(1430, {}, offset); // column being added already exists in table
+                try {
+                    builder.addTableColumn(owner, table, column);
+                } catch (const std::invalid_argument&) {
+                    throw OraError(902, {}, offset);
+                }
+                for (const ConstraintText& text : inlineConstraints)
+                    addConstraint(builder, owner, table, text);
+            });
+        }
+        return;
+    }
+    if (isWord(action, "MODIFY")) {
+        ++at;
+        if (wordAt(nodes, at, "CONSTRAINT") || wordAt(nodes, at, "PRIMARY") || wordAt(nodes, at, "UNIQUE")) {
+            const KeyRef ref = readKeyRef(at);
+            ConstraintText state;
+            state.constraint.enabled = true;
+            state.constraint.validated = true;
+            bool stateWritten = false;
+            for (std::size_t k = at; k < nodes.size(); ++k)
+                stateWritten = stateWritten || isAny(nodes[k], {"ENABLE", "DISABLE", "VALIDATE", "NOVALIDATE"});
+            readConstraintState(nodes, at, state);
+            if (at < nodes.size())
+                fail(ora::kNotProperlyEnded, nodes[at]);
+            result_.dictionaryChanges.push_back([=](B& builder) {
+                const int number = resolveKey(builder, ref);
+                if (stateWritten)
+                    builder.setConstraintState(number, state.constraint.enabled, state.constraint.validated,
+                                               state.indexName, false);
+            });
+            return;
+        }
+        // MODIFY column attributes, one or a parenthesised list.
+        NodeList elements;
+        if (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group && at + 1 == nodes.size())
+            elements = nodes[at].children;
+        else
+            elements.assign(nodes.begin() + static_cast<std::ptrdiff_t>(at), nodes.end());
+        const std::vector<std::size_t> separators = commas(elements);
+        std::size_t start = 0;
+        for (std::size_t part = 0; part <= separators.size(); ++part) {
+            const std::size_t end = part < separators.size() ? separators[part] : elements.size();
+            NodeList slice(elements.begin() + static_cast<std::ptrdiff_t>(start),
+                           elements.begin() + static_cast<std::ptrdiff_t>(end));
+            start = end + 1;
+            std::size_t k = 0;
+            const std::string column = readSimpleName(slice, k);
+            const std::size_t typeStart = k;
+            while (k < slice.size() && !isAny(slice[k], {"DEFAULT", "CONSTRAINT", "NOT", "NULL", "ENABLE", "DISABLE"}))
+                ++k;
+            const std::string type = textOf(slice, typeStart, k);
+            std::optional<std::string> defaultText;
+            std::optional<ConstraintText> notNull;
+            bool makeNullable = false;
+            while (k < slice.size()) {
+                if (wordAt(slice, k, "DEFAULT")) {
+                    const std::size_t from = ++k;
+                    while (k < slice.size() && !isAny(slice[k], {"CONSTRAINT", "NOT", "NULL"}))
+                        ++k;
+                    defaultText = textOf(slice, from, k);
+                    continue;
+                }
+                std::string constraintName;
+                if (wordAt(slice, k, "CONSTRAINT")) {
+                    ++k;
+                    constraintName = readSimpleName(slice, k);
+                }
+                if (wordAt(slice, k, "NOT") && wordAt(slice, k + 1, "NULL")) {
+                    ConstraintText text;
+                    text.offset = offsetOf(slice[k]);
+                    k += 2;
+                    text.constraint.kind = B::ConstraintKind::NotNull;
+                    text.constraint.name = constraintName;
+                    text.constraint.columns = {column};
+                    readConstraintState(slice, k, text);
+                    notNull = text;
+                } else if (wordAt(slice, k, "NULL")) {
+                    makeNullable = true;
+                    ++k;
+                } else {
+                    fail(1735, slice[k]);
+                }
+            }
+            result_.dictionaryChanges.push_back([=](B& builder) {
+                const int number = tableNumber(builder, owner, table, offset);
+                const auto names = builder.columnNames(number);
+                if (std::find(names.begin(), names.end(), column) == names.end())
+                    throw OraError(ora::kInvalidIdentifier, "\"" + column + "\"", offset);
+                const bool old = builder.profile().serverType() < 5;
+                SqliteStatement present(
+                    builder.connection(),
+                    std::string("SELECT c.\"CON#\" FROM \"CDEF$\" c JOIN \"CCOL$\" cc ON cc.\"CON#\" ="
+                                " c.\"CON#\" JOIN \"COL$\" k ON k.\"OBJ#\" = cc.\"OBJ#\" AND"
+                                " k.\"INTCOL#\" = cc.\"INTCOL#\" WHERE c.\"OBJ#\" = ?1 AND"
+                                " k.\"NAME\" = ?2 AND c.") +
+                        (old ? "\"TYPE\"" : "\"TYPE#\"") + " = 7");
+                present.bind(1, static_cast<long long>(number));
+                present.bind(2, column);
+                const std::optional<int> current =
+                    present.step() ? std::optional<int>(static_cast<int>(present.integer(0))) : std::nullopt;
+                if (!type.empty()) {
+                    // The new type replaces the column's in col$, keeping its numbers.
+                    try {
+                        builder.modifyColumnType(number, owner, column, type);
+                    } catch (const std::invalid_argument&) {
+                        throw OraError(902, {}, offset);
+                    }
+                }
+                if (defaultText) {
+                    builder.runStatement(
+                        "UPDATE \"COL$\" SET \"DEFAULT$\" = ?3, \"DEFLENGTH\" = ?4 WHERE \"OBJ#\" ="
+                        " ?1 AND \"NAME\" = ?2",
+                        {B::Value(std::int64_t{number}), B::Value(column), B::Value(*defaultText),
+                         defaultText->empty() ? B::Value() : B::Value(static_cast<std::int64_t>(defaultText->size()))});
+                }
+                if (notNull) {
+                    if (current && notNull->constraint.enabled)
+                        throw OraError(1442, {}, offset); // column to be modified to NOT NULL is already NOT NULL
+                    if (current)
+                        builder.dropConstraint(*current, true);
+                    B::Constraint constraint = notNull->constraint;
+                    constraint.owner = owner;
+                    constraint.table = table;
+                    if (!constraint.name.empty() && builder.findConstraint(owner, constraint.name))
+                        throw OraError(2264, {}, offset);
+                    builder.addConstraint(constraint);
+                }
+                if (makeNullable) {
+                    if (!current)
+                        throw OraError(1451, {}, offset); // column to be modified to NULL cannot be modified to NULL
+                    builder.dropConstraint(*current, true);
+                    builder.runStatement("UPDATE \"COL$\" SET \"NULL$\" = 0 WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2",
+                                         {B::Value(std::int64_t{number}), B::Value(column)});
+                }
+            });
+        }
+        return;
+    }
+    if (isWord(action, "DROP")) {
+        ++at;
+        if (wordAt(nodes, at, "COLUMN") || (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group)) {
+            std::vector<std::string> columns;
+            if (wordAt(nodes, at, "COLUMN")) {
+                ++at;
+                columns.push_back(readSimpleName(nodes, at));
+            } else {
+                columns = nameList(nodes[at++]);
+            }
+            while (at < nodes.size() && isAny(nodes[at], {"CASCADE", "CONSTRAINTS", "INVALIDATE", "CHECKPOINT"}))
+                ++at;
+            result_.dictionaryChanges.push_back([=](B& builder) {
+                const int number = tableNumber(builder, owner, table, offset);
+                for (const std::string& column : columns) {
+                    const auto names = builder.columnNames(number);
+                    if (std::find(names.begin(), names.end(), column) == names.end())
+                        throw OraError(ora::kInvalidIdentifier, "\"" + column + "\"", offset);
+                    builder.dropColumn(number, column);
+                }
+            });
+            return;
+        }
+        const KeyRef ref = readKeyRef(at);
+        bool cascade = false;
+        bool keepIndex = false;
+        while (at < nodes.size()) {
+            if (wordAt(nodes, at, "CASCADE")) {
+                cascade = true;
+                ++at;
+            } else if (wordAt(nodes, at, "KEEP") && wordAt(nodes, at + 1, "INDEX")) {
+                keepIndex = true;
+                at += 2;
+            } else if (wordAt(nodes, at, "DROP") && wordAt(nodes, at + 1, "INDEX")) {
+                at += 2;
+            } else {
+                fail(ora::kNotProperlyEnded, nodes[at]);
+            }
+        }
+        result_.dictionaryChanges.push_back([=](B& builder) {
+            const int number = resolveKey(builder, ref);
+            const auto children =
+                builder.queryIntegers("SELECT \"CON#\" FROM \"CDEF$\" WHERE \"RCON#\" = ?1", {number});
+            if (!children.empty() && !cascade)
+                throw OraError(2273, {}, offset); // this unique/primary key is referenced by some foreign keys
+            for (const auto& child : children)
+                builder.dropConstraint(static_cast<int>(child[0]), true);
+            builder.dropConstraint(number, keepIndex);
+        });
+        return;
+    }
+    if (isWord(action, "RENAME")) {
+        ++at;
+        if (wordAt(nodes, at, "TO")) {
+            ++at;
+            const std::string newName = readSimpleName(nodes, at);
+            result_.checkedTables.emplace_back(owner, newName);
+            result_.dictionaryChanges.push_back([=](B& builder) {
+                const int number = tableNumber(builder, owner, table, offset);
+                builder.renameObject(number, newName);
+            });
+            return;
+        }
+        const bool isColumn = wordAt(nodes, at, "COLUMN");
+        if (!isColumn && !wordAt(nodes, at, "CONSTRAINT"))
+            failAt(1735, nodes, at);
+        ++at;
+        const std::string from = readSimpleName(nodes, at);
+        if (!wordAt(nodes, at, "TO"))
+            failAt(ora::kMissingKeyword, nodes, at);
+        ++at;
+        const std::string to = readSimpleName(nodes, at);
+        result_.dictionaryChanges.push_back([=](B& builder) {
+            const int number = tableNumber(builder, owner, table, offset);
+            if (isColumn) {
+                const auto names = builder.columnNames(number);
+                if (std::find(names.begin(), names.end(), from) == names.end())
+                    throw OraError(ora::kInvalidIdentifier, "\"" + from + "\"", offset);
+                if (std::find(names.begin(), names.end(), to) != names.end())
+                    throw OraError(957, {}, offset); // duplicate column name
+                builder.renameColumn(number, from, to);
+            } else {
+                const int constraint = constraintNumber(builder, from);
+                if (builder.findConstraint(owner, to))
+                    throw OraError(2264, {}, offset);
+                builder.renameConstraint(constraint, to);
+            }
+        });
+        return;
+    }
+    if (isWord(action, "ENABLE") || isWord(action, "DISABLE")) {
+        // ENABLE|DISABLE [VALIDATE|NOVALIDATE] CONSTRAINT x | PRIMARY KEY | UNIQUE (cols) [USING INDEX] [CASCADE]
+        // [KEEP INDEX]; ENABLE|DISABLE ALL TRIGGERS and TABLE LOCK change nothing the dictionary shows here.
+        const bool enable = isWord(action, "ENABLE");
+        ++at;
+        if (wordAt(nodes, at, "ALL") || wordAt(nodes, at, "TABLE") || wordAt(nodes, at, "ROW")) {
+            const bool movement = wordAt(nodes, at, "ROW");
+            result_.dictionaryChanges.push_back([=](B& builder) {
+                const int number = tableNumber(builder, owner, table, offset);
+                if (movement)
+                    builder.runStatement(std::string("UPDATE \"TAB$\" SET \"FLAGS\" = \"FLAGS\" ") +
+                                             (enable ? "| 131072" : "& ~131072") + " WHERE \"OBJ#\" = ?1",
+                                         {B::Value(std::int64_t{number})});
+            });
+            return;
+        }
+        bool validated = enable;
+        if (wordAt(nodes, at, "VALIDATE") || wordAt(nodes, at, "NOVALIDATE")) {
+            validated = wordAt(nodes, at, "VALIDATE");
+            ++at;
+        }
+        const KeyRef ref = readKeyRef(at);
+        ConstraintText state;
+        readConstraintState(nodes, at, state);
+        bool cascade = false;
+        bool keepIndex = false;
+        for (std::size_t k = 3; k < nodes.size(); ++k) {
+            cascade = cascade || isWord(nodes[k], "CASCADE");
+            keepIndex = keepIndex || (isWord(nodes[k], "KEEP") && wordAt(nodes, k + 1, "INDEX"));
+        }
+        result_.dictionaryChanges.push_back([=](B& builder) {
+            const int number = resolveKey(builder, ref);
+            if (!enable) {
+                const auto children =
+                    builder.queryIntegers("SELECT \"CON#\" FROM \"CDEF$\" WHERE \"RCON#\" = ?1 AND \"ENABLED\" IS NOT"
+                                          " NULL",
+                                          {number});
+                if (!children.empty() && !cascade)
+                    throw OraError(2297, {}, offset); // cannot disable constraint - dependencies exist
+                for (const auto& child : children)
+                    builder.setConstraintState(static_cast<int>(child[0]), false, false, {}, false);
+            }
+            builder.setConstraintState(number, enable, validated, state.indexName, keepIndex);
+        });
+        return;
+    }
+    // Physical attributes, LOGGING and the like.
+    Physical physical;
+    std::size_t k = at;
+    readPhysical(nodes, k, physical);
+    if (k == at || k < nodes.size()) {
+        const std::size_t bad = k < nodes.size() ? k : at;
+        fail(ora::kInvalidSqlStatement, nodes[bad], "ALTER TABLE ... " + textOf(nodes[bad]));
+    }
+    bool wrotePctFree = false;
+    bool wroteLogging = physical.logging.has_value();
+    for (std::size_t j = at; j < nodes.size(); ++j)
+        wrotePctFree = wrotePctFree || isAny(nodes[j], {"PCTFREE", "PCTUSED", "INITRANS", "MAXTRANS"});
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        const int number = tableNumber(builder, owner, table, offset);
+        if (wroteLogging)
+            builder.runStatement(std::string("UPDATE \"TAB$\" SET \"FLAGS\" = \"FLAGS\" ") +
+                                     (*physical.logging ? "& ~32" : "| 32") + " WHERE \"OBJ#\" = ?1",
+                                 {B::Value(std::int64_t{number})});
+        if (wrotePctFree)
+            builder.runStatement("UPDATE \"TAB$\" SET \"PCTFREE$\" = ?2, \"PCTUSED$\" = ?3, \"INITRANS\" = ?4,"
+                                 " \"MAXTRANS\" = ?5 WHERE \"OBJ#\" = ?1",
+                                 {B::Value(std::int64_t{number}), B::Value(std::int64_t{physical.segment.pctFree}),
+                                  B::Value(std::int64_t{physical.segment.pctUsed}),
+                                  B::Value(std::int64_t{physical.segment.iniTrans}),
+                                  B::Value(std::int64_t{physical.segment.maxTrans})});
+    });
+}
+
+void DictionaryDdl::alterIndex(const NodeList& nodes)
+{
+    std::size_t at = 2;
+    const Name name = readName(nodes, at);
+    const std::string owner = ownerFor(name);
+    const int offset = name.offset;
+    if (wordAt(nodes, at, "RENAME") && wordAt(nodes, at + 1, "TO")) {
+        at += 2;
+        const std::string newName = readSimpleName(nodes, at);
+        result_.dictionaryChanges.push_back([=](B& builder) {
+            const auto number = builder.findObject(owner, name.object, 1);
+            if (!number)
+                throw OraError(1418, {}, offset);
+            if (builder.findObject(owner, newName, 1))
+                throw OraError(ora::kNameInUse, {}, offset);
+            builder.renameObject(*number, newName);
+            // SQLite renames no index: the stored one (of plain columns) is made again under the new name.
+            const std::string from = owner + "." + name.object;
+            const std::string to = owner + "." + newName;
+            std::string sql;
+            {
+                SqliteStatement stored(builder.connection(), "SELECT sql FROM sys.sqlite_master WHERE type = 'index'"
+                                                             " AND name = ?1 AND sql IS NOT NULL");
+                stored.bind(1, from);
+                if (stored.step())
+                    sql = stored.text(0);
+            }
+            const std::string quotedFrom = SqlEmitter::quoted(from);
+            const std::size_t at = sql.find(quotedFrom);
+            if (at != std::string::npos) {
+                sql.replace(at, quotedFrom.size(), "sys." + SqlEmitter::quoted(to));
+                builder.execute("DROP INDEX sys." + quotedFrom);
+                builder.execute(sql);
+            }
+        });
+        return;
+    }
+    // REBUILD, LOGGING, physical attributes: the index stays as it is, usable.
+    bool rebuild = false;
+    Physical physical;
+    while (at < nodes.size()) {
+        const std::size_t before = at;
+        if (wordAt(nodes, at, "REBUILD")) {
+            rebuild = true;
+            ++at;
+        }
+        readPhysical(nodes, at, physical);
+        if (at == before)
+            fail(ora::kInvalidSqlStatement, nodes[at], "ALTER INDEX ... " + textOf(nodes[at]));
+    }
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        const auto number = builder.findObject(owner, name.object, 1);
+        if (!number)
+            throw OraError(1418, {}, offset);
+        if (rebuild)
+            builder.runStatement("UPDATE \"IND$\" SET \"FLAGS\" = \"FLAGS\" & ~1 WHERE \"OBJ#\" = ?1",
+                                 {B::Value(std::int64_t{*number})});
+        if (physical.logging)
+            builder.runStatement(std::string("UPDATE \"IND$\" SET \"FLAGS\" = \"FLAGS\" ") +
+                                     (*physical.logging ? "& ~4" : "| 4") + " WHERE \"OBJ#\" = ?1",
+                                 {B::Value(std::int64_t{*number})});
+    });
+}
+
+void DictionaryDdl::alterSequence(const NodeList& nodes)
+{
+    std::size_t at = 2;
+    const Name name = readName(nodes, at);
+    const std::string owner = ownerFor(name);
+    const int offset = name.offset;
+    std::vector<std::pair<std::string, std::string>> changes; // column, value
+    const auto number = [&]() {
+        std::string text;
+        if (at < nodes.size() && isSymbol(nodes[at], "-")) {
+            text = "-";
+            ++at;
+        }
+        const SqlToken* t = at < nodes.size() ? token(nodes[at]) : nullptr;
+        if (t == nullptr || t->kind != TokenKind::Number)
+            failAt(ora::kInvalidNumber, nodes, at);
+        ++at;
+        return text + t->value;
+    };
+    const bool old = context_.catalog->serverType() < 5;
+    while (at < nodes.size()) {
+        if (wordAt(nodes, at, "INCREMENT") && wordAt(nodes, at + 1, "BY")) {
+            at += 2;
+            changes.emplace_back("INCREMENT$", number());
+        } else if (wordAt(nodes, at, "MAXVALUE")) {
+            ++at;
+            changes.emplace_back("MAXVALUE", number());
+        } else if (wordAt(nodes, at, "MINVALUE")) {
+            ++at;
+            changes.emplace_back("MINVALUE", number());
+        } else if (wordAt(nodes, at, "NOMAXVALUE")) {
+            ++at;
+            changes.emplace_back("MAXVALUE", "999999999999999999999999999");
+        } else if (wordAt(nodes, at, "NOMINVALUE")) {
+            ++at;
+            changes.emplace_back("MINVALUE", "1");
+        } else if (wordAt(nodes, at, "CYCLE") || wordAt(nodes, at, "NOCYCLE")) {
+            changes.emplace_back(old ? "CYCLE" : "CYCLE#", wordAt(nodes, at, "CYCLE") ? "1" : "0");
+            ++at;
+        } else if (wordAt(nodes, at, "ORDER") || wordAt(nodes, at, "NOORDER")) {
+            changes.emplace_back("ORDER$", wordAt(nodes, at, "ORDER") ? "1" : "0");
+            ++at;
+        } else if (wordAt(nodes, at, "CACHE")) {
+            ++at;
+            changes.emplace_back("CACHE", number());
+        } else if (wordAt(nodes, at, "NOCACHE")) {
+            changes.emplace_back("CACHE", "0");
+            ++at;
+        } else {
+            fail(ora::kInvalidSqlStatement, nodes[at], "ALTER SEQUENCE ... " + textOf(nodes[at]));
+        }
+    }
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        const auto object = builder.findObject(owner, name.object, 6);
+        if (!object)
+            throw OraError(2289, {}, offset); // sequence does not exist
+        for (const auto& [column, value] : changes)
+            builder.runStatement("UPDATE \"SEQ$\" SET \"" + column + "\" = ?2 WHERE \"OBJ#\" = ?1",
+                                 {B::Value(std::int64_t{*object}), B::Value(value)});
+    });
+}
+
+// ---- DROP, COMMENT, GRANT ----------------------------------------------------------------------------------
+
+void DictionaryDdl::drop(const NodeList& nodes)
+{
+    std::size_t at = 1;
+    bool isPublic = false;
+    if (wordAt(nodes, at, "PUBLIC")) {
+        isPublic = true;
+        ++at;
+    }
+    if (at >= nodes.size())
+        failAtEnd(ora::kMissingKeyword);
+    std::vector<int> types;
+    std::string what = nameOf(nodes[at]);
+    ++at;
+    if ((what == "PACKAGE" || what == "TYPE") && wordAt(nodes, at, "BODY")) {
+        what += " BODY";
+        ++at;
+    }
+    if ((what == "MATERIALIZED" || what == "DATABASE") && at < nodes.size()) {
+        what += " " + nameOf(nodes[at]);
+        ++at;
+    }
+    static const std::vector<std::pair<std::string, std::vector<int>>> kKinds = {
+        {"TABLE", {2}},         {"VIEW", {4}},         {"INDEX", {1}},      {"SEQUENCE", {6}},
+        {"SYNONYM", {5}},       {"PROCEDURE", {7}},    {"FUNCTION", {8}},   {"PACKAGE", {9, 11}},
+        {"PACKAGE BODY", {11}}, {"TYPE", {13, 14}},    {"TYPE BODY", {14}}, {"TRIGGER", {12}},
+        {"CLUSTER", {3}},       {"LIBRARY", {22}},     {"DIRECTORY", {23}}, {"MATERIALIZED VIEW", {42, 2}},
+        {"SNAPSHOT", {42, 2}},  {"DATABASE LINK", {}},
+    };
+    const auto kind =
+        std::find_if(kKinds.begin(), kKinds.end(), [&](const auto& entry) { return entry.first == what; });
+    if (kind == kKinds.end())
+        fail(ora::kInvalidSqlStatement, nodes[at - 1], "DROP " + what);
+    types = kind->second;
+    if (what == "DATABASE LINK") {
+        std::string name;
+        const int offset = at < nodes.size() ? offsetOf(nodes[at]) : static_cast<int>(sql_.size());
+        while (at < nodes.size()) {
+            name += isSymbol(nodes[at], ".") ? "." : nameOf(nodes[at]);
+            ++at;
+        }
+        const std::string owner = isPublic ? "PUBLIC" : context_.user;
+        result_.dictionaryChanges.push_back([=](B& builder) {
+            SqliteStatement existing(builder.connection(),
+                                     "SELECT 1 FROM \"LINK$\" WHERE \"OWNER#\" = ?1 AND \"NAME\" = ?2");
+            existing.bind(1, static_cast<long long>(builder.userNumber(owner)));
+            existing.bind(2, name);
+            if (!existing.step())
+                throw OraError(2024, {}, offset); // database link not found
+            builder.runStatement("DELETE FROM \"LINK$\" WHERE \"OWNER#\" = ?1 AND \"NAME\" = ?2",
+                                 {B::Value(std::int64_t{builder.userNumber(owner)}), B::Value(name)});
+        });
+        return;
+    }
+    const Name name = what == "DIRECTORY" ? Name{"SYS", readSimpleName(nodes, at), offsetOf(nodes[at - 1]), true}
+                                          : readName(nodes, at);
+    const std::string owner = isPublic ? "PUBLIC" : name.owner;
+    bool cascadeConstraints = false;
+    bool includingTables = false;
+    while (at < nodes.size()) {
+        if (wordAt(nodes, at, "CASCADE")) {
+            cascadeConstraints = true;
+            at += wordAt(nodes, at + 1, "CONSTRAINTS") ? 2 : 1;
+        } else if (wordAt(nodes, at, "INCLUDING") && wordAt(nodes, at + 1, "TABLES")) {
+            includingTables = true;
+            at += 2;
+        } else if (isAny(nodes[at], {"PURGE", "FORCE", "VALIDATE", "PRESERVE", "TABLE", "KEEP", "INDEX"})) {
+            ++at;
+        } else {
+            fail(ora::kNotProperlyEnded, nodes[at]);
+        }
+    }
+    const int offset = name.offset;
+    const int missing = what == "SEQUENCE"                                  ? 2289
+                        : what == "INDEX"                                   ? 1418
+                        : what == "SYNONYM"                                 ? 1434
+                        : what == "TRIGGER"                                 ? 4080
+                        : what == "CLUSTER"                                 ? 943
+                        : what == "MATERIALIZED VIEW" || what == "SNAPSHOT" ? 12003
+                        : what == "TABLE" || what == "VIEW"                 ? ora::kTableNotFound
+                                                                            : 4043; // object does not exist
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        bool found = false;
+        for (int type : types) {
+            const auto number = builder.findObject(owner, name.object, type);
+            if (!number)
+                continue;
+            found = true;
+            if (type == 2 || type == 3) {
+                // Foreign keys of other tables on the table's keys need CASCADE CONSTRAINTS.
+                const std::string children =
+                    type == 2 ? "SELECT c.\"CON#\" FROM \"CDEF$\" c JOIN \"CDEF$\" k ON k.\"CON#\" = c.\"RCON#\" WHERE"
+                                " k.\"OBJ#\" = ?1 AND c.\"OBJ#\" <> ?1"
+                              : "SELECT c.\"CON#\" FROM \"CDEF$\" c JOIN \"CDEF$\" k ON k.\"CON#\" = c.\"RCON#\" JOIN"
+                                " \"TAB$\" t ON t.\"OBJ#\" = k.\"OBJ#\" WHERE t.\"BOBJ#\" = ?1 AND c.\"OBJ#\" NOT IN"
+                                " (SELECT \"OBJ#\" FROM \"TAB$\" WHERE \"BOBJ#\" = ?1)";
+                const auto references = builder.queryIntegers(children, {*number});
+                if (!references.empty() && !cascadeConstraints)
+                    throw OraError(2449, {}, offset); // unique/primary keys in table referenced by foreign keys
+                for (const auto& reference : references)
+                    builder.dropConstraint(static_cast<int>(reference[0]), true);
+                if (type == 3) {
+                    const auto tables =
+                        builder.queryIntegers("SELECT \"OBJ#\" FROM \"TAB$\" WHERE \"BOBJ#\" = ?1", {*number});
+                    if (!tables.empty() && !includingTables)
+                        throw OraError(951, {}, offset); // cluster not empty
+                    for (const auto& entry : tables) {
+                        // The clustered table's rows go with it.
+                        std::string stored;
+                        {
+                            SqliteStatement tableName(
+                                builder.connection(),
+                                "SELECT u.\"NAME\" || '.' || o.\"NAME\" FROM \"OBJ$\" o JOIN"
+                                " \"USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"OBJ#\" = ?1");
+                            tableName.bind(1, static_cast<long long>(entry[0]));
+                            if (tableName.step())
+                                stored = tableName.text(0);
+                        }
+                        if (!stored.empty())
+                            builder.execute("DROP TABLE IF EXISTS sys." + SqlEmitter::quoted(stored));
+                        builder.dropObject(static_cast<int>(entry[0]));
+                    }
+                }
+            }
+            if (type == 5)
+                builder.runStatement("DELETE FROM oraemu_synonyms WHERE owner = ?1 AND synonym_name = ?2",
+                                     {B::Value(owner), B::Value(name.object)});
+            builder.dropObject(*number);
+            if (what != "PACKAGE" && what != "TYPE" && what != "MATERIALIZED VIEW" && what != "SNAPSHOT")
+                break;
+        }
+        if (!found)
+            throw OraError(missing, missing == 12003 ? "\"" + owner + "\".\"" + name.object + "\"" : name.object,
+                           offset);
+    });
+}
+
+void DictionaryDdl::comment(const NodeList& nodes)
+{
+    std::size_t at = 1;
+    if (!wordAt(nodes, at, "ON"))
+        failAt(ora::kMissingKeyword, nodes, at);
+    ++at;
+    bool onColumn = false;
+    if (wordAt(nodes, at, "TABLE") || wordAt(nodes, at, "VIEW")) {
+        ++at;
+    } else if (wordAt(nodes, at, "MATERIALIZED") && wordAt(nodes, at + 1, "VIEW")) {
+        at += 2;
+    } else if (wordAt(nodes, at, "COLUMN")) {
+        onColumn = true;
+        ++at;
+    } else {
+        failAt(ora::kInvalidSqlStatement, nodes, at);
+    }
+    // [owner.]table or, for a column, [owner.]table.column.
+    std::vector<std::string> parts;
+    const int offset = at < nodes.size() ? offsetOf(nodes[at]) : static_cast<int>(sql_.size());
+    parts.push_back(readSimpleName(nodes, at));
+    while (at + 1 < nodes.size() && isSymbol(nodes[at], ".")) {
+        ++at;
+        parts.push_back(readSimpleName(nodes, at));
+    }
+    if (!wordAt(nodes, at, "IS"))
+        failAt(ora::kMissingKeyword, nodes, at);
+    ++at;
+    if (at >= nodes.size() || token(nodes[at]) == nullptr || token(nodes[at])->kind != TokenKind::String)
+        failAt(ora::kMissingExpression, nodes, at);
+    const std::string text = nameOf(nodes[at++]);
+    if (at < nodes.size())
+        fail(ora::kNotProperlyEnded, nodes[at]);
+    const std::size_t needed = onColumn ? 2 : 1;
+    if (parts.size() < needed || parts.size() > needed + 1)
+        throw OraError(onColumn ? ora::kInvalidIdentifier : 903, {}, offset);
+    const std::string owner = parts.size() > needed ? parts[0] : context_.currentSchema;
+    const std::string object = parts[parts.size() - needed];
+    const std::string column = onColumn ? parts.back() : std::string();
+    if (owner != context_.user && context_.user != "SYS")
+        throw OraError(ora::kInsufficientPrivileges, {}, offset);
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        auto number = builder.findObject(owner, object, 2);
+        if (!number)
+            number = builder.findObject(owner, object, 4);
+        if (!number)
+            throw OraError(ora::kTableNotFound, {}, offset);
+        B::Value columnKey;
+        if (!column.empty()) {
+            const bool byIntcol = builder.profile().serverType() >= 6;
+            SqliteStatement find(builder.connection(), byIntcol ? "SELECT \"INTCOL#\" FROM \"COL$\" WHERE \"OBJ#\" = ?1"
+                                                                  " AND \"NAME\" = ?2"
+                                                                : "SELECT \"COL#\" FROM \"COL$\" WHERE \"OBJ#\" = ?1"
+                                                                  " AND \"NAME\" = ?2");
+            find.bind(1, static_cast<long long>(*number));
+            find.bind(2, column);
+            if (!find.step())
+                throw OraError(ora::kInvalidIdentifier, "\"" + column + "\"", offset);
+            columnKey = B::Value(static_cast<std::int64_t>(find.integer(0)));
+        }
+        builder.runStatement("DELETE FROM \"COM$\" WHERE \"OBJ#\" = ?1 AND \"COL#\" IS ?2",
+                             {B::Value(std::int64_t{*number}), columnKey});
+        if (!text.empty())
+            builder.runStatement("INSERT INTO \"COM$\" (\"OBJ#\", \"COL#\", \"COMMENT$\") VALUES (?1, ?2, ?3)",
+                                 {B::Value(std::int64_t{*number}), columnKey, B::Value(text)});
+    });
+}
+
+void DictionaryDdl::grant(const NodeList& nodes, bool revoke)
+{
+    std::size_t at = 1;
+    // Privileges up to ON (object grants) or TO/FROM (system privileges and roles).
+    struct Privilege {
+        std::string name;
+        std::vector<std::string> columns;
+    };
+    std::vector<Privilege> privileges;
+    Privilege current;
+    while (at < nodes.size() && !isWord(nodes[at], "ON") && !isWord(nodes[at], revoke ? "FROM" : "TO")) {
+        if (isSymbol(nodes[at], ",")) {
+            privileges.push_back(current);
+            current = {};
+        } else if (nodes[at].kind == SqlNode::Kind::Group) {
+            current.columns = nameList(nodes[at]);
+        } else if (!isWord(nodes[at], "PRIVILEGES")) {
+            current.name += (current.name.empty() ? "" : " ") + nameOf(nodes[at]);
+        }
+        ++at;
+    }
+    if (!current.name.empty())
+        privileges.push_back(current);
+    if (privileges.empty())
+        failAt(990, nodes, at); // missing or invalid privilege
+    const bool onObject = wordAt(nodes, at, "ON");
+    Name object;
+    if (onObject) {
+        ++at;
+        if (wordAt(nodes, at, "DIRECTORY")) {
+            ++at;
+            object = Name{"SYS", readSimpleName(nodes, at), offsetOf(nodes[at - 1]), true};
+        } else {
+            object = readName(nodes, at);
+        }
+    }
+    if (!wordAt(nodes, at, revoke ? "FROM" : "TO"))
+        failAt(ora::kMissingKeyword, nodes, at);
+    ++at;
+    std::vector<std::string> grantees;
+    while (at < nodes.size() && !isWord(nodes[at], "WITH") && !isWord(nodes[at], "CASCADE") &&
+           !isWord(nodes[at], "FORCE")) {
+        if (!isSymbol(nodes[at], ","))
+            grantees.push_back(nameOf(nodes[at]));
+        ++at;
+    }
+    bool grantable = false;
+    bool hierarchy = false;
+    while (at < nodes.size()) {
+        if (wordAt(nodes, at, "WITH") && wordAt(nodes, at + 1, "GRANT")) {
+            grantable = true;
+            at += 3;
+        } else if (wordAt(nodes, at, "WITH") && wordAt(nodes, at + 1, "HIERARCHY")) {
+            hierarchy = true;
+            at += 3;
+        } else if (wordAt(nodes, at, "WITH") && wordAt(nodes, at + 1, "ADMIN")) {
+            at += 3;
+        } else if (isAny(nodes[at], {"CASCADE", "CONSTRAINTS", "FORCE"})) {
+            ++at;
+        } else {
+            fail(ora::kNotProperlyEnded, nodes[at]);
+        }
+    }
+    const std::string user = context_.user;
+    const int offset = onObject ? object.offset : offsetOf(nodes[1]);
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        for (const std::string& grantee : grantees) {
+            if (grantee != "PUBLIC") {
+                try {
+                    builder.userNumber(grantee);
+                } catch (const std::invalid_argument&) {
+                    throw OraError(1917, grantee, offset); // user or role does not exist
+                }
+            }
+        }
+        if (!onObject) {
+            for (const std::string& grantee : grantees) {
+                for (const Privilege& privilege : privileges) {
+                    const bool role =
+                        !builder
+                             .queryIntegers("SELECT 1 FROM \"USER$\" WHERE \"TYPE#\" = 0 AND"
+                                            " \"USER#\" = ?1",
+                                            {[&] {
+                                                try {
+                                                    return std::int64_t{builder.userNumber(privilege.name)};
+                                                } catch (const std::invalid_argument&) {
+                                                    return std::int64_t{-1};
+                                                }
+                                            }()})
+                             .empty();
+                    if (revoke)
+                        builder.runStatement(role
+                                                 ? "DELETE FROM oraemu_role_grants WHERE grantee = ?1 AND"
+                                                   " granted_role = ?2"
+                                                 : "DELETE FROM oraemu_sys_privs WHERE grantee = ?1 AND privilege = ?2",
+                                             {B::Value(grantee), B::Value(privilege.name)});
+                    else if (role)
+                        builder.grantRole(grantee, privilege.name);
+                    else
+                        builder.grantSystemPrivilege(grantee, privilege.name);
+                }
+            }
+            return;
+        }
+        int type = 0;
+        for (int candidate : {2, 4, 6, 7, 8, 9, 13, 42, 22, 23}) {
+            if (builder.findObject(object.owner, object.object, candidate)) {
+                type = candidate;
+                break;
+            }
+        }
+        if (type == 0)
+            throw OraError(ora::kTableNotFound, {}, offset);
+        if (object.owner != user && user != "SYS")
+            throw OraError(ora::kInsufficientPrivileges, {}, offset);
+        static const std::vector<std::string> kAll = {"ALTER",  "DELETE", "INDEX",     "INSERT",
+                                                      "SELECT", "UPDATE", "REFERENCES"};
+        for (const std::string& grantee : grantees) {
+            for (const Privilege& privilege : privileges) {
+                std::vector<std::string> names{privilege.name};
+                if (privilege.name == "ALL")
+                    names = type == 2    ? kAll
+                            : type == 4  ? std::vector<std::string>{"DELETE", "INSERT", "SELECT", "UPDATE"}
+                            : type == 6  ? std::vector<std::string>{"ALTER", "SELECT"}
+                            : type == 23 ? std::vector<std::string>{"READ", "WRITE"}
+                                         : std::vector<std::string>{"EXECUTE"};
+                for (const std::string& name : names) {
+                    std::vector<std::string> columns = privilege.columns;
+                    if (columns.empty())
+                        columns.emplace_back();
+                    for (const std::string& column : columns) {
+                        if (revoke) {
+                            builder.runStatement(
+                                "DELETE FROM \"OBJAUTH$\" WHERE \"OBJ#\" = ?1 AND \"GRANTEE#\" = ?2 AND"
+                                " \"PRIVILEGE#\" = (SELECT \"PRIVILEGE\" FROM \"TABLE_PRIVILEGE_MAP\" WHERE \"NAME\" = "
+                                "?3)",
+                                {B::Value(std::int64_t{builder.objectNumber(object.owner, object.object, type)}),
+                                 B::Value(std::int64_t{builder.userNumber(grantee)}), B::Value(name)});
+                            continue;
+                        }
+                        try {
+                            builder.grantObject(B::ObjectGrant{
+                                grantee, object.owner, object.object, name, column, {}, grantable, hierarchy});
+                        } catch (const std::invalid_argument&) {
+                            throw OraError(990, {}, offset);
+                        }
+                    }
+                }
+            }
+        }
+    });
+}
+
+} // namespace oraemu

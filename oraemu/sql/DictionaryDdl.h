@@ -1,0 +1,105 @@
+// What a DDL statement changes in the data dictionary, read from the statement's tree and carried out on the
+// dictionary when the statement runs.
+#pragma once
+
+#include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/sql/SqlRewriter.h"
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+namespace oraemu {
+
+class DictionaryDdl : public SqlRewriter {
+public:
+    using SqlRewriter::SqlRewriter;
+
+    /// Reads the statement (an untouched copy of its tree) and adds its dictionary changes to the translation.
+    /// Returns false for a statement whose kind it does not know (the caller then fails with ORA-00900).
+    bool read(const NodeList& nodes);
+
+private:
+    using B = DictionaryBuilder;
+    /// [owner.]object as written, with the node offset of its first part.
+    struct Name {
+        std::string owner;
+        std::string object;
+        int offset = 0;
+        bool qualified = false;
+    };
+    /// Segment attributes and the table and index flags written beside them.
+    struct Physical {
+        B::Segment segment;
+        std::optional<bool> logging;
+        bool compressed = false;
+        int prefixLength = 0;
+        bool cache = false;
+        std::optional<int> degree = 1;
+        bool rowMovement = false;
+        bool monitoring = false;
+        bool rowDependencies = false;
+        bool reverse = false;
+    };
+    /// A constraint as written, before its owner and table are known.
+    struct ConstraintText {
+        B::Constraint constraint;
+        std::string refTable; ///< foreign keys
+        std::string refOwner;
+        std::vector<std::string> refColumns;
+        std::string indexName; ///< USING INDEX name
+        std::optional<Physical> indexPhysical;
+        int offset = 0;
+    };
+
+    bool isAny(const SqlNode& node, std::initializer_list<const char*> words) const;
+    bool wordAt(const NodeList& list, std::size_t at, const char* word) const
+    {
+        return at < list.size() && isWord(list[at], word);
+    }
+    Name readName(const NodeList& list, std::size_t& at) const;
+    std::string readSimpleName(const NodeList& list, std::size_t& at) const;
+    /// The Oracle text of nodes [begin, end), as written.
+    std::string textOf(const NodeList& list, std::size_t begin, std::size_t end) const;
+    std::string textOf(const SqlNode& node) const;
+    std::size_t endOffset(const SqlNode& node) const;
+    std::int64_t readInteger(const NodeList& list, std::size_t& at) const;
+    /// A size with its K, M, G or T unit, in bytes.
+    std::int64_t readSize(const NodeList& list, std::size_t& at) const;
+    std::vector<std::string> nameList(const SqlNode& group) const;
+    /// Reads physical attributes from the position on; stops at the first word that is none.
+    void readPhysical(const NodeList& list, std::size_t& at, Physical& physical) const;
+    void readStorage(const SqlNode& group, B::Segment& segment) const;
+    /// Constraint states: ENABLE, DISABLE, VALIDATE, NOVALIDATE, DEFERRABLE, RELY, USING INDEX, EXCEPTIONS.
+    void readConstraintState(const NodeList& list, std::size_t& at, ConstraintText& text) const;
+    /// An out-of-line constraint at the position (after CONSTRAINT name).
+    ConstraintText readConstraint(const NodeList& list, std::size_t& at, const std::string& name) const;
+    /// Adds the constraint of a table in the dictionary, with its index when it is an enabled key.
+    static void addConstraint(B& builder, const std::string& owner, const std::string& table, ConstraintText text);
+
+    void createTable(const NodeList& nodes, std::size_t at, bool temporary);
+    void createIndex(const NodeList& nodes, std::size_t at, bool unique, bool bitmap);
+    void createView(const NodeList& nodes, std::size_t at, bool replace, bool force);
+    void createSequence(const NodeList& nodes, std::size_t at);
+    void createSynonym(const NodeList& nodes, std::size_t at, bool isPublic, bool replace);
+    void createLink(const NodeList& nodes, std::size_t at, bool isPublic, bool shared);
+    void createDirectory(const NodeList& nodes, std::size_t at, bool replace);
+    void createLibrary(const NodeList& nodes, std::size_t at, bool replace);
+    void createCluster(const NodeList& nodes, std::size_t at);
+    void createMaterializedView(const NodeList& nodes, std::size_t at);
+    void createUnit(const NodeList& nodes, std::size_t at, B::UnitKind kind, bool replace);
+    void createTrigger(const NodeList& nodes, std::size_t at, bool replace);
+    void alterTable(const NodeList& nodes);
+    void alterIndex(const NodeList& nodes);
+    void alterSequence(const NodeList& nodes);
+    void drop(const NodeList& nodes);
+    void comment(const NodeList& nodes);
+    void grant(const NodeList& nodes, bool revoke);
+    /// The partitioning clause of a table at PARTITION BY.
+    B::TablePartitioning readTablePartitioning(const NodeList& list, std::size_t& at) const;
+    /// The owner of objects the statement makes: the schema written, else the session's; only SYS makes them
+    /// in other schemas.
+    std::string ownerFor(const Name& name) const;
+};
+
+} // namespace oraemu

@@ -1,0 +1,464 @@
+// DDL on an emulated 10.2 database, one case per statement kind: each checked through the base tables, the DBA
+// views and the USER views that a capture reads, and the refusals with their ORA codes.
+#include "DictionaryQueries.h"
+#include "OciLibrary.h"
+
+#include "oraemu/OraError.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/dictionary/ServerProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace oraemu::test;
+using oraemu::DictionaryBuilder;
+using oraemu::ServerProfile;
+
+namespace {
+
+/// HR (default tablespace USERS) and SALES, the role APP_ROLE and the user REPORTS, on 10.2.
+void writeDatabase(const std::filesystem::path& file)
+{
+    DictionaryBuilder builder(file, ServerProfile::forServerType(13));
+    builder.addTablespace({"USERS", true, DictionaryBuilder::Allocation::System});
+    builder.addTablespace({"DATA2", true, DictionaryBuilder::Allocation::System});
+    builder.addRole("APP_ROLE");
+    builder.addUser({"HR", "hr", "USERS", {}, {"CREATE SESSION", "SELECT ANY DICTIONARY"}, {}});
+    builder.addUser({"SALES", "sales", "USERS", {}, {"CREATE SESSION"}, {}});
+    builder.addUser({"REPORTS", "reports", "USERS", {}, {"CREATE SESSION"}, {}});
+    builder.commit();
+}
+
+/// The rows as "a,b;c,d".
+std::string flat(const Rows& rows)
+{
+    std::string out;
+    for (const auto& row : rows) {
+        if (!out.empty())
+            out += ';';
+        for (std::size_t i = 0; i < row.size(); ++i)
+            out += (i == 0 ? "" : ",") + narrow(row[i]);
+    }
+    return out;
+}
+
+struct Check {
+    const char* query;
+    const char* rows;
+    int code = 0; ///< the ORA code the query fails with, 0 when it gives the rows
+};
+
+struct DdlCase {
+    const char* name;
+    std::vector<const char*> setup; ///< run as HR first, each must succeed
+    const char* statement;
+    int code; ///< 0, or the ORA code the statement fails with
+    std::vector<Check> checks;
+};
+
+const std::vector<DdlCase>& cases()
+{
+    static const std::vector<DdlCase> table = {
+        {"createTable",
+         {},
+         "CREATE TABLE t (id NUMBER(6) NOT NULL, name VARCHAR2(30 CHAR) DEFAULT 'x', at DATE) PCTFREE 20 INITRANS 2 "
+         "TABLESPACE data2 STORAGE (INITIAL 128K NEXT 1M) NOLOGGING",
+         0,
+         {{"SELECT c.name, c.type#, c.null$, c.default$ FROM sys.col$ c JOIN sys.obj$ o ON o.obj# = c.obj# "
+           "WHERE o.name = 'T' ORDER BY c.col#",
+           "ID,2,1,<null>;NAME,1,0,'x';AT,12,0,<null>"},
+          {"SELECT tablespace_name, pct_free, ini_trans, initial_extent, logging FROM dba_tables "
+           "WHERE owner = 'HR' AND table_name = 'T'",
+           "DATA2,20,2,131072,NO"},
+          {"SELECT column_name, data_type, data_length, char_length, nullable FROM user_tab_columns "
+           "WHERE table_name = 'T' ORDER BY column_id",
+           "ID,NUMBER,22,0,N;NAME,VARCHAR2,120,30,Y;AT,DATE,7,0,Y"},
+          {"SELECT constraint_type, search_condition FROM user_constraints WHERE table_name = 'T'",
+           "C,\"ID\" IS NOT NULL"}}},
+        {"createTableWithKeys",
+         {"CREATE TABLE p (id NUMBER PRIMARY KEY)"},
+         "CREATE TABLE c (id NUMBER, p_id NUMBER CONSTRAINT c_p_fk REFERENCES p ON DELETE CASCADE, "
+         "CONSTRAINT c_pk PRIMARY KEY (id) USING INDEX TABLESPACE data2, CONSTRAINT c_ck CHECK (id > 0) DISABLE)",
+         0,
+         {{"SELECT n.name, d.type#, d.enabled IS NOT NULL FROM sys.cdef$ d JOIN sys.con$ n ON n.con# = d.con# "
+           "JOIN sys.obj$ o ON o.obj# = d.obj# WHERE o.name = 'C' ORDER BY n.name",
+           "C_CK,1,0;C_PK,2,1;C_P_FK,4,1"},
+          {"SELECT constraint_name, r_constraint_name, delete_rule FROM dba_constraints WHERE owner = 'HR' "
+           "AND table_name = 'C' AND constraint_type = 'R'",
+           "C_P_FK,SYS_C0000001,CASCADE"},
+          {"SELECT index_name, uniqueness FROM user_indexes WHERE table_name = 'C'", "C_PK,UNIQUE"},
+          {"SELECT status FROM user_constraints WHERE constraint_name = 'C_CK'", "DISABLED"}}},
+        {"createTableAsSelect",
+         {"CREATE TABLE src (a NUMBER(4), b VARCHAR2(10))", "INSERT INTO src VALUES (1, 'one')"},
+         "CREATE TABLE copy AS SELECT a, b FROM src",
+         0,
+         {{"SELECT column_name FROM dba_tab_columns WHERE owner = 'HR' AND table_name = 'COPY' ORDER BY column_id",
+           "A;B"},
+          {"SELECT a, b FROM copy", "1,one"}}},
+        {"createIndexOrganizedTable",
+         {},
+         "CREATE TABLE iot (id NUMBER, day DATE, note VARCHAR2(100), CONSTRAINT iot_pk PRIMARY KEY (id, day)) "
+         "ORGANIZATION INDEX PCTTHRESHOLD 40 INCLUDING day OVERFLOW TABLESPACE data2",
+         0,
+         {{"SELECT iot_type, tablespace_name FROM user_tables WHERE table_name = 'IOT'", "IOT,<null>"},
+          {"SELECT i.type#, i.pctthres$ FROM sys.ind$ i JOIN sys.obj$ o ON o.obj# = i.obj# WHERE o.name = 'IOT_PK'",
+           "4,40"},
+          {"SELECT iot_type, tablespace_name FROM dba_tables WHERE owner = 'HR' AND iot_name = 'IOT'",
+           "IOT_OVERFLOW,DATA2"}}},
+        {"createTemporaryTable",
+         {},
+         "CREATE GLOBAL TEMPORARY TABLE tmp (id NUMBER) ON COMMIT PRESERVE ROWS",
+         0,
+         {{"SELECT temporary, duration FROM user_tables WHERE table_name = 'TMP'", "Y,SYS$SESSION"}}},
+        {"createTableWithLob",
+         {},
+         "CREATE TABLE docs (id NUMBER, body CLOB) LOB (body) STORE AS docs_body (TABLESPACE data2 "
+         "DISABLE STORAGE IN ROW CHUNK 16384 CACHE)",
+         0,
+         {{"SELECT segment_name, tablespace_name, chunk, in_row, cache FROM dba_lobs WHERE owner = 'HR'",
+           "DOCS_BODY,DATA2,16384,NO,YES"}}},
+        {"createRangePartitionedTable",
+         {},
+         "CREATE TABLE sales_by_year (id NUMBER, sold DATE) PARTITION BY RANGE (sold) "
+         "(PARTITION y2009 VALUES LESS THAN (TO_DATE('2010-01-01', 'YYYY-MM-DD')) TABLESPACE data2, "
+         "PARTITION ylater VALUES LESS THAN (MAXVALUE))",
+         0,
+         {{"SELECT partitioning_type, partition_count FROM user_part_tables", "RANGE,2"},
+          {"SELECT partition_name, high_value, tablespace_name FROM dba_tab_partitions WHERE table_owner = 'HR' "
+           "ORDER BY partition_position",
+           "Y2009,TO_DATE('2010-01-01', 'YYYY-MM-DD'),DATA2;YLATER,MAXVALUE,USERS"}}},
+        {"createHashClusterAndTable",
+         {"CREATE CLUSTER clu (k NUMBER(8)) SIZE 512 HASHKEYS 100"},
+         "CREATE TABLE in_clu (k NUMBER(8), v VARCHAR2(10)) CLUSTER clu (k)",
+         0,
+         {{"SELECT cluster_name, cluster_type, hashkeys FROM user_clusters", "CLU,HASH,100"},
+          {"SELECT cluster_name FROM dba_tables WHERE owner = 'HR' AND table_name = 'IN_CLU'", "CLU"}}},
+        {"createIndexes",
+         {"CREATE TABLE t (a NUMBER, b VARCHAR2(10))"},
+         "CREATE UNIQUE INDEX t_ab ON t (a, b DESC) PCTFREE 5 TABLESPACE data2 NOLOGGING",
+         0,
+         {{"SELECT index_name, uniqueness, tablespace_name, pct_free, logging FROM dba_indexes WHERE owner = 'HR'",
+           "T_AB,UNIQUE,DATA2,5,NO"},
+          {"SELECT column_position, descend FROM user_ind_columns ORDER BY column_position", "1,ASC;2,DESC"}}},
+        {"createFunctionBasedIndex",
+         {"CREATE TABLE t (name VARCHAR2(10))"},
+         "CREATE INDEX t_upper ON t (UPPER(\"NAME\"))",
+         0,
+         {{"SELECT index_type FROM user_indexes", "FUNCTION-BASED NORMAL"},
+          {"SELECT column_expression FROM dba_ind_expressions WHERE index_owner = 'HR'", "UPPER(\"NAME\")"}}},
+        {"createLocalIndex",
+         {"CREATE TABLE p (id NUMBER, d DATE) PARTITION BY RANGE (d) (PARTITION p1 VALUES LESS THAN (MAXVALUE))"},
+         "CREATE INDEX p_d ON p (d) LOCAL",
+         0,
+         {{"SELECT locality, partition_count FROM user_part_indexes", "LOCAL,1"}}},
+        {"alterTableAddColumn",
+         {"CREATE TABLE t (a NUMBER)"},
+         "ALTER TABLE t ADD (b VARCHAR2(5) DEFAULT 'n' NOT NULL, c DATE)",
+         0,
+         {{"SELECT column_name, nullable, data_default FROM user_tab_columns WHERE table_name = 'T' "
+           "ORDER BY column_id",
+           "A,Y,<null>;B,N,'n';C,Y,<null>"},
+          {"SELECT b FROM t", ""}}},
+        {"alterTableModifyColumn",
+         {"CREATE TABLE t (a NUMBER(4), b VARCHAR2(5))"},
+         "ALTER TABLE t MODIFY (a NUMBER(8,2) NOT NULL, b DEFAULT 'z')",
+         0,
+         {{"SELECT column_name, data_precision, data_scale, nullable, data_default FROM dba_tab_columns "
+           "WHERE owner = 'HR' AND table_name = 'T' ORDER BY column_id",
+           "A,8,2,N,<null>;B,<null>,<null>,Y,'z'"}}},
+        {"alterTableDropAndRenameColumn",
+         {"CREATE TABLE t (a NUMBER, b NUMBER, c NUMBER)", "ALTER TABLE t DROP COLUMN b"},
+         "ALTER TABLE t RENAME COLUMN c TO d",
+         0,
+         {{"SELECT column_name, column_id FROM user_tab_columns WHERE table_name = 'T' ORDER BY column_id", "A,1;D,2"},
+          {"SELECT cols FROM sys.tab$ t JOIN sys.obj$ o ON o.obj# = t.obj# WHERE o.name = 'T'", "2"}}},
+        {"alterTableAddAndEnableKey",
+         {"CREATE TABLE t (a NUMBER)", "CREATE UNIQUE INDEX t_pk ON t (a)",
+          "ALTER TABLE t ADD CONSTRAINT t_pk PRIMARY KEY (a) DISABLE"},
+         "ALTER TABLE t MODIFY PRIMARY KEY USING INDEX t_pk ENABLE",
+         0,
+         {{"SELECT constraint_name, status, validated, index_name FROM user_constraints WHERE table_name = 'T'",
+           "T_PK,ENABLED,VALIDATED,T_PK"}}},
+        {"alterTableDisableKeepIndex",
+         {"CREATE TABLE t (a NUMBER CONSTRAINT t_pk PRIMARY KEY)"},
+         "ALTER TABLE t DISABLE CONSTRAINT t_pk KEEP INDEX",
+         0,
+         {{"SELECT status FROM dba_constraints WHERE owner = 'HR' AND constraint_name = 'T_PK'", "DISABLED"},
+          {"SELECT index_name FROM user_indexes", "T_PK"}}},
+        {"alterTableEnableNovalidate",
+         {"CREATE TABLE t (a NUMBER, CONSTRAINT t_ck CHECK (a > 0) DISABLE)"},
+         "ALTER TABLE t ENABLE NOVALIDATE CONSTRAINT t_ck",
+         0,
+         {{"SELECT status, validated FROM user_constraints WHERE constraint_name = 'T_CK'", "ENABLED,NOT VALIDATED"}}},
+        {"alterTableDropPrimaryKeyCascade",
+         {"CREATE TABLE p (id NUMBER CONSTRAINT p_pk PRIMARY KEY)",
+          "CREATE TABLE c (p_id NUMBER CONSTRAINT c_fk REFERENCES p)"},
+         "ALTER TABLE p DROP PRIMARY KEY CASCADE",
+         0,
+         {{"SELECT constraint_name FROM user_constraints ORDER BY 1", ""},
+          {"SELECT index_name FROM user_indexes", ""}}},
+        {"alterTableRenameConstraintAndTable",
+         {"CREATE TABLE t (a NUMBER CONSTRAINT t_pk PRIMARY KEY)", "ALTER TABLE t RENAME CONSTRAINT t_pk TO t_key"},
+         "ALTER TABLE t RENAME TO t2",
+         0,
+         {{"SELECT table_name, constraint_name FROM user_constraints", "T2,T_KEY"},
+          {"SELECT o.name FROM sys.obj$ o JOIN sys.user$ u ON u.user# = o.owner# WHERE u.name = 'HR' AND o.type# = 2",
+           "T2"}}},
+        {"alterTableLogging",
+         {"CREATE TABLE t (a NUMBER)"},
+         "ALTER TABLE t NOLOGGING PCTFREE 30",
+         0,
+         {{"SELECT logging, pct_free FROM user_tables", "NO,30"}}},
+        {"alterIndexRenameAndRebuild",
+         {"CREATE TABLE t (a NUMBER, b NUMBER)", "CREATE INDEX t_a ON t (a)", "ALTER INDEX t_a REBUILD",
+          "ALTER INDEX t_a RENAME TO t_a2"},
+         "CREATE INDEX t_a ON t (b)",
+         0,
+         {{"SELECT index_name, status FROM dba_indexes WHERE owner = 'HR' ORDER BY 1", "T_A,VALID;T_A2,VALID"}}},
+        {"commentOnTableAndColumn",
+         {"CREATE TABLE t (a NUMBER)", "COMMENT ON TABLE t IS 'The table'"},
+         "COMMENT ON COLUMN t.a IS 'The column'",
+         0,
+         {{"SELECT comments FROM user_tab_comments WHERE table_name = 'T'", "The table"},
+          {"SELECT column_name, comments FROM dba_col_comments WHERE owner = 'HR' AND table_name = 'T'",
+           "A,The column"}}},
+        {"grantAndRevoke",
+         {"CREATE TABLE t (a NUMBER)", "GRANT SELECT ON t TO reports WITH GRANT OPTION",
+          "GRANT INSERT ON t TO app_role", "REVOKE INSERT ON t FROM app_role"},
+         "GRANT UPDATE (a) ON t TO app_role",
+         0,
+         {{"SELECT grantee, privilege, grantable FROM dba_tab_privs WHERE owner = 'HR'", "REPORTS,SELECT,YES"},
+          {"SELECT grantee, column_name, privilege FROM dba_col_privs WHERE owner = 'HR'", "APP_ROLE,A,UPDATE"}}},
+        {"createSequence",
+         {},
+         "CREATE SEQUENCE s INCREMENT BY 5 START WITH 100 MAXVALUE 1000 CYCLE NOCACHE",
+         0,
+         {{"SELECT increment_by, max_value, cycle_flag, cache_size, last_number FROM user_sequences",
+           "5,1000,Y,0,100"}}},
+        {"alterSequence",
+         {"CREATE SEQUENCE s"},
+         "ALTER SEQUENCE s INCREMENT BY 2 CACHE 50",
+         0,
+         {{"SELECT increment_by, cache_size FROM dba_sequences WHERE sequence_owner = 'HR'", "2,50"}}},
+        {"createSynonyms",
+         {"CREATE TABLE t (a NUMBER)", "CREATE SYNONYM t_syn FOR t"},
+         "CREATE SYNONYM far FOR scott.emp@remote.db",
+         0,
+         {{"SELECT synonym_name, table_owner, table_name, db_link FROM user_synonyms ORDER BY 1",
+           "FAR,SCOTT,EMP,REMOTE.DB;T_SYN,HR,T,<null>"},
+          {"SELECT a FROM t_syn", ""}}},
+        {"createDatabaseLink",
+         {},
+         "CREATE DATABASE LINK remote.db CONNECT TO scott IDENTIFIED BY tiger USING 'remote'",
+         0,
+         {{"SELECT db_link, username, host FROM user_db_links", "REMOTE.DB,SCOTT,remote"}}},
+        {"createViewWithColumns",
+         {"CREATE TABLE t (a NUMBER, b VARCHAR2(5))"},
+         "CREATE OR REPLACE FORCE VIEW v (x, y) AS SELECT a, b FROM t",
+         0,
+         {{"SELECT text FROM user_views", "SELECT a, b FROM t"},
+          {"SELECT column_name FROM dba_tab_columns WHERE owner = 'HR' AND table_name = 'V' ORDER BY column_id",
+           "X;Y"}}},
+        {"createMaterializedView",
+         {"CREATE TABLE t (a NUMBER)"},
+         "CREATE MATERIALIZED VIEW mv REFRESH COMPLETE ON DEMAND AS SELECT a FROM t",
+         0,
+         {{"SELECT name, type, refresh_mode FROM user_snapshots", "MV,COMPLETE,DEMAND"},
+          {"SELECT o.type# FROM sys.obj$ o WHERE o.name = 'MV' ORDER BY 1", "2;42"}}},
+        {"createPackageAndBody",
+         {"CREATE OR REPLACE PACKAGE pkg AS\n  PROCEDURE p;\nEND pkg;"},
+         "CREATE OR REPLACE PACKAGE BODY pkg AS\n  PROCEDURE p IS BEGIN NULL; END;\nEND pkg;",
+         0,
+         {{"SELECT type, line, text FROM user_source ORDER BY type, line",
+           "PACKAGE,1,PACKAGE pkg AS\n;PACKAGE,2,  PROCEDURE p;\n;PACKAGE,3,END pkg;;"
+           "PACKAGE BODY,1,PACKAGE BODY pkg AS\n;PACKAGE BODY,2,  PROCEDURE p IS BEGIN NULL; END;\n;"
+           "PACKAGE BODY,3,END pkg;"},
+          {"SELECT object_type, status FROM dba_objects WHERE owner = 'HR' ORDER BY 1",
+           "PACKAGE,VALID;PACKAGE BODY,VALID"}}},
+        {"createProcedureAndFunction",
+         {"CREATE PROCEDURE proc IS BEGIN NULL; END;"},
+         "CREATE OR REPLACE FUNCTION f (x IN NUMBER) RETURN NUMBER IS BEGIN RETURN x; END;",
+         0,
+         {{"SELECT object_name, object_type FROM user_objects ORDER BY 1", "F,FUNCTION;PROC,PROCEDURE"}}},
+        {"createTrigger",
+         {"CREATE TABLE t (a NUMBER, b NUMBER)"},
+         "CREATE OR REPLACE TRIGGER t_check BEFORE UPDATE OF b ON t REFERENCING NEW AS n OLD AS o FOR EACH ROW "
+         "WHEN (n.b > 0) BEGIN NULL; END;",
+         0,
+         {{"SELECT trigger_type, triggering_event, table_name, when_clause, trigger_body FROM user_triggers",
+           "BEFORE EACH ROW,UPDATE,T,n.b > 0,BEGIN NULL; END;"},
+          {"SELECT column_name FROM dba_trigger_cols WHERE trigger_owner = 'HR'", "B"}}},
+        {"dropTableCascadeConstraints",
+         {"CREATE TABLE p (id NUMBER PRIMARY KEY)", "CREATE TABLE c (p_id NUMBER CONSTRAINT c_fk REFERENCES p)",
+          "CREATE INDEX p_ix ON p (id, id)", "COMMENT ON TABLE p IS 'x'"},
+         "DROP TABLE p CASCADE CONSTRAINTS",
+         0,
+         {{"SELECT object_name FROM user_objects ORDER BY 1", "C"},
+          {"SELECT count(*) FROM sys.com$", "0"},
+          {"SELECT constraint_name FROM dba_constraints WHERE owner = 'HR'", ""}}},
+        {"dropClusterIncludingTables",
+         {"CREATE CLUSTER clu (k NUMBER) SIZE 100", "CREATE INDEX clu_ix ON CLUSTER clu",
+          "CREATE TABLE in_clu (k NUMBER) CLUSTER clu (k)"},
+         "DROP CLUSTER clu INCLUDING TABLES CASCADE CONSTRAINTS",
+         0,
+         {{"SELECT object_name FROM user_objects", ""}, {"SELECT k FROM in_clu", "", 942}}},
+        {"dropOtherKinds",
+         {"CREATE SEQUENCE s", "CREATE SYNONYM syn FOR s", "CREATE PROCEDURE p IS BEGIN NULL; END;",
+          "CREATE DATABASE LINK l USING 'x'", "DROP SEQUENCE s", "DROP SYNONYM syn", "DROP DATABASE LINK l"},
+         "DROP PROCEDURE p",
+         0,
+         {{"SELECT object_name FROM user_objects", ""}, {"SELECT db_link FROM user_db_links", ""}}},
+        // Rows and the server's checks on them, with the constraints as the generators add them.
+        {"rowsNotNullFromAlter",
+         {"CREATE TABLE t (a NUMBER)", "ALTER TABLE t MODIFY a NOT NULL ENABLE"},
+         "INSERT INTO t VALUES (NULL)",
+         1400,
+         {}},
+        {"rowsLengthInBytes", {"CREATE TABLE t (s VARCHAR2(3 BYTE))"}, "INSERT INTO t VALUES ('abcd')", 12899, {}},
+        {"rowsLengthInCharacters",
+         {"CREATE TABLE t (s VARCHAR2(3 CHAR))", "INSERT INTO t VALUES ('abc')"},
+         "UPDATE t SET s = 'abcd'",
+         12899,
+         {{"SELECT s FROM t", "abc"}}},
+        {"rowsPrecision",
+         {"CREATE TABLE t (n NUMBER(4,2))", "INSERT INTO t VALUES (12.34)"},
+         "INSERT INTO t VALUES (123.4)",
+         1438,
+         {{"SELECT n FROM t", "12.34"}}},
+        {"rowsPrimaryKeyFromAlter",
+         {"CREATE TABLE t (a NUMBER)", "ALTER TABLE t ADD CONSTRAINT t_pk PRIMARY KEY (a)", "INSERT INTO t VALUES (1)"},
+         "INSERT INTO t VALUES (1)",
+         1,
+         {}},
+        {"rowsDisabledKeyTakesDuplicates",
+         {"CREATE TABLE t (a NUMBER)", "ALTER TABLE t ADD CONSTRAINT t_pk PRIMARY KEY (a) DISABLE",
+          "INSERT INTO t VALUES (1)"},
+         "INSERT INTO t VALUES (1)",
+         0,
+         {{"SELECT a FROM t", "1;1"}}},
+        {"rowsForeignKeyOnInsert",
+         {"CREATE TABLE p (id NUMBER)", "ALTER TABLE p ADD CONSTRAINT p_pk PRIMARY KEY (id)",
+          "CREATE TABLE c (p_id NUMBER)", "ALTER TABLE c ADD CONSTRAINT c_fk FOREIGN KEY (p_id) REFERENCES p ENABLE"},
+         "INSERT INTO c VALUES (5)",
+         2291,
+         {}},
+        {"rowsForeignKeyOnDelete",
+         {"CREATE TABLE p (id NUMBER CONSTRAINT p_pk PRIMARY KEY)", "CREATE TABLE c (p_id NUMBER)",
+          "ALTER TABLE c ADD CONSTRAINT c_fk FOREIGN KEY (p_id) REFERENCES p", "INSERT INTO p VALUES (1)",
+          "INSERT INTO c VALUES (1)"},
+         "DELETE FROM p",
+         2292,
+         {{"SELECT id FROM p", "1"}}},
+        {"rowsForeignKeyOnDeleteCascade",
+         {"CREATE TABLE p (id NUMBER CONSTRAINT p_pk PRIMARY KEY)", "CREATE TABLE c (p_id NUMBER)",
+          "ALTER TABLE c ADD CONSTRAINT c_fk FOREIGN KEY (p_id) REFERENCES p ON DELETE CASCADE",
+          "INSERT INTO p VALUES (1)", "INSERT INTO c VALUES (1)"},
+         "DELETE FROM p",
+         0,
+         {{"SELECT count(*) FROM c", "0"}}},
+        {"rowsEnableOverNulls",
+         {"CREATE TABLE t (a NUMBER)", "INSERT INTO t VALUES (NULL)"},
+         "ALTER TABLE t MODIFY a NOT NULL",
+         2296,
+         {{"SELECT nullable FROM user_tab_columns", "Y"}}},
+        {"rowsEnableNovalidateKeepsRows",
+         {"CREATE TABLE t (a NUMBER)", "INSERT INTO t VALUES (NULL)"},
+         "ALTER TABLE t MODIFY a NOT NULL ENABLE NOVALIDATE",
+         0,
+         {{"SELECT validated FROM user_constraints", "NOT VALIDATED"}}},
+        {"rowsValidateDuplicateKeys",
+         {"CREATE TABLE t (a NUMBER)", "INSERT INTO t VALUES (1)", "INSERT INTO t VALUES (1)"},
+         "ALTER TABLE t ADD CONSTRAINT t_pk PRIMARY KEY (a)",
+         2437,
+         {{"SELECT count(*) FROM user_constraints", "0"}}},
+        {"rowsValidateOrphans",
+         {"CREATE TABLE p (id NUMBER CONSTRAINT p_pk PRIMARY KEY)", "CREATE TABLE c (p_id NUMBER)",
+          "INSERT INTO c VALUES (7)"},
+         "ALTER TABLE c ADD CONSTRAINT c_fk FOREIGN KEY (p_id) REFERENCES p",
+         2298,
+         {}},
+        {"refusesATableTwice", {"CREATE TABLE t (a NUMBER)"}, "CREATE TABLE t (b NUMBER)", 955, {}},
+        {"refusesAMissingTable", {}, "COMMENT ON TABLE nothere IS 'x'", 942, {}},
+        {"refusesADroppedReferencedKey",
+         {"CREATE TABLE p (id NUMBER CONSTRAINT p_pk PRIMARY KEY)", "CREATE TABLE c (p_id NUMBER REFERENCES p)"},
+         "ALTER TABLE p DROP CONSTRAINT p_pk",
+         2273,
+         {}},
+        {"refusesAKeyWithoutParentKey",
+         {"CREATE TABLE p (id NUMBER)"},
+         "CREATE TABLE c (p_id NUMBER REFERENCES p)",
+         2270,
+         {}},
+        {"refusesAReferencedTable",
+         {"CREATE TABLE p (id NUMBER PRIMARY KEY)", "CREATE TABLE c (p_id NUMBER REFERENCES p)"},
+         "DROP TABLE p",
+         2449,
+         {}},
+        {"refusesAMissingSequence", {}, "DROP SEQUENCE nothere", 2289, {}},
+        {"refusesAStatementItDoesNotKnow", {}, "CREATE JAVA SOURCE NAMED x AS 'y'", 900, {}},
+    };
+    return table;
+}
+
+class DdlDictionaryTest : public DictionaryFixtureTest, public ::testing::WithParamInterface<DdlCase> {
+protected:
+    void SetUp() override
+    {
+        DictionaryFixtureTest::SetUp();
+        char pattern[] = "/tmp/oraemu-ddl-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home_ = pattern;
+        writeDatabase(home_ / "ddl.db");
+        OciLibrary::get().setHome(home_.c_str());
+    }
+    void TearDown() override
+    {
+        DictionaryFixtureTest::TearDown();
+        std::filesystem::remove_all(home_);
+    }
+    std::filesystem::path home_;
+};
+
+TEST_P(DdlDictionaryTest, changesTheDictionaryAsTheServerDoes)
+{
+    const DdlCase& c = GetParam();
+    const ConnectionPtr hr = connect("ddl", L"HR", L"hr");
+    for (const char* statement : c.setup)
+        ASSERT_EQ(exec(*hr, widen(statement)), 0) << statement;
+    EXPECT_EQ(exec(*hr, widen(c.statement)), c.code) << c.statement;
+    for (const Check& check : c.checks) {
+        const Outcome outcome = run(*hr, widen(check.query));
+        EXPECT_EQ(outcome.code, check.code) << check.query;
+        EXPECT_EQ(flat(outcome.rows), check.rows) << check.query;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, DdlDictionaryTest, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<DdlCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST(DdlMessages, everyCodeTheDdlRaisesHasItsText)
+{
+    for (int code : {900,  901,  902,  903,  904,  905,  906,  907,  922,   925,   928,   933,   942,  943,
+                     951,  955,  957,  969,  990,  1400, 1407, 1418, 1430,  1434,  1438,  1442,  1451, 1735,
+                     1917, 2011, 2024, 2260, 2264, 2270, 2273, 2289, 2291,  2292,  2296,  2297,  2298, 2299,
+                     2437, 2441, 2442, 2443, 2449, 4043, 4079, 4080, 12003, 12899, 14016, 14020, 25175}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(oraemu::errorText(code, "X").find("not found;  product=RDBMS"), std::string::npos);
+    }
+}
+
+TEST(DdlMessages, invalidStatementNamesWhatWasNotUnderstood)
+{
+    EXPECT_EQ(oraemu::errorText(900, {}), "ORA-00900: invalid SQL statement");
+    EXPECT_EQ(oraemu::errorText(900, "CREATE JAVA SOURCE"), "ORA-00900: invalid SQL statement: CREATE JAVA SOURCE");
+}
+
+} // namespace
