@@ -59,6 +59,17 @@ void NavNode::sortChildren()
         node->row_ = row++;
 }
 
+void NavNode::takeChildren(NavNode& from)
+{
+    children_.reserve(children_.size() + from.children_.size());
+    for (auto& node : from.children_) {
+        node->parent_ = this;
+        node->row_ = static_cast<int>(children_.size());
+        children_.push_back(std::move(node));
+    }
+    from.children_.clear();
+}
+
 int NavNode::level() const noexcept
 {
     int depth = 0;

@@ -142,6 +142,8 @@ public:
     std::size_t childCount() const noexcept { return children_.size(); }
     NavNode& child(std::size_t at) const { return *children_[at]; }
     void reserveChildren(std::size_t count) { children_.reserve(count); }
+    /// Moves the other node's children to the end of this node's, in order.
+    void takeChildren(NavNode& from);
 
 private:
     QString text_;
