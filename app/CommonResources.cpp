@@ -12,7 +12,21 @@ namespace {
 
 constexpr QRgb kCheckBoxFrame = 0x555555;
 
-enum class Shape { Folder, Cylinder, Box, Round, Page, Check, Cross, Arrow, Dot, Diamond, CheckBox, CheckedBox };
+enum class Shape {
+    Folder,
+    Cylinder,
+    Box,
+    Round,
+    Page,
+    Check,
+    Cross,
+    Arrow,
+    Dot,
+    Diamond,
+    CheckBox,
+    CheckedBox,
+    Column
+};
 
 struct Glyph {
     Shape shape;
@@ -96,6 +110,14 @@ QIcon draw(const Glyph& glyph)
             painter.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(7, 10.5), QPointF(11.5, 5)}));
         }
         break;
+    case Shape::Column:
+        // A grid of three columns with the middle one filled.
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(1.5, 2.5, 13.0, 11.0));
+        painter.setBrush(colour);
+        painter.drawRect(QRectF(5.8, 2.5, 4.4, 11.0));
+        painter.drawLine(QPointF(1.5, 5.5), QPointF(14.5, 5.5));
+        break;
     }
     if (glyph.letter != nullptr && *glyph.letter != '\0') {
         QFont font(QStringLiteral("DejaVu Sans"));
@@ -135,18 +157,21 @@ constexpr QRgb kBlue = 0x3A6FC0;
 
 CommonResources::CommonResources()
 {
-    // The navigator kind codes: 0 and 1 folders, 2 database, 6 schema, 7 to 21 the object kinds; then the
-    // constraint kinds of the grids: 23 NOT NULL, 24 CHECK, 25 key, 26 foreign key.
+    // The navigator kind codes: 0 and 1 folders, 2 database, 6 schema, 7 to 21 the object kinds; 22 a column;
+    // the constraint kinds of the grids: 23 NOT NULL, 24 CHECK, 25 key, 26 foreign key; then the parts of the
+    // differences tree: 27 comment, 28 a text part, 29 grants, 30 a LOB segment.
     ilDbObjects = drawAll({
-        {Shape::Folder, kFolder, ""},  {Shape::Folder, kFolder, ""}, {Shape::Cylinder, kDatabase, ""},
-        {Shape::Box, kGrey, "U"},      {Shape::Box, kGrey, "R"},     {Shape::Box, kGrey, "P"},
-        {Shape::Round, kSchema, "S"},  {Shape::Folder, kLink, "D"},  {Shape::Box, kCode, "L"},
-        {Shape::Arrow, kLink, ""},     {Shape::Diamond, kLink, "S"}, {Shape::Box, kSchema, "#"},
-        {Shape::Box, kTable, "C"},     {Shape::Box, kTable, "T"},    {Shape::Box, kTable, "V"},
-        {Shape::Box, kTable, "M"},     {Shape::Page, kCode, "F"},    {Shape::Page, kCode, "P"},
-        {Shape::Page, kCode, "K"},     {Shape::Page, kCode, "Y"},    {Shape::Diamond, kAmber, "!"},
-        {Shape::Diamond, kIndex, "I"}, {Shape::Box, kIndex, "K"},    {Shape::Box, kIndex, "N"},
-        {Shape::Box, kIndex, "C"},     {Shape::Round, kAmber, "K"},  {Shape::Box, kLink, "F"},
+        {Shape::Folder, kFolder, ""},   {Shape::Folder, kFolder, ""}, {Shape::Cylinder, kDatabase, ""},
+        {Shape::Box, kGrey, "U"},       {Shape::Box, kGrey, "R"},     {Shape::Box, kGrey, "P"},
+        {Shape::Round, kSchema, "S"},   {Shape::Folder, kLink, "D"},  {Shape::Box, kCode, "L"},
+        {Shape::Arrow, kLink, ""},      {Shape::Diamond, kLink, "S"}, {Shape::Box, kSchema, "#"},
+        {Shape::Box, kTable, "C"},      {Shape::Box, kTable, "T"},    {Shape::Box, kTable, "V"},
+        {Shape::Box, kTable, "M"},      {Shape::Page, kCode, "F"},    {Shape::Page, kCode, "P"},
+        {Shape::Page, kCode, "K"},      {Shape::Page, kCode, "Y"},    {Shape::Diamond, kAmber, "!"},
+        {Shape::Diamond, kIndex, "I"},  {Shape::Column, kTable, ""},  {Shape::Box, kIndex, "N"},
+        {Shape::Box, kIndex, "C"},      {Shape::Round, kAmber, "K"},  {Shape::Box, kLink, "F"},
+        {Shape::Page, kAmber, "\""},    {Shape::Page, kGrey, "T"},    {Shape::Box, kGreen, "G"},
+        {Shape::Cylinder, kIndex, "L"},
     });
     ilButtons = drawAll({
         {Shape::Cylinder, kGreen, "+"},
@@ -168,11 +193,15 @@ CommonResources::CommonResources()
     });
     // The grids' "false" and "true" marks and the current-row marker.
     ilSpecial = drawAll({{Shape::Box, 0xFFFFFF, ""}, {Shape::Check, kGreen, ""}, {Shape::Arrow, kBlue, ""}});
+    // The differences tree's states by index: 0 unused, 1 equivalent, 2 extra, 3 absent, 4 different, 5 a
+    // comparison without differences; the grids show a delta state with the image of the state plus one.
     ilDeltaState = drawAll({
-        {Shape::Dot, kGreen, ""},
-        {Shape::Dot, kBlue, ""},
-        {Shape::Dot, kRed, ""},
-        {Shape::Dot, kAmber, ""},
+        {Shape::Dot, 0xFFFFFF, ""},
+        {Shape::Round, kGrey, "="},
+        {Shape::Round, kGreen, "+"},
+        {Shape::Round, kRed, "-"},
+        {Shape::Round, kBlue, "*"},
+        {Shape::Check, kGreen, ""},
     });
     ilDeltaChecks = drawAll({{Shape::Box, 0xFFFFFF, ""}, {Shape::Check, kGreen, ""}, {Shape::Box, kGrey, ""}});
     // The compare wizard's tree: 1 an unchecked box, 2 a checked one.

@@ -19,6 +19,7 @@
 #include "schema/Trigger.h"
 #include "schema/UniqueKey.h"
 #include "testsupport/GeneratedModel.h"
+#include "testsupport/ModelChanges.h"
 
 #include "TableSweep.h"
 
@@ -66,51 +67,7 @@ const orvo::delta::DeltaOptions& options()
     return *built;
 }
 
-// Tables taken out of a reference model; they outlive it, since its indexes detach from them.
-std::vector<Table*>& droppedTables()
-{
-    static auto* tables = new std::vector<Table*>();
-    return *tables;
-}
-
-// One table in a hundred, by number: 0 a changed column type, 25 an added index, 50 a dropped index,
-// 75 the table dropped and another one added.
-void change(Database& db, int tableCount)
-{
-    orvo::schema::Schema& schema = *db.getSchema(Identifier(L"BENCH"));
-    for (int number = 0; number < tableCount; number += 25) {
-        const std::wstring name = L"TABLE_" + std::to_wstring(number);
-        Table* table = schema.findTable(Identifier(name));
-        switch (number % 100) {
-        case 0:
-            const_cast<orvo::schema::TableColumn*>(table->getColumn(Identifier(L"COLUMN_5")))
-                ->setDataType(
-                    new orvo::schema::NumericDataType(orvo::schema::datatype::kNumber, 12, 2, bdt::NInteger()));
-            break;
-        case 25: {
-            orvo::schema::Index* index = db.createIndex(Identifier(L"BENCH"), Identifier(name + L"_IX2"));
-            index->setIndexType(orvo::schema::Index::kNormal);
-            index->addColumn(0, L"COLUMN_4", false, orvo::sql::QualifiedName());
-            table->addIndex(index);
-            break;
-        }
-        case 50:
-            for (const orvo::schema::Index* index : table->getIndexes(true))
-                if (index->getName() == Identifier(name + L"_IX")) {
-                    table->removeIndex(const_cast<orvo::schema::Index*>(index));
-                    break;
-                }
-            break;
-        default: {
-            schema.getTables().erase(Identifier(name));
-            droppedTables().push_back(table);
-            Table* added = db.createTable(Identifier(L"BENCH"), Identifier(L"EXTRA_" + std::to_wstring(number)));
-            added->setComment(L"added");
-            break;
-        }
-        }
-    }
-}
+using orvo::testsupport::change;
 
 // Every child list the comparison reads, sorted once so that no timed pass pays for the first sort.
 void sortChildren(const Database& db)

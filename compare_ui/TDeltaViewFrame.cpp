@@ -4,6 +4,8 @@
 #include "app/MessageService.h"
 #include "app/TMainForm.h"
 #include "compare_ui/DiffsReportLauncher.h"
+#include "compare_ui/NavTreeDelegate.h"
+#include "compare_ui/NavTreeModel.h"
 #include "delta/DatabaseDelta.h"
 
 #include <QAction>
@@ -11,9 +13,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTreeView>
@@ -65,7 +67,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const char* name = null
 TDeltaViewFrame::TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget* page,
                                  std::shared_ptr<DiffsReportLauncher> reports)
     : QWidget(page), context_(context), window_(window), reports_(std::move(reports)),
-      navigatorModel_(new QStandardItemModel(this)), model_(*this, context.settings.get())
+      navigatorModel_(new NavTreeModel(context.commonResources.get(), this)), model_(*this, context.settings.get())
 {
     setObjectName(QStringLiteral("DeltaViewFrame"));
     createControls();
@@ -130,7 +132,11 @@ void TDeltaViewFrame::createControls()
     tvNavigator->setHeaderHidden(true);
     tvNavigator->setIndentation(19);
     tvNavigator->setUniformRowHeights(true);
+    tvNavigator->setIconSize(QSize(32, 16));
+    tvNavigator->setMinimumWidth(kNavigatorMinWidth);
+    tvNavigator->setItemDelegate(new NavTreeDelegate(tvNavigator));
     tvNavigator->setModel(navigatorModel_);
+    tvNavigator->viewport()->installEventFilter(this);
     tvNavigator->setContextMenuPolicy(Qt::CustomContextMenu);
     menuNav = new QMenu(this);
     menuNav->setObjectName(QStringLiteral("menuNav"));
@@ -347,7 +353,27 @@ void TDeltaViewFrame::ClearNavigator()
 
 void TDeltaViewFrame::BuildRootNode()
 {
-    // The navigator's builders are not part of this view yet: the tree stays empty.
+    navigatorModel_->rebuild(model_.GetDelta(), model_.GetPresentationFlags());
+    const QModelIndex root = navigatorModel_->rootIndex();
+    // "No differences" stands alone, without the lines of a tree.
+    tvNavigator->setRootIsDecorated(model_.GetDelta() != nullptr);
+    if (navigatorModel_->canFetchMore(root))
+        navigatorModel_->fetchMore(root);
+    tvNavigator->expand(root);
+    tvNavigator->setCurrentIndex(root);
+}
+
+bool TDeltaViewFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tvNavigator->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            const QModelIndex under = tvNavigator->indexAt(mouse->position().toPoint());
+            if (under.isValid())
+                tvNavigator->setCurrentIndex(under);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TDeltaViewFrame::DeltaChanged()

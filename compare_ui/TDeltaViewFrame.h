@@ -14,7 +14,6 @@ class QMenu;
 class QModelIndex;
 class QSplitter;
 class QStackedWidget;
-class QStandardItemModel;
 class QTableWidget;
 class QTextBrowser;
 class QTreeView;
@@ -23,6 +22,7 @@ namespace orvo {
 
 class AppContext;
 class DiffsReportLauncher;
+class NavTreeModel;
 class TMainForm;
 
 class TDeltaViewFrame : public QWidget, public DeltaView, private DeltaViewListener {
@@ -61,6 +61,11 @@ public:
     int GetGroupBy() const { return model_.GetGroupBy(); }
     bool GetLargeComparison() const { return largeComparison_; }
     TMainForm& GetMainForm() const { return window_; }
+    /// The navigator's nodes.
+    NavTreeModel* navigatorModel() const { return navigatorModel_; }
+    /// The splitter may leave the navigator no narrower than this.
+    static bool splViewCanResize(int newSize) { return newSize >= kNavigatorMinWidth; }
+    static constexpr int kNavigatorMinWidth = 100;
 
     QWidget* pnlHeading;
     QWidget* pnlTitleFiller;
@@ -97,6 +102,10 @@ public:
     QLabel* imageObjectTypeFolder;
     QTableWidget* dgObjectsList;
 
+protected:
+    /// tvNavigatorMouseDown: a right press selects the node under the pointer before the menu opens.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void createControls();
     QWidget* createPanel(const char* name, const char* headName, const QString& caption, QLabel** schemaName,
@@ -109,7 +118,7 @@ private:
     AppContext& context_;
     TMainForm& window_;
     std::shared_ptr<DiffsReportLauncher> reports_;
-    QStandardItemModel* navigatorModel_;
+    NavTreeModel* navigatorModel_;
     DeltaViewModel model_;
     bool largeComparison_ = false;
 };

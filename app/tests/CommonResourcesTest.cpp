@@ -15,7 +15,9 @@ namespace {
 TEST(CommonResources, everyListHoldsDrawnImagesAtItsFixedIndexes)
 {
     const orvo::CommonResources resources;
-    EXPECT_GE(resources.ilDbObjects.size(), 27u);
+    // The differences tree's kind codes reach 30 and its state images 5.
+    EXPECT_GE(resources.ilDbObjects.size(), 31u);
+    EXPECT_GE(resources.ilDeltaState.size(), 6u);
     EXPECT_EQ(resources.ilSpecial.size(), 3u);
     const std::pair<const char*, const std::vector<QIcon>*> lists[] = {
         {"ilButtons", &resources.ilButtons},         {"ilDbObjects", &resources.ilDbObjects},
