@@ -151,12 +151,13 @@ const std::string kEnd("\0\0", 2);
 
 INSTANTIATE_TEST_SUITE_P(
     ExportStream, PutTextTest,
-    ::testing::Values(
-        PutTextCase{"empty", L"", kEnd}, PutTextCase{"short", L"ab", kMarker + piece("ab") + kEnd},
-        PutTextCase{"exactly4000", std::wstring(4000, L'a'), kMarker + piece(std::string(4000, 'a')) + kEnd},
-        PutTextCase{"4001", std::wstring(4001, L'a'), kMarker + piece(std::string(4000, 'a')) + piece("a") + kEnd},
-        PutTextCase{"characterAcrossTheCut", std::wstring(3999, L'a') + L"\u20AC",
-                    kMarker + piece(std::string(3999, 'a') + "\xE2") + piece("\x82\xAC") + kEnd}),
+    ::testing::Values(PutTextCase{"empty", L"", kEnd}, PutTextCase{"short", L"ab", kMarker + piece("ab") + kEnd},
+                      PutTextCase{"exactly4000", std::wstring(4000, L'a'),
+                                  kMarker + piece(std::string(4000, 'a')) + kEnd},
+                      PutTextCase{"oneByteOver4000", std::wstring(4001, L'a'),
+                                  kMarker + piece(std::string(4000, 'a')) + piece("a") + kEnd},
+                      PutTextCase{"characterAcrossTheCut", std::wstring(3999, L'a') + L"\u20AC",
+                                  kMarker + piece(std::string(3999, 'a') + "\xE2") + piece("\x82\xAC") + kEnd}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
