@@ -3,9 +3,10 @@
 #include "dbi/oracle/Oci7Library.h"
 #include "oraemu/TestHookApi.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
+#include "testsupport/FixtureCache.h"
+#include "testsupport/TempFolder.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <stdexcept>
 
@@ -28,46 +29,38 @@ std::string DictionaryFixture::databaseName(int serverType)
 
 namespace {
 
-/// Removes the folder of the databases when the process ends.
-struct Folder {
-    std::filesystem::path path;
-    ~Folder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
+void buildProfileDatabases(const std::filesystem::path& path)
+{
+    for (const oraemu::ServerProfile& profile : oraemu::ServerProfile::all()) {
+        oraemu::DictionaryBuilder builder(path / (DictionaryFixture::databaseName(profile.serverType()) + ".db"),
+                                          profile);
+        builder.addTablespace({"SYSTEM", true, oraemu::DictionaryBuilder::Allocation::System});
+        builder.addRole("CONNECT", {"CREATE SESSION"});
+        builder.addRole("SELECT_CATALOG_ROLE");
+        const char* access = profile.serverType() < 10 ? "SELECT ANY TABLE" : "SELECT ANY DICTIONARY";
+        builder.addUser({"DICT", "dict", "SYSTEM", "SYSTEM", {access, "ALTER SESSION"}, {"CONNECT"}});
+        builder.addUser({"CATALOG", "catalog", "SYSTEM", "SYSTEM", {}, {"CONNECT", "SELECT_CATALOG_ROLE"}});
+        builder.addUser({"PLAIN", "plain", "SYSTEM", "SYSTEM", {}, {"CONNECT"}});
+        // Beside the three logins: one grant on one catalog view, and a SYSDBA session.
+        builder.addUser({"VIEWER", "viewer", "SYSTEM", "SYSTEM", {}, {"CONNECT"}});
+        builder.grantObject("VIEWER", "SYS", "DBA_VIEWS", "SELECT");
+        builder.addUser({"ADMIN", "admin", "SYSTEM", "SYSTEM", {access}, {"CONNECT"}, true});
+        // A LOB partition and subpartition, whose type names differ between releases.
+        builder.addObject("ADMIN", "LOB_PARTS", 40, true, "P1");
+        builder.addObject("ADMIN", "LOB_PARTS", 41, true, "SP1");
+        builder.commit();
     }
-};
+}
 
 } // namespace
 
 const std::filesystem::path& DictionaryFixture::home()
 {
-    static const Folder folder{[] {
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("orvo-dictionary-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        for (const oraemu::ServerProfile& profile : oraemu::ServerProfile::all()) {
-            oraemu::DictionaryBuilder builder(path / (databaseName(profile.serverType()) + ".db"), profile);
-            builder.addTablespace({"SYSTEM", true, oraemu::DictionaryBuilder::Allocation::System});
-            builder.addRole("CONNECT", {"CREATE SESSION"});
-            builder.addRole("SELECT_CATALOG_ROLE");
-            const char* access = profile.serverType() < 10 ? "SELECT ANY TABLE" : "SELECT ANY DICTIONARY";
-            builder.addUser({"DICT", "dict", "SYSTEM", "SYSTEM", {access, "ALTER SESSION"}, {"CONNECT"}});
-            builder.addUser({"CATALOG", "catalog", "SYSTEM", "SYSTEM", {}, {"CONNECT", "SELECT_CATALOG_ROLE"}});
-            builder.addUser({"PLAIN", "plain", "SYSTEM", "SYSTEM", {}, {"CONNECT"}});
-            // Beside the three logins: one grant on one catalog view, and a SYSDBA session.
-            builder.addUser({"VIEWER", "viewer", "SYSTEM", "SYSTEM", {}, {"CONNECT"}});
-            builder.grantObject("VIEWER", "SYS", "DBA_VIEWS", "SELECT");
-            builder.addUser({"ADMIN", "admin", "SYSTEM", "SYSTEM", {access}, {"CONNECT"}, true});
-            // A LOB partition and subpartition, whose type names differ between releases.
-            builder.addObject("ADMIN", "LOB_PARTS", 40, true, "P1");
-            builder.addObject("ADMIN", "LOB_PARTS", 41, true, "SP1");
-            builder.commit();
-        }
-        return path;
-    }()};
-    return folder.path;
+    // Removed with all the fixtures in it when the process ends.
+    static const TempFolder folder("orvo-dictionary");
+    static const bool filled = (fillFromCache("profiles", folder.path(), &buildProfileDatabases), true);
+    (void)filled;
+    return folder.path();
 }
 
 void DictionaryFixture::useEmulator(const std::string& libraryPath, const std::filesystem::path& folder)

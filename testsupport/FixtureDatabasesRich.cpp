@@ -4,14 +4,14 @@
 #include "dbi/oracle/Oracle7Driver.h"
 #include "oraemu/dictionary/ServerProfile.h"
 #include "testsupport/EmulatorHooks.h"
+#include "testsupport/FixtureCache.h"
 #include "testsupport/FixtureDatabasesConstraints.h"
 #include "testsupport/FixtureDatabasesIndexPartitions.h"
 #include "testsupport/FixtureDatabasesIndexes.h"
 #include "testsupport/FixtureDatabasesTriggers.h"
+#include "testsupport/TempFolder.h"
 
 #include <set>
-
-#include <unistd.h>
 
 namespace orvo::testsupport {
 
@@ -27,36 +27,23 @@ std::string databaseName(const RichFixturePart& part, int serverType)
     return part.name + std::to_string(serverType);
 }
 
-/// Removes the folder of the databases when the process ends.
-struct Folder {
-    std::filesystem::path path;
-    ~Folder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 } // namespace
 
 const std::filesystem::path& richFixtureHome(int serverType)
 {
-    static const Folder folder{[] {
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("orvo-rich-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        return path;
-    }()};
+    // Removed with its databases when the process ends.
+    static const TempFolder folder("orvo-rich");
     static std::set<int> built;
     if (built.insert(serverType).second) {
-        const oraemu::ServerProfile& profile = oraemu::ServerProfile::forServerType(serverType);
-        for (const RichFixturePart& part : richFixtureParts()) {
-            if (serverType >= part.from)
-                part.build(folder.path / (databaseName(part, serverType) + ".db"), profile);
-        }
+        fillFromCache("rich-" + std::to_string(serverType), folder.path(), [&](const std::filesystem::path& into) {
+            const oraemu::ServerProfile& profile = oraemu::ServerProfile::forServerType(serverType);
+            for (const RichFixturePart& part : richFixtureParts()) {
+                if (serverType >= part.from)
+                    part.build(into / (databaseName(part, serverType) + ".db"), profile);
+            }
+        });
     }
-    return folder.path;
+    return folder.path();
 }
 
 const std::vector<RichFixturePart>& richFixtureParts()

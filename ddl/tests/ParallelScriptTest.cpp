@@ -12,6 +12,7 @@
 #include "testsupport/GeneratedModel.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/SqlPlusScriptChecker.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -272,16 +273,6 @@ void PrintTo(const FileCase& file, std::ostream* out)
 /// A folder of its own for each test's files.
 class ScriptFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("orvo-parallel-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     std::wstring path(const char* name) const { return (dir_ / name).wstring(); }
 
     static std::string read(const std::wstring& file)
@@ -346,7 +337,8 @@ protected:
         return {read(file), unmapped};
     }
 
-    std::filesystem::path dir_;
+    orvo::testsupport::TempFolder folder_{"orvo-parallel"};
+    const std::filesystem::path& dir_ = folder_.path();
 };
 
 class ParallelScriptFile : public ScriptFile, public ::testing::WithParamInterface<FileCase> {};

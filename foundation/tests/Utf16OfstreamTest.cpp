@@ -3,6 +3,7 @@
 #include "foundation/transcode/utf16_ofstream.h"
 #include "foundation/transcode/utf8_ofstreambuf.h"
 #include "foundation/transcode/win32_ofstreambuf.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,6 @@ using transcode::utf16_ofstream;
 
 class Utf16Ofstream : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("orvo-ofstream-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::wstring path(const char* name) const { return (dir_ / name).wstring(); }
 
     static std::string read(const std::wstring& file)
@@ -70,7 +62,8 @@ protected:
         return read(file);
     }
 
-    fs::path dir_;
+    orvo::testsupport::TempFolder folder_{"orvo-ofstream"};
+    const fs::path& dir_ = folder_.path();
 };
 
 /// A UTF-8 buffer whose file writes are recorded, shortened or failed on request.

@@ -1,0 +1,16 @@
+// Fixture databases built once per build of a test program and copied into each process that needs them.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace orvo::testsupport {
+
+/// Fills `folder` with the files that `build` writes into the folder it is given. The first process of a build of
+/// the test program to ask for `key` runs `build` and keeps what it wrote in the build tree; every later process
+/// copies that, so a test that writes to its files changes only its own copies.
+void fillFromCache(const std::string& key, const std::filesystem::path& folder,
+                   const std::function<void(const std::filesystem::path&)>& build);
+
+} // namespace orvo::testsupport
