@@ -62,11 +62,24 @@ private:
     OraemuSetLogonDelayFn setDelay_ = nullptr;
 };
 
-/// Logons minus logoffs in the emulator: the sessions the driver still holds.
-long long openEmulatorSessions()
+/// Calls of the emulator's entry point `name` in this process, -1 when it cannot tell.
+long long emulatorCalls(const char* name)
 {
     const auto count = emulatorFunction<OraemuCallCountFn>("oraemuCallCount");
-    return count ? count("orlon") - count("ologof") : -1;
+    return count ? count(name) : -1;
+}
+
+/// Logons minus logoffs in the emulator since the process started, failed logons included: an earlier test of the
+/// process may have left some, so a test compares with the figure it began with.
+long long openEmulatorSessions()
+{
+    return emulatorCalls("orlon") - emulatorCalls("ologof");
+}
+
+/// Waits until the emulator has entered more logons than `before`, the logon delay then running.
+bool waitForLogonsBeyond(long long before)
+{
+    return QTest::qWaitFor([before] { return emulatorCalls("orlon") > before; }, 20000);
 }
 
 class ConnectForm : public MainWindowFixture {
@@ -182,9 +195,11 @@ TEST_F(ConnectForm, cancelDuringASlowLogonDropsTheResultAndClosesTheConnection)
 {
     SlowLogons slow(800);
     ASSERT_TRUE(slow.ok());
+    const long long sessionsBefore = openEmulatorSessions();
+    const long long logonsBefore = emulatorCalls("orlon");
     TConnectForm& form = open();
     connectWith(form, QStringLiteral("DEMO/demo"), QString(), QString());
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForLogonsBeyond(logonsBefore));
     ASSERT_TRUE(form.IsConnecting());
     QTest::mouseClick(form.btnCancel, Qt::LeftButton);
     EXPECT_FALSE(form.IsConnecting());
@@ -194,7 +209,7 @@ TEST_F(ConnectForm, cancelDuringASlowLogonDropsTheResultAndClosesTheConnection)
     ASSERT_TRUE(waitIdle(form));
     QApplication::processEvents();
     EXPECT_EQ(context.databaseSessions->GetSessionCount(), 0);
-    EXPECT_EQ(openEmulatorSessions(), 0);
+    EXPECT_EQ(openEmulatorSessions(), sessionsBefore);
     EXPECT_TRUE(form.isVisible());
     form.close();
 }
@@ -203,9 +218,10 @@ TEST_F(ConnectForm, closingThroughTheTitleBarDuringASlowLogonStillAddsTheSession
 {
     SlowLogons slow(500);
     ASSERT_TRUE(slow.ok());
+    const long long logonsBefore = emulatorCalls("orlon");
     TConnectForm& form = open();
     connectWith(form, QStringLiteral("DEMO/demo"), QString(), QString());
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForLogonsBeyond(logonsBefore));
     ASSERT_TRUE(form.IsConnecting());
     form.close();
     EXPECT_FALSE(form.isVisible());
