@@ -6,6 +6,7 @@
 #include "schema/Database.h"
 #include "schema/Schema.h"
 #include "schema/Table.h"
+#include "schema/TableOrg.h"
 #include "schema/TableOrgClustered.h"
 
 namespace orvo::schema {
@@ -13,7 +14,6 @@ namespace orvo::schema {
 namespace {
 
 constexpr int kNumberType = 2;
-constexpr int kClusteredOrganization = 2;
 
 } // namespace
 
@@ -107,7 +107,7 @@ bool DbCapture::captureClusterColumns()
             }
             return false;
         }
-        if (owner->getOrganizationType() != kClusteredOrganization) {
+        if (owner->getOrganizationType() != tableorg::kClustered) {
             showWarning(L"ORVO-57: retrieved table " + quotedTable + L" for retrieved cluster-column " +
                             quoteIdentifier(clusterColumn) + L" in cluster " + quotedCluster + L" is not clustered." +
                             (ownerAssumed ? L"  The table owner was assumed to be the same as the cluster owner. "

@@ -119,7 +119,7 @@ std::wstring DbCapture::buildColumnQuery() const
             params);
         static const int kClusterAndView[] = {3, 4, -1};
         const std::vector<int> clusterAndView = typeNosForMask(objectTypeMask_, kClusterAndView);
-        const bool tables = (objectTypeMask_ & 0x80U) != 0;
+        const bool tables = (objectTypeMask_ & capture_mask::kTables) != 0;
         if (!clusterAndView.empty()) {
             text += L" o.type# IN (" + makeIdList(clusterAndView) + L")";
             if (tables)
@@ -265,8 +265,8 @@ bool DbCapture::captureColumns(bool withClusters)
     const bool ownerByNumber = numericColumn(rs, owner);
     // The base text's type owner is a user number as its owner is, whatever type its subquery reports.
     const bool typeOwnerByNumber = numericColumn(rs, typeOwner) || (objectType > 0 && ownerByNumber);
-    const bool tables = (objectTypeMask_ & 0x80U) != 0;
-    const bool views = (objectTypeMask_ & 0x100U) != 0;
+    const bool tables = (objectTypeMask_ & capture_mask::kTables) != 0;
+    const bool views = (objectTypeMask_ & capture_mask::kViews) != 0;
 
     if (objectType <= 0 && ((!views && withClusters) || !tables))
         fetchDuplicateObjectNames();

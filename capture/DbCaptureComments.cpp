@@ -27,8 +27,8 @@ std::vector<int> commentTypeNos(std::uint32_t mask)
 std::wstring DbCapture::buildTableCommentQuery() const
 {
     const std::vector<int> typeNos = commentTypeNos(objectTypeMask_);
-    const bool tables = (objectTypeMask_ & 0x80U) != 0;
-    const bool views = (objectTypeMask_ & 0x100U) != 0;
+    const bool tables = (objectTypeMask_ & capture_mask::kTables) != 0;
+    const bool views = (objectTypeMask_ & capture_mask::kViews) != 0;
     util::paramMap params = sharedParams(L"owner");
     if (useBaseTables(CaptureQuery::TableComments)) {
         params[L"ObjTypes"] = makeIdList(typeNos);
@@ -65,8 +65,8 @@ std::wstring DbCapture::buildColumnCommentQuery() const
 {
     util::paramMap params = sharedParams(L"owner");
     if (useBaseTables(CaptureQuery::ColumnComments)) {
-        const bool tables = (objectTypeMask_ & 0x80U) != 0;
-        const bool views = (objectTypeMask_ & 0x100U) != 0;
+        const bool tables = (objectTypeMask_ & capture_mask::kTables) != 0;
+        const bool views = (objectTypeMask_ & capture_mask::kViews) != 0;
         params[L"ObjTypes"] = makeIdList(commentTypeNos(objectTypeMask_));
         if (serverType_ < 12 || !tables)
             params[L"DroppedFilterPred"] = L"";
@@ -157,8 +157,8 @@ bool DbCapture::captureColumnComments()
     const int columnName = rs->findColumn(L"COLUMN_NAME");
     const int comments = rs->findColumn(L"COMMENTS");
     const bool byNumber = rs->getColumnType(owner) == kNumberType;
-    const bool tables = (objectTypeMask_ & 0x80U) != 0;
-    const bool views = (objectTypeMask_ & 0x100U) != 0;
+    const bool tables = (objectTypeMask_ & capture_mask::kTables) != 0;
+    const bool views = (objectTypeMask_ & capture_mask::kViews) != 0;
     bool ignoreCorrupt = false;
     unsigned rows = 0;
     while (!cancelled_ && rs->next()) {

@@ -73,7 +73,7 @@ std::wstring DbCapture::buildDependencyQuery() const
     params[L"ObjTypeNameDecode"] = decode;
     params[L"ObjRefTypeNameDecode"] = refDecode;
     params[L"DependencyTypeExpr"] = serverType_ < 5 ? L"0" : L"decode(dependency_type, 'REF',1, 0)";
-    const bool dbaView = catalogMode_ == CatalogMode::DbaViews || (catalogViewFlags_ & 32768) != 0;
+    const bool dbaView = catalogMode_ == CatalogMode::DbaViews || (catalogViewFlags_ & kCatalogDependencies) != 0;
     params[L"CatType"] = dbaView ? catalogPrefixDba_ : catalogPrefixAll_;
     return util::expandTemplate(
         L"SELECT /*+ALL_ROWS */ owner, name, decode(type,%ObjTypeNameDecode%,-1) AS type, referenced_owner AS "

@@ -10,6 +10,7 @@
 #include "schema/ParallelSpec.h"
 #include "schema/Schema.h"
 #include "schema/Table.h"
+#include "schema/TableOrg.h"
 #include "schema/TableOrgIot.h"
 
 #include <memory>
@@ -19,7 +20,6 @@ namespace orvo::schema {
 namespace {
 
 constexpr int kNumberType = 2;
-constexpr int kIndexOrganization = 3;
 constexpr std::size_t kIndexesStep = 5;
 constexpr std::size_t kIndexColumnsStep = 6;
 constexpr std::size_t kIndexExpressionsStep = 7;
@@ -236,7 +236,7 @@ bool DbCapture::fetchIndexes()
 
         if (type == Index::kIotTop) {
             Table* table = database_->findTable(qualifiedTable);
-            if (table == nullptr || table->getOrganizationType() != kIndexOrganization) {
+            if (table == nullptr || table->getOrganizationType() != tableorg::kIndexOrganized) {
                 if (!askContinue(L"LOGIC-ERROR-81: Could not find IOT table " +
                                      quoteQualifiedName(ownerOfTable, nameOfTable) + L" for retrieved IOT-TOP index " +
                                      quoteQualifiedName(ownerOfIndex, nameOfIndex),

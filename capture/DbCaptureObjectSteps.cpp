@@ -57,8 +57,8 @@ std::wstring DbCapture::buildLibraryQuery() const
 
 std::wstring DbCapture::buildDatabaseLinkQuery() const
 {
-    const bool own = (objectTypeMask_ & 0x4U) != 0;
-    const bool pub = (objectTypeMask_ & 0x8U) != 0;
+    const bool own = (objectTypeMask_ & capture_mask::kPrivateDbLinks) != 0;
+    const bool pub = (objectTypeMask_ & capture_mask::kPublicDbLinks) != 0;
     const bool baseTables = catalogMode_ == CatalogMode::SysTables && serverType_ >= 3 &&
                             (serverType_ <= 9 || (useBaseTables(CaptureQuery::DatabaseLinks) && hasSysdba_));
     if (baseTables) {
@@ -113,8 +113,8 @@ std::wstring DbCapture::buildDatabaseLinkQuery() const
 
 std::wstring DbCapture::buildSynonymQuery() const
 {
-    const bool own = (objectTypeMask_ & 0x10U) != 0;
-    const bool pub = (objectTypeMask_ & 0x20U) != 0;
+    const bool own = (objectTypeMask_ & capture_mask::kPrivateSynonyms) != 0;
+    const bool pub = (objectTypeMask_ & capture_mask::kPublicSynonyms) != 0;
     util::paramMap params = sharedParams(L"owner");
     params[L"Hint"] = L"ALL_ROWS";
     if (useBaseTables(CaptureQuery::Synonyms)) {

@@ -52,7 +52,7 @@ sql::Identifier DbCapture::privilegesGranteeName(const sql::Identifier& grantee)
 std::wstring DbCapture::buildObjectPrivilegeQuery() const
 {
     std::size_t directories = 0;
-    if (serverType_ >= 5 && (objectTypeMask_ & 0x1U) != 0)
+    if (serverType_ >= 5 && (objectTypeMask_ & capture_mask::kDirectories) != 0)
         if (const Schema* sys = database_->getSchema(sql::SYS()))
             directories = sys->getDirectories().size();
     const bool sysDirectories = directories != 0 && !sysCaptured_;

@@ -12,6 +12,7 @@
 #include "schema/RelationalTable.h"
 #include "schema/Schema.h"
 #include "schema/Table.h"
+#include "schema/TableOrg.h"
 #include "schema/TableOrgClustered.h"
 #include "schema/TableOrgExternal.h"
 #include "schema/TableOrgHeap.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int kNumberType = 2;
 constexpr std::size_t kTablesStep = 14;
-constexpr int kExternalOrganization = 5;
 
 bdt::NInteger nullableInteger(dbi::ResultSet* rs, int column)
 {
@@ -256,7 +256,7 @@ int DbCapture::captureTables(bool objectTables)
         }
         table->setAnalyzed(rs->getBoolean(analyzed));
         table->setRowDependencies(rs->getBoolean(rowDependencies));
-        if (table->getOrganizationType() == kExternalOrganization)
+        if (table->getOrganizationType() == tableorg::kExternal)
             continue;
         if (kind != 0) {
             auto* iot = new TableOrgIot();
@@ -413,7 +413,7 @@ bool DbCapture::captureExternalTables()
         ++rows;
         const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
         Table* table = database_->findTable(ownerName, sql::Identifier(rs->getString(name)));
-        if (table == nullptr || table->getOrganizationType() != kExternalOrganization)
+        if (table == nullptr || table->getOrganizationType() != tableorg::kExternal)
             continue;
         auto* external = static_cast<TableOrgExternal*>(table->getOrganization());
         sql::Identifier directoryName(rs->getString(directory));

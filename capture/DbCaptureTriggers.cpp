@@ -32,10 +32,10 @@ TriggerKinds triggerKinds(std::uint32_t mask, int serverType)
 {
     const auto has = [mask](std::uint32_t bit) { return (mask & bit) != 0; };
     TriggerKinds kinds{};
-    kinds.table = has(0x80) && has(0x800);
-    kinds.view = has(0x100) && has(0x800) && serverType >= 5;
-    kinds.schema = has(0x1000) && serverType >= 6;
-    kinds.database = has(0x2000) && serverType >= 6;
+    kinds.table = has(capture_mask::kTables) && has(capture_mask::kObjectTriggers);
+    kinds.view = has(capture_mask::kViews) && has(capture_mask::kObjectTriggers) && serverType >= 5;
+    kinds.schema = has(capture_mask::kSchemaTriggers) && serverType >= 6;
+    kinds.database = has(capture_mask::kDatabaseTriggers) && serverType >= 6;
     return kinds;
 }
 
@@ -361,7 +361,7 @@ bool DbCapture::captureTriggers()
     addMissingWeight(kTriggersStep, rows);
     if (logQueryTimings_)
         logStep(start, L"Triggers", rows);
-    if (counted > 0 && (objectTypeMask_ & 0x100000U) != 0)
+    if (counted > 0 && (objectTypeMask_ & capture_mask::kTriggerColumns) != 0)
         return fetchTriggerColumns();
     return true;
 }

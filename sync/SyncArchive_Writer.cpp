@@ -23,6 +23,7 @@
 #include "schema/Synonym.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
+#include "schema/TableOrg.h"
 #include "schema/Trigger.h"
 #include "schema/UDT.h"
 #include "schema/UDTBody.h"
@@ -96,9 +97,6 @@ private:
 namespace {
 
 using schema::DdlContentMask;
-
-constexpr int kClusteredTable = 2;
-constexpr int kTemporaryTable = 4;
 
 const sql::Identifier& publicSchemaName()
 {
@@ -514,7 +512,7 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
                 connectAs(preLoad.ddl, owner, preContext);
             preLoad.direct();
             preLoad.archive.beginTable(tableName.toString());
-            const bool defaultsInline = exportMode || table->getOrganizationType() == kClusteredTable;
+            const bool defaultsInline = exportMode || table->getOrganizationType() == schema::tableorg::kClustered;
             preGenerator.setIdentMap(map);
             preGenerator.writeCreateTable(preLoad.ddl, *table, defaultsInline ? 0x70000 : 0x50000, 1, nullptr, 0);
             if (!defaultsInline) {
@@ -538,7 +536,7 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
                 if (!passed)
                     log_ << L'\n' << errorText.str() << std::wstring(80, L'*') << L"\n\n";
             } else {
-                const wchar_t* status = table->getOrganizationType() == kTemporaryTable ? L"GTT" : L"NEW";
+                const wchar_t* status = table->getOrganizationType() == schema::tableorg::kTemporary ? L"GTT" : L"NEW";
                 log_ << std::right << std::setw(11) << L"-" << L' ' << status << L'\n';
             }
             preGenerator.setIdentMap(map);
