@@ -1,6 +1,7 @@
 // The cluster columns step: which table column holds each key column of the table's cluster.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "schema/Cluster.h"
 #include "schema/Database.h"
@@ -10,12 +11,6 @@
 #include "schema/TableOrgClustered.h"
 
 namespace orvo::schema {
-
-namespace {
-
-constexpr int kNumberType = 2;
-
-} // namespace
 
 std::wstring DbCapture::buildClusterColumnQuery() const
 {
@@ -55,8 +50,8 @@ bool DbCapture::captureClusterColumns()
     const int tableName = rs->findColumn(L"TABLE_NAME");
     const int clusterColumnName = rs->findColumn(L"CLU_COLUMN_NAME");
     const int tableColumnName = rs->findColumn(L"TAB_COLUMN_NAME");
-    const bool clusterOwnerByNumber = rs->getColumnType(clusterOwner) == kNumberType;
-    const bool tableOwnerByNumber = rs->getColumnType(tableOwner) == kNumberType;
+    const bool clusterOwnerByNumber = rs->getColumnType(clusterOwner) == dbi::column_type::kNumber;
+    const bool tableOwnerByNumber = rs->getColumnType(tableOwner) == dbi::column_type::kNumber;
     while (!cancelled_ && rs->next()) {
         const sql::Identifier ownerOfCluster = readOwner(rs, clusterOwner, clusterOwnerByNumber);
         const bool ownerAssumed = rs->isNull(tableOwner);

@@ -1,6 +1,7 @@
 // The steps of directories, libraries, database links, synonyms, sequences and views.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "dbi/Statement.h"
 #include "schema/Database.h"
@@ -16,12 +17,11 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kSynonymsStep = 3;
 
 bool ownerByNumber(dbi::ResultSet* rs, int column)
 {
-    return rs->getColumnType(column) == kNumberType;
+    return rs->getColumnType(column) == dbi::column_type::kNumber;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The table-partitioning step with its sub-steps, the partitioning lookup and the high-value reader.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "dbi/SQLDataCorruption.h"
 #include "dbi/SQLDataTruncation.h"
@@ -18,7 +19,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kPartitioningStep = 39;
 
 bdt::Long nullableLong(dbi::ResultSet* rs, int column)
@@ -196,7 +196,7 @@ bool DbCapture::fetchTablePartitioning()
     const int bufferPool = rs->findColumn(L"DEF_BUFFER_POOL");
     const int refConstraint = rs->findColumn(L"REF_PTN_CONSTRAINT_NAME");
     const int interval = rs->findColumn(L"INTERVAL");
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
+    const bool byNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
 
     unsigned rows = 0;
     unsigned attached = 0;

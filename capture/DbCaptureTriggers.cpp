@@ -1,6 +1,7 @@
 // The triggers step: table, view, schema and database triggers, then the columns of their UPDATE OF lists.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "dbi/Statement.h"
 #include "schema/Database.h"
@@ -15,7 +16,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kTriggersStep = 27;
 constexpr std::size_t kTriggerColumnsStep = 28;
 
@@ -264,9 +264,9 @@ bool DbCapture::captureTriggers()
     const int actionType = rs->findColumn(L"ACTION_TYPE");
     const int body = rs->findColumn(L"TRIGGER_BODY");
     const int columnName = rs->findColumn(L"COLUMN_NAME");
-    const bool ownerByNumber = rs->getColumnType(owner) == kNumberType;
-    const bool tableOwnerByNumber = rs->getColumnType(tableOwner) == kNumberType;
-    const bool eventsByNumber = rs->getColumnType(firingEvents) == kNumberType;
+    const bool ownerByNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
+    const bool tableOwnerByNumber = rs->getColumnType(tableOwner) == dbi::column_type::kNumber;
+    const bool eventsByNumber = rs->getColumnType(firingEvents) == dbi::column_type::kNumber;
     bool ignoreMissing = false;
     bool ignoreCorrupt = false;
     unsigned rows = 0;
@@ -373,7 +373,7 @@ bool DbCapture::fetchTriggerColumns()
     const int owner = rs->findColumn(L"OWNER");
     const int triggerName = rs->findColumn(L"TRIGGER_NAME");
     const int columnName = rs->findColumn(L"COLUMN_NAME");
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
+    const bool byNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
     unsigned rows = 0;
     while (!cancelled_ && rs->next()) {
         countEstimatedRow(rows, kTriggerColumnsStep, 100);
