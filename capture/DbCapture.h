@@ -1,6 +1,7 @@
 // Reads the definitions of schemas of a live Oracle database into a new schema model.
 #pragma once
 
+#include "capture/CaptureMask.h"
 #include "dbi/Number.h"
 #include "dbi/Timestamp.h"
 #include "foundation/sql/Identifier.h"
@@ -161,6 +162,12 @@ public:
         const wchar_t* suffix;
         int flag;
     };
+    /// The catalog view flags: the DBA views that a user without dictionary access can read.
+    static constexpr int kCatalogConstraints = 0x200;
+    static constexpr int kCatalogConsColumns = 0x400;
+    static constexpr int kCatalogDependencies = 0x8000;
+    /// Every view: a session with dictionary access.
+    static constexpr int kCatalogAllViews = 0x7fffffff;
 
     /// Throws std::runtime_error "LOGIC-ERRORNo Oracle connection available" when the session has no connection.
     DbCapture(std::wostream* log, ora::OraSession* session);
@@ -252,9 +259,10 @@ public:
     // Step queries of the current mode, version, mask and predicates.
     std::wstring buildDirectoryQuery() const;
     std::wstring buildLibraryQuery() const;
-    /// Mask bit 0x4 selects the captured schemas' links, 0x8 the public links.
+    /// capture_mask::kPrivateDbLinks selects the captured schemas' links, kPublicDbLinks the public links.
     std::wstring buildDatabaseLinkQuery() const;
-    /// Mask bit 0x10 selects the captured schemas' synonyms, 0x20 the public synonyms into them.
+    /// capture_mask::kPrivateSynonyms selects the captured schemas' synonyms, kPublicSynonyms the public synonyms into
+    /// them.
     std::wstring buildSynonymQuery() const;
     std::wstring buildSequenceQuery() const;
     std::wstring buildViewQuery() const;
@@ -615,7 +623,7 @@ private:
     std::set<sql::Identifier> schemas_;
     bool hasSysdba_ = false;
     bool hasDictionaryAccess_ = false;
-    std::uint32_t objectTypeMask_ = 0x1fffff;
+    std::uint32_t objectTypeMask_ = capture_mask::kAll;
     bool sysCaptured_ = false;
     std::vector<std::unique_ptr<ObjIndexMapItem>> objIndexMap_;
     std::map<sql::QualifiedName, std::unique_ptr<ConstraintMapItem>> constraintMap_;

@@ -1,21 +1,16 @@
 // The cluster columns step: which table column holds each key column of the table's cluster.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "schema/Cluster.h"
 #include "schema/Database.h"
 #include "schema/Schema.h"
 #include "schema/Table.h"
+#include "schema/TableOrg.h"
 #include "schema/TableOrgClustered.h"
 
 namespace orvo::schema {
-
-namespace {
-
-constexpr int kNumberType = 2;
-constexpr int kClusteredOrganization = 2;
-
-} // namespace
 
 std::wstring DbCapture::buildClusterColumnQuery() const
 {
@@ -55,8 +50,8 @@ bool DbCapture::captureClusterColumns()
     const int tableName = rs->findColumn(L"TABLE_NAME");
     const int clusterColumnName = rs->findColumn(L"CLU_COLUMN_NAME");
     const int tableColumnName = rs->findColumn(L"TAB_COLUMN_NAME");
-    const bool clusterOwnerByNumber = rs->getColumnType(clusterOwner) == kNumberType;
-    const bool tableOwnerByNumber = rs->getColumnType(tableOwner) == kNumberType;
+    const bool clusterOwnerByNumber = rs->getColumnType(clusterOwner) == dbi::column_type::kNumber;
+    const bool tableOwnerByNumber = rs->getColumnType(tableOwner) == dbi::column_type::kNumber;
     while (!cancelled_ && rs->next()) {
         const sql::Identifier ownerOfCluster = readOwner(rs, clusterOwner, clusterOwnerByNumber);
         const bool ownerAssumed = rs->isNull(tableOwner);
@@ -107,7 +102,7 @@ bool DbCapture::captureClusterColumns()
             }
             return false;
         }
-        if (owner->getOrganizationType() != kClusteredOrganization) {
+        if (owner->getOrganizationType() != tableorg::kClustered) {
             showWarning(L"ORVO-57: retrieved table " + quotedTable + L" for retrieved cluster-column " +
                             quoteIdentifier(clusterColumn) + L" in cluster " + quotedCluster + L" is not clustered." +
                             (ownerAssumed ? L"  The table owner was assumed to be the same as the cluster owner. "

@@ -1,6 +1,7 @@
 // The clusters step with its pass over the hash expressions.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "foundation/bdt/Long.h"
 #include "schema/Cluster.h"
@@ -11,7 +12,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kClustersStep = 9;
 constexpr std::size_t kHashExpressionsStep = 10;
 
@@ -120,7 +120,7 @@ bool DbCapture::captureClusters()
     const int freeListGroups = rs->findColumn(L"FREELIST_GROUPS");
     const int bufferPool = rs->findColumn(L"BUFFER_POOL");
     const int tablespace = rs->findColumn(L"TABLESPACE_NAME");
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
+    const bool byNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
     const std::uint32_t weight = captureStepWeights()[kClustersStep].cost;
     bool hashSeen = false;
     unsigned rows = 0;
@@ -150,7 +150,7 @@ bool DbCapture::captureClusters()
         const int hashOwner = hash->findColumn(L"OWNER");
         const int hashName = hash->findColumn(L"CLUSTER_NAME");
         const int expression = hash->findColumn(L"HASH_EXPRESSION");
-        const bool hashByNumber = hash->getColumnType(hashOwner) == kNumberType;
+        const bool hashByNumber = hash->getColumnType(hashOwner) == dbi::column_type::kNumber;
         bool ignoreMissing = false;
         bool ignoreCorrupt = false;
         while (!cancelled_ && hash->next()) {

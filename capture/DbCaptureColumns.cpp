@@ -1,6 +1,7 @@
 // The columns step: the columns of tables, views and clusters with their data types and defaults.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/Connection.h"
 #include "dbi/ResultSet.h"
 #include "dbi/SQLDataTruncation.h"
@@ -25,16 +26,10 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kTableColumnsStep = 15;
 constexpr int kSynonymType = 5;
 constexpr int kTypeType = 13;
 constexpr std::int32_t kMaxColumnId = 4096;
-
-bool numericColumn(dbi::ResultSet* rs, int column)
-{
-    return column != 0 && rs->getColumnType(column) == kNumberType;
-}
 
 void trimTrailingSpace(std::wstring& text)
 {
@@ -119,7 +114,7 @@ std::wstring DbCapture::buildColumnQuery() const
             params);
         static const int kClusterAndView[] = {3, 4, -1};
         const std::vector<int> clusterAndView = typeNosForMask(objectTypeMask_, kClusterAndView);
-        const bool tables = (objectTypeMask_ & 0x80U) != 0;
+        const bool tables = (objectTypeMask_ & capture_mask::kTables) != 0;
         if (!clusterAndView.empty()) {
             text += L" o.type# IN (" + makeIdList(clusterAndView) + L")";
             if (tables)
@@ -262,11 +257,11 @@ bool DbCapture::captureColumns(bool withClusters)
     const int lengthIsChars = rs->findColumn(L"LENGTH_IS_CHARS");
     const int nullable = rs->findColumn(L"NULLABLE");
     const int dataDefault = rs->findColumn(L"DATA_DEFAULT");
-    const bool ownerByNumber = numericColumn(rs, owner);
+    const bool ownerByNumber = dbi::isNumberColumn(rs, owner);
     // The base text's type owner is a user number as its owner is, whatever type its subquery reports.
-    const bool typeOwnerByNumber = numericColumn(rs, typeOwner) || (objectType > 0 && ownerByNumber);
-    const bool tables = (objectTypeMask_ & 0x80U) != 0;
-    const bool views = (objectTypeMask_ & 0x100U) != 0;
+    const bool typeOwnerByNumber = dbi::isNumberColumn(rs, typeOwner) || (objectType > 0 && ownerByNumber);
+    const bool tables = (objectTypeMask_ & capture_mask::kTables) != 0;
+    const bool views = (objectTypeMask_ & capture_mask::kViews) != 0;
 
     if (objectType <= 0 && ((!views && withClusters) || !tables))
         fetchDuplicateObjectNames();

@@ -1,6 +1,7 @@
 // The comments steps: comments of tables and views, then of their columns.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "schema/ColumnList.h"
 #include "schema/Database.h"
@@ -12,7 +13,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kTableCommentsStep = 16;
 constexpr std::size_t kColumnCommentsStep = 17;
 
@@ -27,8 +27,8 @@ std::vector<int> commentTypeNos(std::uint32_t mask)
 std::wstring DbCapture::buildTableCommentQuery() const
 {
     const std::vector<int> typeNos = commentTypeNos(objectTypeMask_);
-    const bool tables = (objectTypeMask_ & 0x80U) != 0;
-    const bool views = (objectTypeMask_ & 0x100U) != 0;
+    const bool tables = (objectTypeMask_ & capture_mask::kTables) != 0;
+    const bool views = (objectTypeMask_ & capture_mask::kViews) != 0;
     util::paramMap params = sharedParams(L"owner");
     if (useBaseTables(CaptureQuery::TableComments)) {
         params[L"ObjTypes"] = makeIdList(typeNos);
@@ -65,8 +65,8 @@ std::wstring DbCapture::buildColumnCommentQuery() const
 {
     util::paramMap params = sharedParams(L"owner");
     if (useBaseTables(CaptureQuery::ColumnComments)) {
-        const bool tables = (objectTypeMask_ & 0x80U) != 0;
-        const bool views = (objectTypeMask_ & 0x100U) != 0;
+        const bool tables = (objectTypeMask_ & capture_mask::kTables) != 0;
+        const bool views = (objectTypeMask_ & capture_mask::kViews) != 0;
         params[L"ObjTypes"] = makeIdList(commentTypeNos(objectTypeMask_));
         if (serverType_ < 12 || !tables)
             params[L"DroppedFilterPred"] = L"";
@@ -105,7 +105,7 @@ bool DbCapture::captureTableComments()
     const int tableName = rs->findColumn(L"TABLE_NAME");
     const int tableType = rs->findColumn(L"TABLE_TYPE");
     const int comments = rs->findColumn(L"COMMENTS");
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
+    const bool byNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
     bool ignoreMissing = false;
     bool ignoreCorrupt = false;
     unsigned rows = 0;
@@ -156,9 +156,9 @@ bool DbCapture::captureColumnComments()
     const int tableType = rs->findColumn(L"TABLE_TYPE");
     const int columnName = rs->findColumn(L"COLUMN_NAME");
     const int comments = rs->findColumn(L"COMMENTS");
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
-    const bool tables = (objectTypeMask_ & 0x80U) != 0;
-    const bool views = (objectTypeMask_ & 0x100U) != 0;
+    const bool byNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
+    const bool tables = (objectTypeMask_ & capture_mask::kTables) != 0;
+    const bool views = (objectTypeMask_ & capture_mask::kViews) != 0;
     bool ignoreCorrupt = false;
     unsigned rows = 0;
     while (!cancelled_ && rs->next()) {

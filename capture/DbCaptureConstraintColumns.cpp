@@ -1,6 +1,7 @@
 // The constraint columns and the final pass that hands every constraint of the map to its table.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "schema/CheckConstraint.h"
 #include "schema/ColumnObject.h"
@@ -20,7 +21,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kConstraintColumnsStep = 25;
 
 /// The first index of the table that can enforce the key: a plain NORMAL or IOT - TOP index holding every key
@@ -51,7 +51,7 @@ bool DbCapture::fetchConstraintsColumns()
     const int name = rs->findColumn(L"CONSTRAINT_NAME");
     const int position = rs->findColumn(L"POSITION");
     const int columnName = rs->findColumn(L"COLUMN_NAME");
-    const bool ownerByNumber = rs->getColumnType(owner) == kNumberType;
+    const bool ownerByNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
     unsigned rows = 0;
     while (!cancelled_ && rs->next()) {
         countEstimatedRow(rows, kConstraintColumnsStep, 150);

@@ -99,7 +99,8 @@ const std::wstring& DbCapture::getSysConsColumns()
 
 bool DbCapture::constraintDbaForm() const
 {
-    return catalogMode_ == CatalogMode::DbaViews || (catalogViewFlags_ & 0x600) == 0x600;
+    return catalogMode_ == CatalogMode::DbaViews || (catalogViewFlags_ & (kCatalogConstraints | kCatalogConsColumns)) ==
+                                                        (kCatalogConstraints | kCatalogConsColumns);
 }
 
 const wchar_t* DbCapture::constraintHint(int schemaLimit, int tableLimit, const wchar_t* otherwise) const

@@ -2,6 +2,7 @@
 // the constraint map before their columns are read and they are handed to their tables.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "dbi/SQLDataCorruption.h"
 #include "dbi/SQLDataTruncation.h"
@@ -21,16 +22,10 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kNotNullStep = 21;
 constexpr std::size_t kChecksStep = 22;
 constexpr std::size_t kUniqueStep = 23;
 constexpr std::size_t kForeignKeysStep = 24;
-
-bool numericColumn(dbi::ResultSet* rs, int column)
-{
-    return column != 0 && rs->getColumnType(column) == kNumberType;
-}
 
 /// The state columns every constraint query gives.
 struct StateColumns {
@@ -39,7 +34,7 @@ struct StateColumns {
           name(rs->findColumn(L"CONSTRAINT_NAME")), generated(rs->findColumn(L"GENERATED")),
           enabled(rs->findColumn(L"ENABLED")), deferState(rs->findColumn(L"DEFER_STATE")),
           validated(rs->findColumn(L"VALIDATED")), bad(rs->findColumn(L"BAD")), rely(rs->findColumn(L"RELY")),
-          ownerByNumber(numericColumn(rs, owner))
+          ownerByNumber(dbi::isNumberColumn(rs, owner))
     {
     }
     int owner;
@@ -207,7 +202,7 @@ bool DbCapture::fetchConstraintsKeys()
     const int indexOwner = rs->findColumn(L"INDEX_OWNER");
     const int indexName = rs->findColumn(L"INDEX_NAME");
     const int flag = rs->findColumn(L"FLAG");
-    const bool indexOwnerByNumber = numericColumn(rs, indexOwner);
+    const bool indexOwnerByNumber = dbi::isNumberColumn(rs, indexOwner);
     unsigned rows = 0;
     while (!cancelled_ && rs->next()) {
         countEstimatedRow(rows, kUniqueStep, 100);
@@ -265,7 +260,7 @@ bool DbCapture::fetchConstraintsForeignKeys()
     const int deleteAction = rs->findColumn(L"DELETE_ACTION");
     const int refOwner = rs->findColumn(L"R_OWNER");
     const int refName = rs->findColumn(L"R_CONSTRAINT_NAME");
-    const bool refOwnerByNumber = numericColumn(rs, refOwner);
+    const bool refOwnerByNumber = dbi::isNumberColumn(rs, refOwner);
     unsigned rows = 0;
     while (!cancelled_ && rs->next()) {
         countEstimatedRow(rows, kForeignKeysStep, 100);

@@ -18,12 +18,14 @@ std::wstring DbCapture::queryObjectCounts() const
     util::paramMap params = sharedParams(nullptr);
     if (baseTables) {
         params[L"ObjTypes"] = types.empty() ? std::wstring(L"-1") : makeIdList(types);
-        params[L"SubObjectFilterPred"] = (mask & 0x400) != 0 ? L" AND ( o.type# != 13 OR o.subname IS NULL )" : L"";
-        params[L"ExtraTableFilterPred"] =
-            (mask & 0x80) != 0 ? L" AND ( o.type# != 2 OR o.name != '_default_auditing_options_' )" : L"";
+        params[L"SubObjectFilterPred"] =
+            (mask & capture_mask::kTypes) != 0 ? L" AND ( o.type# != 13 OR o.subname IS NULL )" : L"";
+        params[L"ExtraTableFilterPred"] = (mask & capture_mask::kTables) != 0
+                                              ? L" AND ( o.type# != 2 OR o.name != '_default_auditing_options_' )"
+                                              : L"";
         params[L"RewriteEquivObjID"] = L"128";
         std::wstring text =
-            serverType_ >= 12 && (mask & 0x80) != 0
+            serverType_ >= 12 && (mask & capture_mask::kTables) != 0
                 ? L"SELECT /*+CHOOSE*/ s.object_type, count(*) AS object_count FROM ( SELECT /*+CHOOSE*/ "
                   L"decode(o.type#, 42, nvl((SELECT DISTINCT %RewriteEquivObjID% FROM sys.sum$ s WHERE s.obj# = "
                   L"o.obj# AND bitand(s.xpflags, 8388608) = 8388608),42), o.type#) AS object_type FROM "
@@ -32,7 +34,7 @@ std::wstring DbCapture::queryObjectCounts() const
                 : L"SELECT /*+CHOOSE*/ o.type# AS object_type, count(*) AS object_count FROM sys.%SYSObjects% o "
                   L"WHERE o.type# IN (%ObjTypes%)%SubObjectFilterPred%%ExtraTableFilterPred% AND o.owner# "
                   L"%OwnerIdPred% GROUP BY o.type#";
-        if ((mask & 0x4) != 0) {
+        if ((mask & capture_mask::kPrivateDbLinks) != 0) {
             params[L"DatabaseLinkObjId"] = L"129";
             if (serverType_ > 9 && !hasSysdba_) {
                 params[L"CatType"] = catalogPrefixDba_;
@@ -49,13 +51,14 @@ std::wstring DbCapture::queryObjectCounts() const
 
     std::wstring decode;
     std::wstring names;
-    if ((mask & 0x80) != 0 && (mask & 0x80000) != 0 && serverType_ >= 6 && serverType_ <= 9) {
+    if ((mask & capture_mask::kTables) != 0 && (mask & capture_mask::kPartitioning) != 0 && serverType_ >= 6 &&
+        serverType_ <= 9) {
         decode = L"'LOB SUBPARTITION',40,'UNDEFINED',41,";
         names = L"'UNDEFINED',";
     }
-    if (serverType_ >= 12 && (mask & 0x80) != 0)
+    if (serverType_ >= 12 && (mask & capture_mask::kTables) != 0)
         types.push_back(128);
-    if ((mask & 0x4) != 0)
+    if ((mask & capture_mask::kPrivateDbLinks) != 0)
         types.push_back(129);
     decode += makeTypeNameDecode(types, typeNames());
     names += makeTypeNameList(types, typeNames());
@@ -65,8 +68,9 @@ std::wstring DbCapture::queryObjectCounts() const
     }
     params[L"ObjTypeNameDecode"] = decode;
     params[L"ObjTypeNameList"] = names;
-    params[L"SubObjectFilterPred"] =
-        serverType_ >= 5 && (mask & 0x400) != 0 ? L" AND ( object_type != 'TYPE' OR subobject_name IS NULL )" : L"";
+    params[L"SubObjectFilterPred"] = serverType_ >= 5 && (mask & capture_mask::kTypes) != 0
+                                         ? L" AND ( object_type != 'TYPE' OR subobject_name IS NULL )"
+                                         : L"";
     params[L"CatType"] = catType();
     params[L"OwnershipPred"] =
         catalogMode_ == CatalogMode::UserViews ? std::wstring() : L" AND owner " + ownerNamePred_;

@@ -1,6 +1,7 @@
 // The dependencies step: what each captured object depends on, recorded by the referenced object's name.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "schema/Database.h"
 #include "schema/PackageBody.h"
@@ -20,7 +21,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kDependenciesStep = 29;
 constexpr int kDependencyTypeNos[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 22, 23,
                                       28, 29, 32, 33, 42, 43, 46, 55, 56, 59, 62, 92, 93, 94, 95, -1};
@@ -73,7 +73,7 @@ std::wstring DbCapture::buildDependencyQuery() const
     params[L"ObjTypeNameDecode"] = decode;
     params[L"ObjRefTypeNameDecode"] = refDecode;
     params[L"DependencyTypeExpr"] = serverType_ < 5 ? L"0" : L"decode(dependency_type, 'REF',1, 0)";
-    const bool dbaView = catalogMode_ == CatalogMode::DbaViews || (catalogViewFlags_ & 32768) != 0;
+    const bool dbaView = catalogMode_ == CatalogMode::DbaViews || (catalogViewFlags_ & kCatalogDependencies) != 0;
     params[L"CatType"] = dbaView ? catalogPrefixDba_ : catalogPrefixAll_;
     return util::expandTemplate(
         L"SELECT /*+ALL_ROWS */ owner, name, decode(type,%ObjTypeNameDecode%,-1) AS type, referenced_owner AS "
@@ -96,8 +96,8 @@ bool DbCapture::fetchDependencies()
     const int refType = rs->findColumn(L"REF_TYPE");
     const int refLink = rs->findColumn(L"REF_LINK_NAME");
     const int depType = rs->findColumn(L"DEP_TYPE");
-    const bool ownerByNumber = rs->getColumnType(owner) == kNumberType;
-    const bool refOwnerByNumber = rs->getColumnType(refOwner) == kNumberType;
+    const bool ownerByNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
+    const bool refOwnerByNumber = rs->getColumnType(refOwner) == dbi::column_type::kNumber;
     unsigned rows = 0;
     unsigned unknown = 0;
     unsigned notFound = 0;

@@ -1,6 +1,7 @@
 // The sub-steps of the indexes step: index columns, bitmap-join conditions and column expressions.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "dbi/SQLDataCorruption.h"
 #include "dbi/SQLDataTruncation.h"
@@ -18,17 +19,11 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kIndexColumnsStep = 6;
 constexpr std::size_t kIndexExpressionsStep = 7;
 constexpr std::size_t kJoinConditionsStep = 8;
 /// More key columns than any server allows in one index; a position beyond it would only size the list.
 constexpr unsigned kMaxIndexColumnPosition = 1000;
-
-bool numericColumn(dbi::ResultSet* rs, int column)
-{
-    return column != 0 && rs->getColumnType(column) == kNumberType;
-}
 
 const wchar_t* manySchemasHint(std::size_t schemas, std::size_t above, const wchar_t* otherwise)
 {
@@ -169,8 +164,8 @@ bool DbCapture::fetchIndexColumns()
     const int tableName = rs->findColumn(L"TABLE_NAME");
     const int columnName = rs->findColumn(L"COLUMN_NAME");
     const int descend = rs->findColumn(L"DESCEND");
-    const bool indexOwnerByNumber = numericColumn(rs, indexOwner);
-    const bool tableOwnerByNumber = numericColumn(rs, tableOwner);
+    const bool indexOwnerByNumber = dbi::isNumberColumn(rs, indexOwner);
+    const bool tableOwnerByNumber = dbi::isNumberColumn(rs, tableOwner);
     unsigned rows = 0;
     while (!cancelled_ && rs->next()) {
         countEstimatedRow(rows, kIndexColumnsStep, 200);
@@ -212,8 +207,8 @@ bool DbCapture::fetchJoinConditions()
     const int joinTableOwner = rs->findColumn(L"JOIN_TABLE_OWNER");
     const int joinTableName = rs->findColumn(L"JOIN_TABLE_NAME");
     const int joinColumn = rs->findColumn(L"JOIN_COLUMN_NAME");
-    const bool indexOwnerByNumber = numericColumn(rs, indexOwner);
-    const bool joinOwnerByNumber = numericColumn(rs, joinTableOwner);
+    const bool indexOwnerByNumber = dbi::isNumberColumn(rs, indexOwner);
+    const bool joinOwnerByNumber = dbi::isNumberColumn(rs, joinTableOwner);
     unsigned rows = 0;
     while (!cancelled_ && rs->next()) {
         countEstimatedRow(rows, kJoinConditionsStep, 200);
@@ -270,7 +265,7 @@ bool DbCapture::fetchIndexExpressions()
     const int indexName = rs->findColumn(L"INDEX_NAME");
     const int position = rs->findColumn(L"COLUMN_POSITION");
     const int expressionColumn = rs->findColumn(L"COLUMN_EXPRESSION");
-    const bool ownerByNumber = numericColumn(rs, indexOwner);
+    const bool ownerByNumber = dbi::isNumberColumn(rs, indexOwner);
     bool ignorePosition = false;
     bool ignoreCorrupt = false;
     unsigned rows = 0;

@@ -2,6 +2,7 @@
 // registered in its schema, completed by its sub-steps and attached to its table or cluster.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "schema/Cluster.h"
 #include "schema/Database.h"
@@ -10,6 +11,7 @@
 #include "schema/ParallelSpec.h"
 #include "schema/Schema.h"
 #include "schema/Table.h"
+#include "schema/TableOrg.h"
 #include "schema/TableOrgIot.h"
 
 #include <memory>
@@ -18,8 +20,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
-constexpr int kIndexOrganization = 3;
 constexpr std::size_t kIndexesStep = 5;
 constexpr std::size_t kIndexColumnsStep = 6;
 constexpr std::size_t kIndexExpressionsStep = 7;
@@ -28,11 +28,6 @@ constexpr std::size_t kJoinConditionsStep = 8;
 bdt::NInteger nullableInteger(dbi::ResultSet* rs, int column)
 {
     return column == 0 || rs->isNull(column) ? bdt::NInteger() : bdt::NInteger(rs->getLong(column));
-}
-
-bool numericColumn(dbi::ResultSet* rs, int column)
-{
-    return column != 0 && rs->getColumnType(column) == kNumberType;
 }
 
 /// One view-variant parameter: its text below the server type and from it on.
@@ -201,9 +196,9 @@ bool DbCapture::fetchIndexes()
     const int freeListGroups = rs->findColumn(L"FREELIST_GROUPS");
     const int bufferPool = rs->findColumn(L"BUFFER_POOL");
     const int tablespace = rs->findColumn(L"TABLESPACE_NAME");
-    const bool indexOwnerByNumber = numericColumn(rs, indexOwner);
-    const bool tableOwnerByNumber = numericColumn(rs, tableOwner);
-    const bool itypOwnerByNumber = numericColumn(rs, itypOwner);
+    const bool indexOwnerByNumber = dbi::isNumberColumn(rs, indexOwner);
+    const bool tableOwnerByNumber = dbi::isNumberColumn(rs, tableOwner);
+    const bool itypOwnerByNumber = dbi::isNumberColumn(rs, itypOwner);
 
     unsigned rows = 0;
     while (!cancelled_ && rs->next()) {
@@ -236,7 +231,7 @@ bool DbCapture::fetchIndexes()
 
         if (type == Index::kIotTop) {
             Table* table = database_->findTable(qualifiedTable);
-            if (table == nullptr || table->getOrganizationType() != kIndexOrganization) {
+            if (table == nullptr || table->getOrganizationType() != tableorg::kIndexOrganized) {
                 if (!askContinue(L"LOGIC-ERROR-81: Could not find IOT table " +
                                      quoteQualifiedName(ownerOfTable, nameOfTable) + L" for retrieved IOT-TOP index " +
                                      quoteQualifiedName(ownerOfIndex, nameOfIndex),

@@ -3,6 +3,7 @@
 #include "capture/DbCapture.h"
 #include "capture/PartitionColumns.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "schema/Database.h"
 #include "schema/LOBPartition.h"
@@ -17,7 +18,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kLobPartitioningStep = 45;
 constexpr std::size_t kLobTemplatesStep = 46;
 constexpr std::size_t kLobPartitionsStep = 47;
@@ -232,7 +232,7 @@ bool DbCapture::fetchLobPartitioning()
     const int inRow = rs->findColumn(L"DEF_IN_ROW");
     const int logging = rs->findColumn(L"DEF_LOGGING");
     const partition_columns::SegmentColumns segment(rs, L"DEF_");
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
+    const bool byNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
     unsigned rows = 0;
     unsigned attached = 0;
     for (;;) {
@@ -283,7 +283,7 @@ bool DbCapture::fetchLobPartitions()
     const int inRow = rs->findColumn(L"IN_ROW");
     const int logging = rs->findColumn(L"LOGGING");
     const partition_columns::SegmentColumns segment(rs);
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
+    const bool byNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
     unsigned rows = 0;
     for (;;) {
         if (cancelled_)

@@ -1,6 +1,7 @@
 // The LOB storage step: the storage clause of every LOB column and LOB attribute of the captured tables.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "schema/Database.h"
 #include "schema/LOBStorage.h"
@@ -12,7 +13,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kLobSegmentsStep = 26;
 
 bdt::NInteger nullableInteger(dbi::ResultSet* rs, int column)
@@ -141,7 +141,7 @@ bool DbCapture::fetchLobStorage()
     const int cache = rs->findColumn(L"CACHE");
     const int logging = rs->findColumn(L"LOGGING");
     const int inRow = rs->findColumn(L"IN_ROW");
-    const bool ownerByNumber = rs->getColumnType(owner) == kNumberType;
+    const bool ownerByNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
 
     bool ignoreAll = false;
     unsigned rows = 0;

@@ -11,7 +11,8 @@ namespace orvo::schema {
 const std::vector<int>& DbCapture::nameResolutionTypes()
 {
     static const int candidates[] = {2, 4, 5, 6, 7, 8, 9, 13, 19, 22, 29, 32, 33, -1};
-    static const std::vector<int> types = typeNosForMask(~std::uint32_t{0x30}, candidates);
+    static const std::vector<int> types =
+        typeNosForMask(~(capture_mask::kPrivateSynonyms | capture_mask::kPublicSynonyms), candidates);
     return types;
 }
 

@@ -1,6 +1,7 @@
 // The materialized views step: the snapshots of the captured schemas, linked to their container tables.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "schema/Database.h"
 #include "schema/MatView.h"
@@ -11,7 +12,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kMatViewsStep = 12;
 
 } // namespace
@@ -75,7 +75,7 @@ bool DbCapture::fetchMatViews()
     const int valid = rs->findColumn(L"VALID");
     const int refreshMode = rs->findColumn(L"REFRESH_MODE");
     const int prebuilt = rs->findColumn(L"PREBUILT");
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
+    const bool byNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
     bool ignoreContainer = false;
     bool ignoreCorrupt = false;
     unsigned rows = 0;

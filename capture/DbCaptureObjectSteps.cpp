@@ -1,6 +1,7 @@
 // The steps of directories, libraries, database links, synonyms, sequences and views.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "dbi/Statement.h"
 #include "schema/Database.h"
@@ -16,12 +17,11 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kSynonymsStep = 3;
 
 bool ownerByNumber(dbi::ResultSet* rs, int column)
 {
-    return rs->getColumnType(column) == kNumberType;
+    return rs->getColumnType(column) == dbi::column_type::kNumber;
 }
 
 } // namespace
@@ -57,8 +57,8 @@ std::wstring DbCapture::buildLibraryQuery() const
 
 std::wstring DbCapture::buildDatabaseLinkQuery() const
 {
-    const bool own = (objectTypeMask_ & 0x4U) != 0;
-    const bool pub = (objectTypeMask_ & 0x8U) != 0;
+    const bool own = (objectTypeMask_ & capture_mask::kPrivateDbLinks) != 0;
+    const bool pub = (objectTypeMask_ & capture_mask::kPublicDbLinks) != 0;
     const bool baseTables = catalogMode_ == CatalogMode::SysTables && serverType_ >= 3 &&
                             (serverType_ <= 9 || (useBaseTables(CaptureQuery::DatabaseLinks) && hasSysdba_));
     if (baseTables) {
@@ -113,8 +113,8 @@ std::wstring DbCapture::buildDatabaseLinkQuery() const
 
 std::wstring DbCapture::buildSynonymQuery() const
 {
-    const bool own = (objectTypeMask_ & 0x10U) != 0;
-    const bool pub = (objectTypeMask_ & 0x20U) != 0;
+    const bool own = (objectTypeMask_ & capture_mask::kPrivateSynonyms) != 0;
+    const bool pub = (objectTypeMask_ & capture_mask::kPublicSynonyms) != 0;
     util::paramMap params = sharedParams(L"owner");
     params[L"Hint"] = L"ALL_ROWS";
     if (useBaseTables(CaptureQuery::Synonyms)) {

@@ -1,6 +1,7 @@
 // The privileges steps: object grants, then column grants, on the captured objects.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "schema/ColumnList.h"
 #include "schema/Database.h"
@@ -23,7 +24,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kObjectPrivilegesStep = 30;
 constexpr std::size_t kColumnPrivilegesStep = 31;
 
@@ -52,7 +52,7 @@ sql::Identifier DbCapture::privilegesGranteeName(const sql::Identifier& grantee)
 std::wstring DbCapture::buildObjectPrivilegeQuery() const
 {
     std::size_t directories = 0;
-    if (serverType_ >= 5 && (objectTypeMask_ & 0x1U) != 0)
+    if (serverType_ >= 5 && (objectTypeMask_ & capture_mask::kDirectories) != 0)
         if (const Schema* sys = database_->getSchema(sql::SYS()))
             directories = sys->getDirectories().size();
     const bool sysDirectories = directories != 0 && !sysCaptured_;
@@ -119,9 +119,9 @@ bool DbCapture::fetchObjectPrivileges()
     const int grantor = rs->findColumn(L"GRANTOR");
     const int privilege = rs->findColumn(L"PRIVILEGE");
     const int grantable = rs->findColumn(L"GRANTABLE");
-    const bool ownerByNumber = rs->getColumnType(owner) == kNumberType;
-    const bool granteeByNumber = rs->getColumnType(grantee) == kNumberType;
-    const bool grantorByNumber = rs->getColumnType(grantor) == kNumberType;
+    const bool ownerByNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
+    const bool granteeByNumber = rs->getColumnType(grantee) == dbi::column_type::kNumber;
+    const bool grantorByNumber = rs->getColumnType(grantor) == dbi::column_type::kNumber;
     bool ignoreUnexpected = false;
     unsigned rows = 0;
     while (!cancelled_ && rs->next()) {
@@ -197,9 +197,9 @@ bool DbCapture::fetchColumnPrivileges()
     const int grantor = rs->findColumn(L"GRANTOR");
     const int privilege = rs->findColumn(L"PRIVILEGE");
     const int grantable = rs->findColumn(L"GRANTABLE");
-    const bool ownerByNumber = rs->getColumnType(owner) == kNumberType;
-    const bool granteeByNumber = rs->getColumnType(grantee) == kNumberType;
-    const bool grantorByNumber = rs->getColumnType(grantor) == kNumberType;
+    const bool ownerByNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
+    const bool granteeByNumber = rs->getColumnType(grantee) == dbi::column_type::kNumber;
+    const bool grantorByNumber = rs->getColumnType(grantor) == dbi::column_type::kNumber;
     bool ignoreTableColumns = false;
     bool ignoreViewColumns = false;
     unsigned rows = 0;

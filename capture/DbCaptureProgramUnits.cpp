@@ -1,6 +1,7 @@
 // The program units step and the source text step.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "dbi/SQLDataCorruption.h"
 #include "dbi/Statement.h"
@@ -102,7 +103,7 @@ bool DbCapture::captureProgramUnits(unsigned unitCount)
     const int type = rs->findColumn(L"OBJECT_TYPE");
     const int id = rs->findColumn(L"OBJECT_ID");
     const int valid = rs->findColumn(L"VALID");
-    const bool byNumber = rs->getColumnType(owner) == 2;
+    const bool byNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
     unsigned rows = 0;
     while (!cancelled_ && rs->next()) {
         countRow(rows, 5, 500);

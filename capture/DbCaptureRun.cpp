@@ -11,6 +11,7 @@
 #include "schema/IotOverflow.h"
 #include "schema/Schema.h"
 #include "schema/Table.h"
+#include "schema/TableOrg.h"
 #include "schema/TableOrgIot.h"
 
 #include <climits>
@@ -148,9 +149,9 @@ void DbCapture::computeWeights()
         for (std::size_t step = from; step <= to; ++step)
             estimatedRows_[step] = 0;
     };
-    if ((objectTypeMask_ & 0x40000) == 0)
+    if ((objectTypeMask_ & capture_mask::kProgramUnitSource) == 0)
         zero(33, 38);
-    if ((objectTypeMask_ & 0x4000) == 0)
+    if ((objectTypeMask_ & capture_mask::kGrants) == 0)
         zero(30, 31);
     if (serverType_ < 9)
         zero(18, 19);
@@ -430,7 +431,7 @@ int DbCapture::runSteps(bool& readOnly)
     }
 
     catalogViewFlags_ =
-        hasDictionaryAccess_ ? 0x7fffffff : probeCatalogViews(statement, catalogProbeViews(), catalogPrefixDba_);
+        hasDictionaryAccess_ ? kCatalogAllViews : probeCatalogViews(statement, catalogProbeViews(), catalogPrefixDba_);
 
     estimatedRows_.fill(0);
 
@@ -489,34 +490,35 @@ bool DbCapture::runCaptureSteps()
     const auto has = [mask](std::uint32_t bits) { return (mask & bits) != 0; };
     const auto counted = [this](int typeNo) { return countOf(typeNo) > 0; };
 
-    if (has(0x80) && !fetchTablespaces())
+    if (has(capture_mask::kTables) && !fetchTablespaces())
         return false;
     preparePhysAttsColumns();
-    if (has(0x1) && !fetchDirectories())
+    if (has(capture_mask::kDirectories) && !fetchDirectories())
         return false;
-    if (has(0x1)) {
+    if (has(capture_mask::kDirectories)) {
         Schema* sys = database_->getSchema(sql::SYS());
         if (sys != nullptr && !sys->getDirectories().empty())
             sys->setType(Schema::kCore);
     }
-    if (has(0x2) && counted(22) && !fetchLibraries())
+    if (has(capture_mask::kLibraries) && counted(22) && !fetchLibraries())
         return false;
-    if ((has(0x8) || (has(0x4) && counted(129))) && !fetchDatabaseLinks())
+    if ((has(capture_mask::kPublicDbLinks) || (has(capture_mask::kPrivateDbLinks) && counted(129))) &&
+        !fetchDatabaseLinks())
         return false;
-    if ((has(0x20) || (has(0x10) && counted(5))) && !fetchSynonyms())
+    if ((has(capture_mask::kPublicSynonyms) || (has(capture_mask::kPrivateSynonyms) && counted(5))) && !fetchSynonyms())
         return false;
     if (Schema* pub = database_->getSchema(sql::PUBLIC());
         pub != nullptr && (!pub->getSynonyms().empty() || !pub->getDatabaseLinks().empty()))
         pub->setType(Schema::kCore);
-    if (has(0x40) && counted(6) && !fetchSequences())
+    if (has(capture_mask::kSequences) && counted(6) && !fetchSequences())
         return false;
-    if (has(0x100) && counted(4) && !fetchViews())
+    if (has(capture_mask::kViews) && counted(4) && !fetchViews())
         return false;
-    if (has(0x80) && counted(3) && !captureClusters())
+    if (has(capture_mask::kTables) && counted(3) && !captureClusters())
         return false;
-    if (has(0x80) && counted(2) && serverType_ > 8 && !captureExternalTables())
+    if (has(capture_mask::kTables) && counted(2) && serverType_ > 8 && !captureExternalTables())
         return false;
-    if (has(0x80) && counted(2)) {
+    if (has(capture_mask::kTables) && counted(2)) {
         const int read = captureTables(false);
         if (read < 0)
             return false;
@@ -534,23 +536,26 @@ bool DbCapture::runCaptureSteps()
     }
     if (!linkIots())
         return false;
-    if ((has(0x80) || has(0x100)) && (counted(2) || counted(3) || counted(4)) && !captureColumns(counted(3)))
+    if ((has(capture_mask::kTables) || has(capture_mask::kViews)) && (counted(2) || counted(3) || counted(4)) &&
+        !captureColumns(counted(3)))
         return false;
-    if (has(0x80) && counted(3) && !captureClusterColumns())
+    if (has(capture_mask::kTables) && counted(3) && !captureClusterColumns())
         return false;
     doneWeight_ += static_cast<std::uint32_t>(estimatedRows_[11]) * 5U;
-    if ((has(0x80) || has(0x100)) && (counted(2) || counted(4)) &&
+    if ((has(capture_mask::kTables) || has(capture_mask::kViews)) && (counted(2) || counted(4)) &&
         (!captureTableComments() || !captureColumnComments()))
         return false;
-    if (has(0x80) && counted(2) && (serverType_ <= 7 || counted(21)) && !fetchLobStorage())
+    if (has(capture_mask::kTables) && counted(2) && (serverType_ <= 7 || counted(21)) && !fetchLobStorage())
         return false;
-    if (has(0x80) && (counted(2) || counted(3)) && !fetchIndexes())
+    if (has(capture_mask::kTables) && (counted(2) || counted(3)) && !fetchIndexes())
         return false;
-    const bool partitioning = has(0x80) && has(0x80000) && serverType_ > 5 && partitionedTableCount_ > 0;
+    const bool partitioning =
+        has(capture_mask::kTables) && has(capture_mask::kPartitioning) && serverType_ > 5 && partitionedTableCount_ > 0;
     if (partitioning && !fetchTablePartitioning())
         return false;
     // A partitioned index may be on a table that is not partitioned.
-    if (has(0x80) && has(0x80000) && serverType_ > 5 && partitionedIndexCount_ > 0 && !fetchIndexPartitioning())
+    if (has(capture_mask::kTables) && has(capture_mask::kPartitioning) && serverType_ > 5 &&
+        partitionedIndexCount_ > 0 && !fetchIndexPartitioning())
         return false;
     if (partitioning && counted(40)) {
         if (!fetchLobPartitioning())
@@ -558,22 +563,25 @@ bool DbCapture::runCaptureSteps()
         if (counted(41) && !fetchLobSubpartitions())
             return false;
     }
-    if (has(0x80) && (counted(2) || counted(4)) && !fetchConstraints())
+    if (has(capture_mask::kTables) && (counted(2) || counted(4)) && !fetchConstraints())
         return false;
-    if ((has(0x2000) || has(0x1000) || (has(0x800) && (has(0x80) || has(0x100)))) && !captureTriggers())
+    if ((has(capture_mask::kDatabaseTriggers) || has(capture_mask::kSchemaTriggers) ||
+         (has(capture_mask::kObjectTriggers) && (has(capture_mask::kTables) || has(capture_mask::kViews)))) &&
+        !captureTriggers())
         return false;
-    if (has(0x80) && counted(42) && !fetchMatViews())
+    if (has(capture_mask::kTables) && counted(42) && !fetchMatViews())
         return false;
-    if ((has(0x200) || (has(0x400) && serverType_ >= 5)) &&
+    if ((has(capture_mask::kProgramUnits) || (has(capture_mask::kTypes) && serverType_ >= 5)) &&
         !captureProgramUnits(countOf(7) + countOf(8) + countOf(9) + countOf(11) + countOf(13) + countOf(14)))
         return false;
     if (!fetchDependencies())
         return false;
-    if (has(0x4000) && has(0x7c3) && !fetchObjectPrivileges())
+    if (has(capture_mask::kGrants) && has(capture_mask::kGrantedKinds) && !fetchObjectPrivileges())
         return false;
-    if (has(0x4000) && (has(0x80) || has(0x100)) && !fetchColumnPrivileges())
+    if (has(capture_mask::kGrants) && (has(capture_mask::kTables) || has(capture_mask::kViews)) &&
+        !fetchColumnPrivileges())
         return false;
-    if (has(0x40000) && !sourceUnits_.empty() && !captureSourceText())
+    if (has(capture_mask::kProgramUnitSource) && !sourceUnits_.empty() && !captureSourceText())
         return false;
     return true;
 }
@@ -583,7 +591,7 @@ bool DbCapture::linkIots()
     bool ignoreAll = false;
     const auto iotOf = [this](const sql::QualifiedName& name) -> TableOrgIot* {
         Table* table = database_->findTable(name);
-        if (table == nullptr || table->getOrganizationType() != 3)
+        if (table == nullptr || table->getOrganizationType() != tableorg::kIndexOrganized)
             return nullptr;
         return dynamic_cast<TableOrgIot*>(table->getOrganization());
     };

@@ -1,12 +1,14 @@
 // The table-partitioning step with its sub-steps, the partitioning lookup and the high-value reader.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "dbi/SQLDataCorruption.h"
 #include "dbi/SQLDataTruncation.h"
 #include "schema/Database.h"
 #include "schema/Storage.h"
 #include "schema/Table.h"
+#include "schema/TableOrg.h"
 #include "schema/TableOrgHeap.h"
 #include "schema/TableOrgIot.h"
 #include "schema/TablePartitioning.h"
@@ -17,10 +19,7 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kPartitioningStep = 39;
-constexpr int kHeapOrganization = 1;
-constexpr int kIotOrganization = 3;
 
 bdt::Long nullableLong(dbi::ResultSet* rs, int column)
 {
@@ -40,11 +39,11 @@ TablePartitioning* DbCapture::findTablePartitioning(const sql::Identifier& owner
     if (found == nullptr)
         return nullptr;
     switch (found->getOrganizationType()) {
-    case kHeapOrganization:
+    case tableorg::kHeap:
         if (auto* heap = dynamic_cast<TableOrgHeap*>(found->getOrganization()))
             return heap->getPartitioning();
         return nullptr;
-    case kIotOrganization:
+    case tableorg::kIndexOrganized:
         if (auto* iot = dynamic_cast<TableOrgIot*>(found->getOrganization()))
             return iot->getPartitioning();
         return nullptr;
@@ -197,7 +196,7 @@ bool DbCapture::fetchTablePartitioning()
     const int bufferPool = rs->findColumn(L"DEF_BUFFER_POOL");
     const int refConstraint = rs->findColumn(L"REF_PTN_CONSTRAINT_NAME");
     const int interval = rs->findColumn(L"INTERVAL");
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
+    const bool byNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
 
     unsigned rows = 0;
     unsigned attached = 0;
@@ -215,10 +214,10 @@ bool DbCapture::fetchTablePartitioning()
         if (table == nullptr)
             continue;
         auto* partitioning = new TablePartitioning();
-        if (table->getOrganizationType() == kHeapOrganization &&
+        if (table->getOrganizationType() == tableorg::kHeap &&
             dynamic_cast<TableOrgHeap*>(table->getOrganization()) != nullptr) {
             static_cast<TableOrgHeap*>(table->getOrganization())->setPartitioning(partitioning);
-        } else if (table->getOrganizationType() == kIotOrganization &&
+        } else if (table->getOrganizationType() == tableorg::kIndexOrganized &&
                    dynamic_cast<TableOrgIot*>(table->getOrganization()) != nullptr) {
             static_cast<TableOrgIot*>(table->getOrganization())->setPartitioning(partitioning);
         } else {

@@ -1,6 +1,7 @@
 // The tables steps (relational and object tables), external tables with their locations, and XMLType tables.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "dbi/SQLParseException.h"
 #include "dbi/Statement.h"
@@ -12,6 +13,7 @@
 #include "schema/RelationalTable.h"
 #include "schema/Schema.h"
 #include "schema/Table.h"
+#include "schema/TableOrg.h"
 #include "schema/TableOrgClustered.h"
 #include "schema/TableOrgExternal.h"
 #include "schema/TableOrgHeap.h"
@@ -24,18 +26,11 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kTablesStep = 14;
-constexpr int kExternalOrganization = 5;
 
 bdt::NInteger nullableInteger(dbi::ResultSet* rs, int column)
 {
     return rs->isNull(column) ? bdt::NInteger() : bdt::NInteger(rs->getLong(column));
-}
-
-bool numericColumn(dbi::ResultSet* rs, int column)
-{
-    return column != 0 && rs->getColumnType(column) == kNumberType;
 }
 
 } // namespace
@@ -208,9 +203,9 @@ int DbCapture::captureTables(bool objectTables)
     const int generatedOid = objectTables ? rs->findColumn(L"GENERATED_OBJECT_ID") : 0;
     const int typeOwner = objectTables ? rs->findColumn(L"TABLE_TYPE_OWNER") : 0;
     const int typeName = objectTables ? rs->findColumn(L"TABLE_TYPE_NAME") : 0;
-    const bool ownerByNumber = numericColumn(rs, owner);
-    const bool clusterOwnerByNumber = numericColumn(rs, clusterOwner);
-    const bool typeOwnerByNumber = numericColumn(rs, typeOwner);
+    const bool ownerByNumber = dbi::isNumberColumn(rs, owner);
+    const bool clusterOwnerByNumber = dbi::isNumberColumn(rs, clusterOwner);
+    const bool typeOwnerByNumber = dbi::isNumberColumn(rs, typeOwner);
     const std::uint32_t weight = captureStepWeights()[kTablesStep].cost;
     const auto readSegment = [&](SegmentAttributes& target) {
         readSegmentAttributes(target, rs, iniTrans, maxTrans, pctFree, pctUsed, initial, next, minExtents, maxExtents,
@@ -256,7 +251,7 @@ int DbCapture::captureTables(bool objectTables)
         }
         table->setAnalyzed(rs->getBoolean(analyzed));
         table->setRowDependencies(rs->getBoolean(rowDependencies));
-        if (table->getOrganizationType() == kExternalOrganization)
+        if (table->getOrganizationType() == tableorg::kExternal)
             continue;
         if (kind != 0) {
             auto* iot = new TableOrgIot();
@@ -383,7 +378,7 @@ bool DbCapture::captureExternalTables()
     const int defaultDirectory = rs->findColumn(L"DEFAULT_DIRECTORY_NAME");
     const int rejectLimit = rs->findColumn(L"REJECT_LIMIT");
     const int accessParameters = rs->findColumn(L"ACCESS_PARAMETERS");
-    bool byNumber = numericColumn(rs, owner);
+    bool byNumber = dbi::isNumberColumn(rs, owner);
     unsigned rows = 0;
     while (!cancelled_ && rs->next()) {
         ++rows;
@@ -407,13 +402,13 @@ bool DbCapture::captureExternalTables()
     name = rs->findColumn(L"TABLE_NAME");
     const int location = rs->findColumn(L"LOCATION");
     const int directory = rs->findColumn(L"DIRECTORY_NAME");
-    byNumber = numericColumn(rs, owner);
+    byNumber = dbi::isNumberColumn(rs, owner);
     rows = 0;
     while (!cancelled_ && rs->next()) {
         ++rows;
         const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
         Table* table = database_->findTable(ownerName, sql::Identifier(rs->getString(name)));
-        if (table == nullptr || table->getOrganizationType() != kExternalOrganization)
+        if (table == nullptr || table->getOrganizationType() != tableorg::kExternal)
             continue;
         auto* external = static_cast<TableOrgExternal*>(table->getOrganization());
         sql::Identifier directoryName(rs->getString(directory));
@@ -437,8 +432,8 @@ bool DbCapture::captureXmlTables()
     const int schemaOwner = rs->findColumn(L"XML_SCHEMA_OWNER");
     const int element = rs->findColumn(L"XML_ELEMENT_NAME");
     const int objectRelational = rs->findColumn(L"OBJECT_RELATIONAL");
-    const bool byNumber = numericColumn(rs, owner);
-    const bool schemaOwnerByNumber = numericColumn(rs, schemaOwner);
+    const bool byNumber = dbi::isNumberColumn(rs, owner);
+    const bool schemaOwnerByNumber = dbi::isNumberColumn(rs, schemaOwner);
     unsigned rows = 0;
     while (!cancelled_ && rs->next()) {
         ++rows;

@@ -187,36 +187,36 @@ bool keepsTypeNo(std::uint32_t mask, int typeNo)
     case 33:
     case 42:
     case 128:
-        return (mask & 0x80) != 0;
+        return (mask & capture_mask::kTables) != 0;
     case 4:
-        return (mask & 0x100) != 0;
+        return (mask & capture_mask::kViews) != 0;
     case 5:
-        return (mask & 0x10) != 0;
+        return (mask & capture_mask::kPrivateSynonyms) != 0;
     case 6:
-        return (mask & 0x40) != 0;
+        return (mask & capture_mask::kSequences) != 0;
     case 7:
     case 8:
     case 9:
     case 11:
-        return (mask & 0x200) != 0;
+        return (mask & capture_mask::kProgramUnits) != 0;
     case 12:
-        return (mask & 0x1800) != 0;
+        return (mask & (capture_mask::kSchemaTriggers | capture_mask::kObjectTriggers)) != 0;
     case 13:
     case 14:
-        return (mask & 0x400) != 0;
+        return (mask & capture_mask::kTypes) != 0;
     case 19:
     case 20:
     case 34:
     case 35:
     case 40:
     case 41:
-        return (mask & 0x80) != 0 && (mask & 0x80000) != 0;
+        return (mask & capture_mask::kTables) != 0 && (mask & capture_mask::kPartitioning) != 0;
     case 22:
-        return (mask & 0x2) != 0;
+        return (mask & capture_mask::kLibraries) != 0;
     case 23:
-        return (mask & 0x1) != 0;
+        return (mask & capture_mask::kDirectories) != 0;
     case 129:
-        return (mask & 0x4) != 0;
+        return (mask & capture_mask::kPrivateDbLinks) != 0;
     case 24:
     case 28:
     case 29:
@@ -630,8 +630,9 @@ int DbCapture::probeCatalogViews(dbi::Statement* statement, const std::vector<Vi
 
 const std::vector<DbCapture::ViewFlag>& DbCapture::catalogProbeViews()
 {
-    static const std::vector<ViewFlag> views = {
-        {L"_cons_columns", 1024}, {L"_constraints", 512}, {L"_dependencies", 32768}};
+    static const std::vector<ViewFlag> views = {{L"_cons_columns", kCatalogConsColumns},
+                                                {L"_constraints", kCatalogConstraints},
+                                                {L"_dependencies", kCatalogDependencies}};
     return views;
 }
 

@@ -1,6 +1,7 @@
 // The triggers step: table, view, schema and database triggers, then the columns of their UPDATE OF lists.
 #include "capture/DbCapture.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "dbi/Statement.h"
 #include "schema/Database.h"
@@ -15,7 +16,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr int kNumberType = 2;
 constexpr std::size_t kTriggersStep = 27;
 constexpr std::size_t kTriggerColumnsStep = 28;
 
@@ -32,10 +32,10 @@ TriggerKinds triggerKinds(std::uint32_t mask, int serverType)
 {
     const auto has = [mask](std::uint32_t bit) { return (mask & bit) != 0; };
     TriggerKinds kinds{};
-    kinds.table = has(0x80) && has(0x800);
-    kinds.view = has(0x100) && has(0x800) && serverType >= 5;
-    kinds.schema = has(0x1000) && serverType >= 6;
-    kinds.database = has(0x2000) && serverType >= 6;
+    kinds.table = has(capture_mask::kTables) && has(capture_mask::kObjectTriggers);
+    kinds.view = has(capture_mask::kViews) && has(capture_mask::kObjectTriggers) && serverType >= 5;
+    kinds.schema = has(capture_mask::kSchemaTriggers) && serverType >= 6;
+    kinds.database = has(capture_mask::kDatabaseTriggers) && serverType >= 6;
     return kinds;
 }
 
@@ -264,9 +264,9 @@ bool DbCapture::captureTriggers()
     const int actionType = rs->findColumn(L"ACTION_TYPE");
     const int body = rs->findColumn(L"TRIGGER_BODY");
     const int columnName = rs->findColumn(L"COLUMN_NAME");
-    const bool ownerByNumber = rs->getColumnType(owner) == kNumberType;
-    const bool tableOwnerByNumber = rs->getColumnType(tableOwner) == kNumberType;
-    const bool eventsByNumber = rs->getColumnType(firingEvents) == kNumberType;
+    const bool ownerByNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
+    const bool tableOwnerByNumber = rs->getColumnType(tableOwner) == dbi::column_type::kNumber;
+    const bool eventsByNumber = rs->getColumnType(firingEvents) == dbi::column_type::kNumber;
     bool ignoreMissing = false;
     bool ignoreCorrupt = false;
     unsigned rows = 0;
@@ -361,7 +361,7 @@ bool DbCapture::captureTriggers()
     addMissingWeight(kTriggersStep, rows);
     if (logQueryTimings_)
         logStep(start, L"Triggers", rows);
-    if (counted > 0 && (objectTypeMask_ & 0x100000U) != 0)
+    if (counted > 0 && (objectTypeMask_ & capture_mask::kTriggerColumns) != 0)
         return fetchTriggerColumns();
     return true;
 }
@@ -373,7 +373,7 @@ bool DbCapture::fetchTriggerColumns()
     const int owner = rs->findColumn(L"OWNER");
     const int triggerName = rs->findColumn(L"TRIGGER_NAME");
     const int columnName = rs->findColumn(L"COLUMN_NAME");
-    const bool byNumber = rs->getColumnType(owner) == kNumberType;
+    const bool byNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
     unsigned rows = 0;
     while (!cancelled_ && rs->next()) {
         countEstimatedRow(rows, kTriggerColumnsStep, 100);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "capture/DbCapture.h"
+#include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "foundation/bdt/Boolean.h"
 #include "foundation/bdt/NInteger.h"
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace orvo::schema::partition_columns {
-
-constexpr int kNumberType = 2;
 
 inline bdt::Boolean nullableBoolean(dbi::ResultSet* rs, int column)
 {
@@ -27,7 +26,7 @@ inline bdt::NInteger nullableInteger(dbi::ResultSet* rs, int column)
 struct ObjectColumns {
     ObjectColumns(dbi::ResultSet* rs, const std::wstring& kind)
         : owner(rs->findColumn(kind + L"_OWNER")), name(rs->findColumn(kind + L"_NAME")),
-          byNumber(rs->getColumnType(owner) == kNumberType)
+          byNumber(rs->getColumnType(owner) == dbi::column_type::kNumber)
     {
     }
     int owner, name;

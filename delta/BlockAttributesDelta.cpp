@@ -1,17 +1,12 @@
 #include "delta/BlockAttributesDelta.h"
 
+#include "ddl/DdlPhysicalFlags.h"
 #include "delta/DeltaOptions.h"
 #include "delta/Deltaserialize.h"
 #include "delta/RowLabel.h"
 #include "schema/BlockAttributes.h"
 
 namespace orvo::delta {
-
-namespace {
-
-enum BlockBit : int { kPctFree = 1, kPctUsed = 2, kIniTrans = 4, kMaxTrans = 8 };
-
-} // namespace
 
 BlockAttributesDelta::BlockAttributesDelta(const schema::BlockAttributes* oldAttributes,
                                            const schema::BlockAttributes* newAttributes) noexcept
@@ -26,17 +21,18 @@ std::unique_ptr<BlockAttributesDelta> BlockAttributesDelta::compare(const schema
                                                                     const DeltaOptions& options)
 {
     // The option is held in a signed byte: only its low four bits select properties.
-    const int mask = options.getPhysicalBlockAttributes() & 0x0F;
+    const unsigned mask =
+        static_cast<unsigned>(options.getPhysicalBlockAttributes()) & schema::physflag::kBlockAttributes;
     if (mask == 0)
         return nullptr;
     BlockAttributesDelta delta(oldAttributes, newAttributes);
-    if (mask & kPctFree)
+    if (mask & schema::physflag::kPctFree)
         delta.pctFreeDiffers_ = oldAttributes->getPctFree() != newAttributes->getPctFree();
-    if (mask & kPctUsed)
+    if (mask & schema::physflag::kPctUsed)
         delta.pctUsedDiffers_ = oldAttributes->getPctUsed() != newAttributes->getPctUsed();
-    if (mask & kIniTrans)
+    if (mask & schema::physflag::kIniTrans)
         delta.iniTransDiffers_ = oldAttributes->getIniTrans() != newAttributes->getIniTrans();
-    if (mask & kMaxTrans)
+    if (mask & schema::physflag::kMaxTrans)
         delta.maxTransDiffers_ = oldAttributes->getMaxTrans() != newAttributes->getMaxTrans();
     if (delta.isEquivalent())
         return nullptr;

@@ -19,6 +19,7 @@
 #include "schema/DatabaseLink.h"
 #include "schema/Library.h"
 #include "schema/Table.h"
+#include "schema/TableOrg.h"
 #include "sync/LogBuffer.h"
 #include "sync/QualifiedNames.h"
 
@@ -160,7 +161,7 @@ std::vector<const schema::Library*> dynamicOnly(const std::vector<const schema::
 
 bool isTemporaryOrExternal(const schema::Table& table)
 {
-    return table.getDuration() != 0 || table.getOrganizationType() == 5;
+    return table.getDuration() != 0 || table.getOrganizationType() == schema::tableorg::kExternal;
 }
 
 } // namespace

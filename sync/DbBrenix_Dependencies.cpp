@@ -24,6 +24,7 @@
 #include "schema/Schema.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
+#include "schema/TableOrg.h"
 #include "schema/TableOrgClustered.h"
 #include "schema/TableOrgHeap.h"
 #include "schema/Trigger.h"
@@ -60,9 +61,6 @@ LogBuffer& operator<<(LogBuffer& log, MappedName name)
     return log << L'"' << name.object.getSchemaName(name.mapping) << L"\".\"" << name.object.getName() << L'"';
 }
 
-constexpr int kHeap = 1;
-constexpr int kClustered = 2;
-constexpr int kIndexOrganised = 3;
 constexpr int kNormalIndex = 1;
 constexpr int kIotTop = 4;
 
@@ -78,7 +76,7 @@ std::wostream& qn(std::wostream& out, const schema::TableConstraint& constraint)
 
 const schema::Cluster* clusterOf(const schema::Table& table)
 {
-    if (table.getOrganizationType() != kClustered)
+    if (table.getOrganizationType() != schema::tableorg::kClustered)
         return nullptr;
     const auto* organisation = dynamic_cast<const schema::TableOrgClustered*>(table.getOrganization());
     return organisation != nullptr ? organisation->getCluster() : nullptr;
@@ -86,7 +84,7 @@ const schema::Cluster* clusterOf(const schema::Table& table)
 
 bool isPartitionedHeap(const schema::Table& table)
 {
-    if (table.getOrganizationType() != kHeap)
+    if (table.getOrganizationType() != schema::tableorg::kHeap)
         return false;
     const auto* organisation = dynamic_cast<const schema::TableOrgHeap*>(table.getOrganization());
     return organisation != nullptr && organisation->isPartitioned();
@@ -287,7 +285,7 @@ void DbBrenix::analyzeTableDependencies(SyncScriptContext& context)
         const wchar_t* action = nullptr;
         bool dropReferencing = false;
         const schema::Cluster* cluster = clusterOf(*working);
-        if (working->getOrganizationType() == kClustered && can.canDropClusterIncludingTables) {
+        if (working->getOrganizationType() == schema::tableorg::kClustered && can.canDropClusterIncludingTables) {
             w.clusteredTableRebuilds.emplace_back(working, reference);
             if (cluster != nullptr && w.clustersBeingDropped.contains(cluster)) {
                 action = preserving ? L"COPY-AND-DEFER-DROP" : L"EXPORT-AND-DEFER-DROP";
@@ -324,7 +322,7 @@ void DbBrenix::analyzeTableDependencies(SyncScriptContext& context)
         }
         appendAll(l.dropSchemaTriggers, working->getTriggers());
         std::vector<const schema::UniqueConstraint*> keys;
-        if (working->getOrganizationType() != kIndexOrganised && working->getPrimaryKey() != nullptr)
+        if (working->getOrganizationType() != schema::tableorg::kIndexOrganized && working->getPrimaryKey() != nullptr)
             keys.push_back(working->getPrimaryKey());
         keys.insert(keys.end(), working->getUniqueKeys().begin(), working->getUniqueKeys().end());
         std::unordered_set<const schema::Index*> supporting;

@@ -6,6 +6,7 @@
 #include "delta/TableDelta.h"
 #include "schema/Cluster.h"
 #include "schema/Table.h"
+#include "schema/TableOrg.h"
 #include "schema/TableOrgClustered.h"
 #include "sync/LogBuffer.h"
 
@@ -18,12 +19,10 @@ namespace orvo::delta {
 
 namespace {
 
-constexpr int kClusteredOrganization = 2;
-
 // The cluster that stores the table; null for a table that is not clustered or names no cluster.
 const schema::Cluster* clusterOf(const schema::Table& table)
 {
-    if (table.getOrganizationType() != kClusteredOrganization) {
+    if (table.getOrganizationType() != schema::tableorg::kClustered) {
         return nullptr;
     }
     const auto* organization = dynamic_cast<const schema::TableOrgClustered*>(table.getOrganization());

@@ -21,6 +21,7 @@
 #include "schema/Synonym.h"
 #include "schema/Table.h"
 #include "schema/TableConstraint.h"
+#include "schema/TableOrg.h"
 #include "schema/Trigger.h"
 #include "schema/View.h"
 #include "sync/ConstraintNameIndex.h"
@@ -258,7 +259,8 @@ void DbBrenix::writeTableRenameSection(SyncScriptContext& context)
         connectToSchema(out, owner, generator);
         generator.renameTable(out, owner, oldTable->getName(), temporary);
         context.preservedNames[newTable->getQualifiedName(schemaMappings_).toString()] = temporary.toString();
-        const schema::PrimaryKey* key = oldTable->getOrganizationType() == 3 ? oldTable->getPrimaryKey() : nullptr;
+        const schema::PrimaryKey* key =
+            oldTable->getOrganizationType() == schema::tableorg::kIndexOrganized ? oldTable->getPrimaryKey() : nullptr;
         if (key == nullptr)
             continue;
         // The rows of an index-organised table live in its key's index, whose names the new table needs.

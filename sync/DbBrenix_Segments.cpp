@@ -11,6 +11,7 @@
 #include "delta/TableOrgIotDelta.h"
 #include "delta/TableOrgTempDelta.h"
 #include "schema/Table.h"
+#include "schema/TableOrg.h"
 
 #include <ostream>
 
@@ -112,7 +113,7 @@ unsigned DbBrenix::getTableAlterations(const TableDelta& delta) const
         return 0;
     }
     switch (delta.getOld()->getOrganizationType()) {
-    case 1:
+    case schema::tableorg::kHeap:
         if (const auto* heap = dynamic_cast<const TableOrgHeapDelta*>(organisation)) {
             unsigned changes = 0;
             if (heap->getSegmentAttributesDelta() != nullptr) {
@@ -122,22 +123,22 @@ unsigned DbBrenix::getTableAlterations(const TableDelta& delta) const
                    bit(heap->getParallelismDiffers(), 0x40000) | bit(heap->getCachedDiffers(), 0x80000);
         }
         return 0;
-    case 4:
+    case schema::tableorg::kTemporary:
         if (const auto* temporary = dynamic_cast<const TableOrgTempDelta*>(organisation)) {
             return bit(temporary->getCachedDiffers(), 0x80000);
         }
         return 0;
-    case 2:
+    case schema::tableorg::kClustered:
         if (const auto* clustered = dynamic_cast<const TableOrgClusteredDelta*>(organisation)) {
             return bit(clustered->getMonitoringDiffers(), 0x10000);
         }
         return 0;
-    case 3:
+    case schema::tableorg::kIndexOrganized:
         if (const auto* iot = dynamic_cast<const TableOrgIotDelta*>(organisation)) {
             return bit(iot->getMonitoringDiffers(), 0x10000);
         }
         return 0;
-    case 5:
+    case schema::tableorg::kExternal:
         if (const auto* external = dynamic_cast<const TableOrgExternalDelta*>(organisation)) {
             return bit(external->getDefaultDirectoryDiffers(), 0x20000) |
                    bit(external->getAccessParametersDiffers(), 0x40000) |

@@ -17,6 +17,7 @@
 #include "schema/NotNullConstraint.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
+#include "schema/TableOrg.h"
 #include "sync/ConstraintDeltaLess.h"
 #include "sync/PlsqlBlocks.h"
 #include "sync/SyncScriptContext.h"
@@ -33,7 +34,6 @@ namespace orvo::delta {
 
 namespace {
 
-constexpr int kExternalOrganization = 5;
 constexpr unsigned kRejectLimitBit = 0x100000;
 
 /// Privileges only on the new side or privilege deltas; working-only ones were revoked before.
@@ -264,7 +264,7 @@ void DbBrenix::writeTableModifySection(SyncScriptContext& context)
 
         if (unsigned bits = getTableAlterations(*delta); bits != 0) {
             // The reject limit of an external table stands in a statement of its own, first.
-            if (oldTable.getOrganizationType() == kExternalOrganization && (bits & kRejectLimitBit) != 0) {
+            if (oldTable.getOrganizationType() == schema::tableorg::kExternal && (bits & kRejectLimitBit) != 0) {
                 exitOnError();
                 generator.writeAlterTableAttributes(out, newTable, kRejectLimitBit);
                 bits &= ~kRejectLimitBit;

@@ -16,6 +16,7 @@
 #include "schema/PrimaryKey.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
+#include "schema/TableOrg.h"
 #include "schema/TableOrgClustered.h"
 #include "schema/TableOrgIot.h"
 #include "schema/UniqueConstraint.h"
@@ -26,12 +27,6 @@
 namespace orvo::delta {
 
 namespace {
-
-// Organisation codes of schema::Table::getOrganizationType().
-constexpr int kHeap = 1;
-constexpr int kClustered = 2;
-constexpr int kIndexOrganized = 3;
-constexpr int kExternal = 5;
 
 // Tablespace and the storage clause without the buffer pool.
 constexpr unsigned kRebuildSegmentMask = 0x27f0;
@@ -266,7 +261,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
 
     const TableOrgDelta* organization = delta.getOrganizationDelta();
     const int organizationType = working.getOrganizationType();
-    if (organizationType == kIndexOrganized) {
+    if (organizationType == schema::tableorg::kIndexOrganized) {
         // Changed key columns rebuild an index-organised table even when the organisations are equal.
         const int keyState = delta.getPrimaryKeyColumnsState();
         if (organization != nullptr || keyState == Extra || keyState == Absent || keyState == NotEqual) {
@@ -277,7 +272,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
         }
     } else if (organization != nullptr) {
         switch (organizationType) {
-        case kHeap:
+        case schema::tableorg::kHeap:
             log << L"  . Checking heap table properties.\n";
             if (const auto* heap = dynamic_cast<const TableOrgHeapDelta*>(organization)) {
                 if (const SegmentAttributesDelta* segment = heap->getSegmentAttributesDelta(); segment != nullptr) {
@@ -291,7 +286,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
                 }
             }
             break;
-        case kClustered:
+        case schema::tableorg::kClustered:
             log << L"  . Checking clustered table properties.\n";
             if (const auto* clustered = dynamic_cast<const TableOrgClusteredDelta*>(organization)) {
                 if (isTrue(clustered->getClusterDiffers())) {
@@ -302,7 +297,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
                 }
             }
             break;
-        case kExternal:
+        case schema::tableorg::kExternal:
             log << L"  . Checking external table properties.\n";
             if (const auto* external = dynamic_cast<const TableOrgExternalDelta*>(organization);
                 external != nullptr && isTrue(external->getDriverTypeDiffers())) {
@@ -329,8 +324,9 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
     // Only the columns of a clustered table can be in a cluster key, and the key lookup is dear: the table's
     // cluster columns are found once for all its columns.
     const schema::TableOrgClustered* clusterOrganization =
-        organizationType == kClustered ? dynamic_cast<const schema::TableOrgClustered*>(working.getOrganization())
-                                       : nullptr;
+        organizationType == schema::tableorg::kClustered
+            ? dynamic_cast<const schema::TableOrgClustered*>(working.getOrganization())
+            : nullptr;
     for (const auto& column : delta.getColumnDeltas()) {
         const schema::TableColumn& workingColumn = *column->getOld();
         bool clusterKey = false;

@@ -9,6 +9,7 @@
 #include "schema/DataType.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
+#include "schema/TableOrg.h"
 #include "sync/Migrate_Internal.h"
 #include "sync/Migrate_Stage.h"
 
@@ -109,7 +110,7 @@ CopyMethod Migrate::chooseCopyMethod(const schema::Table& newTable, const schema
             return CopyMethod::RowLoop;
     }
     const int organisation = newTable.getOrganizationType();
-    if (organisation == 2 || organisation == 3)
+    if (organisation == schema::tableorg::kClustered || organisation == schema::tableorg::kIndexOrganized)
         return CopyMethod::ConventionalInsert;
     bool hasLob = false;
     forEachEntry(newColumns, [&](const schema::ColumnObject& column, bool) {

@@ -16,6 +16,7 @@
 #include "schema/Index.h"
 #include "schema/Sequence.h"
 #include "schema/Table.h"
+#include "schema/TableOrg.h"
 #include "sync/Migrate.h"
 
 #include <sstream>
@@ -23,8 +24,6 @@
 namespace orvo::delta {
 
 namespace {
-
-constexpr int kTemporaryTable = 4;
 
 constexpr const wchar_t* kLastNumberQuery =
     L"SELECT last_number FROM all_sequences WHERE sequence_owner = :owner AND sequence_name = :sequence_name";
@@ -77,13 +76,13 @@ SyncArchive::SyncArchive(std::wostream& log, dbi::Connection& connection, const 
         unloadQueries_[quotedName(reference)] = query.str();
     };
     for (const auto& [working, reference] : delta.getEquivalentTables()) {
-        if (working->getOrganizationType() != kTemporaryTable)
+        if (working->getOrganizationType() != schema::tableorg::kTemporary)
             addQuery(*working, *reference);
     }
     for (const auto& each : delta.getTableDeltas()) {
         const auto& tableDelta = static_cast<const TableDelta&>(*each);
-        if (tableDelta.getOld()->getOrganizationType() != kTemporaryTable &&
-            tableDelta.getNew()->getOrganizationType() != kTemporaryTable)
+        if (tableDelta.getOld()->getOrganizationType() != schema::tableorg::kTemporary &&
+            tableDelta.getNew()->getOrganizationType() != schema::tableorg::kTemporary)
             addQuery(*tableDelta.getOld(), *tableDelta.getNew());
     }
 }

@@ -23,6 +23,7 @@
 #include "schema/Synonym.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
+#include "schema/TableOrg.h"
 #include "schema/Trigger.h"
 #include "schema/UDT.h"
 #include "schema/UDTBody.h"
@@ -97,19 +98,10 @@ namespace {
 
 using schema::DdlContentMask;
 
-constexpr int kClusteredTable = 2;
-constexpr int kTemporaryTable = 4;
-
 const sql::Identifier& publicSchemaName()
 {
     static const sql::Identifier name(L"PUBLIC");
     return name;
-}
-
-/// Kinds in the low half, options in the high half.
-constexpr DdlContentMask flags(std::uint32_t options, std::uint32_t kinds)
-{
-    return (static_cast<DdlContentMask>(options) << 32) | kinds;
 }
 
 constexpr auto kStreamFailures = std::ios_base::eofbit | std::ios_base::failbit | std::ios_base::badbit;
@@ -446,7 +438,8 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
                     writeSetOnOff(preLoad.ddl, L"define", true);
                 }
                 schema::writeDatabaseLinkDdl(preLoad.ddl, preGenerator, *link,
-                                             flags(0x4000, schema::DdlContentPrivateDbLinks), callback, preContext);
+                                             schema::DdlContentSwitchSchema | schema::DdlContentPrivateDbLinks,
+                                             callback, preContext);
                 if (askForPassword) {
                     writeSetOnOff(preLoad.ddl, L"define", false);
                     preLoad.ddl << L'\n';
@@ -470,7 +463,8 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
                 }
                 preGenerator.setIdentMap(map);
                 schema::writeSequenceDdl(preLoad.ddl, preGenerator, *sequence,
-                                         flags(0x4000, schema::DdlContentSequences | schema::DdlContentGrants),
+                                         schema::DdlContentSwitchSchema | schema::DdlContentSequences |
+                                             schema::DdlContentGrants,
                                          callback, preContext, &start);
             }
         }
@@ -480,7 +474,9 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
             for (const auto& [clusterName, cluster] : clusters) {
                 verboseName(clusterName);
                 preGenerator.setIdentMap(map);
-                schema::writeClusterDdl(preLoad.ddl, preGenerator, *cluster, flags(0x4002, schema::DdlContentClusters),
+                schema::writeClusterDdl(preLoad.ddl, preGenerator, *cluster,
+                                        schema::DdlContentClusterIndexes | schema::DdlContentSwitchSchema |
+                                            schema::DdlContentClusters,
                                         callback, preContext);
             }
         }
@@ -494,8 +490,10 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
         for (const schema::StoredProgram* type : typeSpecs) {
             verboseLine(*type);
             preGenerator.setIdentMap(map);
-            schema::writeStoredProgramDdl(preLoad.ddl, preGenerator, *type, flags(0x4000, 0x16000), callback,
-                                          preContext);
+            schema::writeStoredProgramDdl(preLoad.ddl, preGenerator, *type,
+                                          schema::DdlContentSwitchSchema | schema::DdlContentProcedures |
+                                              schema::DdlContentPackages | schema::DdlContentTypes,
+                                          callback, preContext);
         }
     }
 
@@ -514,9 +512,14 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
                 connectAs(preLoad.ddl, owner, preContext);
             preLoad.direct();
             preLoad.archive.beginTable(tableName.toString());
-            const bool defaultsInline = exportMode || table->getOrganizationType() == kClusteredTable;
+            const bool defaultsInline = exportMode || table->getOrganizationType() == schema::tableorg::kClustered;
             preGenerator.setIdentMap(map);
-            preGenerator.writeCreateTable(preLoad.ddl, *table, defaultsInline ? 0x70000 : 0x50000, 1, nullptr, 0);
+            preGenerator.writeCreateTable(preLoad.ddl, *table,
+                                          defaultsInline
+                                              ? schema::physflag::kPartitioning | schema::physflag::kColumnDefaults |
+                                                    schema::physflag::kLobStorage
+                                              : schema::physflag::kPartitioning | schema::physflag::kLobStorage,
+                                          1, nullptr, 0);
             if (!defaultsInline) {
                 const schema::ColumnList& columns = table->getColumns();
                 for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
@@ -538,14 +541,20 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
                 if (!passed)
                     log_ << L'\n' << errorText.str() << std::wstring(80, L'*') << L"\n\n";
             } else {
-                const wchar_t* status = table->getOrganizationType() == kTemporaryTable ? L"GTT" : L"NEW";
+                const wchar_t* status = table->getOrganizationType() == schema::tableorg::kTemporary ? L"GTT" : L"NEW";
                 log_ << std::right << std::setw(11) << L"-" << L' ' << status << L'\n';
             }
             preGenerator.setIdentMap(map);
-            schema::writeTableDdl(preLoad.ddl, preGenerator, *table, flags(0x6000, schema::DdlContentGrants), callback,
-                                  preContext);
+            schema::writeTableDdl(preLoad.ddl, preGenerator, *table,
+                                  schema::DdlContentComments | schema::DdlContentSwitchSchema |
+                                      schema::DdlContentGrants,
+                                  callback, preContext);
             postGenerator.setIdentMap(map);
-            schema::writeTableDdl(postLoad.ddl, postGenerator, *table, flags(0x4000, 0xc340000), callback, postContext);
+            schema::writeTableDdl(postLoad.ddl, postGenerator, *table,
+                                  schema::DdlContentSwitchSchema | schema::DdlContentTableIndexes |
+                                      schema::DdlContentChecks | schema::DdlContentUniqueKeys |
+                                      schema::DdlContentEnableChecks | schema::DdlContentEnableUniqueKeys,
+                                  callback, postContext);
         }
         preLoad.direct();
         preLoad.archive.endTable();
@@ -561,7 +570,8 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
             verboseName(synonymName);
             preGenerator.setIdentMap(map);
             schema::writeSynonymDdl(preLoad.ddl, preGenerator, *synonym,
-                                    flags(0x4000, schema::DdlContentPrivateSynonyms), callback, preContext);
+                                    schema::DdlContentSwitchSchema | schema::DdlContentPrivateSynonyms, callback,
+                                    preContext);
         }
     });
 
@@ -571,13 +581,18 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
     for (const schema::View* view : views) {
         verboseLine(*view);
         preGenerator.setIdentMap(map);
-        schema::writeViewDdl(preLoad.ddl, preGenerator, *view, flags(0xe800, 0x800400), callback, preContext);
+        schema::writeViewDdl(preLoad.ddl, preGenerator, *view,
+                             schema::DdlContentOrReplace | schema::DdlContentComments | schema::DdlContentSwitchSchema |
+                                 schema::DdlContentForceViews | schema::DdlContentViews | schema::DdlContentGrants,
+                             callback, preContext);
     }
     for (const schema::StoredProgram* program : programs) {
         verboseLine(*program);
         preGenerator.setIdentMap(map);
-        schema::writeStoredProgramDdl(preLoad.ddl, preGenerator, *program, flags(0x4000, 0x16000), callback,
-                                      preContext);
+        schema::writeStoredProgramDdl(preLoad.ddl, preGenerator, *program,
+                                      schema::DdlContentSwitchSchema | schema::DdlContentProcedures |
+                                          schema::DdlContentPackages | schema::DdlContentTypes,
+                                      callback, preContext);
     }
 
     log_ << L"Exporting package and type bodies (";
@@ -586,7 +601,10 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
     for (const schema::ProgramUnit* body : bodies) {
         verboseLine(*body);
         preGenerator.setIdentMap(map);
-        schema::writeProgramBodyDdl(preLoad.ddl, preGenerator, *body, flags(0x4000, 0x28000), callback, preContext);
+        schema::writeProgramBodyDdl(preLoad.ddl, preGenerator, *body,
+                                    schema::DdlContentSwitchSchema | schema::DdlContentPackageBodies |
+                                        schema::DdlContentTypeBodies,
+                                    callback, preContext);
     }
 
     // Pass D: what must wait for the rows.
@@ -603,12 +621,13 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
         log_ << L". exporting referential integrity constraints\n";
         for (const auto& [tableName, table] : schema.getTables()) {
             if (!table->getForeignKeys().empty())
-                tablePart(*table, flags(0x4000, 0x10400000));
+                tablePart(*table, schema::DdlContentSwitchSchema | schema::DdlContentForeignKeys |
+                                      schema::DdlContentEnableForeignKeys);
         }
         log_ << L". exporting triggers\n";
         for (const auto& [tableName, table] : schema.getTables()) {
             if (!table->getTriggers().empty())
-                tablePart(*table, flags(0x4000, schema::DdlContentObjectTriggers));
+                tablePart(*table, schema::DdlContentSwitchSchema | schema::DdlContentObjectTriggers);
         }
         for (const auto& [viewName, view] : schema.getViews()) {
             if (view->getTriggers().empty())
@@ -616,7 +635,7 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
             postGenerator.setIdentMap(map);
             postLoad.direct();
             postLoad.archive.beginTable(viewName.toString());
-            const DdlContentMask triggers = flags(0x4000, schema::DdlContentObjectTriggers);
+            const DdlContentMask triggers = schema::DdlContentSwitchSchema | schema::DdlContentObjectTriggers;
             if (exportMode) {
                 // The dump's generator writes every view whole, so no view of the dump is left out with its
                 // triggers; and its view writer takes only the dump itself, not the probe of the view pass.
@@ -631,7 +650,7 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
         log_ << L". exporting function-based indexes\n";
         for (const auto& [tableName, table] : schema.getTables()) {
             if (hasFunctionBasedIndex(*table))
-                tablePart(*table, flags(0x4001, 0));
+                tablePart(*table, schema::DdlContentFunctionIndexes | schema::DdlContentSwitchSchema);
         }
     });
 

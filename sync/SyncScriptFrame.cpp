@@ -13,6 +13,7 @@
 #include "schema/Index.h"
 #include "schema/Priv.h"
 #include "schema/Table.h"
+#include "schema/TableOrg.h"
 #include "schema/TableOrgClustered.h"
 #include "schema/TableOrgHeap.h"
 #include "schema/TableOrgIot.h"
@@ -167,7 +168,7 @@ void connectCallback(std::wostream& out, const sql::Identifier& schema, void* ge
 
 bool isClusterKeyColumn(const schema::Table& table, const sql::Identifier& columnName)
 {
-    if (table.getOrganizationType() != 2)
+    if (table.getOrganizationType() != schema::tableorg::kClustered)
         return false;
     const auto* clustered = dynamic_cast<const schema::TableOrgClustered*>(table.getOrganization());
     return clustered != nullptr && clustered->getClusterColumns().getColumnID(columnName) != 0;

@@ -20,41 +20,41 @@ std::uint32_t captureBoxBit(CaptureBox box)
 {
     switch (box) {
     case CaptureBox::PrivateSynonyms:
-        return 0x10;
+        return schema::capture_mask::kPrivateSynonyms;
     case CaptureBox::PrivateDbLinks:
-        return 0x4;
+        return schema::capture_mask::kPrivateDbLinks;
     case CaptureBox::SchemaTriggers:
-        return 0x1000;
+        return schema::capture_mask::kSchemaTriggers;
     case CaptureBox::Libraries:
-        return 0x2;
+        return schema::capture_mask::kLibraries;
     case CaptureBox::Sequences:
-        return 0x40;
+        return schema::capture_mask::kSequences;
     case CaptureBox::Tables:
-        return 0x80;
+        return schema::capture_mask::kTables;
     case CaptureBox::Views:
-        return 0x100;
+        return schema::capture_mask::kViews;
     case CaptureBox::ObjectTriggers:
-        return 0x800;
+        return schema::capture_mask::kObjectTriggers;
     case CaptureBox::Types:
-        return 0x400;
+        return schema::capture_mask::kTypes;
     case CaptureBox::ProgramUnits:
-        return 0x200;
+        return schema::capture_mask::kProgramUnits;
     case CaptureBox::PublicSynonyms:
-        return 0x8;
+        return schema::capture_mask::kPublicDbLinks;
     case CaptureBox::PublicDbLinks:
-        return 0x20;
+        return schema::capture_mask::kPublicSynonyms;
     case CaptureBox::DatabaseTriggers:
-        return 0x2000;
+        return schema::capture_mask::kDatabaseTriggers;
     case CaptureBox::Directories:
-        return 0x1;
+        return schema::capture_mask::kDirectories;
     case CaptureBox::ProgramUnitSource:
-        return 0x40000;
+        return schema::capture_mask::kProgramUnitSource;
     case CaptureBox::Grants:
-        return 0x4000;
+        return schema::capture_mask::kGrants;
     case CaptureBox::Partitioning:
-        return 0x80000;
+        return schema::capture_mask::kPartitioning;
     case CaptureBox::TriggerColumns:
-        return 0x100000;
+        return schema::capture_mask::kTriggerColumns;
     }
     return 0;
 }

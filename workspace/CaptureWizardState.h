@@ -1,6 +1,7 @@
 // What the capture wizard decides, without widgets: the object boxes, the schema list and the pages.
 #pragma once
 
+#include "capture/CaptureMask.h"
 #include "foundation/sql/Identifier.h"
 
 #include <array>
@@ -41,7 +42,8 @@ inline constexpr int kCaptureBoxCount = static_cast<int>(CaptureBox::TriggerColu
 /// The capture option bit of a box.
 std::uint32_t captureBoxBit(CaptureBox box);
 /// The bits every capture from the wizard carries.
-inline constexpr std::uint32_t kAlwaysCapturedBits = 0x8000 | 0x10000 | 0x20000;
+inline constexpr std::uint32_t kAlwaysCapturedBits =
+    schema::capture_mask::kReserved15 | schema::capture_mask::kReserved16 | schema::capture_mask::kReserved17;
 
 struct CaptureBoxState {
     bool checked = true;

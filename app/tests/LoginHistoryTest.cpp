@@ -7,6 +7,7 @@
 #include "dbi/GregorianCalendar.h"
 #include "foundation/util/Base64.h"
 #include "foundation/util/DesKeySchedule.h"
+#include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -286,7 +287,7 @@ TEST_F(LoginHistory, threeRecordsWithPasswordsAreSavedAsTheGolden)
     history.RecordLogin(L"", L"DEMO", L"m\u00f6tley\u20ac");
     history.Save();
 
-    std::ifstream in(std::filesystem::path(ORVO_APP_TEST_DATA) / "login_history.ini", std::ios::binary);
+    std::ifstream in(orvo::testsupport::testDataPath("login_history.ini"), std::ios::binary);
     const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string text = settings->ini.text();
     EXPECT_EQ(text, golden);

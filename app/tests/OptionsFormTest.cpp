@@ -3,6 +3,7 @@
 
 #include "app/TOptionsForm.h"
 #include "testsupport/Screenshot.h"
+#include "testsupport/TestData.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -38,7 +39,7 @@ std::string readFile(const std::filesystem::path& path)
 
 std::string golden()
 {
-    return readFile(std::filesystem::path(ORVO_APP_TEST_DATA) / "options.ini");
+    return readFile(orvo::testsupport::testDataPath("options.ini"));
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to)

@@ -14,6 +14,7 @@
 #include "testsupport/FixtureDatabases.h"
 #include "testsupport/RecordingProgress.h"
 #include "testsupport/RecordingQuestions.h"
+#include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -224,7 +225,7 @@ TEST_F(CaptureRunTest, countsAndWeighsTheObjectsOfAFixture)
     const std::size_t end = text.find(L"\n", text.find(L"Total=", begin));
     ASSERT_NE(begin, std::wstring::npos);
     const std::wstring table = text.substr(begin, end + 1 - begin);
-    std::ifstream golden(std::string(CAPTURE_TEST_DATA_DIR) + "/weights-table.txt", std::ios::binary);
+    std::ifstream golden(orvo::testsupport::testDataPath("weights-table.txt"), std::ios::binary);
     ASSERT_TRUE(golden.good());
     const std::string expected((std::istreambuf_iterator<char>(golden)), std::istreambuf_iterator<char>());
     EXPECT_EQ(capture::test::narrow(table), expected);

@@ -1,5 +1,6 @@
 #include "dbi/oracle/Oracle7ResultSetColumn.h"
 
+#include "dbi/ColumnType.h"
 #include "dbi/SQLDataConversionError.h"
 #include "dbi/SQLDataCorruption.h"
 #include "dbi/SQLException.h"
@@ -30,25 +31,7 @@ namespace {
 
 constexpr int kNameBufferSize = 511;
 
-/// Oracle type codes of the describe call.
-enum TypeCode : int {
-    kVarchar2 = 1,
-    kNumber = 2,
-    kLong = 8,
-    kRowid = 11,
-    kDate = 12,
-    kRaw = 23,
-    kLongRaw = 24,
-    kChar = 96,
-    kMlslabel = 106,
-    kUdt = 109,
-    kTimestamp = 180,
-    kTimestampTz = 181,
-    kIntervalYm = 182,
-    kIntervalDs = 183,
-    kUrowid = 208,
-    kTimestampLtz = 231,
-};
+using namespace column_type;
 
 constexpr int kNotInSelectList = 1007;
 
