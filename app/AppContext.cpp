@@ -36,6 +36,7 @@ AppContext::~AppContext()
     connectForm.reset();
     optionsForm.reset();
     renameSchema.reset();
+    renameMappedItem.reset();
     ddlGenerateWizard.reset();
     captureWizard.reset();
     mainForm.reset();

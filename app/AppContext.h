@@ -78,6 +78,8 @@ public:
     /// The DDL generation wizard and the rename dialog of its schema translation page; null until first used.
     std::unique_ptr<QDialog> ddlGenerateWizard;
     std::unique_ptr<QDialog> renameSchema;
+    /// The compare wizard's rename dialog of assigned names; null until first used.
+    std::unique_ptr<QDialog> renameMappedItem;
     /// The capture wizard; null until first used.
     std::unique_ptr<QDialog> captureWizard;
     /// The one progress dialog, over the main window.

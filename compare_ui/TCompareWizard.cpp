@@ -53,7 +53,7 @@ TCompareWizard::TCompareWizard(AppContext& context, TMainForm& window)
     pages->setObjectName(QStringLiteral("pages"));
     pages->setFixedHeight(525);
     optionsPage = new CompareOptionsPageWidget(*context.messages, *context.commonResources, pages);
-    mappingPage = new SchemaMappingPage(pages);
+    mappingPage = new SchemaMappingPage(context, pages);
     renamesPage = new ObjectRenamesPage(pages);
     pages->addWidget(optionsPage);
     pages->addWidget(mappingPage);

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/FileUtils.h"
 #include "app/MessageService.h"
+#include "foundation/sql/IdentifierText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -83,6 +84,11 @@ TRenameSchema::Outcome TRenameSchema::ConfirmName(std::vector<std::wstring>* nam
     }
     if (text == entry)
         return Outcome::Cancel;
+    // The new names go into the generated DDL between double quotes.
+    if (!sql::isValidIdentifierText(text.c_str())) {
+        showError(messages, L"\"" + text + L"\" is not a valid schema name.");
+        return Outcome::Stay;
+    }
     for (const std::wstring& name : *names) {
         if (name == text) {
             showError(messages, L"\"" + text + L"\" clashes with a schema / role already in use.");

@@ -33,7 +33,8 @@ public:
     void SetIndex(int index) { index_ = index; }
 
     /// The rules of OK: an empty text is refused (and receives the entry's name back), the unchanged
-    /// name cancels, a name the list holds is refused, any other replaces the entry. Names compare exactly.
+    /// name cancels, a name with a double quote or a control character is refused, a name the list
+    /// holds is refused, any other replaces the entry. Names compare exactly.
     static Outcome ConfirmName(std::vector<std::wstring>* names, int index, std::wstring& text,
                                MessageService& messages);
 

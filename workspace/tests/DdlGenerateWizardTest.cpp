@@ -288,6 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConfirmCase{"differsOnlyInCase", L"hr", O::Accept, {L"hr", L"HR"}, L"", L"hr"},
         ConfirmCase{"empty", L"", O::Stay, {L"SCOTT", L"HR"}, L"You must enter a name.", L"SCOTT"},
         ConfirmCase{
+            "doubleQuote", L"A\"B", O::Stay, {L"SCOTT", L"HR"}, L"\"A\"B\" is not a valid schema name.", L"A\"B"},
+        ConfirmCase{
+            "controlCharacter", L"A\nB", O::Stay, {L"SCOTT", L"HR"}, L"\"A\nB\" is not a valid schema name.", L"A\nB"},
+        ConfirmCase{
             "clash", L"HR", O::Stay, {L"SCOTT", L"HR"}, L"\"HR\" clashes with a schema / role already in use.", L"HR"}),
     [](const testing::TestParamInfo<ConfirmCase>& info) { return info.param.name; });
 
