@@ -38,6 +38,7 @@ AppContext::~AppContext()
     renameSchema.reset();
     ddlGenerateWizard.reset();
     captureWizard.reset();
+    diffsReportForm.reset();
     mainForm.reset();
 }
 
