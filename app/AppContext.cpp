@@ -39,6 +39,7 @@ AppContext::~AppContext()
     renameMappedItem.reset();
     ddlGenerateWizard.reset();
     captureWizard.reset();
+    diffsReportForm.reset();
     mainForm.reset();
 }
 

@@ -82,6 +82,8 @@ public:
     std::unique_ptr<QDialog> renameMappedItem;
     /// The capture wizard; null until first used.
     std::unique_ptr<QDialog> captureWizard;
+    /// The differences report dialog; null until first used.
+    std::unique_ptr<QDialog> diffsReportForm;
     /// The one progress dialog, over the main window.
     std::unique_ptr<TProgressForm> progressForm;
     /// The message window; null until first used (ensureLogWindow). Main thread only.

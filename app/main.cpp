@@ -4,7 +4,7 @@
 #include "app/Startup.h"
 #include "app/TApplicationSettings.h"
 #include "compare_ui/CompareUiMainFormParts.h"
-#include "compare_ui/DiffsReportLauncher.h"
+#include "reports/TCreateDiffsReportForm.h"
 #include "workspace/PlaceholderDbViewServices.h"
 #include "workspace/WorkspaceMainFormParts.h"
 
@@ -26,6 +26,6 @@ int main(int argc, char** argv)
     context.settingsFolder = orvo::findSettingsFolder(QCoreApplication::applicationDirPath().toStdString());
     context.mainFormParts = orvo::compareUiMainFormParts(
         context, orvo::workspaceMainFormParts(context, orvo::placeholderDbViewServices(context)),
-        orvo::placeholderDiffsReportLauncher(context));
+        orvo::diffsReportLauncher(context));
     return orvo::runProgram(context);
 }

@@ -1,0 +1,347 @@
+#include "reports/TCreateDiffsReportForm.h"
+
+#include "app/AppContext.h"
+#include "app/Clock.h"
+#include "app/FileDialogService.h"
+#include "app/FileUtils.h"
+#include "app/HelpService.h"
+#include "app/MessageService.h"
+#include "app/ShellService.h"
+#include "app/TApplicationSettings.h"
+#include "app/TMainForm.h"
+#include "app/UiException.h"
+#include "app/UiText.h"
+#include "compare_ui/DiffsReportLauncher.h"
+#include "compare_ui/HourglassCursor.h"
+#include "compare_ui/TDeltaViewFrame.h"
+#include "reports/DiffsReportChoices.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace orvo {
+
+namespace {
+
+constexpr int kPageFileName = 0;
+constexpr int kPageReportOptions = 1;
+constexpr int kHelpFileName = 62;
+constexpr int kHelpReportOptions = 63;
+constexpr int kHelpStdException = 501;
+constexpr int kHelpUiException = 502;
+constexpr int kHelpUnknownException = 500;
+
+QPushButton* makeButton(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TCreateDiffsReportForm::TCreateDiffsReportForm(AppContext& context, QWidget* owner) : QDialog(owner), context_(context)
+{
+    setObjectName(QStringLiteral("CreateDiffsReportForm"));
+    setWindowTitle(QStringLiteral("Create Differences Report"));
+    setModal(true);
+    resize(475, 308);
+
+    pages = new QStackedWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    pages->setMinimumHeight(233);
+
+    pageFileName = new QWidget(pages);
+    pageFileName->setObjectName(QStringLiteral("FileName"));
+    auto* fileLayout = new QVBoxLayout(pageFileName);
+    gbReportOptions = new QGroupBox(QStringLiteral("Report Options"), pageFileName);
+    gbReportOptions->setObjectName(QStringLiteral("gbReportOptions"));
+    auto* optionsLayout = new QVBoxLayout(gbReportOptions);
+    cbIncludeTextDetails = new QCheckBox(QStringLiteral("Include details of source code differences"), gbReportOptions);
+    cbIncludeTextDetails->setObjectName(QStringLiteral("cbIncludeTextDetails"));
+    cbIncludeTextDetails->setChecked(true);
+    optionsLayout->addWidget(cbIncludeTextDetails);
+    fileLayout->addWidget(gbReportOptions);
+    Label1 = new QLabel(QStringLiteral("Enter the name of the report file to create. "), pageFileName);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    fileLayout->addWidget(Label1);
+    auto* pathRow = new QHBoxLayout;
+    edPath = new QLineEdit(pageFileName);
+    edPath->setObjectName(QStringLiteral("edPath"));
+    btnBrowse = makeButton(QStringLiteral("btnBrowse"), QStringLiteral("Browse"), pageFileName);
+    pathRow->addWidget(edPath, 1);
+    pathRow->addWidget(btnBrowse);
+    fileLayout->addLayout(pathRow);
+    fileLayout->addStretch(1);
+    pages->addWidget(pageFileName);
+
+    pageReportOptions = new QWidget(pages);
+    pageReportOptions->setObjectName(QStringLiteral("ReportOptions"));
+    auto* imageLayout = new QVBoxLayout(pageReportOptions);
+    Label8 = new QLabel(QStringLiteral("Specify the location where the HTML document will  find image files."),
+                        pageReportOptions);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    imageLayout->addWidget(Label8);
+    rgLocationOfImages = new QGroupBox(QStringLiteral("Image files found in"), pageReportOptions);
+    rgLocationOfImages->setObjectName(QStringLiteral("rgLocationOfImages"));
+    auto* radioLayout = new QVBoxLayout(rgLocationOfImages);
+    locationButtons = new QButtonGroup(rgLocationOfImages);
+    const QString items[] = {QStringLiteral("ORVO installation folders"), QStringLiteral("ORVO WWW Site"),
+                             QStringLiteral("Same folder as the HTML report"),
+                             QStringLiteral("\"images\" sub-folder relative to the HTML report")};
+    for (int i = 0; i < 4; ++i) {
+        auto* item = new QRadioButton(items[i], rgLocationOfImages);
+        item->setObjectName(QStringLiteral("rgLocationOfImages%1").arg(i));
+        locationButtons->addButton(item, i);
+        radioLayout->addWidget(item);
+    }
+    locationButtons->button(0)->setChecked(true);
+    imageLayout->addWidget(rgLocationOfImages);
+    imageLayout->addStretch(1);
+    pages->addWidget(pageReportOptions);
+
+    auto* bevel = new QFrame(this);
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+
+    cbOpenInBrowser = new QCheckBox(QStringLiteral("Open in browser on completion"), this);
+    cbOpenInBrowser->setObjectName(QStringLiteral("cbOpenInBrowser"));
+    cbOpenInBrowser->setChecked(true);
+    cbOpenInBrowser->setToolTip(QStringLiteral("Opens the generated XML file using your default browser."));
+
+    btnBack = makeButton(QStringLiteral("btnBack"), QStringLiteral("< &Back"), this);
+    btnNext = makeButton(QStringLiteral("btnNext"), QStringLiteral("&Next >"), this);
+    btnFinish = makeButton(QStringLiteral("btnFinish"), QStringLiteral("&Finish"), this);
+    btkCancel = makeButton(QStringLiteral("btkCancel"), QStringLiteral("Cancel"), this);
+    btnHelp = makeButton(QStringLiteral("btnHelp"), QStringLiteral("Help"), this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* button : {btnBack, btnNext, btnFinish, btkCancel, btnHelp})
+        buttons->addWidget(button);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages, 1);
+    layout->addWidget(bevel);
+    layout->addWidget(cbOpenInBrowser);
+    layout->addLayout(buttons);
+
+    connect(btnNext, &QPushButton::clicked, this, &TCreateDiffsReportForm::btnNextClick);
+    connect(btnBack, &QPushButton::clicked, this, &TCreateDiffsReportForm::btnBackClick);
+    connect(btnFinish, &QPushButton::clicked, this, &TCreateDiffsReportForm::btnFinishClick);
+    connect(btnBrowse, &QPushButton::clicked, this, &TCreateDiffsReportForm::btnBrowseClick);
+    connect(btnHelp, &QPushButton::clicked, this, &TCreateDiffsReportForm::btnHelpClick);
+    connect(btkCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormCreate();
+}
+
+TCreateDiffsReportForm::~TCreateDiffsReportForm() = default;
+
+TCreateDiffsReportForm& TCreateDiffsReportForm::Instance(AppContext& context, QWidget* owner)
+{
+    if (!context.diffsReportForm)
+        context.diffsReportForm = std::make_unique<TCreateDiffsReportForm>(context, owner);
+    return static_cast<TCreateDiffsReportForm&>(*context.diffsReportForm);
+}
+
+std::wstring TCreateDiffsReportForm::htmlExt() const
+{
+    return context_.settings ? context_.settings->getHTMLFileExt() : std::wstring(L"htm");
+}
+
+void TCreateDiffsReportForm::FormCreate()
+{
+    if (context_.settings)
+        stylesheet_ = context_.settings->getDiffReportXSLTFolder() + L"report.xsl";
+    edPath->setText(QDir::currentPath() + QStringLiteral("/diffs.") + QString::fromStdWString(htmlExt()));
+}
+
+void TCreateDiffsReportForm::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TCreateDiffsReportForm::FormShow()
+{
+    showPage(kPageFileName);
+}
+
+void TCreateDiffsReportForm::showPage(int index)
+{
+    pages->setCurrentIndex(index);
+    btnBack->setEnabled(index == kPageReportOptions);
+    btnNext->setEnabled(index == kPageFileName);
+    btnFinish->setEnabled(true);
+}
+
+std::wstring TCreateDiffsReportForm::ReportPath() const
+{
+    return edPath->text().toStdWString();
+}
+
+int TCreateDiffsReportForm::ImageLocation() const
+{
+    return locationButtons->checkedId();
+}
+
+bool TCreateDiffsReportForm::ValidateReportPath()
+{
+    std::wstring path = ReportPath();
+    const std::wstring before = path;
+    const bool valid = orvo::ValidateReportPath(path, htmlExt(), *context_.messages);
+    if (path != before)
+        edPath->setText(QString::fromStdWString(path));
+    return valid;
+}
+
+void TCreateDiffsReportForm::btnNextClick()
+{
+    if (pages->currentIndex() == kPageFileName && ValidateReportPath())
+        showPage(kPageReportOptions);
+}
+
+void TCreateDiffsReportForm::btnBackClick()
+{
+    if (pages->currentIndex() == kPageReportOptions)
+        showPage(kPageFileName);
+}
+
+void TCreateDiffsReportForm::btnFinishClick()
+{
+    if (pages->currentIndex() == kPageFileName && !ValidateReportPath())
+        return;
+    if (!ChooseImagesFolder(ImageLocation(), ReportPath(), *context_.messages, FImagesFolder))
+        return;
+    accept();
+}
+
+void TCreateDiffsReportForm::btnBrowseClick()
+{
+    const std::wstring ext = htmlExt();
+    FileDialogRequest request;
+    request.parent = this;
+    request.title = L"Create Differences Report";
+    request.filter = L"HTML files (*." + ext + L")|*." + ext + L"|All files|*.*";
+    request.defaultSuffix = ext;
+    const std::wstring path = ReportPath();
+    const std::wstring folder = reportFolderPart(path);
+    if (!path.empty() && !folder.empty() && QDir(QString::fromStdWString(folder)).exists()) {
+        request.folder = folder;
+        request.fileName = path.substr(folder.size());
+    }
+    std::wstring chosen;
+    if (context_.fileDialogs->chooseSaveFile(request, chosen))
+        edPath->setText(QString::fromStdWString(chosen));
+}
+
+void TCreateDiffsReportForm::btnHelpClick()
+{
+    context_.help->showContext(pages->currentIndex() == kPageFileName ? kHelpFileName : kHelpReportOptions);
+}
+
+bool TCreateDiffsReportForm::CreateReport(const DiffsReportInputs& inputs)
+{
+    if (reportMaker_)
+        return reportMaker_(inputs);
+    TMainForm* window = context_.mainForm.get();
+    DiffsReport report(
+        inputs, *context_.settings, context_.stylesheetKeySchedule,
+        [window](int position) {
+            if (window)
+                window->SetProgressPosition(position);
+        },
+        *context_.messages);
+    return report.CreateReport();
+}
+
+void TCreateDiffsReportForm::showException(const std::wstring& text, int helpContext)
+{
+    context_.messages->show(MessageType::Error, text, mbOK | mbHelp, helpContext);
+}
+
+bool TCreateDiffsReportForm::Run()
+{
+    if (FDeltaViewFrame == nullptr || FDeltaViewFrame->GetDelta() == nullptr)
+        return false;
+    const bool openInBrowser = cbOpenInBrowser->isChecked();
+    const std::uint32_t start = context_.clock->milliseconds();
+    TMainForm* window = context_.mainForm.get();
+    DiffsReportInputs inputs;
+    inputs.delta = FDeltaViewFrame->GetDelta();
+    inputs.reportPath = ReportPath();
+    inputs.includeTextDetails = cbIncludeTextDetails->isChecked();
+    inputs.imageLocation = ImageLocation();
+    inputs.stylesheetHref = stylesheet_;
+    inputs.imagesFolder = FImagesFolder;
+
+    bool made = false;
+    {
+        HourglassCursor hourglass;
+        if (window) {
+            window->SetProgressPosition(0);
+            window->ShowProgressBar();
+        }
+        try {
+            made = CreateReport(inputs);
+        } catch (const UiException& failure) {
+            showException(failure.message(), kHelpUiException);
+        } catch (const std::exception& failure) {
+            showException(QString::fromUtf8(failure.what()).toStdWString(), kHelpStdException);
+        } catch (...) {
+            showException(L"Unknown exception raised.", kHelpUnknownException);
+        }
+        if (window)
+            window->HideProgressBar();
+    }
+    if (!made)
+        return false;
+    const std::uint32_t elapsed = Clock::elapsed(start, context_.clock->milliseconds());
+    if (window)
+        window->SetStatusText(L"Operation completed [ " + util::secondsText(elapsed).toStdWString() + L" seconds ]");
+    if (openInBrowser) {
+        HourglassCursor hourglass;
+        context_.shell->ShellOpen(MakeFileUrl(inputs.reportPath));
+    }
+    return true;
+}
+
+namespace {
+
+class FormDiffsReportLauncher : public DiffsReportLauncher {
+public:
+    explicit FormDiffsReportLauncher(AppContext& context) : context_(context) {}
+    void CreateDiffsReport(TDeltaViewFrame& frame) override
+    {
+        TCreateDiffsReportForm& form = TCreateDiffsReportForm::Instance(context_, context_.mainForm.get());
+        form.SetDeltaViewFrame(&frame);
+        if (form.exec() == QDialog::Accepted)
+            form.Run();
+    }
+
+private:
+    AppContext& context_;
+};
+
+} // namespace
+
+std::shared_ptr<DiffsReportLauncher> diffsReportLauncher(AppContext& context)
+{
+    return std::make_shared<FormDiffsReportLauncher>(context);
+}
+
+} // namespace orvo
