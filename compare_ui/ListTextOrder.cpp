@@ -34,18 +34,24 @@ char16_t folded(char16_t unit) noexcept
 
 int compareListTexts(std::wstring_view lhs, std::wstring_view rhs)
 {
-    const std::u16string left = utf16Units(lhs);
-    const std::u16string right = utf16Units(rhs);
-    const std::size_t count = std::min(left.size(), right.size());
+    return compareListTexts(std::u16string_view(utf16Units(lhs)), std::u16string_view(utf16Units(rhs)));
+}
+
+int compareListTexts(std::u16string_view lhs, std::u16string_view rhs) noexcept
+{
+    const std::size_t count = std::min(lhs.size(), rhs.size());
     for (std::size_t at = 0; at < count; ++at) {
-        const char16_t a = folded(left[at]);
-        const char16_t b = folded(right[at]);
+        if (lhs[at] == rhs[at])
+            continue;
+        const char16_t a = folded(lhs[at]);
+        const char16_t b = folded(rhs[at]);
         if (a != b)
             return a < b ? -1 : 1;
     }
-    if (left.size() != right.size())
-        return left.size() < right.size() ? -1 : 1;
-    return left.compare(right) < 0 ? -1 : (left == right ? 0 : 1);
+    if (lhs.size() != rhs.size())
+        return lhs.size() < rhs.size() ? -1 : 1;
+    const int exact = lhs.compare(rhs);
+    return exact < 0 ? -1 : (exact == 0 ? 0 : 1);
 }
 
 } // namespace orvo

@@ -1,4 +1,5 @@
 #include "compare_ui/NavNode.h"
+#include "compare_ui/ListTextOrder.h"
 
 #include "delta/CkDelta.h"
 #include "delta/ClusterColDelta.h"
@@ -26,7 +27,6 @@
 #include "delta/UkDelta.h"
 #include "delta/ViewColDelta.h"
 #include "delta/ViewDelta.h"
-#include "foundation/util/CharClass.h"
 #include "schema/Index.h"
 
 #include <algorithm>
@@ -79,13 +79,6 @@ int NavNode::level() const noexcept
 }
 
 namespace {
-
-char16_t folded(char16_t unit) noexcept
-{
-    if (unit < 0x80)
-        return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 0x20) : unit;
-    return static_cast<char16_t>(util::toLower(static_cast<wchar_t>(unit)));
-}
 
 const char* deltaClassName(const delta::Delta* delta)
 {
@@ -182,20 +175,9 @@ void dumpInto(const NavNode& node, int depth, std::string& out)
 
 int compareCaptions(const QString& lhs, const QString& rhs) noexcept
 {
-    const qsizetype count = std::min(lhs.size(), rhs.size());
-    const char16_t* left = reinterpret_cast<const char16_t*>(lhs.constData());
-    const char16_t* right = reinterpret_cast<const char16_t*>(rhs.constData());
-    for (qsizetype at = 0; at < count; ++at) {
-        if (left[at] == right[at])
-            continue;
-        const char16_t a = folded(left[at]);
-        const char16_t b = folded(right[at]);
-        if (a != b)
-            return a < b ? -1 : 1;
-    }
-    if (lhs.size() != rhs.size())
-        return lhs.size() < rhs.size() ? -1 : 1;
-    return QString::compare(lhs, rhs, Qt::CaseSensitive);
+    return compareListTexts(
+        std::u16string_view(reinterpret_cast<const char16_t*>(lhs.constData()), static_cast<std::size_t>(lhs.size())),
+        std::u16string_view(reinterpret_cast<const char16_t*>(rhs.constData()), static_cast<std::size_t>(rhs.size())));
 }
 
 std::string dumpNavTree(const NavNode& node)
