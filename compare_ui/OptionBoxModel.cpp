@@ -4,6 +4,8 @@
 #include "delta/CompareOptions.h"
 #include "foundation/transcode/LenientUtf8.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace orvo {
@@ -73,6 +75,8 @@ OptionBoxModel::OptionBoxModel()
             showCodeCompareOptions(radio.desc->value.arg);
 }
 
+OptionBoxModel::~OptionBoxModel() = default;
+
 OptionBoxModel::Box* OptionBoxModel::findBox(std::wstring_view name) noexcept
 {
     const auto found = boxIndex_.find(name);
@@ -126,7 +130,22 @@ void OptionBoxModel::runRule(Box& box, Box& origin)
     if (box.rule) {
         // A copy, so that a rule may replace rules while it runs.
         const ClickRule rule = box.rule;
-        rule(origin);
+#ifndef NDEBUG
+        constexpr int kMaxRuleDepth = 64;
+        if (ruleDepth_ >= kMaxRuleDepth) {
+            std::fprintf(stderr, "The rules of the compare options page loop at %s\n",
+                         transcode::toUtf8Lenient(box.name()).c_str());
+            std::abort();
+        }
+#endif
+        ++ruleDepth_;
+        try {
+            rule(origin);
+        } catch (...) {
+            --ruleDepth_;
+            throw;
+        }
+        --ruleDepth_;
     }
 }
 
