@@ -73,6 +73,7 @@ OptionBoxModel::OptionBoxModel()
     for (const Box& radio : boxes_)
         if (radio.desc->value.kind == OptionValueKind::CodeCompareMode && radio.isChecked())
             showCodeCompareOptions(radio.desc->value.arg);
+    installRules();
 }
 
 OptionBoxModel::~OptionBoxModel() = default;

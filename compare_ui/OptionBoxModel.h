@@ -156,6 +156,9 @@ private:
     std::vector<Box*> radioSiblings(const Box& radio);
     void showCodeCompareOptions(int mode);
     void notify(const Box& box);
+    void installRules();
+    void installKindRules();
+    void installPropertyRules();
 
     std::vector<Box> boxes_;
     std::vector<Panel> panels_;

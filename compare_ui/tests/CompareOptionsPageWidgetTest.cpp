@@ -211,14 +211,14 @@ TEST_F(CompareOptionsPageWidgetTest, refusesConstraintsWithoutTablesAndKeepsTheP
     EXPECT_EQ(messages.shown()[0].helpContext, 28440);
     EXPECT_EQ(page.tvMain->currentItem(), node("Common Properties"));
     EXPECT_EQ(page.nbCompareOpts->currentWidget(), page.page(OptionsPageId::CommonProperties));
+    EXPECT_TRUE(node("Tables")->icon(0).isNull());
 
     page.model().setState(page.model().box(L"cbTables"), OptionBoxModel::kChecked);
     page.tvMain->setCurrentItem(node("Constraints"));
     EXPECT_EQ(page.nbCompareOpts->currentWidget(), page.page(OptionsPageId::Constraints));
     EXPECT_EQ(messages.shown().size(), 1u);
 
-    EXPECT_TRUE(node("Tables")->icon(0).isNull());
-    page.model().tree().setNodeStateImage(L"Tables", 2);
+    // The rule of cbTables gave its node the checked image.
     EXPECT_EQ(node("Tables")->icon(0).pixmap(16, 16).toImage(), resources.ilCompareTree[2].pixmap(16, 16).toImage());
 }
 

@@ -119,4 +119,193 @@ TEST(OptionBoxRules, grantSummariesCountIncludedKindsAndOptionsOfKindsWithGrants
     EXPECT_EQ(state(model, L"cbGrantOption"), kOn);
 }
 
+// One row per edge case of the rules: what the user does, then what the page shows.
+TEST(OptionBoxRules, keepsTheHierarchyOfBoxesConsistent)
+{
+    struct Case {
+        const char* name;
+        std::function<void(OptionBoxModel&)> act;
+        std::function<void(const OptionBoxModel&)> expect;
+    };
+    const Case cases[] = {
+        {"linkageGroupChecksItsKindsAndGraysWhenOneIsDropped", [](OptionBoxModel& m) { click(m, L"cbLinkageTypes"); },
+         [](const OptionBoxModel& m) {
+             for (const wchar_t* name : {L"cbDirectoriesMenu", L"cbLibrariesMenu", L"cbDbLinksMenu", L"cbSynonymsMenu",
+                                         L"cbSequencesMenu", L"cbDirectories", L"cbLibraries", L"cbDbLinks",
+                                         L"cbSynonyms", L"cbSequences", L"cbPublicDbLinks", L"cbPrivateSynonyms"})
+                 EXPECT_EQ(state(m, name), kOn) << std::wstring(name);
+             EXPECT_EQ(nodeImage(m, L"Sequences"), 2);
+             EXPECT_TRUE(m.panel(L"gbSequences").shown);
+         }},
+        {"droppingOneLinkageKindGraysTheMaster",
+         [](OptionBoxModel& m) {
+             click(m, L"cbLinkageTypes");
+             click(m, L"cbLibraries");
+         },
+         [](const OptionBoxModel& m) {
+             EXPECT_EQ(state(m, L"cbLibrariesMenu"), kOff);
+             EXPECT_EQ(state(m, L"cbLinkageTypes"), kGray);
+             EXPECT_EQ(nodeImage(m, L"Libraries"), 1);
+             EXPECT_FALSE(m.panel(L"gbLibraries").shown);
+         }},
+        {"publicDbLinksAloneGrayTheKindAndShowItsProperties", [](OptionBoxModel& m) { click(m, L"cbPublicDbLinks"); },
+         [](const OptionBoxModel& m) {
+             EXPECT_EQ(state(m, L"cbDbLinks"), kGray);
+             EXPECT_EQ(state(m, L"cbDbLinksMenu"), kGray);
+             EXPECT_EQ(state(m, L"cbLinkageTypes"), kGray);
+             EXPECT_EQ(state(m, L"cbPrivateDbLinks"), kOff);
+             EXPECT_TRUE(m.panel(L"gbDbLinks").shown);
+             EXPECT_EQ(nodeImage(m, L"Database Links"), 2);
+         }},
+        {"thenTheDbLinksBoxChecksBothSubKinds",
+         [](OptionBoxModel& m) {
+             click(m, L"cbPublicDbLinks");
+             click(m, L"cbDbLinks");
+         },
+         [](const OptionBoxModel& m) {
+             EXPECT_EQ(state(m, L"cbDbLinks"), kOn);
+             EXPECT_EQ(state(m, L"cbPublicDbLinks"), kOn);
+             EXPECT_EQ(state(m, L"cbPrivateDbLinks"), kOn);
+             EXPECT_EQ(state(m, L"cbDbLinksMenu"), kOn);
+         }},
+        {"triggersWithoutTablesAndViewsCountDatabaseAndSchemaTriggersOnly",
+         [](OptionBoxModel& m) {
+             click(m, L"cbTriggers");
+             click(m, L"cbDatabaseTriggers");
+             click(m, L"cbDatabaseTriggers");
+         },
+         [](const OptionBoxModel& m) {
+             EXPECT_EQ(state(m, L"cbTableTriggers"), kOn) << "propagated though hidden";
+             EXPECT_FALSE(m.box(L"cbTableTriggers").visible);
+             EXPECT_EQ(state(m, L"cbTriggers"), kOn);
+             EXPECT_TRUE(m.panel(L"gbTriggers").shown);
+         }},
+        {"aVisibleTableTriggersBoxCountsOnceTablesAreOn",
+         [](OptionBoxModel& m) {
+             click(m, L"cbDatabaseTriggers");
+             click(m, L"cbSchemaTriggers");
+             click(m, L"cbTables");
+         },
+         [](const OptionBoxModel& m) {
+             EXPECT_TRUE(m.box(L"cbTableTriggers").visible);
+             EXPECT_FALSE(m.box(L"cbViewTriggers").visible);
+             EXPECT_EQ(state(m, L"cbTriggers"), kGray);
+             EXPECT_TRUE(m.panel(L"pcTabOptions").shown);
+         }},
+        {"tableGrantsOffHideItsOptionAndGrayTheSummaries",
+         [](OptionBoxModel& m) {
+             click(m, L"cbTables");
+             click(m, L"cbViews");
+             click(m, L"cbTabGrants");
+         },
+         [](const OptionBoxModel& m) {
+             EXPECT_FALSE(m.box(L"cbTabGrantOption").visible);
+             EXPECT_EQ(state(m, L"cbGrants"), kGray);
+             EXPECT_EQ(state(m, L"cbGrantOption"), kOn) << "only the views' grant option counts";
+         }},
+        {"grantsOfAnExcludedKindDoNotCount",
+         [](OptionBoxModel& m) {
+             click(m, L"cbViews");
+             click(m, L"cbTabGrants");
+             click(m, L"cbTabGrants");
+             m.click(m.box(L"cbTabGrantOption"));
+             click(m, L"cbTabGrants");
+         },
+         [](const OptionBoxModel& m) {
+             EXPECT_EQ(state(m, L"cbTabGrants"), kOff);
+             EXPECT_EQ(state(m, L"cbGrants"), kOn);
+             EXPECT_EQ(state(m, L"cbGrantOption"), kOn);
+         }},
+        {"summaryGrantsDriveEveryKind", [](OptionBoxModel& m) { click(m, L"cbGrants"); },
+         [](const OptionBoxModel& m) {
+             for (const orvo::option_rules::GrantBoxes& kind : orvo::option_rules::kGrantBoxes) {
+                 EXPECT_EQ(state(m, kind.grants), kOff) << std::wstring(kind.grants);
+                 EXPECT_FALSE(m.box(kind.grantOption).visible);
+             }
+         }},
+        {"theCheckTabHiddenLeavesTheSummariesToTheOtherKinds",
+         [](OptionBoxModel& m) {
+             click(m, L"cbTables");
+             click(m, L"cbCheckConstraints");
+             click(m, L"cbUniqueKeys");
+             click(m, L"cbCKName");
+             click(m, L"cbCheckConstraints");
+         },
+         [](const OptionBoxModel& m) {
+             EXPECT_FALSE(m.panel(L"tsChecks").shown);
+             EXPECT_EQ(state(m, L"cbConName"), kOn) << "the check box no longer counts";
+             EXPECT_EQ(state(m, L"cbConstraints"), kGray);
+             EXPECT_EQ(m.activeTab(m.panel(L"pcConstraints")), &m.panel(L"tsConCommon"));
+             EXPECT_EQ(nodeImage(m, L"Constraints"), 2);
+         }},
+        {"aKindBoxMakesItsTabActive",
+         [](OptionBoxModel& m) {
+             click(m, L"cbTables");
+             click(m, L"cbForeignKeys");
+         },
+         [](const OptionBoxModel& m) {
+             EXPECT_TRUE(m.panel(L"pcConstraints").shown);
+             EXPECT_EQ(m.activeTab(m.panel(L"pcConstraints")), &m.panel(L"tsFKs"));
+         }},
+        {"notNullValidatedAloneGraysTheSummary",
+         [](OptionBoxModel& m) {
+             for (const wchar_t* kind : orvo::option_rules::kConstraintKindBoxes)
+                 click(m, kind);
+             click(m, L"cbNNValidated");
+         },
+         [](const OptionBoxModel& m) {
+             EXPECT_EQ(state(m, L"cbConstraints"), kOn);
+             EXPECT_EQ(state(m, L"cbNNValidated"), kOn);
+             EXPECT_EQ(state(m, L"cbCKValidated"), kOff);
+             EXPECT_EQ(state(m, L"cbConValidated"), kGray);
+         }},
+        {"columnsSummarySparesTheNotNullColumns", [](OptionBoxModel& m) { click(m, L"cbConColumns"); },
+         [](const OptionBoxModel& m) {
+             EXPECT_EQ(state(m, L"cbNNColumns"), kOn);
+             EXPECT_EQ(state(m, L"cbCKColumns"), kOff);
+             EXPECT_EQ(state(m, L"cbFKColumns"), kOff);
+         }},
+        {"tableColumnsOffHideNotNullWhichNoLongerCounts",
+         [](OptionBoxModel& m) {
+             click(m, L"cbNotNulls");
+             click(m, L"cbTabColumns");
+         },
+         [](const OptionBoxModel& m) {
+             EXPECT_FALSE(m.box(L"cbNotNulls").visible);
+             EXPECT_FALSE(m.panel(L"gbTabColumnProperties").shown);
+             EXPECT_FALSE(m.panel(L"tsNotNulls").shown);
+             EXPECT_EQ(state(m, L"cbConstraints"), kOff) << "the other three kinds are off";
+             EXPECT_EQ(state(m, L"cbConName"), kOn) << "a summary over no shown kind keeps its state";
+         }},
+        {"commentsDriveBothAndFollowThem",
+         [](OptionBoxModel& m) {
+             click(m, L"cbComments");
+             click(m, L"cbViewComments");
+         },
+         [](const OptionBoxModel& m) {
+             EXPECT_EQ(state(m, L"cbTabComments"), kOff);
+             EXPECT_EQ(state(m, L"cbComments"), kGray);
+         }},
+        {"propertyBoxesShowWhatBelongsToThem",
+         [](OptionBoxModel& m) {
+             click(m, L"cbStorage");
+             click(m, L"cbViewColumns");
+             click(m, L"cbPkgBody");
+         },
+         [](const OptionBoxModel& m) {
+             EXPECT_TRUE(m.panel(L"gbStorage").shown);
+             EXPECT_FALSE(m.box(L"cbViewColumnDataType").visible);
+             EXPECT_FALSE(m.box(L"cbPkgBodySource").visible);
+             EXPECT_FALSE(m.box(L"cbPkgBodyValidStatus").visible);
+             EXPECT_TRUE(m.box(L"cbPkgDeclSource").visible);
+         }},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        OptionBoxModel model;
+        entry.act(model);
+        entry.expect(model);
+    }
+}
+
 } // namespace
