@@ -143,6 +143,17 @@ public:
     /// Runs the rule of each attribute's box on the "Check" tab, which aggregates the attribute's summary.
     void UpdateConstraintSummaries();
 
+    /// The rule of `cbEnforceSyncOptions`: while it is checked, snapshots the page once and forces and disables
+    /// the boxes synchronisation needs; when it is not, restores the forced options from the snapshot.
+    void ApplySyncEnforcement();
+    /// The snapshot the enforcement keeps; by default the model's own.
+    void bindEnforcementSnapshot(std::unique_ptr<delta::CompareOptions>& snapshot) noexcept { snapshot_ = &snapshot; }
+    const delta::CompareOptions* enforcementSnapshot() const noexcept { return snapshot_->get(); }
+    /// The options to save: the page, with the snapshot's values of the forced options when there is one.
+    void GetOptionsToSave(delta::CompareOptions& options) const;
+    /// Copies the options of the forced boxes.
+    static void CopyForcedOptions(const delta::CompareOptions& from, delta::CompareOptions& to);
+
     /// Called after a box's state, enabled or visible flag changed.
     std::function<void(const Box&)> onBoxChanged;
     /// Called after a panel was shown or hidden.
@@ -159,6 +170,7 @@ private:
     void installRules();
     void installKindRules();
     void installPropertyRules();
+    void setForcedBoxesEnabled(bool enabled);
 
     std::vector<Box> boxes_;
     std::vector<Panel> panels_;
@@ -167,6 +179,8 @@ private:
     /// Page control index to the index of its current tab.
     std::map<std::size_t, std::size_t> activeTabs_;
     CompareOptionsTree tree_;
+    std::unique_ptr<delta::CompareOptions> ownSnapshot_;
+    std::unique_ptr<delta::CompareOptions>* snapshot_ = &ownSnapshot_;
     /// Nesting of running rules; a debug build stops when a chain of rules does not end.
     int ruleDepth_ = 0;
 };

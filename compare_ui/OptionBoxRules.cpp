@@ -95,6 +95,7 @@ void OptionBoxModel::installRules()
 {
     installKindRules();
     installPropertyRules();
+    box(L"cbEnforceSyncOptions").rule = [this](Box&) { ApplySyncEnforcement(); };
 }
 
 void OptionBoxModel::installKindRules()
@@ -278,6 +279,66 @@ void OptionBoxModel::installPropertyRules()
                 setVisible(*shown, owner.isChecked());
         };
     }
+}
+
+void OptionBoxModel::setForcedBoxesEnabled(bool enabled)
+{
+    setEnabled(box(kClustersBox), enabled);
+    for (const wchar_t* name : kForcedCheckedBoxes)
+        setEnabled(box(name), enabled);
+    for (const wchar_t* name : kEnforcementSummaryBoxes)
+        setEnabled(box(name), enabled);
+}
+
+void OptionBoxModel::ApplySyncEnforcement()
+{
+    std::unique_ptr<delta::CompareOptions>& snapshot = *snapshot_;
+    if (box(L"cbEnforceSyncOptions").isChecked()) {
+        if (!snapshot) {
+            snapshot = std::make_unique<delta::CompareOptions>();
+            ReadOptionsPage(*snapshot);
+        }
+        setState(box(kClustersBox), box(L"cbTables").isChecked() ? kChecked : kUnchecked);
+        for (const wchar_t* name : kForcedCheckedBoxes)
+            setState(box(name), kChecked);
+        setForcedBoxesEnabled(false);
+        return;
+    }
+    setForcedBoxesEnabled(true);
+    if (snapshot) {
+        delta::CompareOptions restored;
+        ReadOptionsPage(restored);
+        CopyForcedOptions(*snapshot, restored);
+        // Taken first: writing the page may run this rule again.
+        const std::unique_ptr<delta::CompareOptions> before = std::move(snapshot);
+        WriteOptionsPage(restored);
+    }
+}
+
+void OptionBoxModel::CopyForcedOptions(const delta::CompareOptions& from, delta::CompareOptions& to)
+{
+    const auto copy = [&](const wchar_t* stem) {
+        if (stem == nullptr)
+            return;
+        for (const delta::CompareOptionDesc& option : delta::getCompareOptionDescs())
+            if (std::wstring_view(option.stem) == stem)
+                option.set(to, option.get(from));
+    };
+    for (const OptionControlDesc& control : getOptionControlDescs()) {
+        const std::wstring_view name = control.name;
+        if (name == kClustersBox ||
+            std::find(kForcedCheckedBoxes.begin(), kForcedCheckedBoxes.end(), name) != kForcedCheckedBoxes.end()) {
+            copy(control.value.stem);
+            copy(control.value.alsoStem);
+        }
+    }
+}
+
+void OptionBoxModel::GetOptionsToSave(delta::CompareOptions& options) const
+{
+    ReadOptionsPage(options);
+    if (*snapshot_)
+        CopyForcedOptions(**snapshot_, options);
 }
 
 } // namespace orvo

@@ -308,4 +308,129 @@ TEST(OptionBoxRules, keepsTheHierarchyOfBoxesConsistent)
     }
 }
 
+std::vector<const wchar_t*> forcedBoxes()
+{
+    std::vector<const wchar_t*> names(orvo::option_rules::kForcedCheckedBoxes.begin(),
+                                      orvo::option_rules::kForcedCheckedBoxes.end());
+    names.push_back(orvo::option_rules::kClustersBox);
+    return names;
+}
+
+std::vector<int> states(const OptionBoxModel& model)
+{
+    std::vector<int> all;
+    for (const Box& box : model.boxes())
+        all.push_back(box.state);
+    return all;
+}
+
+/// The boxes whose states differ from `before`.
+std::wstring changedBoxes(const OptionBoxModel& model, const std::vector<int>& before)
+{
+    std::wstring names;
+    for (const Box& box : model.boxes())
+        if (box.state != before[box.index])
+            names += std::wstring(box.name()) + L" ";
+    return names;
+}
+
+/// A page on which the user turned some forced boxes off.
+void userChoices(OptionBoxModel& model)
+{
+    click(model, L"cbTables");
+    for (const wchar_t* name : {L"cbTabName", L"cbIndexName", L"cbNNName", L"cbTriggerAction", L"cbClusters"})
+        click(model, name);
+    click(model, L"cbCheckConstraints");
+    // Writing the page selects a spaces item; a fresh page has none.
+    click(model, L"rgSpacesInCode[1]");
+}
+
+TEST(OptionBoxRules, enforcementForcesAndDisablesAndGivesEverythingBackWhenSwitchedOff)
+{
+    OptionBoxModel model;
+    userChoices(model);
+    const std::vector<int> before = states(model);
+    ASSERT_FALSE(model.box(L"cbClusters").isChecked());
+
+    click(model, L"cbEnforceSyncOptions");
+    ASSERT_NE(model.enforcementSnapshot(), nullptr);
+    for (const wchar_t* name : forcedBoxes()) {
+        EXPECT_EQ(state(model, name), kOn) << std::wstring(name);
+        EXPECT_FALSE(model.box(name).enabled) << std::wstring(name);
+    }
+    for (const wchar_t* name : orvo::option_rules::kEnforcementSummaryBoxes)
+        EXPECT_FALSE(model.box(name).enabled) << std::wstring(name);
+    EXPECT_TRUE(model.panel(L"gbClusters").shown) << "forcing runs the boxes' rules";
+    EXPECT_TRUE(model.box(L"cbConRely").enabled);
+
+    // cbClusters followed cbTables only when enforcement went on; the forced boxes ignore clicks.
+    click(model, L"cbTables");
+    EXPECT_EQ(state(model, L"cbClusters"), kOn);
+    click(model, L"cbTables");
+    click(model, L"cbTabName");
+    EXPECT_EQ(state(model, L"cbTabName"), kOn);
+
+    click(model, L"cbEnforceSyncOptions");
+    EXPECT_EQ(model.enforcementSnapshot(), nullptr);
+    EXPECT_EQ(changedBoxes(model, before), L"");
+    for (const wchar_t* name : forcedBoxes())
+        EXPECT_TRUE(model.box(name).enabled) << std::wstring(name);
+    EXPECT_FALSE(model.panel(L"gbClusters").shown);
+}
+
+TEST(OptionBoxRules, clustersTakeTheTablesStateAtTheMomentOfEnforcing)
+{
+    OptionBoxModel model;
+    click(model, L"cbEnforceSyncOptions");
+    EXPECT_EQ(state(model, L"cbClusters"), kOff) << "tables are off";
+    EXPECT_FALSE(model.box(L"cbClusters").enabled);
+    click(model, L"cbTables");
+    EXPECT_EQ(state(model, L"cbClusters"), kOff);
+}
+
+TEST(OptionBoxRules, optionsSavedUnderEnforcementCarryTheUsersValuesAndLoadBackForced)
+{
+    OptionBoxModel saving;
+    userChoices(saving);
+    click(saving, L"cbEnforceSyncOptions");
+    CompareOptions file;
+    saving.GetOptionsToSave(file);
+    EXPECT_TRUE(file.getSyncCompatible());
+    EXPECT_EQ(file.getCheckInclude(), 1) << "checked without orphans";
+
+    // A page without enforcement, with its own values of the forced boxes.
+    OptionBoxModel loading;
+    click(loading, L"cbTables");
+    click(loading, L"cbSeqName");
+    const std::vector<int> beforeLoad = states(loading);
+    loading.WriteOptionsPage(file);
+    loading.ApplySyncEnforcement();
+    for (const wchar_t* name : forcedBoxes()) {
+        EXPECT_EQ(state(loading, name), kOn) << std::wstring(name);
+        EXPECT_FALSE(loading.box(name).enabled) << std::wstring(name);
+    }
+    EXPECT_EQ(state(loading, L"cbTabColumnDefault"), state(saving, L"cbTabColumnDefault"));
+
+    click(loading, L"cbEnforceSyncOptions");
+    for (const wchar_t* name : forcedBoxes()) {
+        const std::size_t index = loading.box(name).index;
+        EXPECT_EQ(loading.boxes()[index].state, beforeLoad[index]) << std::wstring(name);
+    }
+    EXPECT_EQ(state(loading, L"cbSeqName"), kOff);
+}
+
+TEST(OptionBoxRules, loadingOptionsWithoutEnforcementRestoresThePageFirst)
+{
+    OptionBoxModel model;
+    userChoices(model);
+    click(model, L"cbEnforceSyncOptions");
+    CompareOptions file;
+    file.setTableInclude(true);
+    file.setIndexTableIndexes(2);
+    model.WriteOptionsPage(file);
+    EXPECT_EQ(model.enforcementSnapshot(), nullptr);
+    EXPECT_TRUE(model.box(L"cbIndexes").enabled);
+    EXPECT_TRUE(model.box(L"cbIndexes").isChecked());
+}
+
 } // namespace
