@@ -195,7 +195,7 @@ TEST(OptionBoxModel, readsABitSetOnlyThroughItsMasterAndWritesZeroByClearingAllN
         EXPECT_FALSE(model.box(name).isChecked());
 }
 
-TEST(OptionBoxModel, givesBackWhatItWasWrittenSaveClusterIndexesWhichFollowsTableIndexes)
+TEST(OptionBoxModel, givesBackTheNormalisedOptionsItWasWrittenSaveClusterIndexes)
 {
     struct Case {
         const char* name;
@@ -204,8 +204,14 @@ TEST(OptionBoxModel, givesBackWhatItWasWrittenSaveClusterIndexesWhichFollowsTabl
     CompareOptions lossy = optionsOf(mixed);
     lossy.setIndexClusterIndexes(false);
     lossy.setIndexTableIndexes(1);
-    const Case cases[] = {{"allOn", optionsOf(allOn)}, {"allOff", optionsOf(allOff)}, {"mixed", lossy}};
-    for (const Case& entry : cases) {
+    CompareOptions enforced = optionsOf(mixed);
+    enforced.setSyncCompatible(true);
+    const Case cases[] = {
+        {"allOn", optionsOf(allOn)}, {"allOff", optionsOf(allOff)}, {"mixed", lossy}, {"mixedEnforced", enforced}};
+    for (const Case& raw : cases) {
+        // The rules keep the page consistent, as normalising keeps the options.
+        Case entry = raw;
+        entry.options.normalise();
         SCOPED_TRACE(entry.name);
         OptionBoxModel model;
         model.WriteOptionsPage(entry.options);
