@@ -4,6 +4,8 @@
 #include "delta/CompareOptions.h"
 #include "foundation/transcode/LenientUtf8.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace orvo {
@@ -71,7 +73,10 @@ OptionBoxModel::OptionBoxModel()
     for (const Box& radio : boxes_)
         if (radio.desc->value.kind == OptionValueKind::CodeCompareMode && radio.isChecked())
             showCodeCompareOptions(radio.desc->value.arg);
+    installRules();
 }
+
+OptionBoxModel::~OptionBoxModel() = default;
 
 OptionBoxModel::Box* OptionBoxModel::findBox(std::wstring_view name) noexcept
 {
@@ -126,7 +131,22 @@ void OptionBoxModel::runRule(Box& box, Box& origin)
     if (box.rule) {
         // A copy, so that a rule may replace rules while it runs.
         const ClickRule rule = box.rule;
-        rule(origin);
+#ifndef NDEBUG
+        constexpr int kMaxRuleDepth = 64;
+        if (ruleDepth_ >= kMaxRuleDepth) {
+            std::fprintf(stderr, "The rules of the compare options page loop at %s\n",
+                         transcode::toUtf8Lenient(box.name()).c_str());
+            std::abort();
+        }
+#endif
+        ++ruleDepth_;
+        try {
+            rule(origin);
+        } catch (...) {
+            --ruleDepth_;
+            throw;
+        }
+        --ruleDepth_;
     }
 }
 

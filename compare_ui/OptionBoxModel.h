@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +74,7 @@ public:
 
     /// Every box and panel in its initial state; the code comparison sub-options as the exact mode shows them.
     OptionBoxModel();
+    ~OptionBoxModel();
     OptionBoxModel(const OptionBoxModel&) = delete;
     OptionBoxModel& operator=(const OptionBoxModel&) = delete;
 
@@ -125,6 +128,32 @@ public:
     /// state changes runs its rule.
     void WriteOptionsPage(const delta::CompareOptions& options);
 
+    /// Gives the box the state without running its rule for that change; then, when the state changed and an
+    /// origin is given, runs the box's rule with that origin.
+    void SetCheckStateQuietly(Box& box, int state, Box* origin);
+    /// From an enabled parent that is not grayed, sets every present child quietly to the parent's state.
+    void PropagateCheckState(Box& origin, Box& parent, std::span<Box* const> children);
+    /// Sets the parent quietly to the summary of the present children: grayed when any is grayed or some but
+    /// not all are checked. Without a present child the parent stays as it is.
+    void AggregateCheckState(Box* origin, Box& parent, std::span<Box* const> children);
+    /// `cbGrants` over the Grants boxes of the included kinds; nothing when the origin is `cbGrants`.
+    void UpdateGrantsSummary(Box& origin);
+    /// `cbGrantOption` over the Grant Option boxes of the included kinds whose Grants box is checked.
+    void UpdateGrantOptionSummary(Box& origin);
+    /// Runs the rule of each attribute's box on the "Check" tab, which aggregates the attribute's summary.
+    void UpdateConstraintSummaries();
+
+    /// The rule of `cbEnforceSyncOptions`: while it is checked, snapshots the page once and forces and disables
+    /// the boxes synchronisation needs; when it is not, restores the forced options from the snapshot.
+    void ApplySyncEnforcement();
+    /// The snapshot the enforcement keeps; by default the model's own.
+    void bindEnforcementSnapshot(std::unique_ptr<delta::CompareOptions>& snapshot) noexcept { snapshot_ = &snapshot; }
+    const delta::CompareOptions* enforcementSnapshot() const noexcept { return snapshot_->get(); }
+    /// The options to save: the page, with the snapshot's values of the forced options when there is one.
+    void GetOptionsToSave(delta::CompareOptions& options) const;
+    /// Copies the options of the forced boxes.
+    static void CopyForcedOptions(const delta::CompareOptions& from, delta::CompareOptions& to);
+
     /// Called after a box's state, enabled or visible flag changed.
     std::function<void(const Box&)> onBoxChanged;
     /// Called after a panel was shown or hidden.
@@ -138,6 +167,10 @@ private:
     std::vector<Box*> radioSiblings(const Box& radio);
     void showCodeCompareOptions(int mode);
     void notify(const Box& box);
+    void installRules();
+    void installKindRules();
+    void installPropertyRules();
+    void setForcedBoxesEnabled(bool enabled);
 
     std::vector<Box> boxes_;
     std::vector<Panel> panels_;
@@ -146,6 +179,10 @@ private:
     /// Page control index to the index of its current tab.
     std::map<std::size_t, std::size_t> activeTabs_;
     CompareOptionsTree tree_;
+    std::unique_ptr<delta::CompareOptions> ownSnapshot_;
+    std::unique_ptr<delta::CompareOptions>* snapshot_ = &ownSnapshot_;
+    /// Nesting of running rules; a debug build stops when a chain of rules does not end.
+    int ruleDepth_ = 0;
 };
 
 } // namespace orvo

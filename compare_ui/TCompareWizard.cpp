@@ -53,6 +53,7 @@ TCompareWizard::TCompareWizard(AppContext& context, TMainForm& window)
     pages->setObjectName(QStringLiteral("pages"));
     pages->setFixedHeight(525);
     optionsPage = new CompareOptionsPageWidget(*context.messages, *context.commonResources, pages);
+    optionsPage->model().bindEnforcementSnapshot(FOptionsBeforeEnforcement);
     mappingPage = new SchemaMappingPage(context, pages);
     renamesPage = new ObjectRenamesPage(pages);
     pages->addWidget(optionsPage);
@@ -97,6 +98,18 @@ TCompareWizard::~TCompareWizard() = default;
 bool TCompareWizard::GetEnforceSyncOptions() const
 {
     return optionsPage->GetEnforceSyncOptions();
+}
+
+void TCompareWizard::WriteOptionsPage(const delta::CompareOptions& options)
+{
+    optionsPage->WriteOptionsPage(options);
+    // Forces again what the file's other options may have changed; the snapshot stays.
+    optionsPage->model().ApplySyncEnforcement();
+}
+
+void TCompareWizard::GetOptionsToSave(delta::CompareOptions& options) const
+{
+    optionsPage->model().GetOptionsToSave(options);
 }
 
 void TCompareWizard::ResetSchemaMappings()

@@ -48,6 +48,13 @@ public:
     void ClearSchemaMappings() override { ResetSchemaMappings(); }
     void RunComparison() override { (void)Run(); }
 
+    /// Puts loaded options on the options page, then enforces synchronisation-compatible options once more.
+    void WriteOptionsPage(const delta::CompareOptions& options);
+    /// The options page as it is saved: the forced options keep the values they had before enforcement.
+    void GetOptionsToSave(delta::CompareOptions& options) const;
+    /// The snapshot taken when enforcement went on; null while it is off.
+    const delta::CompareOptions* GetOptionsBeforeEnforcement() const { return FOptionsBeforeEnforcement.get(); }
+
     /// The whole compare command; true when a comparison was made.
     bool Run();
     /// The options of the last comparison; the deltas point at them.

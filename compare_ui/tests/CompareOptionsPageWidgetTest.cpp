@@ -7,6 +7,7 @@
 #include "testsupport/Screenshot.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -211,14 +212,14 @@ TEST_F(CompareOptionsPageWidgetTest, refusesConstraintsWithoutTablesAndKeepsTheP
     EXPECT_EQ(messages.shown()[0].helpContext, 28440);
     EXPECT_EQ(page.tvMain->currentItem(), node("Common Properties"));
     EXPECT_EQ(page.nbCompareOpts->currentWidget(), page.page(OptionsPageId::CommonProperties));
+    EXPECT_TRUE(node("Tables")->icon(0).isNull());
 
     page.model().setState(page.model().box(L"cbTables"), OptionBoxModel::kChecked);
     page.tvMain->setCurrentItem(node("Constraints"));
     EXPECT_EQ(page.nbCompareOpts->currentWidget(), page.page(OptionsPageId::Constraints));
     EXPECT_EQ(messages.shown().size(), 1u);
 
-    EXPECT_TRUE(node("Tables")->icon(0).isNull());
-    page.model().tree().setNodeStateImage(L"Tables", 2);
+    // The rule of cbTables gave its node the checked image.
     EXPECT_EQ(node("Tables")->icon(0).pixmap(16, 16).toImage(), resources.ilCompareTree[2].pixmap(16, 16).toImage());
 }
 
@@ -253,6 +254,52 @@ TEST_F(CompareOptionsPageWidgetTest, picturesEveryPageInItsInitialState)
         EXPECT_FALSE(
             orvo::test::saveScreenshot(page, QStringLiteral("cui-09"), QStringLiteral("shown-%1").arg(name)).isEmpty());
     }
+}
+
+TEST_F(CompareOptionsPageWidgetTest, theWidgetsFollowTheRulesOfTheBoxesClicked)
+{
+    page.show();
+    const auto node = [this](const char* text) {
+        return page.tvMain->findItems(QString::fromLatin1(text), Qt::MatchExactly | Qt::MatchRecursive).front();
+    };
+    const auto clickBox = [this](OptionsPageId id, const wchar_t* name) {
+        showPage(id);
+        QApplication::processEvents();
+        QWidget* widget = page.control(name);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
+    };
+    const QImage checkedImage = resources.ilCompareTree[2].pixmap(16, 16).toImage();
+    clickBox(OptionsPageId::LinkageTypes, L"cbLinkageTypes");
+    for (const char* text : {"Directories", "Libraries", "Database Links", "Synonyms", "Sequences"})
+        EXPECT_EQ(node(text)->icon(0).pixmap(16, 16).toImage(), checkedImage) << text;
+    for (const wchar_t* include : {L"cbDirectories", L"cbLibraries", L"cbDbLinks", L"cbSynonyms", L"cbSequences"})
+        EXPECT_EQ(qobject_cast<QCheckBox*>(page.control(include))->checkState(), Qt::Checked);
+
+    clickBox(OptionsPageId::Tables, L"cbTables");
+    QApplication::processEvents();
+    EXPECT_TRUE(page.pcTabOptions->isVisible());
+    EXPECT_TRUE(page.control(L"cbTableTriggers")->isVisibleTo(page.page(OptionsPageId::Triggers)));
+    EXPECT_FALSE(orvo::test::saveScreenshot(page, QStringLiteral("cui-10"), QStringLiteral("tables-on")).isEmpty());
+    clickBox(OptionsPageId::Tables, L"cbTables");
+    EXPECT_FALSE(page.pcTabOptions->isVisible());
+    EXPECT_FALSE(page.control(L"cbTableTriggers")->isVisibleTo(page.page(OptionsPageId::Triggers)));
+
+    clickBox(OptionsPageId::Tables, L"cbTables");
+    clickBox(OptionsPageId::Constraints, L"cbUniqueKeys");
+    clickBox(OptionsPageId::Constraints, L"cbForeignKeys");
+    QApplication::processEvents();
+    EXPECT_TRUE(page.pcConstraints->isVisible());
+    EXPECT_EQ(page.pcConstraints->currentWidget(), page.findChild<QWidget*>(QStringLiteral("tsFKs")));
+    EXPECT_EQ(qobject_cast<QCheckBox*>(page.control(L"cbConstraints"))->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(
+        orvo::test::saveScreenshot(page, QStringLiteral("cui-10"), QStringLiteral("constraints-two-kinds")).isEmpty());
+
+    clickBox(OptionsPageId::CommonProperties, L"cbEnforceSyncOptions");
+    QApplication::processEvents();
+    EXPECT_FALSE(page.control(L"cbTabName")->isEnabled());
+    EXPECT_FALSE(page.control(L"cbConName")->isEnabled());
+    EXPECT_FALSE(
+        orvo::test::saveScreenshot(page, QStringLiteral("cui-10"), QStringLiteral("common-enforcement-on")).isEmpty());
 }
 
 } // namespace

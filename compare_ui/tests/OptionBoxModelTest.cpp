@@ -195,7 +195,7 @@ TEST(OptionBoxModel, readsABitSetOnlyThroughItsMasterAndWritesZeroByClearingAllN
         EXPECT_FALSE(model.box(name).isChecked());
 }
 
-TEST(OptionBoxModel, givesBackWhatItWasWrittenSaveClusterIndexesWhichFollowsTableIndexes)
+TEST(OptionBoxModel, givesBackTheNormalisedOptionsItWasWrittenSaveClusterIndexes)
 {
     struct Case {
         const char* name;
@@ -204,8 +204,14 @@ TEST(OptionBoxModel, givesBackWhatItWasWrittenSaveClusterIndexesWhichFollowsTabl
     CompareOptions lossy = optionsOf(mixed);
     lossy.setIndexClusterIndexes(false);
     lossy.setIndexTableIndexes(1);
-    const Case cases[] = {{"allOn", optionsOf(allOn)}, {"allOff", optionsOf(allOff)}, {"mixed", lossy}};
-    for (const Case& entry : cases) {
+    CompareOptions enforced = optionsOf(mixed);
+    enforced.setSyncCompatible(true);
+    const Case cases[] = {
+        {"allOn", optionsOf(allOn)}, {"allOff", optionsOf(allOff)}, {"mixed", lossy}, {"mixedEnforced", enforced}};
+    for (const Case& raw : cases) {
+        // The rules keep the page consistent, as normalising keeps the options.
+        Case entry = raw;
+        entry.options.normalise();
         SCOPED_TRACE(entry.name);
         OptionBoxModel model;
         model.WriteOptionsPage(entry.options);
@@ -225,8 +231,6 @@ TEST(OptionBoxModel, writingRunsTheRuleOfEveryChangedBoxWithItselfAsOriginEnforc
     OptionBoxModel model;
     std::vector<std::wstring> ran;
     for (OptionBoxModel::Box& box : model.boxes()) {
-        if (box.rule)
-            continue;
         box.rule = [&ran, &box](OptionBoxModel::Box& origin) {
             EXPECT_EQ(&origin, &box);
             ran.emplace_back(box.name());
@@ -311,19 +315,19 @@ TEST(OptionBoxModel, mapsTreeNodesToThePagesOfTheirCaption)
     EXPECT_EQ(select(L"Materialized Views").action, OptionBoxModel::NodeAction::ShowPage);
     EXPECT_EQ(select(L"Dependent Types").action, OptionBoxModel::NodeAction::KeepPage);
     EXPECT_EQ(select(L"Constraints").action, OptionBoxModel::NodeAction::RefuseConstraints);
+    for (const auto& node : tree.nodes())
+        EXPECT_EQ(node.stateImage, -1) << "no image before a rule ran";
     check(model, L"cbTables", true);
     EXPECT_EQ(select(L"Constraints").action, OptionBoxModel::NodeAction::ShowPage);
     EXPECT_EQ(select(L"Constraints").page, orvo::OptionsPageId::Constraints);
 
-    for (const auto& node : tree.nodes())
-        EXPECT_EQ(node.stateImage, -1) << "no image before a rule ran";
     std::vector<int> changed;
     model.tree().onStateImageChanged = [&changed](int node) { changed.push_back(node); };
-    EXPECT_TRUE(model.tree().setNodeStateImage(L"Tables", 2));
-    EXPECT_TRUE(model.tree().setNodeStateImage(L"Tables", 2));
+    EXPECT_TRUE(model.tree().setNodeStateImage(L"Tables", 1));
+    EXPECT_TRUE(model.tree().setNodeStateImage(L"Tables", 1));
     EXPECT_FALSE(model.tree().setNodeStateImage(L"Clusters", 1));
     EXPECT_EQ(changed, std::vector<int>{tree.findNode(L"Tables")});
-    EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(tree.findNode(L"Tables"))].stateImage, 2);
+    EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(tree.findNode(L"Tables"))].stateImage, 1);
 }
 
 } // namespace
