@@ -84,9 +84,11 @@ TEST(OptionBoxRules, theThreeOperationsFollowTheirTable)
                     changed.emplace_back(child->name());
             if (propagate) {
                 model.PropagateCheckState(origin, parent, children);
-                for (std::size_t i = 0; i < children.size(); ++i)
-                    if (children[i] != nullptr)
+                for (std::size_t i = 0; i < children.size(); ++i) {
+                    if (children[i] != nullptr) {
                         EXPECT_EQ(children[i]->state, entry.propagated >= 0 ? entry.propagated : entry.children[i]);
+                    }
+                }
                 EXPECT_EQ(ran, entry.propagated >= 0 ? changed : std::vector<std::wstring>{})
                     << "only changed children run their rule";
             } else {
