@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -67,9 +68,16 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const char* name = null
 TDeltaViewFrame::TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget* page,
                                  std::shared_ptr<DiffsReportLauncher> reports)
     : QWidget(page), context_(context), window_(window), reports_(std::move(reports)),
-      navigatorModel_(new NavTreeModel(context.commonResources.get(), this)), model_(*this, context.settings.get())
+      navigatorModel_(new NavTreeModel(context.commonResources.get(), this)), model_(*this, context.settings.get()),
+      dispatcher_(pageBuilder_,
+                  [this](const QString& text, const QString& caption) { applicationMessageBox(text, caption); })
 {
     setObjectName(QStringLiteral("DeltaViewFrame"));
+    applicationMessageBox = [this](const QString& text, const QString& caption) {
+        QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
     createControls();
     // The browser loads synchronously; an empty document stands for about:blank.
     wbDiffs->clear();
@@ -137,6 +145,12 @@ void TDeltaViewFrame::createControls()
     tvNavigator->setItemDelegate(new NavTreeDelegate(tvNavigator));
     tvNavigator->setModel(navigatorModel_);
     tvNavigator->viewport()->installEventFilter(this);
+    // Clearing the navigator moves the current index to nothing: that is no selection to show.
+    connect(tvNavigator->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    tvNavigatorChange(navigatorModel_->node(current));
+            });
     tvNavigator->setContextMenuPolicy(Qt::CustomContextMenu);
     menuNav = new QMenu(this);
     menuNav->setObjectName(QStringLiteral("menuNav"));
@@ -323,6 +337,12 @@ void TDeltaViewFrame::ShowDetailPage(DetailPage page)
             other->hide();
     pnlDetails->setCurrentWidget(panel);
     panel->show();
+}
+
+void TDeltaViewFrame::tvNavigatorChange(const NavNode* node)
+{
+    if (const auto page = dispatcher_.tvNavigatorChange(node))
+        ShowDetailPage(*page);
 }
 
 void TDeltaViewFrame::ResetDetailPanels()

@@ -3,9 +3,11 @@
 
 #include "app/DeltaView.h"
 #include "compare_ui/DeltaViewModel.h"
+#include "compare_ui/DetailDispatcher.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,7 @@ namespace orvo {
 
 class AppContext;
 class DiffsReportLauncher;
+class NavNode;
 class NavTreeModel;
 class TMainForm;
 
@@ -61,6 +64,11 @@ public:
     int GetGroupBy() const { return model_.GetGroupBy(); }
     bool GetLargeComparison() const { return largeComparison_; }
     TMainForm& GetMainForm() const { return window_; }
+    /// Shows the detail page of the node selected in the navigator; a null node shows the assertion box.
+    void tvNavigatorChange(const NavNode* node);
+    /// The application's plain message box with an OK button; tests replace it.
+    std::function<void(const QString& text, const QString& caption)> applicationMessageBox;
+
     /// The navigator's nodes.
     NavTreeModel* navigatorModel() const { return navigatorModel_; }
     /// The splitter may leave the navigator no narrower than this.
@@ -121,6 +129,8 @@ private:
     NavTreeModel* navigatorModel_;
     DeltaViewModel model_;
     bool largeComparison_ = false;
+    DetailPageBuilder pageBuilder_;
+    DetailDispatcher dispatcher_;
 };
 
 } // namespace orvo
