@@ -4,8 +4,10 @@
 #include "app/MessageService.h"
 #include "app/TMainForm.h"
 #include "compare_ui/DiffsReportLauncher.h"
+#include "compare_ui/NavNode.h"
 #include "compare_ui/NavTreeDelegate.h"
 #include "compare_ui/NavTreeModel.h"
+#include "compare_ui/ObjectSummary.h"
 #include "delta/DatabaseDelta.h"
 
 #include <QAction>
@@ -63,13 +65,45 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const char* name = null
     return label;
 }
 
+/// The pages this frame builds itself; the others are not built yet.
+class FramePages : public DetailPageBuilder {
+public:
+    explicit FramePages(TDeltaViewFrame& frame) : frame_(frame) {}
+    DetailPage buildPage(DetailPageOp op, const NavNode& node) override
+    {
+        switch (op) {
+        case DetailPageOp::ObjectSummary:
+            return frame_.ShowObjectSummary(&node);
+        case DetailPageOp::ObjectsList:
+            return frame_.ShowObjectsList(&node);
+        default:
+            return DetailPageBuilder::buildPage(op, node);
+        }
+    }
+
+private:
+    TDeltaViewFrame& frame_;
+};
+
+constexpr int kSummaryColumns = 7;
+constexpr int kSummaryFirstWidth = 120;
+constexpr int kSummaryCountWidth = 75;
+constexpr int kListStateWidth = 20;
+constexpr int kListNameWidth = 221;
+
+void setCell(QTableWidget* grid, int row, int column, const QString& text)
+{
+    grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
 } // namespace
 
 TDeltaViewFrame::TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget* page,
                                  std::shared_ptr<DiffsReportLauncher> reports)
     : QWidget(page), context_(context), window_(window), reports_(std::move(reports)),
       navigatorModel_(new NavTreeModel(context.commonResources.get(), this)), model_(*this, context.settings.get()),
-      dispatcher_(pageBuilder_,
+      pageBuilder_(std::make_unique<FramePages>(*this)),
+      dispatcher_(*pageBuilder_,
                   [this](const QString& text, const QString& caption) { applicationMessageBox(text, caption); })
 {
     setObjectName(QStringLiteral("DeltaViewFrame"));
@@ -193,6 +227,12 @@ void TDeltaViewFrame::createControls()
                     &stObjectsListObjectName, &imageObjectTypeFolder, "imageObjectTypeFolder", &pnlObjectsListHead);
     dgObjectsList = makeGrid("dgObjectsList", pnlObjectsList);
     pnlObjectsList->layout()->addWidget(dgObjectsList);
+    stObjectsListObjectLabel = pnlObjectsListHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).at(2);
+    stObjectsListCaption = pnlObjectsListHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).last();
+    connect(sgObjectSummary, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { sgObjectSummaryDblClick(row); });
+    connect(dgObjectsList, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { dgObjectsListDblClick(row); });
 
     for (QWidget* panel : {pnlObjectSummary, pnlProperties, pnlTextDiffs, pnlObjectsList}) {
         pnlDetails->addWidget(panel);
@@ -343,6 +383,75 @@ void TDeltaViewFrame::tvNavigatorChange(const NavNode* node)
 {
     if (const auto page = dispatcher_.tvNavigatorChange(node))
         ShowDetailPage(*page);
+}
+
+DetailPage TDeltaViewFrame::ShowObjectSummary(const NavNode* node)
+{
+    const auto page = orvo::ShowObjectSummary(GetDelta(), node);
+    if (!page)
+        return DetailPage::dpNone;
+    pnlObjectSummaryHead->setText(page->caption);
+    if (sgObjectSummary->columnCount() < kSummaryColumns) {
+        sgObjectSummary->setColumnCount(kSummaryColumns);
+        sgObjectSummary->setColumnWidth(0, kSummaryFirstWidth);
+        for (int column = 1; column < kSummaryColumns; ++column)
+            sgObjectSummary->setColumnWidth(column, kSummaryCountWidth);
+    }
+    sgObjectSummary->setRowCount(static_cast<int>(page->rows.size()) + 1);
+    setCell(sgObjectSummary, 0, 0, page->firstHeader);
+    for (std::size_t row = 0; row < page->rows.size(); ++row)
+        for (int column = 0; column < kSummaryColumns; ++column)
+            setCell(sgObjectSummary, static_cast<int>(row) + 1, column, page->rows[row][column]);
+    sgObjectSummary->setCurrentCell(1, 0);
+    sgObjectSummary->viewport()->update();
+    return DetailPage::dpSummary;
+}
+
+DetailPage TDeltaViewFrame::ShowObjectsList(const NavNode* node)
+{
+    const auto page = orvo::ShowObjectsList(node);
+    if (!page)
+        return DetailPage::dpNone;
+    stObjectsListObjectLabel->setVisible(page->showObjectName);
+    stObjectsListObjectName->setVisible(page->showObjectName);
+    stObjectsListSchemaName->setText(page->schemaName);
+    stObjectsListObjectName->setText(page->objectName);
+    stObjectsListCaption->setText(page->caption);
+    if (dgObjectsList->columnCount() < 2) {
+        dgObjectsList->setColumnCount(2);
+        dgObjectsList->setColumnWidth(0, kListStateWidth);
+        dgObjectsList->setColumnWidth(1, kListNameWidth);
+    }
+    dgObjectsList->setRowCount(page->rowCount() + 1);
+    dgObjectsList->setCurrentCell(1, 1);
+    dgObjectsList->viewport()->update();
+    return DetailPage::dpObjectsList;
+}
+
+void TDeltaViewFrame::sgObjectSummaryDblClick(int row)
+{
+    const QModelIndex current = tvNavigator->currentIndex();
+    const QTableWidgetItem* item = sgObjectSummary->item(row, 0);
+    if (!current.isValid() || row < 1 || item == nullptr)
+        return;
+    const QString name = summaryRowName(item->text());
+    if (navigatorModel_->canFetchMore(current))
+        navigatorModel_->fetchMore(current);
+    for (int at = 0; at < navigatorModel_->rowCount(current); ++at) {
+        const QModelIndex child = navigatorModel_->index(at, 0, current);
+        if (navigatorModel_->node(child)->text() == name) {
+            tvNavigator->setCurrentIndex(child);
+            return;
+        }
+    }
+}
+
+void TDeltaViewFrame::dgObjectsListDblClick(int row)
+{
+    const QModelIndex current = tvNavigator->currentIndex();
+    if (!current.isValid() || row < 1 || row - 1 >= navigatorModel_->rowCount(current))
+        return;
+    tvNavigator->setCurrentIndex(navigatorModel_->index(row - 1, 0, current));
 }
 
 void TDeltaViewFrame::ResetDetailPanels()

@@ -66,6 +66,13 @@ public:
     TMainForm& GetMainForm() const { return window_; }
     /// Shows the detail page of the node selected in the navigator; a null node shows the assertion box.
     void tvNavigatorChange(const NavNode* node);
+    /// The summary page of the root or of a kind folder; dpNone for any other node.
+    DetailPage ShowObjectSummary(const NavNode* node);
+    /// The objects list of a schema node or a component folder; dpNone for any other node.
+    DetailPage ShowObjectsList(const NavNode* node);
+    /// Select the navigator child that a row of the summary or of the objects list stands for.
+    void sgObjectSummaryDblClick(int row);
+    void dgObjectsListDblClick(int row);
     /// The application's plain message box with an OK button; tests replace it.
     std::function<void(const QString& text, const QString& caption)> applicationMessageBox;
 
@@ -108,6 +115,8 @@ public:
     QLabel* stObjectsListSchemaName;
     QLabel* stObjectsListObjectName;
     QLabel* imageObjectTypeFolder;
+    QLabel* stObjectsListObjectLabel;
+    QLabel* stObjectsListCaption;
     QTableWidget* dgObjectsList;
 
 protected:
@@ -129,7 +138,7 @@ private:
     NavTreeModel* navigatorModel_;
     DeltaViewModel model_;
     bool largeComparison_ = false;
-    DetailPageBuilder pageBuilder_;
+    std::unique_ptr<DetailPageBuilder> pageBuilder_;
     DetailDispatcher dispatcher_;
 };
 

@@ -7,6 +7,8 @@
 #include "schema/Sequence.h"
 #include "testsupport/DeltaFixture.h"
 
+#include <QLabel>
+#include <QTableWidget>
 #include <QTreeView>
 
 #include <utility>
@@ -57,6 +59,43 @@ TEST_F(DeltaViewSelectionTest, selectingAnExtraObjectShowsNoDetailPage)
     EXPECT_TRUE(view->pnlObjectSummary->isHidden());
     EXPECT_TRUE(view->pnlObjectsList->isHidden());
     EXPECT_TRUE(view->pnlTextDiffs->isHidden());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DeltaViewSelectionTest, summaryDoubleClickSelectsTheFolderAndTheListSelectsTheChild)
+{
+    fixture.bothTables(Identifier(L"APP"), Identifier(L"ORDERS"), {L"ID"});
+    fixture.working().table(Identifier(L"APP"), Identifier(L"GONE"), {L"ID"});
+    ASSERT_NE(fixture.compare(), nullptr);
+    view->SetDelta(delta::DatabaseDelta::compare(nullptr, nullptr, &fixture.workingDatabase(),
+                                                 &fixture.referenceDatabase(), fixture.deltaOptions()));
+    NavTreeModel& nav = *view->navigatorModel();
+    view->tvNavigator->setCurrentIndex(QModelIndex());
+    view->tvNavigator->setCurrentIndex(nav.rootIndex());
+    EXPECT_FALSE(view->pnlObjectSummary->isHidden());
+    EXPECT_EQ(view->pnlObjectSummaryHead->text(), QStringLiteral("Database Summary"));
+    ASSERT_EQ(view->sgObjectSummary->rowCount(), 2);
+    EXPECT_EQ(view->sgObjectSummary->item(1, 0)->text(), QStringLiteral("013Tables"));
+
+    view->sgObjectSummaryDblClick(1);
+    const QModelIndex tables = view->tvNavigator->currentIndex();
+    EXPECT_EQ(tables.data().toString(), QStringLiteral("Tables"));
+    EXPECT_EQ(view->pnlObjectSummaryHead->text(), QStringLiteral("Tables Summary"));
+    EXPECT_EQ(view->sgObjectSummary->item(1, 0)->text(), QStringLiteral("006APP"));
+
+    view->sgObjectSummaryDblClick(1);
+    const QModelIndex app = view->tvNavigator->currentIndex();
+    EXPECT_EQ(app.data().toString(), QStringLiteral("APP"));
+    EXPECT_FALSE(view->pnlObjectsList->isHidden());
+    EXPECT_EQ(view->stObjectsListSchemaName->text(), QStringLiteral("APP"));
+    EXPECT_EQ(view->stObjectsListCaption->text(), QStringLiteral("Tables"));
+    EXPECT_TRUE(view->stObjectsListObjectName->isHidden());
+    EXPECT_EQ(view->dgObjectsList->rowCount(), nav.rowCount(app) + 1);
+
+    view->dgObjectsListDblClick(1);
+    EXPECT_EQ(view->tvNavigator->currentIndex(), nav.index(0, 0, app));
+    view->dgObjectsListDblClick(99);
+    EXPECT_EQ(view->tvNavigator->currentIndex(), nav.index(0, 0, app));
     EXPECT_TRUE(boxes.empty());
 }
 
