@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/MessageService.h"
 #include "app/TMainForm.h"
+#include "compare_ui/DeltaListDelegates.h"
 #include "compare_ui/DiffsReportLauncher.h"
 #include "compare_ui/NavNode.h"
 #include "compare_ui/NavTreeDelegate.h"
@@ -85,6 +86,7 @@ private:
     TDeltaViewFrame& frame_;
 };
 
+constexpr int kHeaderRowHeight = 22;
 constexpr int kSummaryColumns = 7;
 constexpr int kSummaryFirstWidth = 120;
 constexpr int kSummaryCountWidth = 75;
@@ -229,6 +231,10 @@ void TDeltaViewFrame::createControls()
     pnlObjectsList->layout()->addWidget(dgObjectsList);
     stObjectsListObjectLabel = pnlObjectsListHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).at(2);
     stObjectsListCaption = pnlObjectsListHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).last();
+    sgObjectSummary->setItemDelegate(new SummaryGridDelegate(context_.commonResources.get(), sgObjectSummary));
+    dgObjectsList->setItemDelegate(new ObjectsListDelegate(
+        context_.commonResources.get(),
+        [this]() -> const NavNode* { return navigatorModel_->node(tvNavigator->currentIndex()); }, dgObjectsList));
     connect(sgObjectSummary, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { sgObjectSummaryDblClick(row); });
     connect(dgObjectsList, &QTableWidget::cellDoubleClicked, this,
@@ -398,6 +404,7 @@ DetailPage TDeltaViewFrame::ShowObjectSummary(const NavNode* node)
             sgObjectSummary->setColumnWidth(column, kSummaryCountWidth);
     }
     sgObjectSummary->setRowCount(static_cast<int>(page->rows.size()) + 1);
+    sgObjectSummary->setRowHeight(0, kHeaderRowHeight);
     setCell(sgObjectSummary, 0, 0, page->firstHeader);
     for (std::size_t row = 0; row < page->rows.size(); ++row)
         for (int column = 0; column < kSummaryColumns; ++column)
@@ -423,6 +430,7 @@ DetailPage TDeltaViewFrame::ShowObjectsList(const NavNode* node)
         dgObjectsList->setColumnWidth(1, kListNameWidth);
     }
     dgObjectsList->setRowCount(page->rowCount() + 1);
+    dgObjectsList->setRowHeight(0, kHeaderRowHeight);
     dgObjectsList->setCurrentCell(1, 1);
     dgObjectsList->viewport()->update();
     return DetailPage::dpObjectsList;

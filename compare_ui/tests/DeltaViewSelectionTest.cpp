@@ -6,7 +6,9 @@
 #include "schema/Database.h"
 #include "schema/Sequence.h"
 #include "testsupport/DeltaFixture.h"
+#include "testsupport/Screenshot.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTreeView>
@@ -77,6 +79,13 @@ TEST_F(DeltaViewSelectionTest, summaryDoubleClickSelectsTheFolderAndTheListSelec
     ASSERT_EQ(view->sgObjectSummary->rowCount(), 2);
     EXPECT_EQ(view->sgObjectSummary->item(1, 0)->text(), QStringLiteral("013Tables"));
 
+    window->ShowDifferences();
+    window->resize(900, 500);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(
+        orvo::test::saveScreenshot(*window, QStringLiteral("cui-03"), QStringLiteral("database-summary")).isEmpty());
+
     view->sgObjectSummaryDblClick(1);
     const QModelIndex tables = view->tvNavigator->currentIndex();
     EXPECT_EQ(tables.data().toString(), QStringLiteral("Tables"));
@@ -91,6 +100,9 @@ TEST_F(DeltaViewSelectionTest, summaryDoubleClickSelectsTheFolderAndTheListSelec
     EXPECT_EQ(view->stObjectsListCaption->text(), QStringLiteral("Tables"));
     EXPECT_TRUE(view->stObjectsListObjectName->isHidden());
     EXPECT_EQ(view->dgObjectsList->rowCount(), nav.rowCount(app) + 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(
+        orvo::test::saveScreenshot(*window, QStringLiteral("cui-03"), QStringLiteral("objects-list")).isEmpty());
 
     view->dgObjectsListDblClick(1);
     EXPECT_EQ(view->tvNavigator->currentIndex(), nav.index(0, 0, app));
