@@ -1,6 +1,7 @@
 #include "compare_ui/TDeltaViewFrame.h"
 
 #include "app/AppContext.h"
+#include "app/CommonResources.h"
 #include "app/MessageService.h"
 #include "app/TMainForm.h"
 #include "compare_ui/DeltaListDelegates.h"
@@ -9,6 +10,7 @@
 #include "compare_ui/NavTreeDelegate.h"
 #include "compare_ui/NavTreeModel.h"
 #include "compare_ui/ObjectSummary.h"
+#include "compare_ui/PropertyGridDelegate.h"
 #include "delta/DatabaseDelta.h"
 
 #include <QAction>
@@ -104,6 +106,9 @@ TDeltaViewFrame::TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget
                                  std::shared_ptr<DiffsReportLauncher> reports)
     : QWidget(page), context_(context), window_(window), reports_(std::move(reports)),
       navigatorModel_(new NavTreeModel(context.commonResources.get(), this)), model_(*this, context.settings.get()),
+      propertyGrid_([this](const std::wstring& text) {
+          return sgProperties->fontMetrics().horizontalAdvance(QString::fromStdWString(text));
+      }),
       pageBuilder_(std::make_unique<FramePages>(*this)),
       dispatcher_(*pageBuilder_,
                   [this](const QString& text, const QString& caption) { applicationMessageBox(text, caption); })
@@ -231,6 +236,8 @@ void TDeltaViewFrame::createControls()
     pnlObjectsList->layout()->addWidget(dgObjectsList);
     stObjectsListObjectLabel = pnlObjectsListHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).at(2);
     stObjectsListCaption = pnlObjectsListHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).last();
+    sgProperties->setItemDelegate(
+        new PropertyGridDelegate(context_.commonResources.get(), propertyGrid_, sgProperties));
     sgObjectSummary->setItemDelegate(new SummaryGridDelegate(context_.commonResources.get(), sgObjectSummary));
     dgObjectsList->setItemDelegate(new ObjectsListDelegate(
         context_.commonResources.get(),
@@ -387,6 +394,7 @@ void TDeltaViewFrame::ShowDetailPage(DetailPage page)
 
 void TDeltaViewFrame::tvNavigatorChange(const NavNode* node)
 {
+    propertyGrid_.setPresentationFlags(GetPresentationFlags());
     if (const auto page = dispatcher_.tvNavigatorChange(node))
         ShowDetailPage(*page);
 }
@@ -412,6 +420,25 @@ DetailPage TDeltaViewFrame::ShowObjectSummary(const NavNode* node)
     sgObjectSummary->setCurrentCell(1, 0);
     sgObjectSummary->viewport()->update();
     return DetailPage::dpSummary;
+}
+
+void TDeltaViewFrame::ShowPropertyPage()
+{
+    stPropertiesSchemaName->setText(QString::fromStdWString(propertyGrid_.getSchemaName()));
+    stPropertiesObjectName->setText(QString::fromStdWString(propertyGrid_.getObjectName()));
+    const auto& icons = context_.commonResources ? context_.commonResources->ilDbObjects : std::vector<QIcon>();
+    const int image = propertyGrid_.getImageIndex();
+    imageObjectTypeProperties->setPixmap(image >= 0 && static_cast<std::size_t>(image) < icons.size()
+                                             ? icons[static_cast<std::size_t>(image)].pixmap(16, 16)
+                                             : QPixmap());
+    const auto& widths = propertyGrid_.columnWidths();
+    sgProperties->setColumnCount(static_cast<int>(widths.size()));
+    for (std::size_t column = 0; column < widths.size(); ++column)
+        sgProperties->setColumnWidth(static_cast<int>(column), widths[column]);
+    sgProperties->setRowCount(static_cast<int>(propertyGrid_.rows().size()) + 1);
+    sgProperties->setRowHeight(0, kHeaderRowHeight);
+    sgProperties->viewport()->update();
+    ShowDetailPage(DetailPage::dpProperties);
 }
 
 DetailPage TDeltaViewFrame::ShowObjectsList(const NavNode* node)

@@ -4,6 +4,7 @@
 #include "app/DeltaView.h"
 #include "compare_ui/DeltaViewModel.h"
 #include "compare_ui/DetailDispatcher.h"
+#include "compare_ui/PropertyGridModel.h"
 
 #include <QWidget>
 
@@ -70,6 +71,10 @@ public:
     DetailPage ShowObjectSummary(const NavNode* node);
     /// The objects list of a schema node or a component folder; dpNone for any other node.
     DetailPage ShowObjectsList(const NavNode* node);
+    /// The rows the property pages fill between InitPropertyGrid and ShowPropertyPage.
+    PropertyGridModel& propertyGrid() { return propertyGrid_; }
+    /// Shows the heading and the rows of propertyGrid() on the properties page.
+    void ShowPropertyPage();
     /// Select the navigator child that a row of the summary or of the objects list stands for.
     void sgObjectSummaryDblClick(int row);
     void dgObjectsListDblClick(int row);
@@ -138,6 +143,7 @@ private:
     NavTreeModel* navigatorModel_;
     DeltaViewModel model_;
     bool largeComparison_ = false;
+    PropertyGridModel propertyGrid_;
     std::unique_ptr<DetailPageBuilder> pageBuilder_;
     DetailDispatcher dispatcher_;
 };

@@ -111,5 +111,32 @@ TEST_F(DeltaViewSelectionTest, summaryDoubleClickSelectsTheFolderAndTheListSelec
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(DeltaViewSelectionTest, propertyPageShowsRowsOfEveryState)
+{
+    PropertyGridModel& grid = view->propertyGrid();
+    grid.setPresentationFlags(pfShowEquivalentProperties);
+    grid.InitPropertyGrid(L"APP", L"ORDERS", L"Table", 13);
+    grid.AddWStringRow(L"Tablespace", bdt::Boolean(false), L"USERS", L"USERS");
+    grid.AddPropertyRow(L"Comment", 1, L"", L"Orders of the shop", pvkText);
+    grid.AddPropertyRow(L"Cache", 2, L"CACHE", L"", pvkText);
+    grid.AddLongRow(L"Initial Extent", bdt::Boolean(true), bdt::Long(65536), bdt::Long(131072));
+    grid.AddBoolRow(L"Logging", bdt::Boolean(true), true, false);
+    grid.AddNullableBoolRow(L"Monitoring", bdt::Boolean(false), bdt::Boolean(true), bdt::Boolean(true));
+    grid.AddNullableBoolRow(L"Row Movement", bdt::Boolean(true), bdt::Boolean(), bdt::Boolean(false));
+    grid.AddMarkedIdentifierRow(L"Primary Key", bdt::Boolean(true), Identifier(L"ORDERS_PK"), true,
+                                Identifier(L"ORDERS_ID_PK"), false);
+    view->ShowPropertyPage();
+    EXPECT_FALSE(view->pnlProperties->isHidden());
+    EXPECT_EQ(view->sgProperties->rowCount(), 9);
+    EXPECT_EQ(view->sgProperties->columnCount(), 4);
+    EXPECT_EQ(view->stPropertiesSchemaName->text(), QStringLiteral("APP"));
+    window->ShowDifferences();
+    window->resize(900, 500);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(
+        orvo::test::saveScreenshot(*window, QStringLiteral("cui-03"), QStringLiteral("property-page")).isEmpty());
+}
+
 } // namespace
 } // namespace orvo::test
