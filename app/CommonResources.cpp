@@ -190,6 +190,16 @@ CommonResources::CommonResources()
         {Shape::Box, kGrey, "+"},
         {Shape::Box, kGrey, "-"},
         {Shape::Page, kAmber, "P"},
+        // 16 to 22 are not used; 23 and 24 are the working and the reference database.
+        {Shape::Box, kGrey, ""},
+        {Shape::Box, kGrey, ""},
+        {Shape::Box, kGrey, ""},
+        {Shape::Box, kGrey, ""},
+        {Shape::Box, kGrey, ""},
+        {Shape::Box, kGrey, ""},
+        {Shape::Box, kGrey, ""},
+        {Shape::Cylinder, kBlue, "W"},
+        {Shape::Cylinder, kAmber, "R"},
     });
     // The grids' "false" and "true" marks and the current-row marker.
     ilSpecial = drawAll({{Shape::Box, 0xFFFFFF, ""}, {Shape::Check, kGreen, ""}, {Shape::Arrow, kBlue, ""}});
@@ -203,7 +213,17 @@ CommonResources::CommonResources()
         {Shape::Round, kBlue, "*"},
         {Shape::Check, kGreen, ""},
     });
-    ilDeltaChecks = drawAll({{Shape::Box, 0xFFFFFF, ""}, {Shape::Check, kGreen, ""}, {Shape::Box, kGrey, ""}});
+    // A boolean value by delta state: 2 x state unticked, 2 x state + 1 ticked, for the states 0 to 3.
+    ilDeltaChecks = drawAll({
+        {Shape::Box, 0xFFFFFF, ""},
+        {Shape::Check, kGreen, ""},
+        {Shape::CheckBox, kGreen, ""},
+        {Shape::CheckedBox, kGreen, ""},
+        {Shape::CheckBox, kRed, ""},
+        {Shape::CheckedBox, kRed, ""},
+        {Shape::CheckBox, kBlue, ""},
+        {Shape::CheckedBox, kBlue, ""},
+    });
     // The compare wizard's tree: 1 an unchecked box, 2 a checked one.
     ilCompareTree = drawAll({
         {Shape::Box, 0xFFFFFF, ""},

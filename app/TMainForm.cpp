@@ -469,20 +469,21 @@ void TMainForm::createPages()
 {
     pcViews = new QTabWidget(this);
     pcViews->setObjectName(QStringLiteral("pcViews"));
-    auto page = [this](const char* name, const QString& caption, bool schemaPage) {
+    // The schema pages show the working- and reference-database images of ilButtons.
+    auto page = [this](const char* name, const QString& caption, int buttonImage) {
         auto* widget = new QWidget(pcViews);
         widget->setObjectName(QString::fromLatin1(name));
         auto* layout = new QVBoxLayout(widget);
         layout->setContentsMargins(0, 0, 0, 0);
         QIcon icon;
-        if (context_.commonResources && schemaPage)
-            icon = context_.commonResources->ilDbObjects.at(kDbObjectDatabase);
+        if (context_.commonResources && buttonImage >= 0)
+            icon = context_.commonResources->ilButtons.at(static_cast<std::size_t>(buttonImage));
         pcViews->addTab(widget, icon, caption);
         return widget;
     };
-    tsDatabase0 = page("tsDatabase0", QStringLiteral("Working"), true);
-    tsDatabase1 = page("tsDatabase1", QStringLiteral("Reference"), true);
-    tsDifferences = page("tsDifferences", QStringLiteral("Differences"), false);
+    tsDatabase0 = page("tsDatabase0", QStringLiteral("Working"), 23);
+    tsDatabase1 = page("tsDatabase1", QStringLiteral("Reference"), 24);
+    tsDifferences = page("tsDifferences", QStringLiteral("Differences"), -1);
     pcViews->setTabVisible(pcViews->indexOf(tsDifferences), false);
     setCentralWidget(pcViews);
 }

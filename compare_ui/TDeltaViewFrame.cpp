@@ -1,11 +1,16 @@
 #include "compare_ui/TDeltaViewFrame.h"
 
 #include "app/AppContext.h"
+#include "app/CommonResources.h"
 #include "app/MessageService.h"
 #include "app/TMainForm.h"
+#include "compare_ui/DeltaListDelegates.h"
 #include "compare_ui/DiffsReportLauncher.h"
+#include "compare_ui/NavNode.h"
 #include "compare_ui/NavTreeDelegate.h"
 #include "compare_ui/NavTreeModel.h"
+#include "compare_ui/ObjectSummary.h"
+#include "compare_ui/PropertyGridDelegate.h"
 #include "delta/DatabaseDelta.h"
 
 #include <QAction>
@@ -13,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -62,14 +68,57 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const char* name = null
     return label;
 }
 
+/// The pages this frame builds itself; the others are not built yet.
+class FramePages : public DetailPageBuilder {
+public:
+    explicit FramePages(TDeltaViewFrame& frame) : frame_(frame) {}
+    DetailPage buildPage(DetailPageOp op, const NavNode& node) override
+    {
+        switch (op) {
+        case DetailPageOp::ObjectSummary:
+            return frame_.ShowObjectSummary(&node);
+        case DetailPageOp::ObjectsList:
+            return frame_.ShowObjectsList(&node);
+        default:
+            return DetailPageBuilder::buildPage(op, node);
+        }
+    }
+
+private:
+    TDeltaViewFrame& frame_;
+};
+
+constexpr int kHeaderRowHeight = 22;
+constexpr int kSummaryColumns = 7;
+constexpr int kSummaryFirstWidth = 120;
+constexpr int kSummaryCountWidth = 75;
+constexpr int kListStateWidth = 20;
+constexpr int kListNameWidth = 221;
+
+void setCell(QTableWidget* grid, int row, int column, const QString& text)
+{
+    grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
 } // namespace
 
 TDeltaViewFrame::TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget* page,
                                  std::shared_ptr<DiffsReportLauncher> reports)
     : QWidget(page), context_(context), window_(window), reports_(std::move(reports)),
-      navigatorModel_(new NavTreeModel(context.commonResources.get(), this)), model_(*this, context.settings.get())
+      navigatorModel_(new NavTreeModel(context.commonResources.get(), this)), model_(*this, context.settings.get()),
+      propertyGrid_([this](const std::wstring& text) {
+          return sgProperties->fontMetrics().horizontalAdvance(QString::fromStdWString(text));
+      }),
+      pageBuilder_(std::make_unique<FramePages>(*this)),
+      dispatcher_(*pageBuilder_,
+                  [this](const QString& text, const QString& caption) { applicationMessageBox(text, caption); })
 {
     setObjectName(QStringLiteral("DeltaViewFrame"));
+    applicationMessageBox = [this](const QString& text, const QString& caption) {
+        QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
     createControls();
     // The browser loads synchronously; an empty document stands for about:blank.
     wbDiffs->clear();
@@ -137,6 +186,12 @@ void TDeltaViewFrame::createControls()
     tvNavigator->setItemDelegate(new NavTreeDelegate(tvNavigator));
     tvNavigator->setModel(navigatorModel_);
     tvNavigator->viewport()->installEventFilter(this);
+    // Clearing the navigator moves the current index to nothing: that is no selection to show.
+    connect(tvNavigator->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    tvNavigatorChange(navigatorModel_->node(current));
+            });
     tvNavigator->setContextMenuPolicy(Qt::CustomContextMenu);
     menuNav = new QMenu(this);
     menuNav->setObjectName(QStringLiteral("menuNav"));
@@ -179,6 +234,18 @@ void TDeltaViewFrame::createControls()
                     &stObjectsListObjectName, &imageObjectTypeFolder, "imageObjectTypeFolder", &pnlObjectsListHead);
     dgObjectsList = makeGrid("dgObjectsList", pnlObjectsList);
     pnlObjectsList->layout()->addWidget(dgObjectsList);
+    stObjectsListObjectLabel = pnlObjectsListHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).at(2);
+    stObjectsListCaption = pnlObjectsListHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).last();
+    sgProperties->setItemDelegate(
+        new PropertyGridDelegate(context_.commonResources.get(), propertyGrid_, sgProperties));
+    sgObjectSummary->setItemDelegate(new SummaryGridDelegate(context_.commonResources.get(), sgObjectSummary));
+    dgObjectsList->setItemDelegate(new ObjectsListDelegate(
+        context_.commonResources.get(),
+        [this]() -> const NavNode* { return navigatorModel_->node(tvNavigator->currentIndex()); }, dgObjectsList));
+    connect(sgObjectSummary, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { sgObjectSummaryDblClick(row); });
+    connect(dgObjectsList, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { dgObjectsListDblClick(row); });
 
     for (QWidget* panel : {pnlObjectSummary, pnlProperties, pnlTextDiffs, pnlObjectsList}) {
         pnlDetails->addWidget(panel);
@@ -323,6 +390,103 @@ void TDeltaViewFrame::ShowDetailPage(DetailPage page)
             other->hide();
     pnlDetails->setCurrentWidget(panel);
     panel->show();
+}
+
+void TDeltaViewFrame::tvNavigatorChange(const NavNode* node)
+{
+    propertyGrid_.setPresentationFlags(GetPresentationFlags());
+    if (const auto page = dispatcher_.tvNavigatorChange(node))
+        ShowDetailPage(*page);
+}
+
+DetailPage TDeltaViewFrame::ShowObjectSummary(const NavNode* node)
+{
+    const auto page = orvo::ShowObjectSummary(GetDelta(), node);
+    if (!page)
+        return DetailPage::dpNone;
+    pnlObjectSummaryHead->setText(page->caption);
+    if (sgObjectSummary->columnCount() < kSummaryColumns) {
+        sgObjectSummary->setColumnCount(kSummaryColumns);
+        sgObjectSummary->setColumnWidth(0, kSummaryFirstWidth);
+        for (int column = 1; column < kSummaryColumns; ++column)
+            sgObjectSummary->setColumnWidth(column, kSummaryCountWidth);
+    }
+    sgObjectSummary->setRowCount(static_cast<int>(page->rows.size()) + 1);
+    sgObjectSummary->setRowHeight(0, kHeaderRowHeight);
+    setCell(sgObjectSummary, 0, 0, page->firstHeader);
+    for (std::size_t row = 0; row < page->rows.size(); ++row)
+        for (int column = 0; column < kSummaryColumns; ++column)
+            setCell(sgObjectSummary, static_cast<int>(row) + 1, column, page->rows[row][column]);
+    sgObjectSummary->setCurrentCell(1, 0);
+    sgObjectSummary->viewport()->update();
+    return DetailPage::dpSummary;
+}
+
+void TDeltaViewFrame::ShowPropertyPage()
+{
+    stPropertiesSchemaName->setText(QString::fromStdWString(propertyGrid_.getSchemaName()));
+    stPropertiesObjectName->setText(QString::fromStdWString(propertyGrid_.getObjectName()));
+    const auto& icons = context_.commonResources ? context_.commonResources->ilDbObjects : std::vector<QIcon>();
+    const int image = propertyGrid_.getImageIndex();
+    imageObjectTypeProperties->setPixmap(image >= 0 && static_cast<std::size_t>(image) < icons.size()
+                                             ? icons[static_cast<std::size_t>(image)].pixmap(16, 16)
+                                             : QPixmap());
+    const auto& widths = propertyGrid_.columnWidths();
+    sgProperties->setColumnCount(static_cast<int>(widths.size()));
+    for (std::size_t column = 0; column < widths.size(); ++column)
+        sgProperties->setColumnWidth(static_cast<int>(column), widths[column]);
+    sgProperties->setRowCount(static_cast<int>(propertyGrid_.rows().size()) + 1);
+    sgProperties->setRowHeight(0, kHeaderRowHeight);
+    sgProperties->viewport()->update();
+    ShowDetailPage(DetailPage::dpProperties);
+}
+
+DetailPage TDeltaViewFrame::ShowObjectsList(const NavNode* node)
+{
+    const auto page = orvo::ShowObjectsList(node);
+    if (!page)
+        return DetailPage::dpNone;
+    stObjectsListObjectLabel->setVisible(page->showObjectName);
+    stObjectsListObjectName->setVisible(page->showObjectName);
+    stObjectsListSchemaName->setText(page->schemaName);
+    stObjectsListObjectName->setText(page->objectName);
+    stObjectsListCaption->setText(page->caption);
+    if (dgObjectsList->columnCount() < 2) {
+        dgObjectsList->setColumnCount(2);
+        dgObjectsList->setColumnWidth(0, kListStateWidth);
+        dgObjectsList->setColumnWidth(1, kListNameWidth);
+    }
+    dgObjectsList->setRowCount(page->rowCount() + 1);
+    dgObjectsList->setRowHeight(0, kHeaderRowHeight);
+    dgObjectsList->setCurrentCell(1, 1);
+    dgObjectsList->viewport()->update();
+    return DetailPage::dpObjectsList;
+}
+
+void TDeltaViewFrame::sgObjectSummaryDblClick(int row)
+{
+    const QModelIndex current = tvNavigator->currentIndex();
+    const QTableWidgetItem* item = sgObjectSummary->item(row, 0);
+    if (!current.isValid() || row < 1 || item == nullptr)
+        return;
+    const QString name = summaryRowName(item->text());
+    if (navigatorModel_->canFetchMore(current))
+        navigatorModel_->fetchMore(current);
+    for (int at = 0; at < navigatorModel_->rowCount(current); ++at) {
+        const QModelIndex child = navigatorModel_->index(at, 0, current);
+        if (navigatorModel_->node(child)->text() == name) {
+            tvNavigator->setCurrentIndex(child);
+            return;
+        }
+    }
+}
+
+void TDeltaViewFrame::dgObjectsListDblClick(int row)
+{
+    const QModelIndex current = tvNavigator->currentIndex();
+    if (!current.isValid() || row < 1 || row - 1 >= navigatorModel_->rowCount(current))
+        return;
+    tvNavigator->setCurrentIndex(navigatorModel_->index(row - 1, 0, current));
 }
 
 void TDeltaViewFrame::ResetDetailPanels()

@@ -3,9 +3,12 @@
 
 #include "app/DeltaView.h"
 #include "compare_ui/DeltaViewModel.h"
+#include "compare_ui/DetailDispatcher.h"
+#include "compare_ui/PropertyGridModel.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +25,7 @@ namespace orvo {
 
 class AppContext;
 class DiffsReportLauncher;
+class NavNode;
 class NavTreeModel;
 class TMainForm;
 
@@ -61,6 +65,22 @@ public:
     int GetGroupBy() const { return model_.GetGroupBy(); }
     bool GetLargeComparison() const { return largeComparison_; }
     TMainForm& GetMainForm() const { return window_; }
+    /// Shows the detail page of the node selected in the navigator; a null node shows the assertion box.
+    void tvNavigatorChange(const NavNode* node);
+    /// The summary page of the root or of a kind folder; dpNone for any other node.
+    DetailPage ShowObjectSummary(const NavNode* node);
+    /// The objects list of a schema node or a component folder; dpNone for any other node.
+    DetailPage ShowObjectsList(const NavNode* node);
+    /// The rows the property pages fill between InitPropertyGrid and ShowPropertyPage.
+    PropertyGridModel& propertyGrid() { return propertyGrid_; }
+    /// Shows the heading and the rows of propertyGrid() on the properties page.
+    void ShowPropertyPage();
+    /// Select the navigator child that a row of the summary or of the objects list stands for.
+    void sgObjectSummaryDblClick(int row);
+    void dgObjectsListDblClick(int row);
+    /// The application's plain message box with an OK button; tests replace it.
+    std::function<void(const QString& text, const QString& caption)> applicationMessageBox;
+
     /// The navigator's nodes.
     NavTreeModel* navigatorModel() const { return navigatorModel_; }
     /// The splitter may leave the navigator no narrower than this.
@@ -100,6 +120,8 @@ public:
     QLabel* stObjectsListSchemaName;
     QLabel* stObjectsListObjectName;
     QLabel* imageObjectTypeFolder;
+    QLabel* stObjectsListObjectLabel;
+    QLabel* stObjectsListCaption;
     QTableWidget* dgObjectsList;
 
 protected:
@@ -121,6 +143,9 @@ private:
     NavTreeModel* navigatorModel_;
     DeltaViewModel model_;
     bool largeComparison_ = false;
+    PropertyGridModel propertyGrid_;
+    std::unique_ptr<DetailPageBuilder> pageBuilder_;
+    DetailDispatcher dispatcher_;
 };
 
 } // namespace orvo

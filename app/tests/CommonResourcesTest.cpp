@@ -19,6 +19,9 @@ TEST(CommonResources, everyListHoldsDrawnImagesAtItsFixedIndexes)
     EXPECT_GE(resources.ilDbObjects.size(), 31u);
     EXPECT_GE(resources.ilDeltaState.size(), 6u);
     EXPECT_EQ(resources.ilSpecial.size(), 3u);
+    // An unticked and a ticked image per delta state; the working and reference images at 23 and 24.
+    EXPECT_GE(resources.ilDeltaChecks.size(), 8u);
+    EXPECT_GE(resources.ilButtons.size(), 25u);
     const std::pair<const char*, const std::vector<QIcon>*> lists[] = {
         {"ilButtons", &resources.ilButtons},         {"ilDbObjects", &resources.ilDbObjects},
         {"ilSpecial", &resources.ilSpecial},         {"ilDeltaState", &resources.ilDeltaState},

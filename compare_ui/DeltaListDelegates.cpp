@@ -1,0 +1,142 @@
+#include "compare_ui/DeltaListDelegates.h"
+
+#include "app/CommonResources.h"
+#include "compare_ui/NavNode.h"
+#include "compare_ui/ObjectSummary.h"
+#include "workspace/CellLayout.h"
+
+#include <QPainter>
+
+namespace orvo {
+
+namespace {
+
+constexpr int kImageSize = 16;
+constexpr int kKindTextLeft = 26;
+constexpr int kHeaderTop = 4;
+constexpr int kDataTop = 2;
+// The right margins of the summary's header images, columns 1 to 6.
+constexpr int kSummaryImageMargins[6] = {5, 3, 0, 2, 1, 1};
+
+const QColor kBlack(0, 0, 0);
+const QColor kGreen(0x00, 0x80, 0x00);
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kBlue(0x00, 0x00, 0xFF);
+
+void drawIcon(QPainter* painter, const std::vector<QIcon>* icons, int at, int x, int y)
+{
+    if (icons && at >= 0 && static_cast<std::size_t>(at) < icons->size())
+        (*icons)[static_cast<std::size_t>(at)].paint(painter, QRect(x, y, kImageSize, kImageSize));
+}
+
+int centred(int extent)
+{
+    return extent > kImageSize ? (extent - kImageSize) / 2 : 0;
+}
+
+void drawText(QPainter* painter, const QRect& cell, const QString& text, int left, int top, const QColor& colour)
+{
+    painter->setPen(colour);
+    painter->drawText(cell.left() + left, cell.top() + top + painter->fontMetrics().ascent(), text);
+}
+
+/// Fills the cell and says whether anything more is drawn; selected cells take the selection colours.
+bool begin(QPainter* painter, const QStyleOptionViewItem& option, QColor& text)
+{
+    const QRect& cell = option.rect;
+    if (!isCellPaintable(cell.width(), cell.height()))
+        return false;
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->fillRect(cell, selected ? option.palette.highlight() : option.palette.base());
+    text = selected ? option.palette.highlightedText().color() : kBlack;
+    return true;
+}
+
+} // namespace
+
+SummaryGridDelegate::SummaryGridDelegate(const CommonResources* resources, QObject* parent)
+    : QStyledItemDelegate(parent), resources_(resources)
+{
+}
+
+void SummaryGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QColor colour;
+    if (!begin(painter, option, colour))
+        return;
+    painter->save();
+    painter->setClipRect(option.rect);
+    const QRect& cell = option.rect;
+    const QString text = index.data().toString();
+    const int column = index.column();
+    if (index.row() == 0) {
+        if (column == 0) {
+            drawText(painter, cell, text, kKindTextLeft, kHeaderTop, colour);
+        } else if (column <= 6 && resources_) {
+            static const int stateImages[4] = {1, 4, 2, 3};
+            const int margin = kSummaryImageMargins[column - 1];
+            const int x = cell.width() > margin + kImageSize ? cell.width() - (margin + kImageSize) : 0;
+            const auto* icons = column <= 2 ? &resources_->ilButtons : &resources_->ilDeltaState;
+            drawIcon(painter, icons, column <= 2 ? 22 + column : stateImages[column - 3], cell.left() + x,
+                     cell.top() + centred(cell.height()));
+        }
+    } else {
+        if (!(option.state & QStyle::State_Selected)) {
+            SummaryRow row;
+            for (int at = 0; at < 7; ++at)
+                row[at] = index.sibling(index.row(), at).data().toString();
+            colour = isSummaryRowChanged(row) ? kBlue : kBlack;
+        }
+        if (column == 0 && !text.isEmpty()) {
+            if (resources_)
+                drawIcon(painter, &resources_->ilDbObjects, summaryRowImage(text), cell.left() + kCellMargin,
+                         cell.top() + centred(cell.height()));
+            drawText(painter, cell, text.mid(3), kKindTextLeft, kDataTop, colour);
+        } else if (column > 0) {
+            const int width = painter->fontMetrics().horizontalAdvance(text);
+            if (const auto at = layoutCellText(cell.width(), cell.height(), kCellMargin, width,
+                                               static_cast<int>(text.size()), CellAlign::Right))
+                drawText(painter, cell, at->hashes ? QString(text.size(), u'#') : text, at->x, kDataTop, colour);
+        }
+    }
+    painter->restore();
+}
+
+ObjectsListDelegate::ObjectsListDelegate(const CommonResources* resources, SelectedNodeFn selected, QObject* parent)
+    : QStyledItemDelegate(parent), resources_(resources), selected_(std::move(selected))
+{
+}
+
+void ObjectsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QColor colour;
+    if (index.row() < 0 || index.column() < 0 || !begin(painter, option, colour))
+        return;
+    painter->save();
+    painter->setClipRect(option.rect);
+    const QRect& cell = option.rect;
+    if (index.row() == 0) {
+        if (index.column() == 1)
+            drawText(painter, cell, QStringLiteral("Object Name"), kKindTextLeft, kHeaderTop, kBlack);
+    } else if (const NavNode* node = selected_ ? selected_() : nullptr;
+               node && static_cast<std::size_t>(index.row() - 1) < node->childCount()) {
+        const NavNode& child = node->child(static_cast<std::size_t>(index.row() - 1));
+        if (index.column() == 0) {
+            if (resources_)
+                drawIcon(painter, &resources_->ilDeltaState, child.state(), cell.left() + centred(cell.width()),
+                         cell.top() + centred(cell.height()));
+        } else {
+            if (resources_)
+                drawIcon(painter, &resources_->ilDbObjects, child.image(), cell.left() + kCellMargin, cell.top());
+            if (!(option.state & QStyle::State_Selected))
+                colour = child.state() == nsExtra       ? kGreen
+                         : child.state() == nsAbsent    ? kRed
+                         : child.state() == nsDifferent ? kBlue
+                                                        : kBlack;
+            drawText(painter, cell, child.text(), kKindTextLeft, kDataTop, colour);
+        }
+    }
+    painter->restore();
+}
+
+} // namespace orvo
