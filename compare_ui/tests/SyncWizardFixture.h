@@ -5,6 +5,7 @@
 #include "CompareUiFixture.h"
 
 #include "app/TDatabaseSessions.h"
+#include "app/TLogWindow.h"
 #include "compare_ui/CompareOptionsPageWidget.h"
 #include "compare_ui/OptionCheckBox.h"
 #include "compare_ui/TCompareWizard.h"
@@ -29,7 +30,11 @@ protected:
     {
         context.databaseSessions = std::make_unique<TDatabaseSessions>(*context.settings, sessionLog, nullptr);
     }
-    ~SyncWizardFixture() override { context.databaseSessions.reset(); }
+    ~SyncWizardFixture() override
+    {
+        context.logWindow.reset();
+        context.databaseSessions.reset();
+    }
 
     /// SCOTT.EMP with the columns given.
     static std::unique_ptr<schema::Database> scottModel(const testsupport::Columns& columns)
