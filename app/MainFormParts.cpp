@@ -45,6 +45,7 @@ public:
     void CollapseNode() override {}
     bool CloseQuery() override { return true; }
     std::wstring GetTitle() const override { return std::wstring(); }
+    int GetSessionNumber() const override { return 0; }
 
 private:
     QLabel* label_;

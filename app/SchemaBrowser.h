@@ -32,6 +32,8 @@ public:
     /// False keeps the program open (unsaved changes the user wants to keep).
     virtual bool CloseQuery() = 0;
     virtual std::wstring GetTitle() const = 0;
+    /// The number of the database session the snapshot is tied to, 0 when none.
+    virtual int GetSessionNumber() const = 0;
 };
 
 } // namespace orvo

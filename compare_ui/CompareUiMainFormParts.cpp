@@ -6,6 +6,7 @@
 #include "compare_ui/TCompareWizard.h"
 #include "compare_ui/TDeltaPresentation.h"
 #include "compare_ui/TDeltaViewFrame.h"
+#include "compare_ui/TSyncWizard.h"
 
 #include <utility>
 
@@ -23,6 +24,9 @@ MainFormParts compareUiMainFormParts(AppContext& context, MainFormParts parts,
     };
     parts.deltaPresentation = [&context](TMainForm& window) -> std::unique_ptr<DeltaPresentation> {
         return std::make_unique<TDeltaPresentation>(context, &window);
+    };
+    parts.syncWizard = [&context](TMainForm& window) -> std::unique_ptr<SyncWizard> {
+        return std::make_unique<TSyncWizard>(context, window);
     };
     return parts;
 }

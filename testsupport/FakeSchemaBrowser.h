@@ -40,11 +40,14 @@ public:
         return closeAnswer;
     }
     std::wstring GetTitle() const override { return name_; }
+    int GetSessionNumber() const override { return sessionNumber; }
 
     std::vector<std::string> calls;
     /// The answer of the commands with a result.
     bool commandAnswer = true;
     bool closeAnswer = true;
+    /// The answer of GetSessionNumber.
+    int sessionNumber = 0;
 
 private:
     bool record(const char* call)

@@ -101,6 +101,7 @@ public:
     void CollapseNode() override;
     bool CloseQuery() override;
     std::wstring GetTitle() const override;
+    int GetSessionNumber() const override { return static_cast<int>(captureSession_); }
 
     bool CaptureSchema();
     bool QueryClear();

@@ -84,6 +84,8 @@ TEST_F(DbViewFrame, successfulCaptureIsUnsavedReloadableAndTimedInAnyLocale)
     EXPECT_EQ(context.progressForm->windowTitle().toStdWString().rfind(L"Reading definitions for HR", 0), 0U);
     EXPECT_TRUE(frame->GetModified());
     EXPECT_EQ(frame->GetCaptureSession(), static_cast<unsigned>(session->getSessionNumber()));
+    EXPECT_EQ(frame->GetSessionNumber(), session->getSessionNumber());
+    EXPECT_NE(frame->GetSessionNumber(), 0);
     EXPECT_EQ(frame->GetTitle(), L"ORCL [ ORACLE 10.2.0.1.0 ]");
     EXPECT_FALSE(frame->pnlBody->isHidden());
     EXPECT_TRUE(frame->CanReload());
@@ -148,7 +150,9 @@ TEST_F(DbViewFrame, clearAsksNothingAndKeepsTheCaptureChoices)
 {
     captureWizard->schemas = {sql::Identifier(L"HR")};
     captureOnce();
+    ASSERT_NE(frame->GetSessionNumber(), 0);
     frame->ClearDatabase();
+    EXPECT_EQ(frame->GetSessionNumber(), 0) << "a cleared frame is tied to no session";
     EXPECT_TRUE(messages->shown().empty());
     EXPECT_EQ(events, (EventLog{"DatabaseChanging"}));
     EXPECT_EQ(frame->GetDatabase(), nullptr);

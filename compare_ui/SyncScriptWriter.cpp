@@ -1,0 +1,110 @@
+#include "compare_ui/SyncScriptWriter.h"
+
+#include "app/AppContext.h"
+#include "app/MessageService.h"
+#include "app/TApplicationSettings.h"
+#include "app/UiException.h"
+#include "compare_ui/HourglassCursor.h"
+#include "compare_ui/SyncWizardFlow.h"
+#include "delta/DatabaseDelta.h"
+#include "delta/DeltaOptions.h"
+#include "foundation/transcode/IOError.h"
+#include "foundation/transcode/LenientUtf8.h"
+#include "foundation/transcode/utf16_ofstream.h"
+
+#include <ios>
+#include <ostream>
+
+namespace orvo {
+
+namespace {
+
+constexpr unsigned kUtf8CodePage = 65001;
+
+std::wstring quoted(const std::wstring& text)
+{
+    return L"\"" + text + L"\"";
+}
+
+} // namespace
+
+schema::DdlScriptVersion syncScriptVersion(const AppContext& context)
+{
+    const VersionInfo& version = context.versionInfo;
+    return {version.getProductName(), version.getInternalName(), version.getComments(), version.getFileVersion(),
+            version.getLegalCopyright()};
+}
+
+bool CreateDdlUpdateScript(AppContext& context, const delta::DatabaseDelta& delta, int workingSession,
+                           const SyncScriptRequest& request, std::wostream& log)
+{
+    MessageService& messages = *context.messages;
+    const TApplicationSettings& settings = *context.settings;
+    const auto failed = [&](const std::wstring& text, int helpContext, const wchar_t* logLine) {
+        messages.show(MessageType::Error, text, mbOK | mbHelp, helpContext);
+        log << logLine;
+        return false;
+    };
+    HourglassCursor hourglass;
+    try {
+        const schema::DdlOptions ddlOptions = getDdlOptions(settings);
+        delta::SyncAnalysisOptions analysis = request.analysis;
+        analysis.workingDbIsLive = liveSyncSession(context.databaseSessions.get(), workingSession) != nullptr;
+        const delta::DeltaOptions* deltaOptions = delta.getOptions();
+        if (deltaOptions == nullptr)
+            throw std::logic_error("the comparison has no options");
+        delta::DbBrenix brenix(log, 2, delta, *deltaOptions, deltaOptions->getSchemaMappings(), ddlOptions, analysis);
+
+        // Destroyed by an exception, the stream removes its unfinished file and the previous one stays.
+        transcode::utf16_ofstream script;
+        const transcode::OpenMode mode =
+            request.script.dbLinkPasswords ? transcode::OpenMode::ReplaceOwnerOnly : transcode::OpenMode::Replace;
+        script.open(request.path, request.codePage, settings.getNLTranslationForScripts(), mode);
+        script.exceptions(std::ios::eofbit | std::ios::failbit | std::ios::badbit);
+        if (request.codePage == kUtf8CodePage && settings.getAddBOMtoScripts())
+            script << L'\xFEFF';
+
+        if (request.validationSection)
+            delta::DbBrenix::writeValidationSection(script);
+        int nonPortable = 0;
+        delta::SyncScriptOptions options = request.script;
+        options.nonPortableCounter = request.warnOnNonPortable ? &nonPortable : nullptr;
+        options.version = syncScriptVersion(context);
+        brenix.writeSyncScript(script, options);
+
+        const bool unmapped = script.hasUnmappedChars();
+        script.close();
+        if (unmapped && settings.getWarnOnUnmappedChar())
+            messages.show(MessageType::Warning,
+                          L"At least one character was unable to be represented in the Windows's character set.  "
+                          L"The script may be invalid.",
+                          mbOK | mbHelp, 520);
+        if (nonPortable > 0)
+            messages.show(MessageType::Warning,
+                          L"Some DDL statements were generated that are valid only when executed against the working "
+                          L"database.\nThese statements reference objects with system generated names and "
+                          L"consequently are not portable.",
+                          mbOK | mbHelp, 311);
+        log << L"\n[ DDL script " << quoted(request.path) << L" created successfully ]\n\n";
+        log.flush();
+        return true;
+    } catch (int) {
+        return false;
+    } catch (const std::ios_base::failure&) {
+        return failed(L"Error creating DDL script file " + quoted(request.path) + L".", 312,
+                      L"[ Script creation failed due to I/O error ]\n\n");
+    } catch (const transcode::IOError&) {
+        return failed(L"Error creating DDL script file " + quoted(request.path) + L".", 312,
+                      L"[ Script creation failed due to I/O error ]\n\n");
+    } catch (const UiException& error) {
+        return failed(L"Error raised: " + error.message(), 502, L"[ Script creation failed ]\n\n");
+    } catch (const std::exception& error) {
+        return failed(L"Error raised: " + transcode::fromUtf8Lenient(error.what()), 501,
+                      L"[ Script creation failed ]\n\n");
+    } catch (...) {
+        return failed(L"Unknown exception raised while creating DDL script " + quoted(request.path), 500,
+                      L"[ Script creation failed ]\n\n");
+    }
+}
+
+} // namespace orvo

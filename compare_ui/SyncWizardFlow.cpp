@@ -1,0 +1,233 @@
+#include "compare_ui/SyncWizardFlow.h"
+
+#include "app/AppContext.h"
+#include "app/CompareWizard.h"
+#include "app/FileUtils.h"
+#include "app/MessageService.h"
+#include "app/SchemaBrowser.h"
+#include "app/TApplicationSettings.h"
+#include "app/TDatabaseSessions.h"
+#include "app/TMainForm.h"
+#include "dbi/oracle/OraSession.h"
+#include "foundation/transcode/LenientUtf8.h"
+
+#include <cwctype>
+#include <filesystem>
+#include <system_error>
+
+namespace orvo {
+
+namespace {
+
+bool isDirectory(const std::wstring& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(toLocalPath(path), error);
+}
+
+bool exists(const std::wstring& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(toLocalPath(path), error));
+}
+
+std::wstring upper(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    return text;
+}
+
+} // namespace
+
+SyncWizardButtons syncWizardButtons(int pageIndex)
+{
+    switch (static_cast<SyncPage>(pageIndex)) {
+    case SyncPage::Method:
+        return {false, true, false};
+    case SyncPage::ArchiveMethod:
+        return {true, true, false};
+    case SyncPage::DdlScript:
+    case SyncPage::ExportFile:
+    case SyncPage::LoaderFolder:
+        return {true, false, true};
+    }
+    return {};
+}
+
+int syncWizardHelpContext(int pageIndex)
+{
+    return pageIndex >= 0 && pageIndex <= 4 ? 51 + pageIndex : 50;
+}
+
+int syncWizardBackPage(int pageIndex)
+{
+    switch (static_cast<SyncPage>(pageIndex)) {
+    case SyncPage::DdlScript:
+    case SyncPage::ArchiveMethod:
+        return static_cast<int>(SyncPage::Method);
+    case SyncPage::ExportFile:
+    case SyncPage::LoaderFolder:
+        return static_cast<int>(SyncPage::ArchiveMethod);
+    case SyncPage::Method:
+        break;
+    }
+    return pageIndex;
+}
+
+std::wstring syncScriptFilter(const std::wstring& ext)
+{
+    const bool addSql = upper(ext) != L"SQL";
+    return L"SQL scripts (*." + ext + (addSql ? L",*.sql" : L"") + L")|*." + ext + (addSql ? L";*.sql" : L"") +
+           L"|All files|*.*";
+}
+
+std::wstring syncExportFilter(const std::wstring& ext)
+{
+    return L"EXPort dump files (*." + ext + L")|*." + ext + L"|All files|*.*";
+}
+
+void fillSyncWizardDefaults(SyncWizardPaths& paths, const std::wstring& folder, const std::wstring& scriptExt)
+{
+    if (paths.script.empty())
+        paths.script = folder + L"/sync." + scriptExt;
+    if (paths.exportFile.empty())
+        paths.exportFile = folder + L"/archive.dmp";
+    if (paths.loaderFolder.empty())
+        paths.loaderFolder = folder + L"/archive";
+}
+
+std::wstring syncFolderPart(const std::wstring& path)
+{
+    const std::size_t slash = path.rfind(L'/');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+ora::OraSession* liveSyncSession(const TDatabaseSessions* sessions, int sessionNumber)
+{
+    if (sessions == nullptr || sessionNumber == 0)
+        return nullptr;
+    ora::OraSession* session = sessions->FindSession(sessionNumber);
+    return session != nullptr && session->getConnection() != nullptr ? session : nullptr;
+}
+
+SyncWizardFlow::SyncWizardFlow(AppContext& context, TMainForm& window) : context_(context), window_(window) {}
+
+void SyncWizardFlow::Next(int method, int archiveType)
+{
+    switch (static_cast<SyncPage>(page_)) {
+    case SyncPage::Method: {
+        const SchemaBrowser* working = window_.GetWorkingView();
+        workingSession_ = working != nullptr ? working->GetSessionNumber() : 0;
+        if (method != kSyncMethodArchive) {
+            page_ = static_cast<int>(SyncPage::DdlScript);
+            return;
+        }
+        const TDatabaseSessions* sessions = context_.databaseSessions.get();
+        ora::OraSession* session =
+            workingSession_ != 0 && sessions != nullptr ? sessions->FindSession(workingSession_) : nullptr;
+        if (session == nullptr) {
+            context_.messages->show(MessageType::Error,
+                                    L"Your working database snapshot must be associated with an active session in "
+                                    L"order to create a synchronized archive.",
+                                    mbOK | mbHelp, 310);
+            return;
+        }
+        if (session->getConnection() == nullptr) {
+            context_.messages->show(MessageType::Error, L"Session is stale (Database connection is no longer open).",
+                                    mbOK | mbHelp, 310);
+            return;
+        }
+        page_ = static_cast<int>(SyncPage::ArchiveMethod);
+        return;
+    }
+    case SyncPage::ArchiveMethod:
+        page_ = static_cast<int>(archiveType != kArchiveTypeExport ? SyncPage::LoaderFolder : SyncPage::ExportFile);
+        return;
+    case SyncPage::DdlScript:
+    case SyncPage::ExportFile:
+    case SyncPage::LoaderFolder:
+        return;
+    }
+}
+
+std::optional<std::wstring> SyncWizardFlow::checkFilePath(const std::wstring& text, const std::wstring& ext) const
+{
+    if (text.empty()) {
+        context_.messages->show(MessageType::Error, L"No filename specified!", mbOK, 0);
+        return std::nullopt;
+    }
+    const std::wstring folder = syncFolderPart(text);
+    if (!folder.empty() && !isDirectory(folder)) {
+        context_.messages->show(MessageType::Error, L"Invalid directory: " + folder, mbOK, 0);
+        return std::nullopt;
+    }
+    std::wstring path = text;
+    if (path.substr(folder.size()).find(L'.') == std::wstring::npos)
+        path += L"." + ext;
+    if (exists(path) &&
+        context_.messages->show(MessageType::Warning, path + L" already exists.\nDo you want to replace it?",
+                                mbOK | mbCancel, 0) != mbOK)
+        return std::nullopt;
+    return path;
+}
+
+std::optional<std::wstring> SyncWizardFlow::checkScriptPath(const std::wstring& path) const
+{
+    return checkFilePath(path, context_.settings->getDDLFileExt());
+}
+
+std::optional<std::wstring> SyncWizardFlow::checkExportPath(const std::wstring& path) const
+{
+    return checkFilePath(path, context_.settings->getDMPFileExt());
+}
+
+std::optional<std::wstring> SyncWizardFlow::checkLoaderFolder(const std::wstring& text) const
+{
+    if (text.empty()) {
+        context_.messages->show(MessageType::Error, L"No path specified!", mbOK, 0);
+        return std::nullopt;
+    }
+    std::wstring path = text;
+    while (path.size() > 1 && path.back() == L'/')
+        path.pop_back();
+    const std::wstring parent = syncFolderPart(path);
+    if (!parent.empty() && !isDirectory(parent)) {
+        context_.messages->show(MessageType::Error, L"Invalid directory: " + parent, mbOK, 0);
+        return std::nullopt;
+    }
+    if (exists(path)) {
+        context_.messages->show(MessageType::Error, L"Folder \"" + path + L"\" already exists.  Please choose another.",
+                                mbOK, 0);
+        return std::nullopt;
+    }
+    return path;
+}
+
+delta::DatabaseDelta* SyncWizardFlow::checkRun() const
+{
+    delta::DatabaseDelta* delta = window_.GetDelta();
+    if (delta == nullptr) {
+        context_.messages->show(MessageType::Error, L"You must have differences in order to synchronize.",
+                                mbOK | mbHelp, 309);
+        return nullptr;
+    }
+    const CompareWizard* compare = window_.GetCompareWizard();
+    if (compare == nullptr || !compare->GetEnforceSyncOptions()) {
+        context_.messages->show(
+            MessageType::Error,
+            L"You must have performed the compare with synchronization compatible options in order to synchronize",
+            mbOK | mbHelp, 318);
+        return nullptr;
+    }
+    return delta;
+}
+
+std::wstring SyncWizardFlow::currentFolder()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::wstring(L".") : transcode::fromUtf8Lenient(folder.string());
+}
+
+} // namespace orvo

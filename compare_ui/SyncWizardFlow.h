@@ -1,0 +1,98 @@
+// The synchronisation wizard's decisions without widgets: its pages and buttons, the checks of Finish,
+// the defaults and filters of its paths, and the checks that come before the wizard is shown.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace orvo {
+
+class AppContext;
+class MessageService;
+class TDatabaseSessions;
+class TMainForm;
+
+namespace delta {
+class DatabaseDelta;
+}
+
+namespace ora {
+class OraSession;
+}
+
+/// The wizard's pages, in order.
+enum class SyncPage : int { Method = 0, DdlScript = 1, ArchiveMethod = 2, ExportFile = 3, LoaderFolder = 4 };
+
+/// The methods of the first page and the archive types of the third.
+inline constexpr int kSyncMethodScript = 0;
+inline constexpr int kSyncMethodArchive = 1;
+inline constexpr int kArchiveTypeExport = 0;
+inline constexpr int kArchiveTypeLoader = 1;
+
+struct SyncWizardButtons {
+    bool back = false;
+    bool next = false;
+    bool finish = false;
+};
+
+SyncWizardButtons syncWizardButtons(int pageIndex);
+/// 51 to 55 for the five pages, 50 otherwise.
+int syncWizardHelpContext(int pageIndex);
+/// The page Back goes to; the same page where Back does nothing.
+int syncWizardBackPage(int pageIndex);
+
+/// "SQL scripts (*.ext,*.sql)|*.ext;*.sql|All files|*.*", without the second pattern when ext is "sql".
+std::wstring syncScriptFilter(const std::wstring& ext);
+std::wstring syncExportFilter(const std::wstring& ext);
+
+/// The three path edits of the wizard.
+struct SyncWizardPaths {
+    std::wstring script;
+    std::wstring exportFile;
+    std::wstring loaderFolder;
+};
+
+/// Fills the empty paths with their defaults in the folder (which ends without "/").
+void fillSyncWizardDefaults(SyncWizardPaths& paths, const std::wstring& folder, const std::wstring& scriptExt);
+
+/// The folder part of a path: up to and including its last "/"; empty when it has none.
+std::wstring syncFolderPart(const std::wstring& path);
+
+/// The session with that number when it has a connection; null otherwise.
+ora::OraSession* liveSyncSession(const TDatabaseSessions* sessions, int sessionNumber);
+
+class SyncWizardFlow {
+public:
+    SyncWizardFlow(AppContext& context, TMainForm& window);
+
+    int page() const { return page_; }
+    void setPage(int pageIndex) { page_ = pageIndex; }
+    SyncWizardButtons buttons() const { return syncWizardButtons(page_); }
+    int workingSession() const { return workingSession_; }
+
+    /// Moves on from the page with the method and archive type chosen; on the first page the working
+    /// session is refreshed, and an archive without a live session stays there with its message.
+    void Next(int method, int archiveType);
+    void Back() { page_ = syncWizardBackPage(page_); }
+
+    /// The Finish checks: the completed path, or nothing when the wizard stays open (after its message).
+    std::optional<std::wstring> checkScriptPath(const std::wstring& path) const;
+    std::optional<std::wstring> checkExportPath(const std::wstring& path) const;
+    std::optional<std::wstring> checkLoaderFolder(const std::wstring& path) const;
+
+    /// The delta to synchronise, or null after the message that says why there is none.
+    delta::DatabaseDelta* checkRun() const;
+
+    /// The current folder, the one the defaults go into.
+    static std::wstring currentFolder();
+
+private:
+    std::optional<std::wstring> checkFilePath(const std::wstring& path, const std::wstring& ext) const;
+
+    AppContext& context_;
+    TMainForm& window_;
+    int page_ = 0;
+    int workingSession_ = 0;
+};
+
+} // namespace orvo

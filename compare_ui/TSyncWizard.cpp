@@ -1,0 +1,440 @@
+#include "compare_ui/TSyncWizard.h"
+
+#include "app/AppContext.h"
+#include "app/FileDialogService.h"
+#include "app/HelpService.h"
+#include "app/MessageService.h"
+#include "app/TApplicationSettings.h"
+#include "app/TLogWindow.h"
+#include "app/TMainForm.h"
+#include "compare_ui/SyncScriptWriter.h"
+#include "delta/DatabaseDelta.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace orvo {
+
+namespace {
+
+QLabel* wrapped(const char* text, QWidget* parent)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QCheckBox* checkBox(const char* name, const char* text, bool checked, bool enabled, QWidget* parent)
+{
+    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setChecked(checked);
+    box->setEnabled(enabled);
+    return box;
+}
+
+} // namespace
+
+SyncRadioGroup::SyncRadioGroup(const QString& title, std::initializer_list<const char*> items, int index,
+                               QWidget* parent)
+    : QGroupBox(title, parent), buttons_(new QButtonGroup(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    int id = 0;
+    for (const char* item : items) {
+        auto* button = new QRadioButton(QString::fromUtf8(item), this);
+        buttons_->addButton(button, id++);
+        layout->addWidget(button);
+    }
+    setItemIndex(index);
+}
+
+int SyncRadioGroup::itemIndex() const
+{
+    return buttons_->checkedId();
+}
+
+void SyncRadioGroup::setItemIndex(int index)
+{
+    if (QAbstractButton* button = buttons_->button(index))
+        button->setChecked(true);
+}
+
+TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
+    : QDialog(&window), context_(context), window_(window), flow_(context, window)
+{
+    setObjectName(QStringLiteral("SyncWizard"));
+    setWindowTitle(QStringLiteral("Syncronize Databases"));
+    setModal(true);
+    resize(528, 454);
+    auto* layout = new QVBoxLayout(this);
+    pages = new QStackedWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    layout->addWidget(pages, 1);
+
+    // Method
+    auto* method = new QWidget(pages);
+    method->setObjectName(QStringLiteral("Method"));
+    auto* methodLayout = new QVBoxLayout(method);
+    methodLayout->addWidget(wrapped("Choose the method of synchronization.:", method));
+    methodLayout->addWidget(wrapped("You may create a DDL update script that can be executed via SQL*Plus. This script "
+                                    "performs a \"destructive\" update of your database. That is it alters and drops "
+                                    "existing objects and creates new objects.  Table data and sequence values are "
+                                    "preserved.",
+                                    method));
+    methodLayout->addWidget(
+        wrapped("Alternatively you may choose to create a \"synchronized\" copy of your database in "
+                "the form of an archive. This archive may be used to create a copy of your "
+                "original schema modified to be identical (in structure) to the reference "
+                "database.",
+                method));
+    rgSyncMethod =
+        new SyncRadioGroup(QStringLiteral("Method"), {"DDL Update Script", "Synchronized Archive (copy)"}, 0, method);
+    methodLayout->addWidget(rgSyncMethod);
+    methodLayout->addStretch();
+    pages->addWidget(method);
+
+    // DdlScriptMethod
+    auto* script = new QWidget(pages);
+    script->setObjectName(QStringLiteral("DdlScriptMethod"));
+    auto* scriptLayout = new QVBoxLayout(script);
+    scriptLayout->addWidget(wrapped("Choose the options for the generated DDL synchronization script.", script));
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    scriptLayout->addLayout(columns);
+    cbValidationScript = checkBox("cbValidationScript", "Include pre-update validation", false, false, script);
+    cbIntPreserve = checkBox("cbIntPreserve", "Preserve table data internally", true, false, script);
+    cbAvoidGeneratedNames = checkBox("cbAvoidGeneratedNames", "Avoid using generated names", false, true, script);
+    cbWarnOnNonPortable =
+        checkBox("cbWarnOnNonPortable", "Warn if non-portabable DDL is generated", true, true, script);
+    rgClusterEscalation =
+        new SyncRadioGroup(QStringLiteral("Escalate Table Drop to Cluster Drop When"),
+                           {"NEVER", "ANY table in the cluster is dropped",
+                            "> 50% of tables in the cluster are dropped", "ALL tables in the cluster are dropped"},
+                           1, script);
+    cbDBLinkPasswords = checkBox("cbDBLinkPasswords", "Database Link Passwords", false, true, script);
+    cbForceConValidate = checkBox("cbForceConValidate", "Force Constraint Validate State", false, true, script);
+    cbForceDropColumnDefaults = checkBox("cbForceDropColumnDefaults", "Force drop of column defaults",
+                                         context.settings->getForceDropOfColumnDefaults(), true, script);
+    cbSetDroppedToUnused = checkBox("cbSetDroppedToUnused", "Set dropped columns to unused", false, true, script);
+    cbPreferFastCopy = checkBox("cbPreferFastCopy", "Prefer Fast Copy", false, true, script);
+    rgUseLogging =
+        new SyncRadioGroup(QStringLiteral("Use Logging"), {"Tables and Indexes", "Tables Only", "Never"}, 0, script);
+    cbBlockAttributes = checkBox("cbBlockAttributes", "Block Attributes", false, true, script);
+    cbStorage = checkBox("cbStorage", "Storage", false, true, script);
+    cbPlacement = checkBox("cbPlacement", "Placement", false, true, script);
+    rgAsValidated =
+        new SyncRadioGroup(QStringLiteral("Constraint Validate State "), {"Ignore", "Include", "Force"}, 0, script);
+    rgAsValidated->hide();
+    for (QWidget* widget : {static_cast<QWidget*>(cbValidationScript), static_cast<QWidget*>(cbIntPreserve),
+                            static_cast<QWidget*>(cbAvoidGeneratedNames), static_cast<QWidget*>(cbWarnOnNonPortable),
+                            static_cast<QWidget*>(rgClusterEscalation)})
+        left->addWidget(widget);
+    for (QWidget* widget : {static_cast<QWidget*>(cbDBLinkPasswords), static_cast<QWidget*>(cbForceConValidate),
+                            static_cast<QWidget*>(cbForceDropColumnDefaults),
+                            static_cast<QWidget*>(cbSetDroppedToUnused), static_cast<QWidget*>(cbPreferFastCopy),
+                            static_cast<QWidget*>(rgUseLogging), static_cast<QWidget*>(cbBlockAttributes),
+                            static_cast<QWidget*>(cbStorage), static_cast<QWidget*>(cbPlacement)})
+        right->addWidget(widget);
+    scriptLayout->addWidget(wrapped("Enter the path of the DDL script to be created.", script));
+    auto* bgFile = new QGroupBox(QStringLiteral("DDL File"), script);
+    auto* fileLayout = new QHBoxLayout(bgFile);
+    edDdlPath = new QLineEdit(bgFile);
+    edDdlPath->setObjectName(QStringLiteral("edDdlPath"));
+    cbSyncScriptCharSet = new QComboBox(bgFile);
+    cbSyncScriptCharSet->setObjectName(QStringLiteral("cbSyncScriptCharSet"));
+    cbSyncScriptCharSet->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbSyncScriptCharSet->setMinimumContentsLength(16);
+    btnDdlBrowse = new QPushButton(QStringLiteral("Browse"), bgFile);
+    fileLayout->addWidget(edDdlPath, 1);
+    fileLayout->addWidget(new QLabel(QStringLiteral("Encoding:"), bgFile));
+    fileLayout->addWidget(cbSyncScriptCharSet);
+    fileLayout->addWidget(btnDdlBrowse);
+    scriptLayout->addWidget(bgFile);
+    pages->addWidget(script);
+
+    // ArchiveMethod
+    auto* archive = new QWidget(pages);
+    archive->setObjectName(QStringLiteral("ArchiveMethod"));
+    auto* archiveLayout = new QVBoxLayout(archive);
+    archiveLayout->addWidget(wrapped("The archive can be created as a single Oracle EXPort compatible file that may be "
+                                     "imported by the IMPort utility.  This archive contains all DDL to  create the "
+                                     "database plus all table data and sequence values.",
+                                     archive));
+    archiveLayout->addWidget(wrapped("Alternatively, the archive can be created as two DDL scripts plus a number of "
+                                     "SQL*Loader control and data files.  All files are created in a single folder.",
+                                     archive));
+    rgArchiveType = new SyncRadioGroup(QStringLiteral("Archive Type"), {"Oracle Export", "SQL*Loader"}, 1, archive);
+    archiveLayout->addWidget(rgArchiveType);
+    cbPreExtractionValidation = checkBox("cbPreExtractionValidation",
+                                         "Perform validation prior to creating the archive", false, false, archive);
+    cbPreExtractionValidation->setToolTip(
+        QStringLiteral("Execute validation queries prior to data extraction. WARNING: This is very slow!"));
+    cbVerboseLoggingForArchiver = checkBox("cbVerboseLoggingForArchiver", "Verbose Logging", true, true, archive);
+    cbVerboseLoggingForArchiver->setToolTip(QStringLiteral("Write detailed diagnostics."));
+    cbEnforceConsistency = checkBox("cbEnforceConsistency", "Enforce Consistency", true, false, archive);
+    cbEnforceConsistency->setToolTip(QStringLiteral("Enforce cross table consistency."));
+    archiveLayout->addWidget(cbPreExtractionValidation);
+    archiveLayout->addWidget(cbVerboseLoggingForArchiver);
+    archiveLayout->addWidget(cbEnforceConsistency);
+    archiveLayout->addStretch();
+    pages->addWidget(archive);
+
+    // ExportMethod
+    auto* exportPage = new QWidget(pages);
+    exportPage->setObjectName(QStringLiteral("ExportMethod"));
+    auto* exportLayout = new QVBoxLayout(exportPage);
+    exportLayout->addWidget(wrapped("Enter the path of the archive file to be created.", exportPage));
+    auto* groupBox1 = new QGroupBox(QStringLiteral("Archive File"), exportPage);
+    auto* exportFile = new QHBoxLayout(groupBox1);
+    edExpPath = new QLineEdit(groupBox1);
+    edExpPath->setObjectName(QStringLiteral("edExpPath"));
+    btnExpBrowse = new QPushButton(QStringLiteral("Browse"), groupBox1);
+    exportFile->addWidget(edExpPath, 1);
+    exportFile->addWidget(btnExpBrowse);
+    exportLayout->addWidget(groupBox1);
+    exportLayout->addStretch();
+    pages->addWidget(exportPage);
+
+    // LoaderMethod
+    auto* loader = new QWidget(pages);
+    loader->setObjectName(QStringLiteral("LoaderMethod"));
+    auto* loaderLayout = new QVBoxLayout(loader);
+    rgAliasUsage = new SyncRadioGroup(QStringLiteral("Use Schema Names from"),
+                                      {"Working Database", "Reference Database"}, 1, loader);
+    cbUidSubstitution =
+        checkBox("cbUidSubstitution", "Use Substitution Parameters for Schema Names", true, true, loader);
+    loaderLayout->addWidget(rgAliasUsage);
+    loaderLayout->addWidget(cbUidSubstitution);
+    loaderLayout->addWidget(wrapped("Enter the path of the folder in which to create the archive.", loader));
+    auto* groupBox2 = new QGroupBox(QStringLiteral("Archive Folder"), loader);
+    auto* loaderFolder = new QHBoxLayout(groupBox2);
+    edLdrPath = new QLineEdit(groupBox2);
+    edLdrPath->setObjectName(QStringLiteral("edLdrPath"));
+    btnLdrBrowse = new QPushButton(QStringLiteral("Browse"), groupBox2);
+    loaderFolder->addWidget(edLdrPath, 1);
+    loaderFolder->addWidget(btnLdrBrowse);
+    loaderLayout->addWidget(groupBox2);
+    loaderLayout->addStretch();
+    pages->addWidget(loader);
+
+    auto* buttons = new QHBoxLayout;
+    btnBack = new QPushButton(QStringLiteral("< Back"), this);
+    btnNext = new QPushButton(QStringLiteral("Next >"), this);
+    btnFinish = new QPushButton(QStringLiteral("Finish"), this);
+    btkCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnHelp = new QPushButton(QStringLiteral("Help"), this);
+    buttons->addStretch();
+    for (QPushButton* button : {btnBack, btnNext, btnFinish, btkCancel, btnHelp}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+
+    std::vector<std::pair<std::wstring, unsigned>> codePages;
+    const int selected = context.settings->listCodePages(codePages);
+    for (const auto& [name, codePage] : codePages)
+        cbSyncScriptCharSet->addItem(QString::fromStdWString(name), codePage);
+    cbSyncScriptCharSet->setCurrentIndex(selected);
+
+    connect(pages, &QStackedWidget::currentChanged, this, [this](int index) {
+        flow_.setPage(index);
+        pagesPageChanged();
+    });
+    connect(btnBack, &QPushButton::clicked, this, &TSyncWizard::btnBackClick);
+    connect(btnNext, &QPushButton::clicked, this, &TSyncWizard::btnNextClick);
+    connect(btnFinish, &QPushButton::clicked, this, &TSyncWizard::btnFinishClick);
+    connect(btkCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnHelp, &QPushButton::clicked, this, &TSyncWizard::btnHelpClick);
+    connect(btnDdlBrowse, &QPushButton::clicked, this, &TSyncWizard::btnDdlBrowseClick);
+    connect(btnExpBrowse, &QPushButton::clicked, this, &TSyncWizard::btnExpBrowseClick);
+    connect(btnLdrBrowse, &QPushButton::clicked, this, &TSyncWizard::btnLdrBrowseClick);
+}
+
+TSyncWizard::~TSyncWizard() = default;
+
+unsigned TSyncWizard::selectedCodePage() const
+{
+    return cbSyncScriptCharSet->currentIndex() < 0 ? 0 : cbSyncScriptCharSet->currentData().toUInt();
+}
+
+void TSyncWizard::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TSyncWizard::FormShow()
+{
+    SyncWizardPaths paths{edDdlPath->text().toStdWString(), edExpPath->text().toStdWString(),
+                          edLdrPath->text().toStdWString()};
+    fillSyncWizardDefaults(paths, SyncWizardFlow::currentFolder(), context_.settings->getDDLFileExt());
+    edDdlPath->setText(QString::fromStdWString(paths.script));
+    edExpPath->setText(QString::fromStdWString(paths.exportFile));
+    edLdrPath->setText(QString::fromStdWString(paths.loaderFolder));
+    flow_.setPage(0);
+    pagesPageChanged();
+}
+
+void TSyncWizard::pagesPageChanged()
+{
+    if (pages->currentIndex() != flow_.page())
+        pages->setCurrentIndex(flow_.page());
+    const SyncWizardButtons buttons = flow_.buttons();
+    btnBack->setEnabled(buttons.back);
+    btnNext->setEnabled(buttons.next);
+    btnFinish->setEnabled(buttons.finish);
+}
+
+void TSyncWizard::btnBackClick()
+{
+    flow_.Back();
+    pagesPageChanged();
+}
+
+void TSyncWizard::btnNextClick()
+{
+    flow_.Next(rgSyncMethod->itemIndex(), rgArchiveType->itemIndex());
+    pagesPageChanged();
+}
+
+void TSyncWizard::btnFinishClick()
+{
+    QLineEdit* edit = nullptr;
+    std::optional<std::wstring> path;
+    switch (static_cast<SyncPage>(flow_.page())) {
+    case SyncPage::DdlScript:
+        edit = edDdlPath;
+        path = flow_.checkScriptPath(edit->text().toStdWString());
+        break;
+    case SyncPage::ExportFile:
+        edit = edExpPath;
+        path = flow_.checkExportPath(edit->text().toStdWString());
+        break;
+    case SyncPage::LoaderFolder:
+        edit = edLdrPath;
+        path = flow_.checkLoaderFolder(edit->text().toStdWString());
+        break;
+    case SyncPage::Method:
+    case SyncPage::ArchiveMethod:
+        return;
+    }
+    if (!path)
+        return;
+    edit->setText(QString::fromStdWString(*path));
+    accept();
+}
+
+void TSyncWizard::browseFile(QLineEdit* edit, const std::wstring& title, const std::wstring& ext,
+                             const std::wstring& filter)
+{
+    FileDialogRequest request;
+    request.parent = this;
+    request.title = title;
+    request.filter = filter;
+    request.defaultSuffix = ext;
+    const std::wstring text = edit->text().toStdWString();
+    const std::wstring folder = syncFolderPart(text);
+    if (!text.empty() && !folder.empty() && QFileInfo(QString::fromStdWString(folder)).isDir()) {
+        request.folder = folder;
+        request.fileName = text.substr(folder.size());
+    } else {
+        request.folder = SyncWizardFlow::currentFolder();
+    }
+    std::wstring chosen;
+    if (context_.fileDialogs->chooseSaveFile(request, chosen))
+        edit->setText(QString::fromStdWString(chosen));
+}
+
+void TSyncWizard::btnDdlBrowseClick()
+{
+    const std::wstring ext = context_.settings->getDDLFileExt();
+    browseFile(edDdlPath, L"Create DDL Synchronization Script As", ext, syncScriptFilter(ext));
+}
+
+void TSyncWizard::btnExpBrowseClick()
+{
+    const std::wstring ext = context_.settings->getDMPFileExt();
+    browseFile(edExpPath, L"Create Export Archive As", ext, syncExportFilter(ext));
+}
+
+void TSyncWizard::btnLdrBrowseClick()
+{
+    FileDialogRequest request;
+    request.parent = this;
+    request.title = L"Create Archive In";
+    request.filter = L"All files|*.*";
+    const QString text = edLdrPath->text();
+    request.folder = !text.isEmpty() && QFileInfo(text).isDir() ? text.toStdWString() : SyncWizardFlow::currentFolder();
+    std::wstring chosen;
+    if (context_.fileDialogs->chooseSaveFile(request, chosen))
+        edLdrPath->setText(QString::fromStdWString(chosen));
+}
+
+void TSyncWizard::btnHelpClick()
+{
+    context_.help->showContext(syncWizardHelpContext(pages->currentIndex()));
+}
+
+bool TSyncWizard::RunWizard()
+{
+    delta_ = flow_.checkRun();
+    if (delta_ == nullptr)
+        return false;
+    if (exec() != QDialog::Accepted)
+        return false;
+    TLogWindow& log = ensureLogWindow(context_);
+    log.OutStream.clear();
+    bool written = false;
+    if (rgSyncMethod->itemIndex() == kSyncMethodScript) {
+        log.show();
+        written = CreateDdlUpdateScript();
+    } else {
+        context_.messages->show(MessageType::Information, L"Synchronized archives are not built yet.", mbOK, 0);
+    }
+    log.OutStream.flush();
+    return written;
+}
+
+bool TSyncWizard::CreateDdlUpdateScript()
+{
+    SyncScriptRequest request;
+    request.path = edDdlPath->text().toStdWString();
+    request.codePage = selectedCodePage();
+    request.validationSection = cbValidationScript->isChecked();
+    request.warnOnNonPortable = cbWarnOnNonPortable->isChecked();
+    delta::SyncAnalysisOptions& analysis = request.analysis;
+    analysis.avoidGeneratedNames = cbAvoidGeneratedNames->isChecked();
+    analysis.includeBlockAttributes = cbBlockAttributes->isChecked();
+    analysis.includeSegmentStorage = cbStorage->isChecked();
+    analysis.includePlacement = cbPlacement->isChecked();
+    analysis.includePartitioning = true;
+    analysis.forceConstraintNoValidate = cbForceConValidate->isChecked();
+    analysis.forceConstraintRenames = true;
+    analysis.forceIndexRenames = true;
+    analysis.forceDropColumnDefaults = cbForceDropColumnDefaults->isChecked();
+    analysis.clusterEscalationPolicy = static_cast<delta::ClusterEscalationPolicy>(rgClusterEscalation->itemIndex());
+    analysis.objectTypeMask = 0x1FFFFFF;
+    delta::SyncScriptOptions& script = request.script;
+    script.preserveData = cbIntPreserve->isChecked();
+    script.preferFastCopy = cbPreferFastCopy->isChecked();
+    script.loggingChoice = rgUseLogging->itemIndex();
+    script.dbLinkPasswords = cbDBLinkPasswords->isChecked();
+    script.setDroppedUnused = cbSetDroppedToUnused->isChecked();
+    return orvo::CreateDdlUpdateScript(context_, *delta_, flow_.workingSession(), request,
+                                       ensureLogWindow(context_).OutStream);
+}
+
+} // namespace orvo

@@ -1,0 +1,112 @@
+// The synchronisation wizard: turns the differences shown into a DDL update script or a synchronized archive.
+#pragma once
+
+#include "app/SyncWizard.h"
+#include "compare_ui/SyncWizardFlow.h"
+
+#include <QDialog>
+#include <QGroupBox>
+
+#include <initializer_list>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace orvo {
+
+class AppContext;
+class TMainForm;
+
+/// A titled group of radio buttons, one selected.
+class SyncRadioGroup : public QGroupBox {
+public:
+    SyncRadioGroup(const QString& title, std::initializer_list<const char*> items, int index, QWidget* parent);
+    int itemIndex() const;
+    void setItemIndex(int index);
+
+private:
+    QButtonGroup* buttons_;
+};
+
+class TSyncWizard : public QDialog, public SyncWizard {
+public:
+    TSyncWizard(AppContext& context, TMainForm& window);
+    ~TSyncWizard() override;
+
+    void Run() override { (void)RunWizard(); }
+    /// The whole use of the wizard; false when nothing was written.
+    bool RunWizard();
+
+    QStackedWidget* pages;
+    QPushButton* btnBack;
+    QPushButton* btnNext;
+    QPushButton* btnFinish;
+    QPushButton* btkCancel;
+    QPushButton* btnHelp;
+    // Method
+    SyncRadioGroup* rgSyncMethod;
+    // DdlScriptMethod
+    QCheckBox* cbValidationScript;
+    QCheckBox* cbIntPreserve;
+    QCheckBox* cbAvoidGeneratedNames;
+    QCheckBox* cbWarnOnNonPortable;
+    SyncRadioGroup* rgClusterEscalation;
+    QCheckBox* cbDBLinkPasswords;
+    QCheckBox* cbForceConValidate;
+    QCheckBox* cbForceDropColumnDefaults;
+    QCheckBox* cbSetDroppedToUnused;
+    QCheckBox* cbPreferFastCopy;
+    SyncRadioGroup* rgUseLogging;
+    QCheckBox* cbBlockAttributes;
+    QCheckBox* cbStorage;
+    QCheckBox* cbPlacement;
+    SyncRadioGroup* rgAsValidated;
+    QLineEdit* edDdlPath;
+    QComboBox* cbSyncScriptCharSet;
+    QPushButton* btnDdlBrowse;
+    // ArchiveMethod
+    SyncRadioGroup* rgArchiveType;
+    QCheckBox* cbPreExtractionValidation;
+    QCheckBox* cbVerboseLoggingForArchiver;
+    QCheckBox* cbEnforceConsistency;
+    // ExportMethod
+    QLineEdit* edExpPath;
+    QPushButton* btnExpBrowse;
+    // LoaderMethod
+    SyncRadioGroup* rgAliasUsage;
+    QCheckBox* cbUidSubstitution;
+    QLineEdit* edLdrPath;
+    QPushButton* btnLdrBrowse;
+
+    void FormShow();
+    void pagesPageChanged();
+    void btnBackClick();
+    void btnNextClick();
+    void btnFinishClick();
+    void btnDdlBrowseClick();
+    void btnExpBrowseClick();
+    void btnLdrBrowseClick();
+    void btnHelpClick();
+
+    /// The code page of the selected encoding, 0 when none is selected.
+    unsigned selectedCodePage() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool CreateDdlUpdateScript();
+    void browseFile(QLineEdit* edit, const std::wstring& title, const std::wstring& ext, const std::wstring& filter);
+
+    AppContext& context_;
+    TMainForm& window_;
+    SyncWizardFlow flow_;
+    delta::DatabaseDelta* delta_ = nullptr;
+};
+
+} // namespace orvo

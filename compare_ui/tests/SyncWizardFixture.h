@@ -1,0 +1,90 @@
+// The comparison window with sessions, two small models and a comparison made by the compare wizard,
+// for the synchronisation wizard's tests.
+#pragma once
+
+#include "CompareUiFixture.h"
+
+#include "app/TDatabaseSessions.h"
+#include "app/TLogWindow.h"
+#include "compare_ui/CompareOptionsPageWidget.h"
+#include "compare_ui/OptionCheckBox.h"
+#include "compare_ui/TCompareWizard.h"
+#include "dbi/DatabaseDriver.h"
+#include "dbi/oracle/OraSession.h"
+#include "schema/Database.h"
+#include "testsupport/DeltaFixture.h"
+#include "testsupport/ModelBuilder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <sstream>
+
+namespace orvo::test {
+
+class SyncWizardFixture : public CompareUiFixture {
+protected:
+    SyncWizardFixture()
+    {
+        context.databaseSessions = std::make_unique<TDatabaseSessions>(*context.settings, sessionLog, nullptr);
+    }
+    ~SyncWizardFixture() override
+    {
+        context.logWindow.reset();
+        context.databaseSessions.reset();
+    }
+
+    /// SCOTT.EMP with the columns given.
+    static std::unique_ptr<schema::Database> scottModel(const testsupport::Columns& columns)
+    {
+        testsupport::ModelBuilder builder;
+        builder.database().setServerType(L"ORACLE");
+        builder.database().setServerVersion(L"9.2.0.8");
+        builder.schema(sql::Identifier(L"SCOTT"));
+        builder.table(sql::Identifier(L"SCOTT"), sql::Identifier(L"EMP"), columns);
+        return builder.release();
+    }
+
+    void giveModel(FakeSchemaBrowser* browser, std::unique_ptr<schema::Database> model)
+    {
+        window->DatabaseChanging(browser);
+        browser->setModel(std::move(model));
+        window->DatabaseChanged(browser);
+    }
+
+    /// Compares two models that differ through the compare wizard, with its sync box as given.
+    void compare(bool enforceSyncOptions, std::unique_ptr<schema::Database> workingModel = {},
+                 std::unique_ptr<schema::Database> referenceModel = {})
+    {
+        giveModel(working, workingModel ? std::move(workingModel) : scottModel({L"EMPNO", L"ENAME"}));
+        giveModel(reference, referenceModel ? std::move(referenceModel) : scottModel({L"EMPNO"}));
+        auto* timer = new QTimer(window);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, enforceSyncOptions] {
+            auto* dialog = qobject_cast<TCompareWizard*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            timer->stop();
+            dialog->optionsPage->WriteOptionsPage(compareOptions.compareOptions());
+            if (dialog->optionsPage->GetEnforceSyncOptions() != enforceSyncOptions)
+                dialog->optionsPage->cbEnforceSyncOptions->click();
+            dialog->btnFinish->click();
+        });
+        timer->start(5);
+        window->ActionCompare->trigger();
+        delete timer;
+    }
+
+    /// A session of the demo database; closed, it has no connection.
+    ora::OraSession* addSession()
+    {
+        context.databaseSessions->AddSession(dbi::connect(L"", L"DEMO", L"demo"));
+        return context.databaseSessions->GetCurrentSession();
+    }
+
+    std::wostringstream sessionLog;
+    testsupport::DeltaFixture compareOptions;
+};
+
+} // namespace orvo::test

@@ -1,0 +1,200 @@
+// The synchronisation wizard's pages, Finish checks, defaults, filters and preconditions, without widgets.
+#include "SyncWizardFixture.h"
+
+#include "app/FileUtils.h"
+#include "compare_ui/SyncWizardFlow.h"
+#include "testsupport/CaseTable.h"
+
+#include <QDir>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace orvo::test {
+namespace {
+
+class SyncWizardFlowTest : public SyncWizardFixture {
+protected:
+    std::wstring tmp() const { return folder.path().toStdWString(); }
+    void touch(const std::wstring& path) const { std::ofstream(toLocalPath(path)) << "x"; }
+    std::wstring lastMessage() const { return messages->shown().empty() ? L"" : messages->shown().back().text; }
+
+    SyncWizardFlow flow{context, *window};
+};
+
+TEST_F(SyncWizardFlowTest, runNeedsDifferencesAndAComparisonWithSyncOptions)
+{
+    messages->expect(mbOK);
+    EXPECT_EQ(flow.checkRun(), nullptr);
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].text, L"You must have differences in order to synchronize.");
+    EXPECT_EQ(messages->shown()[0].helpContext, 309);
+    EXPECT_EQ(messages->shown()[0].buttons, unsigned(mbOK | mbHelp));
+
+    compare(false);
+    ASSERT_NE(window->GetDelta(), nullptr);
+    messages->expect(mbOK);
+    EXPECT_EQ(flow.checkRun(), nullptr);
+    ASSERT_EQ(messages->shown().size(), 2u);
+    EXPECT_EQ(messages->shown()[1].text, L"You must have performed the compare with synchronization compatible "
+                                         L"options in order to synchronize");
+    EXPECT_EQ(messages->shown()[1].helpContext, 318);
+
+    compare(true, scottModel({L"EMPNO", L"SAL"}));
+    EXPECT_EQ(flow.checkRun(), window->GetDelta());
+    EXPECT_EQ(messages->shown().size(), 2u);
+}
+
+TEST_F(SyncWizardFlowTest, buttonsBackAndHelpFollowThePage)
+{
+    struct Case {
+        int page;
+        SyncWizardButtons buttons;
+        int back;
+        int help;
+    };
+    const Case cases[] = {{0, {false, true, false}, 0, 51},
+                          {1, {true, false, true}, 0, 52},
+                          {2, {true, true, false}, 0, 53},
+                          {3, {true, false, true}, 2, 54},
+                          {4, {true, false, true}, 2, 55}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const SyncWizardButtons buttons = syncWizardButtons(c.page);
+        EXPECT_EQ(buttons.back, c.buttons.back);
+        EXPECT_EQ(buttons.next, c.buttons.next);
+        EXPECT_EQ(buttons.finish, c.buttons.finish);
+        EXPECT_EQ(syncWizardBackPage(c.page), c.back);
+        EXPECT_EQ(syncWizardHelpContext(c.page), c.help);
+    }
+    EXPECT_EQ(syncWizardHelpContext(7), 50);
+}
+
+TEST_F(SyncWizardFlowTest, nextGoesToTheScriptOrTheArchiveTypeOnlyWithALiveSession)
+{
+    struct Case {
+        const char* name;
+        int sessions; // 0: the snapshot has no session; 1: a closed one; 2: a live one
+        int method;
+        int page;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"scriptNeedsNoSession", 0, kSyncMethodScript, 1, nullptr},
+        {"archiveWithoutSession", 0, kSyncMethodArchive, 0,
+         L"Your working database snapshot must be associated with an active session in order to create a "
+         L"synchronized archive."},
+        {"archiveWithStaleSession", 1, kSyncMethodArchive, 0,
+         L"Session is stale (Database connection is no longer open)."},
+        {"archiveWithLiveSession", 2, kSyncMethodArchive, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = messages->shown().size();
+        working->sessionNumber = 0;
+        if (c.sessions != 0) {
+            ora::OraSession* session = addSession();
+            working->sessionNumber = session->getSessionNumber();
+            if (c.sessions == 1)
+                session->close();
+        }
+        flow.setPage(0);
+        if (c.message != nullptr)
+            messages->expect(mbOK);
+        flow.Next(c.method, kArchiveTypeLoader);
+        EXPECT_EQ(flow.page(), c.page);
+        EXPECT_EQ(flow.workingSession(), working->sessionNumber);
+        if (c.message == nullptr) {
+            EXPECT_EQ(messages->shown().size(), before);
+        } else {
+            ASSERT_EQ(messages->shown().size(), before + 1);
+            EXPECT_EQ(lastMessage(), c.message);
+            EXPECT_EQ(messages->shown().back().helpContext, 310);
+        }
+    }
+    EXPECT_NE(liveSyncSession(context.databaseSessions.get(), flow.workingSession()), nullptr);
+
+    flow.Next(kSyncMethodArchive, kArchiveTypeLoader);
+    EXPECT_EQ(flow.page(), 4);
+    flow.Back();
+    flow.Next(kSyncMethodArchive, kArchiveTypeExport);
+    EXPECT_EQ(flow.page(), 3);
+    flow.Next(kSyncMethodArchive, kArchiveTypeExport);
+    EXPECT_EQ(flow.page(), 3) << "Next does nothing on the last pages";
+}
+
+TEST_F(SyncWizardFlowTest, finishChecksCompleteOrRefuseThePath)
+{
+    touch(tmp() + L"/old.sql");
+    std::filesystem::create_directory(toLocalPath(tmp() + L"/taken"));
+    struct Case {
+        const char* name;
+        int page;
+        std::wstring path;
+        std::optional<std::wstring> result;
+        std::wstring message;
+        MessageButton answer = mbNone;
+    };
+    const std::wstring t = tmp();
+    const Case cases[] = {
+        {"scriptEmpty", 1, L"", std::nullopt, L"No filename specified!"},
+        {"scriptGetsExtension", 1, t + L"/plan", t + L"/plan.sql", L""},
+        {"scriptInMissingFolder", 1, t + L"/nowhere/plan.sql", std::nullopt, L"Invalid directory: " + t + L"/nowhere/"},
+        {"scriptWithoutFolder", 1, L"plan.sql", std::wstring(L"plan.sql"), L""},
+        {"scriptReplaced", 1, t + L"/old", t + L"/old.sql", t + L"/old.sql already exists.\nDo you want to replace it?",
+         mbOK},
+        {"scriptNotReplaced", 1, t + L"/old.sql", std::nullopt,
+         t + L"/old.sql already exists.\nDo you want to replace it?", mbCancel},
+        {"exportEmpty", 3, L"", std::nullopt, L"No filename specified!"},
+        {"exportGetsExtension", 3, t + L"/nightly", t + L"/nightly.dmp", L""},
+        {"exportInMissingFolder", 3, t + L"/nowhere/a.dmp", std::nullopt, L"Invalid directory: " + t + L"/nowhere/"},
+        {"folderEmpty", 4, L"", std::nullopt, L"No path specified!"},
+        {"folderNew", 4, t + L"/archive", t + L"/archive", L""},
+        {"folderInMissingParent", 4, t + L"/nowhere/archive", std::nullopt, L"Invalid directory: " + t + L"/nowhere/"},
+        {"folderExists", 4, t + L"/taken", std::nullopt,
+         L"Folder \"" + t + L"/taken\" already exists.  Please choose another."},
+        {"fileAtFolder", 4, t + L"/old.sql", std::nullopt,
+         L"Folder \"" + t + L"/old.sql\" already exists.  Please choose another."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = messages->shown().size();
+        if (!c.message.empty())
+            messages->expect(c.answer != mbNone ? c.answer : mbOK);
+        const std::optional<std::wstring> result = c.page == 1   ? flow.checkScriptPath(c.path)
+                                                   : c.page == 3 ? flow.checkExportPath(c.path)
+                                                                 : flow.checkLoaderFolder(c.path);
+        EXPECT_EQ(result, c.result);
+        if (c.message.empty()) {
+            EXPECT_EQ(messages->shown().size(), before);
+        } else {
+            ASSERT_EQ(messages->shown().size(), before + 1);
+            EXPECT_EQ(lastMessage(), c.message);
+            EXPECT_EQ(messages->shown().back().buttons,
+                      c.answer != mbNone ? unsigned(mbOK | mbCancel) : unsigned(mbOK));
+        }
+    }
+}
+
+TEST_F(SyncWizardFlowTest, defaultsFillOnlyEmptyPathsAndFiltersAddSqlForOtherExtensions)
+{
+    SyncWizardPaths paths;
+    paths.exportFile = L"/keep/mine.dmp";
+    fillSyncWizardDefaults(paths, L"/work", L"ddl");
+    EXPECT_EQ(paths.script, L"/work/sync.ddl");
+    EXPECT_EQ(paths.exportFile, L"/keep/mine.dmp");
+    EXPECT_EQ(paths.loaderFolder, L"/work/archive");
+    paths.exportFile.clear();
+    fillSyncWizardDefaults(paths, L"/work", L"ddl");
+    EXPECT_EQ(paths.exportFile, L"/work/archive.dmp") << "the literal dmp, whatever the setting";
+
+    EXPECT_EQ(syncScriptFilter(L"sql"), L"SQL scripts (*.sql)|*.sql|All files|*.*");
+    EXPECT_EQ(syncScriptFilter(L"Sql"), L"SQL scripts (*.Sql)|*.Sql|All files|*.*");
+    EXPECT_EQ(syncScriptFilter(L"txt"), L"SQL scripts (*.txt,*.sql)|*.txt;*.sql|All files|*.*");
+    EXPECT_EQ(syncExportFilter(L"dmp"), L"EXPort dump files (*.dmp)|*.dmp|All files|*.*");
+    EXPECT_EQ(SyncWizardFlow::currentFolder(), QDir::currentPath().toStdWString());
+}
+
+} // namespace
+} // namespace orvo::test
