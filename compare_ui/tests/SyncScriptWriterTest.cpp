@@ -101,8 +101,9 @@ TEST_F(SyncScriptWriterTest, writesAScriptThatSqlPlusRunsAsWrittenAndLogsIt)
     EXPECT_NE(bytes.find("\r\n"), std::string::npos);
     EXPECT_EQ(bytes.find("\n"), bytes.find("\r\n") + 1) << "every line ends in CR LF";
     const std::wstring copyright = context.versionInfo.getLegalCopyright();
-    if (!copyright.empty())
+    if (!copyright.empty()) {
         EXPECT_NE(transcode::fromUtf8Lenient(bytes).find(copyright), std::wstring::npos);
+    }
     const std::wstring text = transcode::fromUtf8Lenient(bytes);
     testsupport::SqlPlusCheckOptions check;
     check.frameRules = true;
@@ -145,8 +146,9 @@ TEST_F(SyncScriptWriterTest, byteOrderMarkLineEndsAndOwnerOnlyFollowTheSettings)
         EXPECT_EQ(bytes.find("\r\n") != std::string::npos, c.crLf);
         struct stat info {};
         ASSERT_EQ(::stat(toLocalPath(request.path).c_str(), &info), 0);
-        if (c.linkPasswords)
+        if (c.linkPasswords) {
             EXPECT_EQ(info.st_mode & 0777, 0600u);
+        }
     }
     EXPECT_TRUE(messages->shown().empty());
 }
