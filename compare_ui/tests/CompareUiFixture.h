@@ -7,13 +7,19 @@
 #include "app/TMainForm.h"
 #include "compare_ui/CompareUiMainFormParts.h"
 #include "compare_ui/DiffsReportLauncher.h"
+#include "compare_ui/TCompareWizard.h"
 #include "compare_ui/TDeltaViewFrame.h"
 #include "testsupport/FakeClock.h"
 #include "testsupport/FakeHelpService.h"
 #include "testsupport/FakeMessageService.h"
 #include "testsupport/FakeSchemaBrowser.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +69,30 @@ protected:
         view = dynamic_cast<TDeltaViewFrame*>(window->GetDeltaView());
     }
     ~CompareUiFixture() override { context.mainForm.reset(); }
+
+    /// Gives the browser a model and tells the window, as a real browser does.
+    void giveModel(FakeSchemaBrowser* browser, std::unique_ptr<schema::Database> model)
+    {
+        window->DatabaseChanging(browser);
+        browser->setModel(std::move(model));
+        window->DatabaseChanged(browser);
+    }
+
+    /// The compare wizard, made by the window's Compare action, whose first show is cancelled.
+    TCompareWizard* makeCompareWizard()
+    {
+        auto* timer = new QTimer(window);
+        QObject::connect(timer, &QTimer::timeout, [timer] {
+            if (auto* dialog = qobject_cast<TCompareWizard*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                dialog->btkCancel->click();
+            }
+        });
+        timer->start(5);
+        window->ActionCompare->trigger();
+        delete timer;
+        return dynamic_cast<TCompareWizard*>(window->GetCompareWizard());
+    }
 
     QTemporaryDir folder;
     std::wostringstream log;

@@ -52,29 +52,11 @@ protected:
         giveModel(reference, scottModel({L"EMPNO"}, true));
     }
 
-    /// Gives the browser a model and tells the window, as a real browser does.
-    void giveModel(FakeSchemaBrowser* browser, std::unique_ptr<schema::Database> model)
-    {
-        window->DatabaseChanging(browser);
-        browser->setModel(std::move(model));
-        window->DatabaseChanged(browser);
-    }
-
     /// Made by the window's Compare action, whose first show is cancelled.
     TCompareWizard& wizard()
     {
         if (wizard_ == nullptr) {
-            auto* timer = new QTimer(window);
-            QObject::connect(timer, &QTimer::timeout, [timer] {
-                if (auto* dialog = qobject_cast<TCompareWizard*>(QApplication::activeModalWidget())) {
-                    timer->stop();
-                    dialog->btkCancel->click();
-                }
-            });
-            timer->start(5);
-            window->ActionCompare->trigger();
-            delete timer;
-            wizard_ = dynamic_cast<TCompareWizard*>(window->GetCompareWizard());
+            wizard_ = makeCompareWizard();
         }
         return *wizard_;
     }

@@ -78,27 +78,11 @@ protected:
         giveModel(working, model(workingSchemas));
         giveModel(reference, model(referenceSchemas));
     }
-    void giveModel(FakeSchemaBrowser* browser, std::unique_ptr<schema::Database> database)
-    {
-        window->DatabaseChanging(browser);
-        browser->setModel(std::move(database));
-        window->DatabaseChanged(browser);
-    }
     /// Made by the window's Compare action, whose first show is cancelled.
     TCompareWizard& wizard()
     {
         if (wizard_ == nullptr) {
-            auto* timer = new QTimer(window);
-            QObject::connect(timer, &QTimer::timeout, [timer] {
-                if (auto* dialog = qobject_cast<TCompareWizard*>(QApplication::activeModalWidget())) {
-                    timer->stop();
-                    dialog->btkCancel->click();
-                }
-            });
-            timer->start(5);
-            window->ActionCompare->trigger();
-            delete timer;
-            wizard_ = dynamic_cast<TCompareWizard*>(window->GetCompareWizard());
+            wizard_ = makeCompareWizard();
             wizard_->SetCompareFunction(
                 [](delta::ProgressFn, void*, const schema::Database*, const schema::Database*,
                    const delta::DeltaOptions&) { return std::unique_ptr<delta::DatabaseDelta>(); });
