@@ -304,6 +304,21 @@ TEST_F(SyncArchiveTest, exportErrorsOfferTheLogAndWriteNoLauncher)
     EXPECT_THAT(logged, HasSubstr("Export completed with "));
 }
 
+TEST_F(SyncArchiveTest, exportIntoAVanishedFolderShowsTheFileError)
+{
+    useArchiveSession();
+    compare(true);
+    fs::create_directories(archive);
+    messages->expect(mbOK);
+    synchronizeArchive(kArchiveTypeExport, archive / "nightly.dmp", [&] { fs::remove(archive); });
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].text,
+              L"Error creating EXPort archive file \"" + wide(archive / "nightly.dmp") + L"\".");
+    EXPECT_EQ(messages->shown()[0].helpContext, 313);
+    EXPECT_EQ(messages->shown()[0].buttons, unsigned(mbOK | mbHelp));
+    EXPECT_THAT(entries(folder.path()), ElementsAre("program"));
+}
+
 TEST_F(SyncArchiveTest, loaderWritesItsFolder)
 {
     useArchiveSession();
