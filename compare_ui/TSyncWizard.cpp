@@ -5,9 +5,12 @@
 #include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/TApplicationSettings.h"
+#include "app/TDatabaseSessions.h"
 #include "app/TLogWindow.h"
 #include "app/TMainForm.h"
+#include "compare_ui/SyncArchiveWriter.h"
 #include "compare_ui/SyncScriptWriter.h"
+#include "dbi/oracle/OraSession.h"
 #include "delta/DatabaseDelta.h"
 
 #include <QButtonGroup>
@@ -402,7 +405,7 @@ bool TSyncWizard::RunWizard()
         log.show();
         written = CreateDdlUpdateScript();
     } else {
-        context_.messages->show(MessageType::Information, L"Synchronized archives are not built yet.", mbOK, 0);
+        written = CreateSyncArchive();
     }
     log.OutStream.flush();
     return written;
@@ -435,6 +438,24 @@ bool TSyncWizard::CreateDdlUpdateScript()
     script.setDroppedUnused = cbSetDroppedToUnused->isChecked();
     return orvo::CreateDdlUpdateScript(context_, *delta_, flow_.workingSession(), request,
                                        ensureLogWindow(context_).OutStream);
+}
+
+bool TSyncWizard::CreateSyncArchive()
+{
+    ora::OraSession* session = liveSyncSession(context_.databaseSessions.get(), flow_.workingSession());
+    if (session == nullptr) {
+        context_.messages->show(MessageType::Error, L"No session or DBI connection open.", mbOK | mbHelp, 310);
+        return false;
+    }
+    SyncArchiveRequest request;
+    request.archiveType = rgArchiveType->itemIndex();
+    request.exportPath = edExpPath->text().toStdWString();
+    request.loaderFolder = edLdrPath->text().toStdWString();
+    request.codePage = selectedCodePage();
+    request.options.verboseLogging = cbVerboseLoggingForArchiver->isChecked();
+    request.options.substituteSchemaNames = cbUidSubstitution->isChecked();
+    return orvo::CreateSyncArchive(context_, *delta_, *session->getConnection(), request,
+                                   ensureLogWindow(context_).OutStream);
 }
 
 } // namespace orvo

@@ -101,6 +101,7 @@ protected:
 
 private:
     bool CreateDdlUpdateScript();
+    bool CreateSyncArchive();
     void browseFile(QLineEdit* edit, const std::wstring& title, const std::wstring& ext, const std::wstring& filter);
 
     AppContext& context_;

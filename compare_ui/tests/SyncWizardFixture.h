@@ -9,6 +9,7 @@
 #include "compare_ui/CompareOptionsPageWidget.h"
 #include "compare_ui/OptionCheckBox.h"
 #include "compare_ui/TCompareWizard.h"
+#include "compare_ui/TSyncWizard.h"
 #include "dbi/DatabaseDriver.h"
 #include "dbi/oracle/OraSession.h"
 #include "schema/Database.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <sstream>
 
 namespace orvo::test {
@@ -83,8 +85,27 @@ protected:
         return context.databaseSessions->GetCurrentSession();
     }
 
+    /// Triggers Synchronize; `onShow` acts on the wizard once it is shown modally (and must close it).
+    void synchronize(std::function<void(TSyncWizard&)> onShow)
+    {
+        shown = false;
+        auto* timer = new QTimer(window);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, onShow] {
+            auto* dialog = dynamic_cast<TSyncWizard*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            timer->stop();
+            shown = true;
+            onShow(*dialog);
+        });
+        timer->start(5);
+        window->ActionSynchronize->trigger();
+        delete timer;
+    }
+
     std::wostringstream sessionLog;
     testsupport::DeltaFixture compareOptions;
+    bool shown = false;
 };
 
 } // namespace orvo::test

@@ -13,35 +13,15 @@
 #include <QStackedWidget>
 
 #include <filesystem>
-#include <functional>
 
 namespace orvo::test {
 namespace {
 
 class SyncWizardTest : public SyncWizardFixture {
 protected:
-    /// Triggers Synchronize; `onShow` acts on the wizard once it is shown modally (and must close it).
-    void synchronize(std::function<void(TSyncWizard&)> onShow)
-    {
-        shown = false;
-        auto* timer = new QTimer(window);
-        QObject::connect(timer, &QTimer::timeout, [this, timer, onShow] {
-            auto* dialog = dynamic_cast<TSyncWizard*>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
-                return;
-            timer->stop();
-            shown = true;
-            onShow(*dialog);
-        });
-        timer->start(5);
-        window->ActionSynchronize->trigger();
-        delete timer;
-    }
-
     std::wstring tmp() const { return scripts.path().toStdWString(); }
 
     QTemporaryDir scripts;
-    bool shown = false;
 };
 
 TEST_F(SyncWizardTest, withoutDifferencesTheWizardIsNotShown)

@@ -1,0 +1,279 @@
+#include "compare_ui/SyncArchiveWriter.h"
+
+#include "app/AppContext.h"
+#include "app/FileUtils.h"
+#include "app/MessageService.h"
+#include "app/ShellService.h"
+#include "app/TApplicationSettings.h"
+#include "app/TLogWindow.h"
+#include "app/UiException.h"
+#include "compare_ui/HourglassCursor.h"
+#include "compare_ui/SyncScriptWriter.h"
+#include "compare_ui/SyncWizardFlow.h"
+#include "dbi/Connection.h"
+#include "ddl/DdlOptions.h"
+#include "delta/DatabaseDelta.h"
+#include "delta/DeltaOptions.h"
+#include "foundation/transcode/IOError.h"
+#include "foundation/transcode/LenientUtf8.h"
+#include "foundation/transcode/utf16_ofstream.h"
+#include "schema/Database.h"
+#include "sync/odx/IOError.h"
+
+#include <QPlainTextEdit>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <ios>
+#include <ostream>
+#include <stdexcept>
+
+namespace orvo {
+
+namespace {
+
+constexpr unsigned kUtf8CodePage = 65001;
+/// The unloader, looked for in the program's folder; none ships with the program.
+constexpr const wchar_t* kUnloaderName = L"kwl";
+/// The terminal that runs the launcher at once.
+constexpr const wchar_t* kTerminalProgram = L"x-terminal-emulator";
+
+std::wstring quoted(const std::wstring& text)
+{
+    return L"\"" + text + L"\"";
+}
+
+std::wstring fileNamePart(const std::wstring& path)
+{
+    return path.substr(syncFolderPart(path).size());
+}
+
+std::wstring absolutePath(const std::wstring& path)
+{
+    return !path.empty() && path.front() == L'/' ? path : SyncWizardFlow::currentFolder() + L"/" + path;
+}
+
+/// Runs one archive builder, showing what it throws as its failure table says. `exportArchive` picks the
+/// texts of the export file (P) or of the loader folder (F).
+template <typename Body> bool guarded(AppContext& context, bool exportArchive, const std::wstring& target, Body&& body)
+{
+    MessageService& messages = *context.messages;
+    const auto failed = [&](const std::wstring& text, int helpContext) {
+        messages.show(MessageType::Error, text, mbOK | mbHelp, helpContext);
+        return false;
+    };
+    const auto ioFailure = [&] {
+        return failed(exportArchive ? L"Error creating EXPort archive file " + quoted(target) + L"."
+                                    : L"Error creating archive in " + quoted(target) + L".",
+                      313);
+    };
+    const auto unknown = [&] {
+        return failed(exportArchive ? L"Unknown exception raised while creating EXPort archive file " + quoted(target)
+                                    : L"Unknown exception raised while creating archive in " + quoted(target),
+                      500);
+    };
+    try {
+        return body();
+    } catch (int) {
+        return false;
+    } catch (const std::ios_base::failure&) {
+        return ioFailure();
+    } catch (const transcode::IOError&) {
+        return ioFailure();
+    } catch (const odx::IOError&) {
+        return ioFailure();
+    } catch (const UiException& error) {
+        // The loader archive's table knows no framework exception: it is shown as an unknown one.
+        return exportArchive ? failed(L"Error raised: " + error.message(), 502) : unknown();
+    } catch (const std::exception& error) {
+        return failed(L"Error raised: " + transcode::fromUtf8Lenient(error.what()), 501);
+    } catch (...) {
+        return unknown();
+    }
+}
+
+/// Asks whether to review the log of an archive whose writer counted errors or warnings; Yes saves the
+/// message window's text to the file and opens it in the editor.
+void offerLogReview(AppContext& context, const std::wstring& logFile)
+{
+    if (context.messages->show(MessageType::Confirmation, L"Errors raised writing unload scripts. Review log?",
+                               mbYes | mbNo, 0) != mbYes)
+        return;
+    TLogWindow& window = ensureLogWindow(context);
+    window.OutStream.flush();
+    QString text = window.memLog->toPlainText();
+    if (!window.memLog->document()->isEmpty())
+        text += QLatin1Char('\n');
+    if (!WriteTextFile(logFile, text.toStdString(), false)) {
+        const int error = errno;
+        context.messages->show(MessageType::Error,
+                               L"Error raised: Cannot create file " + quoted(logFile) + L". " +
+                                   QString::fromLocal8Bit(std::strerror(error)).toStdWString(),
+                               mbOK | mbHelp, 502);
+        return;
+    }
+    context.shell->OpenFileInEditor(logFile);
+}
+
+} // namespace
+
+std::wstring shellQuoted(const std::wstring& text)
+{
+    std::wstring result = L"'";
+    for (const wchar_t ch : text) {
+        if (ch == L'\'')
+            result += L"'\\''";
+        else
+            result += ch;
+    }
+    return result + L"'";
+}
+
+std::wstring unloadLauncherText(const UnloadLauncher& launcher)
+{
+    // The password is read when the script runs and stands only in its variable and on the unloader's
+    // command line, which the unloader fixes.
+    std::wstring connect = shellQuoted(launcher.user + L"/") + L"\"$password\"";
+    if (!launcher.database.empty())
+        connect += shellQuoted(L"@" + launcher.database);
+    std::wstring text;
+    text += L"#!/bin/sh\n";
+    text += L"printf '%s' " + shellQuoted(L"Password for " + launcher.user + L": ") + L"\n";
+    text += L"if [ -t 0 ]; then\n";
+    text += L"    trap 'stty echo; exit 130' HUP INT TERM\n";
+    text += L"    stty -echo\n";
+    text += L"fi\n";
+    text += L"IFS= read -r password\n";
+    text += L"if [ -t 0 ]; then\n";
+    text += L"    stty echo\n";
+    text += L"    trap - HUP INT TERM\n";
+    text += L"    echo\n";
+    text += L"fi\n";
+    text += shellQuoted(launcher.unloader) + L" " + connect + L" " + shellQuoted(launcher.parameterFile) + L" " +
+            shellQuoted(launcher.temporaryDump) + L" " + shellQuoted(launcher.dump) + L" '0' '1'\n";
+    text += L"status=$?\n";
+    text += L"if [ -t 0 ]; then\n";
+    text += L"    printf '%s' 'Press Enter to continue . . . '\n";
+    text += L"    read -r reply\n";
+    text += L"fi\n";
+    text += L"exit $status\n";
+    return text;
+}
+
+void writeUnloadLauncher(const std::wstring& path, const std::wstring& text)
+{
+    transcode::utf16_ofstream script;
+    script.open(path, kUtf8CodePage, false, transcode::OpenMode::ReplaceOwnerOnly);
+    script.exceptions(std::ios::eofbit | std::ios::failbit | std::ios::badbit);
+    script << text;
+    script.close();
+    std::filesystem::permissions(toLocalPath(path), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+}
+
+std::wstring changeFileExt(const std::wstring& path, const std::wstring& ext)
+{
+    const std::size_t nameStart = syncFolderPart(path).size();
+    const std::size_t dot = path.rfind(L'.');
+    if (dot == std::wstring::npos || dot < nameStart)
+        return path + ext;
+    return path.substr(0, dot) + ext;
+}
+
+bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, dbi::Connection& connection,
+                        const std::wstring& exportPath)
+{
+    return guarded(context, true, exportPath, [&] {
+        HourglassCursor hourglass;
+        MessageService& messages = *context.messages;
+        const std::wstring dump = absolutePath(exportPath);
+        const std::wstring parameterFile = changeFileExt(dump, L".par");
+        const std::wstring temporaryDump = changeFileExt(dump, L".tmp");
+        const std::wstring script = changeFileExt(dump, L".sh");
+        int errors = 0;
+        int warnings = 0;
+        archive.writeExportArchive(errors, warnings, parameterFile, temporaryDump);
+        if (errors != 0 || warnings != 0) {
+            offerLogReview(context, changeFileExt(dump, L".log"));
+            return false;
+        }
+
+        UnloadLauncher launcher;
+        launcher.unloader = context.programFolder + kUnloaderName;
+        launcher.user = connection.getUserName();
+        launcher.database = connection.getDatabase();
+        launcher.parameterFile = fileNamePart(parameterFile);
+        launcher.temporaryDump = fileNamePart(temporaryDump);
+        launcher.dump = fileNamePart(dump);
+        writeUnloadLauncher(script, unloadLauncherText(launcher));
+
+        const std::wstring folder = syncFolderPart(dump);
+        if (messages.show(MessageType::Information, L"Unload scripts written successfully. Execute Now?", mbYes | mbNo,
+                          0) != mbYes) {
+            messages.show(MessageType::Information,
+                          L"To execute the unload task do the following:\n\n  1. Change to folder " + quoted(folder) +
+                              L".\n  2. Execute the batch command file " + quoted(fileNamePart(script)) +
+                              L".\n\nYou may wish to modify this batch file.",
+                          mbOK, 0);
+            return true;
+        }
+        std::wstring error;
+        if (!context.shell->StartProgram(error, kTerminalProgram, {L"-e", script}, folder))
+            messages.show(MessageType::Error, L"Error executing batch file to create EXPort: " + error, mbOK, 0);
+        return true;
+    });
+}
+
+bool CreateArchive(AppContext& context, delta::SyncArchive& archive, const std::wstring& folder, unsigned codePage)
+{
+    return guarded(context, false, folder, [&] {
+        const std::filesystem::path local = toLocalPath(folder);
+        std::error_code error;
+        // The wizard refuses such a path; a file that came since is left alone.
+        if (std::filesystem::exists(local, error) && !std::filesystem::is_directory(local, error))
+            return false;
+        if (!std::filesystem::create_directory(local, error) || error) {
+            context.messages->show(MessageType::Error, L"Unable to create the folder " + quoted(folder) + L".", mbOK,
+                                   0);
+            return false;
+        }
+        HourglassCursor hourglass;
+        const TApplicationSettings& settings = *context.settings;
+        int errors = 0;
+        int warnings = 0;
+        archive.writeLoaderArchive(errors, warnings, folder, settings.getNLTranslationForScripts(), codePage,
+                                   codePage == kUtf8CodePage && settings.getAddBOMtoScripts(), true);
+        if (errors != 0 || warnings != 0)
+            offerLogReview(context, folder + L".log");
+        return true;
+    });
+}
+
+bool CreateSyncArchive(AppContext& context, const delta::DatabaseDelta& delta, dbi::Connection& connection,
+                       const SyncArchiveRequest& request, std::wostream& log)
+{
+    const bool exportArchive = request.archiveType == kArchiveTypeExport;
+    return guarded(context, exportArchive, exportArchive ? request.exportPath : request.loaderFolder, [&] {
+        const schema::DdlOptions ddlOptions = getDdlOptions(*context.settings);
+        const schema::Database* working = delta.getWorkingDatabase();
+        if (working == nullptr)
+            throw std::logic_error("the comparison has no working database");
+        const delta::DeltaOptions* deltaOptions = delta.getOptions();
+        delta::SyncArchiveOptions options = request.options;
+        options.version = syncScriptVersion(context);
+        bool written = false;
+        {
+            HourglassCursor hourglass;
+            delta::SyncArchive archive(log, connection, working->getServerVersion(), delta,
+                                       deltaOptions != nullptr ? deltaOptions->getSchemaMappings() : nullptr,
+                                       ddlOptions, options);
+            written = exportArchive ? WriteUnloadScripts(context, archive, connection, request.exportPath)
+                                    : CreateArchive(context, archive, request.loaderFolder, request.codePage);
+        }
+        log.flush();
+        return written;
+    });
+}
+
+} // namespace orvo

@@ -1,0 +1,71 @@
+// Writes the synchronized archive of a comparison over the working database's live connection: the export
+// archive with the launcher of its unloader, or the loader folder, with the messages of their outcome.
+#pragma once
+
+#include "sync/SyncArchive.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace dbi {
+class Connection;
+}
+
+namespace orvo {
+
+class AppContext;
+
+/// What the wizard's pages ask of the archive.
+struct SyncArchiveRequest {
+    /// kArchiveTypeExport or kArchiveTypeLoader.
+    int archiveType = 1;
+    /// The final dump of the export archive.
+    std::wstring exportPath;
+    /// The folder of the loader archive, created here.
+    std::wstring loaderFolder;
+    /// The code page of the loader archive's scripts.
+    unsigned codePage = 65001;
+    /// The writer's switches; its version is set here.
+    delta::SyncArchiveOptions options;
+};
+
+/// The command line of the unloader that makes the final dump, run from the dump's folder.
+struct UnloadLauncher {
+    /// The unloader program, with its folder.
+    std::wstring unloader;
+    std::wstring user;
+    /// Empty for the default database.
+    std::wstring database;
+    /// File names without folder.
+    std::wstring parameterFile;
+    std::wstring temporaryDump;
+    std::wstring dump;
+};
+
+/// The text in single quotes for the POSIX shell, each "'" written as '\''.
+std::wstring shellQuoted(const std::wstring& text);
+
+/// The launcher script: asks for the user's password without echo and runs the unloader with it. The
+/// password is never part of the text.
+std::wstring unloadLauncherText(const UnloadLauncher& launcher);
+
+/// Writes the launcher with LF line ends and mode 0700, through a temporary file beside the path.
+void writeUnloadLauncher(const std::wstring& path, const std::wstring& text);
+
+/// The path with the extension of its file name (from its last ".") replaced, or added when it has none.
+std::wstring changeFileExt(const std::wstring& path, const std::wstring& ext);
+
+/// The parameter file and the dump without table data, then the launcher of the unloader, run at once or
+/// explained. False when the launcher was not written.
+bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, dbi::Connection& connection,
+                        const std::wstring& exportPath);
+
+/// Creates the folder and writes the loader archive into it. False when the folder was not created or the
+/// writer failed.
+bool CreateArchive(AppContext& context, delta::SyncArchive& archive, const std::wstring& folder, unsigned codePage);
+
+/// Sets up the archive over the comparison and the connection and writes the one the request names.
+bool CreateSyncArchive(AppContext& context, const delta::DatabaseDelta& delta, dbi::Connection& connection,
+                       const SyncArchiveRequest& request, std::wostream& log);
+
+} // namespace orvo
