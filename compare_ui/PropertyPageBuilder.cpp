@@ -23,6 +23,10 @@ PageFill PropertyPageBuilder::BuildPage(DetailPageOp op, const NavNode& node)
 {
     const auto filled = [](bool done) { return done ? PageFill::Filled : PageFill::Unchanged; };
     switch (op) {
+    case DetailPageOp::Grants:
+        return filled(ShowGrants(node));
+    case DetailPageOp::ColumnProperties:
+        return filled(ShowColumnProperties(node));
     case DetailPageOp::DirectoryProperties:
         return filled(ShowDirectoryProperties(node));
     case DetailPageOp::LibraryProperties:
@@ -35,6 +39,8 @@ PageFill PropertyPageBuilder::BuildPage(DetailPageOp op, const NavNode& node)
         return filled(ShowSequenceProperties(node));
     case DetailPageOp::ViewProperties:
         return filled(ShowViewProperties(node));
+    case DetailPageOp::ClusterProperties:
+        return filled(ShowClusterProperties(node));
     default:
         return PageFill::NotBuilt;
     }

@@ -65,6 +65,11 @@ std::string runOnce(const PageCase& pageCase, const delta::DatabaseDelta& delta,
 
 } // namespace
 
+void PrintTo(const PageCase& pageCase, std::ostream* out)
+{
+    *out << pageCase.name;
+}
+
 const NavNode* findNode(const NavNode& root, const std::vector<std::wstring>& path)
 {
     const NavNode* node = &root;

@@ -5,6 +5,7 @@
 #include "compare_ui/DetailDispatcher.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct PageCase {
     /// Runs on the node before the page is built (the view's own requests on a delta, say).
     std::function<void(const NavNode&)> prepare = {};
 };
+
+/// The case's name only.
+void PrintTo(const PageCase& pageCase, std::ostream* out);
 
 /// The grid as text: the heading, the widths, then one line per data row, code first, cells split by " | ".
 std::string dumpPropertyGrid(const PropertyGridModel& grid);
