@@ -22,7 +22,9 @@ std::string utf8(const std::wstring& text)
     return transcode::toUtf8Lenient(text);
 }
 
-std::unique_ptr<NavNode> buildTree(const delta::DatabaseDelta& delta, int flags)
+} // namespace
+
+std::unique_ptr<NavNode> buildNavTree(const delta::DatabaseDelta& delta, int flags)
 {
     const NavTreeBuilder builder(&delta, flags);
     std::unique_ptr<NavNode> root = builder.BuildRootNode();
@@ -35,9 +37,11 @@ std::unique_ptr<NavNode> buildTree(const delta::DatabaseDelta& delta, int flags)
     return root;
 }
 
+namespace {
+
 std::string runOnce(const PageCase& pageCase, const delta::DatabaseDelta& delta, int flags)
 {
-    const std::unique_ptr<NavNode> root = buildTree(delta, flags);
+    const std::unique_ptr<NavNode> root = buildNavTree(delta, flags);
     const NavNode* node = findNode(*root, pageCase.path);
     if (node == nullptr)
         return "no node\n";

@@ -5,6 +5,7 @@
 #include "compare_ui/DetailDispatcher.h"
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ namespace orvo {
 class NavNode;
 class PropertyGridModel;
 } // namespace orvo
+
+namespace orvo::delta {
+class DatabaseDelta;
+}
 
 namespace orvo::testsupport {
 class DeltaFixture;
@@ -54,6 +59,9 @@ std::string runPageCase(const PageCase& pageCase);
 
 /// The page case's golden text, or a failure naming the case.
 void expectPageCaseMatchesGolden(const PageCase& pageCase);
+
+/// The navigator of a comparison with every lazy level built.
+std::unique_ptr<NavNode> buildNavTree(const delta::DatabaseDelta& delta, int flags);
 
 /// The navigator node at the path below the root of a tree built with every lazy level; null when missing.
 const NavNode* findNode(const NavNode& root, const std::vector<std::wstring>& path);

@@ -2,7 +2,10 @@
 #include "PropertyPageHarness.h"
 
 #include "compare_ui/NavNode.h"
+#include "compare_ui/PropertyGridModel.h"
+#include "compare_ui/PropertyPageBuilder.h"
 #include "dbi/Number.h"
+#include "delta/DatabaseDelta.h"
 #include "delta/SequenceDelta.h"
 #include "schema/Database.h"
 #include "schema/DatabaseLink.h"
@@ -179,6 +182,42 @@ TEST_P(SimplePages, rowsMatchTheGolden)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SimplePages, ::testing::ValuesIn(simpleCases()),
                          [](const ::testing::TestParamInfo<PageCase>& info) { return info.param.name; });
+
+/// The link page of two links whose passwords are compared or not, counting the reads of the cloak setting.
+int cloakReads(bool passwordsCompared)
+{
+    DeltaFixture f;
+    f.compareOptions().setDbLinkPassword(passwordsCompared);
+    f.compareOptions().setDbLinkAuthPassword(passwordsCompared);
+    schemas(f, L"APP", L"APP");
+    link(f.workingDatabase(), L"");
+    link(f.referenceDatabase(), L"Ref-Only-Pw").setHost(L"test.example");
+    const delta::DatabaseDelta* delta = f.compare();
+    if (delta == nullptr)
+        return -1;
+    const auto root = buildNavTree(*delta, kPageObjectFlags | 16);
+    const NavNode* node = findNode(*root, {L"Database Links", L"APP", L"REMOTE"});
+    if (node == nullptr)
+        return -1;
+    PropertyGridModel grid([](const std::wstring& text) { return static_cast<int>(text.size()); });
+    int reads = 0;
+    PropertyPageContext context;
+    context.options = delta->getOptions();
+    context.presentationFlags = kPageObjectFlags | 16;
+    context.cloakDbLinkPasswords = [&reads] {
+        ++reads;
+        return true;
+    };
+    PropertyPageBuilder(grid, std::move(context)).ShowDbLinkProperties(*node);
+    return reads;
+}
+
+TEST(DbLinkPage, readsTheCloakSettingForEveryNonEmptyPasswordOnly)
+{
+    // One password on one side, and the auth password on both.
+    EXPECT_EQ(cloakReads(true), 3);
+    EXPECT_EQ(cloakReads(false), 0);
+}
 
 } // namespace
 } // namespace orvo::test
