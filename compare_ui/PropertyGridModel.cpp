@@ -113,6 +113,12 @@ void PropertyGridModel::widen(std::size_t column, const std::wstring& text, int 
         width = std::min(wanted, limit);
 }
 
+void PropertyGridModel::WidenColumn(std::size_t column, const std::wstring& text, int limit)
+{
+    if (column < widths_.size())
+        widen(column, text, limit);
+}
+
 void PropertyGridModel::AddPropertyRow(const std::wstring& label, int state, const std::wstring& oldText,
                                        const std::wstring& newText, int flags)
 {

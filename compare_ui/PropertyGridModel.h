@@ -123,6 +123,8 @@ public:
     /// Writes data row row (1 and up) of the grant layout.
     void SetGrantRow(int row, int state, const std::wstring& grantor, const std::wstring& grantee,
                      const std::wstring& privilege, int oldGrantOption, int newGrantOption);
+    /// Widens a column for a text, as the rows do: to the text's width + 15, at most limit; never narrower.
+    void WidenColumn(std::size_t column, const std::wstring& text, int limit);
 
     // Value texts.
     static std::wstring numberText(const dbi::Number& value);

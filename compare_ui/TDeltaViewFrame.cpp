@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
 #include "app/MessageService.h"
+#include "app/TApplicationSettings.h"
 #include "app/TMainForm.h"
 #include "compare_ui/DeltaListDelegates.h"
 #include "compare_ui/DiffsReportLauncher.h"
@@ -11,6 +12,7 @@
 #include "compare_ui/NavTreeModel.h"
 #include "compare_ui/ObjectSummary.h"
 #include "compare_ui/PropertyGridDelegate.h"
+#include "compare_ui/PropertyPageBuilder.h"
 #include "delta/DatabaseDelta.h"
 
 #include <QAction>
@@ -80,8 +82,19 @@ public:
         case DetailPageOp::ObjectsList:
             return frame_.ShowObjectsList(&node);
         default:
-            return DetailPageBuilder::buildPage(op, node);
+            break;
         }
+        PropertyPageBuilder pages(frame_.propertyGrid(), frame_.propertyPageContext());
+        switch (pages.BuildPage(op, node)) {
+        case PageFill::Filled:
+            frame_.ShowPropertyPage();
+            return DetailPage::dpProperties;
+        case PageFill::Unchanged:
+            return frame_.currentDetailPage();
+        case PageFill::NotBuilt:
+            break;
+        }
+        return DetailPageBuilder::buildPage(op, node);
     }
 
 private:
@@ -218,6 +231,8 @@ void TDeltaViewFrame::createControls()
                                 "imageObjectTypeProperties", &pnlPropertiesHead);
     stPropertiesSchemaName->setObjectName(QStringLiteral("stPropertiesSchemaName"));
     stPropertiesObjectName->setObjectName(QStringLiteral("stPropertiesObjectName"));
+    stPropertiesCaption = pnlPropertiesHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).last();
+    stPropertiesCaption->setObjectName(QStringLiteral("stPropertiesCaption"));
     sgProperties = makeGrid("sgProperties", pnlProperties);
     pnlProperties->layout()->addWidget(sgProperties);
 
@@ -426,6 +441,7 @@ void TDeltaViewFrame::ShowPropertyPage()
 {
     stPropertiesSchemaName->setText(QString::fromStdWString(propertyGrid_.getSchemaName()));
     stPropertiesObjectName->setText(QString::fromStdWString(propertyGrid_.getObjectName()));
+    stPropertiesCaption->setText(QString::fromStdWString(propertyGrid_.getCaption()));
     const auto& icons = context_.commonResources ? context_.commonResources->ilDbObjects : std::vector<QIcon>();
     const int image = propertyGrid_.getImageIndex();
     imageObjectTypeProperties->setPixmap(image >= 0 && static_cast<std::size_t>(image) < icons.size()
@@ -439,6 +455,37 @@ void TDeltaViewFrame::ShowPropertyPage()
     sgProperties->setRowHeight(0, kHeaderRowHeight);
     sgProperties->viewport()->update();
     ShowDetailPage(DetailPage::dpProperties);
+}
+
+PropertyPageContext TDeltaViewFrame::propertyPageContext() const
+{
+    PropertyPageContext pageContext;
+    pageContext.options = GetDelta() != nullptr ? GetDelta()->getOptions() : nullptr;
+    pageContext.presentationFlags = GetPresentationFlags();
+    const TApplicationSettings* settings = context_.settings.get();
+    pageContext.cloakDbLinkPasswords = [settings] {
+        return settings == nullptr || settings->getCloakDbLinkPasswords();
+    };
+    pageContext.showMappingsForGrants = [settings] {
+        return settings != nullptr && settings->getShowMappingsForGrants();
+    };
+    return pageContext;
+}
+
+DetailPage TDeltaViewFrame::currentDetailPage() const
+{
+    QWidget* panel = pnlDetails->currentWidget();
+    if (panel == nullptr || panel->isHidden())
+        return DetailPage::dpNone;
+    if (panel == pnlObjectSummary)
+        return DetailPage::dpSummary;
+    if (panel == pnlProperties)
+        return DetailPage::dpProperties;
+    if (panel == pnlObjectsList)
+        return DetailPage::dpObjectsList;
+    if (panel == pnlTextDiffs)
+        return DetailPage::dpTextDiffs;
+    return DetailPage::dpNone;
 }
 
 DetailPage TDeltaViewFrame::ShowObjectsList(const NavNode* node)

@@ -5,6 +5,7 @@
 #include "compare_ui/DeltaViewModel.h"
 #include "compare_ui/DetailDispatcher.h"
 #include "compare_ui/PropertyGridModel.h"
+#include "compare_ui/PropertyPageBuilder.h"
 
 #include <QWidget>
 
@@ -75,6 +76,10 @@ public:
     PropertyGridModel& propertyGrid() { return propertyGrid_; }
     /// Shows the heading and the rows of propertyGrid() on the properties page.
     void ShowPropertyPage();
+    /// What the property pages read: the comparison's options, the presentation flags and the two settings.
+    PropertyPageContext propertyPageContext() const;
+    /// The detail page shown now; dpNone when none is.
+    DetailPage currentDetailPage() const;
     /// Select the navigator child that a row of the summary or of the objects list stands for.
     void sgObjectSummaryDblClick(int row);
     void dgObjectsListDblClick(int row);
@@ -106,6 +111,7 @@ public:
     QLabel* stPropertiesSchemaName;
     QLabel* stPropertiesObjectName;
     QLabel* imageObjectTypeProperties;
+    QLabel* stPropertiesCaption;
     QTableWidget* sgProperties;
 
     QWidget* pnlTextDiffs;

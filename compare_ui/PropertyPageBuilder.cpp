@@ -1,0 +1,54 @@
+#include "compare_ui/PropertyPageBuilder.h"
+
+#include "compare_ui/NavNode.h"
+#include "compare_ui/PropertyGridModel.h"
+#include "delta/DeltaOptions.h"
+
+#include <utility>
+
+namespace orvo {
+
+const IdentMap* PropertyPageContext::schemaMappings() const noexcept
+{
+    return options != nullptr ? options->getSchemaMappings() : nullptr;
+}
+
+PropertyPageBuilder::PropertyPageBuilder(PropertyGridModel& grid, PropertyPageContext context)
+    : grid_(grid), context_(std::move(context))
+{
+    grid_.setPresentationFlags(context_.presentationFlags);
+}
+
+PageFill PropertyPageBuilder::BuildPage(DetailPageOp op, const NavNode& node)
+{
+    const auto filled = [](bool done) { return done ? PageFill::Filled : PageFill::Unchanged; };
+    switch (op) {
+    case DetailPageOp::Grants:
+        return filled(ShowGrants(node));
+    case DetailPageOp::ColumnProperties:
+        return filled(ShowColumnProperties(node));
+    case DetailPageOp::DirectoryProperties:
+        return filled(ShowDirectoryProperties(node));
+    case DetailPageOp::LibraryProperties:
+        return filled(ShowLibraryProperties(node));
+    case DetailPageOp::DbLinkProperties:
+        return filled(ShowDbLinkProperties(node));
+    case DetailPageOp::SynonymProperties:
+        return filled(ShowSynonymProperties(node));
+    case DetailPageOp::SequenceProperties:
+        return filled(ShowSequenceProperties(node));
+    case DetailPageOp::ViewProperties:
+        return filled(ShowViewProperties(node));
+    case DetailPageOp::ClusterProperties:
+        return filled(ShowClusterProperties(node));
+    default:
+        return PageFill::NotBuilt;
+    }
+}
+
+std::wstring nodeText(const NavNode& node)
+{
+    return node.text().toStdWString();
+}
+
+} // namespace orvo
