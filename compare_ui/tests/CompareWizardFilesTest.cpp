@@ -1,5 +1,5 @@
-// The compare wizard's options and renames files: the dialogs, writing, reading and its messages, and the renames
-// grids.
+// The compare wizard's options and renames files: the dialogs, writing, reading and its messages, the renames grids,
+// and the wizard's buttons, default file and renames page over them.
 #include "CompareUiFixture.h"
 
 #include "app/TApplicationSettings.h"
@@ -425,6 +425,306 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompareWizardFilesTab,
                                          TabCase{"ColumnsOnly", false, true, RenamesTab::RenamedColumns},
                                          TabCase{"Both", true, true, RenamesTab::RenamedObjects}),
                          [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
+
+// The wizard.
+
+std::unique_ptr<schema::Database> scottModel()
+{
+    testsupport::ModelBuilder builder;
+    builder.database().setServerType(L"ORACLE");
+    builder.database().setServerVersion(L"9.2.0.8");
+    builder.schema(sql::Identifier(L"SCOTT"));
+    builder.table(sql::Identifier(L"SCOTT"), sql::Identifier(L"EMP"), {L"EMPNO"});
+    return builder.release();
+}
+
+class CompareWizardFilesUi : public CompareUiFixture {
+protected:
+    CompareWizardFilesUi()
+    {
+        auto fakeDialogs = std::make_unique<FakeFileDialogService>();
+        dialogs = fakeDialogs.get();
+        context.fileDialogs = std::move(fakeDialogs);
+        giveModel(working, scottModel());
+        giveModel(reference, scottModel());
+        fs::create_directories(optionsFolder());
+        fs::create_directories(temp / "mine");
+    }
+
+    fs::path optionsFolder() const { return fs::path(folder.path().toStdString()) / "Compare Options"; }
+    fs::path defaultFile() const { return optionsFolder() / "DEFAULT.xml"; }
+
+    /// Shows the wizard again and cancels it.
+    void showAgain(TCompareWizard& wizard)
+    {
+        auto* timer = new QTimer(window);
+        QObject::connect(timer, &QTimer::timeout, [timer, &wizard] {
+            if (QApplication::activeModalWidget() == &wizard) {
+                timer->stop();
+                wizard.btkCancel->click();
+            }
+        });
+        timer->start(5);
+        EXPECT_FALSE(wizard.Run());
+        delete timer;
+    }
+
+    static delta::CompareOptions onPage(const TCompareWizard& wizard)
+    {
+        delta::CompareOptions options;
+        wizard.optionsPage->ReadOptionsPage(options);
+        return options;
+    }
+
+    static QStringList row(const QTableWidget& grid, int index)
+    {
+        QStringList cells;
+        for (int column = 0; column < grid.columnCount(); ++column) {
+            const QTableWidgetItem* item = grid.item(index, column);
+            cells << (item != nullptr ? item->text() : QString());
+        }
+        return cells;
+    }
+
+    static QStringList headers(const QTableWidget& grid)
+    {
+        QStringList texts;
+        for (int column = 0; column < grid.columnCount(); ++column)
+            texts << grid.horizontalHeaderItem(column)->text();
+        return texts;
+    }
+
+    TempFolder temp{"wizard-files-ui"};
+    FakeFileDialogService* dialogs = nullptr;
+};
+
+TEST_F(CompareWizardFilesUi, theFirstShowLoadsTheDefaultFileAndLaterShowsKeepThePage)
+{
+    delta::saveCompareOptionsFile(defaultFile(), someOptions(), 2, false, true);
+    TCompareWizard& wizard = *makeCompareWizard();
+    EXPECT_EQ(wizard.FOptionsFileName, wide(defaultFile()));
+    EXPECT_TRUE(onPage(wizard).getDirectoryInclude());
+    EXPECT_TRUE(onPage(wizard).getSequenceInclude());
+    EXPECT_TRUE(messages->shown().empty());
+
+    // The user's change stays over the next show, and over one after saving elsewhere.
+    delta::CompareOptions edited = someOptions();
+    edited.setDirectoryInclude(false);
+    wizard.optionsPage->WriteOptionsPage(edited);
+    showAgain(wizard);
+    EXPECT_FALSE(onPage(wizard).getDirectoryInclude());
+
+    const fs::path saved = temp / "mine" / "saved.xml";
+    dialogs->expect(wide(saved));
+    wizard.optionsPage->btnSaveOptions->click();
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].request.folder, wide(optionsFolder()) + L"/");
+    EXPECT_EQ(dialogs->shown()[0].request.fileName, L"DEFAULT.xml");
+    EXPECT_EQ(wizard.FOptionsFileName, wide(saved));
+    showAgain(wizard);
+    EXPECT_FALSE(onPage(wizard).getDirectoryInclude());
+    EXPECT_EQ(wizard.FOptionsFileName, wide(saved));
+}
+
+TEST_F(CompareWizardFilesUi, aDefaultFileAppearingAfterALoadIsNotRead)
+{
+    TCompareWizard& wizard = *makeCompareWizard();
+    EXPECT_TRUE(wizard.FOptionsFileName.empty());
+    EXPECT_FALSE(onPage(wizard).getDirectoryInclude());
+
+    const fs::path file = temp / "mine" / "other.xml";
+    delta::CompareOptions other;
+    other.setSequenceInclude(true);
+    delta::saveCompareOptionsFile(file, other, 2, false, true);
+    dialogs->expect(wide(file));
+    wizard.optionsPage->btnReloadOptions->click();
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].kind, FakeFileDialogService::Kind::Open);
+    EXPECT_EQ(wizard.FOptionsFileName, wide(file));
+    EXPECT_TRUE(onPage(wizard).getSequenceInclude());
+
+    delta::saveCompareOptionsFile(defaultFile(), someOptions(), 2, false, true);
+    showAgain(wizard);
+    EXPECT_FALSE(onPage(wizard).getDirectoryInclude());
+    EXPECT_EQ(wizard.FOptionsFileName, wide(file));
+}
+
+TEST_F(CompareWizardFilesUi, aDefaultFileThatDoesNotLoadLeavesThePageAsTheFormDefinesIt)
+{
+    fs::copy_file(testDataPath("wizard-files/malformed.xml"), defaultFile());
+    messages->expect(mbOK);
+    TCompareWizard& wizard = *makeCompareWizard();
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_THAT(messages->shown()[0].text,
+                testing::StartsWith(L"Error processing XML: not well-formed (invalid token)\n[ detected reading \"" +
+                                    wide(defaultFile()) + L"\", line 5"));
+    EXPECT_EQ(messages->shown()[0].buttons, static_cast<unsigned>(mbOK | mbHelp));
+    EXPECT_EQ(messages->shown()[0].helpContext, 814);
+    EXPECT_TRUE(wizard.FOptionsFileName.empty());
+    const CompareOptionsPageWidget fresh(*context.messages, *context.commonResources);
+    delta::CompareOptions defaults;
+    fresh.ReadOptionsPage(defaults);
+    EXPECT_EQ(optionsText(onPage(wizard)), optionsText(defaults));
+}
+
+TEST_F(CompareWizardFilesUi, savingUnderEnforcementWritesTheUsersOwnValuesUnnormalised)
+{
+    TCompareWizard& wizard = *makeCompareWizard();
+    OptionBoxModel& model = wizard.optionsPage->model();
+    model.click(model.box(L"cbSeqName"));
+    const delta::CompareOptions before = onPage(wizard);
+    ASSERT_FALSE(before.getSequenceName());
+    ASSERT_FALSE(before.getTableInclude());
+    ASSERT_TRUE(before.getColumnDefaultValue()) << "on below tables that are off";
+    model.click(model.box(L"cbEnforceSyncOptions"));
+    ASSERT_TRUE(onPage(wizard).getSequenceName()) << "forced";
+
+    const fs::path file = temp / "mine" / "enforced.xml";
+    dialogs->expect(wide(file));
+    wizard.optionsPage->btnSaveOptions->click();
+    EXPECT_TRUE(messages->shown().empty());
+    EXPECT_EQ(wizard.FOptionsFileName, wide(file));
+    const std::unique_ptr<delta::CompareOptions> saved = delta::loadCompareOptionsFile(file);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->getSyncCompatible());
+    EXPECT_FALSE(saved->getSequenceName());
+    EXPECT_TRUE(saved->getColumnDefaultValue());
+
+    // Reloading it forces the options again; switching enforcement off gives back the file's own values.
+    model.click(model.box(L"cbEnforceSyncOptions"));
+    dialogs->expect(wide(file));
+    wizard.optionsPage->btnReloadOptions->click();
+    EXPECT_TRUE(wizard.GetEnforceSyncOptions());
+    EXPECT_TRUE(onPage(wizard).getSequenceName());
+    model.click(model.box(L"cbEnforceSyncOptions"));
+    EXPECT_FALSE(onPage(wizard).getSequenceName());
+}
+
+TEST_F(CompareWizardFilesUi, aFailedLoadOrSaveKeepsThePageTheNameAndThePreviousFile)
+{
+    TCompareWizard& wizard = *makeCompareWizard();
+    const fs::path good = temp / "mine" / "good.xml";
+    wizard.optionsPage->WriteOptionsPage(someOptions());
+    dialogs->expect(wide(good));
+    wizard.optionsPage->btnSaveOptions->click();
+    ASSERT_EQ(wizard.FOptionsFileName, wide(good));
+    const std::string goodBytes = readBytes(good);
+    const std::wstring page = optionsText(onPage(wizard));
+
+    const fs::path renames = testDataPath("wizard-files/renames-mixed.xml");
+    messages->expect(mbOK);
+    dialogs->expect(wide(renames));
+    wizard.optionsPage->btnReloadOptions->click();
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].text, L"Error processing XML: element \"renames\" is not valid within element "
+                                         L"\"<DOCUMENT>\"\n[ detected reading \"" +
+                                             wide(renames) + L"\", line 3, column 1 ]");
+    EXPECT_EQ(messages->shown()[0].helpContext, 814);
+    EXPECT_EQ(dialogs->shown().back().request.folder, wide(temp / "mine") + L"/");
+    EXPECT_EQ(dialogs->shown().back().request.fileName, L"good.xml");
+
+    writeBytes(temp / "plain", "a file, not a folder");
+    const std::wstring unwritable = wide(temp / "plain" / "options.xml");
+    wizard.optionsPage->WriteOptionsPage(delta::CompareOptions());
+    messages->expect(mbOK);
+    dialogs->expect(unwritable);
+    wizard.optionsPage->btnSaveOptions->click();
+    ASSERT_EQ(messages->shown().size(), 2u);
+    EXPECT_EQ(messages->shown()[1].text, L"Error creating XML file \"" + unwritable + L"\".");
+    EXPECT_EQ(messages->shown()[1].buttons, static_cast<unsigned>(mbOK | mbHelp));
+    EXPECT_EQ(messages->shown()[1].helpContext, 521);
+    EXPECT_EQ(wizard.FOptionsFileName, wide(good));
+    EXPECT_EQ(readBytes(good), goodBytes);
+    wizard.optionsPage->WriteOptionsPage(someOptions());
+    EXPECT_EQ(optionsText(onPage(wizard)), page);
+
+    // Cancel does nothing.
+    dialogs->expect(std::nullopt);
+    wizard.optionsPage->btnReloadOptions->click();
+    EXPECT_EQ(messages->shown().size(), 2u);
+    EXPECT_EQ(wizard.FOptionsFileName, wide(good));
+}
+
+TEST_F(CompareWizardFilesUi, theRenamesPageShowsWhatIsLoadedAndSavesIt)
+{
+    TCompareWizard& wizard = *makeCompareWizard();
+    ObjectRenamesPage& page = *wizard.renamesPage;
+    EXPECT_EQ(page.pcRenames->tabText(0), QStringLiteral("Renamed Objects"));
+    EXPECT_EQ(page.pcRenames->tabText(1), QStringLiteral("Renamed Columns"));
+    EXPECT_EQ(page.sgRenamedObjects->rowCount(), 0) << "blank until the first load";
+    EXPECT_EQ(page.sgRenamedObjects->editTriggers(), QAbstractItemView::NoEditTriggers);
+    const std::wstring renamesFolder = context.settings->getRenamesDir();
+
+    // "Add" and "Remove" load too; a file of column renames only shows their tab.
+    const fs::path loadFolder = temp / "renames in";
+    fs::create_directories(loadFolder);
+    fs::copy_file(testDataPath("wizard-files/renames-columns-only.xml"), loadFolder / "columns.xml");
+    fs::copy_file(testDataPath("wizard-files/renames-mixed.xml"), loadFolder / "mixed.xml");
+    dialogs->expect(wide(loadFolder / "columns.xml"));
+    page.btnAddRename->click();
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].kind, FakeFileDialogService::Kind::Open);
+    EXPECT_EQ(dialogs->shown()[0].request.folder, renamesFolder);
+    EXPECT_EQ(dialogs->shown()[0].request.fileName, L"");
+    EXPECT_FALSE(dialogs->shown()[0].request.mayChangeDirectory);
+    EXPECT_EQ(page.pcRenames->currentWidget(), page.sgRenamedColumns);
+    EXPECT_EQ(headers(*page.sgRenamedColumns), (QStringList{"Schema", "Table Name", "From", "To"}));
+    ASSERT_EQ(page.sgRenamedColumns->rowCount(), 2);
+    EXPECT_EQ(row(*page.sgRenamedColumns, 0), (QStringList{"SCOTT", "EMP", "DEPTNO", "DEPT_NO"}));
+    EXPECT_EQ(row(*page.sgRenamedColumns, 1), (QStringList{"SCOTT", "EMP", "ENAME", "EMP_NAME"}));
+    EXPECT_EQ(page.sgRenamedObjects->rowCount(), 1);
+    EXPECT_EQ(row(*page.sgRenamedObjects, 0), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(wizard.FRenamesFileName, wide(loadFolder / "columns.xml"));
+    EXPECT_EQ(context.settings->getRenamesDir(), wide(loadFolder) + L"/");
+    ASSERT_NE(wizard.GetDeltaOptions().getRenames()->getColumnRenames(), nullptr);
+
+    dialogs->expect(wide(loadFolder / "mixed.xml"));
+    page.btnRemoveRename->click();
+    EXPECT_EQ(dialogs->shown().back().request.fileName, L"columns.xml");
+    EXPECT_EQ(page.pcRenames->currentWidget(), page.sgRenamedObjects);
+    EXPECT_EQ(headers(*page.sgRenamedObjects),
+              (QStringList{"Object Type", "From Schema", "From Name", "To Schema", "To Name"}));
+    ASSERT_EQ(page.sgRenamedObjects->rowCount(), 3);
+    EXPECT_EQ(row(*page.sgRenamedObjects, 0), (QStringList{"SEQUENCE", "SCOTT", "EMP_SEQ", "SCOTT", "ZZ_EMP_SEQ"}));
+    EXPECT_EQ(row(*page.sgRenamedObjects, 1), (QStringList{"TABLE", "SCOTT", "ACCOUNT", "SALES", "ACCOUNTS"}));
+    EXPECT_EQ(row(*page.sgRenamedColumns, 0), (QStringList{"SCOTT", "EMPLOYEES", "ENAME", "EMP_NAME"}));
+    EXPECT_EQ(page.sgRenamedColumns->rowCount(), 1);
+    // Shown first: a show starts on the options page.
+    wizard.show();
+    wizard.pages->setCurrentWidget(&page);
+    EXPECT_FALSE(saveScreenshot(wizard, QStringLiteral("cui-12"), QStringLiteral("renames-page-objects")).isEmpty());
+    page.pcRenames->setCurrentWidget(page.sgRenamedColumns);
+    EXPECT_FALSE(saveScreenshot(wizard, QStringLiteral("cui-12"), QStringLiteral("renames-page-columns")).isEmpty());
+    page.pcRenames->setCurrentWidget(page.sgRenamedObjects);
+    wizard.hide();
+
+    // A file that does not load changes nothing.
+    const delta::SchemaObjectRenames* loaded = wizard.GetDeltaOptions().getRenames();
+    messages->expect(mbOK);
+    dialogs->expect(wide(testDataPath("wizard-files/renames-older.xml")));
+    page.btnLoadRenames->click();
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].helpContext, 822);
+    EXPECT_EQ(wizard.GetDeltaOptions().getRenames(), loaded);
+    EXPECT_EQ(wizard.FRenamesFileName, wide(loadFolder / "mixed.xml"));
+    EXPECT_EQ(context.settings->getRenamesDir(), wide(loadFolder) + L"/");
+    EXPECT_EQ(page.sgRenamedObjects->rowCount(), 3);
+
+    // Saving writes the renames of the next comparison and remembers where.
+    const fs::path saved = temp / "mine" / "saved renames.xml";
+    dialogs->expect(wide(saved));
+    page.btnSaveRenames->click();
+    EXPECT_EQ(dialogs->shown().back().kind, FakeFileDialogService::Kind::Save);
+    EXPECT_EQ(dialogs->shown().back().request.folder, wide(loadFolder) + L"/");
+    EXPECT_EQ(dialogs->shown().back().request.fileName, L"mixed.xml");
+    EXPECT_EQ(wizard.FRenamesFileName, wide(saved));
+    EXPECT_EQ(context.settings->getRenamesDir(), wide(temp / "mine") + L"/");
+    const std::unique_ptr<delta::SchemaObjectRenames> back = delta::loadObjectRenamesFile(saved);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getRenamedSequence(qualified(L"SCOTT", L"ZZ_EMP_SEQ"), nullptr), qualified(L"SCOTT", L"EMP_SEQ"));
+    ASSERT_NE(back->getRenamedColumns(qualified(L"SCOTT", L"EMPLOYEES")), nullptr);
+    EXPECT_EQ(messages->shown().size(), 1u);
+}
 
 } // namespace
 } // namespace orvo::test
