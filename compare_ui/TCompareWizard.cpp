@@ -3,9 +3,12 @@
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/DeltaView.h"
+#include "app/FileDialogService.h"
+#include "app/FileUtils.h"
 #include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/SchemaBrowser.h"
+#include "app/TApplicationSettings.h"
 #include "app/TMainForm.h"
 #include "app/UiException.h"
 #include "app/UiText.h"
@@ -16,6 +19,7 @@
 #include "compare_ui/SchemaMappingPage.h"
 #include "delta/CompareOptions.h"
 #include "delta/DatabaseDelta.h"
+#include "delta/SchemaObjectRenames.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,6 +30,8 @@
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace orvo {
@@ -40,7 +46,8 @@ constexpr int kHelpUiException = 502;
 } // namespace
 
 TCompareWizard::TCompareWizard(AppContext& context, TMainForm& window)
-    : QDialog(&window), context_(context), window_(window), compare_(&delta::DatabaseDelta::compare)
+    : QDialog(&window), context_(context), window_(window), compare_(&delta::DatabaseDelta::compare),
+      files_(*context.settings)
 {
     setObjectName(QStringLiteral("CompareWizard"));
     setWindowTitle(QStringLiteral("Compare Databases"));
@@ -90,6 +97,11 @@ TCompareWizard::TCompareWizard(AppContext& context, TMainForm& window)
     connect(btnHelp, &QPushButton::clicked, this, &TCompareWizard::btnHelpClick);
     connect(pages, &QStackedWidget::currentChanged, this, &TCompareWizard::pagesPageChanged);
     connect(mappingPage, &SchemaMappingPage::mappingChanged, this, &TCompareWizard::pagesPageChanged);
+    connect(optionsPage->btnSaveOptions, &QPushButton::clicked, this, &TCompareWizard::btnSaveOptionsClick);
+    connect(optionsPage->btnReloadOptions, &QPushButton::clicked, this, &TCompareWizard::btnReloadOptionsClick);
+    connect(renamesPage->btnSaveRenames, &QPushButton::clicked, this, &TCompareWizard::btnSaveRenamesClick);
+    for (QPushButton* load : {renamesPage->btnLoadRenames, renamesPage->btnAddRename, renamesPage->btnRemoveRename})
+        connect(load, &QPushButton::clicked, this, &TCompareWizard::btnLoadRenamesClick);
     pagesPageChanged();
 }
 
@@ -190,6 +202,14 @@ void TCompareWizard::showEvent(QShowEvent* event)
 
 void TCompareWizard::FormShow()
 {
+    if (FOptionsFileName.empty()) {
+        const std::wstring file = files_.DefaultOptionsFile();
+        std::error_code error;
+        if (std::filesystem::is_regular_file(toLocalPath(file), error)) {
+            if (const std::unique_ptr<delta::CompareOptions> options = LoadOptionsFile(file))
+                TakeOptionsFile(file, *options);
+        }
+    }
     if (mappingPage->ListsEmpty())
         mappingPage->BuildLists(FWorkingDatabase, FReferenceDatabase);
     if (pages->currentIndex() == 0)
@@ -226,6 +246,120 @@ void TCompareWizard::btnBackClick()
 void TCompareWizard::btnHelpClick()
 {
     context_.help->showContext(compareWizardHelpContext(pages->currentIndex()));
+}
+
+bool TCompareWizard::SaveOptionsFile(const std::wstring& file, const delta::CompareOptions& options)
+{
+    const std::optional<CompareWizardMessage> failure = files_.SaveOptionsFile(file, options);
+    if (failure)
+        ShowFileMessage(*failure);
+    return !failure;
+}
+
+bool TCompareWizard::SaveRenamesFile(const std::wstring& file, const delta::SchemaObjectRenames& renames)
+{
+    const std::optional<CompareWizardMessage> failure = files_.SaveRenamesFile(file, renames);
+    if (failure)
+        ShowFileMessage(*failure);
+    return !failure;
+}
+
+std::unique_ptr<delta::CompareOptions> TCompareWizard::LoadOptionsFile(const std::wstring& file)
+{
+    CompareWizardLoad<delta::CompareOptions> loaded = files_.LoadOptionsFile(file);
+    if (loaded.failure)
+        ShowFileMessage(*loaded.failure);
+    return std::move(loaded.object);
+}
+
+std::unique_ptr<delta::SchemaObjectRenames> TCompareWizard::LoadRenamesFile(const std::wstring& file)
+{
+    CompareWizardLoad<delta::SchemaObjectRenames> loaded = files_.LoadRenamesFile(file);
+    if (loaded.failure)
+        ShowFileMessage(*loaded.failure);
+    return std::move(loaded.object);
+}
+
+void TCompareWizard::ShowFileMessage(const CompareWizardMessage& message)
+{
+    context_.messages->show(MessageType::Error, message.text, mbOK | mbHelp, message.helpContext);
+}
+
+void TCompareWizard::ResetRenameGrids()
+{
+    renameGrids_ = CompareWizardFiles::ResetRenameGrids();
+    renamesPage->ShowGrids(renameGrids_);
+}
+
+void TCompareWizard::FillRenameGrids()
+{
+    const RenamesTab tab = CompareWizardFiles::FillRenameGrids(*FDeltaOptions.getRenames(), renameGrids_);
+    renamesPage->ShowGrids(renameGrids_);
+    renamesPage->ShowTab(tab);
+}
+
+void TCompareWizard::TakeOptionsFile(const std::wstring& file, const delta::CompareOptions& options)
+{
+    WriteOptionsPage(options);
+    FOptionsFileName = file;
+}
+
+void TCompareWizard::RememberRenamesFile(const std::wstring& file)
+{
+    FRenamesFileName = file;
+    context_.settings->setRenamesDir(fileFolderPart(file));
+}
+
+void TCompareWizard::btnSaveOptionsClick()
+{
+    FileDialogRequest request = files_.PrepareDialog(CompareWizardDialog::SaveOptions, FOptionsFileName);
+    request.parent = this;
+    std::wstring file;
+    if (!context_.fileDialogs->chooseSaveFile(request, file))
+        return;
+    // The forced options are saved with the user's own values, and not normalised.
+    delta::CompareOptions options;
+    GetOptionsToSave(options);
+    if (SaveOptionsFile(file, options))
+        FOptionsFileName = file;
+}
+
+void TCompareWizard::btnReloadOptionsClick()
+{
+    FileDialogRequest request = files_.PrepareDialog(CompareWizardDialog::ReloadOptions, FOptionsFileName);
+    request.parent = this;
+    std::wstring file;
+    if (!context_.fileDialogs->chooseOpenFile(request, file))
+        return;
+    if (const std::unique_ptr<delta::CompareOptions> options = LoadOptionsFile(file))
+        TakeOptionsFile(file, *options);
+}
+
+void TCompareWizard::btnSaveRenamesClick()
+{
+    FileDialogRequest request = files_.PrepareDialog(CompareWizardDialog::SaveRenames, FRenamesFileName);
+    request.parent = this;
+    std::wstring file;
+    if (!context_.fileDialogs->chooseSaveFile(request, file))
+        return;
+    if (SaveRenamesFile(file, *FDeltaOptions.getRenames()))
+        RememberRenamesFile(file);
+}
+
+void TCompareWizard::btnLoadRenamesClick()
+{
+    FileDialogRequest request = files_.PrepareDialog(CompareWizardDialog::LoadRenames, FRenamesFileName);
+    request.parent = this;
+    std::wstring file;
+    if (!context_.fileDialogs->chooseOpenFile(request, file))
+        return;
+    std::unique_ptr<delta::SchemaObjectRenames> renames = LoadRenamesFile(file);
+    if (!renames)
+        return;
+    FDeltaOptions.setRenames(std::move(renames));
+    RememberRenamesFile(file);
+    ResetRenameGrids();
+    FillRenameGrids();
 }
 
 void TCompareWizard::pagesPageChanged()

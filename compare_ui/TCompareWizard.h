@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/CompareWizard.h"
+#include "compare_ui/CompareWizardFiles.h"
 #include "delta/CompareProgress.h"
 #include "delta/DeltaOptions.h"
 
@@ -22,6 +23,7 @@ class Database;
 namespace orvo::delta {
 class CompareOptions;
 class DatabaseDelta;
+class SchemaObjectRenames;
 } // namespace orvo::delta
 
 namespace orvo {
@@ -61,6 +63,17 @@ public:
     delta::DeltaOptions& GetDeltaOptions() { return FDeltaOptions; }
     /// Empties the mapping lists; the next show builds them anew.
     void ResetSchemaMappings();
+    /// Write the file; on a failure show its message and answer false.
+    bool SaveOptionsFile(const std::wstring& file, const delta::CompareOptions& options);
+    bool SaveRenamesFile(const std::wstring& file, const delta::SchemaObjectRenames& renames);
+    /// Read the file; on a failure show its message and answer null.
+    std::unique_ptr<delta::CompareOptions> LoadOptionsFile(const std::wstring& file);
+    std::unique_ptr<delta::SchemaObjectRenames> LoadRenamesFile(const std::wstring& file);
+    /// The headers and an empty row in both renames grids.
+    void ResetRenameGrids();
+    /// The renames of the next comparison into the grids, and the tab that shows them.
+    void FillRenameGrids();
+
     /// Replaces DatabaseDelta::compare.
     void SetCompareFunction(CompareFunction compare) { compare_ = std::move(compare); }
 
@@ -84,6 +97,10 @@ public slots:
     void btnBackClick();
     void btnHelpClick();
     void pagesPageChanged();
+    void btnSaveOptionsClick();
+    void btnReloadOptionsClick();
+    void btnSaveRenamesClick();
+    void btnLoadRenamesClick();
     void done(int result) override;
 
 protected:
@@ -93,10 +110,16 @@ private:
     void FormShow();
     void FormHide();
     void StoreCompareOptions();
+    /// Puts the loaded options on the page and enforces synchronisation-compatible options; remembers the file.
+    void TakeOptionsFile(const std::wstring& file, const delta::CompareOptions& options);
+    void RememberRenamesFile(const std::wstring& file);
+    void ShowFileMessage(const CompareWizardMessage& message);
 
     AppContext& context_;
     TMainForm& window_;
     CompareFunction compare_;
+    CompareWizardFiles files_;
+    RenameGrids renameGrids_;
     delta::DeltaOptions FDeltaOptions;
     const schema::Database* FWorkingDatabase = nullptr;
     const schema::Database* FReferenceDatabase = nullptr;
