@@ -212,7 +212,13 @@ TCreateSchemaReportWizard::TCreateSchemaReportWizard(AppContext& context, QWidge
     UpdateButtons();
 }
 
-TCreateSchemaReportWizard::~TCreateSchemaReportWizard() = default;
+TCreateSchemaReportWizard::~TCreateSchemaReportWizard()
+{
+    // Deleted with its owner window while the context still holds it: the context lets go, so that it does
+    // not delete the wizard a second time.
+    if (context_.schemaReportWizard.get() == this)
+        static_cast<void>(context_.schemaReportWizard.release());
+}
 
 TCreateSchemaReportWizard& TCreateSchemaReportWizard::Instance(AppContext& context, QWidget* owner)
 {

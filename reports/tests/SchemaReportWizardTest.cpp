@@ -158,6 +158,15 @@ TEST_F(SchemaReportWizardTest, holdsTheControlsWithTheirCaptionsAndDefaults)
     EXPECT_EQ(dialog.btnFinish->text(), QStringLiteral("&Finish"));
 }
 
+TEST_F(SchemaReportWizardTest, goesWithItsOwnerWindowAndTheContextLetsGo)
+{
+    wizard();
+    // As the program ends: the progress dialog first, then the window with its children.
+    context.progressForm.reset();
+    context.mainForm.reset();
+    EXPECT_EQ(context.schemaReportWizard, nullptr);
+}
+
 TEST_F(SchemaReportWizardTest, opensOnTheFolderPageAndWalksThePagesWithTheirHelp)
 {
     orvo::TCreateSchemaReportWizard& dialog = wizard();
