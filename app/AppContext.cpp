@@ -40,6 +40,7 @@ AppContext::~AppContext()
     ddlGenerateWizard.reset();
     captureWizard.reset();
     diffsReportForm.reset();
+    schemaReportWizard.reset();
     mainForm.reset();
 }
 

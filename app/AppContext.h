@@ -84,6 +84,8 @@ public:
     std::unique_ptr<QDialog> captureWizard;
     /// The differences report dialog; null until first used.
     std::unique_ptr<QDialog> diffsReportForm;
+    /// The schema report wizard; null until first used.
+    std::unique_ptr<QDialog> schemaReportWizard;
     /// The one progress dialog, over the main window.
     std::unique_ptr<TProgressForm> progressForm;
     /// The message window; null until first used (ensureLogWindow). Main thread only.

@@ -5,6 +5,7 @@
 #include "app/TApplicationSettings.h"
 #include "compare_ui/CompareUiMainFormParts.h"
 #include "reports/TCreateDiffsReportForm.h"
+#include "reports/TCreateSchemaReportWizard.h"
 #include "workspace/PlaceholderDbViewServices.h"
 #include "workspace/WorkspaceMainFormParts.h"
 
@@ -24,8 +25,9 @@ int main(int argc, char** argv)
         folder += QLatin1Char('/');
     context.programFolder = folder.toStdWString();
     context.settingsFolder = orvo::findSettingsFolder(QCoreApplication::applicationDirPath().toStdString());
-    context.mainFormParts = orvo::compareUiMainFormParts(
-        context, orvo::workspaceMainFormParts(context, orvo::placeholderDbViewServices(context)),
-        orvo::diffsReportLauncher(context));
+    orvo::DbViewServices services = orvo::placeholderDbViewServices(context);
+    services.schemaReportWizard = orvo::schemaReportWizardService(context);
+    context.mainFormParts = orvo::compareUiMainFormParts(context, orvo::workspaceMainFormParts(context, services),
+                                                         orvo::diffsReportLauncher(context));
     return orvo::runProgram(context);
 }

@@ -4,6 +4,8 @@
 #include "reports/tests/ReportTestSupport.h"
 #include "testsupport/TestData.h"
 
+#include <fstream>
+
 namespace orvo::test {
 
 namespace fs = std::filesystem;
@@ -21,6 +23,32 @@ const std::vector<std::string>& schemaReportStylesheets()
         "proc.xsl",           "package.xsl",        "udt.xsl",
     };
     return names;
+}
+
+void makeEntries(const fs::path& root, const std::vector<std::string>& entries)
+{
+    for (const std::string& entry : entries) {
+        const fs::path path = root / entry;
+        if (entry.ends_with('/')) {
+            fs::create_directories(path);
+        } else {
+            fs::create_directories(path.parent_path());
+            std::ofstream(path) << "x";
+        }
+    }
+}
+
+std::wstring rootText(const fs::path& folder)
+{
+    return folder.wstring() + L"/";
+}
+
+std::wstring expandRoot(std::wstring text, const std::wstring& root)
+{
+    const std::wstring mark = L"<tmp>/";
+    for (std::size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark, at + root.size()))
+        text.replace(at, mark.size(), root);
+    return text;
 }
 
 SchemaReportFolders::SchemaReportFolders()

@@ -17,6 +17,13 @@ dbi::Timestamp fixedReportTime();
 /// Every stylesheet that the pages of one schema use.
 const std::vector<std::string>& schemaReportStylesheets();
 
+/// Makes the entries below the root: a name ending in "/" is a folder (with its parents), any other a file.
+void makeEntries(const std::filesystem::path& root, const std::vector<std::string>& entries);
+/// The folder as text with a "/" at its end.
+std::wstring rootText(const std::filesystem::path& folder);
+/// The text with every "<tmp>/" replaced by the root.
+std::wstring expandRoot(std::wstring text, const std::wstring& root);
+
 /// An output folder and a stylesheet folder of their own. Each stylesheet is the test's echo stylesheet,
 /// which puts the document it receives into a "page" element that names the stylesheet.
 class SchemaReportFolders {
