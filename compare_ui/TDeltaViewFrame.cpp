@@ -3,15 +3,23 @@
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
 #include "app/MessageService.h"
+#include "app/TApplicationSettings.h"
 #include "app/TMainForm.h"
+#include "app/UiText.h"
 #include "compare_ui/DeltaListDelegates.h"
 #include "compare_ui/DiffsReportLauncher.h"
+#include "compare_ui/ExternalDiffViewer.h"
+#include "compare_ui/HourglassCursor.h"
+#include "compare_ui/HtmlDiffPages.h"
 #include "compare_ui/NavNode.h"
 #include "compare_ui/NavTreeDelegate.h"
 #include "compare_ui/NavTreeModel.h"
 #include "compare_ui/ObjectSummary.h"
 #include "compare_ui/PropertyGridDelegate.h"
+#include "compare_ui/SourceTextDisplay.h"
 #include "delta/DatabaseDelta.h"
+#include "delta/DeltaOptions.h"
+#include "delta/diff/TextCompare.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -79,6 +87,10 @@ public:
             return frame_.ShowObjectSummary(&node);
         case DetailPageOp::ObjectsList:
             return frame_.ShowObjectsList(&node);
+        case DetailPageOp::SourceText:
+            return frame_.ShowSourceText(node);
+        case DetailPageOp::CommentNode:
+            return frame_.ShowCommentNode(node);
         default:
             return DetailPageBuilder::buildPage(op, node);
         }
@@ -224,6 +236,8 @@ void TDeltaViewFrame::createControls()
     pnlTextDiffs =
         createPanel("pnlTextDiffs", "pnlTextDiffsHead", QStringLiteral("Text Diffs"), &stTextDiffsSchemaName,
                     &stTextDiffsObjectName, &imageObjectTypeTextDiffs, "imageObjectTypeTextDiffs", &pnlTextDiffsHead);
+    stTextDiffsCaption = pnlTextDiffsHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).last();
+    stTextDiffsCaption->setObjectName(QStringLiteral("stTextDiffsCaption"));
     wbDiffs = new QTextBrowser(pnlTextDiffs);
     wbDiffs->setObjectName(QStringLiteral("wbDiffs"));
     wbDiffs->setOpenLinks(false);
@@ -487,6 +501,94 @@ void TDeltaViewFrame::dgObjectsListDblClick(int row)
     if (!current.isValid() || row < 1 || row - 1 >= navigatorModel_->rowCount(current))
         return;
     tvNavigator->setCurrentIndex(navigatorModel_->index(row - 1, 0, current));
+}
+
+DetailPage TDeltaViewFrame::ShowSourceText(const NavNode& node)
+{
+    ShowTextDiffs(orvo::ShowSourceText(node), node.state());
+    return DetailPage::dpTextDiffs;
+}
+
+void TDeltaViewFrame::ShowTextDiffs(const SourceTexts& texts, int state)
+{
+    if (!exactTextCompare_)
+        exactTextCompare_ = std::make_unique<diff::TextCompare>(0);
+    const delta::DeltaOptions* options = GetDelta() != nullptr ? GetDelta()->getOptions() : nullptr;
+    const int method = context_.settings ? context_.settings->getCodeDiffsDisplayMethod() : cdmRightPane;
+    const TextDiffsPlan plan =
+        orvo::ShowTextDiffs(texts, state, method, options != nullptr ? options->getTextCompare() : *exactTextCompare_,
+                            *exactTextCompare_, options != nullptr ? options->getSchemaMappings() : nullptr);
+    setImage(imageObjectTypeTextDiffs, niTextPart);
+    stTextDiffsSchemaName->setText(plan.schemaHeading);
+    stTextDiffsObjectName->setText(plan.objectHeading);
+    stTextDiffsCaption->setText(util::toQString(texts.caption));
+    {
+        const HourglassCursor wait;
+        if (plan.message)
+            ShowMessagePage(wbDiffs, plan.message->stateClass, plan.message->text);
+        switch (plan.show) {
+        case TextDiffsShow::BrowserPage:
+            ShowDiffsInBrowser(context_, plan.firstTitle, plan.secondTitle, texts.caption, *plan.textCompare,
+                               *texts.oldText, *texts.newText);
+            break;
+        case TextDiffsShow::ExternalViewer:
+            ShowDiffsInExternalViewer(context_, plan.ignoreCase, plan.ignoreBlankLines, plan.spacesMode,
+                                      plan.oldExtension, *texts.oldText, plan.newExtension, *texts.newText);
+            break;
+        case TextDiffsShow::RenderedPage:
+            LoadStreamIntoBrowser(wbDiffs, RenderedTextDiffsPage(plan, texts));
+            break;
+        case TextDiffsShow::Nothing:
+            break;
+        }
+    }
+    ShowDetailPage(DetailPage::dpTextDiffs);
+}
+
+void TDeltaViewFrame::ShowCommentText(const std::wstring& schemaName, const std::wstring& objectName,
+                                      const std::wstring& referenceComment, const std::wstring& workingComment,
+                                      int kindCode, int state, const std::wstring& kindWord,
+                                      const std::wstring& columnName)
+{
+    const CommentTextPage page = orvo::ShowCommentText(schemaName, objectName, referenceComment, workingComment,
+                                                       kindCode, state, kindWord, columnName);
+    setImage(imageObjectTypeTextDiffs, niComment);
+    stTextDiffsSchemaName->setText(page.schemaName);
+    stTextDiffsObjectName->setText(page.objectName);
+    stTextDiffsCaption->setText(page.caption);
+    LoadTextIntoBrowser(wbDiffs, page.page);
+    ShowDetailPage(DetailPage::dpTextDiffs);
+}
+
+DetailPage TDeltaViewFrame::ShowCommentNode(const NavNode& node)
+{
+    const auto source = orvo::ShowCommentNode(node);
+    if (!source)
+        return visibleDetailPage();
+    ShowCommentText(source->schemaName, source->objectName, source->referenceComment, source->workingComment,
+                    source->kindCode, source->state, source->kindWord, source->columnName);
+    return DetailPage::dpTextDiffs;
+}
+
+DetailPage TDeltaViewFrame::visibleDetailPage() const
+{
+    if (!pnlObjectSummary->isHidden())
+        return DetailPage::dpSummary;
+    if (!pnlProperties->isHidden())
+        return DetailPage::dpProperties;
+    if (!pnlObjectsList->isHidden())
+        return DetailPage::dpObjectsList;
+    if (!pnlTextDiffs->isHidden())
+        return DetailPage::dpTextDiffs;
+    return DetailPage::dpNone;
+}
+
+void TDeltaViewFrame::setImage(QLabel* label, int image) const
+{
+    const auto& icons = context_.commonResources ? context_.commonResources->ilDbObjects : std::vector<QIcon>();
+    label->setPixmap(image >= 0 && static_cast<std::size_t>(image) < icons.size()
+                         ? icons[static_cast<std::size_t>(image)].pixmap(16, 16)
+                         : QPixmap());
 }
 
 void TDeltaViewFrame::ResetDetailPanels()

@@ -21,6 +21,10 @@ class QTableWidget;
 class QTextBrowser;
 class QTreeView;
 
+namespace diff {
+class TextCompare;
+}
+
 namespace orvo {
 
 class AppContext;
@@ -28,6 +32,7 @@ class DiffsReportLauncher;
 class NavNode;
 class NavTreeModel;
 class TMainForm;
+struct SourceTexts;
 
 class TDeltaViewFrame : public QWidget, public DeltaView, private DeltaViewListener {
     Q_OBJECT
@@ -75,6 +80,15 @@ public:
     PropertyGridModel& propertyGrid() { return propertyGrid_; }
     /// Shows the heading and the rows of propertyGrid() on the properties page.
     void ShowPropertyPage();
+    /// The text page of a text node, compared as the display method says.
+    DetailPage ShowSourceText(const NavNode& node);
+    /// Fills the text page's heading and wbDiffs under the hourglass, then shows the page.
+    void ShowTextDiffs(const SourceTexts& texts, int state);
+    void ShowCommentText(const std::wstring& schemaName, const std::wstring& objectName,
+                         const std::wstring& referenceComment, const std::wstring& workingComment, int kindCode,
+                         int state, const std::wstring& kindWord, const std::wstring& columnName);
+    /// The comment page of a comment node; another shape, or an owner without data, keeps the visible page.
+    DetailPage ShowCommentNode(const NavNode& node);
     /// Select the navigator child that a row of the summary or of the objects list stands for.
     void sgObjectSummaryDblClick(int row);
     void dgObjectsListDblClick(int row);
@@ -113,6 +127,7 @@ public:
     QLabel* stTextDiffsSchemaName;
     QLabel* stTextDiffsObjectName;
     QLabel* imageObjectTypeTextDiffs;
+    QLabel* stTextDiffsCaption;
     QTextBrowser* wbDiffs;
 
     QWidget* pnlObjectsList;
@@ -136,6 +151,9 @@ private:
     void DeltaChanged() override;
     void DeltaClosed() override;
     void buildBelow(const QModelIndex& index);
+    DetailPage visibleDetailPage() const;
+    /// Shows the ilDbObjects image in a heading's image label.
+    void setImage(QLabel* label, int image) const;
 
     AppContext& context_;
     TMainForm& window_;
@@ -146,6 +164,8 @@ private:
     PropertyGridModel propertyGrid_;
     std::unique_ptr<DetailPageBuilder> pageBuilder_;
     DetailDispatcher dispatcher_;
+    /// Compares a wrapped working text exactly; made on first use.
+    std::unique_ptr<diff::TextCompare> exactTextCompare_;
 };
 
 } // namespace orvo
