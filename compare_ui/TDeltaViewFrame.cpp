@@ -6,6 +6,7 @@
 #include "app/TApplicationSettings.h"
 #include "app/TMainForm.h"
 #include "app/UiText.h"
+#include "compare_ui/DeltaGridHeader.h"
 #include "compare_ui/DeltaListDelegates.h"
 #include "compare_ui/DiffsReportLauncher.h"
 #include "compare_ui/ExternalDiffViewer.h"
@@ -15,8 +16,11 @@
 #include "compare_ui/NavTreeDelegate.h"
 #include "compare_ui/NavTreeModel.h"
 #include "compare_ui/ObjectSummary.h"
+#include "compare_ui/ObjectsListModel.h"
 #include "compare_ui/PropertyGridDelegate.h"
+#include "compare_ui/PropertyGridTableModel.h"
 #include "compare_ui/SourceTextDisplay.h"
+#include "compare_ui/SummaryGridModel.h"
 #include "delta/DatabaseDelta.h"
 #include "delta/DeltaOptions.h"
 #include "delta/diff/TextCompare.h"
@@ -30,7 +34,7 @@
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -43,27 +47,23 @@ namespace {
 
 constexpr int kHelpNoDifferencesToReport = 309;
 constexpr int kNavigatorWidth = 249;
-constexpr int kGridRowHeight = 17;
 
-/// One column, one row, no fixed rows or columns; columns can be resized.
-QTableWidget* makeGrid(const char* name, QWidget* parent)
+/// A grid over its model whose header row is the header view; columns can be resized.
+QTableView* makeGrid(const char* name, QWidget* parent, QAbstractItemModel* model)
 {
-    auto* grid = new QTableWidget(1, 1, parent);
+    auto* grid = new QTableView(parent);
     grid->setObjectName(QString::fromLatin1(name));
-    grid->horizontalHeader()->hide();
+    grid->setModel(model);
     grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setMinimumSectionSize(kDeltaGridRowHeight);
+    grid->verticalHeader()->setDefaultSectionSize(kDeltaGridRowHeight);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false);
+    grid->setCornerButtonEnabled(false);
     return grid;
-}
-
-void resetGrid(QTableWidget* grid, bool clearCell)
-{
-    grid->setRowCount(1);
-    grid->setColumnCount(1);
-    if (clearCell)
-        grid->setItem(0, 0, nullptr);
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent, const char* name = nullptr)
@@ -100,24 +100,19 @@ private:
     TDeltaViewFrame& frame_;
 };
 
-constexpr int kHeaderRowHeight = 22;
 constexpr int kSummaryColumns = 7;
 constexpr int kSummaryFirstWidth = 120;
 constexpr int kSummaryCountWidth = 75;
 constexpr int kListStateWidth = 20;
 constexpr int kListNameWidth = 221;
 
-void setCell(QTableWidget* grid, int row, int column, const QString& text)
-{
-    grid->setItem(row, column, new QTableWidgetItem(text));
-}
-
 } // namespace
 
 TDeltaViewFrame::TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget* page,
                                  std::shared_ptr<DiffsReportLauncher> reports)
     : QWidget(page), context_(context), window_(window), reports_(std::move(reports)),
-      navigatorModel_(new NavTreeModel(context.commonResources.get(), this)), model_(*this, context.settings.get()),
+      navigatorModel_(new NavTreeModel(context.commonResources.get(), this)), summaryModel_(new SummaryGridModel(this)),
+      propertiesModel_(nullptr), objectsListModel_(new ObjectsListModel(this)), model_(*this, context.settings.get()),
       propertyGrid_([this](const std::wstring& text) {
           return sgProperties->fontMetrics().horizontalAdvance(QString::fromStdWString(text));
       }),
@@ -131,6 +126,7 @@ TDeltaViewFrame::TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget
         box.setTextFormat(Qt::PlainText);
         box.exec();
     };
+    propertiesModel_ = new PropertyGridTableModel(propertyGrid_, this);
     createControls();
     // The browser loads synchronously; an empty document stands for about:blank.
     wbDiffs->clear();
@@ -138,7 +134,8 @@ TDeltaViewFrame::TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget
 
 TDeltaViewFrame::~TDeltaViewFrame()
 {
-    // The nodes point into the delta: they go first.
+    // The nodes point into the delta: they go first, after the list that points at them.
+    objectsListModel_->clear();
     navigatorModel_->clear();
 }
 
@@ -222,7 +219,7 @@ void TDeltaViewFrame::createControls()
     pnlObjectSummaryHead = plainLabel(QStringLiteral("Database Summary"), pnlObjectSummary, "pnlObjectSummaryHead");
     pnlObjectSummaryHead->setContentsMargins(4, 2, 4, 2);
     summaryLayout->addWidget(pnlObjectSummaryHead);
-    sgObjectSummary = makeGrid("sgObjectSummary", pnlObjectSummary);
+    sgObjectSummary = makeGrid("sgObjectSummary", pnlObjectSummary, summaryModel_);
     summaryLayout->addWidget(sgObjectSummary, 1);
 
     pnlProperties = createPanel("pnlProperties", "pnlPropertiesHead", QStringLiteral("Properties"),
@@ -230,7 +227,9 @@ void TDeltaViewFrame::createControls()
                                 "imageObjectTypeProperties", &pnlPropertiesHead);
     stPropertiesSchemaName->setObjectName(QStringLiteral("stPropertiesSchemaName"));
     stPropertiesObjectName->setObjectName(QStringLiteral("stPropertiesObjectName"));
-    sgProperties = makeGrid("sgProperties", pnlProperties);
+    stPropertiesCaption = pnlPropertiesHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).last();
+    stPropertiesCaption->setObjectName(QStringLiteral("stPropertiesCaption"));
+    sgProperties = makeGrid("sgProperties", pnlProperties, propertiesModel_);
     pnlProperties->layout()->addWidget(sgProperties);
 
     pnlTextDiffs =
@@ -246,20 +245,37 @@ void TDeltaViewFrame::createControls()
     pnlObjectsList =
         createPanel("pnlObjectsList", "pnlObjectsListHead", QStringLiteral("Object Type"), &stObjectsListSchemaName,
                     &stObjectsListObjectName, &imageObjectTypeFolder, "imageObjectTypeFolder", &pnlObjectsListHead);
-    dgObjectsList = makeGrid("dgObjectsList", pnlObjectsList);
+    dgObjectsList = makeGrid("dgObjectsList", pnlObjectsList, objectsListModel_);
     pnlObjectsList->layout()->addWidget(dgObjectsList);
     stObjectsListObjectLabel = pnlObjectsListHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).at(2);
     stObjectsListCaption = pnlObjectsListHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).last();
-    sgProperties->setItemDelegate(
-        new PropertyGridDelegate(context_.commonResources.get(), propertyGrid_, sgProperties));
-    sgObjectSummary->setItemDelegate(new SummaryGridDelegate(context_.commonResources.get(), sgObjectSummary));
+    const CommonResources* resources = context_.commonResources.get();
+    auto* propertiesDelegate = new PropertyGridDelegate(resources, propertyGrid_, sgProperties);
+    sgProperties->setItemDelegate(propertiesDelegate);
+    sgProperties->setHorizontalHeader(new DeltaGridHeader(
+        [propertiesDelegate](QPainter* painter, const QRect& cell, int column, const QString&) {
+            propertiesDelegate->paintHeader(painter, cell, column);
+        },
+        sgProperties));
+    auto* summaryDelegate = new SummaryGridDelegate(resources, sgObjectSummary);
+    sgObjectSummary->setItemDelegate(summaryDelegate);
+    sgObjectSummary->setHorizontalHeader(new DeltaGridHeader(
+        [summaryDelegate](QPainter* painter, const QRect& cell, int column, const QString& text) {
+            summaryDelegate->paintHeader(painter, cell, column, text);
+        },
+        sgObjectSummary));
     dgObjectsList->setItemDelegate(new ObjectsListDelegate(
-        context_.commonResources.get(),
-        [this]() -> const NavNode* { return navigatorModel_->node(tvNavigator->currentIndex()); }, dgObjectsList));
-    connect(sgObjectSummary, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { sgObjectSummaryDblClick(row); });
-    connect(dgObjectsList, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { dgObjectsListDblClick(row); });
+        resources, [this]() -> const NavNode* { return navigatorModel_->node(tvNavigator->currentIndex()); },
+        dgObjectsList));
+    dgObjectsList->setHorizontalHeader(
+        new DeltaGridHeader([](QPainter* painter, const QRect& cell, int column,
+                               const QString&) { ObjectsListDelegate::paintHeader(painter, cell, column); },
+                            dgObjectsList));
+    // Double-clicks name their grid row as the pages count it, the header being row 0.
+    connect(sgObjectSummary, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { sgObjectSummaryDblClick(index.row() + 1); });
+    connect(dgObjectsList, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { dgObjectsListDblClick(index.row() + 1); });
 
     for (QWidget* panel : {pnlObjectSummary, pnlProperties, pnlTextDiffs, pnlObjectsList}) {
         pnlDetails->addWidget(panel);
@@ -294,7 +310,9 @@ QWidget* TDeltaViewFrame::createPanel(const char* name, const char* headName, co
     headLayout->addSpacing(12);
     headLayout->addWidget(plainLabel(QStringLiteral("Name:"), *head));
     *objectName = plainLabel(QString(), *head);
-    headLayout->addWidget(*objectName, 1);
+    headLayout->addWidget(*objectName);
+    // The blank stays here when the name is hidden.
+    headLayout->addStretch(1);
     *image = new QLabel(*head);
     (*image)->setObjectName(QString::fromLatin1(imageName));
     (*image)->setFixedSize(16, 16);
@@ -419,19 +437,14 @@ DetailPage TDeltaViewFrame::ShowObjectSummary(const NavNode* node)
     if (!page)
         return DetailPage::dpNone;
     pnlObjectSummaryHead->setText(page->caption);
-    if (sgObjectSummary->columnCount() < kSummaryColumns) {
-        sgObjectSummary->setColumnCount(kSummaryColumns);
+    const bool layOut = summaryModel_->columnCount() < kSummaryColumns;
+    summaryModel_->setPage(std::move(*page));
+    if (layOut) {
         sgObjectSummary->setColumnWidth(0, kSummaryFirstWidth);
         for (int column = 1; column < kSummaryColumns; ++column)
             sgObjectSummary->setColumnWidth(column, kSummaryCountWidth);
     }
-    sgObjectSummary->setRowCount(static_cast<int>(page->rows.size()) + 1);
-    sgObjectSummary->setRowHeight(0, kHeaderRowHeight);
-    setCell(sgObjectSummary, 0, 0, page->firstHeader);
-    for (std::size_t row = 0; row < page->rows.size(); ++row)
-        for (int column = 0; column < kSummaryColumns; ++column)
-            setCell(sgObjectSummary, static_cast<int>(row) + 1, column, page->rows[row][column]);
-    sgObjectSummary->setCurrentCell(1, 0);
+    sgObjectSummary->setCurrentIndex(summaryModel_->index(0, 0));
     sgObjectSummary->viewport()->update();
     return DetailPage::dpSummary;
 }
@@ -445,12 +458,11 @@ void TDeltaViewFrame::ShowPropertyPage()
     imageObjectTypeProperties->setPixmap(image >= 0 && static_cast<std::size_t>(image) < icons.size()
                                              ? icons[static_cast<std::size_t>(image)].pixmap(16, 16)
                                              : QPixmap());
+    stPropertiesCaption->setText(util::toQString(propertyGrid_.getCaption()));
+    propertiesModel_->refresh();
     const auto& widths = propertyGrid_.columnWidths();
-    sgProperties->setColumnCount(static_cast<int>(widths.size()));
     for (std::size_t column = 0; column < widths.size(); ++column)
         sgProperties->setColumnWidth(static_cast<int>(column), widths[column]);
-    sgProperties->setRowCount(static_cast<int>(propertyGrid_.rows().size()) + 1);
-    sgProperties->setRowHeight(0, kHeaderRowHeight);
     sgProperties->viewport()->update();
     ShowDetailPage(DetailPage::dpProperties);
 }
@@ -465,14 +477,14 @@ DetailPage TDeltaViewFrame::ShowObjectsList(const NavNode* node)
     stObjectsListSchemaName->setText(page->schemaName);
     stObjectsListObjectName->setText(page->objectName);
     stObjectsListCaption->setText(page->caption);
-    if (dgObjectsList->columnCount() < 2) {
-        dgObjectsList->setColumnCount(2);
+    setImage(imageObjectTypeFolder, niFolderOpen);
+    const bool layOut = objectsListModel_->columnCount() < 2;
+    objectsListModel_->setNode(page->node, page->rowCount());
+    if (layOut) {
         dgObjectsList->setColumnWidth(0, kListStateWidth);
         dgObjectsList->setColumnWidth(1, kListNameWidth);
     }
-    dgObjectsList->setRowCount(page->rowCount() + 1);
-    dgObjectsList->setRowHeight(0, kHeaderRowHeight);
-    dgObjectsList->setCurrentCell(1, 1);
+    dgObjectsList->setCurrentIndex(objectsListModel_->index(0, 1));
     dgObjectsList->viewport()->update();
     return DetailPage::dpObjectsList;
 }
@@ -480,10 +492,9 @@ DetailPage TDeltaViewFrame::ShowObjectsList(const NavNode* node)
 void TDeltaViewFrame::sgObjectSummaryDblClick(int row)
 {
     const QModelIndex current = tvNavigator->currentIndex();
-    const QTableWidgetItem* item = sgObjectSummary->item(row, 0);
-    if (!current.isValid() || row < 1 || item == nullptr)
+    if (!current.isValid() || row < 1 || row > summaryModel_->rowCount())
         return;
-    const QString name = summaryRowName(item->text());
+    const QString name = summaryRowName(summaryModel_->index(row - 1, 0).data().toString());
     if (navigatorModel_->canFetchMore(current))
         navigatorModel_->fetchMore(current);
     for (int at = 0; at < navigatorModel_->rowCount(current); ++at) {
@@ -595,22 +606,24 @@ void TDeltaViewFrame::ResetDetailPanels()
 {
     if (!pnlObjectSummary->isHidden()) {
         pnlObjectSummary->hide();
-        resetGrid(sgObjectSummary, true);
+        summaryModel_->clear();
     }
     if (!pnlProperties->isHidden()) {
         pnlProperties->hide();
-        resetGrid(sgProperties, true);
+        propertiesModel_->clear();
     }
     if (!pnlTextDiffs->isHidden())
         pnlTextDiffs->hide();
     if (!pnlObjectsList->isHidden()) {
         pnlObjectsList->hide();
-        resetGrid(dgObjectsList, false);
+        objectsListModel_->clear();
     }
 }
 
 void TDeltaViewFrame::ClearNavigator()
 {
+    // The objects list points at nodes: it lets go of them first, shown or not.
+    objectsListModel_->clear();
     tvNavigator->setUpdatesEnabled(false);
     navigatorModel_->clear();
     tvNavigator->setUpdatesEnabled(true);

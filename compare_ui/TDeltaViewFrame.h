@@ -17,7 +17,7 @@ class QMenu;
 class QModelIndex;
 class QSplitter;
 class QStackedWidget;
-class QTableWidget;
+class QTableView;
 class QTextBrowser;
 class QTreeView;
 
@@ -31,6 +31,9 @@ class AppContext;
 class DiffsReportLauncher;
 class NavNode;
 class NavTreeModel;
+class ObjectsListModel;
+class PropertyGridTableModel;
+class SummaryGridModel;
 class TMainForm;
 struct SourceTexts;
 
@@ -113,14 +116,15 @@ public:
 
     QWidget* pnlObjectSummary;
     QLabel* pnlObjectSummaryHead;
-    QTableWidget* sgObjectSummary;
+    QTableView* sgObjectSummary;
 
     QWidget* pnlProperties;
     QWidget* pnlPropertiesHead;
     QLabel* stPropertiesSchemaName;
     QLabel* stPropertiesObjectName;
     QLabel* imageObjectTypeProperties;
-    QTableWidget* sgProperties;
+    QLabel* stPropertiesCaption;
+    QTableView* sgProperties;
 
     QWidget* pnlTextDiffs;
     QWidget* pnlTextDiffsHead;
@@ -137,7 +141,7 @@ public:
     QLabel* imageObjectTypeFolder;
     QLabel* stObjectsListObjectLabel;
     QLabel* stObjectsListCaption;
-    QTableWidget* dgObjectsList;
+    QTableView* dgObjectsList;
 
 protected:
     /// tvNavigatorMouseDown: a right press selects the node under the pointer before the menu opens.
@@ -159,6 +163,9 @@ private:
     TMainForm& window_;
     std::shared_ptr<DiffsReportLauncher> reports_;
     NavTreeModel* navigatorModel_;
+    SummaryGridModel* summaryModel_;
+    PropertyGridTableModel* propertiesModel_;
+    ObjectsListModel* objectsListModel_;
     DeltaViewModel model_;
     bool largeComparison_ = false;
     PropertyGridModel propertyGrid_;

@@ -9,8 +9,9 @@
 #include "testsupport/Screenshot.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeView>
 
 #include <utility>
@@ -76,8 +77,15 @@ TEST_F(DeltaViewSelectionTest, summaryDoubleClickSelectsTheFolderAndTheListSelec
     view->tvNavigator->setCurrentIndex(nav.rootIndex());
     EXPECT_FALSE(view->pnlObjectSummary->isHidden());
     EXPECT_EQ(view->pnlObjectSummaryHead->text(), QStringLiteral("Database Summary"));
-    ASSERT_EQ(view->sgObjectSummary->rowCount(), 2);
-    EXPECT_EQ(view->sgObjectSummary->item(1, 0)->text(), QStringLiteral("013Tables"));
+    const QAbstractItemModel& summary = *view->sgObjectSummary->model();
+    ASSERT_EQ(summary.rowCount(), 1);
+    EXPECT_EQ(summary.columnCount(), 7);
+    EXPECT_EQ(summary.index(0, 0).data().toString(), QStringLiteral("013Tables"));
+    EXPECT_EQ(summary.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Object Type"));
+    EXPECT_EQ(view->sgObjectSummary->horizontalHeader()->height(), 22);
+    EXPECT_EQ(view->sgObjectSummary->rowHeight(0), 17);
+    EXPECT_EQ(view->sgObjectSummary->columnWidth(0), 120);
+    EXPECT_EQ(view->sgObjectSummary->columnWidth(6), 75);
 
     window->ShowDifferences();
     window->resize(900, 500);
@@ -90,7 +98,8 @@ TEST_F(DeltaViewSelectionTest, summaryDoubleClickSelectsTheFolderAndTheListSelec
     const QModelIndex tables = view->tvNavigator->currentIndex();
     EXPECT_EQ(tables.data().toString(), QStringLiteral("Tables"));
     EXPECT_EQ(view->pnlObjectSummaryHead->text(), QStringLiteral("Tables Summary"));
-    EXPECT_EQ(view->sgObjectSummary->item(1, 0)->text(), QStringLiteral("006APP"));
+    EXPECT_EQ(summary.index(0, 0).data().toString(), QStringLiteral("006APP"));
+    EXPECT_EQ(summary.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Schema"));
 
     view->sgObjectSummaryDblClick(1);
     const QModelIndex app = view->tvNavigator->currentIndex();
@@ -99,7 +108,11 @@ TEST_F(DeltaViewSelectionTest, summaryDoubleClickSelectsTheFolderAndTheListSelec
     EXPECT_EQ(view->stObjectsListSchemaName->text(), QStringLiteral("APP"));
     EXPECT_EQ(view->stObjectsListCaption->text(), QStringLiteral("Tables"));
     EXPECT_TRUE(view->stObjectsListObjectName->isHidden());
-    EXPECT_EQ(view->dgObjectsList->rowCount(), nav.rowCount(app) + 1);
+    const QAbstractItemModel& list = *view->dgObjectsList->model();
+    EXPECT_EQ(list.rowCount(), nav.rowCount(app));
+    EXPECT_EQ(list.index(0, 1).data(), nav.index(0, 0, app).data());
+    EXPECT_EQ(view->dgObjectsList->columnWidth(0), 20);
+    EXPECT_EQ(view->dgObjectsList->columnWidth(1), 221);
     QApplication::processEvents();
     EXPECT_FALSE(
         orvo::test::saveScreenshot(*window, QStringLiteral("cui-03"), QStringLiteral("objects-list")).isEmpty());
@@ -127,8 +140,12 @@ TEST_F(DeltaViewSelectionTest, propertyPageShowsRowsOfEveryState)
                                 Identifier(L"ORDERS_ID_PK"), false);
     view->ShowPropertyPage();
     EXPECT_FALSE(view->pnlProperties->isHidden());
-    EXPECT_EQ(view->sgProperties->rowCount(), 9);
-    EXPECT_EQ(view->sgProperties->columnCount(), 4);
+    const QAbstractItemModel& rows = *view->sgProperties->model();
+    EXPECT_EQ(rows.rowCount(), 8);
+    EXPECT_EQ(rows.columnCount(), 4);
+    EXPECT_EQ(rows.index(0, 1).data().toString(), QStringLiteral("Tablespace"));
+    EXPECT_EQ(rows.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Property"));
+    EXPECT_EQ(view->stPropertiesCaption->text(), QStringLiteral("Table"));
     EXPECT_EQ(view->stPropertiesSchemaName->text(), QStringLiteral("APP"));
     window->ShowDifferences();
     window->resize(900, 500);
