@@ -10,10 +10,13 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
 #include <QTreeView>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -122,6 +125,57 @@ TEST_F(DeltaViewSelectionTest, summaryDoubleClickSelectsTheFolderAndTheListSelec
     view->dgObjectsListDblClick(99);
     EXPECT_EQ(view->tvNavigator->currentIndex(), nav.index(0, 0, app));
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DeltaViewSelectionTest, objectsListDrawsEachChildInItsStateColour)
+{
+    const Identifier app(L"APP");
+    fixture.bothTables(app, Identifier(L"SAME"), {L"ID"});
+    fixture.working().table(app, Identifier(L"GONE"), {L"ID"});
+    fixture.reference().table(app, Identifier(L"NEWT"), {L"ID"});
+    fixture.working().table(app, Identifier(L"CHG"), {L"C1"});
+    fixture.reference().check(fixture.reference().table(app, Identifier(L"CHG"), {L"C1"}), Identifier(L"CHG_CK"),
+                              L"C1 > 0");
+    ASSERT_NE(fixture.compare(), nullptr);
+    context.settings->setShowEquivalentObjects(true);
+    view->ApplyPresentation();
+    view->SetDelta(delta::DatabaseDelta::compare(nullptr, nullptr, &fixture.workingDatabase(),
+                                                 &fixture.referenceDatabase(), fixture.deltaOptions()));
+    NavTreeModel& nav = *view->navigatorModel();
+    const QModelIndex tables = nav.index(0, 0, nav.rootIndex());
+    nav.fetchMore(tables);
+    view->tvNavigator->setCurrentIndex(nav.index(0, 0, tables));
+    ASSERT_FALSE(view->pnlObjectsList->isHidden());
+    window->ShowDifferences();
+    window->resize(900, 500);
+    window->show();
+    view->dgObjectsList->selectionModel()->clear();
+    QApplication::processEvents();
+
+    const QImage image = view->dgObjectsList->viewport()->grab().toImage();
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb green = qRgb(0x00, 0x80, 0x00);
+    const QRgb red = qRgb(0xFF, 0x00, 0x00);
+    const QRgb blue = qRgb(0x00, 0x00, 0xFF);
+    // Sorted by caption: CHG changed, GONE absent, NEWT extra, SAME equivalent.
+    const std::pair<const char*, QRgb> rows[] = {{"CHG", blue}, {"GONE", red}, {"NEWT", green}, {"SAME", black}};
+    ASSERT_EQ(view->dgObjectsList->model()->rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(view->dgObjectsList->model()->index(row, 1).data().toString(), QString::fromLatin1(rows[row].first));
+        // The text right of the kind image.
+        const QRect cell = view->dgObjectsList->visualRect(view->dgObjectsList->model()->index(row, 1));
+        std::map<QRgb, int> counts;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left() + 26; x < cell.right(); ++x)
+                ++counts[image.pixel(x, y) | 0xFF000000u];
+        for (const QRgb colour : {black, green, red, blue}) {
+            if (colour == rows[row].second) {
+                EXPECT_GT(counts[colour], 0) << rows[row].first;
+            } else {
+                EXPECT_EQ(counts[colour], 0) << rows[row].first << " " << std::hex << colour;
+            }
+        }
+    }
 }
 
 TEST_F(DeltaViewSelectionTest, propertyPageShowsRowsOfEveryState)
