@@ -4,7 +4,6 @@
 #include "compare_ui/HtmlDiffWriter.h"
 #include "compare_ui/NavNode.h"
 #include "compare_ui/NavTreeBuilder.h"
-#include "delta/DeclBodyDelta.h"
 #include "delta/MatViewDelta.h"
 #include "delta/PUDelta.h"
 #include "delta/PkgDelta.h"

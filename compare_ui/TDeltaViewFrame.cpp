@@ -596,9 +596,9 @@ DetailPage TDeltaViewFrame::visibleDetailPage() const
 
 void TDeltaViewFrame::setImage(QLabel* label, int image) const
 {
-    const auto& icons = context_.commonResources ? context_.commonResources->ilDbObjects : std::vector<QIcon>();
-    label->setPixmap(image >= 0 && static_cast<std::size_t>(image) < icons.size()
-                         ? icons[static_cast<std::size_t>(image)].pixmap(16, 16)
+    const std::vector<QIcon>* icons = context_.commonResources ? &context_.commonResources->ilDbObjects : nullptr;
+    label->setPixmap(icons != nullptr && image >= 0 && static_cast<std::size_t>(image) < icons->size()
+                         ? (*icons)[static_cast<std::size_t>(image)].pixmap(16, 16)
                          : QPixmap());
 }
 
