@@ -1,6 +1,7 @@
 // The differences view's navigator on the comparison of two generated models (the reference one changed in 1%
 // of its tables, equivalent objects shown): building the root and opening the 5,000 to 20,000 nodes of "Tables",
-// and expanding everything, beside a plain item model of the same names in the same view.
+// and expanding everything, beside a plain item model of the same names in the same view; and the first paint of
+// the objects list of the schema node under "Tables", beside a plain table model of the same names in the same grid.
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
 #include "app/MessageService.h"
@@ -23,6 +24,7 @@
 #include "TableSweep.h"
 
 #include <QApplication>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -102,6 +104,26 @@ public:
 
 private:
     QString folder_ = QStringLiteral("Tables");
+    std::vector<QString> names_;
+};
+
+/// A plain table model: a state column and a column of names.
+class PlainListModel : public QAbstractTableModel {
+public:
+    explicit PlainListModel(std::vector<QString> names) : names_(std::move(names)) {}
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(names_.size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid() || index.column() != 1)
+            return {};
+        return names_[static_cast<std::size_t>(index.row())];
+    }
+
+private:
     std::vector<QString> names_;
 };
 
@@ -253,9 +275,65 @@ void BM_PlainModelOpenFolder(benchmark::State& state)
     orvo::bench::perTable(state, tables);
 }
 
+/// The objects list of the schema node under "Tables" (one row per table), from no page to its first paint.
+void BM_ObjectsListFirstPaint(benchmark::State& state)
+{
+    const int tables = static_cast<int>(state.range(0));
+    Bench& b = bench();
+    const Comparison& comparison = b.comparison(tables);
+    orvo::NavTreeModel& nav = *b.view->navigatorModel();
+    b.showRoot(*comparison.delta);
+    const QModelIndex folder = b.tablesFolder();
+    nav.fetchMore(folder);
+    const QModelIndex schema = nav.index(0, 0, folder);
+    b.view->tvNavigator->setCurrentIndex(schema);
+    const orvo::NavNode* node = nav.node(schema);
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.view->ShowDetailPage(orvo::DetailPage::dpNone);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        b.view->ShowDetailPage(b.view->ShowObjectsList(node));
+        b.view->dgObjectsList->repaint();
+        rows = b.view->dgObjectsList->model()->rowCount();
+    }
+    state.counters["rows"] = rows;
+    b.view->ShowDetailPage(orvo::DetailPage::dpNone);
+    nav.clear();
+    orvo::bench::perTable(state, tables);
+}
+
+/// Baseline: the same names converted to QString in a plain table model, set on the same grid and painted.
+void BM_PlainModelObjectsList(benchmark::State& state)
+{
+    const int tables = static_cast<int>(state.range(0));
+    Bench& b = bench();
+    const Comparison& comparison = b.comparison(tables);
+    QTableView& grid = *b.view->dgObjectsList;
+    QAbstractItemModel* own = grid.model();
+    b.view->ShowDetailPage(orvo::DetailPage::dpObjectsList);
+    for (auto _ : state) {
+        std::vector<QString> names;
+        names.reserve(comparison.names.size());
+        for (const std::wstring& name : comparison.names)
+            names.push_back(QString::fromStdWString(name));
+        PlainListModel model(std::move(names));
+        grid.setModel(&model);
+        grid.repaint();
+        state.PauseTiming();
+        grid.setModel(own);
+        state.ResumeTiming();
+    }
+    b.view->ShowDetailPage(orvo::DetailPage::dpNone);
+    orvo::bench::perTable(state, tables);
+}
+
 BENCHMARK(BM_NavigatorOpenTables)->Apply(orvo::bench::tableSweep);
 BENCHMARK(BM_PlainModelOpenFolder)->Apply(orvo::bench::tableSweep);
 BENCHMARK(BM_NavigatorExpandSelectedRoot)->Apply(orvo::bench::tableSweep);
+BENCHMARK(BM_ObjectsListFirstPaint)->Apply(orvo::bench::tableSweep);
+BENCHMARK(BM_PlainModelObjectsList)->Apply(orvo::bench::tableSweep);
 
 } // namespace
 

@@ -69,37 +69,38 @@ void SummaryGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRect& cell = option.rect;
     const QString text = index.data().toString();
     const int column = index.column();
-    if (index.row() == 0) {
-        if (column == 0) {
-            drawText(painter, cell, text, kKindTextLeft, kHeaderTop, colour);
-        } else if (column <= 6 && resources_) {
-            static const int stateImages[4] = {1, 4, 2, 3};
-            const int margin = kSummaryImageMargins[column - 1];
-            const int x = cell.width() > margin + kImageSize ? cell.width() - (margin + kImageSize) : 0;
-            const auto* icons = column <= 2 ? &resources_->ilButtons : &resources_->ilDeltaState;
-            drawIcon(painter, icons, column <= 2 ? 22 + column : stateImages[column - 3], cell.left() + x,
+    if (!(option.state & QStyle::State_Selected)) {
+        SummaryRow row;
+        for (int at = 0; at < 7; ++at)
+            row[at] = index.sibling(index.row(), at).data().toString();
+        colour = isSummaryRowChanged(row) ? kBlue : kBlack;
+    }
+    if (column == 0 && !text.isEmpty()) {
+        if (resources_)
+            drawIcon(painter, &resources_->ilDbObjects, summaryRowImage(text), cell.left() + kCellMargin,
                      cell.top() + centred(cell.height()));
-        }
-    } else {
-        if (!(option.state & QStyle::State_Selected)) {
-            SummaryRow row;
-            for (int at = 0; at < 7; ++at)
-                row[at] = index.sibling(index.row(), at).data().toString();
-            colour = isSummaryRowChanged(row) ? kBlue : kBlack;
-        }
-        if (column == 0 && !text.isEmpty()) {
-            if (resources_)
-                drawIcon(painter, &resources_->ilDbObjects, summaryRowImage(text), cell.left() + kCellMargin,
-                         cell.top() + centred(cell.height()));
-            drawText(painter, cell, text.mid(3), kKindTextLeft, kDataTop, colour);
-        } else if (column > 0) {
-            const int width = painter->fontMetrics().horizontalAdvance(text);
-            if (const auto at = layoutCellText(cell.width(), cell.height(), kCellMargin, width,
-                                               static_cast<int>(text.size()), CellAlign::Right))
-                drawText(painter, cell, at->hashes ? QString(text.size(), u'#') : text, at->x, kDataTop, colour);
-        }
+        drawText(painter, cell, text.mid(3), kKindTextLeft, kDataTop, colour);
+    } else if (column > 0) {
+        const int width = painter->fontMetrics().horizontalAdvance(text);
+        if (const auto at = layoutCellText(cell.width(), cell.height(), kCellMargin, width,
+                                           static_cast<int>(text.size()), CellAlign::Right))
+            drawText(painter, cell, at->hashes ? QString(text.size(), u'#') : text, at->x, kDataTop, colour);
     }
     painter->restore();
+}
+
+void SummaryGridDelegate::paintHeader(QPainter* painter, const QRect& cell, int column, const QString& text) const
+{
+    if (column == 0) {
+        drawText(painter, cell, text, kKindTextLeft, kHeaderTop, kBlack);
+    } else if (column <= 6 && resources_) {
+        static const int stateImages[4] = {1, 4, 2, 3};
+        const int margin = kSummaryImageMargins[column - 1];
+        const int x = cell.width() > margin + kImageSize ? cell.width() - (margin + kImageSize) : 0;
+        const auto* icons = column <= 2 ? &resources_->ilButtons : &resources_->ilDeltaState;
+        drawIcon(painter, icons, column <= 2 ? 22 + column : stateImages[column - 3], cell.left() + x,
+                 cell.top() + centred(cell.height()));
+    }
 }
 
 ObjectsListDelegate::ObjectsListDelegate(const CommonResources* resources, SelectedNodeFn selected, QObject* parent)
@@ -115,12 +116,9 @@ void ObjectsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->save();
     painter->setClipRect(option.rect);
     const QRect& cell = option.rect;
-    if (index.row() == 0) {
-        if (index.column() == 1)
-            drawText(painter, cell, QStringLiteral("Object Name"), kKindTextLeft, kHeaderTop, kBlack);
-    } else if (const NavNode* node = selected_ ? selected_() : nullptr;
-               node && static_cast<std::size_t>(index.row() - 1) < node->childCount()) {
-        const NavNode& child = node->child(static_cast<std::size_t>(index.row() - 1));
+    if (const NavNode* node = selected_ ? selected_() : nullptr;
+        node && static_cast<std::size_t>(index.row()) < node->childCount()) {
+        const NavNode& child = node->child(static_cast<std::size_t>(index.row()));
         if (index.column() == 0) {
             if (resources_)
                 drawIcon(painter, &resources_->ilDeltaState, child.state(), cell.left() + centred(cell.width()),
@@ -137,6 +135,12 @@ void ObjectsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         }
     }
     painter->restore();
+}
+
+void ObjectsListDelegate::paintHeader(QPainter* painter, const QRect& cell, int column)
+{
+    if (column == 1)
+        drawText(painter, cell, QStringLiteral("Object Name"), kKindTextLeft, kHeaderTop, kBlack);
 }
 
 } // namespace orvo

@@ -10,22 +10,26 @@ namespace orvo {
 class CommonResources;
 class NavNode;
 
-/// Row 0 is the header: images over the counts; data rows show the kind image and black or blue texts.
+/// Data rows show the kind image and black or blue texts; the header shows images over the counts.
 class SummaryGridDelegate : public QStyledItemDelegate {
 public:
     SummaryGridDelegate(const CommonResources* resources, QObject* parent);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    /// The header cell of a column, drawn over its filled background; `text` is column 0's.
+    void paintHeader(QPainter* painter, const QRect& cell, int column, const QString& text) const;
 
 private:
     const CommonResources* resources_;
 };
 
-/// Data row r draws child r - 1 of the navigator's selected node, read when painted.
+/// Row r draws child r of the navigator's selected node, read when painted.
 class ObjectsListDelegate : public QStyledItemDelegate {
 public:
     using SelectedNodeFn = std::function<const NavNode*()>;
     ObjectsListDelegate(const CommonResources* resources, SelectedNodeFn selected, QObject* parent);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    /// "Object Name" over column 1.
+    static void paintHeader(QPainter* painter, const QRect& cell, int column);
 
 private:
     const CommonResources* resources_;

@@ -69,19 +69,39 @@ void PropertyGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->restore();
 }
 
+void PropertyGridDelegate::paintHeader(QPainter* painter, const QRect& cell, int column) const
+{
+    if (model_.getLayout() == PropertyGridLayout::Property) {
+        if (column == 1)
+            drawText(painter, cell, QStringLiteral("Property"), CellAlign::Right, kHeaderTop, Qt::black);
+        else if (column == 2 || column == 3)
+            drawIcon(painter, resources_ ? &resources_->ilButtons : nullptr, 21 + column, cell);
+    } else if (model_.getLayout() == PropertyGridLayout::Grant) {
+        const auto headers = model_.headerTexts();
+        if (column >= 1 && column <= 3 && static_cast<std::size_t>(column) < headers.size()) {
+            drawText(painter, cell, QString::fromStdWString(headers[static_cast<std::size_t>(column)]), CellAlign::Left,
+                     kHeaderTop, Qt::black);
+        } else if (column == 4 || column == 5) {
+            const QString text = QStringLiteral("Grant Option?");
+            const int width = painter->fontMetrics().horizontalAdvance(text) + kGrantTextGap;
+            const int left = cell.width() > width ? (cell.width() - width) / 2 : 0;
+            if (resources_ && static_cast<std::size_t>(19 + column) < resources_->ilButtons.size())
+                resources_->ilButtons[static_cast<std::size_t>(19 + column)].paint(
+                    painter,
+                    QRect(cell.left() + left, cell.top() + centredImageOffset(cell.height()), kImageSize, kImageSize));
+            painter->setPen(Qt::black);
+            painter->drawText(cell.left() + left + kGrantTextGap,
+                              cell.top() + kHeaderTop + painter->fontMetrics().ascent(), text);
+        }
+    }
+}
+
 void PropertyGridDelegate::paintProperty(QPainter* painter, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const
 {
     const QRect& cell = option.rect;
     const int column = index.column();
-    if (index.row() == 0) {
-        if (column == 1)
-            drawText(painter, cell, QStringLiteral("Property"), CellAlign::Right, kHeaderTop, Qt::black);
-        else if (column == 2 || column == 3)
-            drawIcon(painter, resources_ ? &resources_->ilButtons : nullptr, 21 + column, cell);
-        return;
-    }
-    const auto row = static_cast<std::size_t>(index.row() - 1);
+    const auto row = static_cast<std::size_t>(index.row());
     if (row >= model_.rows().size() || column > 3)
         return;
     const PropertyGridRow& data = model_.rows()[row];
@@ -106,26 +126,7 @@ void PropertyGridDelegate::paintGrant(QPainter* painter, const QStyleOptionViewI
 {
     const QRect& cell = option.rect;
     const int column = index.column();
-    if (index.row() == 0) {
-        const auto headers = model_.headerTexts();
-        if (column >= 1 && column <= 3) {
-            drawText(painter, cell, QString::fromStdWString(headers[static_cast<std::size_t>(column)]), CellAlign::Left,
-                     kHeaderTop, Qt::black);
-        } else if (column == 4 || column == 5) {
-            const QString text = QStringLiteral("Grant Option?");
-            const int width = painter->fontMetrics().horizontalAdvance(text) + kGrantTextGap;
-            const int left = cell.width() > width ? (cell.width() - width) / 2 : 0;
-            if (resources_ && static_cast<std::size_t>(19 + column) < resources_->ilButtons.size())
-                resources_->ilButtons[static_cast<std::size_t>(19 + column)].paint(
-                    painter,
-                    QRect(cell.left() + left, cell.top() + centredImageOffset(cell.height()), kImageSize, kImageSize));
-            painter->setPen(Qt::black);
-            painter->drawText(cell.left() + left + kGrantTextGap,
-                              cell.top() + kHeaderTop + painter->fontMetrics().ascent(), text);
-        }
-        return;
-    }
-    const auto row = static_cast<std::size_t>(index.row() - 1);
+    const auto row = static_cast<std::size_t>(index.row());
     if (row >= model_.rows().size() || column > 5)
         return;
     const PropertyGridRow& data = model_.rows()[row];

@@ -5,15 +5,26 @@
 #include "app/MessageService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TMainForm.h"
+#include "app/UiText.h"
+#include "compare_ui/DeltaGridHeader.h"
 #include "compare_ui/DeltaListDelegates.h"
 #include "compare_ui/DiffsReportLauncher.h"
+#include "compare_ui/ExternalDiffViewer.h"
+#include "compare_ui/HourglassCursor.h"
+#include "compare_ui/HtmlDiffPages.h"
 #include "compare_ui/NavNode.h"
 #include "compare_ui/NavTreeDelegate.h"
 #include "compare_ui/NavTreeModel.h"
 #include "compare_ui/ObjectSummary.h"
+#include "compare_ui/ObjectsListModel.h"
 #include "compare_ui/PropertyGridDelegate.h"
 #include "compare_ui/PropertyPageBuilder.h"
+#include "compare_ui/PropertyGridTableModel.h"
+#include "compare_ui/SourceTextDisplay.h"
+#include "compare_ui/SummaryGridModel.h"
 #include "delta/DatabaseDelta.h"
+#include "delta/DeltaOptions.h"
+#include "delta/diff/TextCompare.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -24,7 +35,7 @@
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -37,27 +48,23 @@ namespace {
 
 constexpr int kHelpNoDifferencesToReport = 309;
 constexpr int kNavigatorWidth = 249;
-constexpr int kGridRowHeight = 17;
 
-/// One column, one row, no fixed rows or columns; columns can be resized.
-QTableWidget* makeGrid(const char* name, QWidget* parent)
+/// A grid over its model whose header row is the header view; columns can be resized.
+QTableView* makeGrid(const char* name, QWidget* parent, QAbstractItemModel* model)
 {
-    auto* grid = new QTableWidget(1, 1, parent);
+    auto* grid = new QTableView(parent);
     grid->setObjectName(QString::fromLatin1(name));
-    grid->horizontalHeader()->hide();
+    grid->setModel(model);
     grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setMinimumSectionSize(kDeltaGridRowHeight);
+    grid->verticalHeader()->setDefaultSectionSize(kDeltaGridRowHeight);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false);
+    grid->setCornerButtonEnabled(false);
     return grid;
-}
-
-void resetGrid(QTableWidget* grid, bool clearCell)
-{
-    grid->setRowCount(1);
-    grid->setColumnCount(1);
-    if (clearCell)
-        grid->setItem(0, 0, nullptr);
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent, const char* name = nullptr)
@@ -81,6 +88,10 @@ public:
             return frame_.ShowObjectSummary(&node);
         case DetailPageOp::ObjectsList:
             return frame_.ShowObjectsList(&node);
+        case DetailPageOp::SourceText:
+            return frame_.ShowSourceText(node);
+        case DetailPageOp::CommentNode:
+            return frame_.ShowCommentNode(node);
         default:
             break;
         }
@@ -101,24 +112,19 @@ private:
     TDeltaViewFrame& frame_;
 };
 
-constexpr int kHeaderRowHeight = 22;
 constexpr int kSummaryColumns = 7;
 constexpr int kSummaryFirstWidth = 120;
 constexpr int kSummaryCountWidth = 75;
 constexpr int kListStateWidth = 20;
 constexpr int kListNameWidth = 221;
 
-void setCell(QTableWidget* grid, int row, int column, const QString& text)
-{
-    grid->setItem(row, column, new QTableWidgetItem(text));
-}
-
 } // namespace
 
 TDeltaViewFrame::TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget* page,
                                  std::shared_ptr<DiffsReportLauncher> reports)
     : QWidget(page), context_(context), window_(window), reports_(std::move(reports)),
-      navigatorModel_(new NavTreeModel(context.commonResources.get(), this)), model_(*this, context.settings.get()),
+      navigatorModel_(new NavTreeModel(context.commonResources.get(), this)), summaryModel_(new SummaryGridModel(this)),
+      propertiesModel_(nullptr), objectsListModel_(new ObjectsListModel(this)), model_(*this, context.settings.get()),
       propertyGrid_([this](const std::wstring& text) {
           return sgProperties->fontMetrics().horizontalAdvance(QString::fromStdWString(text));
       }),
@@ -132,6 +138,7 @@ TDeltaViewFrame::TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget
         box.setTextFormat(Qt::PlainText);
         box.exec();
     };
+    propertiesModel_ = new PropertyGridTableModel(propertyGrid_, this);
     createControls();
     // The browser loads synchronously; an empty document stands for about:blank.
     wbDiffs->clear();
@@ -139,7 +146,8 @@ TDeltaViewFrame::TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget
 
 TDeltaViewFrame::~TDeltaViewFrame()
 {
-    // The nodes point into the delta: they go first.
+    // The nodes point into the delta: they go first, after the list that points at them.
+    objectsListModel_->clear();
     navigatorModel_->clear();
 }
 
@@ -223,7 +231,7 @@ void TDeltaViewFrame::createControls()
     pnlObjectSummaryHead = plainLabel(QStringLiteral("Database Summary"), pnlObjectSummary, "pnlObjectSummaryHead");
     pnlObjectSummaryHead->setContentsMargins(4, 2, 4, 2);
     summaryLayout->addWidget(pnlObjectSummaryHead);
-    sgObjectSummary = makeGrid("sgObjectSummary", pnlObjectSummary);
+    sgObjectSummary = makeGrid("sgObjectSummary", pnlObjectSummary, summaryModel_);
     summaryLayout->addWidget(sgObjectSummary, 1);
 
     pnlProperties = createPanel("pnlProperties", "pnlPropertiesHead", QStringLiteral("Properties"),
@@ -233,12 +241,14 @@ void TDeltaViewFrame::createControls()
     stPropertiesObjectName->setObjectName(QStringLiteral("stPropertiesObjectName"));
     stPropertiesCaption = pnlPropertiesHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).last();
     stPropertiesCaption->setObjectName(QStringLiteral("stPropertiesCaption"));
-    sgProperties = makeGrid("sgProperties", pnlProperties);
+    sgProperties = makeGrid("sgProperties", pnlProperties, propertiesModel_);
     pnlProperties->layout()->addWidget(sgProperties);
 
     pnlTextDiffs =
         createPanel("pnlTextDiffs", "pnlTextDiffsHead", QStringLiteral("Text Diffs"), &stTextDiffsSchemaName,
                     &stTextDiffsObjectName, &imageObjectTypeTextDiffs, "imageObjectTypeTextDiffs", &pnlTextDiffsHead);
+    stTextDiffsCaption = pnlTextDiffsHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).last();
+    stTextDiffsCaption->setObjectName(QStringLiteral("stTextDiffsCaption"));
     wbDiffs = new QTextBrowser(pnlTextDiffs);
     wbDiffs->setObjectName(QStringLiteral("wbDiffs"));
     wbDiffs->setOpenLinks(false);
@@ -247,20 +257,37 @@ void TDeltaViewFrame::createControls()
     pnlObjectsList =
         createPanel("pnlObjectsList", "pnlObjectsListHead", QStringLiteral("Object Type"), &stObjectsListSchemaName,
                     &stObjectsListObjectName, &imageObjectTypeFolder, "imageObjectTypeFolder", &pnlObjectsListHead);
-    dgObjectsList = makeGrid("dgObjectsList", pnlObjectsList);
+    dgObjectsList = makeGrid("dgObjectsList", pnlObjectsList, objectsListModel_);
     pnlObjectsList->layout()->addWidget(dgObjectsList);
     stObjectsListObjectLabel = pnlObjectsListHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).at(2);
     stObjectsListCaption = pnlObjectsListHead->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).last();
-    sgProperties->setItemDelegate(
-        new PropertyGridDelegate(context_.commonResources.get(), propertyGrid_, sgProperties));
-    sgObjectSummary->setItemDelegate(new SummaryGridDelegate(context_.commonResources.get(), sgObjectSummary));
+    const CommonResources* resources = context_.commonResources.get();
+    auto* propertiesDelegate = new PropertyGridDelegate(resources, propertyGrid_, sgProperties);
+    sgProperties->setItemDelegate(propertiesDelegate);
+    sgProperties->setHorizontalHeader(new DeltaGridHeader(
+        [propertiesDelegate](QPainter* painter, const QRect& cell, int column, const QString&) {
+            propertiesDelegate->paintHeader(painter, cell, column);
+        },
+        sgProperties));
+    auto* summaryDelegate = new SummaryGridDelegate(resources, sgObjectSummary);
+    sgObjectSummary->setItemDelegate(summaryDelegate);
+    sgObjectSummary->setHorizontalHeader(new DeltaGridHeader(
+        [summaryDelegate](QPainter* painter, const QRect& cell, int column, const QString& text) {
+            summaryDelegate->paintHeader(painter, cell, column, text);
+        },
+        sgObjectSummary));
     dgObjectsList->setItemDelegate(new ObjectsListDelegate(
-        context_.commonResources.get(),
-        [this]() -> const NavNode* { return navigatorModel_->node(tvNavigator->currentIndex()); }, dgObjectsList));
-    connect(sgObjectSummary, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { sgObjectSummaryDblClick(row); });
-    connect(dgObjectsList, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { dgObjectsListDblClick(row); });
+        resources, [this]() -> const NavNode* { return navigatorModel_->node(tvNavigator->currentIndex()); },
+        dgObjectsList));
+    dgObjectsList->setHorizontalHeader(
+        new DeltaGridHeader([](QPainter* painter, const QRect& cell, int column,
+                               const QString&) { ObjectsListDelegate::paintHeader(painter, cell, column); },
+                            dgObjectsList));
+    // Double-clicks name their grid row as the pages count it, the header being row 0.
+    connect(sgObjectSummary, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { sgObjectSummaryDblClick(index.row() + 1); });
+    connect(dgObjectsList, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { dgObjectsListDblClick(index.row() + 1); });
 
     for (QWidget* panel : {pnlObjectSummary, pnlProperties, pnlTextDiffs, pnlObjectsList}) {
         pnlDetails->addWidget(panel);
@@ -295,7 +322,9 @@ QWidget* TDeltaViewFrame::createPanel(const char* name, const char* headName, co
     headLayout->addSpacing(12);
     headLayout->addWidget(plainLabel(QStringLiteral("Name:"), *head));
     *objectName = plainLabel(QString(), *head);
-    headLayout->addWidget(*objectName, 1);
+    headLayout->addWidget(*objectName);
+    // The blank stays here when the name is hidden.
+    headLayout->addStretch(1);
     *image = new QLabel(*head);
     (*image)->setObjectName(QString::fromLatin1(imageName));
     (*image)->setFixedSize(16, 16);
@@ -420,19 +449,14 @@ DetailPage TDeltaViewFrame::ShowObjectSummary(const NavNode* node)
     if (!page)
         return DetailPage::dpNone;
     pnlObjectSummaryHead->setText(page->caption);
-    if (sgObjectSummary->columnCount() < kSummaryColumns) {
-        sgObjectSummary->setColumnCount(kSummaryColumns);
+    const bool layOut = summaryModel_->columnCount() < kSummaryColumns;
+    summaryModel_->setPage(std::move(*page));
+    if (layOut) {
         sgObjectSummary->setColumnWidth(0, kSummaryFirstWidth);
         for (int column = 1; column < kSummaryColumns; ++column)
             sgObjectSummary->setColumnWidth(column, kSummaryCountWidth);
     }
-    sgObjectSummary->setRowCount(static_cast<int>(page->rows.size()) + 1);
-    sgObjectSummary->setRowHeight(0, kHeaderRowHeight);
-    setCell(sgObjectSummary, 0, 0, page->firstHeader);
-    for (std::size_t row = 0; row < page->rows.size(); ++row)
-        for (int column = 0; column < kSummaryColumns; ++column)
-            setCell(sgObjectSummary, static_cast<int>(row) + 1, column, page->rows[row][column]);
-    sgObjectSummary->setCurrentCell(1, 0);
+    sgObjectSummary->setCurrentIndex(summaryModel_->index(0, 0));
     sgObjectSummary->viewport()->update();
     return DetailPage::dpSummary;
 }
@@ -441,18 +465,16 @@ void TDeltaViewFrame::ShowPropertyPage()
 {
     stPropertiesSchemaName->setText(QString::fromStdWString(propertyGrid_.getSchemaName()));
     stPropertiesObjectName->setText(QString::fromStdWString(propertyGrid_.getObjectName()));
-    stPropertiesCaption->setText(QString::fromStdWString(propertyGrid_.getCaption()));
     const auto& icons = context_.commonResources ? context_.commonResources->ilDbObjects : std::vector<QIcon>();
     const int image = propertyGrid_.getImageIndex();
     imageObjectTypeProperties->setPixmap(image >= 0 && static_cast<std::size_t>(image) < icons.size()
                                              ? icons[static_cast<std::size_t>(image)].pixmap(16, 16)
                                              : QPixmap());
+    stPropertiesCaption->setText(util::toQString(propertyGrid_.getCaption()));
+    propertiesModel_->refresh();
     const auto& widths = propertyGrid_.columnWidths();
-    sgProperties->setColumnCount(static_cast<int>(widths.size()));
     for (std::size_t column = 0; column < widths.size(); ++column)
         sgProperties->setColumnWidth(static_cast<int>(column), widths[column]);
-    sgProperties->setRowCount(static_cast<int>(propertyGrid_.rows().size()) + 1);
-    sgProperties->setRowHeight(0, kHeaderRowHeight);
     sgProperties->viewport()->update();
     ShowDetailPage(DetailPage::dpProperties);
 }
@@ -498,14 +520,14 @@ DetailPage TDeltaViewFrame::ShowObjectsList(const NavNode* node)
     stObjectsListSchemaName->setText(page->schemaName);
     stObjectsListObjectName->setText(page->objectName);
     stObjectsListCaption->setText(page->caption);
-    if (dgObjectsList->columnCount() < 2) {
-        dgObjectsList->setColumnCount(2);
+    setImage(imageObjectTypeFolder, niFolderOpen);
+    const bool layOut = objectsListModel_->columnCount() < 2;
+    objectsListModel_->setNode(page->node, page->rowCount());
+    if (layOut) {
         dgObjectsList->setColumnWidth(0, kListStateWidth);
         dgObjectsList->setColumnWidth(1, kListNameWidth);
     }
-    dgObjectsList->setRowCount(page->rowCount() + 1);
-    dgObjectsList->setRowHeight(0, kHeaderRowHeight);
-    dgObjectsList->setCurrentCell(1, 1);
+    dgObjectsList->setCurrentIndex(objectsListModel_->index(0, 1));
     dgObjectsList->viewport()->update();
     return DetailPage::dpObjectsList;
 }
@@ -513,10 +535,9 @@ DetailPage TDeltaViewFrame::ShowObjectsList(const NavNode* node)
 void TDeltaViewFrame::sgObjectSummaryDblClick(int row)
 {
     const QModelIndex current = tvNavigator->currentIndex();
-    const QTableWidgetItem* item = sgObjectSummary->item(row, 0);
-    if (!current.isValid() || row < 1 || item == nullptr)
+    if (!current.isValid() || row < 1 || row > summaryModel_->rowCount())
         return;
-    const QString name = summaryRowName(item->text());
+    const QString name = summaryRowName(summaryModel_->index(row - 1, 0).data().toString());
     if (navigatorModel_->canFetchMore(current))
         navigatorModel_->fetchMore(current);
     for (int at = 0; at < navigatorModel_->rowCount(current); ++at) {
@@ -536,26 +557,103 @@ void TDeltaViewFrame::dgObjectsListDblClick(int row)
     tvNavigator->setCurrentIndex(navigatorModel_->index(row - 1, 0, current));
 }
 
+DetailPage TDeltaViewFrame::ShowSourceText(const NavNode& node)
+{
+    ShowTextDiffs(orvo::ShowSourceText(node), node.state());
+    return DetailPage::dpTextDiffs;
+}
+
+void TDeltaViewFrame::ShowTextDiffs(const SourceTexts& texts, int state)
+{
+    if (!exactTextCompare_)
+        exactTextCompare_ = std::make_unique<diff::TextCompare>(0);
+    const delta::DeltaOptions* options = GetDelta() != nullptr ? GetDelta()->getOptions() : nullptr;
+    const int method = context_.settings ? context_.settings->getCodeDiffsDisplayMethod() : cdmRightPane;
+    const TextDiffsPlan plan =
+        orvo::ShowTextDiffs(texts, state, method, options != nullptr ? options->getTextCompare() : *exactTextCompare_,
+                            *exactTextCompare_, options != nullptr ? options->getSchemaMappings() : nullptr);
+    setImage(imageObjectTypeTextDiffs, niTextPart);
+    stTextDiffsSchemaName->setText(plan.schemaHeading);
+    stTextDiffsObjectName->setText(plan.objectHeading);
+    stTextDiffsCaption->setText(util::toQString(texts.caption));
+    {
+        const HourglassCursor wait;
+        if (plan.message)
+            ShowMessagePage(wbDiffs, plan.message->stateClass, plan.message->text);
+        switch (plan.show) {
+        case TextDiffsShow::BrowserPage:
+            ShowDiffsInBrowser(context_, plan.firstTitle, plan.secondTitle, texts.caption, *plan.textCompare,
+                               *texts.oldText, *texts.newText);
+            break;
+        case TextDiffsShow::ExternalViewer:
+            ShowDiffsInExternalViewer(context_, plan.ignoreCase, plan.ignoreBlankLines, plan.spacesMode,
+                                      plan.oldExtension, *texts.oldText, plan.newExtension, *texts.newText);
+            break;
+        case TextDiffsShow::RenderedPage:
+            LoadStreamIntoBrowser(wbDiffs, RenderedTextDiffsPage(plan, texts));
+            break;
+        case TextDiffsShow::Nothing:
+            break;
+        }
+    }
+    ShowDetailPage(DetailPage::dpTextDiffs);
+}
+
+void TDeltaViewFrame::ShowCommentText(const std::wstring& schemaName, const std::wstring& objectName,
+                                      const std::wstring& referenceComment, const std::wstring& workingComment,
+                                      int kindCode, int state, const std::wstring& kindWord,
+                                      const std::wstring& columnName)
+{
+    const CommentTextPage page = orvo::ShowCommentText(schemaName, objectName, referenceComment, workingComment,
+                                                       kindCode, state, kindWord, columnName);
+    setImage(imageObjectTypeTextDiffs, niComment);
+    stTextDiffsSchemaName->setText(page.schemaName);
+    stTextDiffsObjectName->setText(page.objectName);
+    stTextDiffsCaption->setText(page.caption);
+    LoadTextIntoBrowser(wbDiffs, page.page);
+    ShowDetailPage(DetailPage::dpTextDiffs);
+}
+
+DetailPage TDeltaViewFrame::ShowCommentNode(const NavNode& node)
+{
+    const auto source = orvo::ShowCommentNode(node);
+    if (!source)
+        return currentDetailPage();
+    ShowCommentText(source->schemaName, source->objectName, source->referenceComment, source->workingComment,
+                    source->kindCode, source->state, source->kindWord, source->columnName);
+    return DetailPage::dpTextDiffs;
+}
+
+void TDeltaViewFrame::setImage(QLabel* label, int image) const
+{
+    const std::vector<QIcon>* icons = context_.commonResources ? &context_.commonResources->ilDbObjects : nullptr;
+    label->setPixmap(icons != nullptr && image >= 0 && static_cast<std::size_t>(image) < icons->size()
+                         ? (*icons)[static_cast<std::size_t>(image)].pixmap(16, 16)
+                         : QPixmap());
+}
+
 void TDeltaViewFrame::ResetDetailPanels()
 {
     if (!pnlObjectSummary->isHidden()) {
         pnlObjectSummary->hide();
-        resetGrid(sgObjectSummary, true);
+        summaryModel_->clear();
     }
     if (!pnlProperties->isHidden()) {
         pnlProperties->hide();
-        resetGrid(sgProperties, true);
+        propertiesModel_->clear();
     }
     if (!pnlTextDiffs->isHidden())
         pnlTextDiffs->hide();
     if (!pnlObjectsList->isHidden()) {
         pnlObjectsList->hide();
-        resetGrid(dgObjectsList, false);
+        objectsListModel_->clear();
     }
 }
 
 void TDeltaViewFrame::ClearNavigator()
 {
+    // The objects list points at nodes: it lets go of them first, shown or not.
+    objectsListModel_->clear();
     tvNavigator->setUpdatesEnabled(false);
     navigatorModel_->clear();
     tvNavigator->setUpdatesEnabled(true);

@@ -18,9 +18,13 @@ class QMenu;
 class QModelIndex;
 class QSplitter;
 class QStackedWidget;
-class QTableWidget;
+class QTableView;
 class QTextBrowser;
 class QTreeView;
+
+namespace diff {
+class TextCompare;
+}
 
 namespace orvo {
 
@@ -28,7 +32,11 @@ class AppContext;
 class DiffsReportLauncher;
 class NavNode;
 class NavTreeModel;
+class ObjectsListModel;
+class PropertyGridTableModel;
+class SummaryGridModel;
 class TMainForm;
+struct SourceTexts;
 
 class TDeltaViewFrame : public QWidget, public DeltaView, private DeltaViewListener {
     Q_OBJECT
@@ -80,6 +88,15 @@ public:
     PropertyPageContext propertyPageContext() const;
     /// The detail page shown now; dpNone when none is.
     DetailPage currentDetailPage() const;
+    /// The text page of a text node, compared as the display method says.
+    DetailPage ShowSourceText(const NavNode& node);
+    /// Fills the text page's heading and wbDiffs under the hourglass, then shows the page.
+    void ShowTextDiffs(const SourceTexts& texts, int state);
+    void ShowCommentText(const std::wstring& schemaName, const std::wstring& objectName,
+                         const std::wstring& referenceComment, const std::wstring& workingComment, int kindCode,
+                         int state, const std::wstring& kindWord, const std::wstring& columnName);
+    /// The comment page of a comment node; another shape, or an owner without data, keeps the visible page.
+    DetailPage ShowCommentNode(const NavNode& node);
     /// Select the navigator child that a row of the summary or of the objects list stands for.
     void sgObjectSummaryDblClick(int row);
     void dgObjectsListDblClick(int row);
@@ -104,7 +121,7 @@ public:
 
     QWidget* pnlObjectSummary;
     QLabel* pnlObjectSummaryHead;
-    QTableWidget* sgObjectSummary;
+    QTableView* sgObjectSummary;
 
     QWidget* pnlProperties;
     QWidget* pnlPropertiesHead;
@@ -112,13 +129,14 @@ public:
     QLabel* stPropertiesObjectName;
     QLabel* imageObjectTypeProperties;
     QLabel* stPropertiesCaption;
-    QTableWidget* sgProperties;
+    QTableView* sgProperties;
 
     QWidget* pnlTextDiffs;
     QWidget* pnlTextDiffsHead;
     QLabel* stTextDiffsSchemaName;
     QLabel* stTextDiffsObjectName;
     QLabel* imageObjectTypeTextDiffs;
+    QLabel* stTextDiffsCaption;
     QTextBrowser* wbDiffs;
 
     QWidget* pnlObjectsList;
@@ -128,7 +146,7 @@ public:
     QLabel* imageObjectTypeFolder;
     QLabel* stObjectsListObjectLabel;
     QLabel* stObjectsListCaption;
-    QTableWidget* dgObjectsList;
+    QTableView* dgObjectsList;
 
 protected:
     /// tvNavigatorMouseDown: a right press selects the node under the pointer before the menu opens.
@@ -142,16 +160,23 @@ private:
     void DeltaChanged() override;
     void DeltaClosed() override;
     void buildBelow(const QModelIndex& index);
+    /// Shows the ilDbObjects image in a heading's image label.
+    void setImage(QLabel* label, int image) const;
 
     AppContext& context_;
     TMainForm& window_;
     std::shared_ptr<DiffsReportLauncher> reports_;
     NavTreeModel* navigatorModel_;
+    SummaryGridModel* summaryModel_;
+    PropertyGridTableModel* propertiesModel_;
+    ObjectsListModel* objectsListModel_;
     DeltaViewModel model_;
     bool largeComparison_ = false;
     PropertyGridModel propertyGrid_;
     std::unique_ptr<DetailPageBuilder> pageBuilder_;
     DetailDispatcher dispatcher_;
+    /// Compares a wrapped working text exactly; made on first use.
+    std::unique_ptr<diff::TextCompare> exactTextCompare_;
 };
 
 } // namespace orvo

@@ -11,7 +11,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QTreeView>
 
@@ -115,10 +115,10 @@ TEST_F(DeltaViewFrameTest, theHeadingJoinsTheTwoTitlesAndCloseEmptiesIt)
 
 TEST_F(DeltaViewFrameTest, showsAtMostOneDetailPanelAndResetsTheGrids)
 {
-    view->ShowDetailPage(DetailPage::dpProperties);
-    view->sgProperties->setRowCount(5);
-    view->sgProperties->setColumnCount(3);
-    view->sgProperties->setItem(0, 0, new QTableWidgetItem(QStringLiteral("3")));
+    view->propertyGrid().InitPropertyGrid(L"APP", L"T", L"Table", 13);
+    view->ShowPropertyPage();
+    EXPECT_EQ(view->sgProperties->model()->rowCount(), 1);
+    EXPECT_EQ(view->sgProperties->model()->columnCount(), 4);
     EXPECT_FALSE(view->pnlProperties->isHidden());
     view->ShowDetailPage(DetailPage::dpTextDiffs);
     EXPECT_TRUE(view->pnlProperties->isHidden());
@@ -131,9 +131,8 @@ TEST_F(DeltaViewFrameTest, showsAtMostOneDetailPanelAndResetsTheGrids)
     view->ShowDetailPage(DetailPage::dpNone);
     for (QWidget* panel : {view->pnlObjectSummary, view->pnlProperties, view->pnlTextDiffs, view->pnlObjectsList})
         EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
-    EXPECT_EQ(view->sgProperties->rowCount(), 1);
-    EXPECT_EQ(view->sgProperties->columnCount(), 1);
-    EXPECT_EQ(view->sgProperties->item(0, 0), nullptr);
+    EXPECT_EQ(view->sgProperties->model()->rowCount(), 0);
+    EXPECT_EQ(view->sgProperties->model()->columnCount(), 1);
 }
 
 TEST_F(DeltaViewFrameTest, reportWithoutDifferencesShowsTheErrorAndOpensNothing)

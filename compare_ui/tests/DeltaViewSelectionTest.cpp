@@ -9,10 +9,14 @@
 #include "testsupport/Screenshot.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeView>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -76,8 +80,15 @@ TEST_F(DeltaViewSelectionTest, summaryDoubleClickSelectsTheFolderAndTheListSelec
     view->tvNavigator->setCurrentIndex(nav.rootIndex());
     EXPECT_FALSE(view->pnlObjectSummary->isHidden());
     EXPECT_EQ(view->pnlObjectSummaryHead->text(), QStringLiteral("Database Summary"));
-    ASSERT_EQ(view->sgObjectSummary->rowCount(), 2);
-    EXPECT_EQ(view->sgObjectSummary->item(1, 0)->text(), QStringLiteral("013Tables"));
+    const QAbstractItemModel& summary = *view->sgObjectSummary->model();
+    ASSERT_EQ(summary.rowCount(), 1);
+    EXPECT_EQ(summary.columnCount(), 7);
+    EXPECT_EQ(summary.index(0, 0).data().toString(), QStringLiteral("013Tables"));
+    EXPECT_EQ(summary.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Object Type"));
+    EXPECT_EQ(view->sgObjectSummary->horizontalHeader()->height(), 22);
+    EXPECT_EQ(view->sgObjectSummary->rowHeight(0), 17);
+    EXPECT_EQ(view->sgObjectSummary->columnWidth(0), 120);
+    EXPECT_EQ(view->sgObjectSummary->columnWidth(6), 75);
 
     window->ShowDifferences();
     window->resize(900, 500);
@@ -90,7 +101,8 @@ TEST_F(DeltaViewSelectionTest, summaryDoubleClickSelectsTheFolderAndTheListSelec
     const QModelIndex tables = view->tvNavigator->currentIndex();
     EXPECT_EQ(tables.data().toString(), QStringLiteral("Tables"));
     EXPECT_EQ(view->pnlObjectSummaryHead->text(), QStringLiteral("Tables Summary"));
-    EXPECT_EQ(view->sgObjectSummary->item(1, 0)->text(), QStringLiteral("006APP"));
+    EXPECT_EQ(summary.index(0, 0).data().toString(), QStringLiteral("006APP"));
+    EXPECT_EQ(summary.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Schema"));
 
     view->sgObjectSummaryDblClick(1);
     const QModelIndex app = view->tvNavigator->currentIndex();
@@ -99,7 +111,11 @@ TEST_F(DeltaViewSelectionTest, summaryDoubleClickSelectsTheFolderAndTheListSelec
     EXPECT_EQ(view->stObjectsListSchemaName->text(), QStringLiteral("APP"));
     EXPECT_EQ(view->stObjectsListCaption->text(), QStringLiteral("Tables"));
     EXPECT_TRUE(view->stObjectsListObjectName->isHidden());
-    EXPECT_EQ(view->dgObjectsList->rowCount(), nav.rowCount(app) + 1);
+    const QAbstractItemModel& list = *view->dgObjectsList->model();
+    EXPECT_EQ(list.rowCount(), nav.rowCount(app));
+    EXPECT_EQ(list.index(0, 1).data(), nav.index(0, 0, app).data());
+    EXPECT_EQ(view->dgObjectsList->columnWidth(0), 20);
+    EXPECT_EQ(view->dgObjectsList->columnWidth(1), 221);
     QApplication::processEvents();
     EXPECT_FALSE(
         orvo::test::saveScreenshot(*window, QStringLiteral("cui-03"), QStringLiteral("objects-list")).isEmpty());
@@ -109,6 +125,57 @@ TEST_F(DeltaViewSelectionTest, summaryDoubleClickSelectsTheFolderAndTheListSelec
     view->dgObjectsListDblClick(99);
     EXPECT_EQ(view->tvNavigator->currentIndex(), nav.index(0, 0, app));
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DeltaViewSelectionTest, objectsListDrawsEachChildInItsStateColour)
+{
+    const Identifier app(L"APP");
+    fixture.bothTables(app, Identifier(L"SAME"), {L"ID"});
+    fixture.working().table(app, Identifier(L"GONE"), {L"ID"});
+    fixture.reference().table(app, Identifier(L"NEWT"), {L"ID"});
+    fixture.working().table(app, Identifier(L"CHG"), {L"C1"});
+    fixture.reference().check(fixture.reference().table(app, Identifier(L"CHG"), {L"C1"}), Identifier(L"CHG_CK"),
+                              L"C1 > 0");
+    ASSERT_NE(fixture.compare(), nullptr);
+    context.settings->setShowEquivalentObjects(true);
+    view->ApplyPresentation();
+    view->SetDelta(delta::DatabaseDelta::compare(nullptr, nullptr, &fixture.workingDatabase(),
+                                                 &fixture.referenceDatabase(), fixture.deltaOptions()));
+    NavTreeModel& nav = *view->navigatorModel();
+    const QModelIndex tables = nav.index(0, 0, nav.rootIndex());
+    nav.fetchMore(tables);
+    view->tvNavigator->setCurrentIndex(nav.index(0, 0, tables));
+    ASSERT_FALSE(view->pnlObjectsList->isHidden());
+    window->ShowDifferences();
+    window->resize(900, 500);
+    window->show();
+    view->dgObjectsList->selectionModel()->clear();
+    QApplication::processEvents();
+
+    const QImage image = view->dgObjectsList->viewport()->grab().toImage();
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb green = qRgb(0x00, 0x80, 0x00);
+    const QRgb red = qRgb(0xFF, 0x00, 0x00);
+    const QRgb blue = qRgb(0x00, 0x00, 0xFF);
+    // Sorted by caption: CHG changed, GONE absent, NEWT extra, SAME equivalent.
+    const std::pair<const char*, QRgb> rows[] = {{"CHG", blue}, {"GONE", red}, {"NEWT", green}, {"SAME", black}};
+    ASSERT_EQ(view->dgObjectsList->model()->rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(view->dgObjectsList->model()->index(row, 1).data().toString(), QString::fromLatin1(rows[row].first));
+        // The text right of the kind image.
+        const QRect cell = view->dgObjectsList->visualRect(view->dgObjectsList->model()->index(row, 1));
+        std::map<QRgb, int> counts;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left() + 26; x < cell.right(); ++x)
+                ++counts[image.pixel(x, y) | 0xFF000000u];
+        for (const QRgb colour : {black, green, red, blue}) {
+            if (colour == rows[row].second) {
+                EXPECT_GT(counts[colour], 0) << rows[row].first;
+            } else {
+                EXPECT_EQ(counts[colour], 0) << rows[row].first << " " << std::hex << colour;
+            }
+        }
+    }
 }
 
 TEST_F(DeltaViewSelectionTest, propertyPageShowsRowsOfEveryState)
@@ -127,8 +194,12 @@ TEST_F(DeltaViewSelectionTest, propertyPageShowsRowsOfEveryState)
                                 Identifier(L"ORDERS_ID_PK"), false);
     view->ShowPropertyPage();
     EXPECT_FALSE(view->pnlProperties->isHidden());
-    EXPECT_EQ(view->sgProperties->rowCount(), 9);
-    EXPECT_EQ(view->sgProperties->columnCount(), 4);
+    const QAbstractItemModel& rows = *view->sgProperties->model();
+    EXPECT_EQ(rows.rowCount(), 8);
+    EXPECT_EQ(rows.columnCount(), 4);
+    EXPECT_EQ(rows.index(0, 1).data().toString(), QStringLiteral("Tablespace"));
+    EXPECT_EQ(rows.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Property"));
+    EXPECT_EQ(view->stPropertiesCaption->text(), QStringLiteral("Table"));
     EXPECT_EQ(view->stPropertiesSchemaName->text(), QStringLiteral("APP"));
     window->ShowDifferences();
     window->resize(900, 500);
