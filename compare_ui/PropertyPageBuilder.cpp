@@ -35,6 +35,8 @@ PageFill PropertyPageBuilder::BuildPage(DetailPageOp op, const NavNode& node)
         return filled(ShowSequenceProperties(node));
     case DetailPageOp::ViewProperties:
         return filled(ShowViewProperties(node));
+    case DetailPageOp::TableProperties:
+        return filled(ShowTableProperties(node));
     default:
         return PageFill::NotBuilt;
     }
