@@ -37,6 +37,10 @@ PageFill PropertyPageBuilder::BuildPage(DetailPageOp op, const NavNode& node)
         return filled(ShowViewProperties(node));
     case DetailPageOp::TableProperties:
         return filled(ShowTableProperties(node));
+    case DetailPageOp::MatViewProperties:
+        return filled(ShowMatViewProperties(node));
+    case DetailPageOp::TriggerProperties:
+        return filled(ShowTriggerProperties(node));
     default:
         return PageFill::NotBuilt;
     }

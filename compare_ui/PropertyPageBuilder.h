@@ -88,6 +88,10 @@ public:
     // Tables (PropertyPageBuilder_Table.cpp) with their organisations (PropertyPageBuilder_Organisation.cpp).
     bool ShowTableProperties(const NavNode& node);
 
+    // Materialized views and triggers (PropertyPageBuilder_MatViewTrigger.cpp).
+    bool ShowMatViewProperties(const NavNode& node);
+    bool ShowTriggerProperties(const NavNode& node);
+
     PropertyGridModel& grid() const noexcept { return grid_; }
     const PropertyPageContext& context() const noexcept { return context_; }
 

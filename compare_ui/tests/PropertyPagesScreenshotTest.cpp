@@ -15,6 +15,7 @@
 #include "testsupport/Screenshot.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTableWidget>
 #include <QTreeView>
 
@@ -115,6 +116,19 @@ TEST_F(PropertyPagesScreenshotTest, indexOrganizedTableWithOverflowRows)
     showPage({L"Tables", L"APP", L"ORDERS"}, DetailPageOp::TableProperties);
     EXPECT_FALSE(view->pnlProperties->isHidden());
     saveWindow("index-organized-table-with-overflow");
+}
+
+TEST_F(PropertyPagesScreenshotTest, tableTriggerPage)
+{
+    auto [working, reference] = fixture.bothTables(Identifier(L"APP"), Identifier(L"ORDERS"), {L"ID", L"NAME"});
+    fixture.working().tableTrigger(*working, Identifier(L"ORDERS_BIU"));
+    schema::Trigger& changed = fixture.reference().tableTrigger(*reference, Identifier(L"ORDERS_BIU"));
+    changed.setFiringEvents(L"INSERT", nullptr);
+    changed.setEnabled(false);
+    showPage({L"Tables", L"APP", L"ORDERS", L"Triggers", L"ORDERS_BIU"}, DetailPageOp::TriggerProperties);
+    EXPECT_EQ(view->propertyGrid().getCaption(), L"Trigger properties (ORDERS_BIU)");
+    EXPECT_EQ(view->stPropertiesObjectName->text(), QStringLiteral("ORDERS"));
+    saveWindow("table-trigger");
 }
 
 } // namespace
