@@ -41,6 +41,12 @@ PageFill PropertyPageBuilder::BuildPage(DetailPageOp op, const NavNode& node)
         return filled(ShowViewProperties(node));
     case DetailPageOp::ClusterProperties:
         return filled(ShowClusterProperties(node));
+    case DetailPageOp::TableProperties:
+        return filled(ShowTableProperties(node));
+    case DetailPageOp::MatViewProperties:
+        return filled(ShowMatViewProperties(node));
+    case DetailPageOp::TriggerProperties:
+        return filled(ShowTriggerProperties(node));
     default:
         return PageFill::NotBuilt;
     }

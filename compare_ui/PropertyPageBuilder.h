@@ -16,6 +16,7 @@ class Priv;
 namespace orvo::delta {
 class DeltaOptions;
 class ObjGrantsDelta;
+class TableDelta;
 } // namespace orvo::delta
 
 namespace orvo {
@@ -84,6 +85,13 @@ public:
     // Clusters (PropertyPageBuilder_Cluster.cpp).
     bool ShowClusterProperties(const NavNode& node);
 
+    // Tables (PropertyPageBuilder_Table.cpp) with their organisations (PropertyPageBuilder_Organisation.cpp).
+    bool ShowTableProperties(const NavNode& node);
+
+    // Materialized views and triggers (PropertyPageBuilder_MatViewTrigger.cpp).
+    bool ShowMatViewProperties(const NavNode& node);
+    bool ShowTriggerProperties(const NavNode& node);
+
     PropertyGridModel& grid() const noexcept { return grid_; }
     const PropertyPageContext& context() const noexcept { return context_; }
 
@@ -93,6 +101,11 @@ private:
                      const schema::Priv* reference);
     /// The password cell: empty, "########" while cloaking is on, else the text.
     std::string passwordCell(const std::wstring& password) const;
+
+    /// The table page's type rows, chosen by the working table's type code.
+    void ShowTableTypeRows(const delta::TableDelta& table);
+    /// The table page's organisation rows, chosen by the working table's organisation code.
+    void ShowOrganizationRows(const delta::TableDelta& table);
 
     PropertyGridModel& grid_;
     PropertyPageContext context_;
