@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -172,6 +173,23 @@ TEST(HelpPages, screenshotsOfTheContentsAndTwoWizardPages)
         EXPECT_FALSE(browser.document()->isEmpty()) << page;
         EXPECT_FALSE(saveScreenshot(browser, QStringLiteral("ui-17"), QString::fromLatin1(page)).isEmpty()) << page;
     }
+}
+
+TEST(HelpPages, aTextBrowserScrollsToTheSectionOfAContext)
+{
+    std::vector<QUrl> urls;
+    orvo::QtHelpService help(programFolder(), [&urls](const QUrl& url) {
+        urls.push_back(url);
+        return true;
+    });
+    help.showContext(55);
+    ASSERT_EQ(urls.size(), 1u);
+    QTextBrowser browser;
+    browser.resize(760, 500);
+    browser.show();
+    browser.setSource(urls[0]);
+    QApplication::processEvents();
+    EXPECT_GT(browser.verticalScrollBar()->value(), 0);
 }
 
 } // namespace
