@@ -114,12 +114,14 @@ std::set<int> helpContextsIn(const std::string& source)
         addResultLiterals((*it)[1], contexts);
 
     static const std::regex call(
-        R"(\b(?:show|showError|showWarning|askContinue|failed|MessageBox|ShowError|warn|error|showException)\s*\()");
+        R"(\b(?:show|showError|showWarning|askContinue|failed|MessageBox|ShowError|warn|error|showException|UiException|showContext)\s*\()");
     static const std::regex literalArgument(R"(^\s*(?:[^?]*\?\s*(\d+)\s*:\s*)?(\d+)\s*$)");
     for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
         const auto open = static_cast<std::size_t>(it->position() + it->length() - 1);
         const std::vector<std::string> arguments = topLevelArguments(balanced(text, open, '(', ')'));
-        for (std::size_t index = 1; index < arguments.size(); ++index) {
+        // The text comes first, except for showContext, whose only argument is the context.
+        const bool contextFirst = it->str().starts_with("showContext");
+        for (std::size_t index = contextFirst ? 0 : 1; index < arguments.size(); ++index) {
             std::smatch match;
             if (!std::regex_match(arguments[index], match, literalArgument))
                 continue;

@@ -11,7 +11,8 @@ namespace orvo::test {
 
 /// The contexts of one source text, in the forms the code passes them: named constants (kHelp...,
 /// k...Help), tables named so, assignments to help variables, literal arguments of the message calls,
-/// and the return values of functions named ...HelpContext or ...ErrorHelp.
+/// of UiException and of showContext, and the return values of functions named ...HelpContext or
+/// ...ErrorHelp.
 std::set<int> helpContextsIn(const std::string& source);
 /// The literal topics handed to showTopic.
 std::set<std::string> helpTopicsIn(const std::string& source);

@@ -178,6 +178,8 @@ TEST(HelpContextScanner, findsAContextAddedInEachFormAndTheSweepReportsIt)
         {"constantNamedAfterItsUse", "constexpr int kNewThingHelp = 9999;"},
         {"table", "const PageHelp kPageHelp[] = {{\"General\", 85}, {\"New\", 9999}};"},
         {"messageArgument", "messages.show(MessageType::Error, L\"a, b\", mbOK | mbHelp,\n 9999);"},
+        {"helpButton", "context_.help->showContext(9999);"},
+        {"exception", "throw UiException(L\"Cannot open \" + path, 9999);"},
         {"middleArgument", "return failed(L\"Error (\" + path + L\").\", 9999, L\"[ failed ]\");"},
         {"choiceArgument", "askContinue(text, &ignore, false, oracle8 ? 9999 : 503);"},
         {"assignment", "const int help = error.getCode() == 2 ? 806 : 9999;"},
