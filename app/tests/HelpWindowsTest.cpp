@@ -57,12 +57,12 @@ std::vector<std::string> opened(const std::vector<int>& contexts)
 
 class HelpWindows : public MainWindowFixture {};
 
-TEST_F(HelpWindows, f1InTheMainWindowOpensTheMainWindowsPage)
+TEST_F(HelpWindows, f1AndTheHelpMenuOpenTheContents)
 {
     EXPECT_EQ(window->ActionHelp->shortcut(), QKeySequence(Qt::Key_F1));
     window->ActionHelp->trigger();
     ASSERT_EQ(help->contexts, std::vector<int>{2});
-    EXPECT_EQ(opened(help->contexts), std::vector<std::string>{"main.htm#context-2"});
+    EXPECT_EQ(opened(help->contexts), std::vector<std::string>{"index.htm#context-2"});
 }
 
 TEST_F(HelpWindows, theOptionsDialogsHelpOpensTheSectionOfEachPage)
