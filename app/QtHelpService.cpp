@@ -4,15 +4,20 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QMessageBox>
 #include <QString>
 #include <QUrl>
+
+#include <charconv>
 
 namespace orvo {
 
 namespace {
 
 constexpr int kNoAssociation = 31;
+/// The map is a few kilobytes; anything far larger is not ours.
+constexpr qint64 kMaxMapSize = 256 * 1024;
 
 /// Opens the page; when the desktop has no program to open it with, says so.
 void openPage(const QtHelpService::UrlOpener& opener, const QUrl& url)
@@ -26,6 +31,11 @@ void openPage(const QtHelpService::UrlOpener& opener, const QUrl& url)
     box.exec();
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
 } // namespace
 
 QtHelpService::QtHelpService(std::wstring programFolder, UrlOpener opener)
@@ -37,7 +47,14 @@ QtHelpService::QtHelpService(std::wstring programFolder, UrlOpener opener)
 
 void QtHelpService::showContext(int helpContext)
 {
-    QUrl url = QUrl::fromLocalFile(QString::fromStdWString(programFolder_ + L"help/index.htm"));
+    if (!pages_)
+        pages_ = readContextMap(programFolder_);
+    const auto page = pages_->find(helpContext);
+    if (page == pages_->end()) {
+        openPage(opener_, QUrl::fromLocalFile(QString::fromStdWString(programFolder_ + L"help/index.htm")));
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(QString::fromStdWString(programFolder_ + L"help/" + page->second));
     url.setFragment(QStringLiteral("context-%1").arg(helpContext));
     openPage(opener_, url);
 }
@@ -48,6 +65,61 @@ void QtHelpService::showTopic(const std::wstring& topic)
     if (topic.empty() || topic.find(L'/') != std::wstring::npos || topic.find(L"..") != std::wstring::npos)
         return;
     openPage(opener_, QUrl::fromLocalFile(QString::fromStdWString(programFolder_ + L"help/" + topic)));
+}
+
+bool QtHelpService::isPageName(const std::wstring& page)
+{
+    constexpr std::wstring_view kExtension = L".htm";
+    if (page.size() <= kExtension.size() || !page.ends_with(kExtension))
+        return false;
+    for (std::size_t at = 0; at + kExtension.size() < page.size(); ++at) {
+        const wchar_t c = page[at];
+        const bool plain =
+            (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+QtHelpService::ContextMap QtHelpService::parseContextMap(const std::string& text)
+{
+    ContextMap pages;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        while (!line.empty() && isBlank(line.front()))
+            line.remove_prefix(1);
+        while (!line.empty() && isBlank(line.back()))
+            line.remove_suffix(1);
+        if (line.empty())
+            continue;
+        int context = 0;
+        const auto [after, error] = std::from_chars(line.data(), line.data() + line.size(), context);
+        if (error != std::errc() || context <= 0 || after == line.data() + line.size() || !isBlank(*after))
+            continue;
+        std::string_view name(after, static_cast<std::size_t>(line.data() + line.size() - after));
+        while (!name.empty() && isBlank(name.front()))
+            name.remove_prefix(1);
+        const std::wstring page(name.begin(), name.end());
+        if (isPageName(page))
+            pages[context] = page;
+    }
+    return pages;
+}
+
+QtHelpService::ContextMap QtHelpService::readContextMap(const std::wstring& programFolder)
+{
+    QFile file(QString::fromStdWString(programFolder + L"help/contexts.txt"));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxMapSize)
+        return {};
+    return parseContextMap(file.read(kMaxMapSize).toStdString());
 }
 
 } // namespace orvo

@@ -6,7 +6,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -90,18 +93,49 @@ TEST(QtMessageService, escapeAnswersAsTheBoxsCancelOrOkButtonBesideHelp)
     }
 }
 
-TEST(QtHelpService, opensTheIndexPageOfTheProgramFolderAtTheContextsAnchor)
+TEST(QtHelpService, opensTheMappedPageAtTheContextsAnchorAndTheContentsOtherwise)
 {
+    const QTemporaryDir program;
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("help")));
+    QFile map(program.filePath(QStringLiteral("help/contexts.txt")));
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+    map.write("# context page\n501 messages.htm\n2\tmain.htm\n");
+    map.close();
+    const QString folder = program.path() + QLatin1Char('/');
     std::vector<QString> opened;
-    orvo::QtHelpService help(L"/opt/orvo/", [&](const QUrl& url) {
+    orvo::QtHelpService help(folder.toStdWString(), [&](const QUrl& url) {
         opened.push_back(url.toString());
         return true;
     });
     help.showContext(501);
+    help.showContext(2);
+    help.showContext(77);
     help.showTopic(L"connecting.htm");
     help.showTopic(L"../../etc/passwd");
-    EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("file:///opt/orvo/help/index.htm#context-501"),
-                                            QStringLiteral("file:///opt/orvo/help/connecting.htm")}));
+    const QString base = QUrl::fromLocalFile(folder).toString();
+    EXPECT_EQ(opened, (std::vector<QString>{base + QStringLiteral("help/messages.htm#context-501"),
+                                            base + QStringLiteral("help/main.htm#context-2"),
+                                            base + QStringLiteral("help/index.htm"),
+                                            base + QStringLiteral("help/connecting.htm")}));
+}
+
+TEST(QtHelpService, theMapKeepsOnlyNumbersWithPlainPagesOfTheHelpFolder)
+{
+    const std::string map = "20 capture.htm # the wizard\r\n"
+                            "21 ../etc/passwd.htm\n"
+                            "22 /tmp/x.htm\n"
+                            "23 notes.txt\n"
+                            "-5 main.htm\n"
+                            "0 main.htm\n"
+                            "x12 main.htm\n"
+                            "99999999999999999999 main.htm\n"
+                            "24\n"
+                            "25main.htm\n"
+                            "26 sync_wizard-2.htm trailing\n"
+                            "27 .htm\n"
+                            "28 sync.htm";
+    const orvo::QtHelpService::ContextMap pages = orvo::QtHelpService::parseContextMap(map);
+    EXPECT_EQ(pages, (orvo::QtHelpService::ContextMap{{20, L"capture.htm"}, {28, L"sync.htm"}}));
 }
 
 TEST(QtHelpService, aPageTheDesktopCannotOpenIsReported)
@@ -119,8 +153,8 @@ TEST(QtHelpService, aPageTheDesktopCannotOpenIsReported)
     help.showContext(501);
     help.showTopic(L"connecting.htm");
     EXPECT_EQ(texts, (std::vector<QString>{
-                         QStringLiteral("Error opening the help page \"file:///opt/orvo/help/index.htm#context-501\": "
-                                        "There is no application associated with the given filename extension."),
+                         QStringLiteral("Error opening the help page \"file:///opt/orvo/help/index.htm\": There is "
+                                        "no application associated with the given filename extension."),
                          QStringLiteral("Error opening the help page \"file:///opt/orvo/help/connecting.htm\": There "
                                         "is no application associated with the given filename extension.")}));
 }

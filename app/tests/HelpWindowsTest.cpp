@@ -1,0 +1,195 @@
+// F1 and the Help buttons open the page and section of their window in the help of the program's folder.
+#include "HelpContextScanner.h"
+#include "MainWindowFixture.h"
+
+#include "app/QtHelpService.h"
+#include "app/TConnectForm.h"
+#include "app/TOptionsForm.h"
+#include "compare_ui/CompareWizardRules.h"
+#include "compare_ui/SyncWizardFlow.h"
+#include "testsupport/FakeMessageService.h"
+#include "testsupport/Screenshot.h"
+#include "workspace/CaptureWizardState.h"
+#include "workspace/DdlWizardState.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace orvo::test;
+
+/// The program's folder, where the build copies the help.
+std::wstring programFolder()
+{
+    return (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdWString();
+}
+
+/// The pages the real help service opens for these contexts, as "page#anchor", each checked to exist.
+std::vector<std::string> opened(const std::vector<int>& contexts)
+{
+    std::vector<QUrl> urls;
+    orvo::QtHelpService help(programFolder(), [&urls](const QUrl& url) {
+        urls.push_back(url);
+        return true;
+    });
+    for (const int context : contexts)
+        help.showContext(context);
+    std::vector<std::string> pages;
+    for (const QUrl& url : urls) {
+        const std::filesystem::path file = url.toLocalFile().toStdString();
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        if (url.hasFragment()) {
+            EXPECT_TRUE(anchorsIn(readFile(file)).contains(url.fragment().toStdString()))
+                << url.toString().toStdString();
+        }
+        pages.push_back(file.filename().string() + (url.hasFragment() ? "#" + url.fragment().toStdString() : ""));
+    }
+    return pages;
+}
+
+class HelpWindows : public MainWindowFixture {};
+
+TEST_F(HelpWindows, f1AndTheHelpMenuOpenTheContents)
+{
+    EXPECT_EQ(window->ActionHelp->shortcut(), QKeySequence(Qt::Key_F1));
+    window->ActionHelp->trigger();
+    ASSERT_EQ(help->contexts, std::vector<int>{2});
+    EXPECT_EQ(opened(help->contexts), std::vector<std::string>{"index.htm#context-2"});
+}
+
+TEST_F(HelpWindows, theOptionsDialogsHelpOpensTheSectionOfEachPage)
+{
+    orvo::TOptionsForm form(context, window);
+    form.show();
+    QApplication::processEvents();
+    QStringList captions;
+    for (QTreeWidgetItemIterator it(form.tvOptions); *it; ++it) {
+        captions << (*it)->text(0);
+        form.tvOptions->setCurrentItem(*it);
+        QTest::mouseClick(form.btnHelp, Qt::LeftButton);
+    }
+    ASSERT_EQ(help->contexts.size(), static_cast<std::size_t>(captions.size()));
+    const std::vector<std::string> pages = opened(help->contexts);
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        EXPECT_EQ(pages[index].rfind("options.htm#context-", 0), 0u) << captions[int(index)].toStdString();
+    }
+    form.reject();
+}
+
+TEST_F(HelpWindows, theConnectDialogsHelpOpensItsPage)
+{
+    orvo::TConnectForm form(context, window);
+    form.show();
+    QApplication::processEvents();
+    form.btnHelp->click();
+    ASSERT_EQ(help->topics, std::vector<std::wstring>{L"connecting.htm"});
+    std::vector<QUrl> urls;
+    orvo::QtHelpService service(programFolder(), [&urls](const QUrl& url) {
+        urls.push_back(url);
+        return true;
+    });
+    service.showTopic(help->topics[0]);
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(urls[0].toLocalFile().toStdString()));
+    form.reject();
+}
+
+TEST(HelpWizardPages, eachPageOfEachWizardOpensItsSection)
+{
+    struct Case {
+        const char* wizard;
+        std::vector<int> contexts;
+        const char* page;
+    };
+    std::vector<int> compare;
+    for (int page = 0; page <= 3; ++page)
+        compare.push_back(orvo::compareWizardHelpContext(page));
+    std::vector<int> sync;
+    for (int page = -1; page <= 5; ++page)
+        sync.push_back(orvo::syncWizardHelpContext(page));
+    std::vector<int> capture;
+    orvo::CaptureWizardState captureState;
+    captureState.FormShow(true);
+    captureState.SetSessionSelected(true);
+    capture.push_back(captureState.HelpContext());
+    captureState.Next();
+    capture.push_back(captureState.HelpContext());
+    captureState.SetSchemaList({L"HR"});
+    captureState.SetSchemaChecked(0, true);
+    captureState.Next();
+    capture.push_back(captureState.HelpContext());
+    const Case cases[] = {
+        {"compare", compare, "compare.htm"},          {"sync", sync, "sync.htm"},
+        {"capture", capture, "capture.htm"},          {"saveSnapshot", {41, 43, 42}, "savesnapshot.htm"},
+        {"diffsReport", {62, 63}, "diffsreport.htm"}, {"schemaReport", {65, 66, 67, 68}, "schemareport.htm"},
+    };
+    for (const Case& test : cases) {
+        const std::vector<std::string> pages = opened(test.contexts);
+        ASSERT_EQ(pages.size(), test.contexts.size()) << test.wizard;
+        for (std::size_t index = 0; index < pages.size(); ++index) {
+            EXPECT_EQ(pages[index], std::string(test.page) + "#context-" + std::to_string(test.contexts[index]))
+                << test.wizard;
+        }
+    }
+    EXPECT_EQ(capture, (std::vector<int>{21, 22, 23}));
+    EXPECT_EQ(sync, (std::vector<int>{50, 51, 52, 53, 54, 55, 50}));
+}
+
+TEST_F(HelpWindows, eachPageOfTheDdlWizardOpensItsSection)
+{
+    FakeMessageService ddlMessages;
+    orvo::DdlWizardState state(*context.settings, ddlMessages);
+    std::vector<int> contexts;
+    for (int page = -1; page <= 9; ++page) {
+        state.page = page;
+        contexts.push_back(state.HelpContext());
+    }
+    EXPECT_EQ(contexts, (std::vector<int>{30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 30}));
+    for (const std::string& page : opened(contexts)) {
+        EXPECT_EQ(page.rfind("ddl.htm#context-", 0), 0u) << page;
+    }
+}
+
+TEST(HelpPages, aContextTheMapLacksOpensTheContents)
+{
+    EXPECT_EQ(opened({123456}), std::vector<std::string>{"index.htm"});
+}
+
+TEST(HelpPages, screenshotsOfTheContentsAndTwoWizardPages)
+{
+    const std::wstring folder = programFolder() + L"help/";
+    for (const char* page : {"index", "capture", "sync"}) {
+        QTextBrowser browser;
+        browser.resize(760, 900);
+        browser.setSource(QUrl::fromLocalFile(QString::fromStdWString(folder) + QString::fromLatin1(page) + ".htm"));
+        EXPECT_FALSE(browser.document()->isEmpty()) << page;
+        EXPECT_FALSE(saveScreenshot(browser, QStringLiteral("ui-17"), QString::fromLatin1(page)).isEmpty()) << page;
+    }
+}
+
+TEST(HelpPages, aTextBrowserScrollsToTheSectionOfAContext)
+{
+    std::vector<QUrl> urls;
+    orvo::QtHelpService help(programFolder(), [&urls](const QUrl& url) {
+        urls.push_back(url);
+        return true;
+    });
+    help.showContext(55);
+    ASSERT_EQ(urls.size(), 1u);
+    QTextBrowser browser;
+    browser.resize(760, 500);
+    browser.show();
+    browser.setSource(urls[0]);
+    QApplication::processEvents();
+    EXPECT_GT(browser.verticalScrollBar()->value(), 0);
+}
+
+} // namespace
