@@ -72,15 +72,16 @@ std::vector<std::wstring> statementWords(std::wstring_view text, std::size_t cou
     return words;
 }
 
-/// Whether the emulated database carries the statement out: everything but PL/SQL blocks and the statements it
-/// does not know.
+/// Whether the emulated database carries the statement out: everything but the statements it does not know.
 bool emulatorRuns(std::wstring_view statement)
 {
     const std::vector<std::wstring> words = statementWords(statement, 2);
     if (words.empty())
         return false;
+    if (words[0].rfind(L"<<", 0) == 0)
+        return true;
     for (const wchar_t* start : {L"SELECT", L"WITH", L"INSERT", L"UPDATE", L"DELETE", L"COMMIT", L"ROLLBACK", L"CREATE",
-                                 L"ALTER", L"DROP", L"COMMENT", L"GRANT", L"REVOKE"}) {
+                                 L"ALTER", L"DROP", L"COMMENT", L"GRANT", L"REVOKE", L"DECLARE", L"BEGIN"}) {
         if (words[0] == start)
             return !(words[0] == L"ALTER" && words.size() > 1 && words[1] == L"SESSION");
     }
@@ -146,10 +147,7 @@ private:
         case SqlPlusUnitKind::Sql:
             return execute(unit);
         case SqlPlusUnitKind::PlSql:
-            // CREATE of a stored unit runs; anonymous blocks do not.
-            if (!unit.firstWords.empty() && unit.firstWords[0] == L"CREATE")
-                return execute(unit);
-            break;
+            return execute(unit);
         case SqlPlusUnitKind::Token:
             break;
         }

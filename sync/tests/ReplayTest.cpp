@@ -205,7 +205,7 @@ TEST_F(ReplayTest, endsAtATakenTemporaryNameUnderExitFailure)
 }
 
 // The replay's own rules: define and the error mode follow their lines, a CONNECT substitutes its variables,
-// a statement ends at ";" or "/", a failure under CONTINUE goes on, PL/SQL and other kinds are not run, and a
+// a statement ends at ";" or "/", a failure under CONTINUE goes on, a PL/SQL block runs, and a
 // failure under EXIT FAILURE ends the replay with the work so far committed.
 TEST_F(ReplayTest, runsWhatTheEmulatorRunsAndListsTheRest)
 {
