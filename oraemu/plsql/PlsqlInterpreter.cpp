@@ -411,13 +411,13 @@ private:
             return Flow::Normal;
         }
         case Stmt::Kind::Block: {
-            if (callDepth_ + state_.depth >= limits_.maxDepth)
+            if (state_.depth >= limits_.maxDepth)
                 throw OraError(code::kStorageError);
-            ++callDepth_;
+            ++state_.depth;
             struct Leave {
                 int& depth;
                 ~Leave() { --depth; }
-            } leave{callDepth_};
+            } leave{state_.depth};
             return executeBlock(*statement.block, frame, nullptr);
         }
         }
@@ -997,7 +997,7 @@ private:
     {
         Declaration& declared = *expr.callee;
         Declaration& callee = declared.definition != nullptr ? *declared.definition : declared;
-        if (callDepth_ + state_.depth >= limits_.maxDepth)
+        if (state_.depth >= limits_.maxDepth)
             throw OraError(code::kStorageError);
         Block& body = *callee.body;
         Frame callFrame;
@@ -1019,11 +1019,11 @@ private:
             else if (parameters[i].mode != ParamMode::Out)
                 slot.value = values::assign(evaluate(*argument, frame), parameter.resolved);
         }
-        ++callDepth_;
+        ++state_.depth;
         struct Leave {
             int& depth;
             ~Leave() { --depth; }
-        } leave{callDepth_};
+        } leave{state_.depth};
         const Value outerReturn = returnValue_;
         returnValue_ = Value();
         Flow flow = Flow::Normal;
@@ -1211,7 +1211,6 @@ private:
     PlsqlLimits limits_;
     PlsqlSessionState& state_;
     std::uint64_t steps_ = 0;
-    int callDepth_ = 0;
     bool savepoint_ = false;
     std::vector<const PlsqlException*> handling_;
     std::string pendingLabel_;

@@ -83,8 +83,12 @@ private:
     }
     void expectWord(const char* word)
     {
-        if (!acceptWord(word))
-            fail(word);
+        if (acceptWord(word))
+            return;
+        std::string expected(word);
+        for (char& ch : expected)
+            ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+        fail(expected);
     }
     void expectSymbol(const char* symbol)
     {
@@ -255,9 +259,7 @@ private:
             declaration->slot = -2; // marks the pragma; the compiler applies it to the exception
             expectSymbol(",");
             const bool negative = acceptSymbol("-");
-            if (peek().kind != PlsqlTokenKind::Number)
-                fail("an integer");
-            declaration->exceptionCode = std::stoi(next().value) * (negative ? -1 : 1);
+            declaration->exceptionCode = integerArgument() * (negative ? -1 : 1);
             expectSymbol(")");
             expectSymbol(";");
             return declaration;
