@@ -56,6 +56,39 @@ std::vector<std::wstring> splitLines(const std::wstring& text)
     return lines;
 }
 
+/// Parses every anonymous block of a script; returns how many there were.
+int parseBlocks(const std::string& where, const std::wstring& script)
+{
+    const std::vector<std::wstring> lines = splitLines(script);
+    int blocks = 0;
+    for (const testsupport::SqlPlusUnit& unit : testsupport::checkSqlPlusScript(script).units) {
+        if (unit.kind != testsupport::SqlPlusUnitKind::PlSql || unit.firstWords.empty() ||
+            unit.firstWords[0] == L"CREATE")
+            continue;
+        const std::string block = blockText(lines, unit);
+        try {
+            oraemu::plsql::PlsqlParser::parse(block);
+        } catch (const oraemu::OraError& error) {
+            ADD_FAILURE() << where << " line " << unit.firstLine << ": " << error.message() << "\n" << block;
+        }
+        ++blocks;
+    }
+    return blocks;
+}
+
+TEST(PlsqlBlockSweepTest, everyBlockOfTheArchiveScriptGoldensParses)
+{
+    int scripts = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(testsupport::testDataPath("archive"))) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".sql")
+            continue;
+        const std::string file = entry.path().lexically_relative(testsupport::testDataPath("")).string();
+        parseBlocks(file, transcode::fromUtf8Lenient(testsupport::readTestFile(file)));
+        ++scripts;
+    }
+    EXPECT_NE(scripts, 0);
+}
+
 TEST(PlsqlBlockSweepTest, everyBlockOfTheScriptGoldensParses)
 {
     const std::filesystem::path folder = testsupport::testDataPath("");
@@ -71,21 +104,7 @@ TEST(PlsqlBlockSweepTest, everyBlockOfTheScriptGoldensParses)
             if (!startsWith(name, "script.") && !startsWith(name, "body."))
                 continue;
             const std::wstring script = orvo::sync::testing::withoutTokenLines(transcode::fromUtf8Lenient(text));
-            const std::vector<std::wstring> lines = splitLines(script);
-            for (const testsupport::SqlPlusUnit& unit : testsupport::checkSqlPlusScript(script).units) {
-                if (unit.kind != testsupport::SqlPlusUnitKind::PlSql || unit.firstWords.empty() ||
-                    unit.firstWords[0] == L"CREATE")
-                    continue;
-                const std::string block = blockText(lines, unit);
-                try {
-                    oraemu::plsql::PlsqlParser::parse(block);
-                } catch (const oraemu::OraError& error) {
-                    ADD_FAILURE() << file << ": " << name << " line " << unit.firstLine << ": " << error.message()
-                                  << "\n"
-                                  << block;
-                }
-                ++blocks;
-            }
+            blocks += parseBlocks(file + ": " + name, script);
         }
     }
     EXPECT_NE(blocks, 0) << "no PL/SQL block under " << folder;
