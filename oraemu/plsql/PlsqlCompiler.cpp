@@ -811,6 +811,21 @@ void PlsqlCompiler::compileSqlCall(Expr& expr)
             fail(expr.position, "PLS-00201: identifier '" + expr.name.parts[0] + "' must be declared");
         fail(expr.position, "PL/SQL: " + error.message());
     }
+    // The call needs no row of DUAL: without its FROM the statement reads no table, which spares a read
+    // transaction at every evaluation. The arguments are all bound values, so the last FROM is the one written.
+    const std::size_t from = site->sqliteText.rfind("FROM");
+    if (from != std::string::npos && site->sqliteText.find("DUAL", from) != std::string::npos) {
+        const std::string text = site->sqliteText.substr(0, from);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(session_.db(), text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                               &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_finalize(site->cached);
+            site->cached = stmt;
+            site->sqliteText = text;
+        } else {
+            sqlite3_finalize(stmt);
+        }
+    }
     expr.args.clear();
     expr.kind = Expr::Kind::SqlCall;
     expr.sql = std::move(site);
