@@ -133,7 +133,7 @@ PlsqlCompiler::Found PlsqlCompiler::lookup(const std::string& name) const
 void PlsqlCompiler::declare(Declaration& declaration)
 {
     for (Declaration* other : scope_->slots) {
-        if (other->name != declaration.name)
+        if (other->name != declaration.name || declaration.name.empty())
             continue;
         // A subprogram body completes its forward declaration.
         if (other->kind == Declaration::Kind::Subprogram && declaration.kind == Declaration::Kind::Subprogram &&

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace oraemu::plsql {
 
@@ -432,8 +433,15 @@ private:
             throw again;
         }
         if (const Declaration* exception = statement.cursorDeclaration) {
-            if (exception->exceptionCode != 0)
-                throw PlsqlException::user(exception, exception->exceptionCode, errorText(exception->exceptionCode));
+            const int code = exception->exceptionCode;
+            if (code >= 20000 && code <= 20999) {
+                // A user error raised by name has no text of its own.
+                char prefix[16];
+                std::snprintf(prefix, sizeof prefix, "ORA-%05d: ", code);
+                throw PlsqlException::user(exception, code, prefix);
+            }
+            if (code != 0)
+                throw PlsqlException::user(exception, code, errorText(code));
             throw PlsqlException::user(exception, code::kUserDefined, "User-Defined Exception");
         }
         const int code = predefinedExceptionCode(statement.name.parts.back());

@@ -8,6 +8,7 @@
 #include "oraemu/Session.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
+#include "oraemu/plsql/PlsqlParser.h"
 #include "oraemu/plsql/PlsqlProgram.h"
 #include "oraemu/plsql/PlsqlSessionState.h"
 #include "testsupport/TempFolder.h"
@@ -108,6 +109,22 @@ TEST_P(PlsqlCases, giveTheOutputOrErrorOfTheServer)
     EXPECT_EQ(error, entry.error);
     EXPECT_EQ(output, entry.output);
     session->close();
+}
+
+// Hostile text: every prefix of every case's block is read or refused with ORA-06550, never more.
+TEST(PlsqlParserInput, everyPrefixOfTheCasesIsReadOrRefusedCleanly)
+{
+    for (const PlsqlCase& entry : readCases()) {
+        for (std::size_t length = 0; length <= entry.block.size(); ++length) {
+            try {
+                oraemu::plsql::PlsqlParser::parse(std::string_view(entry.block).substr(0, length));
+            } catch (const oraemu::OraError& error) {
+                if (error.code() != 6550) {
+                    ADD_FAILURE() << entry.name << " cut at " << length << ": " << error.message();
+                }
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlsqlCases, ::testing::ValuesIn(readCases()),
