@@ -111,6 +111,7 @@ struct Expr {
     };
     Kind kind = Kind::Literal;
     Position position;
+    int height = 1; ///< of the operator tree below it, which evaluation recurses through
     Value literal;
     std::string op;
     bool negated = false;

@@ -34,6 +34,9 @@ bool startsSql(const PlsqlToken& token)
     return false;
 }
 
+/// The most operators one chain of an expression may hold.
+constexpr int kMaxOperatorHeight = 1000;
+
 class Parser {
 public:
     Parser(std::string_view text, std::vector<PlsqlToken> tokens) : text_(text), tokens_(std::move(tokens)) {}
@@ -778,7 +781,14 @@ private:
 
     ExprPtr binary(std::string op, ExprPtr left, ExprPtr right, Position position)
     {
+        // A chain of operators grows the tree without nesting: its height is bounded as nesting is.
+        const int height = std::max(left->height, right->height) + 1;
+        if (height > kMaxOperatorHeight) {
+            throw compileError(position.line, position.column, "PLS-00123: program too large (Diana nodes)",
+                               static_cast<int>(peek().offset));
+        }
         ExprPtr expr = make(Expr::Kind::Binary, position);
+        expr->height = height;
         expr->op = std::move(op);
         expr->args.push_back(std::move(left));
         expr->args.push_back(std::move(right));
