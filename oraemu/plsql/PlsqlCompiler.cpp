@@ -1018,8 +1018,12 @@ void PlsqlCompiler::prepareSite(SqlSite& site)
                 describeSite(site, stmt);
             return;
         } catch (const OraError& error) {
+            // The error's place in the text as written, not in the one with placeholders.
+            OraError located = error;
+            if (error.offset() >= 0)
+                located.setOffset(static_cast<int>(original(error.offset())));
             if (error.code() != ora::kInvalidIdentifier || error.offset() < 0 || attempt > tokens.size())
-                throw;
+                throw located;
             // SQL did not know the name: PL/SQL may (a variable, a parameter, a record's field).
             const std::size_t at = original(error.offset());
             std::size_t token = tokens.size();
@@ -1032,10 +1036,10 @@ void PlsqlCompiler::prepareSite(SqlSite& site)
             std::size_t first = 0;
             std::size_t last = 0;
             if (token == tokens.size())
-                throw;
+                throw located;
             chainAt(token, first, last);
             if (!bindReference(first, last))
-                throw;
+                throw located;
         }
     }
 }
