@@ -216,7 +216,6 @@ struct Stmt {
     std::unique_ptr<Scope> loopScope;
     std::unique_ptr<SqlSite> sql;
     std::unique_ptr<Block> block;
-    bool bulk = false;
 };
 
 } // namespace oraemu::plsql

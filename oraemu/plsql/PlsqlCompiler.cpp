@@ -194,7 +194,7 @@ void PlsqlCompiler::compileDeclarations(Block& block)
 {
     for (auto& declaration : block.declarations) {
         try {
-            compileDeclaration(*declaration, block);
+            compileDeclaration(*declaration);
         } catch (OraError& error) {
             if (error.code() == code::kCompilation && !noted_) {
                 addLocated(error, declaration->position.line, declaration->position.column, "PL/SQL: Item ignored");
@@ -211,7 +211,7 @@ void PlsqlCompiler::compileDeclarations(Block& block)
     }
 }
 
-void PlsqlCompiler::compileDeclaration(Declaration& declaration, Block&)
+void PlsqlCompiler::compileDeclaration(Declaration& declaration)
 {
     switch (declaration.kind) {
     case Declaration::Kind::Variable:
@@ -301,16 +301,13 @@ void PlsqlCompiler::compileSubprogram(Declaration& declaration)
     }
     scope_ = outer;
     Declaration* const outerFunction = function_;
-    const bool outerSubprogram = inSubprogram_;
     const int outerLoops = loopDepth_;
     const int outerHandlers = handlerDepth_;
     function_ = declaration.isFunction ? &declaration : nullptr;
-    inSubprogram_ = true;
     loopDepth_ = 0;
     handlerDepth_ = 0;
     compileBlock(body, body.scope.get());
     function_ = outerFunction;
-    inSubprogram_ = outerSubprogram;
     loopDepth_ = outerLoops;
     handlerDepth_ = outerHandlers;
 }

@@ -32,7 +32,7 @@ private:
     void declare(Declaration& declaration);
     void compileBlock(Block& block, Scope* scope);
     void compileDeclarations(Block& block);
-    void compileDeclaration(Declaration& declaration, Block& block);
+    void compileDeclaration(Declaration& declaration);
     void compileSubprogram(Declaration& declaration);
     TypeSpec resolveType(const TypeRef& type, Position at);
     void compileStatements(StmtList& statements);
@@ -58,8 +58,7 @@ private:
     int handlerDepth_ = 0;
     int loopDepth_ = 0;
     Declaration* function_ = nullptr; ///< the function whose body is compiled, for RETURN
-    bool inSubprogram_ = false;
-    bool noted_ = false; ///< "Statement ignored" was added to the error in flight
+    bool noted_ = false;              ///< "Statement ignored" was added to the error in flight
 };
 
 } // namespace oraemu::plsql
