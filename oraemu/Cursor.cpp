@@ -8,6 +8,8 @@
 #include "oraemu/SqliteStatement.h"
 #include "oraemu/TestHooks.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/plsql/PlsqlParser.h"
+#include "oraemu/plsql/PlsqlProgram.h"
 #include "oraemu/values/Utf8.h"
 
 #include <sqlite3.h>
@@ -21,6 +23,9 @@
 namespace oraemu {
 
 namespace {
+
+/// The SQL function code of a PL/SQL block.
+constexpr int kPlsqlFunctionCode = 34;
 
 bool isWrite(StatementKind kind)
 {
@@ -88,6 +93,7 @@ void Cursor::reset()
     endOfData_ = false;
     hasRow_ = false;
     rowsProcessed_ = 0;
+    program_.reset();
 }
 
 void Cursor::requireParsed() const
@@ -123,6 +129,14 @@ void Cursor::parse(std::string_view sql, bool deferred)
     try {
         if (auto error = TestHooks::instance().injected(sql_, InjectionPhase::Parse, 0))
             throw *error;
+        if (plsql::PlsqlParser::isBlock(sql_)) {
+            translation_ = Translation();
+            translation_.kind = StatementKind::PlsqlBlock;
+            translation_.functionCode = kPlsqlFunctionCode;
+            program_ = std::make_unique<plsql::PlsqlProgram>(sql_);
+            parsed_ = true;
+            return;
+        }
         translation_ = session_->translate(sql_);
         // DDL is prepared when it runs, since it may name objects made by the statement before it.
         if (translation_.kind == StatementKind::Query || isWrite(translation_.kind))
@@ -293,6 +307,10 @@ void Cursor::execute()
         return;
     case StatementKind::Ddl:
         executeDdl();
+        return;
+    case StatementKind::PlsqlBlock:
+        program_->run(session_);
+        rowsProcessed_ = 1;
         return;
     case StatementKind::Insert:
     case StatementKind::Update:

@@ -18,6 +18,9 @@ struct sqlite3_stmt;
 namespace oraemu {
 
 class Session;
+namespace plsql {
+class PlsqlProgram;
+}
 
 class Cursor {
 public:
@@ -75,6 +78,7 @@ private:
     bool endOfData_ = false;
     bool hasRow_ = false;
     std::uint32_t rowsProcessed_ = 0;
+    std::unique_ptr<plsql::PlsqlProgram> program_;
 };
 
 } // namespace oraemu

@@ -244,6 +244,28 @@ const char* messageOf(int code) noexcept
         return "underlying table of a LOCAL partitioned index must be partitioned";
     case 14020:
         return "this physical attribute may not be specified for a table partition";
+    case 1422:
+        return "exact fetch returns more than requested number of rows";
+    case 6500:
+        return "PL/SQL: storage error";
+    case 6501:
+        return "PL/SQL: program error";
+    case 6502:
+        return "PL/SQL: numeric or value error%s";
+    case 6503:
+        return "PL/SQL: Function returned without value";
+    case 6504:
+        return "PL/SQL: Return types of Result Set variables or query do not match";
+    case 6510:
+        return "PL/SQL: unhandled user-defined exception";
+    case 6511:
+        return "PL/SQL: cursor already open";
+    case 6512:
+        return "at line %s";
+    case 6592:
+        return "CASE not found while executing CASE statement";
+    case 21000:
+        return "error number argument to raise_application_error of %s is out of range";
     case 25175:
         return "no PRIMARY KEY constraint found";
     default:

@@ -6,6 +6,7 @@
 #include "oraemu/PasswordHash.h"
 #include "oraemu/SqliteStatement.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/plsql/PlsqlSessionState.h"
 #include "oraemu/sql/SqlFunctions.h"
 #include "oraemu/sql/SqlTranslator.h"
 #include "oraemu/values/Charsets.h"
@@ -201,6 +202,13 @@ DictionaryBuilder* Session::dictionary()
     return dictionary_.get();
 }
 
+plsql::PlsqlSessionState& Session::plsqlState()
+{
+    if (plsqlState_ == nullptr)
+        plsqlState_ = std::make_unique<plsql::PlsqlSessionState>();
+    return *plsqlState_;
+}
+
 void Session::discardDictionary()
 {
     dictionary_.reset();
@@ -210,6 +218,7 @@ Session::~Session()
 {
     std::lock_guard<std::mutex> lock(closeMutex_);
     dictionary_.reset();
+    plsqlState_.reset();
     if (db_ != nullptr)
         sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -225,6 +234,7 @@ void Session::close()
         }
     }
     std::lock_guard<std::mutex> lock(closeMutex_);
+    plsqlState_.reset();
     if (db_ != nullptr)
         sqlite3_close_v2(db_);
     db_ = nullptr;

@@ -18,6 +18,9 @@ struct sqlite3;
 namespace oraemu {
 
 class DictionaryBuilder;
+namespace plsql {
+class PlsqlSessionState;
+}
 
 class Session {
 public:
@@ -58,6 +61,9 @@ public:
     /// Forgets what dictionary() read, after a statement whose changes were rolled back.
     void discardDictionary();
 
+    /// What the PL/SQL packages keep between the blocks of the session.
+    plsql::PlsqlSessionState& plsqlState();
+
     /// Interrupts the call running on this session; safe from any thread.
     void requestBreak();
     /// Marks a call running (for break); returns false when a break arrived meanwhile.
@@ -76,6 +82,7 @@ private:
     std::string clientCharsets_;
     std::unique_ptr<Catalog> catalog_;
     std::unique_ptr<DictionaryBuilder> dictionary_;
+    std::unique_ptr<plsql::PlsqlSessionState> plsqlState_;
     std::optional<bool> hasDictionary_;
     long long dictionaryVersion_ = -1;
     int serverType_ = Catalog::kDefaultServerType;

@@ -72,21 +72,6 @@ std::vector<std::wstring> statementWords(std::wstring_view text, std::size_t cou
     return words;
 }
 
-/// Whether the emulated database carries the statement out: everything but PL/SQL blocks and the statements it
-/// does not know.
-bool emulatorRuns(std::wstring_view statement)
-{
-    const std::vector<std::wstring> words = statementWords(statement, 2);
-    if (words.empty())
-        return false;
-    for (const wchar_t* start : {L"SELECT", L"WITH", L"INSERT", L"UPDATE", L"DELETE", L"COMMIT", L"ROLLBACK", L"CREATE",
-                                 L"ALTER", L"DROP", L"COMMENT", L"GRANT", L"REVOKE"}) {
-        if (words[0] == start)
-            return !(words[0] == L"ALTER" && words.size() > 1 && words[1] == L"SESSION");
-    }
-    return false;
-}
-
 class Replay {
 public:
     Replay(const std::wstring& script, const SqlPlusLogins& logins, dbi::DatabaseDriver& driver) : driver_(driver)
@@ -146,10 +131,7 @@ private:
         case SqlPlusUnitKind::Sql:
             return execute(unit);
         case SqlPlusUnitKind::PlSql:
-            // CREATE of a stored unit runs; anonymous blocks do not.
-            if (!unit.firstWords.empty() && unit.firstWords[0] == L"CREATE")
-                return execute(unit);
-            break;
+            return execute(unit);
         case SqlPlusUnitKind::Token:
             break;
         }
@@ -271,7 +253,7 @@ private:
             statement.pop_back();
         if (end != L"/" && !statement.empty() && statement.back() == L';')
             statement.pop_back();
-        if (!emulatorRuns(statement)) {
+        if (statementWords(statement, 1).empty()) {
             list(unit, L"not run");
             return true;
         }
@@ -283,8 +265,8 @@ private:
         try {
             dbi::auto_statement executed(connection_->createStatement());
             const std::wstring text = substitute(statement);
-            const std::wstring first = statementWords(text, 1).front();
-            if (first == L"SELECT" || first == L"WITH") {
+            const std::vector<std::wstring> first = statementWords(text, 1);
+            if (!first.empty() && (first.front() == L"SELECT" || first.front() == L"WITH")) {
                 dbi::ResultSet* rows = executed->executeQuery(text);
                 while (rows->next()) {
                 }

@@ -31,12 +31,12 @@ struct SqlPlusReplayResult {
 };
 
 /// Replays the script through its units (those of checkSqlPlusScript): SET define and WHENEVER SQLERROR change
-/// what they change, a CONNECT commits and logs on through the driver, a statement the emulated database runs
-/// (queries, INSERT, UPDATE, DELETE, COMMIT, ROLLBACK, CREATE, ALTER other than ALTER SESSION, DROP, COMMENT,
-/// GRANT and REVOKE, stored units and triggers included) is executed without its terminator, and every other
-/// statement and every anonymous PL/SQL block is listed as not run. A failure under EXIT FAILURE commits and ends the
-/// replay, as SQL*Plus exits; so does the end of the script. Throws std::logic_error for a substitution variable the
-/// logins give no value.
+/// what they change, a CONNECT commits and logs on through the driver, every statement is executed without its
+/// terminator (a statement the emulated database does not know fails there, with its ORA-00900), and an anonymous
+/// PL/SQL block ended by "/" is executed as it stands (its END; kept). What SQL*Plus would not run (a buffer ended by
+/// ".") and the other lines are listed as not run. A failure under EXIT FAILURE commits and ends the replay, as
+/// SQL*Plus exits; so does the end of the script. Throws std::logic_error for a substitution variable the logins give
+/// no value.
 SqlPlusReplayResult replaySqlPlusScript(const std::wstring& script, const std::vector<SqlPlusUnit>& units,
                                         const SqlPlusLogins& logins, dbi::DatabaseDriver& driver);
 

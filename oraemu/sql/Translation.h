@@ -25,6 +25,7 @@ enum class StatementKind : std::uint8_t {
     SetTransaction,
     Commit,
     Rollback,
+    PlsqlBlock, ///< an anonymous block, run by the PL/SQL interpreter
 };
 
 /// One item of the top-level select list.

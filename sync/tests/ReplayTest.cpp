@@ -70,7 +70,7 @@ protected:
 
     /// The whole script from the working to the reference snapshot: the 9.2 generator, internal preservation
     /// and fast copy, a fixed clock and fixed version strings.
-    static std::wstring syncScript()
+    static std::wstring syncScript(bool preferFastCopy = true)
     {
         testsupport::DeltaFixture models(
             testsupport::readSnapshotFile(testsupport::testDataPath("replay/working.xml")),
@@ -87,7 +87,7 @@ protected:
             analysisOptions);
         delta::SyncScriptOptions options;
         options.preserveData = true;
-        options.preferFastCopy = true;
+        options.preferFastCopy = preferFastCopy;
         options.version = schema::DdlScriptVersion{L"Orvo", L"orvo", L"Schema tools", L"1.2.3.4"};
         std::wostringstream out;
         analysis.writeSyncScript(out, options);
@@ -190,6 +190,22 @@ TEST_F(ReplayTest, rebuildsTheTableWithItsRowsAndReplacesTheView)
               (Rows{{L"1", L"1001"}, {L"2", L"42"}, {L"3", L"<null>"}}));
 }
 
+// Without the fast copy the rows go through the PL/SQL row loop, which the emulator runs: none is lost when the
+// old table is dropped afterwards.
+TEST_F(ReplayTest, copiesTheRowsThroughTheRowLoop)
+{
+    const std::wstring script = syncScript(false);
+    ASSERT_NE(script.find(L"FOR ROW$ IN"), std::wstring::npos);
+    const SqlPlusReplayResult result = replay(script, wholeScript());
+    EXPECT_EQ(result.exitLine, 0u);
+    EXPECT_EQ(transcode::toUtf8Lenient(result.listing).find(" failed "), std::string::npos)
+        << transcode::toUtf8Lenient(result.listing);
+    EXPECT_EQ(query(L"SELECT id, name, price, code, status, note FROM items ORDER BY id"),
+              (Rows{{L"1", L"Bolt", L".25", L"1001", L"A", L"<null>"},
+                    {L"2", L"Hex nut", L"12.5", L"42", L"A", L"<null>"},
+                    {L"3", L"Washer", L"<null>", L"<null>", L"A", L"<null>"}}));
+}
+
 TEST_F(ReplayTest, endsAtATakenTemporaryNameUnderExitFailure)
 {
     execute(L"CREATE TABLE items$1 (planted NUMBER)");
@@ -205,7 +221,7 @@ TEST_F(ReplayTest, endsAtATakenTemporaryNameUnderExitFailure)
 }
 
 // The replay's own rules: define and the error mode follow their lines, a CONNECT substitutes its variables,
-// a statement ends at ";" or "/", a failure under CONTINUE goes on, PL/SQL and other kinds are not run, and a
+// a statement ends at ";" or "/", a failure under CONTINUE goes on, a PL/SQL block runs, and a
 // failure under EXIT FAILURE ends the replay with the work so far committed.
 TEST_F(ReplayTest, runsWhatTheEmulatorRunsAndListsTheRest)
 {
