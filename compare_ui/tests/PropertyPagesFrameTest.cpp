@@ -14,7 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeView>
 
 #include <string>
@@ -113,8 +113,8 @@ TEST_F(PropertyPagesFrameTest, grantsPageShowsRowsOfEveryState)
     EXPECT_EQ(view->stPropertiesCaption->text(), QStringLiteral("Changed grants"));
     EXPECT_EQ(view->stPropertiesSchemaName->text(), QStringLiteral("APP"));
     EXPECT_EQ(view->stPropertiesObjectName->text(), QStringLiteral("S"));
-    EXPECT_EQ(view->sgProperties->columnCount(), 6);
-    EXPECT_EQ(view->sgProperties->rowCount(), 5);
+    EXPECT_EQ(view->sgProperties->model()->columnCount(), 6);
+    EXPECT_EQ(view->sgProperties->model()->rowCount(), 5);
     std::vector<int> states;
     for (const PropertyGridRow& row : view->propertyGrid().rows())
         states.push_back(row.code);

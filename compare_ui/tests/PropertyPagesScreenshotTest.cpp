@@ -16,7 +16,7 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeView>
 
 #include <algorithm>
