@@ -29,7 +29,12 @@ AppContext::AppContext() = default;
 
 AppContext::~AppContext()
 {
-    // The window goes before the services and resources it uses.
+    closeWindows();
+}
+
+void AppContext::closeWindows()
+{
+    // The windows go before the services and resources they use.
     logWindow.reset();
     progressForm.reset();
     sessionsForm.reset();

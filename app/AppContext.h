@@ -45,6 +45,10 @@ public:
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
+    /// Destroys the windows, the dialogs that the main window owns before the main window itself, so that
+    /// none is deleted twice. The destructor calls it too.
+    void closeWindows();
+
     /// The program's folder, ending with "/".
     std::wstring programFolder;
     /// The folder of "ORVO.ini".

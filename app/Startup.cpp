@@ -106,10 +106,8 @@ int runProgram(AppContext& context)
     }
     if (application != nullptr)
         application->setMessageService(nullptr);
-    context.logWindow.reset();
-    context.progressForm.reset();
-    // The window destroys the sessions module (saving the login history) before it writes the settings.
-    context.mainForm.reset();
+    // The main window destroys the sessions module (saving the login history) before the settings are written.
+    context.closeWindows();
     context.databaseSessions.reset();
     if (context.settings) {
         context.settings->save();

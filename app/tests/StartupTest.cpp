@@ -11,7 +11,9 @@
 #include "testsupport/Screenshot.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLockFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -118,6 +120,20 @@ TEST_F(Startup, firstStartOpensTheWindowWithDefaultsAndSavesTheSettingsWhenItClo
     ASSERT_EQ(::stat(iniFile().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_FALSE(std::filesystem::exists(workFolder() / "orvo.log"));
+}
+
+TEST_F(Startup, dialogsOwnedByTheMainWindowAreDeletedOnceWhenTheProgramEnds)
+{
+    QPointer<QDialog> dialog;
+    EXPECT_EQ(run({[&] {
+                  ASSERT_TRUE(context.mainForm);
+                  context.ddlGenerateWizard = std::make_unique<QDialog>(context.mainForm.get());
+                  dialog = context.ddlGenerateWizard.get();
+              }}),
+              0);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_FALSE(context.ddlGenerateWizard);
+    EXPECT_FALSE(context.mainForm);
 }
 
 TEST_F(Startup, secondInstanceIsRefusedWhileTheLockIsHeld)
