@@ -35,6 +35,10 @@ PageFill PropertyPageBuilder::BuildPage(DetailPageOp op, const NavNode& node)
         return filled(ShowSequenceProperties(node));
     case DetailPageOp::ViewProperties:
         return filled(ShowViewProperties(node));
+    case DetailPageOp::IndexProperties:
+        return ShowIndexProperties(node);
+    case DetailPageOp::LobStorageProperties:
+        return filled(ShowLobStorageProperties(node));
     default:
         return PageFill::NotBuilt;
     }
