@@ -39,6 +39,14 @@ PageFill PropertyPageBuilder::BuildPage(DetailPageOp op, const NavNode& node)
         return ShowIndexProperties(node);
     case DetailPageOp::LobStorageProperties:
         return filled(ShowLobStorageProperties(node));
+    case DetailPageOp::ProcedureProperties:
+        return filled(ShowProcedureProperties(node));
+    case DetailPageOp::EqualProcedureProperties:
+        return filled(ShowEqualProcedureProperties(node));
+    case DetailPageOp::PackageProperties:
+        return filled(ShowPackageProperties(node));
+    case DetailPageOp::TypeProperties:
+        return filled(ShowTypeProperties(node));
     default:
         return PageFill::NotBuilt;
     }
