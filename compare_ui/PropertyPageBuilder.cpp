@@ -47,6 +47,14 @@ PageFill PropertyPageBuilder::BuildPage(DetailPageOp op, const NavNode& node)
         return filled(ShowPackageProperties(node));
     case DetailPageOp::TypeProperties:
         return filled(ShowTypeProperties(node));
+    case DetailPageOp::NotNullProperties:
+        return filled(ShowNotNullProperties(node));
+    case DetailPageOp::CheckProperties:
+        return filled(ShowCheckProperties(node));
+    case DetailPageOp::UniqueKeyProperties:
+        return filled(ShowUniqueKeyProperties(node));
+    case DetailPageOp::ForeignKeyProperties:
+        return filled(ShowForeignKeyProperties(node));
     default:
         return PageFill::NotBuilt;
     }
