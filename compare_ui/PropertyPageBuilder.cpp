@@ -47,6 +47,26 @@ PageFill PropertyPageBuilder::BuildPage(DetailPageOp op, const NavNode& node)
         return filled(ShowMatViewProperties(node));
     case DetailPageOp::TriggerProperties:
         return filled(ShowTriggerProperties(node));
+    case DetailPageOp::IndexProperties:
+        return ShowIndexProperties(node);
+    case DetailPageOp::LobStorageProperties:
+        return filled(ShowLobStorageProperties(node));
+    case DetailPageOp::ProcedureProperties:
+        return filled(ShowProcedureProperties(node));
+    case DetailPageOp::EqualProcedureProperties:
+        return filled(ShowEqualProcedureProperties(node));
+    case DetailPageOp::PackageProperties:
+        return filled(ShowPackageProperties(node));
+    case DetailPageOp::TypeProperties:
+        return filled(ShowTypeProperties(node));
+    case DetailPageOp::NotNullProperties:
+        return filled(ShowNotNullProperties(node));
+    case DetailPageOp::CheckProperties:
+        return filled(ShowCheckProperties(node));
+    case DetailPageOp::UniqueKeyProperties:
+        return filled(ShowUniqueKeyProperties(node));
+    case DetailPageOp::ForeignKeyProperties:
+        return filled(ShowForeignKeyProperties(node));
     default:
         return PageFill::NotBuilt;
     }

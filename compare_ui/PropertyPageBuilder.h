@@ -11,12 +11,15 @@
 namespace orvo::schema {
 class ObjGrants;
 class Priv;
+class ProgramUnit;
 } // namespace orvo::schema
 
 namespace orvo::delta {
+class ConstraintDelta;
 class DeltaOptions;
 class ObjGrantsDelta;
 class TableDelta;
+class PUDelta;
 } // namespace orvo::delta
 
 namespace orvo {
@@ -50,6 +53,8 @@ enum class PageFill {
     Filled,
     /// The node's data was missing or of another class: the grid and the page stay as they were.
     Unchanged,
+    /// The node has no page: every detail panel is hidden.
+    Hidden,
 };
 
 /// Widget-free: every page fills the grid from the node and the context, and the caller shows it.
@@ -91,6 +96,26 @@ public:
     // Materialized views and triggers (PropertyPageBuilder_MatViewTrigger.cpp).
     bool ShowMatViewProperties(const NavNode& node);
     bool ShowTriggerProperties(const NavNode& node);
+    // Indexes, LOB segments, program units and constraints (PropertyPageBuilder_IndexLob.cpp,
+    // _ProgramUnit.cpp and _Constraint.cpp).
+    /// Hidden for a node without data or in a state other than different.
+    PageFill ShowIndexProperties(const NavNode& node);
+    bool ShowLobStorageProperties(const NavNode& node);
+    bool ShowProcedureProperties(const NavNode& node);
+    bool ShowEqualProcedureProperties(const NavNode& node);
+    bool ShowPackageProperties(const NavNode& node);
+    bool ShowTypeProperties(const NavNode& node);
+    /// The " Valid?" and " Wrapped?" rows of a unit's delta; none for an equivalent delta.
+    void AddProgramUnitDeltaRows(const delta::PUDelta& puDelta, const std::wstring& prefix);
+    /// The rows of two units, either of which may be null: " Exists?" when one is missing, else the chosen ones.
+    void AddProgramUnitRows(const schema::ProgramUnit* oldUnit, const schema::ProgramUnit* newUnit,
+                            const std::wstring& prefix, bool showValid, bool showWrapped);
+    bool ShowNotNullProperties(const NavNode& node);
+    bool ShowCheckProperties(const NavNode& node);
+    bool ShowUniqueKeyProperties(const NavNode& node);
+    bool ShowForeignKeyProperties(const NavNode& node);
+    /// The rows every constraint kind shares.
+    void AddConstraintRows(const delta::ConstraintDelta& constraintDelta);
 
     PropertyGridModel& grid() const noexcept { return grid_; }
     const PropertyPageContext& context() const noexcept { return context_; }
@@ -101,6 +126,10 @@ private:
                      const schema::Priv* reference);
     /// The password cell: empty, "########" while cloaking is on, else the text.
     std::string passwordCell(const std::wstring& password) const;
+    /// The rows of one program unit part by its state: the delta's rows, none, or the units' rows.
+    void AddProgramUnitPartRows(int state, const delta::PUDelta* puDelta, const schema::ProgramUnit* oldUnit,
+                                const schema::ProgramUnit* newUnit, const std::wstring& prefix, bool validOption,
+                                bool sourceOption);
 
     /// The table page's type rows, chosen by the working table's type code.
     void ShowTableTypeRows(const delta::TableDelta& table);

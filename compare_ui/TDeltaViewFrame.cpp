@@ -102,6 +102,8 @@ public:
             return DetailPage::dpProperties;
         case PageFill::Unchanged:
             return frame_.currentDetailPage();
+        case PageFill::Hidden:
+            return DetailPage::dpNone;
         case PageFill::NotBuilt:
             break;
         }

@@ -61,6 +61,8 @@ std::string runOnce(const PageCase& pageCase, const delta::DatabaseDelta& delta,
         return "not built\n";
     case PageFill::Unchanged:
         return "unchanged\n";
+    case PageFill::Hidden:
+        return "hidden\n";
     case PageFill::Filled:
         break;
     }
