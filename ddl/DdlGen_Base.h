@@ -524,7 +524,10 @@ protected:
 public:
     // Script safety. Texts written as they stand must not hold a line that SQL*Plus would run or end a
     // statement with, and names must not hold control characters.
-    /// False when a line of a statement's text, blanks aside, is "/" or ".", starts with "#" or ends with ";".
+    /// The length from which SQL*Plus refuses a line.
+    static constexpr std::size_t kSqlPlusLineLimit = 2500;
+    /// False when a line of a statement's text, blanks aside, is "/" or ".", starts with "#" or ends with ";",
+    /// or is too long for SQL*Plus once the statement's head or tail joins it.
     static bool isScriptSafeText(const std::wstring& text);
     /// The same for a text inside a PL/SQL block, where a line may end with ";".
     static bool isScriptSafeBlockText(const std::wstring& text);

@@ -20,6 +20,12 @@ namespace {
 // SQL*Plus reads every line of a statement or a block it is given: "/" runs the buffer, "." ends it and a
 // line that starts with "#" runs as a command at once. In a statement (not a block) a line that ends with
 // ";" also ends the statement, quotes and comments notwithstanding, and the lines after it become commands.
+// SQL*Plus refuses a line of kSqlPlusLineLimit characters or more, and the line after it is then read at
+// command position; the writers join a text's first line to the statement's head and its last line to the
+// statement's tail, so those two keep room for them.
+constexpr std::size_t kHeadReserve = 500;
+constexpr std::size_t kTailReserve = 100;
+
 bool isSafeForSqlPlus(const std::wstring& text, bool inBlock)
 {
     std::size_t start = 0;
@@ -27,6 +33,10 @@ bool isSafeForSqlPlus(const std::wstring& text, bool inBlock)
         std::size_t end = text.find(L'\n', start);
         if (end == std::wstring::npos)
             end = text.size();
+        const std::size_t room =
+            DdlGen_Base::kSqlPlusLineLimit - (start == 0 ? kHeadReserve : 0) - (end == text.size() ? kTailReserve : 0);
+        if (end - start >= room)
+            return false;
         std::size_t first = start;
         std::size_t last = end;
         while (first < last && util::isSpace(text[first]))

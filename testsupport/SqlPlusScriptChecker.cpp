@@ -215,6 +215,13 @@ private:
     void readLine(std::wstring_view line, unsigned number)
     {
         const std::wstring_view trimmed = trim(line);
+        if (line.size() >= kLineLimit) {
+            // SQL*Plus ignores the line and drops what it had read of the unit: the next line is at command
+            // position.
+            problem(number, "a line of 2,500 characters or more is refused by SQL*Plus");
+            inUnit_ = false;
+            return;
+        }
         if (options_.frameRules)
             readFrameLine(trimmed, number);
         if (!trimmed.empty() && trimmed[0] == L'#') {
@@ -639,6 +646,9 @@ private:
     }
 
     enum class ConnectStep { None, DefineOff, EmptyLine };
+
+    /// SQL*Plus's limit on one line.
+    static constexpr std::size_t kLineLimit = 2500;
 
     const std::wstring& text_;
     const SqlPlusCheckOptions& options_;
