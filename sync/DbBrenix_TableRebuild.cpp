@@ -154,8 +154,10 @@ void DbBrenix::writeTableRebuildPass2(SyncScriptContext& context)
         for (const schema::CheckConstraint* check : newTable.getCheckConstraints()) {
             connectToSchema(out, mappedOwner, generator);
             writeWheneverSqlError(out, context.whenever, true, false);
+            const unsigned leftOut = generator.getLeftOutCount();
             generator.writeAddCheckConstraint(out, *check, 0);
-            if (!check->isEnabled())
+            // A check left out is not there to enable.
+            if (!check->isEnabled() || generator.getLeftOutCount() != leftOut)
                 continue;
             writeWheneverSqlError(out, context.whenever, false, false);
             if (check->isGenerated())
