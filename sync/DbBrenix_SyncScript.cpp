@@ -198,6 +198,8 @@ void DbBrenix::writeSyncScript(std::wostream& out, const SyncScriptOptions& opti
     beginSyncScript(context);
     const GeneratorLog generatorLog(*generator_, *log_);
 
+    // The header shows captured names, in which an "&" would be substituted.
+    writeSetOnOff(out, L"define", false);
     std::wostringstream header;
     writeSyncScriptHeader(header, options.version);
     writeBoxedComment(out, header.str());

@@ -101,7 +101,7 @@ void DbBrenix::writeTableRebuildPass1(SyncScriptContext& context)
             // The name is captured text: it must not end the comment.
             std::wostringstream qualified;
             qualified << makeQualifiedName(newTable, schemaMappings_);
-            out << L"\n/**** Import row data for table " << commentText(qualified.str()) << L" ****/\n\n";
+            out << L"\n/* *** Import row data for table " << commentText(qualified.str()) << L" *** */\n\n";
         }
 
         if (tableLogging != loadLogging)

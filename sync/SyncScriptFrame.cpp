@@ -69,7 +69,8 @@ void warnGeneratedName(std::wostream& out, int* counter)
 void writeBoxedComment(std::wostream& out, const std::wstring& text)
 {
     const wchar_t fill = out.fill(L'-');
-    out << L"/*" << std::setw(76) << L"" << L"*\\\n" << text << L'\n' << L"\\*" << std::setw(76) << L"" << L"*/\n";
+    // SQL*Plus reads "/*" as a comment at command position only with a blank after it.
+    out << L"/* " << std::setw(75) << L"" << L"*\\\n" << text << L'\n' << L"\\*" << std::setw(76) << L"" << L"*/\n";
     out.fill(fill);
 }
 

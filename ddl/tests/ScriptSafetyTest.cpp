@@ -97,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ampersandWithDefineOn", L"Create view V as select '&x' a from dual;\n", 1, "\"&\""},
         FaultCase{"lineTooLong",
                   kFrame + L"Create view V as select '" + std::wstring(2500, L'a') + L"' x\nfrom dual;\n", 3, "2,500"},
+        FaultCase{"remarkContinued", kFrame + L"REMARK  Database Name: ORCL -\nDrop table T;\n", 3, "continues"},
+        FaultCase{"promptContinued", kFrame + L"PROMPT a-\nDrop table T;\n", 3, "continues"},
+        FaultCase{"commentWithoutBlank", kFrame + L"/*---*\\\nx\n\\*---*/\n", 3, "blank after"},
+        FaultCase{"ampersandInALaterCommentLine", L"/*\n  Session: A&B\n*/\n", 2, "\"&\""},
         FaultCase{"ampersandNotFromTemplate", L"SET escape ON\nCreate view &&APP_UID.V as select '&x' a from dual;\n",
                   2, "\"&\""}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
@@ -318,6 +322,18 @@ INSTANTIATE_TEST_SUITE_P(Script, LeaveOutQuery, ::testing::ValuesIn(hostileCases
                          [](const ::testing::TestParamInfo<HostileCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST(ScriptHeader, AValueEndingInAHyphenDoesNotContinueItsRemark)
+{
+    testsupport::ModelBuilder builder;
+    buildBase(builder);
+    builder.database().setDatabaseName(L"ORCL -");
+    const std::wstring script = writeScript(builder.database());
+    EXPECT_NE(script.find(L"REMARK     Database Name: \"ORCL -\"\n"), std::wstring::npos)
+        << transcode::toUtf8Lenient(script);
+    const testsupport::SqlPlusCheckResult result = checkSqlPlusScript(script);
+    EXPECT_TRUE(result.problems.empty()) << testsupport::describeProblems(result);
+}
 
 TEST(PackageBodies, AreLeftOutWithTheirSpecification)
 {
