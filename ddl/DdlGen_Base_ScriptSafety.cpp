@@ -2,6 +2,7 @@
 // and the warnings written for what is left out.
 #include "ddl/DdlGen_Base.h"
 
+#include "ddl/DdlScripter.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/util/CharClass.h"
 #include "schema/ColumnList.h"
@@ -103,19 +104,7 @@ namespace {
 // Throws for a name holding a control character, which is shown as its code point.
 void refuseUnsafeName(const char* operation, const wchar_t* begin, const wchar_t* end)
 {
-    std::wstring shown;
-    for (const wchar_t* pos = begin; pos != end; ++pos) {
-        const wchar_t ch = *pos;
-        if (!util::isCntrl(ch)) {
-            shown += ch;
-            continue;
-        }
-        static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
-        shown += L"<U+";
-        for (int shift = 12; shift >= 0; shift -= 4)
-            shown += kHex[(static_cast<std::uint32_t>(ch) >> shift) & 0xF];
-        shown += L'>';
-    }
+    const std::wstring shown = shownSchemaName(std::wstring(begin, end));
     throw std::invalid_argument(std::string(operation) + "(): refused the name \"" + transcode::toUtf8Lenient(shown) +
                                 "\", which holds a control character.");
 }
@@ -158,6 +147,19 @@ void DdlGen_Base::requireSafeColumnNames(const char* operation, const ColumnList
             // an empty position of the list
         }
     }
+}
+
+bool DdlGen_Base::isSafeName(const sql::Identifier& name)
+{
+    return !name.hasControl();
+}
+
+void DdlGen_Base::writeUnsafeNameWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
+                                         const sql::Identifier& name)
+{
+    ++leftOutCount_;
+    writeWarning(out, std::wstring(kind) + L" \"" + shownSchemaName(owner.toString()) + L"\".\"" +
+                          shownSchemaName(name.toString()) + L"\" left out: a name holds a control character.");
 }
 
 void DdlGen_Base::writeWarning(std::wostream& out, const std::wstring& text)

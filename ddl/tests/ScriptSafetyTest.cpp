@@ -223,6 +223,14 @@ std::vector<HostileCase> hostileCases()
                          },
                          L"Constraint \"APP\".\"BAD_CK\""});
     }
+    // A name that cannot be written leaves its table out as a text that cannot does.
+    cases.push_back({"tableNameLineFeed", [](testsupport::ModelBuilder& b) { b.table(L"APP", L"BAD\nT", {L"X"}); },
+                     L"Table \"APP\".\"BAD<U+000A>T\" left out: a name holds a control character."});
+    cases.push_back({"columnNameLineFeed",
+                     [](testsupport::ModelBuilder& b) {
+                         b.table(L"APP", L"BAD_T", {L"X", L"Y\nZ"});
+                     },
+                     L"Table \"APP\".\"BAD_T\" left out: a name holds a control character."});
     cases.push_back({"procedureLongFirstLine",
                      [](testsupport::ModelBuilder& b) {
                          StoredProcedure* procedure = b.database().createProcedure(L"APP", L"BAD_P");
