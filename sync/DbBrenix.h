@@ -414,6 +414,13 @@ private:
     void noteRebuildLeftOut(const wchar_t* kind, const sql::Identifier& owner, const sql::Identifier& name);
     /// One warning comment per re-build left out, and an empty line after them.
     void writeLeftOutRebuilds(std::wostream& out) const;
+    /// Takes out of the analysis lists every object of an owner that no CONNECT line can name, with one
+    /// warning per owner; with `triggersOnly` the trigger lists alone, which the dependency analysis extends.
+    void leaveOutUnwritableSchemas(bool triggersOnly);
+    /// For a grantor that no CONNECT line can name: writes and logs the warning and returns true.
+    bool leavesOutGrantor(std::wostream& out, const sql::Identifier& grantor);
+    static void writeWarningComment(std::wostream& out, const std::wstring& text);
+    sql::IdentifierSet leftOutSchemas_;
     std::unique_ptr<schema::DdlGenerator> probe_;
     std::vector<std::wstring> leftOutRebuilds_;
 

@@ -201,6 +201,7 @@ void DbBrenix::analyzeDependencies(SyncScriptContext& context)
     analyzeClusterDependencies(context);
     analyzeTableDependencies(context);
     analyzeViewDependencies(context);
+    leaveOutUnwritableSchemas(true);
     leaveOutUnwritableTriggerRebuilds();
 
     for (const schema::Index* index : w.indexesToCreate) {

@@ -3,21 +3,30 @@
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
+#include "ddl/DdlScripter.h"
+#include "delta/ClusterDelta.h"
 #include "delta/DbLinkDelta.h"
 #include "delta/LibraryDelta.h"
 #include "delta/PkgDelta.h"
 #include "delta/ProcDelta.h"
+#include "delta/SequenceDelta.h"
+#include "delta/SynonymDelta.h"
+#include "delta/TableDelta.h"
 #include "delta/TrgDelta.h"
 #include "delta/UDTDelta.h"
 #include "delta/ViewDelta.h"
 #include "schema/CheckConstraint.h"
+#include "schema/Cluster.h"
 #include "schema/DatabaseLink.h"
 #include "schema/Index.h"
 #include "schema/Library.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
+#include "schema/Sequence.h"
 #include "schema/StoredPackage.h"
 #include "schema/StoredProgram.h"
+#include "schema/Synonym.h"
+#include "schema/Table.h"
 #include "schema/Trigger.h"
 #include "schema/UDT.h"
 #include "schema/UDTBody.h"
@@ -26,6 +35,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -79,7 +89,8 @@ bool DbBrenix::leavesOutTrigger(const schema::Trigger& trigger)
 
 void DbBrenix::noteRebuildLeftOut(const wchar_t* kind, const sql::Identifier& owner, const sql::Identifier& name)
 {
-    std::wstring text = std::wstring(kind) + L" \"" + owner.toString() + L"\".\"" + name.toString() +
+    std::wstring text = std::wstring(kind) + L" \"" + schema::shownSchemaName(owner.toString()) + L"\".\"" +
+                        schema::shownSchemaName(name.toString()) +
                         L"\" is not re-built: the new definition holds a text that SQL*Plus would read as a command.";
     *log_ << L"WARNING: " << text << L'\n';
     leftOutRebuilds_.push_back(std::move(text));
@@ -98,6 +109,7 @@ void DbBrenix::dropLeftOutRebuilds(std::vector<const Delta*>& rebuilds, const wc
 
 void DbBrenix::leaveOutUnwritableRebuilds()
 {
+    leaveOutUnwritableSchemas(false);
     SyncAnalysisLists& l = lists_;
     dropLeftOutRebuilds(l.rebuildViews, L"View", [this](const schema::View& view) {
         return probeLeavesOut([&view](std::wostream& out, schema::DdlGenerator& generator) {
@@ -129,24 +141,156 @@ void DbBrenix::leaveOutUnwritableRebuilds()
     });
 }
 
+namespace {
+
+/// Whether a CONNECT line can name the owner; PUBLIC objects are written without one.
+bool writableOwner(const sql::Identifier& owner)
+{
+    return owner == sql::PUBLIC() || schema::isConnectableSchemaName(owner);
+}
+
+/// Takes out every object and delta with an owner no CONNECT line can name, and collects those owners.
+class UnwritableOwners {
+public:
+    explicit UnwritableOwners(const IdentMap* mapping) : mapping_(mapping) {}
+
+    /// Working objects: the owner as stored.
+    template <class T> void working(std::vector<const T*>& list)
+    {
+        std::erase_if(list, [&](const T* object) { return refused(object->getSchemaName()); });
+    }
+    /// Reference objects: the owner as mapped.
+    template <class T> void reference(std::vector<const T*>& list)
+    {
+        std::erase_if(list, [&](const T* object) { return refused(object->getSchemaName(mapping_)); });
+    }
+    template <class Delta> void deltas(std::vector<const Delta*>& list)
+    {
+        std::erase_if(list, [&](const Delta* delta) {
+            return refused(delta->getOld()->getSchemaName()) || refused(delta->getNew()->getSchemaName(mapping_));
+        });
+    }
+    template <class T> void pairs(std::vector<std::pair<const T*, const T*>>& list)
+    {
+        std::erase_if(list, [&](const std::pair<const T*, const T*>& pair) {
+            return refused(pair.first->getSchemaName()) || refused(pair.second->getSchemaName(mapping_));
+        });
+    }
+
+    const std::set<sql::Identifier>& owners() const noexcept { return owners_; }
+
+private:
+    bool refused(const sql::Identifier& owner)
+    {
+        if (writableOwner(owner))
+            return false;
+        owners_.insert(owner);
+        return true;
+    }
+
+    const IdentMap* mapping_;
+    std::set<sql::Identifier> owners_;
+};
+
+} // namespace
+
+void DbBrenix::leaveOutUnwritableSchemas(bool triggersOnly)
+{
+    SyncAnalysisLists& l = lists_;
+    UnwritableOwners filter(schemaMappings_);
+    filter.working(l.dropSchemaTriggers);
+    filter.reference(l.createSchemaTriggers);
+    filter.deltas(l.modifySchemaTriggers);
+    filter.deltas(l.rebuildSchemaTriggers);
+    if (!triggersOnly) {
+        filter.working(l.dropDbLinks);
+        filter.reference(l.createDbLinks);
+        filter.deltas(l.modifyDbLinks);
+        filter.deltas(l.rebuildDbLinks);
+        filter.working(l.dropLibraries);
+        filter.reference(l.createLibraries);
+        filter.deltas(l.modifyLibraries);
+        filter.deltas(l.rebuildLibraries);
+        filter.working(l.dropSynonyms);
+        filter.reference(l.createSynonyms);
+        filter.deltas(l.modifySynonyms);
+        filter.deltas(l.rebuildSynonyms);
+        filter.working(l.dropSequences);
+        filter.reference(l.createSequences);
+        filter.deltas(l.modifySequences);
+        filter.deltas(l.rebuildSequences);
+        filter.working(l.dropClusters);
+        filter.reference(l.createClusters);
+        filter.deltas(l.modifyClusters);
+        filter.pairs(l.rebuildClusters);
+        filter.working(l.dropTables);
+        filter.reference(l.createTables);
+        filter.deltas(l.modifyTables);
+        filter.pairs(l.rebuildTables);
+        filter.working(l.dropViews);
+        filter.reference(l.createViews);
+        filter.deltas(l.modifyViews);
+        filter.deltas(l.rebuildViews);
+        filter.working(l.dropFunctions);
+        filter.reference(l.createFunctions);
+        filter.deltas(l.modifyFunctions);
+        filter.deltas(l.rebuildFunctions);
+        filter.working(l.dropProcedures);
+        filter.reference(l.createProcedures);
+        filter.deltas(l.modifyProcedures);
+        filter.deltas(l.rebuildProcedures);
+        filter.working(l.dropPackages);
+        filter.reference(l.createPackages);
+        filter.deltas(l.modifyPackages);
+        filter.deltas(l.rebuildPackages);
+        filter.working(l.dropUDTs);
+        filter.reference(l.createUDTs);
+        filter.deltas(l.modifyUDTs);
+        filter.deltas(l.rebuildUDTs);
+    }
+    for (const sql::Identifier& owner : filter.owners()) {
+        if (!leftOutSchemas_.insert(owner).second)
+            continue;
+        std::wstring text = L"Schema \"" + schema::shownSchemaName(owner.toString()) +
+                            L"\" left out: its name cannot be written in a CONNECT line.";
+        *log_ << L"WARNING: " << text << L'\n';
+        leftOutRebuilds_.push_back(std::move(text));
+    }
+}
+
+bool DbBrenix::leavesOutGrantor(std::wostream& out, const sql::Identifier& grantor)
+{
+    if (writableOwner(grantor))
+        return false;
+    const std::wstring text = L"Grant by \"" + schema::shownSchemaName(grantor.toString()) +
+                              L"\" left out: the grantor's name cannot be written in a CONNECT line.";
+    *log_ << L"WARNING: " << text << L'\n';
+    writeWarningComment(out, text);
+    return true;
+}
+
 void DbBrenix::leaveOutUnwritableTriggerRebuilds()
 {
     dropLeftOutRebuilds(lists_.rebuildSchemaTriggers, L"Trigger",
                         [this](const schema::Trigger& trigger) { return leavesOutTrigger(trigger); });
 }
 
+void DbBrenix::writeWarningComment(std::wostream& out, const std::wstring& text)
+{
+    // A captured name must not end the comment early.
+    out << L"/* WARNING: ";
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        out << text[pos];
+        if (text[pos] == L'*' && pos + 1 < text.size() && text[pos + 1] == L'/')
+            out << L' ';
+    }
+    out << L" */\n";
+}
+
 void DbBrenix::writeLeftOutRebuilds(std::wostream& out) const
 {
-    for (const std::wstring& text : leftOutRebuilds_) {
-        // A captured name must not end the comment early.
-        out << L"/* WARNING: ";
-        for (std::size_t pos = 0; pos < text.size(); ++pos) {
-            out << text[pos];
-            if (text[pos] == L'*' && pos + 1 < text.size() && text[pos + 1] == L'/')
-                out << L' ';
-        }
-        out << L" */\n";
-    }
+    for (const std::wstring& text : leftOutRebuilds_)
+        writeWarningComment(out, text);
     if (!leftOutRebuilds_.empty())
         out << L'\n';
 }

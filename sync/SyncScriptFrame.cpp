@@ -291,7 +291,14 @@ void writeRevokes(std::wostream& out, schema::DdlGenerator& generator,
 {
     generator.setIdentMap(nullptr);
     for (const schema::Priv* grant : privileges) {
-        connectToSchema(out, grant->getGrantor(), generator);
+        const sql::Identifier& grantor = grant->getGrantor();
+        if (grantor != sql::PUBLIC() && !schema::isConnectableSchemaName(grantor)) {
+            writeSectionBanner(out, (L"WARNING: Revoke by \"" + schema::shownSchemaName(grantor.toString()) +
+                                     L"\" left out: the grantor's name cannot be written in a CONNECT line.")
+                                        .c_str());
+            continue;
+        }
+        connectToSchema(out, grantor, generator);
         generator.writeRevoke(out, *grant);
     }
 }

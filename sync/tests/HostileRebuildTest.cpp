@@ -256,3 +256,48 @@ TEST(HostileRebuild, aBodyWhoseSpecificationIsLeftOutIsNotWritten)
 }
 
 } // namespace
+
+namespace {
+
+// A schema whose name no CONNECT line can hold is left out with a warning; the rest of the script is written.
+TEST(UnwritableSchemas, areLeftOutAndTheRestIsWritten)
+{
+    for (const wchar_t* name : {L"$A", L"lower", L"SCOTT/tiger@prod"}) {
+        SCOPED_TRACE(transcode::toUtf8Lenient(name));
+        DeltaFixture fixture;
+        const Identifier bad(name);
+        for (ModelBuilder* model : {&fixture.working(), &fixture.reference()}) {
+            model->schema(kApp);
+            model->schema(bad);
+        }
+        fixture.working().view(kApp, Identifier(L"V"), L"select 1 x from dual", {L"X"});
+        fixture.reference().view(kApp, Identifier(L"V"), L"select 2 x from dual", {L"X"});
+        fixture.working().table(bad, Identifier(L"T"), {L"X"});
+        fixture.reference().table(bad, Identifier(L"T"), {L"X", L"Y"});
+        fixture.reference().view(bad, Identifier(L"W"), L"select 1 x from dual", {L"X"});
+        fixture.working().view(bad, Identifier(L"OLD_W"), L"select 1 x from dual", {L"X"});
+        Script script;
+        ASSERT_NO_THROW(script = writeScript(fixture));
+        const std::wstring warning = std::wstring(L"Schema \"") + name + L"\" left out";
+        EXPECT_NE(script.text.find(L"/* WARNING: " + warning), std::wstring::npos)
+            << transcode::toUtf8Lenient(script.text);
+        EXPECT_NE(script.log.find(L"WARNING: " + warning), std::wstring::npos);
+        testsupport::SqlPlusCheckOptions rules;
+        rules.frameRules = true;
+        rules.wholeScript = true;
+        const testsupport::SqlPlusCheckResult result = testsupport::checkSqlPlusScript(script.text, rules);
+        EXPECT_TRUE(result.problems.empty()) << testsupport::describeProblems(result);
+        const std::wstring statements = statementText(script.text, result);
+        EXPECT_NE(statements.find(L"CREATE OR REPLACE FORCE VIEW V"), std::wstring::npos)
+            << transcode::toUtf8Lenient(script.text);
+        EXPECT_EQ(statements.find(L"OLD_W"), std::wstring::npos);
+        EXPECT_EQ(statements.find(L" W\n"), std::wstring::npos);
+        for (const testsupport::SqlPlusUnit& unit : result.units) {
+            if (unit.kind == testsupport::SqlPlusUnitKind::Connect) {
+                EXPECT_EQ(unit.schema, L"APP");
+            }
+        }
+    }
+}
+
+} // namespace
