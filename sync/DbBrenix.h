@@ -396,8 +396,9 @@ private:
 
     // Re-builds left out: those whose new object the generator would leave out as unsafe are taken out of
     // the lists before anything is written, so that the old object is not dropped.
-    /// The analysis lists' re-builds of views, triggers, links, libraries and program units.
-    void leaveOutUnwritableRebuilds();
+    /// The analysis lists' re-builds of tables, views, triggers, links, libraries and program units; the
+    /// flags are those the re-built tables are created with.
+    void leaveOutUnwritableRebuilds(unsigned tableFlags);
     /// The trigger re-builds again, after the dependency analysis added those of tables and views.
     void leaveOutUnwritableTriggerRebuilds();
     /// True when the generator would leave the object's CREATE out; asked of a copy that writes nowhere.

@@ -107,10 +107,17 @@ void DbBrenix::dropLeftOutRebuilds(std::vector<const Delta*>& rebuilds, const wc
     });
 }
 
-void DbBrenix::leaveOutUnwritableRebuilds()
+void DbBrenix::leaveOutUnwritableRebuilds(unsigned tableFlags)
 {
     leaveOutUnwritableSchemas(false);
     SyncAnalysisLists& l = lists_;
+    // A table re-built in place is renamed and dropped once its rows are copied into the new one.
+    std::erase_if(l.rebuildTables, [&](const std::pair<const schema::Table*, const schema::Table*>& pair) {
+        if (!generator_->leavesOutTable(*pair.second, tableFlags))
+            return false;
+        noteRebuildLeftOut(L"Table", pair.first->getSchemaName(), pair.first->getName());
+        return true;
+    });
     dropLeftOutRebuilds(l.rebuildViews, L"View", [this](const schema::View& view) {
         return probeLeavesOut([&view](std::wostream& out, schema::DdlGenerator& generator) {
             generator.writeCreateView(out, view, true, true);

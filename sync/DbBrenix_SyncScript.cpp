@@ -177,7 +177,7 @@ void DbBrenix::beginSyncScript(SyncScriptContext& context)
     context.working = delta_->getWorkingDatabase();
     context.reference = delta_->getReferenceDatabase();
     context.migrate = Migrate::create(generator_.get(), context.working->getServerVersion());
-    leaveOutUnwritableRebuilds();
+    leaveOutUnwritableRebuilds(context.attributeMask | 0x20000u | (options_.includePartitioning ? 0x10000u : 0u));
 }
 
 SyncWorkLists DbBrenix::analyzeSyncDependencies(const SyncScriptOptions& options)

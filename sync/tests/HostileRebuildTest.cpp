@@ -8,10 +8,12 @@
 #include "schema/DatabaseLink.h"
 #include "schema/Index.h"
 #include "schema/Library.h"
+#include "schema/NumericDataType.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
 #include "schema/StoredPackage.h"
 #include "schema/Table.h"
+#include "schema/TableColumn.h"
 #include "schema/Trigger.h"
 #include "schema/View.h"
 #include "sync/DbBrenix.h"
@@ -96,6 +98,17 @@ std::vector<ObjectKind> objectKinds()
                  .setBody(L"BEGIN" + text + L"NULL; END;");
          },
          L"BAD_TRG", true},
+        {"Table",
+         [](DeltaFixture& f, const std::wstring& text) {
+             // A narrower column re-builds the table; the new one's default holds the text.
+             f.working().table(kApp, Identifier(L"BAD_T"), {L"X", L"Y"});
+             schema::Table& reference = f.reference().table(kApp, Identifier(L"BAD_T"), {L"X"});
+             f.reference()
+                 .column(reference, Identifier(L"Y"),
+                         new schema::NumericDataType(schema::datatype::kNumber, 5, 0, bdt::NInteger()), true)
+                 .setDataDefault(L"1" + text + L"+ 2");
+         },
+         L"BAD_T", false},
         {"DatabaseLink",
          [](DeltaFixture& f, const std::wstring& text) {
              f.working().schema(kApp);
