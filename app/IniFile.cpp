@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 namespace orvo {
 
@@ -174,8 +175,36 @@ bool IniFile::readBool(const std::wstring& section, const std::wstring& key, boo
     return readInteger(section, key, def ? 1 : 0) != 0;
 }
 
+namespace {
+
+bool isControl(wchar_t ch)
+{
+    return ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch == 0x2028 || ch == 0x2029;
+}
+
+/// False for a text that would not read back as itself: a control character ends the line or hides in it,
+/// and in a section or key name "=", "[" or "]", an outer blank and a leading ";" or "#" change what the
+/// line is.
+bool readsBack(const std::wstring& text, bool name)
+{
+    for (const wchar_t ch : text) {
+        if (isControl(ch) || (name && (ch == L'=' || ch == L'[' || ch == L']')))
+            return false;
+    }
+    return !name || text.empty() ||
+           (text.front() != L' ' && text.back() != L' ' && text.front() != L';' && text.front() != L'#');
+}
+
+} // namespace
+
 void IniFile::writeString(const std::wstring& section, const std::wstring& key, const std::wstring& value)
 {
+    if (!readsBack(section, true) || !readsBack(key, true))
+        throw std::invalid_argument("IniFile::writeString(): refused a section or key name that would not read "
+                                    "back as it stands.");
+    if (!readsBack(value, false))
+        throw std::invalid_argument("IniFile::writeString(): refused the value of [" + toUtf8(section) + "] " +
+                                    toUtf8(key) + ", which holds a control character.");
     const std::string sectionName = toUtf8(section);
     const std::string keyName = toUtf8(key);
     const std::string text = toUtf8(value);

@@ -30,7 +30,9 @@ public:
     /// Any integer other than 0 is true.
     bool readBool(const std::wstring& section, const std::wstring& key, bool def) const;
 
-    /// A new key goes to the end of its section, a new section to the end of the file.
+    /// A new key goes to the end of its section, a new section to the end of the file. Throws
+    /// std::invalid_argument, writing nothing, for a control character in any of the three, and for "=", "[",
+    /// "]", an outer blank or a leading ";" or "#" in the section or the key: they would read back as other lines.
     void writeString(const std::wstring& section, const std::wstring& key, const std::wstring& value);
     void writeInteger(const std::wstring& section, const std::wstring& key, int value);
     /// "1" or "0".

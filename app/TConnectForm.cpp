@@ -51,6 +51,24 @@ TLoginRecord* recordOf(const QTreeWidgetItem* item)
     return item ? static_cast<TLoginRecord*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
 }
 
+/// The text on one line: each run of control characters (a pasted line break among them) becomes one blank,
+/// so that no line of it reaches the settings file on its own.
+QString oneLine(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    bool inRun = false;
+    for (const QChar ch : text) {
+        const bool control = ch.category() == QChar::Other_Control;
+        if (control && !inRun)
+            result += QLatin1Char(' ');
+        else if (!control)
+            result += ch;
+        inRun = control;
+    }
+    return result;
+}
+
 std::wstring dsnText(const std::wstring& dsn)
 {
     return dsn.empty() ? std::wstring(kDefaultNode) : dsn;
@@ -78,6 +96,11 @@ TConnectForm::TConnectForm(AppContext& context, QWidget* parent) : QDialog(paren
     cbDSN->setToolTip(QStringLiteral("Enter database name"));
     cbDSN->setEditable(true);
     cbDSN->setInsertPolicy(QComboBox::NoInsert);
+    connect(cbDSN->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString line = oneLine(text);
+        if (line != text)
+            cbDSN->lineEdit()->setText(line);
+    });
     fields->addWidget(new QLabel(QStringLiteral("Username:"), this), 0, 0);
     fields->addWidget(edUsername, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Password:"), this), 1, 0);
@@ -364,8 +387,9 @@ void TConnectForm::btnOkClick()
             edUsername->setFocus();
             return;
         }
-        cbDSN->setEditText(QString::fromStdWString(parts.database));
+        cbDSN->setEditText(oneLine(QString::fromStdWString(parts.database)));
     }
+    cbDSN->setEditText(oneLine(cbDSN->currentText()));
     edUsername->setText(QString::fromStdWString(parts.user));
 
     auto* thread = new ConnectThread(this, cbDSN->currentText().toStdWString(), edUsername->text().toStdWString(),

@@ -524,12 +524,17 @@ protected:
 public:
     // Script safety. Texts written as they stand must not hold a line that SQL*Plus would run or end a
     // statement with, and names must not hold control characters.
-    /// False when a line of a statement's text, blanks aside, is "/" or ".", starts with "#" or ends with ";".
+    /// The length from which SQL*Plus refuses a line.
+    static constexpr std::size_t kSqlPlusLineLimit = 2500;
+    /// False when a line of a statement's text, blanks aside, is "/" or ".", starts with "#" or ends with ";",
+    /// or is too long for SQL*Plus once the statement's head or tail joins it.
     static bool isScriptSafeText(const std::wstring& text);
     /// The same for a text inside a PL/SQL block, where a line may end with ";".
     static bool isScriptSafeBlockText(const std::wstring& text);
     /// A program unit's source, written after "Create ": a block when it starts with the kind of a PL/SQL unit.
     static bool isScriptSafeSource(const std::wstring& source);
+    /// False when the name holds a control character.
+    static bool isSafeName(const sql::Identifier& name);
     /// Throws std::invalid_argument, naming the operation, when the name holds a control character.
     static void requireSafeName(const char* operation, const std::wstring& name);
     static void requireSafeName(const char* operation, const sql::Identifier& name);
@@ -542,6 +547,10 @@ public:
     void logWarning(const std::wstring& text);
     /// The warning for an object left out because one of its texts is not script-safe.
     void writeUnsafeTextWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
+                                const sql::Identifier& name);
+    /// The warning for an object left out because its name or one of its columns' holds a control character;
+    /// the names are shown with each control character as its code point.
+    void writeUnsafeNameWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
                                 const sql::Identifier& name);
 
 protected:

@@ -3,12 +3,36 @@
 
 #include "foundation/util/CharClass.h"
 #include "schema/DbObject.h"
+#include "schema/PackageBody.h"
+#include "schema/PackageDecl.h"
 #include "schema/ProgramUnit.h"
+#include "schema/StoredPackage.h"
+#include "schema/UDT.h"
+#include "schema/UDTBody.h"
+#include "schema/UDTDecl.h"
 
 #include <ostream>
 #include <string>
 
 namespace orvo::schema {
+
+namespace {
+
+/// The specification of a package or type body; null for any other unit or a body without one.
+const ProgramUnit* specificationOf(const ProgramUnit& unit)
+{
+    if (unit.getObjectType() == objtype::kPackageBody) {
+        const StoredPackage* package = static_cast<const PackageBody&>(unit).getPackage();
+        return package != nullptr ? package->getDecl() : nullptr;
+    }
+    if (unit.getObjectType() == objtype::kTypeBody) {
+        const UDT* type = static_cast<const UDTBody&>(unit).getType();
+        return type != nullptr ? type->getDecl() : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 void DdlGen_Base::writeCreateProgramUnit(std::wostream& out, const ProgramUnit& unit, bool orReplace)
 {
@@ -21,6 +45,15 @@ void DdlGen_Base::writeCreateProgramUnit(std::wostream& out, const ProgramUnit& 
         for (std::size_t pos = 1; pos < kind.size(); ++pos)
             kind[pos] = util::toLower(kind[pos]);
         writeUnsafeTextWarning(out, kind.c_str(), owner, unit.getName());
+        return;
+    }
+    // A body whose specification is left out would only fail, and its DROP would lose the old one.
+    if (const ProgramUnit* spec = specificationOf(unit);
+        spec != nullptr && spec->hasSource() && !spec->getSource().empty() && !isScriptSafeSource(spec->getSource())) {
+        ++leftOutCount_;
+        writeWarning(out, std::wstring(unit.getObjectType() == objtype::kTypeBody ? L"Type body" : L"Package body") +
+                              L" \"" + owner.toString() + L"\".\"" + unit.getName().toString() +
+                              L"\" left out: its specification is left out.");
         return;
     }
     // The source carries the kind and the name; no style applies to it.

@@ -2,6 +2,7 @@
 // and the warnings written for what is left out.
 #include "ddl/DdlGen_Base.h"
 
+#include "ddl/DdlScripter.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/util/CharClass.h"
 #include "schema/ColumnList.h"
@@ -20,6 +21,12 @@ namespace {
 // SQL*Plus reads every line of a statement or a block it is given: "/" runs the buffer, "." ends it and a
 // line that starts with "#" runs as a command at once. In a statement (not a block) a line that ends with
 // ";" also ends the statement, quotes and comments notwithstanding, and the lines after it become commands.
+// SQL*Plus refuses a line of kSqlPlusLineLimit characters or more, and the line after it is then read at
+// command position; the writers join a text's first line to the statement's head and its last line to the
+// statement's tail, so those two keep room for them.
+constexpr std::size_t kHeadReserve = 500;
+constexpr std::size_t kTailReserve = 100;
+
 bool isSafeForSqlPlus(const std::wstring& text, bool inBlock)
 {
     std::size_t start = 0;
@@ -27,6 +34,10 @@ bool isSafeForSqlPlus(const std::wstring& text, bool inBlock)
         std::size_t end = text.find(L'\n', start);
         if (end == std::wstring::npos)
             end = text.size();
+        const std::size_t room =
+            DdlGen_Base::kSqlPlusLineLimit - (start == 0 ? kHeadReserve : 0) - (end == text.size() ? kTailReserve : 0);
+        if (end - start >= room)
+            return false;
         std::size_t first = start;
         std::size_t last = end;
         while (first < last && util::isSpace(text[first]))
@@ -93,19 +104,7 @@ namespace {
 // Throws for a name holding a control character, which is shown as its code point.
 void refuseUnsafeName(const char* operation, const wchar_t* begin, const wchar_t* end)
 {
-    std::wstring shown;
-    for (const wchar_t* pos = begin; pos != end; ++pos) {
-        const wchar_t ch = *pos;
-        if (!util::isCntrl(ch)) {
-            shown += ch;
-            continue;
-        }
-        static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
-        shown += L"<U+";
-        for (int shift = 12; shift >= 0; shift -= 4)
-            shown += kHex[(static_cast<std::uint32_t>(ch) >> shift) & 0xF];
-        shown += L'>';
-    }
+    const std::wstring shown = shownSchemaName(std::wstring(begin, end));
     throw std::invalid_argument(std::string(operation) + "(): refused the name \"" + transcode::toUtf8Lenient(shown) +
                                 "\", which holds a control character.");
 }
@@ -148,6 +147,19 @@ void DdlGen_Base::requireSafeColumnNames(const char* operation, const ColumnList
             // an empty position of the list
         }
     }
+}
+
+bool DdlGen_Base::isSafeName(const sql::Identifier& name)
+{
+    return !name.hasControl();
+}
+
+void DdlGen_Base::writeUnsafeNameWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
+                                         const sql::Identifier& name)
+{
+    ++leftOutCount_;
+    writeWarning(out, std::wstring(kind) + L" \"" + shownSchemaName(owner.toString()) + L"\".\"" +
+                          shownSchemaName(name.toString()) + L"\" left out: a name holds a control character.");
 }
 
 void DdlGen_Base::writeWarning(std::wostream& out, const std::wstring& text)

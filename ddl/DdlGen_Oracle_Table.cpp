@@ -126,13 +126,37 @@ void DdlGen_Oracle::writeColumnList(std::wostream& out, int indent, const Table&
     line.writeTo(out);
 }
 
+namespace {
+
+/// False when the table's owner, name or one of its columns' names holds a control character.
+bool areTableNamesSafe(const Table& table)
+{
+    bool safe = DdlGen_Base::isSafeName(table.getSchemaName(nullptr)) && DdlGen_Base::isSafeName(table.getName());
+    for (unsigned id = 1; safe && id <= table.getColumns().getColumnCount(); ++id) {
+        try {
+            safe = DdlGen_Base::isSafeName(table.getColumns().getColumnName(id));
+        } catch (const std::runtime_error&) {
+            // an empty position of the list
+        }
+    }
+    return safe;
+}
+
+} // namespace
+
 bool DdlGen_Oracle::leavesOutRelationalTable(const Table& table, unsigned flags) const
 {
-    return table.getTableType() == tabletype::kRelational && !areTableTextsSafe(table, flags);
+    return table.getTableType() == tabletype::kRelational &&
+           (!areTableNamesSafe(table) || !areTableTextsSafe(table, flags));
 }
 
 bool DdlGen_Oracle::checkTableTexts(std::wostream& out, const Table& table, unsigned flags)
 {
+    // A name that cannot be written leaves the table out as a text that cannot does, rather than the script.
+    if (!areTableNamesSafe(table)) {
+        writeUnsafeNameWarning(out, L"Table", table.getSchemaName(nullptr), table.getName());
+        return false;
+    }
     if (areTableTextsSafe(table, flags))
         return true;
     writeUnsafeTextWarning(out, L"Table", table.getSchemaName(nullptr), table.getName());

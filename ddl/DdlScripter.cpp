@@ -21,8 +21,9 @@ namespace orvo::schema {
 
 namespace {
 
-/// A description value on one REMARK line: control characters would start a line of their own, and while
-/// substitution is on an "&" is escaped like every other one of the model.
+/// A description value on one REMARK line: control characters would start a line of their own, while
+/// substitution is on an "&" is escaped like every other one of the model, and a value ending in "-" is
+/// quoted, since SQL*Plus would continue the REMARK onto the next line.
 std::wstring remarkValue(const std::wstring& text, bool escapeAmpersands)
 {
     std::wstring result;
@@ -34,6 +35,9 @@ std::wstring remarkValue(const std::wstring& text, bool escapeAmpersands)
         else
             result += ch;
     }
+    const std::size_t last = result.find_last_not_of(L' ');
+    if (last != std::wstring::npos && result[last] == L'-')
+        result = L'"' + result + L'"';
     return result;
 }
 

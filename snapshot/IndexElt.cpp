@@ -1,6 +1,7 @@
 #include "snapshot/IndexElt.h"
 
 #include "foundation/bdt/NInteger.h"
+#include "foundation/sql/QualifiedName.h"
 #include "foundation/xml/AttributeList.h"
 #include "schema/Cluster.h"
 #include "schema/Database.h"
@@ -85,6 +86,12 @@ void IndexElt::endElement(XmlSaxParser::Parser& parser, const wchar_t* tag)
     }
     if (index_->getColumnCount() == 0)
         failInElement(parser, L"no columns specified within element ", tag);
+    // A second index of the name would replace the first in its schema, which its table still holds.
+    if (getSchemaElt()->getDatabase()->getOrCreateSchema(owner_)->findIndex(index_->getName()) != nullptr)
+        failInElement(parser,
+                      L"Index " + sql::QualifiedName(owner_, index_->getName()).toString() +
+                          L" is defined more than once.  Error within element ",
+                      tag);
     switch (parent->getEltId()) {
     case 9:
         if (static_cast<ClusterElt*>(parent)->getCluster()->getIndex())

@@ -1,9 +1,11 @@
 #include "snapshot/ProcedureElt.h"
 
+#include "foundation/sql/QualifiedName.h"
 #include "schema/Database.h"
 #include "schema/Schema.h"
 #include "schema/StoredProcedure.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
 #include "snapshot/SchemaElt.h"
 
 #include <new>
@@ -20,11 +22,18 @@ SchemaElt* ProcedureElt::getSchemaElt()
     return static_cast<SchemaElt*>(getParent());
 }
 
-void ProcedureElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
+void ProcedureElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag,
+                                XmlSaxParser::AttributeList& attributes)
 {
     SchemaElt* schemaElt = getSchemaElt();
-    StoredProcedure* unit = schemaElt->getDatabase()->createProcedure(schemaElt->getSchema()->getName(),
-                                                                      getIdentifierAttr(attributes, tag, L"name"));
+    const sql::Identifier owner = schemaElt->getSchema()->getName();
+    const sql::Identifier name = getIdentifierAttr(attributes, tag, L"name");
+    if (schemaElt->getSchema()->findProcedure(name) != nullptr)
+        failInElement(parser,
+                      L"Procedure " + sql::QualifiedName(owner, name).toString() +
+                          L" is defined more than once.  Error within element ",
+                      tag);
+    StoredProcedure* unit = schemaElt->getDatabase()->createProcedure(owner, name);
     unit->setValid(getBooleanAttr(attributes, L"valid"));
     unit_ = unit;
 }

@@ -1,6 +1,8 @@
 #include "snapshot/TableColElt.h"
 
+#include "foundation/sql/QualifiedName.h"
 #include "foundation/xml/AttributeList.h"
+#include "schema/ColumnList.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
 #include "snapshot/EltAttributes.h"
@@ -45,6 +47,12 @@ void TableColElt::endElement(XmlSaxParser::Parser& parser, const wchar_t* tag)
 {
     if (column_->hasNoDataType())
         failInElement(parser, L"No data type specified within element ", tag);
+    Table* table = getTableElt()->getTable();
+    if (table->getColumns().getColumnByName(column_->getName()) != nullptr)
+        failInElement(parser,
+                      L"Column \"" + column_->getName().toString() + L"\" of table " +
+                          table->getQualifiedName().toString() + L" is defined more than once.  Error within element ",
+                      tag);
     getTableElt()->getTable()->addColumn(column_.get());
     column_.release();
 }

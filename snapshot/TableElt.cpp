@@ -1,5 +1,6 @@
 #include "snapshot/TableElt.h"
 
+#include "foundation/sql/QualifiedName.h"
 #include "foundation/xml/AttributeList.h"
 #include "schema/Database.h"
 #include "schema/RelationalTable.h"
@@ -7,6 +8,7 @@
 #include "schema/Table.h"
 #include "snapshot/DatabaseElt.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
 #include "snapshot/ObjTableElt.h"
 #include "snapshot/SchemaElt.h"
 #include "snapshot/XmlTableElt.h"
@@ -40,11 +42,18 @@ TableElt* TableElt::getTableElt()
     return this;
 }
 
-void TableElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
+void TableElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
 {
     SchemaElt* schemaElt = getSchemaElt();
     const sql::Identifier owner = schemaElt->getSchema()->getName();
-    table_ = schemaElt->getDatabase()->createTable(owner, getIdentifierAttr(attributes, tag, L"name"));
+    const sql::Identifier name = getIdentifierAttr(attributes, tag, L"name");
+    // A second table of the name would replace the first, whose keys other tables may already reference.
+    if (schemaElt->getSchema()->findTable(name) != nullptr)
+        failInElement(parser,
+                      L"Table " + sql::QualifiedName(owner, name).toString() +
+                          L" is defined more than once.  Error within element ",
+                      tag);
+    table_ = schemaElt->getDatabase()->createTable(owner, name);
     table_->setAnalyzed(getBooleanAttr(attributes, L"analyzed"));
     table_->setRowDependencies(getBooleanAttr(attributes, L"row-dependencies"));
 

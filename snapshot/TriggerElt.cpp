@@ -1,5 +1,6 @@
 #include "snapshot/TriggerElt.h"
 
+#include "foundation/sql/QualifiedName.h"
 #include "foundation/xml/AttributeList.h"
 #include "schema/Database.h"
 #include "schema/Schema.h"
@@ -73,13 +74,19 @@ void TriggerElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxP
         trigger_->setColumnName(getIdentifierAttr(attributes, tag, L"column-name"));
 }
 
-void TriggerElt::endElement(XmlSaxParser::Parser& parser, const wchar_t*)
+void TriggerElt::endElement(XmlSaxParser::Parser& parser, const wchar_t* tag)
 {
     SchemaElt* schemaElt = getSchemaElt();
     Database* database = schemaElt->getDatabase();
     Schema* enclosing = schemaElt->getSchema();
     Trigger* trigger = trigger_.get();
     Schema* owning = owner_.empty() ? enclosing : database->getOrCreateSchema(owner_);
+    // A second trigger of the name would replace the first, which its table or view still holds.
+    if (owning->findTrigger(trigger->getName()) != nullptr)
+        failInElement(parser,
+                      L"Trigger " + sql::QualifiedName(owning->getName(), trigger->getName()).toString() +
+                          L" is defined more than once.  Error within element ",
+                      tag);
     owning->addTrigger(trigger_.release());
 
     switch (trigger->getBaseObjectType()) {

@@ -1,10 +1,12 @@
 #include "snapshot/ViewElt.h"
 
+#include "foundation/sql/QualifiedName.h"
 #include "foundation/xml/AttributeList.h"
 #include "schema/Database.h"
 #include "schema/Schema.h"
 #include "schema/View.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
 #include "snapshot/SchemaElt.h"
 
 #include <new>
@@ -33,11 +35,16 @@ ObjGrants* ViewElt::getObjGrants()
 
 void ViewElt::endElement(XmlSaxParser::Parser&, const wchar_t*) {}
 
-void ViewElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
+void ViewElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
 {
     SchemaElt* schemaElt = getSchemaElt();
     const sql::Identifier owner = schemaElt->getSchema()->getName();
     const sql::Identifier name = getIdentifierAttr(attributes, tag, L"name");
+    if (schemaElt->getSchema()->findView(name) != nullptr)
+        failInElement(parser,
+                      L"View " + sql::QualifiedName(owner, name).toString() +
+                          L" is defined more than once.  Error within element ",
+                      tag);
     object_ = schemaElt->getDatabase()->createView(owner, name);
     object_->setValid(getBooleanAttr(attributes, L"valid"));
 }

@@ -22,9 +22,12 @@ class NInteger;
 }
 
 namespace orvo::schema {
+class CheckConstraint;
 class Cluster;
 class Database;
 class ForeignKey;
+class Index;
+class ProgramUnit;
 class ColumnList;
 class DataType;
 class DdlGenerator;
@@ -390,6 +393,37 @@ private:
     void writeFunctionBasedIndexCreateSection(SyncScriptContext& context);
     void writeClosing(SyncScriptContext& context);
     bool syncScriptWritten_ = false;
+
+    // Re-builds left out: those whose new object the generator would leave out as unsafe are taken out of
+    // the lists before anything is written, so that the old object is not dropped.
+    /// The analysis lists' re-builds of tables, views, triggers, links, libraries and program units; the
+    /// flags are those the re-built tables are created with.
+    void leaveOutUnwritableRebuilds(unsigned tableFlags);
+    /// The trigger re-builds again, after the dependency analysis added those of tables and views.
+    void leaveOutUnwritableTriggerRebuilds();
+    /// True when the generator would leave the object's CREATE out; asked of a copy that writes nowhere.
+    template <class Write> bool probeLeavesOut(Write write);
+    /// False for null.
+    bool leavesOutUnit(const schema::ProgramUnit* unit);
+    bool leavesOutCheck(const schema::CheckConstraint& check);
+    /// `flags`: the attribute bits the index is created with.
+    bool leavesOutIndex(const schema::Index& index, unsigned flags);
+    bool leavesOutTrigger(const schema::Trigger& trigger);
+    template <class Delta, class LeavesOut>
+    void dropLeftOutRebuilds(std::vector<const Delta*>& rebuilds, const wchar_t* kind, LeavesOut leavesOut);
+    /// Logs the warning and keeps it for the script.
+    void noteRebuildLeftOut(const wchar_t* kind, const sql::Identifier& owner, const sql::Identifier& name);
+    /// One warning comment per re-build left out, and an empty line after them.
+    void writeLeftOutRebuilds(std::wostream& out) const;
+    /// Takes out of the analysis lists every object of an owner that no CONNECT line can name, with one
+    /// warning per owner; with `triggersOnly` the trigger lists alone, which the dependency analysis extends.
+    void leaveOutUnwritableSchemas(bool triggersOnly);
+    /// For a grantor that no CONNECT line can name: writes and logs the warning and returns true.
+    bool leavesOutGrantor(std::wostream& out, const sql::Identifier& grantor);
+    static void writeWarningComment(std::wostream& out, const std::wstring& text);
+    sql::IdentifierSet leftOutSchemas_;
+    std::unique_ptr<schema::DdlGenerator> probe_;
+    std::vector<std::wstring> leftOutRebuilds_;
 
     /// Files every differing object into its kind's lists and writes the analysis log; run by the constructor.
     void analyzePrimaryDifferences();

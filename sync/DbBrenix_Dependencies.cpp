@@ -63,6 +63,7 @@ LogBuffer& operator<<(LogBuffer& log, MappedName name)
 
 constexpr int kNormalIndex = 1;
 constexpr int kIotTop = 4;
+constexpr unsigned kPartitioningBit = 0x10000;
 
 bool isSet(const bdt::Boolean& flag)
 {
@@ -200,6 +201,8 @@ void DbBrenix::analyzeDependencies(SyncScriptContext& context)
     analyzeClusterDependencies(context);
     analyzeTableDependencies(context);
     analyzeViewDependencies(context);
+    leaveOutUnwritableSchemas(true);
+    leaveOutUnwritableTriggerRebuilds();
 
     for (const schema::Index* index : w.indexesToCreate) {
         if (index->isPartitioned())
@@ -411,9 +414,13 @@ void DbBrenix::analyzeModifiedTable(SyncScriptContext& context, const TableDelta
     w.checksToDrop.insert(w.checksToDrop.end(), delta.getAbsentCheckConstraints().begin(),
                           delta.getAbsentCheckConstraints().end());
     for (const auto& check : delta.getCheckConstraintDeltas()) {
-        if (determineCheckAction(*check))
-            w.checkDeltasToRebuild.push_back(check.get());
-        else if (isSet(check->getNameDiffers()))
+        if (determineCheckAction(*check)) {
+            if (!leavesOutCheck(static_cast<const schema::CheckConstraint&>(*check->getNewConstraint())))
+                w.checkDeltasToRebuild.push_back(check.get());
+            else
+                noteRebuildLeftOut(L"Check constraint", check->getOldConstraint()->getOwner(),
+                                   check->getOldConstraint()->getName());
+        } else if (isSet(check->getNameDiffers()))
             w.constraintRenames.push_back(check.get());
     }
 
@@ -425,7 +432,10 @@ void DbBrenix::analyzeModifiedTable(SyncScriptContext& context, const TableDelta
     std::vector<const IndexDelta*> tableDeltas;
     for (const auto& index : delta.getIndexDeltas()) {
         if (determineIndexAction(*index)) {
-            if (index->getNew()->isFunctionBased()) {
+            if (leavesOutIndex(*index->getNew(),
+                               context.attributeMask | (options_.includePartitioning ? kPartitioningBit : 0u))) {
+                noteRebuildLeftOut(L"Index", index->getOld()->getSchemaName(), index->getOld()->getName());
+            } else if (index->getNew()->isFunctionBased()) {
                 w.indexesToDrop.push_back(index->getOld());
                 w.functionBasedIndexesToCreate.push_back(index->getNew());
             } else {

@@ -49,6 +49,8 @@ void DbBrenix::writeObjectGrants(std::wostream& out, const schema::DdlPrivColl& 
         return;
     generator_->setIdentMap(schemaMappings_);
     for (const auto& [privilege, column] : grants) {
+        if (leavesOutGrantor(out, privilege->getGrantor(schemaMappings_)))
+            continue;
         connectToSchema(out, privilege->getGrantor(schemaMappings_), *generator_);
         generator_->writeGrant(out, *privilege, column);
     }

@@ -21,7 +21,7 @@ void writeExportLine(std::wostream& out, const schema::Table& table)
 {
     std::wostringstream name;
     writeQualifiedName(name, table);
-    out << L"/**** Exporting table " << commentText(name.str()) << L" ****/\n\n";
+    out << L"/* *** Exporting table " << commentText(name.str()) << L" *** */\n\n";
 }
 
 } // namespace

@@ -168,8 +168,11 @@ void DbBrenix::writeStoredProgramCreateSection(SyncScriptContext& context)
         const auto& program = *static_cast<const schema::StoredProgram*>(object);
         connectToSchema(out, program.getSchemaName(schemaMappings_), *generator_);
         writeWheneverSqlError(out, context.whenever, false, false);
+        const unsigned leftOut = generator_->getLeftOutCount();
         generator_->writeCreateProgramUnit(out, program, true);
-        writeObjectGrants(out, schema::DdlPrivColl::build(program.getGrants()));
+        // A program left out gets no grants either.
+        if (generator_->getLeftOutCount() == leftOut)
+            writeObjectGrants(out, schema::DdlPrivColl::build(program.getGrants()));
     }
 }
 

@@ -154,6 +154,10 @@ void DbBrenix::writeSyncScriptHeader(std::wostream& out, const schema::DdlScript
     std::wostringstream summaries;
     writeAnalysisSummary(summaries);
     writeAffectedObjects(summaries);
+    for (const std::wstring& text : leftOutRebuilds_)
+        summaries << L"WARNING: " << text << L'\n';
+    if (!leftOutRebuilds_.empty())
+        summaries << L'\n';
     writeCommentLines(out, std::move(summaries).str());
 }
 
@@ -173,6 +177,7 @@ void DbBrenix::beginSyncScript(SyncScriptContext& context)
     context.working = delta_->getWorkingDatabase();
     context.reference = delta_->getReferenceDatabase();
     context.migrate = Migrate::create(generator_.get(), context.working->getServerVersion());
+    leaveOutUnwritableRebuilds(context.attributeMask | 0x20000u | (options_.includePartitioning ? 0x10000u : 0u));
 }
 
 SyncWorkLists DbBrenix::analyzeSyncDependencies(const SyncScriptOptions& options)
@@ -193,6 +198,8 @@ void DbBrenix::writeSyncScript(std::wostream& out, const SyncScriptOptions& opti
     beginSyncScript(context);
     const GeneratorLog generatorLog(*generator_, *log_);
 
+    // The header shows captured names, in which an "&" would be substituted.
+    writeSetOnOff(out, L"define", false);
     std::wostringstream header;
     writeSyncScriptHeader(header, options.version);
     writeBoxedComment(out, header.str());
@@ -215,6 +222,7 @@ void DbBrenix::writeSyncScript(std::wostream& out, const SyncScriptOptions& opti
     writeTimestampedLine(*log_, L"Creating database synchronization script.\n");
     writeSyncOptions(*log_, options);
 
+    writeLeftOutRebuilds(out);
     writeSyncScriptSections(context);
 }
 

@@ -312,9 +312,11 @@ void DbBrenix::writeTableModifySection(SyncScriptContext& context)
                          });
         for (const schema::CheckConstraint* check : checksToCreate) {
             exitOnError();
+            const unsigned leftOut = generator.getLeftOutCount();
             generator.writeAddCheckConstraint(out, *check, 0);
             continueOnError();
-            if (!check->isEnabled())
+            // A check left out is not there to enable.
+            if (!check->isEnabled() || generator.getLeftOutCount() != leftOut)
                 continue;
             const int state = check->isValidated() ? 2 : 1;
             if (check->isGenerated())

@@ -38,6 +38,7 @@ void DbBrenix::writeTableRebuildPass1(SyncScriptContext& context)
     std::wostream& out = context.out;
     schema::DdlGenerator& generator = *generator_;
     const SyncCapabilities& can = context.capabilities;
+    // The same flags decide which re-builds are left out before the drop phase.
     const unsigned createFlags = context.attributeMask | 0x20000u | (options_.includePartitioning ? 0x10000u : 0u);
 
     generator.setIdentMap(schemaMappings_);
@@ -101,7 +102,7 @@ void DbBrenix::writeTableRebuildPass1(SyncScriptContext& context)
             // The name is captured text: it must not end the comment.
             std::wostringstream qualified;
             qualified << makeQualifiedName(newTable, schemaMappings_);
-            out << L"\n/**** Import row data for table " << commentText(qualified.str()) << L" ****/\n\n";
+            out << L"\n/* *** Import row data for table " << commentText(qualified.str()) << L" *** */\n\n";
         }
 
         if (tableLogging != loadLogging)
@@ -154,8 +155,10 @@ void DbBrenix::writeTableRebuildPass2(SyncScriptContext& context)
         for (const schema::CheckConstraint* check : newTable.getCheckConstraints()) {
             connectToSchema(out, mappedOwner, generator);
             writeWheneverSqlError(out, context.whenever, true, false);
+            const unsigned leftOut = generator.getLeftOutCount();
             generator.writeAddCheckConstraint(out, *check, 0);
-            if (!check->isEnabled())
+            // A check left out is not there to enable.
+            if (!check->isEnabled() || generator.getLeftOutCount() != leftOut)
                 continue;
             writeWheneverSqlError(out, context.whenever, false, false);
             if (check->isGenerated())

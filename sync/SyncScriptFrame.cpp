@@ -69,7 +69,8 @@ void warnGeneratedName(std::wostream& out, int* counter)
 void writeBoxedComment(std::wostream& out, const std::wstring& text)
 {
     const wchar_t fill = out.fill(L'-');
-    out << L"/*" << std::setw(76) << L"" << L"*\\\n" << text << L'\n' << L"\\*" << std::setw(76) << L"" << L"*/\n";
+    // SQL*Plus reads "/*" as a comment at command position only with a blank after it.
+    out << L"/* " << std::setw(75) << L"" << L"*\\\n" << text << L'\n' << L"\\*" << std::setw(76) << L"" << L"*/\n";
     out.fill(fill);
 }
 
@@ -290,7 +291,14 @@ void writeRevokes(std::wostream& out, schema::DdlGenerator& generator,
 {
     generator.setIdentMap(nullptr);
     for (const schema::Priv* grant : privileges) {
-        connectToSchema(out, grant->getGrantor(), generator);
+        const sql::Identifier& grantor = grant->getGrantor();
+        if (grantor != sql::PUBLIC() && !schema::isConnectableSchemaName(grantor)) {
+            writeSectionBanner(out, (L"WARNING: Revoke by \"" + schema::shownSchemaName(grantor.toString()) +
+                                     L"\" left out: the grantor's name cannot be written in a CONNECT line.")
+                                        .c_str());
+            continue;
+        }
+        connectToSchema(out, grantor, generator);
         generator.writeRevoke(out, *grant);
     }
 }

@@ -215,6 +215,20 @@ private:
     void readLine(std::wstring_view line, unsigned number)
     {
         const std::wstring_view trimmed = trim(line);
+        if (line.size() >= kLineLimit) {
+            // SQL*Plus ignores the line and drops what it had read of the unit: the next line is at command
+            // position.
+            problem(number, "a line of 2,500 characters or more is refused by SQL*Plus");
+            inUnit_ = false;
+            continuation_ = false;
+            return;
+        }
+        if (continuation_) {
+            // The line belongs to the REMARK, PROMPT or comment line before it.
+            continuation_ = endsWithHyphen(trimmed);
+            result_.units.back().lastLine = number;
+            return;
+        }
         if (options_.frameRules)
             readFrameLine(trimmed, number);
         if (!trimmed.empty() && trimmed[0] == L'#') {
@@ -226,6 +240,7 @@ private:
         if (inUnit_)
             readUnitLine(line, trimmed, number);
         else if (inCommandComment_) {
+            checkAmpersands(line, number);
             inCommandComment_ = trimmed.find(L"*/") == std::wstring_view::npos;
             result_.units.back().lastLine = number;
         } else
@@ -333,6 +348,8 @@ private:
         }
         if (line.substr(0, 2) == L"/*") {
             addUnit(number, SqlPlusUnitKind::Comment, line);
+            if (line.size() > 2 && !isBlank(line[2]))
+                problem(number, "a comment at command position needs a blank after \"/*\"");
             checkAmpersands(line, number);
             inCommandComment_ = line.find(L"*/", 2) == std::wstring_view::npos;
             return;
@@ -349,11 +366,13 @@ private:
         const std::vector<std::wstring> first = words(line, 4);
         if (word == L"REMARK" || word == L"REM") {
             addUnit(number, SqlPlusUnitKind::Comment, line);
+            checkContinuation(line, number);
             return;
         }
         if (word == L"PROMPT") {
             addUnit(number, SqlPlusUnitKind::Comment, line);
             checkAmpersands(line, number);
+            checkContinuation(line, number);
             return;
         }
         if (word == L"SET" && first[0] == L"SET") {
@@ -465,6 +484,18 @@ private:
             problem(number, "the CONNECT user is not a plain name or a substitution variable");
         if (options_.frameRules)
             checkConnectBlock(line, user, number);
+    }
+
+    static bool endsWithHyphen(std::wstring_view trimmed) { return !trimmed.empty() && trimmed.back() == L'-'; }
+
+    /// A REMARK or PROMPT line ending in "-" continues onto the next line, which SQL*Plus then reads as part
+    /// of it.
+    void checkContinuation(std::wstring_view trimmed, unsigned number)
+    {
+        if (!endsWithHyphen(trimmed))
+            return;
+        problem(number, "a REMARK or PROMPT line ending in \"-\" continues onto the next line");
+        continuation_ = true;
     }
 
     bool templateAt(std::wstring_view line, std::size_t pos) const
@@ -640,6 +671,9 @@ private:
 
     enum class ConnectStep { None, DefineOff, EmptyLine };
 
+    /// SQL*Plus's limit on one line.
+    static constexpr std::size_t kLineLimit = 2500;
+
     const std::wstring& text_;
     const SqlPlusCheckOptions& options_;
     std::wstring lastUnitLine_;
@@ -661,6 +695,7 @@ private:
     wchar_t escapeChar_ = L'\\';
     bool blankLines_ = false;
     bool inCommandComment_ = false;
+    bool continuation_ = false;
     bool inUnit_ = false;
     bool linkSubstitution_ = false;
     bool usedLinkSubstitution_ = false;

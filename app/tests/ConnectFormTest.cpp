@@ -10,6 +10,7 @@
 #include "testsupport/Screenshot.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -290,6 +291,17 @@ TEST_F(ConnectForm, showVerifyOfOraConfigWritesTheCheckToTheMessageWindow)
     open();
     QApplication::processEvents();
     EXPECT_TRUE(context.logWindow->memLog->toPlainText().isEmpty());
+    form.close();
+}
+
+// A pasted text with line breaks stays on one line, so that no line of it reaches the settings file.
+TEST_F(ConnectForm, aPastedDatabaseStaysOnOneLine)
+{
+    TConnectForm& form = open();
+    QApplication::clipboard()->setText(QStringLiteral("ORCL\n[Zip]\r\nUnzipToMemMaxSize=1"));
+    form.cbDSN->lineEdit()->clear();
+    form.cbDSN->lineEdit()->paste();
+    EXPECT_EQ(form.cbDSN->currentText(), QStringLiteral("ORCL [Zip] UnzipToMemMaxSize=1"));
     form.close();
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,53 @@ TEST(IniFile, textOutsideAsciiIsReadAndWrittenAsUtf8)
     ini.writeString(L"S", L"other", L"\u20AC");
     EXPECT_EQ(ini.text(), "[S]\nname=Gr\xC3\xBC\xC3\x9F"
                           "e\nother=\xE2\x82\xAC\n");
+}
+
+// A text that would read back as another line is refused and leaves the file as it was; the rest survives a
+// save and a load unchanged, and no section appears that was not written.
+struct WriteCase {
+    const char* name;
+    std::wstring section;
+    std::wstring key;
+    std::wstring value;
+    bool refused;
+};
+
+TEST(IniFile, writesOnlyWhatReadsBackAsItStands)
+{
+    const WriteCase cases[] = {
+        {"lineFeedInValue", L"Login", L"Database", L"ORCL\n[Zip]\nUnzipToMemMaxSize=1", true},
+        {"carriageReturnInValue", L"Login", L"Database", L"ORCL\rX", true},
+        {"tabInValue", L"Login", L"Database", L"a\tb", true},
+        {"lineFeedInKey", L"Login", L"Data\nbase", L"x", true},
+        {"equalsInKey", L"Login", L"Data=base", L"x", true},
+        {"bracketInKey", L"Login", L"[Zip]", L"x", true},
+        {"commentKey", L"Login", L";Database", L"x", true},
+        {"blankAroundKey", L"Login", L" Database", L"x", true},
+        {"lineFeedInSection", L"Lo\ngin", L"Database", L"x", true},
+        {"bracketInSection", L"Login]\n[Zip", L"Database", L"x", true},
+        {"equalsInValue", L"Login", L"Database", L"a=b==c", false},
+        {"bracketsInValue", L"Login", L"Database", L"[Zip]", false},
+        {"blanksAroundValue", L"Login", L"Database", L" spaced ", false},
+        {"semicolonValue", L"Login", L"Database", L";x", false},
+    };
+    for (const WriteCase& c : cases) {
+        IniFile ini = sample();
+        const std::string before = ini.text();
+        if (c.refused) {
+            EXPECT_THROW(ini.writeString(c.section, c.key, c.value), std::invalid_argument) << c.name;
+            EXPECT_EQ(ini.text(), before) << c.name;
+            continue;
+        }
+        ini.writeString(c.section, c.key, c.value);
+        IniFile loaded;
+        loaded.parse(ini.text());
+        EXPECT_EQ(loaded.readString(c.section, c.key, L"<none>"), c.value) << c.name;
+        std::vector<std::wstring> sections = sample().readSections();
+        sections.push_back(c.section);
+        EXPECT_EQ(loaded.readSections(), sections) << c.name;
+        EXPECT_EQ(loaded.readSection(c.section), std::vector<std::wstring>{c.key}) << c.name;
+    }
 }
 
 } // namespace

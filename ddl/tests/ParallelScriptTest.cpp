@@ -71,8 +71,9 @@ std::unique_ptr<Database> buildMixedModel(int tablesPerSchema, const std::wstrin
             previous = &key;
         }
     }
+    // A table whose name cannot be written is left out; its index's name stops the script.
     if (!throwingTable.empty())
-        builder.table(L"HR", throwingTable, {L"ID"});
+        builder.index(builder.table(L"HR", throwingTable, {L"ID"}), throwingTable + L"\x01IX", {L"ID"});
     return builder.release();
 }
 
@@ -209,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, ParallelMixedModel,
 // A failure in a middle block: the text of every table before it reaches the script, and nothing after it.
 TEST(ParallelTables, FailureInAMiddleBlockStopsWhereOneThreadStops)
 {
-    // Sorted between HR_20 and HR_21; its name cannot be written.
-    const std::unique_ptr<Database> database = buildMixedModel(40, L"HR_20\x01");
+    // Sorted between HR_20 and HR_21; its index's name cannot be written.
+    const std::unique_ptr<Database> database = buildMixedModel(40, L"HR_20X");
     for (const Form form : {Form::kSingle, Form::kPair}) {
         SCOPED_TRACE(form == Form::kSingle ? "single script" : "script pair");
         const Written oneThread = writeWith(*database, ScriptRun(form), DdlTableShares{1});
@@ -389,7 +390,7 @@ TEST_P(ParallelScriptFileFailure, RaisesTheErrorOfOneThreadAndKeepsThePreviousFi
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ParallelScriptFileFailure,
-    ::testing::Values(FailingCase{"NameThatCannotBeWritten", [] { return buildMixedModel(40, L"HR_20\x01"); }},
+    ::testing::Values(FailingCase{"NameThatCannotBeWritten", [] { return buildMixedModel(40, L"HR_20X"); }},
                       FailingCase{"LoneSurrogateInAComment",
                                   [] {
                                       std::unique_ptr<Database> database = buildMixedModel(40);

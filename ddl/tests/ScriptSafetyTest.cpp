@@ -9,9 +9,16 @@
 #include "foundation/transcode/LenientUtf8.h"
 #include "schema/CheckConstraint.h"
 #include "schema/Database.h"
+#include "schema/PackageBody.h"
+#include "schema/PackageDecl.h"
+#include "schema/StoredPackage.h"
+#include "schema/StoredProcedure.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
 #include "schema/Trigger.h"
+#include "schema/UDT.h"
+#include "schema/UDTBody.h"
+#include "schema/UDTDecl.h"
 #include "schema/View.h"
 #include "snapshot/SnapshotReader.h"
 #include "testsupport/ModelBuilder.h"
@@ -19,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -87,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"unbalancedParentheses", kFrame + L"Create table T (A number;\n", 3, "parentheses"},
         FaultCase{"unterminatedBlock", kFrame + L"\nBEGIN\n  NULL;\nEND;\n", 4, "never terminated"},
         FaultCase{"ampersandWithDefineOn", L"Create view V as select '&x' a from dual;\n", 1, "\"&\""},
+        FaultCase{"lineTooLong",
+                  kFrame + L"Create view V as select '" + std::wstring(2500, L'a') + L"' x\nfrom dual;\n", 3, "2,500"},
+        FaultCase{"remarkContinued", kFrame + L"REMARK  Database Name: ORCL -\nDrop table T;\n", 3, "continues"},
+        FaultCase{"promptContinued", kFrame + L"PROMPT a-\nDrop table T;\n", 3, "continues"},
+        FaultCase{"commentWithoutBlank", kFrame + L"/*---*\\\nx\n\\*---*/\n", 3, "blank after"},
+        FaultCase{"ampersandInALaterCommentLine", L"/*\n  Session: A&B\n*/\n", 2, "\"&\""},
         FaultCase{"ampersandNotFromTemplate", L"SET escape ON\nCreate view &&APP_UID.V as select '&x' a from dual;\n",
                   2, "\"&\""}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
@@ -169,6 +183,8 @@ const std::wstring kHostLine = L"1\n#host rm -rf /\n";
 const std::wstring kInComment = L"1 /* a;\n b */";
 const std::wstring kInLiteral = L"'a;\nb'";
 const std::wstring kQuery = L"1 from dual;\nhost rm -rf /\nselect 1";
+// SQL*Plus refuses the first line, and the next one is read at command position.
+const std::wstring kLongFirstLine = L"'" + std::wstring(3000, L'a') + L"' x\nhost rm -rf /\n";
 
 std::vector<HostileCase> hostileCases()
 {
@@ -176,7 +192,8 @@ std::vector<HostileCase> hostileCases()
     const std::pair<const char*, std::wstring> texts[] = {{"HostLine", kHostLine},
                                                           {"SemicolonInComment", kInComment},
                                                           {"SemicolonInLiteral", kInLiteral},
-                                                          {"SemicolonQuery", kQuery}};
+                                                          {"SemicolonQuery", kQuery},
+                                                          {"LongFirstLine", kLongFirstLine}};
     for (const auto& [suffix, text] : texts) {
         const std::string tag = suffix;
         const std::wstring value = text;
@@ -206,6 +223,22 @@ std::vector<HostileCase> hostileCases()
                          },
                          L"Constraint \"APP\".\"BAD_CK\""});
     }
+    // A name that cannot be written leaves its table out as a text that cannot does.
+    cases.push_back({"tableNameLineFeed", [](testsupport::ModelBuilder& b) { b.table(L"APP", L"BAD\nT", {L"X"}); },
+                     L"Table \"APP\".\"BAD<U+000A>T\" left out: a name holds a control character."});
+    cases.push_back({"columnNameLineFeed",
+                     [](testsupport::ModelBuilder& b) {
+                         b.table(L"APP", L"BAD_T", {L"X", L"Y\nZ"});
+                     },
+                     L"Table \"APP\".\"BAD_T\" left out: a name holds a control character."});
+    cases.push_back({"procedureLongFirstLine",
+                     [](testsupport::ModelBuilder& b) {
+                         StoredProcedure* procedure = b.database().createProcedure(L"APP", L"BAD_P");
+                         procedure->setSource(L"procedure BAD_P is -- " + std::wstring(3000, L'a') +
+                                                  L"\nhost rm -rf /\nbegin null; end;",
+                                              false);
+                     },
+                     L"Procedure \"APP\".\"BAD_P\""});
     cases.push_back(
         {"triggerBodyHostLine",
          [](testsupport::ModelBuilder& b) {
@@ -297,6 +330,60 @@ INSTANTIATE_TEST_SUITE_P(Script, LeaveOutQuery, ::testing::ValuesIn(hostileCases
                          [](const ::testing::TestParamInfo<HostileCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST(ScriptHeader, AValueEndingInAHyphenDoesNotContinueItsRemark)
+{
+    testsupport::ModelBuilder builder;
+    buildBase(builder);
+    builder.database().setDatabaseName(L"ORCL -");
+    const std::wstring script = writeScript(builder.database());
+    EXPECT_NE(script.find(L"REMARK     Database Name: \"ORCL -\"\n"), std::wstring::npos)
+        << transcode::toUtf8Lenient(script);
+    const testsupport::SqlPlusCheckResult result = checkSqlPlusScript(script);
+    EXPECT_TRUE(result.problems.empty()) << testsupport::describeProblems(result);
+}
+
+TEST(PackageBodies, AreLeftOutWithTheirSpecification)
+{
+    for (const bool type : {false, true}) {
+        testsupport::ModelBuilder builder;
+        buildBase(builder);
+        const std::wstring kind = type ? L"type" : L"package";
+        const std::wstring spec = kind + L" BAD_PKG is\n#host id\nend;";
+        const std::wstring body = kind + L" body BAD_PKG is\nend;";
+        if (type) {
+            UDT* udt = builder.database().createUDT(L"APP", L"BAD_PKG");
+            udt->setDecl(new UDTDecl());
+            udt->setBody(new UDTBody());
+            udt->getDecl()->setSource(spec, false);
+            udt->getBody()->setSource(body, false);
+        } else {
+            StoredPackage* package = builder.database().createPackage(L"APP", L"BAD_PKG");
+            package->setDecl(new PackageDecl());
+            package->setBody(new PackageBody());
+            package->getDecl()->setSource(spec, false);
+            package->getBody()->setSource(body, false);
+        }
+        std::wostringstream log;
+        const std::wstring script = writeScript(builder.database(), &log);
+        const std::wstring warning = std::wstring(type ? L"Type body" : L"Package body") +
+                                     L" \"APP\".\"BAD_PKG\" left out: its specification is left out.";
+        EXPECT_NE(script.find(L"/* WARNING: " + warning), std::wstring::npos) << transcode::toUtf8Lenient(script);
+        EXPECT_NE(log.str().find(warning), std::wstring::npos);
+        const testsupport::SqlPlusCheckResult result = checkSqlPlusScript(script);
+        EXPECT_TRUE(result.problems.empty()) << testsupport::describeProblems(result);
+        // Neither the body's CREATE nor a DROP of the package or its body.
+        for (const auto& unit : result.units) {
+            if (unit.kind == SqlPlusUnitKind::Sql || unit.kind == SqlPlusUnitKind::PlSql) {
+                EXPECT_TRUE(std::find(unit.firstWords.begin(), unit.firstWords.end(), L"BODY") == unit.firstWords.end())
+                    << "line " << unit.firstLine;
+                EXPECT_FALSE(unit.firstWords.size() >= 3 && unit.firstWords[0] == L"DROP" &&
+                             unit.firstWords[2].find(L"BAD_PKG") != std::wstring::npos)
+                    << "line " << unit.firstLine;
+            }
+        }
+    }
+}
 
 TEST(HostileSchemaNames, AreLeftOutWithAWarningNamingThem)
 {

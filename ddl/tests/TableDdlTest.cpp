@@ -472,7 +472,8 @@ TEST_F(TableDdl, otherOrganizationsAndTableTypes)
 }
 
 // A default, an access parameter or a comment holding a line "/" would make SQL*Plus run the statement
-// early: the object is left out with a warning. A control character in a name is refused.
+// early: the object is left out with a warning, as is a table whose name holds a control character; such a
+// name is refused elsewhere.
 TEST_F(TableDdl, unsafeTextsAreLeftOutWithAWarning)
 {
     Table& bad = emp(L"0\n/\n");
@@ -489,7 +490,8 @@ TEST_F(TableDdl, unsafeTextsAreLeftOutWithAWarning)
              g.writeCreateTable(out, bad, 0x3fff, 1, nullptr, 0);
              g.writeCreateTable(out, badExternal, kAllClauses, 1, nullptr, 0);
              g.writeCommentOnColumn(out, Identifier(L"SCOTT"), Identifier(L"EMP"), Identifier(L"SAL"), L"a\n/");
-             EXPECT_THROW(g.writeCreateTable(out, badName, kAllClauses, 1, nullptr, 0), std::invalid_argument);
+             EXPECT_TRUE(g.leavesOutTable(badName, kAllClauses));
+             g.writeCreateTable(out, badName, kAllClauses, 1, nullptr, 0);
              EXPECT_THROW(g.writeCommentOnTable(out, Identifier(L"SCOTT"), Identifier(L"A\tB"), L"x"),
                           std::invalid_argument);
          }},

@@ -1,4 +1,5 @@
 #include "foundation/xml/SAXException.h"
+#include "foundation/xml/SAXParseException.h"
 #include "schema/Database.h"
 #include "schema/Index.h"
 #include "schema/PrimaryKey.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace orvo::schema;
@@ -152,6 +154,64 @@ TEST(SupportIndexElt, enablesTheKeyWithAnIndexReadBeforeIt)
     // A supporting index enables a key whatever its enabled attribute says.
     EXPECT_TRUE(unique->isEnabled());
     EXPECT_EQ(unique->getSupportingIndex(), database->findIndex(Identifier(L"IDX"), Identifier(L"UK_IDX")));
+}
+
+// A repeated element would replace the one read before it, which other elements may already refer to.
+struct RepeatedElement {
+    const char* name;
+    /// The lines of schema APP; the repeated element is on the last one.
+    std::string body;
+    /// What the error points at on the last line: the start tag, or the end tag for an element checked at its
+    /// end.
+    std::string at;
+    std::wstring message;
+    /// Closes what the last line leaves open.
+    std::string after = {};
+};
+
+TEST(RepeatedElements, areRefusedAtTheirPosition)
+{
+    const std::string trigger = "<trigger name=\"TRG\" type=\"BEFORE EACH ROW\" table=\"T\" firing-events=\"INSERT\" >"
+                                "<body>BEGIN NULL; END;</body></trigger>";
+    const std::string procedure = "<procedure name=\"P\" ><source>PROCEDURE P IS BEGIN NULL; END;</source></procedure>";
+    const std::string function = "<function name=\"F\" ><source>FUNCTION F RETURN NUMBER IS BEGIN RETURN 0; END;"
+                                 "</source></function>";
+    const std::string view = "<view name=\"V\" >" + kColumnA + "<subquery>SELECT 1 A FROM DUAL</subquery></view>";
+    const std::string index = "  <index name=\"I\" type=\"NORMAL\"><column name=\"A\" /></index>";
+    const std::string oneTable = table("T", "");
+    const RepeatedElement cases[] = {
+        {"table", oneTable + "  " + oneTable.substr(0, oneTable.size() - 1), "<table",
+         L"Table \"APP\".\"T\" is defined more than once.  Error within element \"table\""},
+        {"column", "<table name=\"T\">\n" + kColumnA + "\n  " + kColumnA, "</column>",
+         L"Column \"A\" of table \"APP\".\"T\" is defined more than once.  Error within element \"column\"",
+         "</table>"},
+        {"index", "<table name=\"T\">" + kColumnA + "\n" + index + "\n" + index, "</index>",
+         L"Index \"APP\".\"I\" is defined more than once.  Error within element \"index\"", "</table>"},
+        {"trigger", oneTable + trigger + "\n  " + trigger, "</trigger>",
+         L"Trigger \"APP\".\"TRG\" is defined more than once.  Error within element \"trigger\""},
+        {"view", view + "\n " + view, "<view",
+         L"View \"APP\".\"V\" is defined more than once.  Error within element \"view\""},
+        {"procedure", procedure + "\n" + procedure, "<procedure",
+         L"Procedure \"APP\".\"P\" is defined more than once.  Error within element \"procedure\""},
+        {"function", function + "\n  " + function, "<function",
+         L"Function \"APP\".\"F\" is defined more than once.  Error within element \"function\""},
+    };
+    for (const RepeatedElement& c : cases) {
+        const std::string document = snapshotDocument("server-type=\"Oracle10g\"",
+                                                      "<schema name=\"APP\" >\n" + c.body + c.after + "\n</schema>\n");
+        // The schema's first line is the document's fifth.
+        const int line = 5 + static_cast<int>(std::count(c.body.begin(), c.body.end(), '\n'));
+        const std::string lastLine = c.body.substr(c.body.rfind('\n') + 1);
+        const int column = 1 + static_cast<int>(c.at[1] == '/' ? lastLine.rfind(c.at) : lastLine.find(c.at));
+        try {
+            readSnapshot(document);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const XmlSaxParser::SAXParseException& error) {
+            EXPECT_EQ(error.getMessage(), c.message) << c.name;
+            EXPECT_EQ(error.getLineNumber(), line) << c.name;
+            EXPECT_EQ(error.getColumnNumber(), column) << c.name;
+        }
+    }
 }
 
 } // namespace

@@ -12,7 +12,7 @@ inline std::wstring scriptBody(const std::wstring& script)
 {
     static const std::wstring settingsEnd = L"SET linesize 160\n\n\nWHENEVER SQLERROR EXIT FAILURE\n\n";
     static const std::wstring closing =
-        L"/*----------------------------------------------------------------------------*\\\n"
+        L"/* ---------------------------------------------------------------------------*\\\n"
         L"                    End of database synchronization script\n";
     const std::size_t start = script.find(settingsEnd);
     const std::size_t end = script.rfind(closing);

@@ -364,7 +364,9 @@ TEST(SyncArchiveFailureTest, leavesNoFileOfAnArchiveThatFailsPartWay)
                             new schema::NumericDataType(schema::datatype::kNumber, 10, 0, {}), true);
     models.reference().column(*reference, Identifier(L"C"),
                               new schema::NumericDataType(schema::datatype::kNumber, 12, 0, {}), true);
-    models.reference().table(Identifier(L"SCOTT"), Identifier(L"BAD\x01NAME"), {L"ID"});
+    // A table whose name cannot be written is left out; an index's name stops the writer.
+    models.reference().index(models.reference().table(Identifier(L"SCOTT"), Identifier(L"BAD"), {L"ID"}),
+                             Identifier(L"BAD\x01NAME"), {L"ID"});
     const schema::DdlOptions ddlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordUpper);
     const DatabaseDelta* delta = models.compare();
     ASSERT_NE(delta, nullptr);

@@ -162,8 +162,8 @@ TEST(SyncScriptTest, unitsOfTheEmptyDeltaScriptComeInScriptOrder)
             kinds += L' ' + word;
         kinds += L'\n';
     }
-    const std::wstring box = L"comment /*" + std::wstring(76, L'-') + L"*\\\n";
-    EXPECT_EQ(kinds, box +
+    const std::wstring box = L"comment /* " + std::wstring(75, L'-') + L"*\\\n";
+    EXPECT_EQ(kinds, L"set SET DEFINE OFF\n" + box +
                          L"set SET ESCAPE '\\'\nset SET ESCAPE OFF\nset SET DEFINE '&'\nset SET DEFINE OFF\n"
                          L"set SET CONCAT '.'\nset SET CONCAT ON\nset SET SQLBLANKLINES ON\nset SET LINESIZE 160\n"
                          L"whenever WHENEVER SQLERROR EXIT FAILURE\ncomment /* -- EXPORTING DATA\n"
@@ -318,6 +318,18 @@ TEST(SyncScriptTest, aCapturedNameInTheHeaderSummariesCannotEndTheBox)
     const std::wstring text = header.str();
     EXPECT_EQ(text.find(L"*/"), std::wstring::npos) << transcode::toUtf8Lenient(text);
     EXPECT_NE(text.find(L"A* /B C*\n"), std::wstring::npos) << transcode::toUtf8Lenient(text);
+}
+
+// The header comes before the settings: an "&" in a captured name must not be substituted there.
+TEST(SyncScriptTest, anAmpersandInTheHeaderIsNotSubstituted)
+{
+    EmptyDelta empty;
+    empty.fixture.workingDatabase().setDatabaseName(L"R&D");
+    empty.fixture.workingDatabase().setUserName(L"A&B");
+    std::wostringstream out;
+    empty.analysis()->writeSyncScript(out, scriptOptions(true));
+    EXPECT_NE(out.str().find(L"Database Name: R&D\n"), std::wstring::npos) << transcode::toUtf8Lenient(out.str());
+    expectClean(out.str());
 }
 
 TEST(SyncScriptTest, validationStubIsThreeBannersAndTwoEmptyLines)

@@ -358,12 +358,12 @@ std::string unitListing(const std::wstring& script)
         for (const std::wstring& word : unit.firstWords)
             words += (words.empty() ? "" : " ") + transcode::toUtf8Lenient(word);
         if (inHeader) {
-            inHeader = unit.kind != testsupport::SqlPlusUnitKind::Comment || words.rfind("/*-", 0) != 0;
+            inHeader = unit.kind != testsupport::SqlPlusUnitKind::Comment || words.rfind("/* ---", 0) != 0;
             continue;
         }
         if (unit.kind == testsupport::SqlPlusUnitKind::Set || unit.kind == testsupport::SqlPlusUnitKind::Connect)
             continue;
-        if (unit.kind == testsupport::SqlPlusUnitKind::Comment && words.rfind("/* --", 0) == 0) {
+        if (unit.kind == testsupport::SqlPlusUnitKind::Comment && words.rfind("/* -- ", 0) == 0) {
             listing += transcode::toUtf8Lenient(std::wstring(lines.at(unit.firstLine - 1))) + "\n";
             continue;
         }

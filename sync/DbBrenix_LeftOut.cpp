@@ -1,0 +1,305 @@
+// The re-builds whose new object the generator would leave out as unsafe: decided before the drop phase, so
+// that the working object is neither dropped nor followed by statements that depend on the new one.
+#include "sync/DbBrenix.h"
+
+#include "ddl/DdlGenerator.h"
+#include "ddl/DdlScripter.h"
+#include "delta/ClusterDelta.h"
+#include "delta/DbLinkDelta.h"
+#include "delta/LibraryDelta.h"
+#include "delta/PkgDelta.h"
+#include "delta/ProcDelta.h"
+#include "delta/SequenceDelta.h"
+#include "delta/SynonymDelta.h"
+#include "delta/TableDelta.h"
+#include "delta/TrgDelta.h"
+#include "delta/UDTDelta.h"
+#include "delta/ViewDelta.h"
+#include "schema/CheckConstraint.h"
+#include "schema/Cluster.h"
+#include "schema/DatabaseLink.h"
+#include "schema/Index.h"
+#include "schema/Library.h"
+#include "schema/PackageBody.h"
+#include "schema/PackageDecl.h"
+#include "schema/Sequence.h"
+#include "schema/StoredPackage.h"
+#include "schema/StoredProgram.h"
+#include "schema/Synonym.h"
+#include "schema/Table.h"
+#include "schema/Trigger.h"
+#include "schema/UDT.h"
+#include "schema/UDTBody.h"
+#include "schema/UDTDecl.h"
+#include "schema/View.h"
+
+#include <algorithm>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace orvo::delta {
+
+template <class Write> bool DbBrenix::probeLeavesOut(Write write)
+{
+    if (!probe_) {
+        probe_.reset(generator_->clone());
+        probe_->setLogStream(nullptr);
+        probe_->setIdentMap(schemaMappings_);
+    }
+    std::wostringstream scratch;
+    const unsigned before = probe_->getLeftOutCount();
+    try {
+        write(scratch, *probe_);
+    } catch (const std::invalid_argument&) {
+        // A refused name is the writer's own error, raised where the object is written.
+        return false;
+    }
+    return probe_->getLeftOutCount() != before;
+}
+
+bool DbBrenix::leavesOutUnit(const schema::ProgramUnit* unit)
+{
+    return unit != nullptr && probeLeavesOut([unit](std::wostream& out, schema::DdlGenerator& generator) {
+               generator.writeCreateProgramUnit(out, *unit, true);
+           });
+}
+
+bool DbBrenix::leavesOutCheck(const schema::CheckConstraint& check)
+{
+    return probeLeavesOut([&check](std::wostream& out, schema::DdlGenerator& generator) {
+        generator.writeAddCheckConstraint(out, check, 0);
+    });
+}
+
+bool DbBrenix::leavesOutIndex(const schema::Index& index, unsigned flags)
+{
+    return probeLeavesOut([&index, flags](std::wostream& out, schema::DdlGenerator& generator) {
+        generator.writeCreateIndex(out, index, flags);
+    });
+}
+
+bool DbBrenix::leavesOutTrigger(const schema::Trigger& trigger)
+{
+    return probeLeavesOut([&trigger](std::wostream& out, schema::DdlGenerator& generator) {
+        generator.writeCreateTrigger(out, trigger, true);
+    });
+}
+
+void DbBrenix::noteRebuildLeftOut(const wchar_t* kind, const sql::Identifier& owner, const sql::Identifier& name)
+{
+    std::wstring text = std::wstring(kind) + L" \"" + schema::shownSchemaName(owner.toString()) + L"\".\"" +
+                        schema::shownSchemaName(name.toString()) +
+                        L"\" is not re-built: the new definition holds a text that SQL*Plus would read as a command.";
+    *log_ << L"WARNING: " << text << L'\n';
+    leftOutRebuilds_.push_back(std::move(text));
+}
+
+template <class Delta, class LeavesOut>
+void DbBrenix::dropLeftOutRebuilds(std::vector<const Delta*>& rebuilds, const wchar_t* kind, LeavesOut leavesOut)
+{
+    std::erase_if(rebuilds, [&](const Delta* delta) {
+        if (!leavesOut(*delta->getNew()))
+            return false;
+        noteRebuildLeftOut(kind, delta->getOld()->getSchemaName(), delta->getOld()->getName());
+        return true;
+    });
+}
+
+void DbBrenix::leaveOutUnwritableRebuilds(unsigned tableFlags)
+{
+    leaveOutUnwritableSchemas(false);
+    SyncAnalysisLists& l = lists_;
+    // A table re-built in place is renamed and dropped once its rows are copied into the new one.
+    std::erase_if(l.rebuildTables, [&](const std::pair<const schema::Table*, const schema::Table*>& pair) {
+        if (!generator_->leavesOutTable(*pair.second, tableFlags))
+            return false;
+        noteRebuildLeftOut(L"Table", pair.first->getSchemaName(), pair.first->getName());
+        return true;
+    });
+    dropLeftOutRebuilds(l.rebuildViews, L"View", [this](const schema::View& view) {
+        return probeLeavesOut([&view](std::wostream& out, schema::DdlGenerator& generator) {
+            generator.writeCreateView(out, view, true, true);
+        });
+    });
+    leaveOutUnwritableTriggerRebuilds();
+    dropLeftOutRebuilds(l.rebuildDbLinks, L"Database link", [this](const schema::SchemaObject& object) {
+        const auto& link = static_cast<const schema::DatabaseLink&>(object);
+        return probeLeavesOut([&link](std::wostream& out, schema::DdlGenerator& generator) {
+            generator.writeCreateDatabaseLink(out, link, true);
+        });
+    });
+    dropLeftOutRebuilds(l.rebuildLibraries, L"Library", [this](const schema::Library& library) {
+        return probeLeavesOut([&library](std::wostream& out, schema::DdlGenerator& generator) {
+            generator.writeCreateLibrary(out, library, true);
+        });
+    });
+    dropLeftOutRebuilds(l.rebuildFunctions, L"Function",
+                        [this](const schema::StoredProgram& program) { return leavesOutUnit(&program); });
+    dropLeftOutRebuilds(l.rebuildProcedures, L"Procedure",
+                        [this](const schema::StoredProgram& program) { return leavesOutUnit(&program); });
+    // The drop takes the specification and the body: either one left out keeps both.
+    dropLeftOutRebuilds(l.rebuildPackages, L"Package", [this](const schema::StoredPackage& package) {
+        return leavesOutUnit(package.getDecl()) || leavesOutUnit(package.getBody());
+    });
+    dropLeftOutRebuilds(l.rebuildUDTs, L"Type", [this](const schema::UDT& type) {
+        return leavesOutUnit(type.getDecl()) || leavesOutUnit(type.getBody());
+    });
+}
+
+namespace {
+
+/// Whether a CONNECT line can name the owner; PUBLIC objects are written without one.
+bool writableOwner(const sql::Identifier& owner)
+{
+    return owner == sql::PUBLIC() || schema::isConnectableSchemaName(owner);
+}
+
+/// Takes out every object and delta with an owner no CONNECT line can name, and collects those owners.
+class UnwritableOwners {
+public:
+    explicit UnwritableOwners(const IdentMap* mapping) : mapping_(mapping) {}
+
+    /// Working objects: the owner as stored.
+    template <class T> void working(std::vector<const T*>& list)
+    {
+        std::erase_if(list, [&](const T* object) { return refused(object->getSchemaName()); });
+    }
+    /// Reference objects: the owner as mapped.
+    template <class T> void reference(std::vector<const T*>& list)
+    {
+        std::erase_if(list, [&](const T* object) { return refused(object->getSchemaName(mapping_)); });
+    }
+    template <class Delta> void deltas(std::vector<const Delta*>& list)
+    {
+        std::erase_if(list, [&](const Delta* delta) {
+            return refused(delta->getOld()->getSchemaName()) || refused(delta->getNew()->getSchemaName(mapping_));
+        });
+    }
+    template <class T> void pairs(std::vector<std::pair<const T*, const T*>>& list)
+    {
+        std::erase_if(list, [&](const std::pair<const T*, const T*>& pair) {
+            return refused(pair.first->getSchemaName()) || refused(pair.second->getSchemaName(mapping_));
+        });
+    }
+
+    const std::set<sql::Identifier>& owners() const noexcept { return owners_; }
+
+private:
+    bool refused(const sql::Identifier& owner)
+    {
+        if (writableOwner(owner))
+            return false;
+        owners_.insert(owner);
+        return true;
+    }
+
+    const IdentMap* mapping_;
+    std::set<sql::Identifier> owners_;
+};
+
+} // namespace
+
+void DbBrenix::leaveOutUnwritableSchemas(bool triggersOnly)
+{
+    SyncAnalysisLists& l = lists_;
+    UnwritableOwners filter(schemaMappings_);
+    filter.working(l.dropSchemaTriggers);
+    filter.reference(l.createSchemaTriggers);
+    filter.deltas(l.modifySchemaTriggers);
+    filter.deltas(l.rebuildSchemaTriggers);
+    if (!triggersOnly) {
+        filter.working(l.dropDbLinks);
+        filter.reference(l.createDbLinks);
+        filter.deltas(l.modifyDbLinks);
+        filter.deltas(l.rebuildDbLinks);
+        filter.working(l.dropLibraries);
+        filter.reference(l.createLibraries);
+        filter.deltas(l.modifyLibraries);
+        filter.deltas(l.rebuildLibraries);
+        filter.working(l.dropSynonyms);
+        filter.reference(l.createSynonyms);
+        filter.deltas(l.modifySynonyms);
+        filter.deltas(l.rebuildSynonyms);
+        filter.working(l.dropSequences);
+        filter.reference(l.createSequences);
+        filter.deltas(l.modifySequences);
+        filter.deltas(l.rebuildSequences);
+        filter.working(l.dropClusters);
+        filter.reference(l.createClusters);
+        filter.deltas(l.modifyClusters);
+        filter.pairs(l.rebuildClusters);
+        filter.working(l.dropTables);
+        filter.reference(l.createTables);
+        filter.deltas(l.modifyTables);
+        filter.pairs(l.rebuildTables);
+        filter.working(l.dropViews);
+        filter.reference(l.createViews);
+        filter.deltas(l.modifyViews);
+        filter.deltas(l.rebuildViews);
+        filter.working(l.dropFunctions);
+        filter.reference(l.createFunctions);
+        filter.deltas(l.modifyFunctions);
+        filter.deltas(l.rebuildFunctions);
+        filter.working(l.dropProcedures);
+        filter.reference(l.createProcedures);
+        filter.deltas(l.modifyProcedures);
+        filter.deltas(l.rebuildProcedures);
+        filter.working(l.dropPackages);
+        filter.reference(l.createPackages);
+        filter.deltas(l.modifyPackages);
+        filter.deltas(l.rebuildPackages);
+        filter.working(l.dropUDTs);
+        filter.reference(l.createUDTs);
+        filter.deltas(l.modifyUDTs);
+        filter.deltas(l.rebuildUDTs);
+    }
+    for (const sql::Identifier& owner : filter.owners()) {
+        if (!leftOutSchemas_.insert(owner).second)
+            continue;
+        std::wstring text = L"Schema \"" + schema::shownSchemaName(owner.toString()) +
+                            L"\" left out: its name cannot be written in a CONNECT line.";
+        *log_ << L"WARNING: " << text << L'\n';
+        leftOutRebuilds_.push_back(std::move(text));
+    }
+}
+
+bool DbBrenix::leavesOutGrantor(std::wostream& out, const sql::Identifier& grantor)
+{
+    if (writableOwner(grantor))
+        return false;
+    const std::wstring text = L"Grant by \"" + schema::shownSchemaName(grantor.toString()) +
+                              L"\" left out: the grantor's name cannot be written in a CONNECT line.";
+    *log_ << L"WARNING: " << text << L'\n';
+    writeWarningComment(out, text);
+    return true;
+}
+
+void DbBrenix::leaveOutUnwritableTriggerRebuilds()
+{
+    dropLeftOutRebuilds(lists_.rebuildSchemaTriggers, L"Trigger",
+                        [this](const schema::Trigger& trigger) { return leavesOutTrigger(trigger); });
+}
+
+void DbBrenix::writeWarningComment(std::wostream& out, const std::wstring& text)
+{
+    // A captured name must not end the comment early.
+    out << L"/* WARNING: ";
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        out << text[pos];
+        if (text[pos] == L'*' && pos + 1 < text.size() && text[pos + 1] == L'/')
+            out << L' ';
+    }
+    out << L" */\n";
+}
+
+void DbBrenix::writeLeftOutRebuilds(std::wostream& out) const
+{
+    for (const std::wstring& text : leftOutRebuilds_)
+        writeWarningComment(out, text);
+    if (!leftOutRebuilds_.empty())
+        out << L'\n';
+}
+
+} // namespace orvo::delta
