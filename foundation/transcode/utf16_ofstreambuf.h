@@ -1,6 +1,8 @@
 // Wide stream buffer that encodes its text and writes it to a file in large blocks.
 #pragma once
 
+#include "foundation/util/AtomicFile.h"
+
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -110,8 +112,8 @@ private:
     bool translate_;
     bool lastWasCr_ = false;
     OpenMode mode_ = OpenMode::Replace;
-    std::string tempPath_;
-    std::string targetPath_;
+    /// The file being replaced; not open while a file is written in place.
+    orvo::util::AtomicFile replacement_;
     int uncaughtAtOpen_ = 0;
     std::exception_ptr failure_;
     std::unique_ptr<wchar_t[]> putArea_;

@@ -5,6 +5,7 @@
 #include "ddl/DdlScripter.h"
 #include "schema/Database.h"
 #include "testsupport/FakeMessageService.h"
+#include "testsupport/FileFaults.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/SampleModel.h"
 
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,7 +22,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -67,29 +66,7 @@ protected:
     }
 };
 
-/// While alive, files cannot grow beyond the limit; a write past it fails instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-};
+using orvo::testsupport::FileSizeLimit;
 
 std::string readFile(const std::filesystem::path& path)
 {
