@@ -78,7 +78,7 @@ void utf16_ofstreambuf::open(const std::wstring& fileName, OpenMode mode)
             fd = replacement_.descriptor();
         }
     }
-    if (mode_ == OpenMode::InPlace) {
+    if (mode_ == OpenMode::InPlace || mode_ == OpenMode::InPlaceLines) {
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
         if (fd < 0)
             throw fileError(L"Unable to open file ", L" for output", errno);

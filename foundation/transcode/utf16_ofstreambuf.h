@@ -22,8 +22,11 @@ enum class OpenMode {
     Replace,
     /// As Replace, the new file readable and writable by its owner only (from its creation on).
     ReplaceOwnerOnly,
-    /// Created or emptied and written in place, every write at the end (the log file).
+    /// Created or emptied and written in place, every write at the end.
     InPlace,
+    /// As InPlace; a utf16_ofstream opened so writes each insertion through to the file (unitbuf), so that a
+    /// crash leaves every line written before it (the log file).
+    InPlaceLines,
 };
 
 class utf16_ofstreambuf : public std::basic_streambuf<wchar_t> {
