@@ -231,4 +231,48 @@ TEST(AtomicFile, aFileMadeElsewhereIsPutInPlaceWithTheTargetsMode)
     EXPECT_EQ(names(temp.path()), (std::vector<std::string>{"folder", "t.zip"}));
 }
 
+// A pair is put in place whole: when the second rename fails, the first target gets its old file back, or goes
+// again when it had none.
+TEST(AtomicFile, aPairWhoseSecondRenameFailsLeavesTheFirstTargetAsItWas)
+{
+    for (const bool firstExisted : {true, false}) {
+        orvo::testsupport::TempFolder temp("orvo-atomic");
+        if (firstExisted)
+            write(temp / "pre.sql", kOld, 0640);
+        AtomicFile first;
+        AtomicFile second;
+        ASSERT_TRUE(first.open((temp / "pre.sql").string()));
+        ASSERT_TRUE(second.open((temp / "post.sql").string()));
+        ASSERT_TRUE(first.write(kNew));
+        ASSERT_TRUE(second.write(kNew));
+        // A folder in the second's way, holding a file, makes its rename fail.
+        fs::create_directory(temp / "post.sql");
+        write(temp / "post.sql" / "in the way", "");
+        EXPECT_EQ(AtomicFile::commitTogether(first, second), EISDIR);
+        if (firstExisted) {
+            EXPECT_EQ(read(temp / "pre.sql"), kOld);
+            EXPECT_EQ(modeOf(temp / "pre.sql"), 0640u);
+            EXPECT_EQ(names(temp.path()), (std::vector<std::string>{"post.sql", "pre.sql"}));
+        } else {
+            EXPECT_EQ(names(temp.path()), std::vector<std::string>{"post.sql"});
+        }
+    }
+}
+
+TEST(AtomicFile, aPairIsPutInPlaceTogether)
+{
+    orvo::testsupport::TempFolder temp("orvo-atomic");
+    write(temp / "pre.sql", kOld, 0640);
+    AtomicFile first;
+    AtomicFile second;
+    ASSERT_TRUE(first.open((temp / "pre.sql").string()));
+    ASSERT_TRUE(second.open((temp / "post.sql").string()));
+    ASSERT_TRUE(first.write("pre"));
+    ASSERT_TRUE(second.write("post"));
+    EXPECT_EQ(AtomicFile::commitTogether(first, second), 0);
+    EXPECT_EQ(read(temp / "pre.sql"), "pre");
+    EXPECT_EQ(read(temp / "post.sql"), "post");
+    EXPECT_EQ(names(temp.path()), (std::vector<std::string>{"post.sql", "pre.sql"}));
+}
+
 } // namespace

@@ -69,6 +69,24 @@ void utf16_ofstream::close()
     detach();
 }
 
+void utf16_ofstream::closeTogether(utf16_ofstream& first, utf16_ofstream& second)
+{
+    if (!first.buffer_ || !second.buffer_) {
+        first.close();
+        second.close();
+        return;
+    }
+    try {
+        utf16_ofstreambuf::closeTogether(*first.buffer_, *second.buffer_);
+    } catch (...) {
+        first.detach();
+        second.detach();
+        throw;
+    }
+    first.detach();
+    second.detach();
+}
+
 void utf16_ofstream::detach() noexcept
 {
     unmapped_ = unmapped_ || buffer_->hadUnmappableChar();

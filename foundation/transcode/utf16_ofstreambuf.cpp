@@ -142,6 +142,60 @@ void utf16_ofstreambuf::close()
     }
 }
 
+void utf16_ofstreambuf::finish()
+{
+    if (fd_ < 0)
+        return;
+    if (!replacement_.isOpen()) {
+        close();
+        return;
+    }
+    try {
+        encodePutArea();
+        flushBytes(true);
+    } catch (...) {
+        // Recorded; raised below once the file is settled.
+    }
+    fd_ = -1;
+    if (failure_)
+        replacement_.discard();
+    else if (!replacement_.finish())
+        recordFailure(std::make_exception_ptr(fileError(L"Error closing file ", L"", replacement_.error())));
+    if (failure_) {
+        std::exception_ptr failure = failure_;
+        failure_ = nullptr;
+        std::rethrow_exception(failure);
+    }
+}
+
+void utf16_ofstreambuf::closeTogether(utf16_ofstreambuf& first, utf16_ofstreambuf& second)
+{
+    try {
+        first.finish();
+    } catch (...) {
+        second.discard();
+        throw;
+    }
+    try {
+        second.finish();
+    } catch (...) {
+        first.replacement_.discard();
+        throw;
+    }
+    if (!first.replacement_.isPending() || !second.replacement_.isPending()) {
+        // A file written in place has nothing to wait for.
+        if (first.replacement_.isPending() && !first.replacement_.commit())
+            throw first.fileError(L"Error closing file ", L"", first.replacement_.error());
+        if (second.replacement_.isPending() && !second.replacement_.commit())
+            throw second.fileError(L"Error closing file ", L"", second.replacement_.error());
+        return;
+    }
+    if (const int error = orvo::util::AtomicFile::commitTogether(first.replacement_, second.replacement_); error != 0) {
+        const utf16_ofstreambuf& failed = first.replacement_.error() != 0 ? first : second;
+        throw failed.fileError(L"Error closing file ", L"", error);
+    }
+}
+
 void utf16_ofstreambuf::discard() noexcept
 {
     if (fd_ < 0)

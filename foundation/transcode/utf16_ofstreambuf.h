@@ -48,6 +48,8 @@ public:
     /// When any write or conversion failed since open, a replacement is removed instead (the
     /// previous file stays as it was) and the first failure is raised again.
     void close();
+    /// Closes both as close does, putting both replacements in place or neither (AtomicFile::commitTogether).
+    static void closeTogether(utf16_ofstreambuf& first, utf16_ofstreambuf& second);
     /// Closes without completing: a replacement is removed and the previous file stays; a file
     /// written in place keeps what reached it.
     void discard() noexcept;
@@ -109,6 +111,8 @@ private:
     /// what, the file name in double quotes, afterName, ": ", the system's text and a line feed.
     IOError fileError(const wchar_t* what, const wchar_t* afterName, int error) const;
     void closeDescriptor() noexcept;
+    /// As close, a replacement left finished beside its target.
+    void finish();
 
     std::wstring fileName_;
     int fd_ = -1;

@@ -271,16 +271,23 @@ bool AtomicFile::write(const void* data, std::size_t size)
     return true;
 }
 
-bool AtomicFile::commit()
+bool AtomicFile::finish()
 {
     if (fd_ < 0)
-        return fail(EBADF);
+        return temporary_.empty() ? fail(EBADF) : true;
     if (options_.sync && ::fsync(fd_) != 0)
         return fail(errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
         return fail(errno);
+    return true;
+}
+
+bool AtomicFile::commit()
+{
+    if (!finish())
+        return false;
     const std::string temporary = std::move(temporary_);
     temporary_.clear();
     if (const int error = putInPlace(temporary, target_, options_.neverReplace); error != 0) {
@@ -288,6 +295,50 @@ bool AtomicFile::commit()
         return false;
     }
     return true;
+}
+
+int AtomicFile::commitTogether(AtomicFile& first, AtomicFile& second)
+{
+    if (!first.finish()) {
+        second.discard();
+        return first.error();
+    }
+    if (!second.finish()) {
+        first.discard();
+        return second.error();
+    }
+    // The first target's old file stays reachable under a temporary name until the second is in place, so that
+    // a failing second rename can put it back.
+    std::random_device random;
+    std::string backup;
+    bool firstExisted = true;
+    if (!first.options_.neverReplace) {
+        for (int attempt = 0; attempt < kNameAttempts && backup.empty(); ++attempt) {
+            std::string name = tempNameBeside(first.target_, random);
+            if (::link(first.target_.c_str(), name.c_str()) == 0)
+                backup = std::move(name);
+            else if (errno != EEXIST) {
+                firstExisted = errno != ENOENT;
+                break;
+            }
+        }
+    }
+    if (!first.commit()) {
+        second.discard();
+        if (!backup.empty())
+            ::unlink(backup.c_str());
+        return first.error();
+    }
+    if (!second.commit()) {
+        if (!backup.empty())
+            ::rename(backup.c_str(), first.target_.c_str());
+        else if (!firstExisted)
+            ::unlink(first.target_.c_str());
+        return second.error();
+    }
+    if (!backup.empty())
+        ::unlink(backup.c_str());
+    return 0;
 }
 
 void AtomicFile::discard() noexcept

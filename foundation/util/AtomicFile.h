@@ -55,12 +55,20 @@ public:
     /// All of the bytes, short writes continued.
     bool write(const void* data, std::size_t size);
     bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
-    /// Closes the temporary file, syncs it when asked and puts it in place.
+    /// Closes the temporary file and syncs it when asked; it waits beside the target for commit.
+    bool finish();
+    /// Finishes a file still open and puts it in place.
     bool commit();
+    /// Finishes both files, then puts both in place: both targets are replaced or neither. A failing second
+    /// rename puts the first target's old file back (kept meanwhile as a hard link beside it, where the file
+    /// system has them). 0, or the error number of the file that failed; both are closed after.
+    static int commitTogether(AtomicFile& first, AtomicFile& second);
     /// Closes and removes the temporary file; the target stays as it was.
     void discard() noexcept;
 
     bool isOpen() const noexcept { return fd_ >= 0; }
+    /// Open or finished, not yet put in place nor discarded.
+    bool isPending() const noexcept { return !temporary_.empty(); }
     /// The temporary file's descriptor, for writers that write themselves; -1 when none is open.
     int descriptor() const noexcept { return fd_; }
     /// The file that commit replaces (a link resolved).
