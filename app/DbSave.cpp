@@ -126,6 +126,9 @@ int DbSave::WriteArchive()
     // Never the current folder: without a temporary folder there is no archive.
     std::wstring tempFolder;
     const bool haveFolder = GetTempFolder(tempFolder, false);
+    // A zipped save that was killed leaves its folders behind; this one takes them away.
+    if (haveFolder)
+        PrivateTempFolder::removeStale(tempFolder + L"orvo-", {toLocalPath(kXmlName)});
     if (!haveFolder || !xmlFolder_.create(tempFolder + L"orvo-")) {
         MessageBox(L"Unable to create temporary subfolder in \"" + tempFolder + L"\".", MessageType::Error, mbOK,
                    kHelpValidation);
@@ -158,6 +161,7 @@ void DbSave::Zip(const std::wstring& xmlFile, const std::wstring& documentName)
     // The new archive is built in a private folder beside the target, so that it is on the same file system and
     // readable by nobody else until it is complete; then it is renamed over the target.
     const std::wstring target = fromUtf8(util::AtomicFile::resolveTarget(toLocalPath(path_)).c_str());
+    PrivateTempFolder::removeStale(target + L".", {toLocalPath(kArchiveName)});
     if (!archiveFolder_.create(target + L"."))
         throw transcode::IOError(L"Unable to create a temporary folder beside \"" + path_ + L"\": " +
                                  systemError(errno));

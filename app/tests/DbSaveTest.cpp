@@ -1,6 +1,8 @@
 // Saving snapshot files, plain and zipped, through the real progress dialog.
 #include "app/DbSave.h"
 #include "app/DbLoad.h"
+#include "app/FileUtils.h"
+#include "app/PrivateTempFolder.h"
 #include "app/tests/SnapshotWorkerFixture.h"
 #include "schema/Database.h"
 #include "snapshot/SnapshotReader.h"
@@ -14,11 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -325,6 +330,40 @@ TEST_F(DbSaveTest, anArchiveWithoutATemporaryFolderIsRefusedAndThePreviousOneSta
     EXPECT_EQ(messages.shown()[0].helpContext, 28440);
     EXPECT_EQ(readFile(path), previous);
     expectNoTemporaryFiles("x.zip");
+}
+
+// A zipped save that was killed leaves the document in two private folders; the next zipped save takes those
+// away, and keeps a folder in use and one that only looks like a leftover.
+TEST_F(DbSaveTest, aZippedSaveRemovesTheFoldersThatAKilledSaveLeftBehind)
+{
+    namespace fs = std::filesystem;
+    const auto leftover = [](const fs::path& folder, const char* name) {
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms(0700));
+        std::ofstream(folder / name) << "left";
+    };
+    leftover(tempFolder() / "orvo-k1lled", "snapshot.xml");
+    leftover(file("x.zip.k1lled"), "snapshot.zip");
+    leftover(file("x.zip.z1pped"), "snapshot.zip.Ab12Cd");
+    leftover(file("x.zip.backup"), "notes.txt");
+    leftover(file("x.zip.opened"), "snapshot.zip");
+    fs::permissions(file("x.zip.opened"), fs::perms(0755));
+    orvo::PrivateTempFolder running;
+    ASSERT_TRUE(running.create(wide(file("x.zip."))));
+    std::ofstream(orvo::toLocalPath(running.file(L"snapshot.zip"))) << "being written";
+    const std::string runningName = fs::path(orvo::toLocalPath(running.path())).filename().string();
+
+    ASSERT_EQ(save(file("x.zip")), orvo::prSucceeded);
+    EXPECT_TRUE(listTree(tempFolder()).empty());
+    std::vector<std::string> expected{"x.zip",
+                                      "x.zip.backup",
+                                      "x.zip.backup/notes.txt",
+                                      "x.zip.opened",
+                                      "x.zip.opened/snapshot.zip",
+                                      runningName,
+                                      runningName + "/snapshot.zip"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listTree(file("")), expected);
 }
 
 } // namespace
