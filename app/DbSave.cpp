@@ -4,6 +4,7 @@
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
 #include "foundation/transcode/IOError.h"
+#include "foundation/util/AtomicFile.h"
 #include "snapshot/SnapshotWriter.h"
 #include "snapshot/XmlSerialize.h"
 
@@ -12,11 +13,9 @@
 #include <zip.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <ios>
-#include <sys/stat.h>
 
 namespace orvo {
 
@@ -127,6 +126,9 @@ int DbSave::WriteArchive()
     // Never the current folder: without a temporary folder there is no archive.
     std::wstring tempFolder;
     const bool haveFolder = GetTempFolder(tempFolder, false);
+    // A zipped save that was killed leaves its folders behind; this one takes them away.
+    if (haveFolder)
+        PrivateTempFolder::removeStale(tempFolder + L"orvo-", {toLocalPath(kXmlName)});
     if (!haveFolder || !xmlFolder_.create(tempFolder + L"orvo-")) {
         MessageBox(L"Unable to create temporary subfolder in \"" + tempFolder + L"\".", MessageType::Error, mbOK,
                    kHelpValidation);
@@ -158,7 +160,9 @@ void DbSave::Zip(const std::wstring& xmlFile, const std::wstring& documentName)
 {
     // The new archive is built in a private folder beside the target, so that it is on the same file system and
     // readable by nobody else until it is complete; then it is renamed over the target.
-    if (!archiveFolder_.create(path_ + L"."))
+    const std::wstring target = fromUtf8(util::AtomicFile::resolveTarget(toLocalPath(path_)).c_str());
+    PrivateTempFolder::removeStale(target + L".", {toLocalPath(kArchiveName)});
+    if (!archiveFolder_.create(target + L"."))
         throw transcode::IOError(L"Unable to create a temporary folder beside \"" + path_ + L"\": " +
                                  systemError(errno));
     const std::wstring archivePath = archiveFolder_.file(kArchiveName);
@@ -190,11 +194,12 @@ void DbSave::Zip(const std::wstring& xmlFile, const std::wstring& documentName)
         zip_discard(archive);
         throw transcode::IOError(reason);
     }
-    const std::string made = toLocalPath(archivePath);
-    const bool ownerOnly = (contentMask_ & schema::XmlSerialize::kLinkPasswords) != 0;
-    if ((ownerOnly && ::chmod(made.c_str(), S_IRUSR | S_IWUSR) != 0) ||
-        std::rename(made.c_str(), toLocalPath(path_).c_str()) != 0)
-        throw transcode::IOError(L"Unable to replace \"" + path_ + L"\": " + systemError(errno));
+    util::AtomicFileOptions options;
+    if ((contentMask_ & schema::XmlSerialize::kLinkPasswords) != 0)
+        options.mode = util::FileMode::OwnerOnly;
+    if (const int replaced = util::AtomicFile::replaceWith(toLocalPath(archivePath), toLocalPath(path_), options);
+        replaced != 0)
+        throw transcode::IOError(L"Unable to replace \"" + path_ + L"\": " + systemError(replaced));
     archiveFolder_.remove();
 }
 

@@ -1,5 +1,7 @@
 #include "app/FileUtils.h"
 
+#include "foundation/util/AtomicFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -157,25 +159,9 @@ bool WriteFileText(int fd, const std::string& utf8, bool byteOrderMark)
 
 bool WriteTextFile(const std::wstring& fileName, const std::string& utf8, bool byteOrderMark)
 {
-    const std::string target = toLocalPath(fileName);
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    bool done = WriteFileText(fd, utf8, byteOrderMark);
-    struct stat existing {};
-    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : [] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
-    ::fchmod(fd, mode);
-    if (::close(fd) != 0)
-        done = false;
-    if (done && ::rename(temporary.c_str(), target.c_str()) == 0)
-        return true;
-    ::unlink(temporary.c_str());
-    return false;
+    util::AtomicFile file;
+    return file.open(toLocalPath(fileName)) && (!byteOrderMark || file.write("\xEF\xBB\xBF", 3)) && file.write(utf8) &&
+           file.commit();
 }
 
 bool WriteTextFile(const std::wstring& fileName, const std::wstring& text, bool byteOrderMark)

@@ -1,5 +1,6 @@
 #include "app/LoginKeyFile.h"
 
+#include "foundation/util/AtomicFile.h"
 #include "foundation/util/DesKeySchedule.h"
 
 #include <QString>
@@ -29,21 +30,6 @@ std::wstring systemError(int error)
 bool isHexDigit(char ch)
 {
     return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
-}
-
-bool writeAll(int fd, const std::string& text)
-{
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
 }
 
 } // namespace
@@ -156,23 +142,12 @@ void LoginKeyFile::create()
     // another instance created meanwhile.
     std::error_code ignored;
     std::filesystem::create_directories(file_.parent_path(), ignored);
-    std::string temporary = file_.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        fail(L"cannot be created: " + systemError(errno));
-        return;
-    }
-    bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && ::link(temporary.c_str(), file_.c_str()) != 0) {
-        written = false;
-        error = errno;
-    }
-    ::unlink(temporary.c_str());
+    util::AtomicFileOptions options;
+    options.mode = util::FileMode::OwnerOnly;
+    options.sync = true;
+    options.neverReplace = true;
+    const int error = util::writeFileAtomically(file_.string(), text, options);
+    const bool written = error == 0;
     std::fill(text.begin(), text.end(), '\0');
     if (!written) {
         if (error == EEXIST) {

@@ -1,7 +1,9 @@
 // A folder that only its owner can enter, made with a unique name and removed with everything in it.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace orvo {
 
@@ -23,8 +25,16 @@ public:
     /// Removes the folder and everything in it; never follows a symbolic link.
     void remove() noexcept;
 
+    /// Removes the folders `prefix` followed by six characters that a process of this user left behind when it
+    /// died: folders of mode 0700 that no living PrivateTempFolder holds (each holds a lock on its folder), and
+    /// that hold only regular files named in `names` or such a name followed by "." and six characters (a
+    /// library's temporary file), or nothing if made over a minute ago. Any other folder is kept.
+    static void removeStale(const std::wstring& prefix, std::initializer_list<std::string_view> names) noexcept;
+
 private:
     std::wstring path_;
+    /// The folder, locked (flock) while this object holds it.
+    int lock_ = -1;
 };
 
 } // namespace orvo

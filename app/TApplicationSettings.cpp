@@ -3,6 +3,7 @@
 #include "app/HintFilter.h"
 #include "app/ProjectLinks.h"
 #include "dbi/oracle/Oracle7Connection.h"
+#include "foundation/util/AtomicFile.h"
 #include "foundation/util/SegmentedVersion.h"
 #include "schema/CharacterDataType.h"
 #include "schema/OraVersion.h"
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -237,36 +237,11 @@ bool TApplicationSettings::save()
     }
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        log_ << L"Settings not saved: " << QString::fromLocal8Bit(std::strerror(errno)).toStdWString() << L" ("
-             << file.wstring() << L")" << std::endl;
-        return false;
-    }
-    ::fchmod(fd, 0600);
-    const std::string text = ini.text();
-    std::size_t written = 0;
-    bool failed = false;
-    while (written < text.size()) {
-        const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            failed = true;
-            break;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    const int writeError = errno;
-    if (::fsync(fd) != 0 && !failed)
-        failed = true;
-    if (::close(fd) != 0)
-        failed = true;
-    if (failed || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int reason = failed ? writeError : errno;
-        ::unlink(temporary.c_str());
-        log_ << L"Settings not saved: " << QString::fromLocal8Bit(std::strerror(reason)).toStdWString() << L" ("
+    util::AtomicFileOptions options;
+    options.mode = util::FileMode::OwnerOnly;
+    options.sync = true;
+    if (const int error = util::writeFileAtomically(target, ini.text(), options); error != 0) {
+        log_ << L"Settings not saved: " << QString::fromLocal8Bit(std::strerror(error)).toStdWString() << L" ("
              << file.wstring() << L")" << std::endl;
         return false;
     }

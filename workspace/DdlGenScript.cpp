@@ -136,9 +136,11 @@ void DdlGenScript::WriteScripts()
     bool unmapped = first.hasUnmappedChars();
     if (pair && !unmapped)
         unmapped = second.hasUnmappedChars();
-    first.close();
+    // Both files of a pair are replaced or neither.
     if (pair)
-        second.close();
+        transcode::utf16_ofstream::closeTogether(first, second);
+    else
+        first.close();
 
     if (unmapped && settings_.getWarnOnUnmappedChar())
         MessageBox(L"At least one character was unable to be represented in the Windows's character set.  The "

@@ -1,10 +1,13 @@
 // Saving snapshot files, plain and zipped, through the real progress dialog.
 #include "app/DbSave.h"
 #include "app/DbLoad.h"
+#include "app/FileUtils.h"
+#include "app/PrivateTempFolder.h"
 #include "app/tests/SnapshotWorkerFixture.h"
 #include "schema/Database.h"
 #include "snapshot/SnapshotReader.h"
 #include "snapshot/XmlSerialize.h"
+#include "testsupport/FileFaults.h"
 #include "testsupport/ModelDescription.h"
 #include "testsupport/SnapshotModel.h"
 
@@ -13,15 +16,14 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
-#include <linux/capability.h>
+#include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -32,76 +34,11 @@ using orvo::test::ProgressRecord;
 using orvo::test::Recorded;
 using orvo::test::SnapshotWorkerTest;
 using orvo::test::ZipEntry;
+using orvo::testsupport::FileSizeLimit;
+using orvo::testsupport::ReadOnlyFolder;
 
 constexpr std::uint32_t kAll = XmlSerialize::kAllSnapshotOptions;
 constexpr std::uint32_t kWithoutPasswords = kAll & ~XmlSerialize::kLinkPasswords;
-
-/// While alive, files of the process cannot grow beyond the limit; a write past it fails instead of raising
-/// SIGXFSZ. Works for every user, also where folders cannot be made read-only.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-};
-
-/// While alive, the folder is read-only for this thread and the threads it starts, also for root: root's
-/// override of file permissions leaves the calling thread's effective capabilities, and threads inherit them.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(std::filesystem::path folder) : folder_(std::move(folder))
-    {
-        std::filesystem::create_directories(folder_);
-        ::chmod(folder_.c_str(), 0555);
-        if (::syscall(SYS_capget, &header_, saved_) == 0) {
-            __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-            lowered[0].effective &= ~(1U << CAP_DAC_OVERRIDE);
-            lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
-        }
-    }
-    ~ReadOnlyFolder()
-    {
-        if (lowered_)
-            ::syscall(SYS_capset, &header_, saved_);
-        ::chmod(folder_.c_str(), 0755);
-    }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-
-    /// False where a file can still be made in the folder.
-    bool holds() const
-    {
-        const std::filesystem::path probe = folder_ / "probe";
-        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd < 0)
-            return true;
-        ::close(fd);
-        ::unlink(probe.c_str());
-        return false;
-    }
-
-private:
-    std::filesystem::path folder_;
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-    bool lowered_ = false;
-};
 
 class DbSaveTest : public SnapshotWorkerTest {
 protected:
@@ -393,6 +330,40 @@ TEST_F(DbSaveTest, anArchiveWithoutATemporaryFolderIsRefusedAndThePreviousOneSta
     EXPECT_EQ(messages.shown()[0].helpContext, 28440);
     EXPECT_EQ(readFile(path), previous);
     expectNoTemporaryFiles("x.zip");
+}
+
+// A zipped save that was killed leaves the document in two private folders; the next zipped save takes those
+// away, and keeps a folder in use and one that only looks like a leftover.
+TEST_F(DbSaveTest, aZippedSaveRemovesTheFoldersThatAKilledSaveLeftBehind)
+{
+    namespace fs = std::filesystem;
+    const auto leftover = [](const fs::path& folder, const char* name) {
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms(0700));
+        std::ofstream(folder / name) << "left";
+    };
+    leftover(tempFolder() / "orvo-k1lled", "snapshot.xml");
+    leftover(file("x.zip.k1lled"), "snapshot.zip");
+    leftover(file("x.zip.z1pped"), "snapshot.zip.Ab12Cd");
+    leftover(file("x.zip.backup"), "notes.txt");
+    leftover(file("x.zip.opened"), "snapshot.zip");
+    fs::permissions(file("x.zip.opened"), fs::perms(0755));
+    orvo::PrivateTempFolder running;
+    ASSERT_TRUE(running.create(wide(file("x.zip."))));
+    std::ofstream(orvo::toLocalPath(running.file(L"snapshot.zip"))) << "being written";
+    const std::string runningName = fs::path(orvo::toLocalPath(running.path())).filename().string();
+
+    ASSERT_EQ(save(file("x.zip")), orvo::prSucceeded);
+    EXPECT_TRUE(listTree(tempFolder()).empty());
+    std::vector<std::string> expected{"x.zip",
+                                      "x.zip.backup",
+                                      "x.zip.backup/notes.txt",
+                                      "x.zip.opened",
+                                      "x.zip.opened/snapshot.zip",
+                                      runningName,
+                                      runningName + "/snapshot.zip"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listTree(file("")), expected);
 }
 
 } // namespace

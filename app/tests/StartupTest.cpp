@@ -19,12 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -212,6 +215,25 @@ INSTANTIATE_TEST_SUITE_P(Startup, StartupLog,
                          testing::Values(LogCase{"lineFeedOnly", "0", "first\nsecond \xC3\xA9\n"},
                                          LogCase{"carriageReturnLineFeed", "1", "first\r\nsecond \xC3\xA9\r\n"}),
                          [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
+
+// A crash leaves the log of the run that crashed: each line is in the file under its name once written.
+TEST_F(Startup, eachLogLineIsInTheLogFileOnceWrittenAndNothingLiesBesideIt)
+{
+    writeIni("[GeneralPrefs]\nEnableLogging=1\nLogFileName=run.log\n[TransCoding]\nNLTranslationForLogs=0\n");
+    std::ofstream(workFolder() / "run.log") << "the previous run's log\n";
+    std::string whileOpen;
+    std::vector<std::string> names;
+    run({[&] {
+        context.logStream << L"first line\n";
+        whileOpen = contents(workFolder() / "run.log");
+        for (const auto& entry : std::filesystem::directory_iterator(workFolder()))
+            names.push_back(entry.path().filename().string());
+    }});
+    EXPECT_EQ(whileOpen, "first line\n");
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name[0] == '.'; }), 0);
+    context.logStream.close();
+    EXPECT_EQ(contents(workFolder() / "run.log"), "first line\n");
+}
 
 TEST_F(Startup, exceptionFromAnEventHandlerIsShownAndTheProgramGoesOn)
 {

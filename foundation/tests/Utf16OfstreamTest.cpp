@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -269,6 +270,26 @@ TEST_F(Utf16Ofstream, inPlaceModeWritesTheFileAsItGoes)
     } catch (const std::runtime_error&) {
     }
     EXPECT_EQ(read(file), "line\r\nmore\r\n");
+}
+
+// A process that dies with its log open leaves every line written before, under the log's own name.
+TEST_F(Utf16Ofstream, lineModeLeavesEachEndedLineWhenTheProcessDies)
+{
+    const std::wstring file = path("run.log");
+    write(file, "previous run");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        utf16_ofstream out;
+        out.open(file, 65001, false, transcode::OpenMode::InPlaceLines);
+        out << L"first\n" << L"second ";
+        out << L'\n';
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(read(file), "first\nsecond \n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"run.log"});
 }
 
 TEST_F(Utf16Ofstream, badTextIsNotPublished)

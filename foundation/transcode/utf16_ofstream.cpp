@@ -44,6 +44,10 @@ void utf16_ofstream::open(const std::wstring& fileName, unsigned codePage, bool 
         else
             buffer_ = std::make_unique<win32_ofstreambuf>(codePage, translateLineFeeds);
         rdbuf(buffer_.get());
+        if (mode == OpenMode::InPlaceLines)
+            setf(std::ios_base::unitbuf);
+        else
+            unsetf(std::ios_base::unitbuf);
         buffer_->open(fileName, mode);
     } catch (...) {
         // The buffer stays installed without a file; writes to it are dropped.
@@ -63,6 +67,24 @@ void utf16_ofstream::close()
         throw;
     }
     detach();
+}
+
+void utf16_ofstream::closeTogether(utf16_ofstream& first, utf16_ofstream& second)
+{
+    if (!first.buffer_ || !second.buffer_) {
+        first.close();
+        second.close();
+        return;
+    }
+    try {
+        utf16_ofstreambuf::closeTogether(*first.buffer_, *second.buffer_);
+    } catch (...) {
+        first.detach();
+        second.detach();
+        throw;
+    }
+    first.detach();
+    second.detach();
 }
 
 void utf16_ofstream::detach() noexcept

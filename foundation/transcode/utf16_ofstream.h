@@ -32,6 +32,9 @@ public:
               OpenMode mode = OpenMode::Replace);
     /// Flushes and closes the file and releases the buffer; see utf16_ofstreambuf::close.
     void close();
+    /// Closes a pair of files so that both replacements are put in place or neither (a file written in place
+    /// keeps what reached it); a failure is raised after both are closed.
+    static void closeTogether(utf16_ofstream& first, utf16_ofstream& second);
 
     /// Bytes already in the file's encoding, after the text written so far (utf16_ofstreambuf::writeEncoded).
     /// A failed stream or one without a file drops them; a failure of the buffer sets badbit and is raised.

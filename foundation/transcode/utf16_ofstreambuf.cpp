@@ -3,21 +3,15 @@
 #include "foundation/transcode/EncodedText.h"
 #include "foundation/transcode/IOError.h"
 #include "foundation/transcode/Win32Text.h"
+#include "foundation/util/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
-#include <mutex>
-#include <random>
-#include <signal.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
-#include <unordered_map>
-#include <vector>
 
 namespace transcode {
 
@@ -32,141 +26,6 @@ std::wstring errorText(int error)
         return Win32::MultiByteToWideChar(text.data(), text.data() + text.size());
     } catch (const std::exception&) {
         return std::wstring(text.begin(), text.end());
-    }
-}
-
-constexpr char kSymbols[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t kRandomSymbols = 6;
-
-/// ".name.PID.XXXXXX" beside the target: the writing process, then six random letters and digits.
-std::string tempNameBeside(const std::string& target, std::random_device& random)
-{
-    const std::filesystem::path path(target);
-    std::string name(1, '.');
-    name += path.filename().string();
-    name += '.';
-    name += std::to_string(::getpid());
-    name += '.';
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kSymbols - 2);
-    for (std::size_t idx = 0; idx < kRandomSymbols; ++idx)
-        name += kSymbols[pick(random)];
-    return (path.parent_path() / name).string();
-}
-
-/// The process that wrote a temporary file of the target, or 0 when the name is not one of ours.
-pid_t writerOfTempName(const std::string& name, const std::string& targetName)
-{
-    const std::string prefix = "." + targetName + ".";
-    if (name.size() <= prefix.size() + kRandomSymbols + 1 || name.compare(0, prefix.size(), prefix) != 0)
-        return 0;
-    const std::size_t dot = name.size() - kRandomSymbols - 1;
-    if (name[dot] != '.' || name.find_first_not_of(kSymbols, dot + 1, sizeof kSymbols - 1) != std::string::npos)
-        return 0;
-    long pid = 0;
-    for (std::size_t pos = prefix.size(); pos < dot; ++pos) {
-        if (name[pos] < '0' || name[pos] > '9' || pid > 99999999)
-            return 0;
-        pid = pid * 10 + (name[pos] - '0');
-    }
-    return static_cast<pid_t>(pid);
-}
-
-/// The target a temporary name ".name.PID.XXXXXX" belongs to, or empty when the name has not that form.
-std::string targetOfTempName(const char* name)
-{
-    const std::size_t size = std::strlen(name);
-    if (size < kRandomSymbols + 5 || name[0] != '.')
-        return {};
-    const std::size_t dot = size - kRandomSymbols - 1;
-    if (name[dot] != '.')
-        return {};
-    std::size_t pos = dot;
-    while (pos > 0 && name[pos - 1] >= '0' && name[pos - 1] <= '9')
-        --pos;
-    if (pos == dot || pos < 3 || name[pos - 1] != '.')
-        return {};
-    return std::string(name + 1, pos - 2);
-}
-
-/// The temporary files of other processes in one folder, by target, as its last scan found them.
-struct FolderScan {
-    std::unordered_map<std::string, std::vector<std::string>> candidates;
-    std::size_t entries = 0;
-    std::size_t opensSince = 0;
-};
-
-constexpr std::size_t kMaxScannedFolders = 256;
-/// A folder of up to this many entries is scanned on each open.
-constexpr std::size_t kSmallFolder = 256;
-/// A larger folder is scanned again once the opens in it reach its entries at the last scan over this, so that
-/// writing n files into one folder reads a constant number of entries per file rather than the whole folder.
-constexpr std::size_t kEntriesPerRescan = 8;
-
-std::mutex scanMutex;
-std::unordered_map<std::string, FolderScan> scannedFolders;
-
-void scanFolder(const std::string& folder, FolderScan& scan)
-{
-    scan.candidates.clear();
-    scan.entries = 0;
-    scan.opensSince = 0;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        ++scan.entries;
-        if (entry->d_name[0] != '.')
-            continue;
-        std::string target = targetOfTempName(entry->d_name);
-        if (target.empty())
-            continue;
-        const pid_t writer = writerOfTempName(entry->d_name, target);
-        if (writer <= 0 || writer == ::getpid())
-            continue;
-        scan.candidates[target].emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
-}
-
-// A save that was killed leaves its temporary file behind. The next save of the same target removes those of
-// its own user whose process is gone; a save still running in another process keeps its file.
-void removeStaleTempFiles(const std::string& target) noexcept
-{
-    try {
-        const std::filesystem::path path(target);
-        const std::string targetName = path.filename().string();
-        const std::string folder =
-            std::filesystem::absolute(path.parent_path().empty() ? "." : path.parent_path()).lexically_normal();
-        std::vector<std::string> names;
-        {
-            const std::lock_guard<std::mutex> lock(scanMutex);
-            auto found = scannedFolders.find(folder);
-            if (found == scannedFolders.end()) {
-                if (scannedFolders.size() >= kMaxScannedFolders)
-                    scannedFolders.clear();
-                found = scannedFolders.emplace(folder, FolderScan{}).first;
-                scanFolder(folder, found->second);
-            } else if (found->second.entries <= kSmallFolder ||
-                       ++found->second.opensSince * kEntriesPerRescan >= found->second.entries) {
-                scanFolder(folder, found->second);
-            }
-            const auto own = found->second.candidates.find(targetName);
-            if (own == found->second.candidates.end())
-                return;
-            names.swap(own->second);
-            found->second.candidates.erase(own);
-        }
-        for (const std::string& name : names) {
-            const std::string entry = folder + '/' + name;
-            const pid_t writer = writerOfTempName(name, targetName);
-            struct stat info {};
-            if (::lstat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
-                continue;
-            if (::kill(writer, 0) != 0 && errno == ESRCH)
-                ::unlink(entry.c_str());
-        }
-    } catch (...) {
-        // Cleaning up is a courtesy: the save goes on without it.
     }
 }
 
@@ -202,49 +61,24 @@ void utf16_ofstreambuf::open(const std::wstring& fileName, OpenMode mode)
     lastWasCr_ = false;
     byteSize_ = 0;
     setp(putArea_.get(), putArea_.get() + kPutAreaSize);
-    tempPath_.clear();
 
     const std::string path = Win32::WideCharToMultiByte(fileName);
-    targetPath_ = path;
     int fd = -1;
     if (mode == OpenMode::Replace || mode == OpenMode::ReplaceOwnerOnly) {
         struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-            // Replace the file the link points to, not the link.
-            if (char* real = ::realpath(path.c_str(), nullptr)) {
-                targetPath_ = real;
-                std::free(real);
-            }
-        }
-        const bool exists = ::stat(targetPath_.c_str(), &info) == 0;
-        if (exists && !S_ISREG(info.st_mode)) {
+        if (::stat(orvo::util::AtomicFile::resolveTarget(path).c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
             // A device, a pipe or a folder is written in place, as it stands.
             mode_ = OpenMode::InPlace;
         } else {
-            if (exists && ::faccessat(AT_FDCWD, targetPath_.c_str(), W_OK, AT_EACCESS) != 0)
-                throw fileError(L"Unable to open file ", L" for output", errno);
-            removeStaleTempFiles(targetPath_);
-            // Owner-only from its creation: the temporary file is the only one that ever holds the text, and
-            // the old file keeps its mode until the rename replaces it.
-            const bool ownerOnly = mode == OpenMode::ReplaceOwnerOnly;
-            std::random_device random;
-            for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-                tempPath_ = tempNameBeside(targetPath_, random);
-                fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                            exists || ownerOnly ? 0600 : 0666);
-                if (fd < 0 && errno != EEXIST)
-                    break;
-            }
-            if (fd < 0) {
-                const int error = errno;
-                tempPath_.clear();
-                throw fileError(L"Unable to open file ", L" for output", error);
-            }
-            if (exists)
-                static_cast<void>(::fchmod(fd, info.st_mode & (ownerOnly ? S_IRUSR | S_IWUSR : 07777)));
+            orvo::util::AtomicFileOptions options;
+            if (mode == OpenMode::ReplaceOwnerOnly)
+                options.mode = orvo::util::FileMode::OwnerOnly;
+            if (!replacement_.open(path, options))
+                throw fileError(L"Unable to open file ", L" for output", replacement_.error());
+            fd = replacement_.descriptor();
         }
     }
-    if (mode_ == OpenMode::InPlace) {
+    if (mode_ == OpenMode::InPlace || mode_ == OpenMode::InPlaceLines) {
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
         if (fd < 0)
             throw fileError(L"Unable to open file ", L" for output", errno);
@@ -274,14 +108,11 @@ void utf16_ofstreambuf::recordFailure(std::exception_ptr failure) noexcept
 
 void utf16_ofstreambuf::closeDescriptor() noexcept
 {
-    if (fd_ >= 0) {
+    if (replacement_.isOpen())
+        replacement_.discard();
+    else if (fd_ >= 0)
         ::close(fd_);
-        fd_ = -1;
-    }
-    if (!tempPath_.empty()) {
-        ::unlink(tempPath_.c_str());
-        tempPath_.clear();
-    }
+    fd_ = -1;
 }
 
 void utf16_ofstreambuf::close()
@@ -296,14 +127,13 @@ void utf16_ofstreambuf::close()
     }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0)
-        recordFailure(std::make_exception_ptr(fileError(L"Error closing file ", L"", errno)));
-    if (!tempPath_.empty()) {
-        if (!failure_ && ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
+    if (!replacement_.isOpen()) {
+        if (::close(fd) != 0)
             recordFailure(std::make_exception_ptr(fileError(L"Error closing file ", L"", errno)));
-        if (failure_)
-            ::unlink(tempPath_.c_str());
-        tempPath_.clear();
+    } else if (failure_) {
+        replacement_.discard();
+    } else if (!replacement_.commit()) {
+        recordFailure(std::make_exception_ptr(fileError(L"Error closing file ", L"", replacement_.error())));
     }
     if (failure_) {
         std::exception_ptr failure = failure_;
@@ -312,11 +142,65 @@ void utf16_ofstreambuf::close()
     }
 }
 
+void utf16_ofstreambuf::finish()
+{
+    if (fd_ < 0)
+        return;
+    if (!replacement_.isOpen()) {
+        close();
+        return;
+    }
+    try {
+        encodePutArea();
+        flushBytes(true);
+    } catch (...) {
+        // Recorded; raised below once the file is settled.
+    }
+    fd_ = -1;
+    if (failure_)
+        replacement_.discard();
+    else if (!replacement_.finish())
+        recordFailure(std::make_exception_ptr(fileError(L"Error closing file ", L"", replacement_.error())));
+    if (failure_) {
+        std::exception_ptr failure = failure_;
+        failure_ = nullptr;
+        std::rethrow_exception(failure);
+    }
+}
+
+void utf16_ofstreambuf::closeTogether(utf16_ofstreambuf& first, utf16_ofstreambuf& second)
+{
+    try {
+        first.finish();
+    } catch (...) {
+        second.discard();
+        throw;
+    }
+    try {
+        second.finish();
+    } catch (...) {
+        first.replacement_.discard();
+        throw;
+    }
+    if (!first.replacement_.isPending() || !second.replacement_.isPending()) {
+        // A file written in place has nothing to wait for.
+        if (first.replacement_.isPending() && !first.replacement_.commit())
+            throw first.fileError(L"Error closing file ", L"", first.replacement_.error());
+        if (second.replacement_.isPending() && !second.replacement_.commit())
+            throw second.fileError(L"Error closing file ", L"", second.replacement_.error());
+        return;
+    }
+    if (const int error = orvo::util::AtomicFile::commitTogether(first.replacement_, second.replacement_); error != 0) {
+        const utf16_ofstreambuf& failed = first.replacement_.error() != 0 ? first : second;
+        throw failed.fileError(L"Error closing file ", L"", error);
+    }
+}
+
 void utf16_ofstreambuf::discard() noexcept
 {
     if (fd_ < 0)
         return;
-    if (tempPath_.empty()) {
+    if (!replacement_.isOpen()) {
         try {
             encodePutArea();
             flushBytes(true);

@@ -1,6 +1,8 @@
 // Wide stream buffer that encodes its text and writes it to a file in large blocks.
 #pragma once
 
+#include "foundation/util/AtomicFile.h"
+
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -20,8 +22,11 @@ enum class OpenMode {
     Replace,
     /// As Replace, the new file readable and writable by its owner only (from its creation on).
     ReplaceOwnerOnly,
-    /// Created or emptied and written in place, every write at the end (the log file).
+    /// Created or emptied and written in place, every write at the end.
     InPlace,
+    /// As InPlace; a utf16_ofstream opened so writes each insertion through to the file (unitbuf), so that a
+    /// crash leaves every line written before it (the log file).
+    InPlaceLines,
 };
 
 class utf16_ofstreambuf : public std::basic_streambuf<wchar_t> {
@@ -43,6 +48,8 @@ public:
     /// When any write or conversion failed since open, a replacement is removed instead (the
     /// previous file stays as it was) and the first failure is raised again.
     void close();
+    /// Closes both as close does, putting both replacements in place or neither (AtomicFile::commitTogether).
+    static void closeTogether(utf16_ofstreambuf& first, utf16_ofstreambuf& second);
     /// Closes without completing: a replacement is removed and the previous file stays; a file
     /// written in place keeps what reached it.
     void discard() noexcept;
@@ -104,14 +111,16 @@ private:
     /// what, the file name in double quotes, afterName, ": ", the system's text and a line feed.
     IOError fileError(const wchar_t* what, const wchar_t* afterName, int error) const;
     void closeDescriptor() noexcept;
+    /// As close, a replacement left finished beside its target.
+    void finish();
 
     std::wstring fileName_;
     int fd_ = -1;
     bool translate_;
     bool lastWasCr_ = false;
     OpenMode mode_ = OpenMode::Replace;
-    std::string tempPath_;
-    std::string targetPath_;
+    /// The file being replaced; not open while a file is written in place.
+    orvo::util::AtomicFile replacement_;
     int uncaughtAtOpen_ = 0;
     std::exception_ptr failure_;
     std::unique_ptr<wchar_t[]> putArea_;

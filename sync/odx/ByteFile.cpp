@@ -2,6 +2,7 @@
 
 #include "foundation/transcode/UtfConversion.h"
 #include "foundation/transcode/Win32Text.h"
+#include "foundation/util/AtomicFile.h"
 #include "sync/odx/IOError.h"
 #include "sync/odx/NotSupported.h"
 
@@ -14,8 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <random>
 
 namespace odx {
 
@@ -71,17 +70,6 @@ std::wstring quotedName(const std::wstring& name)
     return L"\"" + name + L"\"";
 }
 
-std::string tempNameBeside(const std::string& target, std::random_device& random)
-{
-    const std::filesystem::path path(target);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string suffix;
-    for (unsigned value = random(), idx = 0; idx < 8; ++idx, value >>= 4)
-        suffix += kDigits[value & 0xF];
-    const std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) + "." + suffix + "~";
-    return (path.parent_path() / name).string();
-}
-
 } // namespace
 
 ByteFile::ByteFile(std::size_t bufferSize, std::size_t blockSize, bool padLastBlock)
@@ -112,56 +100,36 @@ ByteFile::~ByteFile()
 
 void ByteFile::discard() noexcept
 {
-    if (fd_ >= 0) {
+    if (replacement_.isOpen())
+        replacement_.discard();
+    else if (fd_ >= 0)
         ::close(fd_);
-        fd_ = -1;
-    }
-    if (!tempPath_.empty()) {
-        ::unlink(tempPath_.c_str());
-        tempPath_.clear();
-    }
+    fd_ = -1;
     cur_ = begin_;
 }
 
 void ByteFile::open(const std::wstring& fileName)
 {
     close();
-    std::string path = Win32::WideCharToMultiByte(fileName);
+    const std::string path = Win32::WideCharToMultiByte(fileName);
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        // Replace the file the link points to, not the link.
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            path = real;
-            std::free(real);
-        }
-    }
-    const bool exists = ::stat(path.c_str(), &info) == 0;
     const std::wstring openMessage = L"Unable to open file " + quotedName(fileName) + L" to write output";
-    std::string temp;
     int fd = -1;
-    if (exists && !S_ISREG(info.st_mode)) {
+    if (::stat(orvo::util::AtomicFile::resolveTarget(path).c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         // A device or a pipe is written in place.
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
     } else {
-        if (exists && ::access(path.c_str(), W_OK) != 0)
-            throwIOError(openMessage);
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            temp = tempNameBeside(path, random);
-            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly_ ? 0600 : 0666);
-            if (fd < 0 && errno != EEXIST)
-                break;
-        }
-        if (fd >= 0 && ownerOnly_)
-            static_cast<void>(::fchmod(fd, 0600));
-        else if (fd >= 0 && exists)
-            static_cast<void>(::fchmod(fd, info.st_mode & 07777));
+        orvo::util::AtomicFileOptions options;
+        if (ownerOnly_)
+            options.mode = orvo::util::FileMode::OwnerOnly;
+        if (replacement_.open(path, options))
+            fd = replacement_.descriptor();
+        else
+            errno = replacement_.error();
     }
     if (fd < 0)
         throwIOError(openMessage);
     fileName_ = fileName;
-    targetPath_ = path;
-    tempPath_ = fd >= 0 && !temp.empty() ? temp : std::string();
     fd_ = fd;
     written_ = 0;
     cur_ = begin_;
@@ -181,24 +149,22 @@ void ByteFile::close()
     const int fd = fd_;
     fd_ = -1;
     cur_ = begin_;
-    if (::close(fd) != 0 && !failure) {
+    bool closed = true;
+    if (!replacement_.isOpen()) {
+        closed = ::close(fd) == 0;
+    } else if (failure) {
+        replacement_.discard();
+    } else {
+        closed = replacement_.commit();
+        // throwIOError reads errno.
+        errno = replacement_.error();
+    }
+    if (!closed && !failure) {
         try {
             throwIOError(L"Error closing file " + quotedName(fileName_));
         } catch (...) {
             failure = std::current_exception();
         }
-    }
-    if (!tempPath_.empty()) {
-        if (!failure && ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
-            try {
-                throwIOError(L"Error closing file " + quotedName(fileName_));
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        }
-        if (failure)
-            ::unlink(tempPath_.c_str());
-        tempPath_.clear();
     }
     if (failure)
         std::rethrow_exception(failure);

@@ -1,6 +1,8 @@
 // A buffered binary output file whose wide text is encoded one UTF-16 unit at a time.
 #pragma once
 
+#include "foundation/util/AtomicFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -74,8 +76,8 @@ private:
     void discard() noexcept;
 
     std::wstring fileName_;
-    std::string targetPath_;
-    std::string tempPath_;
+    /// The file being replaced; not open while a device is written.
+    orvo::util::AtomicFile replacement_;
     int fd_ = -1;
     bool ownerOnly_ = false;
     int uncaughtAtOpen_ = 0;

@@ -5,6 +5,7 @@
 #include "ddl/DdlScripter.h"
 #include "schema/Database.h"
 #include "testsupport/FakeMessageService.h"
+#include "testsupport/FileFaults.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/SampleModel.h"
 
@@ -14,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,7 +23,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -67,29 +67,7 @@ protected:
     }
 };
 
-/// While alive, files cannot grow beyond the limit; a write past it fails instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-};
+using orvo::testsupport::FileSizeLimit;
 
 std::string readFile(const std::filesystem::path& path)
 {
@@ -294,6 +272,85 @@ TEST_F(DdlScriptWorker, aWriteThatFailsPartWayLeavesThePreviousFilesAsTheyWere)
     EXPECT_NE(messages.shown()[0].text.find(L"DDL script(s)"), std::wstring::npos);
     EXPECT_EQ(readFile(file("a-pre.sql")), "previous pre");
     EXPECT_EQ(readFile(file("a-post.sql")), "previous post");
+    EXPECT_EQ(listFolder(file("")), (std::vector<std::string>{"a-post.sql", "a-pre.sql"}));
+}
+
+// A full disk, striking at any size, leaves both files of a pair old or both new: with the larger share in the
+// first file (the sample) and in the second (a table with many triggers).
+TEST_F(DdlScriptWorker, aPairIsReplacedWholeOrNotAtAllWhereverTheDiskRunsFull)
+{
+    testsupport::ModelBuilder triggers;
+    triggers.schema(L"SCOTT");
+    Table& table = triggers.table(L"SCOTT", L"T", {L"ID"});
+    for (int idx = 0; idx < 40; ++idx)
+        triggers.tableTrigger(table, sql::Identifier(L"TRG_" + std::to_wstring(idx)));
+    triggers.database().setServerType(L"ORACLE");
+    triggers.database().setServerVersion(L"10.2.0.1.0");
+    for (const Database* database :
+         {static_cast<const Database*>(nullptr), static_cast<const Database*>(&triggers.database())}) {
+        ASSERT_EQ(run(worker(file("a-pre.sql"), file("a-post.sql"), 65001, kAllButLinks, database)), prSucceeded);
+        const std::string pre = withoutGenerationTime(readFile(file("a-pre.sql")));
+        const std::string post = withoutGenerationTime(readFile(file("a-post.sql")));
+        const std::size_t preSize = readFile(file("a-pre.sql")).size();
+        const std::size_t postSize = readFile(file("a-post.sql")).size();
+        const std::size_t largest = std::max(preSize, postSize);
+        // Steps over every size, and one byte short of each file: the last bytes of a file reach it only as it
+        // is closed.
+        std::vector<rlim_t> limits{preSize - 1, postSize - 1};
+        constexpr std::size_t kSteps = 24;
+        for (std::size_t step = 0; step <= kSteps; ++step)
+            limits.push_back(static_cast<rlim_t>(64 + largest * step / (kSteps - 2)));
+        for (const rlim_t bytes : limits) {
+            std::ofstream(file("a-pre.sql")) << "previous pre";
+            std::ofstream(file("a-post.sql")) << "previous post";
+            std::unique_ptr<FileSizeLimit> limit;
+            auto made = worker(file("a-pre.sql"), file("a-post.sql"), 65001, kAllButLinks, database);
+            made->onReport = [&limit, bytes] {
+                if (!limit)
+                    limit = std::make_unique<FileSizeLimit>(bytes);
+            };
+            const bool fails = bytes < largest;
+            if (fails)
+                messages.expect(mbOK);
+            const int code = run(std::move(made));
+            limit.reset();
+            const std::string newPre = readFile(file("a-pre.sql"));
+            const std::string newPost = readFile(file("a-post.sql"));
+            EXPECT_EQ(code, fails ? prFailed : prSucceeded) << bytes;
+            if (fails) {
+                EXPECT_EQ(newPre, "previous pre") << bytes;
+                EXPECT_EQ(newPost, "previous post") << bytes;
+            } else {
+                EXPECT_EQ(withoutGenerationTime(newPre), pre) << bytes;
+                EXPECT_EQ(withoutGenerationTime(newPost), post) << bytes;
+            }
+            EXPECT_EQ(listFolder(file("")), (std::vector<std::string>{"a-post.sql", "a-pre.sql"})) << bytes;
+        }
+    }
+}
+
+// The pair is put in place only once both files are complete, and a second file that cannot be put in place
+// (here a folder put in its way while the script is written) gives the first its old file back.
+TEST_F(DdlScriptWorker, aSecondFileThatCannotBeReplacedLeavesTheFirstAsItWas)
+{
+    std::ofstream(file("a-pre.sql")) << "previous pre";
+    std::ofstream(file("a-post.sql")) << "previous post";
+    auto made = worker(file("a-pre.sql"), file("a-post.sql"), 65001);
+    int reports = 0;
+    // The first report comes before the files are opened.
+    made->onReport = [this, &reports] {
+        if (++reports != 2)
+            return;
+        std::filesystem::remove(file("a-post.sql"));
+        std::filesystem::create_directory(file("a-post.sql"));
+        std::ofstream(file("a-post.sql/in the way")) << "";
+    };
+    messages.expect(mbOK);
+    EXPECT_EQ(run(std::move(made)), prFailed);
+    EXPECT_GE(reports, 2);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.find(L"DDL script(s)"), std::wstring::npos);
+    EXPECT_EQ(readFile(file("a-pre.sql")), "previous pre");
     EXPECT_EQ(listFolder(file("")), (std::vector<std::string>{"a-post.sql", "a-pre.sql"}));
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/xml/dom/XMLDOMDocument.h"
 
+#include "foundation/util/AtomicFile.h"
 #include "foundation/xml/dom/DomError.h"
 #include "foundation/xml/dom/DomImplementation.h"
 #include "foundation/xml/dom/DomNodeList.h"
@@ -9,13 +10,9 @@
 #include <libxml/valid.h>
 #include <libxml/xmlsave.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <filesystem>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace bcb_xmldom {
@@ -398,49 +395,8 @@ void XMLDOMDocument::save(TVariant destination) const
 
     const std::string bytes = documentBytes(document, target);
 
-    // Written beside the target and renamed into place, so that a failure leaves no partial file.
-    const std::filesystem::path targetPath(path);
-    std::filesystem::path directory = targetPath.parent_path();
-    if (directory.empty())
-        directory = ".";
-    static std::atomic<int> sequence{0};
-    std::string temporary;
-    int descriptor = -1;
-    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-        std::string name(1, '.');
-        name += targetPath.filename().string();
-        name += ".tmp";
-        name += std::to_string(::getpid());
-        name += '-';
-        name += std::to_string(++sequence);
-        temporary = (directory / name).string();
-        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0 && errno != EEXIST)
-            break;
-    }
-    if (descriptor < 0)
-        detail::fail("save", L"The file \"" + target + L"\" cannot be written: " + systemMessage(errno));
-
-    int writeError = 0;
-    for (std::size_t done = 0; done < bytes.size() && writeError == 0;) {
-        const ssize_t count = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (count > 0)
-            done += static_cast<std::size_t>(count);
-        else if (count < 0 && errno != EINTR)
-            writeError = errno;
-    }
-    if (::close(descriptor) != 0 && writeError == 0)
-        writeError = errno;
-    if (writeError != 0) {
-        ::unlink(temporary.c_str());
-        detail::fail("save", L"The file \"" + target + L"\" cannot be written: " + systemMessage(writeError));
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, targetPath, error);
-    if (error) {
-        ::unlink(temporary.c_str());
-        detail::fail("save", L"The file \"" + target + L"\" cannot be written: " + detail::fromUtf8(error.message()));
-    }
+    if (const int error = orvo::util::writeFileAtomically(path, bytes); error != 0)
+        detail::fail("save", L"The file \"" + target + L"\" cannot be written: " + systemMessage(error));
 }
 
 void XMLDOMDocument::abort() const
