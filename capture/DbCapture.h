@@ -553,6 +553,12 @@ private:
     bool countEstimatedRow(unsigned& rows, std::size_t step, unsigned progressEvery);
     /// Adds the cost of the estimated rows that did not come.
     void addMissingWeight(std::size_t step, unsigned rows);
+    /// How a step's fetch loop weighs its rows: each row its step's cost, or only the rows up to the estimate.
+    enum class RowCost { EachRow, UpToEstimate };
+    /// The fetch loop of a step: false when cancelled before a row or when row() returns false, true at the end;
+    /// counts every row before row() reads it. Defined in PartitionColumns.h.
+    template <class Row>
+    bool eachRow(dbi::ResultSet* rs, std::size_t step, RowCost cost, unsigned progressEvery, unsigned& rows, Row&& row);
     /// False when cancelled; else logs the step line when timings are on.
     bool endStep(std::uint32_t start, const wchar_t* label, unsigned rows);
     /// Drops a unit about to be deleted from the units whose source is read.
@@ -578,10 +584,8 @@ private:
     sql::Identifier privilegesGrantorName(const sql::Identifier& grantor, const sql::Identifier& owner);
     /// PUBLIC, else the name of the grantee's schema; a new schema of a role is marked as one.
     sql::Identifier privilegesGranteeName(const sql::Identifier& grantee);
-    /// The partition key columns step, or with subpartition set the subpartition key columns step.
-    bool fetchKeyColumns(bool subpartition);
-    /// The index partition key columns step, or with subpartition set the index subpartition key columns step.
-    bool fetchIndexKeyColumns(bool subpartition);
+    /// The partition key columns step of tables or of indexes, or with subpartition set the subpartition one.
+    bool fetchKeyColumns(bool index, bool subpartition);
     /// The LOB of a captured table by its segment name; a table without it writes "LOB not found" to the log.
     LOBStorage* findPartitionedLob(const sql::Identifier& owner, const sql::Identifier& table,
                                    const sql::Identifier& lob);

@@ -1,4 +1,4 @@
-// The index-partitioning step with its key-column sub-steps, and the PARAMETERS reader.
+// The index-partitioning step and the queries of its key-column sub-steps, and the PARAMETERS reader.
 #include "capture/DbCapture.h"
 #include "capture/PartitionColumns.h"
 
@@ -14,8 +14,6 @@ namespace orvo::schema {
 namespace {
 
 constexpr std::size_t kIndexPartitioningStep = 49;
-constexpr std::size_t kIndexPartitionKeyColumnsStep = 50;
-constexpr std::size_t kIndexSubpartitionKeyColumnsStep = 51;
 
 bdt::Long nullableLong(dbi::ResultSet* rs, int column)
 {
@@ -169,12 +167,7 @@ bool DbCapture::fetchIndexPartitioning()
     std::uint64_t partitionSum = 0;
     std::uint64_t keySum = 0;
     std::uint64_t subKeySum = 0;
-    for (;;) {
-        if (cancelled_)
-            return false;
-        if (!rs->next())
-            break;
-        countEstimatedRow(rows, kIndexPartitioningStep, 64);
+    const bool done = eachRow(rs, kIndexPartitioningStep, RowCost::UpToEstimate, 64, rows, [&] {
         const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
         const sql::Identifier indexName(rs->getString(object.name));
         std::wstring defaults;
@@ -183,7 +176,7 @@ bool DbCapture::fetchIndexPartitioning()
             return false;
         Index* index = database_->findIndex(ownerName, indexName);
         if (index == nullptr)
-            continue;
+            return true;
         auto* partitioning = new IndexPartitioning();
         index->setPartitioning(partitioning);
         partitioning->setPartitioningType(rs->getLong(type));
@@ -198,7 +191,10 @@ bool DbCapture::fetchIndexPartitioning()
         keySum += rs->getUInt(keyCount);
         subKeySum += rs->getUInt(subKeyCount);
         ++attached;
-    }
+        return true;
+    });
+    if (!done)
+        return false;
     addMissingWeight(kIndexPartitioningStep, rows);
     if (logQueryTimings_)
         logStep(start, L"Index Partitioning", rows);
@@ -210,48 +206,6 @@ bool DbCapture::fetchIndexPartitioning()
         return false;
     if (partitionSum != 0 && !fetchIndexPartitions())
         return false;
-    return true;
-}
-
-bool DbCapture::fetchIndexPartitionKeyColumns()
-{
-    return fetchIndexKeyColumns(false);
-}
-
-bool DbCapture::fetchIndexSubpartitionKeyColumns()
-{
-    return fetchIndexKeyColumns(true);
-}
-
-bool DbCapture::fetchIndexKeyColumns(bool subpartition)
-{
-    const std::uint32_t start = tickCount();
-    const std::size_t step = subpartition ? kIndexSubpartitionKeyColumnsStep : kIndexPartitionKeyColumnsStep;
-    dbi::ResultSet* rs =
-        runStepQuery(subpartition ? L"Index subpartition key columns..." : L"Index partition key columns...",
-                     subpartition ? buildIndexSubpartitionKeyColumnQuery() : buildIndexPartitionKeyColumnQuery(), 100);
-    const partition_columns::ObjectColumns object(rs, L"INDEX");
-    const int column = rs->findColumn(L"COLUMN_NAME");
-    unsigned rows = 0;
-    for (;;) {
-        if (cancelled_)
-            return false;
-        if (!rs->next())
-            break;
-        countEstimatedRow(rows, step, 100);
-        const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
-        Index* index = database_->findIndex(ownerName, sql::Identifier(rs->getString(object.name)));
-        IndexPartitioning* partitioning = index != nullptr ? index->getPartitioning() : nullptr;
-        if (partitioning == nullptr)
-            continue;
-        if (subpartition)
-            partitioning->addSubpartitioningKeyColumn(rs->getString(column));
-        else
-            partitioning->addPartitioningKeyColumn(rs->getString(column));
-    }
-    addMissingWeight(step, rows);
-    if (logQueryTimings_)
-        logStep(start, subpartition ? L"Index Subpart Key Columns" : L"Index Partion Key Columns", rows);
     return true;
 }
 

@@ -202,16 +202,10 @@ bool DbCapture::fetchIndexPartitions()
     const int compression = rs->findColumn(L"COMPRESSION");
     const int parameters = rs->findColumn(L"PARAMETERS");
     const SegmentColumns segment(rs);
-    const std::uint32_t weight = captureStepWeights()[kIndexPartitionsStep].cost;
     bool ignoreCorrupt = false;
     std::uint64_t subpartitionSum = 0;
     unsigned rows = 0;
-    for (;;) {
-        if (cancelled_)
-            return false;
-        if (!rs->next())
-            break;
-        countRow(rows, weight, 100);
+    const bool done = eachRow(rs, kIndexPartitionsStep, RowCost::EachRow, 100, rows, [&] {
         const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
         const sql::Identifier indexName(rs->getString(object.name));
         const sql::Identifier partition(rs->getString(partitionName));
@@ -225,7 +219,7 @@ bool DbCapture::fetchIndexPartitions()
             return false;
         IndexPartitioning* partitioning = partitioningOf(*database_, ownerName, indexName);
         if (partitioning == nullptr)
-            continue;
+            return true;
         auto* entry = new IndexPartition();
         partitioning->addPartition(entry);
         entry->setName(partition);
@@ -238,7 +232,10 @@ bool DbCapture::fetchIndexPartitions()
         entry->setParameters(text);
         segment.read(*this, entry->getSegmentAttributes(), rs);
         subpartitionSum += rs->getUInt(subpartitionCount);
-    }
+        return true;
+    });
+    if (!done)
+        return false;
     if (logQueryTimings_)
         logStep(start, L"Index Partitions", rows);
     return subpartitionSum == 0 || fetchIndexSubpartitions();
@@ -258,15 +255,9 @@ bool DbCapture::fetchIndexSubpartitions()
     const int logging = rs->findColumn(L"LOGGING");
     const int compression = rs->findColumn(L"COMPRESSION");
     const SegmentColumns segment(rs);
-    const std::uint32_t weight = captureStepWeights()[kIndexSubpartitionsStep].cost;
     bool ignoreCorrupt = false;
     unsigned rows = 0;
-    for (;;) {
-        if (cancelled_)
-            return false;
-        if (!rs->next())
-            break;
-        countRow(rows, weight, 100);
+    const bool done = eachRow(rs, kIndexSubpartitionsStep, RowCost::EachRow, 100, rows, [&] {
         const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
         const sql::Identifier indexName(rs->getString(object.name));
         const sql::Identifier partition(rs->getString(partitionName));
@@ -277,7 +268,7 @@ bool DbCapture::fetchIndexSubpartitions()
             return false;
         IndexPartitioning* partitioning = partitioningOf(*database_, ownerName, indexName);
         if (partitioning == nullptr)
-            continue;
+            return true;
         IndexPartition* parent = nullptr;
         for (unsigned pos = 1; pos <= partitioning->getPartitionCount() && parent == nullptr; ++pos) {
             IndexPartition* candidate = partitioning->getIndexPartitioning(pos);
@@ -285,7 +276,7 @@ bool DbCapture::fetchIndexSubpartitions()
                 parent = candidate;
         }
         if (parent == nullptr)
-            continue;
+            return true;
         auto* entry = new IndexSubpartition();
         parent->addIndexSubpartition(entry);
         entry->setName(subpartition);
@@ -295,7 +286,10 @@ bool DbCapture::fetchIndexSubpartitions()
         entry->setLogging(nullableBoolean(rs, logging));
         entry->setCompression(nullableBoolean(rs, compression));
         segment.read(*this, entry->getSegmentAttributes(), rs);
-    }
+        return true;
+    });
+    if (!done)
+        return false;
     if (logQueryTimings_)
         logStep(start, L"Index Subpartitions", rows);
     return true;

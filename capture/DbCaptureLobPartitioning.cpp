@@ -235,18 +235,13 @@ bool DbCapture::fetchLobPartitioning()
     const bool byNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
     unsigned rows = 0;
     unsigned attached = 0;
-    for (;;) {
-        if (cancelled_)
-            return false;
-        if (!rs->next())
-            break;
-        countEstimatedRow(rows, kLobPartitioningStep, 64);
+    const bool done = eachRow(rs, kLobPartitioningStep, RowCost::UpToEstimate, 64, rows, [&] {
         const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
         const sql::Identifier tableName(rs->getString(table));
         const sql::Identifier lob(rs->getString(lobName));
         LOBStorage* storage = findPartitionedLob(ownerName, tableName, lob);
         if (storage == nullptr)
-            continue;
+            return true;
         auto* partitioning = new LOBPartitioning();
         storage->setLobPartitioning(partitioning);
         partitioning->setChunk(nullableInteger(rs, chunk));
@@ -256,7 +251,10 @@ bool DbCapture::fetchLobPartitioning()
         partitioning->setLogging(nullableBoolean(rs, logging));
         segment.read(*this, partitioning->getSegmentAttributes(), rs);
         ++attached;
-    }
+        return true;
+    });
+    if (!done)
+        return false;
     addMissingWeight(kLobPartitioningStep, rows);
     if (logQueryTimings_)
         logStep(start, L"LOB Partitioning", rows);
@@ -285,20 +283,15 @@ bool DbCapture::fetchLobPartitions()
     const partition_columns::SegmentColumns segment(rs);
     const bool byNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
     unsigned rows = 0;
-    for (;;) {
-        if (cancelled_)
-            return false;
-        if (!rs->next())
-            break;
-        countEstimatedRow(rows, kLobPartitionsStep, 100);
+    const bool done = eachRow(rs, kLobPartitionsStep, RowCost::UpToEstimate, 100, rows, [&] {
         const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
         const sql::Identifier tableName(rs->getString(table));
         if (database_->findTable(ownerName, tableName) == nullptr)
-            continue;
+            return true;
         LOBStorage* storage = findPartitionedLob(ownerName, tableName, sql::Identifier(rs->getString(lobName)));
         LOBPartitioning* partitioning = storage != nullptr ? storage->getLobPartitioning() : nullptr;
         if (partitioning == nullptr)
-            continue;
+            return true;
         auto* entry = new LOBPartition();
         partitioning->addLobPartition(entry);
         entry->setName(sql::Identifier(rs->getString(partitionName)));
@@ -310,7 +303,10 @@ bool DbCapture::fetchLobPartitions()
         entry->setInRow(nullableBoolean(rs, inRow));
         entry->setLogging(nullableBoolean(rs, logging));
         segment.read(*this, entry->getSegmentAttributes(), rs);
-    }
+        return true;
+    });
+    if (!done)
+        return false;
     addMissingWeight(kLobPartitionsStep, rows);
     if (logQueryTimings_)
         logStep(start, L"LOB Partitions", rows);
@@ -322,13 +318,8 @@ bool DbCapture::fetchLobPartitionTemplates()
     const std::uint32_t start = tickCount();
     dbi::ResultSet* rs = runStepQuery(L"LOB partition templates...", buildLobPartitionTemplateQuery(), 100);
     unsigned rows = 0;
-    for (;;) {
-        if (cancelled_)
-            return false;
-        if (!rs->next())
-            break;
-        countEstimatedRow(rows, kLobTemplatesStep, 100);
-    }
+    if (!eachRow(rs, kLobTemplatesStep, RowCost::UpToEstimate, 100, rows, [] { return true; }))
+        return false;
     addMissingWeight(kLobTemplatesStep, rows);
     if (logQueryTimings_)
         logStep(start, L"LOB Partionion Templates", rows);
@@ -340,13 +331,8 @@ bool DbCapture::fetchLobSubpartitions()
     const std::uint32_t start = tickCount();
     dbi::ResultSet* rs = runStepQuery(L"LOB subpartitions...", buildLobSubpartitionQuery(), 100);
     unsigned rows = 0;
-    for (;;) {
-        if (cancelled_)
-            return false;
-        if (!rs->next())
-            break;
-        countEstimatedRow(rows, kLobSubpartitionsStep, 100);
-    }
+    if (!eachRow(rs, kLobSubpartitionsStep, RowCost::UpToEstimate, 100, rows, [] { return true; }))
+        return false;
     addMissingWeight(kLobSubpartitionsStep, rows);
     if (logQueryTimings_)
         logStep(start, L"LOB Subpartitions", rows);

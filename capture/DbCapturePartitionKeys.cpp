@@ -1,8 +1,12 @@
-// The partition and subpartition key columns of captured table partitionings, and their subpartition templates.
+// The partition and subpartition key columns of captured table and index partitionings, and the subpartition
+// templates of tables.
 #include "capture/DbCapture.h"
 #include "capture/PartitionColumns.h"
 
 #include "dbi/ResultSet.h"
+#include "schema/Database.h"
+#include "schema/Index.h"
+#include "schema/IndexPartitioning.h"
 #include "schema/SubpartTemplate.h"
 #include "schema/TablePartitioning.h"
 
@@ -10,9 +14,22 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr std::size_t kPartitionKeyColumnsStep = 40;
-constexpr std::size_t kSubpartitionKeyColumnsStep = 41;
 constexpr std::size_t kSubpartTemplatesStep = 42;
+
+/// A key-columns step: its number, its progress text and its line in the timings log.
+struct KeyColumnsStep {
+    std::size_t step;
+    const wchar_t* progress;
+    const wchar_t* logLabel;
+};
+
+/// The key-columns steps of tables and of indexes, each for partitions and for subpartitions.
+constexpr KeyColumnsStep kKeyColumnsSteps[2][2] = {
+    {{40, L"Table partition key columns...", L"Table Partion Key Columns"},
+     {41, L"Table subpartition key columns...", L"Table Subpart Key Columns"}},
+    {{50, L"Index partition key columns...", L"Index Partion Key Columns"},
+     {51, L"Index subpartition key columns...", L"Index Subpart Key Columns"}},
+};
 
 /// The key-column query over a base key table or over a key-columns view.
 std::wstring keyColumnQuery(const DbCapture& capture, CaptureQuery query, const wchar_t* baseTable,
@@ -79,42 +96,63 @@ std::wstring DbCapture::buildSubpartTemplateQuery() const
 
 bool DbCapture::fetchPartitionKeyColumns()
 {
-    return fetchKeyColumns(false);
+    return fetchKeyColumns(false, false);
 }
 
 bool DbCapture::fetchSubpartitionKeyColumns()
 {
-    return fetchKeyColumns(true);
+    return fetchKeyColumns(false, true);
 }
 
-bool DbCapture::fetchKeyColumns(bool subpartition)
+bool DbCapture::fetchIndexPartitionKeyColumns()
 {
+    return fetchKeyColumns(true, false);
+}
+
+bool DbCapture::fetchIndexSubpartitionKeyColumns()
+{
+    return fetchKeyColumns(true, true);
+}
+
+bool DbCapture::fetchKeyColumns(bool index, bool subpartition)
+{
+    const KeyColumnsStep& shape = kKeyColumnsSteps[index ? 1 : 0][subpartition ? 1 : 0];
     const std::uint32_t start = tickCount();
-    const std::size_t step = subpartition ? kSubpartitionKeyColumnsStep : kPartitionKeyColumnsStep;
-    dbi::ResultSet* rs =
-        runStepQuery(subpartition ? L"Table subpartition key columns..." : L"Table partition key columns...",
-                     subpartition ? buildSubpartitionKeyColumnQuery() : buildPartitionKeyColumnQuery(), 100);
-    const partition_columns::ObjectColumns object(rs, L"TABLE");
+    const std::wstring text =
+        index ? (subpartition ? buildIndexSubpartitionKeyColumnQuery() : buildIndexPartitionKeyColumnQuery())
+              : (subpartition ? buildSubpartitionKeyColumnQuery() : buildPartitionKeyColumnQuery());
+    dbi::ResultSet* rs = runStepQuery(shape.progress, text, 100);
+    const partition_columns::ObjectColumns object(rs, index ? L"INDEX" : L"TABLE");
     const int column = rs->findColumn(L"COLUMN_NAME");
     unsigned rows = 0;
-    for (;;) {
-        if (cancelled_)
-            return false;
-        if (!rs->next())
-            break;
-        countEstimatedRow(rows, step, 100);
+    const bool done = eachRow(rs, shape.step, RowCost::UpToEstimate, 100, rows, [&] {
         const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
-        TablePartitioning* partitioning = findTablePartitioning(ownerName, sql::Identifier(rs->getString(object.name)));
+        const sql::Identifier objectName(rs->getString(object.name));
+        if (index) {
+            Index* found = database_->findIndex(ownerName, objectName);
+            IndexPartitioning* partitioning = found != nullptr ? found->getPartitioning() : nullptr;
+            if (partitioning == nullptr)
+                return true;
+            if (subpartition)
+                partitioning->addSubpartitioningKeyColumn(rs->getString(column));
+            else
+                partitioning->addPartitioningKeyColumn(rs->getString(column));
+            return true;
+        }
+        TablePartitioning* partitioning = findTablePartitioning(ownerName, objectName);
         if (partitioning == nullptr)
-            continue;
+            return true;
         if (subpartition)
             partitioning->addSubpartitionKeyColumn(rs->getString(column));
         else
             partitioning->addPartitionKeyColumn(rs->getString(column));
-    }
-    addMissingWeight(step, rows);
+        return true;
+    });
+    if (!done)
+        return false;
+    addMissingWeight(shape.step, rows);
     if (logQueryTimings_)
-        logStep(start, subpartition ? L"Table Subpart Key Columns" : L"Table Partion Key Columns", rows);
+        logStep(start, shape.logLabel, rows);
     return true;
 }
 
@@ -130,12 +168,7 @@ bool DbCapture::fetchSubpartTemplates()
     const int highBound = rs->findColumn(L"HIGH_BOUND");
     bool ignoreCorrupt = false;
     unsigned rows = 0;
-    for (;;) {
-        if (cancelled_)
-            return false;
-        if (!rs->next())
-            break;
-        countEstimatedRow(rows, kSubpartTemplatesStep, 100);
+    const bool done = eachRow(rs, kSubpartTemplatesStep, RowCost::UpToEstimate, 100, rows, [&] {
         const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
         const sql::Identifier tableName(rs->getString(object.name));
         const sql::Identifier templateName(rs->getString(subpartitionName));
@@ -146,14 +179,17 @@ bool DbCapture::fetchSubpartTemplates()
             return false;
         TablePartitioning* partitioning = findTablePartitioning(ownerName, tableName);
         if (partitioning == nullptr)
-            continue;
+            return true;
         auto* entry = new SubpartTemplate();
         partitioning->addSubpartTemplate(entry);
         entry->setName(templateName);
         entry->setGenerated(rs->getBoolean(generated));
         entry->setTablespace(tablespaceName);
         entry->setHighValue(highValue);
-    }
+        return true;
+    });
+    if (!done)
+        return false;
     addMissingWeight(kSubpartTemplatesStep, rows);
     if (logQueryTimings_)
         logStep(start, L"Table Subpartion Templates", rows);

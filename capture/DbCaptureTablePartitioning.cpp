@@ -1,5 +1,6 @@
 // The table-partitioning step with its sub-steps, the partitioning lookup and the high-value reader.
 #include "capture/DbCapture.h"
+#include "capture/PartitionColumns.h"
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
@@ -203,16 +204,11 @@ bool DbCapture::fetchTablePartitioning()
     std::uint64_t partitionSum = 0;
     std::uint64_t keySum = 0;
     std::uint64_t subKeySum = 0;
-    for (;;) {
-        if (cancelled_)
-            return false;
-        if (!rs->next())
-            break;
-        countEstimatedRow(rows, kPartitioningStep, 64);
+    const bool done = eachRow(rs, kPartitioningStep, RowCost::UpToEstimate, 64, rows, [&] {
         const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
         Table* table = database_->findTable(ownerName, sql::Identifier(rs->getString(name)));
         if (table == nullptr)
-            continue;
+            return true;
         auto* partitioning = new TablePartitioning();
         if (table->getOrganizationType() == tableorg::kHeap &&
             dynamic_cast<TableOrgHeap*>(table->getOrganization()) != nullptr) {
@@ -222,7 +218,7 @@ bool DbCapture::fetchTablePartitioning()
             static_cast<TableOrgIot*>(table->getOrganization())->setPartitioning(partitioning);
         } else {
             delete partitioning;
-            continue;
+            return true;
         }
         partitioning->setPartitioningType(rs->getLong(type));
         partitioning->setDefaultSubpartitionCount(nullableLong(rs, defSubpartitionCount));
@@ -241,7 +237,10 @@ bool DbCapture::fetchTablePartitioning()
         partitionSum += rs->getUInt(partitionCount);
         keySum += rs->getUInt(keyCount);
         subKeySum += rs->getUInt(subKeyCount);
-    }
+        return true;
+    });
+    if (!done)
+        return false;
     addMissingWeight(kPartitioningStep, rows);
     if (logQueryTimings_)
         logStep(start, L"Table Partitioning", rows);

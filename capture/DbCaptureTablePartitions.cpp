@@ -88,16 +88,10 @@ bool DbCapture::fetchTablePartitions()
     const int compression = rs->findColumn(L"COMPRESSION_TYPE");
     const int maxSize = rs->findColumn(L"MAX_SIZE");
     const SegmentColumns segment(rs);
-    const std::uint32_t weight = captureStepWeights()[kPartitionsStep].cost;
     bool ignoreCorrupt = false;
     std::uint64_t subpartitionSum = 0;
     unsigned rows = 0;
-    for (;;) {
-        if (cancelled_)
-            return false;
-        if (!rs->next())
-            break;
-        countRow(rows, weight, 100);
+    const bool done = eachRow(rs, kPartitionsStep, RowCost::EachRow, 100, rows, [&] {
         const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
         const sql::Identifier tableName(rs->getString(object.name));
         const sql::Identifier partition(rs->getString(partitionName));
@@ -108,7 +102,7 @@ bool DbCapture::fetchTablePartitions()
             return false;
         TablePartitioning* partitioning = findTablePartitioning(ownerName, tableName);
         if (partitioning == nullptr)
-            continue;
+            return true;
         auto* entry = new TablePartition();
         partitioning->addPartition(entry);
         entry->setComposite(nullableBoolean(rs, composite));
@@ -120,7 +114,10 @@ bool DbCapture::fetchTablePartitions()
         entry->setLogging(nullableBoolean(rs, logging));
         segment.read(*this, entry->getSegmentAttributes(), rs);
         subpartitionSum += rs->getUInt(subpartitionCount);
-    }
+        return true;
+    });
+    if (!done)
+        return false;
     if (logQueryTimings_)
         logStep(start, L"Table Partitions", rows);
     return subpartitionSum == 0 || fetchTableSubpartitions();
@@ -140,15 +137,9 @@ bool DbCapture::fetchTableSubpartitions()
     const int compression = rs->findColumn(L"COMPRESSION_TYPE");
     const int maxSize = rs->findColumn(L"MAX_SIZE");
     const SegmentColumns segment(rs);
-    const std::uint32_t weight = captureStepWeights()[kSubpartitionsStep].cost;
     bool ignoreCorrupt = false;
     unsigned rows = 0;
-    for (;;) {
-        if (cancelled_)
-            return false;
-        if (!rs->next())
-            break;
-        countRow(rows, weight, 100);
+    const bool done = eachRow(rs, kSubpartitionsStep, RowCost::EachRow, 100, rows, [&] {
         const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
         const sql::Identifier tableName(rs->getString(object.name));
         const sql::Identifier partition(rs->getString(partitionName));
@@ -159,7 +150,7 @@ bool DbCapture::fetchTableSubpartitions()
             return false;
         TablePartitioning* partitioning = findTablePartitioning(ownerName, tableName);
         if (partitioning == nullptr)
-            continue;
+            return true;
         TablePartition* parent = nullptr;
         for (unsigned pos = 1; pos <= partitioning->getPartitionCount() && parent == nullptr; ++pos) {
             TablePartition* candidate = partitioning->getTablePartitioning(pos);
@@ -167,7 +158,7 @@ bool DbCapture::fetchTableSubpartitions()
                 parent = candidate;
         }
         if (parent == nullptr)
-            continue;
+            return true;
         auto* entry = new TableSubpartition();
         parent->addSubpartition(entry);
         entry->setName(subpartition);
@@ -177,7 +168,10 @@ bool DbCapture::fetchTableSubpartitions()
         entry->setMaxSize(rs->getNumber(maxSize));
         entry->setLogging(nullableBoolean(rs, logging));
         segment.read(*this, entry->getSegmentAttributes(), rs);
-    }
+        return true;
+    });
+    if (!done)
+        return false;
     if (logQueryTimings_)
         logStep(start, L"Table Subpartitions", rows);
     return true;

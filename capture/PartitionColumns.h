@@ -1,4 +1,5 @@
-// The columns that the partition steps' queries share, found by name once before their fetch loops.
+// The columns that the partition steps' queries share, found by name once before their fetch loops, and the
+// steps' fetch loop.
 #pragma once
 
 #include "capture/DbCapture.h"
@@ -56,3 +57,26 @@ struct SegmentColumns {
 };
 
 } // namespace orvo::schema::partition_columns
+
+namespace orvo::schema {
+
+template <class Row>
+bool DbCapture::eachRow(dbi::ResultSet* rs, std::size_t step, RowCost cost, unsigned progressEvery, unsigned& rows,
+                        Row&& row)
+{
+    const std::uint32_t weight = captureStepWeights()[step].cost;
+    for (;;) {
+        if (cancelled_)
+            return false;
+        if (!rs->next())
+            return true;
+        if (cost == RowCost::EachRow)
+            countRow(rows, weight, progressEvery);
+        else
+            countEstimatedRow(rows, step, progressEvery);
+        if (!row())
+            return false;
+    }
+}
+
+} // namespace orvo::schema

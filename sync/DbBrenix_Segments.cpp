@@ -1,6 +1,7 @@
 // Segment attribute tests and the table alteration mask.
 #include "sync/DbBrenix.h"
 
+#include "ddl/DdlPhysicalFlags.h"
 #include "delta/BlockAttributesDelta.h"
 #include "delta/SegmentAttributesDelta.h"
 #include "delta/StorageDelta.h"
@@ -19,6 +20,16 @@ namespace orvo::delta {
 
 namespace {
 
+namespace physflag = schema::physflag;
+namespace extparam = schema::extparam;
+
+// The table clauses that DdlGenerator::writeAlterTableAttributes reads above the physical attribute bits; an
+// external table reads the same bits as its parameters (extparam).
+constexpr unsigned kMonitoringChange = 0x10000;
+constexpr unsigned kLoggingChange = 0x20000;
+constexpr unsigned kParallelChange = 0x40000;
+constexpr unsigned kCacheChange = 0x80000;
+
 unsigned bit(const bdt::Boolean& flag, unsigned value)
 {
     return flag.isTrue() ? value : 0;
@@ -31,8 +42,8 @@ unsigned DbBrenix::getBlockAttributeChanges(const BlockAttributesDelta& delta) c
     if (!options_.includeBlockAttributes) {
         return 0;
     }
-    return bit(delta.getPctFreeDiffers(), 0x1) | bit(delta.getPctUsedDiffers(), 0x2) |
-           bit(delta.getIniTransDiffers(), 0x4) | bit(delta.getMaxTransDiffers(), 0x8);
+    return bit(delta.getPctFreeDiffers(), physflag::kPctFree) | bit(delta.getPctUsedDiffers(), physflag::kPctUsed) |
+           bit(delta.getIniTransDiffers(), physflag::kIniTrans) | bit(delta.getMaxTransDiffers(), physflag::kMaxTrans);
 }
 
 unsigned DbBrenix::getStorageChanges(const StorageDelta& delta) const
@@ -40,10 +51,14 @@ unsigned DbBrenix::getStorageChanges(const StorageDelta& delta) const
     if (!options_.includeSegmentStorage) {
         return 0;
     }
-    return bit(delta.getInitialExtentDiffers(), 0x10) | bit(delta.getNextExtentDiffers(), 0x20) |
-           bit(delta.getPctIncreaseDiffers(), 0x40) | bit(delta.getMinExtentsDiffers(), 0x80) |
-           bit(delta.getMaxExtentsDiffers(), 0x100) | bit(delta.getFreeListsDiffers(), 0x200) |
-           bit(delta.getFreeListGroupsDiffers(), 0x400) | bit(delta.getBufferPoolDiffers(), 0x800);
+    return bit(delta.getInitialExtentDiffers(), physflag::kInitial) |
+           bit(delta.getNextExtentDiffers(), physflag::kNext) |
+           bit(delta.getPctIncreaseDiffers(), physflag::kPctIncrease) |
+           bit(delta.getMinExtentsDiffers(), physflag::kMinExtents) |
+           bit(delta.getMaxExtentsDiffers(), physflag::kMaxExtents) |
+           bit(delta.getFreeListsDiffers(), physflag::kFreeLists) |
+           bit(delta.getFreeListGroupsDiffers(), physflag::kFreeListGroups) |
+           bit(delta.getBufferPoolDiffers(), physflag::kBufferPool);
 }
 
 unsigned DbBrenix::getSegmentAttributeChanges(const SegmentAttributesDelta& delta) const
@@ -56,7 +71,7 @@ unsigned DbBrenix::getSegmentAttributeChanges(const SegmentAttributesDelta& delt
         changes |= getStorageChanges(*delta.getStorageDelta());
     }
     if (options_.includePlacement && delta.getPlacementDelta() != nullptr) {
-        changes |= 0x2000;
+        changes |= physflag::kTablespace;
     }
     return changes;
 }
@@ -77,29 +92,29 @@ bool DbBrenix::segmentAttributesRequireRebuild(const SegmentAttributesDelta& del
         }
         return false;
     };
-    if (options_.includePlacement && delta.getPlacementDelta() != nullptr && (mask & 0x2000) != 0) {
+    if (options_.includePlacement && delta.getPlacementDelta() != nullptr && (mask & physflag::kTablespace) != 0) {
         *log_ << L"    >> Changed TABLESPACE requires re-build.\n";
         return true;
     }
     if (options_.includeBlockAttributes && delta.getBlockAttributesDelta() != nullptr) {
         const BlockAttributesDelta& block = *delta.getBlockAttributesDelta();
-        if (firstOf({{0x1, block.getPctFreeDiffers(), L"PCT-FREE"},
-                     {0x2, block.getPctUsedDiffers(), L"PCT-USED"},
-                     {0x4, block.getIniTransDiffers(), L"INITRANS"},
-                     {0x8, block.getMaxTransDiffers(), L"MAXTRANS"}})) {
+        if (firstOf({{physflag::kPctFree, block.getPctFreeDiffers(), L"PCT-FREE"},
+                     {physflag::kPctUsed, block.getPctUsedDiffers(), L"PCT-USED"},
+                     {physflag::kIniTrans, block.getIniTransDiffers(), L"INITRANS"},
+                     {physflag::kMaxTrans, block.getMaxTransDiffers(), L"MAXTRANS"}})) {
             return true;
         }
     }
     if (options_.includeSegmentStorage && delta.getStorageDelta() != nullptr) {
         const StorageDelta& storage = *delta.getStorageDelta();
-        if (firstOf({{0x10, storage.getInitialExtentDiffers(), L"INITIAL EXTENT"},
-                     {0x20, storage.getNextExtentDiffers(), L"NEXT EXTENT"},
-                     {0x80, storage.getMinExtentsDiffers(), L"MIN EXTENTS"},
-                     {0x100, storage.getMaxExtentsDiffers(), L"MAX EXTENTS"},
-                     {0x40, storage.getPctIncreaseDiffers(), L"PCT-INCREASE"},
-                     {0x200, storage.getFreeListsDiffers(), L"FREE-LISTS"},
-                     {0x400, storage.getFreeListGroupsDiffers(), L"FREE-LIST GROUPS"},
-                     {0x800, storage.getBufferPoolDiffers(), L"BUFFER-POOL"}})) {
+        if (firstOf({{physflag::kInitial, storage.getInitialExtentDiffers(), L"INITIAL EXTENT"},
+                     {physflag::kNext, storage.getNextExtentDiffers(), L"NEXT EXTENT"},
+                     {physflag::kMinExtents, storage.getMinExtentsDiffers(), L"MIN EXTENTS"},
+                     {physflag::kMaxExtents, storage.getMaxExtentsDiffers(), L"MAX EXTENTS"},
+                     {physflag::kPctIncrease, storage.getPctIncreaseDiffers(), L"PCT-INCREASE"},
+                     {physflag::kFreeLists, storage.getFreeListsDiffers(), L"FREE-LISTS"},
+                     {physflag::kFreeListGroups, storage.getFreeListGroupsDiffers(), L"FREE-LIST GROUPS"},
+                     {physflag::kBufferPool, storage.getBufferPoolDiffers(), L"BUFFER-POOL"}})) {
             return true;
         }
     }
@@ -119,30 +134,32 @@ unsigned DbBrenix::getTableAlterations(const TableDelta& delta) const
             if (heap->getSegmentAttributesDelta() != nullptr) {
                 changes |= getSegmentAttributeChanges(*heap->getSegmentAttributesDelta());
             }
-            return changes | bit(heap->getMonitoringDiffers(), 0x10000) | bit(heap->getLoggingDiffers(), 0x20000) |
-                   bit(heap->getParallelismDiffers(), 0x40000) | bit(heap->getCachedDiffers(), 0x80000);
+            return changes | bit(heap->getMonitoringDiffers(), kMonitoringChange) |
+                   bit(heap->getLoggingDiffers(), kLoggingChange) |
+                   bit(heap->getParallelismDiffers(), kParallelChange) | bit(heap->getCachedDiffers(), kCacheChange);
         }
         return 0;
     case schema::tableorg::kTemporary:
         if (const auto* temporary = dynamic_cast<const TableOrgTempDelta*>(organisation)) {
-            return bit(temporary->getCachedDiffers(), 0x80000);
+            return bit(temporary->getCachedDiffers(), kCacheChange);
         }
         return 0;
     case schema::tableorg::kClustered:
         if (const auto* clustered = dynamic_cast<const TableOrgClusteredDelta*>(organisation)) {
-            return bit(clustered->getMonitoringDiffers(), 0x10000);
+            return bit(clustered->getMonitoringDiffers(), kMonitoringChange);
         }
         return 0;
     case schema::tableorg::kIndexOrganized:
         if (const auto* iot = dynamic_cast<const TableOrgIotDelta*>(organisation)) {
-            return bit(iot->getMonitoringDiffers(), 0x10000);
+            return bit(iot->getMonitoringDiffers(), kMonitoringChange);
         }
         return 0;
     case schema::tableorg::kExternal:
         if (const auto* external = dynamic_cast<const TableOrgExternalDelta*>(organisation)) {
-            return bit(external->getDefaultDirectoryDiffers(), 0x20000) |
-                   bit(external->getAccessParametersDiffers(), 0x40000) |
-                   bit(external->getLocationsDiffers(), 0x80000) | bit(external->getRejectLimitDiffers(), 0x100000);
+            return bit(external->getDefaultDirectoryDiffers(), extparam::kDefaultDirectory) |
+                   bit(external->getAccessParametersDiffers(), extparam::kAccessParameters) |
+                   bit(external->getLocationsDiffers(), extparam::kLocations) |
+                   bit(external->getRejectLimitDiffers(), extparam::kRejectLimit);
         }
         return 0;
     default:

@@ -26,6 +26,7 @@ namespace orvo::schema {
 class Database;
 class DdlGenerator;
 class DdlOptions;
+class Schema;
 class SchemaObject;
 class Table;
 } // namespace orvo::schema
@@ -99,11 +100,35 @@ public:
 private:
     struct Output;
     class LineCountingLog;
+    struct ArchiveRun;
+    /// A pass over one ordinary schema, given with its (mapped) name.
+    using SchemaPass = void (SyncArchive::*)(ArchiveRun&, const schema::Schema&, const sql::Identifier&);
 
     void claimArchive();
+    /// The log header, the passes in their order, the trailers and the closing count.
     void writeArchive(std::wostream& parameterFile, Output& preLoad, Output& postLoad,
                       schema::DdlGenerator& preGenerator, schema::DdlGenerator& postGenerator, bool exportMode,
                       int& errors, int& warnings);
+    /// The ordinary schemas, and their views, type specifications, programs and bodies in the order written.
+    void collectArchived(ArchiveRun& run) const;
+    /// The pass over every ordinary schema but PUBLIC.
+    void forEachSchema(ArchiveRun& run, SchemaPass pass);
+    /// The object's line, or the name's, in a verbose log.
+    void verboseLine(const schema::SchemaObject& object);
+    void verboseName(const sql::Identifier& name);
+    /// "Exporting n words for user name."
+    void forUser(std::size_t n, const wchar_t* word, const sql::Identifier& name);
+    // The passes.
+    void writePublicSynonyms(ArchiveRun& run);
+    void writeSchemaObjects(ArchiveRun& run, const schema::Schema& schema, const sql::Identifier& name);
+    void writeDatabaseLinks(ArchiveRun& run, const schema::Schema& schema, const sql::Identifier& name);
+    void writeTypeSpecs(ArchiveRun& run);
+    void writeTables(ArchiveRun& run, const schema::Schema& schema, const sql::Identifier& name);
+    void writePrivateSynonyms(ArchiveRun& run, const schema::Schema& schema, const sql::Identifier& name);
+    void writeViewsAndPrograms(ArchiveRun& run);
+    void writeBodies(ArchiveRun& run);
+    void writeAfterRows(ArchiveRun& run, const schema::Schema& schema, const sql::Identifier& name);
+    void writeTrailers(ArchiveRun& run);
     /// Whether any database link that the archive writes holds a password or an authentication password.
     bool writesLinkPassword() const;
     static void connectAs(std::wostream& out, const sql::Identifier& owner, void* context);

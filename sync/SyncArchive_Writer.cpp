@@ -317,6 +317,31 @@ void SyncArchive::writeExportArchive(int& errors, int& warnings, const std::wstr
     parameters.close();
 }
 
+/// What the passes of one archive share: its streams and generators, the objects it writes in order, and the
+/// count of errors.
+struct SyncArchive::ArchiveRun {
+    ArchiveRun(std::wostream& parameters, Output& pre, Output& post, schema::DdlGenerator& preDdl,
+               schema::DdlGenerator& postDdl, bool dump, int& errorCount)
+        : parameterFile(parameters), preLoad(pre), postLoad(post), preGenerator(preDdl), postGenerator(postDdl),
+          exportMode(dump), errors(errorCount)
+    {
+    }
+    std::wostream& parameterFile;
+    Output& preLoad;
+    Output& postLoad;
+    schema::DdlGenerator& preGenerator;
+    schema::DdlGenerator& postGenerator;
+    bool exportMode;
+    int& errors;
+    void* preContext = &preLoad;
+    void* postContext = &postLoad;
+    std::vector<ArchivedSchema> schemas;
+    std::vector<const schema::View*> views;
+    std::vector<const schema::StoredProgram*> typeSpecs;
+    std::vector<const schema::StoredProgram*> programs;
+    std::vector<const schema::ProgramUnit*> bodies;
+};
+
 void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Output& postLoad,
                                schema::DdlGenerator& preGenerator, schema::DdlGenerator& postGenerator, bool exportMode,
                                int& errors, int& warnings)
@@ -325,11 +350,7 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
     warnings = 0;
     LineCountingLog generatorLog(log_);
     const GeneratorLogs generatorLogs(preGenerator, postGenerator, generatorLog.stream());
-    const IdentMap* map = schemaMappings_;
-    const bool verbose = options_.verboseLogging;
-    const schema::SchemaSwitchCallback callback = &SyncArchive::connectAs;
-    void* const preContext = &preLoad;
-    void* const postContext = &postLoad;
+    ArchiveRun run(parameterFile, preLoad, postLoad, preGenerator, postGenerator, exportMode, errors);
 
     log_ << L"\nConnected to: " << connection_.getDescription() << L"\nArchive created by "
          << options_.version.internalName << L" (version " << options_.version.fileVersion << L") on "
@@ -340,328 +361,21 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
     preLoad.direct();
     preLoad.archive.setExitOnError(true);
 
-    std::vector<ArchivedSchema> schemas;
-    std::vector<const schema::View*> views;
-    std::vector<const schema::StoredProgram*> typeSpecs;
-    std::vector<const schema::StoredProgram*> programs;
-    std::vector<const schema::ProgramUnit*> bodies;
-    if (reference_ != nullptr) {
-        for (const auto& [name, schema] : reference_->getSchemas()) {
-            if (schema->getType() != schema::Schema::kCore)
-                continue;
-            schemas.push_back({schema, schema->getName(map) != publicSchemaName()});
-            for (const auto& [viewName, view] : schema->getViews())
-                views.push_back(view);
-            for (const auto& [typeName, type] : schema->getUDTs()) {
-                if (type->getDecl() != nullptr)
-                    typeSpecs.push_back(type->getDecl());
-                if (type->getBody() != nullptr)
-                    bodies.push_back(type->getBody());
-            }
-            for (const auto& [packageName, package] : schema->getPackages()) {
-                if (package->getDecl() != nullptr)
-                    programs.push_back(package->getDecl());
-                if (package->getBody() != nullptr)
-                    bodies.push_back(package->getBody());
-            }
-            for (const auto& [functionName, function] : schema->getFunctions())
-                programs.push_back(function);
-            for (const auto& [procedureName, procedure] : schema->getProcedures())
-                programs.push_back(procedure);
-        }
-    }
-    const auto verboseLine = [&](const schema::SchemaObject& object) {
-        if (verbose)
-            log_ << L". " << object.getObjectTypeName() << L' ' << object.getQualifiedName(map) << L'\n';
-    };
-    const auto verboseName = [&](const sql::Identifier& name) {
-        if (verbose)
-            log_ << L". " << name << L'\n';
-    };
-    const auto forEachSchema = [&](const auto& pass) {
-        for (const ArchivedSchema& each : schemas) {
-            if (each.inPasses)
-                pass(*each.schema, each.schema->getName(map));
-        }
-    };
-    const auto forUser = [&](std::size_t n, const wchar_t* word, const sql::Identifier& name) {
-        log_ << L"Exporting ";
-        writeCount(log_, n, word);
-        log_ << L" for user " << name << L".\n";
-    };
-
-    // Public synonyms, connected as the account that may create them.
-    const schema::Schema* publicSchema = reference_ != nullptr ? reference_->getSchema(publicSchemaName()) : nullptr;
-    if (publicSchema != nullptr && publicSchema->getType() == schema::Schema::kCore &&
-        !publicSchema->getSynonyms().empty()) {
-        log_ << L"Exporting public synonyms (";
-        writeCount(log_, publicSchema->getSynonyms().size(), L"definition");
-        log_ << L")\n";
-        const sql::Identifier system(L"SYSTEM");
-        preGenerator.setCurrentSchema(system);
-        preGenerator.setIdentMap(map);
-        connectAs(preLoad.ddl, system, preContext);
-        for (const auto& [name, synonym] : publicSchema->getSynonyms()) {
-            verboseName(name);
-            preGenerator.setIdentMap(map);
-            schema::writeSynonymDdl(preLoad.ddl, preGenerator, *synonym, schema::DdlContentPublicSynonyms, nullptr,
-                                    nullptr);
-        }
-    }
-
+    collectArchived(run);
+    writePublicSynonyms(run);
     // Pass A: links (their failure does not stop the script), sequences, clusters.
-    forEachSchema([&](const schema::Schema& schema, const sql::Identifier& name) {
-        const auto& links = schema.getDatabaseLinks();
-        if (!links.empty()) {
-            preLoad.direct();
-            preLoad.archive.setExitOnError(false);
-            forUser(links.size(), L"private database link", name);
-            for (const auto& [linkName, link] : links) {
-                verboseName(linkName);
-                const sql::Identifier& owner = link->getSchemaName(map);
-                const bool placeholder = carriesPasswordPlaceholder(*link);
-                if (placeholder && exportMode) {
-                    // The dump's reader sends the placeholder as it stands: the link could not be made.
-                    ++errors;
-                    log_ << L"Database link \"" << owner << L"\".\"" << linkName
-                         << L"\" left out: its password cannot be written into the dump.\n";
-                    continue;
-                }
-                // With define OFF SQL*Plus would send the placeholder as it stands; with define ON it asks for
-                // the password. The CONNECT block comes first, so that the SET lines hold the statement alone.
-                const bool askForPassword = placeholder && !options_.substituteSchemaNames;
-                preGenerator.setIdentMap(map);
-                if (askForPassword) {
-                    requireNoOtherAmpersand(*link, owner);
-                    if (preGenerator.setCurrentSchema(owner))
-                        connectAs(preLoad.ddl, owner, preContext);
-                    writeSetOnOff(preLoad.ddl, L"define", true);
-                }
-                schema::writeDatabaseLinkDdl(preLoad.ddl, preGenerator, *link,
-                                             schema::DdlContentSwitchSchema | schema::DdlContentPrivateDbLinks,
-                                             callback, preContext);
-                if (askForPassword) {
-                    writeSetOnOff(preLoad.ddl, L"define", false);
-                    preLoad.ddl << L'\n';
-                }
-            }
-            preLoad.direct();
-            preLoad.archive.setExitOnError(true);
-        }
-        const auto& sequences = schema.getSequences();
-        if (!sequences.empty()) {
-            forUser(sequences.size(), L"sequence", name);
-            for (const auto& [sequenceName, sequence] : sequences) {
-                dbi::Number start;
-                if (const auto found = sequenceStarts_.find(quotedName(*sequence)); found != sequenceStarts_.end())
-                    start = dbi::Number(found->second, L'.');
-                if (verbose) {
-                    log_ << L". " << sequenceName;
-                    if (!start.isNull())
-                        log_ << L" [ start: " << start << L" ]";
-                    log_ << L'\n';
-                }
-                preGenerator.setIdentMap(map);
-                schema::writeSequenceDdl(preLoad.ddl, preGenerator, *sequence,
-                                         schema::DdlContentSwitchSchema | schema::DdlContentSequences |
-                                             schema::DdlContentGrants,
-                                         callback, preContext, &start);
-            }
-        }
-        const auto& clusters = schema.getClusters();
-        if (!clusters.empty()) {
-            forUser(clusters.size(), L"cluster", name);
-            for (const auto& [clusterName, cluster] : clusters) {
-                verboseName(clusterName);
-                preGenerator.setIdentMap(map);
-                schema::writeClusterDdl(preLoad.ddl, preGenerator, *cluster,
-                                        schema::DdlContentClusterIndexes | schema::DdlContentSwitchSchema |
-                                            schema::DdlContentClusters,
-                                        callback, preContext);
-            }
-        }
-    });
-
+    forEachSchema(run, &SyncArchive::writeSchemaObjects);
     // Type specifications come before the tables whose columns use them and the bodies that implement them.
-    if (!typeSpecs.empty()) {
-        log_ << L"Exporting type specifications (";
-        writeCount(log_, typeSpecs.size(), L"definition");
-        log_ << L")\n";
-        for (const schema::StoredProgram* type : typeSpecs) {
-            verboseLine(*type);
-            preGenerator.setIdentMap(map);
-            schema::writeStoredProgramDdl(preLoad.ddl, preGenerator, *type,
-                                          schema::DdlContentSwitchSchema | schema::DdlContentProcedures |
-                                              schema::DdlContentPackages | schema::DdlContentTypes,
-                                          callback, preContext);
-        }
-    }
-
+    writeTypeSpecs(run);
     // Pass B: tables, with the check of their unload queries.
-    forEachSchema([&](const schema::Schema& schema, const sql::Identifier& name) {
-        const auto& tables = schema.getTables();
-        if (tables.empty())
-            return;
-        forUser(tables.size(), L"table", name);
-        for (const auto& [tableName, table] : tables) {
-            const auto query = unloadQueries_.find(quotedName(*table));
-            log_ << L". exporting " << std::right << std::setw(30) << tableName.toString() << L' ';
-            const sql::Identifier& owner = table->getSchemaName(map);
-            preGenerator.setIdentMap(map);
-            if (preGenerator.setCurrentSchema(owner))
-                connectAs(preLoad.ddl, owner, preContext);
-            preLoad.direct();
-            preLoad.archive.beginTable(tableName.toString());
-            const bool defaultsInline = exportMode || table->getOrganizationType() == schema::tableorg::kClustered;
-            preGenerator.setIdentMap(map);
-            preGenerator.writeCreateTable(preLoad.ddl, *table,
-                                          defaultsInline
-                                              ? schema::physflag::kPartitioning | schema::physflag::kColumnDefaults |
-                                                    schema::physflag::kLobStorage
-                                              : schema::physflag::kPartitioning | schema::physflag::kLobStorage,
-                                          1, nullptr, 0);
-            if (!defaultsInline) {
-                const schema::ColumnList& columns = table->getColumns();
-                for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
-                    const auto* column = dynamic_cast<const schema::TableColumn*>(columns.getColumn(id));
-                    if (column == nullptr || column->getDataDefault().empty())
-                        continue;
-                    preGenerator.setIdentMap(map);
-                    preGenerator.writeAlterColumnDefault(preLoad.ddl, table->getSchemaName(), tableName,
-                                                         column->getName(), column->getDataDefault());
-                }
-            }
-            if (query != unloadQueries_.end()) {
-                log_.flush();
-                preLoad.direct();
-                std::wostringstream errorText;
-                const bool passed = writeUnloadEntry(parameterFile, errorText, preLoad.archive, owner.toString(),
-                                                     tableName.toString(), query->second, exportMode, errors);
-                log_ << std::right << std::setw(11) << L"-" << L' ' << (passed ? L"OK" : L"ERROR") << L'\n';
-                if (!passed)
-                    log_ << L'\n' << errorText.str() << std::wstring(80, L'*') << L"\n\n";
-            } else {
-                const wchar_t* status = table->getOrganizationType() == schema::tableorg::kTemporary ? L"GTT" : L"NEW";
-                log_ << std::right << std::setw(11) << L"-" << L' ' << status << L'\n';
-            }
-            preGenerator.setIdentMap(map);
-            schema::writeTableDdl(preLoad.ddl, preGenerator, *table,
-                                  schema::DdlContentComments | schema::DdlContentSwitchSchema |
-                                      schema::DdlContentGrants,
-                                  callback, preContext);
-            postGenerator.setIdentMap(map);
-            schema::writeTableDdl(postLoad.ddl, postGenerator, *table,
-                                  schema::DdlContentSwitchSchema | schema::DdlContentTableIndexes |
-                                      schema::DdlContentChecks | schema::DdlContentUniqueKeys |
-                                      schema::DdlContentEnableChecks | schema::DdlContentEnableUniqueKeys,
-                                  callback, postContext);
-        }
-        preLoad.direct();
-        preLoad.archive.endTable();
-    });
-
+    forEachSchema(run, &SyncArchive::writeTables);
     // Pass C: private synonyms.
-    forEachSchema([&](const schema::Schema& schema, const sql::Identifier& name) {
-        const auto& synonyms = schema.getSynonyms();
-        if (synonyms.empty())
-            return;
-        forUser(synonyms.size(), L"private synonym", name);
-        for (const auto& [synonymName, synonym] : synonyms) {
-            verboseName(synonymName);
-            preGenerator.setIdentMap(map);
-            schema::writeSynonymDdl(preLoad.ddl, preGenerator, *synonym,
-                                    schema::DdlContentSwitchSchema | schema::DdlContentPrivateSynonyms, callback,
-                                    preContext);
-        }
-    });
-
-    log_ << L"Exporting views and stored procedures (";
-    writeCount(log_, views.size() + programs.size(), L"definition");
-    log_ << L")\n";
-    for (const schema::View* view : views) {
-        verboseLine(*view);
-        preGenerator.setIdentMap(map);
-        schema::writeViewDdl(preLoad.ddl, preGenerator, *view,
-                             schema::DdlContentOrReplace | schema::DdlContentComments | schema::DdlContentSwitchSchema |
-                                 schema::DdlContentForceViews | schema::DdlContentViews | schema::DdlContentGrants,
-                             callback, preContext);
-    }
-    for (const schema::StoredProgram* program : programs) {
-        verboseLine(*program);
-        preGenerator.setIdentMap(map);
-        schema::writeStoredProgramDdl(preLoad.ddl, preGenerator, *program,
-                                      schema::DdlContentSwitchSchema | schema::DdlContentProcedures |
-                                          schema::DdlContentPackages | schema::DdlContentTypes,
-                                      callback, preContext);
-    }
-
-    log_ << L"Exporting package and type bodies (";
-    writeCount(log_, bodies.size(), L"definition");
-    log_ << L")\n";
-    for (const schema::ProgramUnit* body : bodies) {
-        verboseLine(*body);
-        preGenerator.setIdentMap(map);
-        schema::writeProgramBodyDdl(preLoad.ddl, preGenerator, *body,
-                                    schema::DdlContentSwitchSchema | schema::DdlContentPackageBodies |
-                                        schema::DdlContentTypeBodies,
-                                    callback, preContext);
-    }
-
+    forEachSchema(run, &SyncArchive::writePrivateSynonyms);
+    writeViewsAndPrograms(run);
+    writeBodies(run);
     // Pass D: what must wait for the rows.
-    forEachSchema([&](const schema::Schema& schema, const sql::Identifier& name) {
-        log_ << L"Exporting objects for user " << name << L".\n";
-        const auto tablePart = [&](const schema::Table& table, DdlContentMask mask) {
-            postGenerator.setIdentMap(map);
-            postLoad.direct();
-            postLoad.archive.beginTable(table.getName().toString());
-            schema::writeTableDdl(postLoad.ddl, postGenerator, table, mask, callback, postContext);
-            postLoad.direct();
-            postLoad.archive.endTable();
-        };
-        log_ << L". exporting referential integrity constraints\n";
-        for (const auto& [tableName, table] : schema.getTables()) {
-            if (!table->getForeignKeys().empty())
-                tablePart(*table, schema::DdlContentSwitchSchema | schema::DdlContentForeignKeys |
-                                      schema::DdlContentEnableForeignKeys);
-        }
-        log_ << L". exporting triggers\n";
-        for (const auto& [tableName, table] : schema.getTables()) {
-            if (!table->getTriggers().empty())
-                tablePart(*table, schema::DdlContentSwitchSchema | schema::DdlContentObjectTriggers);
-        }
-        for (const auto& [viewName, view] : schema.getViews()) {
-            if (view->getTriggers().empty())
-                continue;
-            postGenerator.setIdentMap(map);
-            postLoad.direct();
-            postLoad.archive.beginTable(viewName.toString());
-            const DdlContentMask triggers = schema::DdlContentSwitchSchema | schema::DdlContentObjectTriggers;
-            if (exportMode) {
-                // The dump's generator writes every view whole, so no view of the dump is left out with its
-                // triggers; and its view writer takes only the dump itself, not the probe of the view pass.
-                for (const schema::Trigger* trigger : view->getTriggers())
-                    schema::writeTriggerDdl(postLoad.ddl, postGenerator, *trigger, triggers, callback, postContext);
-            } else {
-                schema::writeViewDdl(postLoad.ddl, postGenerator, *view, triggers, callback, postContext);
-            }
-            postLoad.direct();
-            postLoad.archive.endTable();
-        }
-        log_ << L". exporting function-based indexes\n";
-        for (const auto& [tableName, table] : schema.getTables()) {
-            if (hasFunctionBasedIndex(*table))
-                tablePart(*table, schema::DdlContentFunctionIndexes | schema::DdlContentSwitchSchema);
-        }
-    });
-
-    preLoad.direct();
-    preLoad.archive.remark(makeBanner(L" E N D   O F   P R E - L O A D   D D L "));
-    preLoad.archive.writeTrailer();
-    if (&postLoad.archive != &preLoad.archive) {
-        postLoad.direct();
-        postLoad.archive.remark(makeBanner(L" E N D   O F   P O S T - L O A D   D D L "));
-        postLoad.archive.writeTrailer();
-    }
+    forEachSchema(run, &SyncArchive::writeAfterRows);
+    writeTrailers(run);
 
     // Every statement a generator left out as unsafe was reported in the log, one line each.
     warnings += static_cast<int>(generatorLog.lines());
@@ -675,6 +389,366 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
         log_ << L'.';
     }
     log_ << std::endl;
+}
+
+void SyncArchive::collectArchived(ArchiveRun& run) const
+{
+    if (reference_ == nullptr)
+        return;
+    for (const auto& [name, schema] : reference_->getSchemas()) {
+        if (schema->getType() != schema::Schema::kCore)
+            continue;
+        run.schemas.push_back({schema, schema->getName(schemaMappings_) != publicSchemaName()});
+        for (const auto& [viewName, view] : schema->getViews())
+            run.views.push_back(view);
+        for (const auto& [typeName, type] : schema->getUDTs()) {
+            if (type->getDecl() != nullptr)
+                run.typeSpecs.push_back(type->getDecl());
+            if (type->getBody() != nullptr)
+                run.bodies.push_back(type->getBody());
+        }
+        for (const auto& [packageName, package] : schema->getPackages()) {
+            if (package->getDecl() != nullptr)
+                run.programs.push_back(package->getDecl());
+            if (package->getBody() != nullptr)
+                run.bodies.push_back(package->getBody());
+        }
+        for (const auto& [functionName, function] : schema->getFunctions())
+            run.programs.push_back(function);
+        for (const auto& [procedureName, procedure] : schema->getProcedures())
+            run.programs.push_back(procedure);
+    }
+}
+
+void SyncArchive::forEachSchema(ArchiveRun& run, SchemaPass pass)
+{
+    for (const ArchivedSchema& each : run.schemas) {
+        if (each.inPasses)
+            (this->*pass)(run, *each.schema, each.schema->getName(schemaMappings_));
+    }
+}
+
+void SyncArchive::verboseLine(const schema::SchemaObject& object)
+{
+    if (options_.verboseLogging)
+        log_ << L". " << object.getObjectTypeName() << L' ' << object.getQualifiedName(schemaMappings_) << L'\n';
+}
+
+void SyncArchive::verboseName(const sql::Identifier& name)
+{
+    if (options_.verboseLogging)
+        log_ << L". " << name << L'\n';
+}
+
+void SyncArchive::forUser(std::size_t n, const wchar_t* word, const sql::Identifier& name)
+{
+    log_ << L"Exporting ";
+    writeCount(log_, n, word);
+    log_ << L" for user " << name << L".\n";
+}
+
+void SyncArchive::writePublicSynonyms(ArchiveRun& run)
+{
+    // Public synonyms, connected as the account that may create them.
+    const IdentMap* map = schemaMappings_;
+    const schema::Schema* publicSchema = reference_ != nullptr ? reference_->getSchema(publicSchemaName()) : nullptr;
+    if (publicSchema == nullptr || publicSchema->getType() != schema::Schema::kCore ||
+        publicSchema->getSynonyms().empty())
+        return;
+    log_ << L"Exporting public synonyms (";
+    writeCount(log_, publicSchema->getSynonyms().size(), L"definition");
+    log_ << L")\n";
+    const sql::Identifier system(L"SYSTEM");
+    run.preGenerator.setCurrentSchema(system);
+    run.preGenerator.setIdentMap(map);
+    connectAs(run.preLoad.ddl, system, run.preContext);
+    for (const auto& [name, synonym] : publicSchema->getSynonyms()) {
+        verboseName(name);
+        run.preGenerator.setIdentMap(map);
+        schema::writeSynonymDdl(run.preLoad.ddl, run.preGenerator, *synonym, schema::DdlContentPublicSynonyms, nullptr,
+                                nullptr);
+    }
+}
+
+void SyncArchive::writeSchemaObjects(ArchiveRun& run, const schema::Schema& schema, const sql::Identifier& name)
+{
+    writeDatabaseLinks(run, schema, name);
+    const IdentMap* map = schemaMappings_;
+    Output& preLoad = run.preLoad;
+    schema::DdlGenerator& preGenerator = run.preGenerator;
+    const auto& sequences = schema.getSequences();
+    if (!sequences.empty()) {
+        forUser(sequences.size(), L"sequence", name);
+        for (const auto& [sequenceName, sequence] : sequences) {
+            dbi::Number start;
+            if (const auto found = sequenceStarts_.find(quotedName(*sequence)); found != sequenceStarts_.end())
+                start = dbi::Number(found->second, L'.');
+            if (options_.verboseLogging) {
+                log_ << L". " << sequenceName;
+                if (!start.isNull())
+                    log_ << L" [ start: " << start << L" ]";
+                log_ << L'\n';
+            }
+            preGenerator.setIdentMap(map);
+            schema::writeSequenceDdl(preLoad.ddl, preGenerator, *sequence,
+                                     schema::DdlContentSwitchSchema | schema::DdlContentSequences |
+                                         schema::DdlContentGrants,
+                                     &connectAs, run.preContext, &start);
+        }
+    }
+    const auto& clusters = schema.getClusters();
+    if (!clusters.empty()) {
+        forUser(clusters.size(), L"cluster", name);
+        for (const auto& [clusterName, cluster] : clusters) {
+            verboseName(clusterName);
+            preGenerator.setIdentMap(map);
+            schema::writeClusterDdl(preLoad.ddl, preGenerator, *cluster,
+                                    schema::DdlContentClusterIndexes | schema::DdlContentSwitchSchema |
+                                        schema::DdlContentClusters,
+                                    &connectAs, run.preContext);
+        }
+    }
+}
+
+void SyncArchive::writeDatabaseLinks(ArchiveRun& run, const schema::Schema& schema, const sql::Identifier& name)
+{
+    const auto& links = schema.getDatabaseLinks();
+    if (links.empty())
+        return;
+    const IdentMap* map = schemaMappings_;
+    Output& preLoad = run.preLoad;
+    schema::DdlGenerator& preGenerator = run.preGenerator;
+    preLoad.direct();
+    preLoad.archive.setExitOnError(false);
+    forUser(links.size(), L"private database link", name);
+    for (const auto& [linkName, link] : links) {
+        verboseName(linkName);
+        const sql::Identifier& owner = link->getSchemaName(map);
+        const bool placeholder = carriesPasswordPlaceholder(*link);
+        if (placeholder && run.exportMode) {
+            // The dump's reader sends the placeholder as it stands: the link could not be made.
+            ++run.errors;
+            log_ << L"Database link \"" << owner << L"\".\"" << linkName
+                 << L"\" left out: its password cannot be written into the dump.\n";
+            continue;
+        }
+        // With define OFF SQL*Plus would send the placeholder as it stands; with define ON it asks for
+        // the password. The CONNECT block comes first, so that the SET lines hold the statement alone.
+        const bool askForPassword = placeholder && !options_.substituteSchemaNames;
+        preGenerator.setIdentMap(map);
+        if (askForPassword) {
+            requireNoOtherAmpersand(*link, owner);
+            if (preGenerator.setCurrentSchema(owner))
+                connectAs(preLoad.ddl, owner, run.preContext);
+            writeSetOnOff(preLoad.ddl, L"define", true);
+        }
+        schema::writeDatabaseLinkDdl(preLoad.ddl, preGenerator, *link,
+                                     schema::DdlContentSwitchSchema | schema::DdlContentPrivateDbLinks, &connectAs,
+                                     run.preContext);
+        if (askForPassword) {
+            writeSetOnOff(preLoad.ddl, L"define", false);
+            preLoad.ddl << L'\n';
+        }
+    }
+    preLoad.direct();
+    preLoad.archive.setExitOnError(true);
+}
+
+void SyncArchive::writeTypeSpecs(ArchiveRun& run)
+{
+    if (run.typeSpecs.empty())
+        return;
+    log_ << L"Exporting type specifications (";
+    writeCount(log_, run.typeSpecs.size(), L"definition");
+    log_ << L")\n";
+    for (const schema::StoredProgram* type : run.typeSpecs) {
+        verboseLine(*type);
+        run.preGenerator.setIdentMap(schemaMappings_);
+        schema::writeStoredProgramDdl(run.preLoad.ddl, run.preGenerator, *type,
+                                      schema::DdlContentSwitchSchema | schema::DdlContentProcedures |
+                                          schema::DdlContentPackages | schema::DdlContentTypes,
+                                      &connectAs, run.preContext);
+    }
+}
+
+void SyncArchive::writeTables(ArchiveRun& run, const schema::Schema& schema, const sql::Identifier& name)
+{
+    const auto& tables = schema.getTables();
+    if (tables.empty())
+        return;
+    const IdentMap* map = schemaMappings_;
+    Output& preLoad = run.preLoad;
+    schema::DdlGenerator& preGenerator = run.preGenerator;
+    forUser(tables.size(), L"table", name);
+    for (const auto& [tableName, table] : tables) {
+        const auto query = unloadQueries_.find(quotedName(*table));
+        log_ << L". exporting " << std::right << std::setw(30) << tableName.toString() << L' ';
+        const sql::Identifier& owner = table->getSchemaName(map);
+        preGenerator.setIdentMap(map);
+        if (preGenerator.setCurrentSchema(owner))
+            connectAs(preLoad.ddl, owner, run.preContext);
+        preLoad.direct();
+        preLoad.archive.beginTable(tableName.toString());
+        const bool defaultsInline = run.exportMode || table->getOrganizationType() == schema::tableorg::kClustered;
+        preGenerator.setIdentMap(map);
+        preGenerator.writeCreateTable(preLoad.ddl, *table,
+                                      defaultsInline
+                                          ? schema::physflag::kPartitioning | schema::physflag::kColumnDefaults |
+                                                schema::physflag::kLobStorage
+                                          : schema::physflag::kPartitioning | schema::physflag::kLobStorage,
+                                      1, nullptr, 0);
+        if (!defaultsInline) {
+            const schema::ColumnList& columns = table->getColumns();
+            for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
+                const auto* column = dynamic_cast<const schema::TableColumn*>(columns.getColumn(id));
+                if (column == nullptr || column->getDataDefault().empty())
+                    continue;
+                preGenerator.setIdentMap(map);
+                preGenerator.writeAlterColumnDefault(preLoad.ddl, table->getSchemaName(), tableName, column->getName(),
+                                                     column->getDataDefault());
+            }
+        }
+        if (query != unloadQueries_.end()) {
+            log_.flush();
+            preLoad.direct();
+            std::wostringstream errorText;
+            const bool passed = writeUnloadEntry(run.parameterFile, errorText, preLoad.archive, owner.toString(),
+                                                 tableName.toString(), query->second, run.exportMode, run.errors);
+            log_ << std::right << std::setw(11) << L"-" << L' ' << (passed ? L"OK" : L"ERROR") << L'\n';
+            if (!passed)
+                log_ << L'\n' << errorText.str() << std::wstring(80, L'*') << L"\n\n";
+        } else {
+            const wchar_t* status = table->getOrganizationType() == schema::tableorg::kTemporary ? L"GTT" : L"NEW";
+            log_ << std::right << std::setw(11) << L"-" << L' ' << status << L'\n';
+        }
+        preGenerator.setIdentMap(map);
+        schema::writeTableDdl(preLoad.ddl, preGenerator, *table,
+                              schema::DdlContentComments | schema::DdlContentSwitchSchema | schema::DdlContentGrants,
+                              &connectAs, run.preContext);
+        run.postGenerator.setIdentMap(map);
+        schema::writeTableDdl(run.postLoad.ddl, run.postGenerator, *table,
+                              schema::DdlContentSwitchSchema | schema::DdlContentTableIndexes |
+                                  schema::DdlContentChecks | schema::DdlContentUniqueKeys |
+                                  schema::DdlContentEnableChecks | schema::DdlContentEnableUniqueKeys,
+                              &connectAs, run.postContext);
+    }
+    preLoad.direct();
+    preLoad.archive.endTable();
+}
+
+void SyncArchive::writePrivateSynonyms(ArchiveRun& run, const schema::Schema& schema, const sql::Identifier& name)
+{
+    const auto& synonyms = schema.getSynonyms();
+    if (synonyms.empty())
+        return;
+    forUser(synonyms.size(), L"private synonym", name);
+    for (const auto& [synonymName, synonym] : synonyms) {
+        verboseName(synonymName);
+        run.preGenerator.setIdentMap(schemaMappings_);
+        schema::writeSynonymDdl(run.preLoad.ddl, run.preGenerator, *synonym,
+                                schema::DdlContentSwitchSchema | schema::DdlContentPrivateSynonyms, &connectAs,
+                                run.preContext);
+    }
+}
+
+void SyncArchive::writeViewsAndPrograms(ArchiveRun& run)
+{
+    log_ << L"Exporting views and stored procedures (";
+    writeCount(log_, run.views.size() + run.programs.size(), L"definition");
+    log_ << L")\n";
+    for (const schema::View* view : run.views) {
+        verboseLine(*view);
+        run.preGenerator.setIdentMap(schemaMappings_);
+        schema::writeViewDdl(run.preLoad.ddl, run.preGenerator, *view,
+                             schema::DdlContentOrReplace | schema::DdlContentComments | schema::DdlContentSwitchSchema |
+                                 schema::DdlContentForceViews | schema::DdlContentViews | schema::DdlContentGrants,
+                             &connectAs, run.preContext);
+    }
+    for (const schema::StoredProgram* program : run.programs) {
+        verboseLine(*program);
+        run.preGenerator.setIdentMap(schemaMappings_);
+        schema::writeStoredProgramDdl(run.preLoad.ddl, run.preGenerator, *program,
+                                      schema::DdlContentSwitchSchema | schema::DdlContentProcedures |
+                                          schema::DdlContentPackages | schema::DdlContentTypes,
+                                      &connectAs, run.preContext);
+    }
+}
+
+void SyncArchive::writeBodies(ArchiveRun& run)
+{
+    log_ << L"Exporting package and type bodies (";
+    writeCount(log_, run.bodies.size(), L"definition");
+    log_ << L")\n";
+    for (const schema::ProgramUnit* body : run.bodies) {
+        verboseLine(*body);
+        run.preGenerator.setIdentMap(schemaMappings_);
+        schema::writeProgramBodyDdl(run.preLoad.ddl, run.preGenerator, *body,
+                                    schema::DdlContentSwitchSchema | schema::DdlContentPackageBodies |
+                                        schema::DdlContentTypeBodies,
+                                    &connectAs, run.preContext);
+    }
+}
+
+void SyncArchive::writeAfterRows(ArchiveRun& run, const schema::Schema& schema, const sql::Identifier& name)
+{
+    const IdentMap* map = schemaMappings_;
+    Output& postLoad = run.postLoad;
+    schema::DdlGenerator& postGenerator = run.postGenerator;
+    log_ << L"Exporting objects for user " << name << L".\n";
+    const auto tablePart = [&](const schema::Table& table, DdlContentMask mask) {
+        postGenerator.setIdentMap(map);
+        postLoad.direct();
+        postLoad.archive.beginTable(table.getName().toString());
+        schema::writeTableDdl(postLoad.ddl, postGenerator, table, mask, &connectAs, run.postContext);
+        postLoad.direct();
+        postLoad.archive.endTable();
+    };
+    log_ << L". exporting referential integrity constraints\n";
+    for (const auto& [tableName, table] : schema.getTables()) {
+        if (!table->getForeignKeys().empty())
+            tablePart(*table, schema::DdlContentSwitchSchema | schema::DdlContentForeignKeys |
+                                  schema::DdlContentEnableForeignKeys);
+    }
+    log_ << L". exporting triggers\n";
+    for (const auto& [tableName, table] : schema.getTables()) {
+        if (!table->getTriggers().empty())
+            tablePart(*table, schema::DdlContentSwitchSchema | schema::DdlContentObjectTriggers);
+    }
+    for (const auto& [viewName, view] : schema.getViews()) {
+        if (view->getTriggers().empty())
+            continue;
+        postGenerator.setIdentMap(map);
+        postLoad.direct();
+        postLoad.archive.beginTable(viewName.toString());
+        const DdlContentMask triggers = schema::DdlContentSwitchSchema | schema::DdlContentObjectTriggers;
+        if (run.exportMode) {
+            // The dump's generator writes every view whole, so no view of the dump is left out with its
+            // triggers; and its view writer takes only the dump itself, not the probe of the view pass.
+            for (const schema::Trigger* trigger : view->getTriggers())
+                schema::writeTriggerDdl(postLoad.ddl, postGenerator, *trigger, triggers, &connectAs, run.postContext);
+        } else {
+            schema::writeViewDdl(postLoad.ddl, postGenerator, *view, triggers, &connectAs, run.postContext);
+        }
+        postLoad.direct();
+        postLoad.archive.endTable();
+    }
+    log_ << L". exporting function-based indexes\n";
+    for (const auto& [tableName, table] : schema.getTables()) {
+        if (hasFunctionBasedIndex(*table))
+            tablePart(*table, schema::DdlContentFunctionIndexes | schema::DdlContentSwitchSchema);
+    }
+}
+
+void SyncArchive::writeTrailers(ArchiveRun& run)
+{
+    run.preLoad.direct();
+    run.preLoad.archive.remark(makeBanner(L" E N D   O F   P R E - L O A D   D D L "));
+    run.preLoad.archive.writeTrailer();
+    if (&run.postLoad.archive != &run.preLoad.archive) {
+        run.postLoad.direct();
+        run.postLoad.archive.remark(makeBanner(L" E N D   O F   P O S T - L O A D   D D L "));
+        run.postLoad.archive.writeTrailer();
+    }
 }
 
 } // namespace orvo::delta

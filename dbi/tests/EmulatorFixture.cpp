@@ -5,37 +5,27 @@
 #include "dbi/auto_statement.h"
 #include "dbi/oracle/Oci7Library.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <random>
-#include <stdexcept>
 
 namespace dbi::test {
 
-namespace {
-
-template <typename Fn> void resolve(void* handle, Fn& target, const char* name)
-{
-    target = reinterpret_cast<Fn>(dlsym(handle, name));
-    if (target == nullptr)
-        throw std::runtime_error(std::string("the emulator lacks ") + name);
-}
-
-} // namespace
-
 EmulatorHooks& EmulatorHooks::get()
 {
+    // The shared hooks open the driver's client library path at their first use: the emulator's for that use,
+    // the test's own choice again after.
     static EmulatorHooks hooks = [] {
-        void* handle = dlopen(ORAEMU_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            throw std::runtime_error(std::string("cannot load the emulator: ") + dlerror());
+        const std::wstring chosen = ociLibraryPath;
+        ociLibraryPath = emulatorLibrary();
         EmulatorHooks result;
-        resolve(handle, result.setHome, "oraemuSetHome");
-        resolve(handle, result.callCount, "oraemuCallCount");
-        resolve(handle, result.resetCounters, "oraemuResetCounters");
-        resolve(handle, result.injectError, "oraemuInjectError");
-        resolve(handle, result.clearInjectedErrors, "oraemuClearInjectedErrors");
+        try {
+            static_cast<orvo::testsupport::EmulatorHooks&>(result) = orvo::testsupport::EmulatorHooks::get();
+        } catch (...) {
+            ociLibraryPath = chosen;
+            throw;
+        }
+        ociLibraryPath = chosen;
         return result;
     }();
     return hooks;

@@ -3,7 +3,7 @@
 
 #include "dbi/Connection.h"
 #include "dbi/oracle/Oracle7Driver.h"
-#include "oraemu/TestHookApi.h"
+#include "testsupport/EmulatorHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,9 @@
 
 namespace dbi::test {
 
-/// The emulator's test functions, from the same library the driver loads.
-struct EmulatorHooks {
-    OraemuSetHomeFn setHome = nullptr;
-    OraemuCallCountFn callCount = nullptr;
-    OraemuResetCountersFn resetCounters = nullptr;
-    OraemuInjectErrorFn injectError = nullptr;
-    OraemuClearInjectedErrorsFn clearInjectedErrors = nullptr;
-
+/// The emulator's test functions (testsupport/EmulatorHooks.h), always from the emulator these tests build,
+/// whatever library the driver is pointed at when they are first reached.
+struct EmulatorHooks : orvo::testsupport::EmulatorHooks {
     static EmulatorHooks& get();
 };
 
