@@ -161,6 +161,23 @@ std::string objectsOf(const std::string& element)
     return out;
 }
 
+/// Each dependency of the schema's objects as "table ORDERS: <depends-on ... />", one a line, in document order.
+std::string dependenciesOf(const std::string& element)
+{
+    std::string out;
+    std::string object;
+    std::istringstream lines(element);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t tag = line.find('<');
+        if (tag == 4 && line.compare(4, 2, "</") != 0)
+            object = objectsOf(line);
+        else if (tag != std::string::npos && line.compare(tag, 11, "<depends-on") == 0)
+            out += object.substr(0, object.empty() ? 0 : object.size() - 1) + ": " + line.substr(tag) + "\n";
+    }
+    return out;
+}
+
 TEST(DemoScriptCapture, holdsTheObjectsOfTheReviewedSnapshot)
 {
     auto views = captureReplayed("SYSTEM", false, CatalogMode::DbaViews);
@@ -169,6 +186,8 @@ TEST(DemoScriptCapture, holdsTheObjectsOfTheReviewedSnapshot)
     for (const char* schema : {"HR", "SALES"}) {
         SCOPED_TRACE(schema);
         EXPECT_EQ(objectsOf(schemaElement(document, schema)), objectsOf(schemaElement(golden, schema)));
+        EXPECT_NE(dependenciesOf(schemaElement(golden, schema)), "");
+        EXPECT_EQ(dependenciesOf(schemaElement(document, schema)), dependenciesOf(schemaElement(golden, schema)));
     }
     // The refresh's start time comes back as the script wrote it.
     EXPECT_NE(document.find("start-with-time=\"2010-07-01T22:00:00+00:00\""), std::string::npos);

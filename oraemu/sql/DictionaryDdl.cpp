@@ -1335,6 +1335,7 @@ void DictionaryDdl::createView(const NodeList& nodes, std::size_t at, bool repla
         } catch (const std::invalid_argument&) {
             // A column of a type the dictionary cannot write keeps the view without its columns.
         }
+        addDependencies(builder, owner, name.object, 4, text, {});
     });
 }
 
@@ -1747,8 +1748,8 @@ void DictionaryDdl::createMaterializedView(const NodeList& nodes, std::size_t at
             if (view.startWith.size() > 19)
                 view.startWith.resize(19);
         }
-        if (builder.profile().serverType() >= 6)
-            builder.addMaterializedView(view);
+        if (builder.profile().serverType() >= 6 && builder.addMaterializedView(view) != 0)
+            addDependencies(builder, view.owner, view.name, 42, view.query, {});
     });
 }
 
@@ -1793,9 +1794,16 @@ void DictionaryDdl::createUnit(const NodeList& nodes, std::size_t at, B::UnitKin
                 builder.runStatement(
                     "INSERT INTO \"SOURCE$\" (\"OBJ#\", \"LINE\", \"SOURCE\") VALUES (?1, ?2, ?3)",
                     {B::Value(std::int64_t{number}), B::Value(static_cast<std::int64_t>(i + 1)), B::Value(lines[i])});
+            addDependencies(builder, owner, name.object, type, text, {});
             return;
         }
         builder.addProgramUnit(owner, name.object, kind, sourceLines(text), !text.empty());
+        // A body depends on its specification first.
+        std::vector<B::Dependency> leading;
+        const int specification = type == 11 ? 9 : type == 14 ? 13 : 0;
+        if (specification != 0 && builder.findObject(owner, name.object, specification))
+            leading.push_back({owner, name.object, type, owner, name.object, specification, false, {}});
+        addDependencies(builder, owner, name.object, type, text, leading);
     });
 }
 
@@ -1922,6 +1930,15 @@ void DictionaryDdl::createTrigger(const NodeList& nodes, std::size_t at, bool re
         } catch (const std::invalid_argument&) {
             throw OraError(4079, {}, offset); // invalid trigger specification
         }
+        // A trigger depends on the table or view it fires on, then on what its body names.
+        std::vector<B::Dependency> leading;
+        const std::string baseOwner = trigger.baseOwner.empty() ? trigger.owner : trigger.baseOwner;
+        for (int baseType : {2, 4}) {
+            if ((trigger.base == B::TriggerBase::Table || trigger.base == B::TriggerBase::View) && leading.empty() &&
+                builder.findObject(baseOwner, trigger.baseName, baseType))
+                leading.push_back({trigger.owner, trigger.name, 12, baseOwner, trigger.baseName, baseType, false, {}});
+        }
+        addDependencies(builder, trigger.owner, trigger.name, 12, trigger.body, leading);
     });
 }
 

@@ -95,6 +95,10 @@ private:
     void drop(const NodeList& nodes);
     void comment(const NodeList& nodes);
     void grant(const NodeList& nodes, bool revoke);
+    /// Records the dependencies of a new object as the server derives them from its text (a query or PL/SQL):
+    /// the leading ones first, then the objects the text names, each once.
+    static void addDependencies(B& builder, const std::string& owner, const std::string& name, int type,
+                                const std::string& text, const std::vector<B::Dependency>& leading);
     /// The partitioning clause of a table at PARTITION BY.
     B::TablePartitioning readTablePartitioning(const NodeList& list, std::size_t& at) const;
     /// The owner of objects the statement makes: the schema written, else the session's; only SYS makes them
