@@ -217,7 +217,34 @@ void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::strin
     }
     const std::vector<ConstraintInfo> constraints =
         constraintsOf(db, dictionary.profile().serverType(), "d.\"OBJ#\" = ?1", *object);
+    bool checksKept = false;
+    {
+        SqliteStatement kept(db, "SELECT 1 FROM sys.sqlite_master WHERE type = 'table' AND name = 'ORAEMU_CHECK$'");
+        checksKept = kept.step();
+    }
     for (const ConstraintInfo& c : constraints) {
+        if (c.type == 1 && c.enabled && checksKept) {
+            // A check added to the table after it was made: its condition over the new row's columns by name.
+            SqliteStatement kept(
+                db, "SELECT e.\"SQLITE\" FROM sys.\"ORAEMU_CHECK$\" e JOIN \"CDEF$\" d ON"
+                    " d.\"CON#\" = e.\"CON#\" AND d.\"CONDITION\" = e.\"CONDITION\" WHERE e.\"CON#\" = ?1");
+            kept.bind(1, static_cast<long long>(c.number));
+            if (!kept.step())
+                continue;
+            const std::string condition = kept.text(0);
+            const std::string qualified = owner + "." + c.name;
+            if (c.validated)
+                failIfAny(db, "SELECT 1 FROM sys." + target + " WHERE NOT (" + condition + ")", 2293, qualified);
+            std::string row;
+            for (const ColumnInfo& column : columns)
+                row += (row.empty() ? "SELECT " : ", ") + ("NEW." + q(column.name)) + " AS " + q(column.name);
+            if (row.empty())
+                continue;
+            for (const char* timing : {"BEFORE INSERT", "BEFORE UPDATE"})
+                trigger(timing, "EXISTS (SELECT 1 FROM (" + row + ") WHERE NOT (" + condition + "))",
+                        raise("ORA-02290: check constraint (" + qualified + ") violated"));
+            continue;
+        }
         if (!c.enabled || c.columns.empty())
             continue;
         const std::string qualified = owner + "." + c.name;
