@@ -3,6 +3,10 @@
 
 #include "ddl/DdlGen_Oracle.h"
 
+namespace dbi {
+class Timestamp;
+}
+
 namespace orvo::schema {
 
 class DdlGen_Ora7_3 : public DdlGen_Oracle {
@@ -80,6 +84,11 @@ public:
                         int notNullMode) override;
     void writeDropColumn(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
                          const sql::Identifier& column, int dropMode, bool setUnused) override;
+
+protected:
+    /// A refresh's start time as a date expression that every release reads: TO_DATE of the time as shown in
+    /// its own displacement, to the second.
+    void writeStartWithTime(std::wostream& out, const dbi::Timestamp& time);
 };
 
 } // namespace orvo::schema

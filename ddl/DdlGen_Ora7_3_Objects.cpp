@@ -1,6 +1,7 @@
 // Oracle 7.3 forms of snapshots and hash clusters.
 #include "ddl/DdlGen_Ora7_3.h"
 
+#include "dbi/GregorianCalendar.h"
 #include "dbi/Number.h"
 #include "dbi/Timestamp.h"
 #include "schema/Cluster.h"
@@ -50,12 +51,19 @@ void DdlGen_Ora7_3::writeMatViewRefresh(std::wostream& out, const MatView& matVi
     writeKeyword(out, type);
     if (!start.isNull()) {
         writeKeywordLiteral(out, L" start with ");
-        out << start.toString();
+        writeStartWithTime(out, start);
     }
     if (!next.empty()) {
         writeKeywordLiteral(out, L" next ");
         out << next;
     }
+}
+
+void DdlGen_Ora7_3::writeStartWithTime(std::wostream& out, const dbi::Timestamp& time)
+{
+    const std::wstring text = dbi::GregorianCalendar::getInstance().format(time, L"%*%s%0%Y-%m-%d %T");
+    writeKeywordLiteral(out, L"to_date");
+    out << L"('" << text << (text.starts_with(L'-') ? L"', 'SYYYY" : L"', 'YYYY") << L"-MM-DD HH24:MI:SS')";
 }
 
 void DdlGen_Ora7_3::writeDropMatView(std::wostream& out, const MatView& matView)

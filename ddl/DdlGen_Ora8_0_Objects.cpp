@@ -50,7 +50,7 @@ void DdlGen_Ora8_0::writeMatViewRefresh(std::wostream& out, const MatView& matVi
         const dbi::Timestamp start = matView.getStartWithTime();
         if (!start.isNull()) {
             writeKeywordLiteral(out, L" start with ");
-            out << start.toString();
+            writeStartWithTime(out, start);
         }
         if (!matView.getNextExpression().empty()) {
             writeKeywordLiteral(out, L" next ");

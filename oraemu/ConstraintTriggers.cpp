@@ -7,7 +7,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace oraemu {
@@ -112,6 +117,41 @@ std::string raise(const std::string& message)
     return "SELECT oraemu_raise(" + literal(message) + ")";
 }
 
+/// Whether the sys database holds the table, from SQLite's own schema hash (no scan of sqlite_master).
+bool hasTable(sqlite3* db, const std::string& name)
+{
+    SqliteStatement columns(db, "SELECT 1 FROM pragma_table_info(?1, 'sys') LIMIT 1");
+    columns.bind(1, name);
+    return columns.step();
+}
+
+/// The list of the row-check triggers by table object number; made once per database, with the triggers it
+/// already holds.
+void keepTriggerList(DictionaryBuilder& dictionary)
+{
+    sqlite3* db = dictionary.connection();
+    if (hasTable(db, "ORAEMU_TRIGGER$"))
+        return;
+    dictionary.execute("CREATE TABLE sys.\"ORAEMU_TRIGGER$\" (\"OBJ#\" INTEGER, \"NAME\" TEXT, \"SQL\" TEXT)");
+    dictionary.execute("CREATE INDEX sys.\"ORAEMU_TRIGGER$_OBJ\" ON \"ORAEMU_TRIGGER$\" (\"OBJ#\")");
+    std::vector<std::array<std::string, 3>> existing;
+    {
+        SqliteStatement triggers(db, "SELECT name, tbl_name, sql FROM sys.sqlite_master WHERE type = 'trigger' AND"
+                                     " name LIKE 'oraemu_ck_%' ORDER BY rowid");
+        while (triggers.step())
+            existing.push_back({triggers.text(0), triggers.text(1), triggers.text(2)});
+    }
+    for (const auto& [name, table, sql] : existing) {
+        const std::size_t dot = table.find('.');
+        const auto object = dot == std::string::npos
+                                ? std::nullopt
+                                : dictionary.findObject(table.substr(0, dot), table.substr(dot + 1), 2);
+        dictionary.runStatement("INSERT INTO sys.\"ORAEMU_TRIGGER$\" (\"OBJ#\", \"NAME\", \"SQL\") VALUES (?1, ?2, ?3)",
+                                {object ? DictionaryBuilder::Value(std::int64_t{*object}) : DictionaryBuilder::Value(),
+                                 DictionaryBuilder::Value(name), DictionaryBuilder::Value(sql)});
+    }
+}
+
 void failIfAny(sqlite3* db, const std::string& sql, int code, const std::string& detail)
 {
     SqliteStatement rows(db, sql);
@@ -143,31 +183,37 @@ void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::strin
 {
     sqlite3* db = dictionary.connection();
     const std::string stored = owner + "." + table;
-    std::vector<std::string> old;
-    {
-        SqliteStatement triggers(db, "SELECT name FROM sys.sqlite_master WHERE type = 'trigger' AND tbl_name = ?1"
-                                     " AND name LIKE 'oraemu_ck_%'");
-        triggers.bind(1, stored);
-        while (triggers.step())
-            old.push_back(triggers.text(0));
-    }
-    for (const std::string& name : old)
-        dictionary.execute("DROP TRIGGER sys." + q(name));
     const auto object = dictionary.findObject(owner, table, 2);
     if (!object)
         return;
+    if (!hasTable(db, stored))
+        return;
+    // The triggers made last time for this table (by its object number, which a renamed table keeps).
+    keepTriggerList(dictionary);
+    std::vector<std::pair<std::string, std::string>> old;
     {
-        SqliteStatement exists(db, "SELECT 1 FROM sys.sqlite_master WHERE type = 'table' AND name = ?1");
-        exists.bind(1, stored);
-        if (!exists.step())
-            return;
+        SqliteStatement triggers(db, "SELECT \"NAME\", \"SQL\" FROM sys.\"ORAEMU_TRIGGER$\" WHERE \"OBJ#\" = ?1"
+                                     " ORDER BY rowid");
+        triggers.bind(1, static_cast<long long>(*object));
+        while (triggers.step())
+            old.emplace_back(triggers.text(0), triggers.text(1));
     }
     const std::string target = q(stored);
-    int counter = 0;
     std::vector<std::string> statements;
+    // Named by what they do, so that a change of the table's checks remakes only the triggers that change.
+    std::vector<std::string> names;
     const auto trigger = [&](const std::string& timing, const std::string& when, const std::string& body) {
-        statements.push_back("CREATE TRIGGER sys." + q("oraemu_ck_" + stored + "_" + std::to_string(++counter)) + " " +
-                             timing + " ON " + target + " FOR EACH ROW WHEN " + when + " BEGIN " + body + "; END");
+        const std::string rest = timing + " ON " + target + " FOR EACH ROW WHEN " + when + " BEGIN " + body + "; END";
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char ch : rest)
+            hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+        char digits[17];
+        std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+        const std::string name = "oraemu_ck_" + stored + "_" + digits;
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            return;
+        names.push_back(name);
+        statements.push_back("CREATE TRIGGER sys." + q(name) + " " + rest);
     };
     const std::string quotedOwner = "\"" + owner + "\"";
     // Column types: lengths and precisions.
@@ -217,7 +263,30 @@ void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::strin
     }
     const std::vector<ConstraintInfo> constraints =
         constraintsOf(db, dictionary.profile().serverType(), "d.\"OBJ#\" = ?1", *object);
+    const bool checksKept = hasTable(db, "ORAEMU_CHECK$");
     for (const ConstraintInfo& c : constraints) {
+        if (c.type == 1 && c.enabled && checksKept) {
+            // A check added to the table after it was made: its condition over the new row's columns by name.
+            SqliteStatement kept(
+                db, "SELECT e.\"SQLITE\" FROM sys.\"ORAEMU_CHECK$\" e JOIN \"CDEF$\" d ON"
+                    " d.\"CON#\" = e.\"CON#\" AND d.\"CONDITION\" = e.\"CONDITION\" WHERE e.\"CON#\" = ?1");
+            kept.bind(1, static_cast<long long>(c.number));
+            if (!kept.step())
+                continue;
+            const std::string condition = kept.text(0);
+            const std::string qualified = owner + "." + c.name;
+            if (c.validated)
+                failIfAny(db, "SELECT 1 FROM sys." + target + " WHERE NOT (" + condition + ")", 2293, qualified);
+            std::string row;
+            for (const ColumnInfo& column : columns)
+                row += (row.empty() ? "SELECT " : ", ") + ("NEW." + q(column.name)) + " AS " + q(column.name);
+            if (row.empty())
+                continue;
+            for (const char* timing : {"BEFORE INSERT", "BEFORE UPDATE"})
+                trigger(timing, "EXISTS (SELECT 1 FROM (" + row + ") WHERE NOT (" + condition + "))",
+                        raise("ORA-02290: check constraint (" + qualified + ") violated"));
+            continue;
+        }
         if (!c.enabled || c.columns.empty())
             continue;
         const std::string qualified = owner + "." + c.name;
@@ -333,8 +402,26 @@ void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::strin
                     pairs(keyColumns, "NEW.", keyColumns, "OLD.") + ")",
                 raise("ORA-02292: integrity constraint (" + qualified + ") violated - child record found"));
     }
-    for (const std::string& sql : statements)
-        dictionary.execute(sql);
+    // Unchanged triggers stay: every trigger made or dropped is a change of the schema, which SQLite reads again.
+    for (const auto& [name, sql] : old) {
+        const auto kept = std::find(names.begin(), names.end(), name);
+        if (kept != names.end() && statements[static_cast<std::size_t>(kept - names.begin())] == sql)
+            continue;
+        dictionary.execute("DROP TRIGGER IF EXISTS sys." + q(name));
+        dictionary.runStatement("DELETE FROM sys.\"ORAEMU_TRIGGER$\" WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2",
+                                {DictionaryBuilder::Value(std::int64_t{*object}), DictionaryBuilder::Value(name)});
+    }
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        const bool present = std::any_of(old.begin(), old.end(), [&](const auto& entry) {
+            return entry.first == names[i] && entry.second == statements[i];
+        });
+        if (present)
+            continue;
+        dictionary.execute(statements[i]);
+        dictionary.runStatement("INSERT INTO sys.\"ORAEMU_TRIGGER$\" (\"OBJ#\", \"NAME\", \"SQL\") VALUES (?1, ?2, ?3)",
+                                {DictionaryBuilder::Value(std::int64_t{*object}), DictionaryBuilder::Value(names[i]),
+                                 DictionaryBuilder::Value(statements[i])});
+    }
 }
 
 } // namespace oraemu

@@ -190,6 +190,12 @@ const char* messageOf(int code) noexcept
         return "private synonym to be dropped does not exist";
     case 1438:
         return "value larger than specified precision allowed for this column";
+    case 1439:
+        return "column to be modified must be empty to change datatype";
+    case 1440:
+        return "column to be modified must be empty to decrease precision or scale";
+    case 1441:
+        return "cannot decrease column length because some value is too big";
     case 1442:
         return "column to be modified to NOT NULL is already NOT NULL";
     case 1451:
@@ -218,6 +224,8 @@ const char* messageOf(int code) noexcept
         return "cannot disable constraint (%s) - dependencies exist";
     case 2298:
         return "cannot validate (%s) - parent keys not found";
+    case 2293:
+        return "cannot validate (%s) - check constraint violated";
     case 2299:
         return "cannot validate (%s) - duplicate keys found";
     case 2437:

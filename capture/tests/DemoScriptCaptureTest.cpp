@@ -76,7 +76,11 @@ const std::filesystem::path& replayedHome()
         std::wostringstream out;
         const sql::IdentifierSet selection{sql::Identifier(L"HR"), sql::Identifier(L"SALES")};
         scripter.writeScript(out, out, *model, &selection);
-        const std::wstring script = out.str();
+        // The link's password is a placeholder that the user replaces before running the script.
+        std::wstring script = out.str();
+        const std::wstring placeholder = L"&Zfywy_Tmfy_Itzlgdpr";
+        if (const std::size_t at = script.find(placeholder); at != std::wstring::npos)
+            script.replace(at, placeholder.size(), L"demo");
         const auto checked = testsupport::checkSqlPlusScript(script, {});
         testsupport::EmulatorHooks::get().setHome(path.c_str());
         dbi::Oracle7Driver driver;
@@ -157,22 +161,36 @@ std::string objectsOf(const std::string& element)
     return out;
 }
 
+/// Each dependency of the schema's objects as "table ORDERS: <depends-on ... />", one a line, in document order.
+std::string dependenciesOf(const std::string& element)
+{
+    std::string out;
+    std::string object;
+    std::istringstream lines(element);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t tag = line.find('<');
+        if (tag == 4 && line.compare(4, 2, "</") != 0)
+            object = objectsOf(line);
+        else if (tag != std::string::npos && line.compare(tag, 11, "<depends-on") == 0)
+            out += object.substr(0, object.empty() ? 0 : object.size() - 1) + ": " + line.substr(tag) + "\n";
+    }
+    return out;
+}
+
 TEST(DemoScriptCapture, holdsTheObjectsOfTheReviewedSnapshot)
 {
     auto views = captureReplayed("SYSTEM", false, CatalogMode::DbaViews);
     const std::string document = testsupport::snapshotDocument(*views);
     const std::string golden = testsupport::readTestFile("demo/demo-dba-views.xml");
-    EXPECT_EQ(objectsOf(schemaElement(document, "HR")), objectsOf(schemaElement(golden, "HR")));
-    // The two statements of the script that a server refuses too leave out the link and the materialized view
-    // with its container table.
-    std::string sales = objectsOf(schemaElement(golden, "SALES"));
-    for (const char* missing :
-         {"database-link WAREHOUSE.DEMO\n", "table CUSTOMER_TOTALS\n", "materialized-view CUSTOMER_TOTALS\n"}) {
-        const std::size_t at = sales.find(missing);
-        ASSERT_NE(at, std::string::npos) << missing;
-        sales.erase(at, std::string(missing).size());
+    for (const char* schema : {"HR", "SALES"}) {
+        SCOPED_TRACE(schema);
+        EXPECT_EQ(objectsOf(schemaElement(document, schema)), objectsOf(schemaElement(golden, schema)));
+        EXPECT_NE(dependenciesOf(schemaElement(golden, schema)), "");
+        EXPECT_EQ(dependenciesOf(schemaElement(document, schema)), dependenciesOf(schemaElement(golden, schema)));
     }
-    EXPECT_EQ(objectsOf(schemaElement(document, "SALES")), sales);
+    // The refresh's start time comes back as the script wrote it.
+    EXPECT_NE(document.find("start-with-time=\"2010-07-01T22:00:00+00:00\""), std::string::npos);
 }
 
 } // namespace

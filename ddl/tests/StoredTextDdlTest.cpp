@@ -1,11 +1,14 @@
 // Views, materialized views, triggers and clusters.
 #include "GoldenCases.h"
 
+#include "dbi/GregorianCalendar.h"
 #include "dbi/Number.h"
+#include "dbi/Timestamp.h"
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlOptions.h"
 #include "foundation/bdt/Long.h"
 #include "foundation/bdt/NInteger.h"
+#include "foundation/transcode/LenientUtf8.h"
 #include "schema/BlockAttributes.h"
 #include "schema/Cluster.h"
 #include "schema/MatView.h"
@@ -168,6 +171,55 @@ TEST(MatViewDdl, matchesGoldenCases)
          }},
     };
     golden::expectCaseTable("matviews.txt", cases);
+}
+
+// The start time of a periodic refresh is a date expression the server reads, in the time the model shows.
+TEST(MatViewDdl, writesTheStartTimeAsADateExpression)
+{
+    const dbi::GregorianCalendar& calendar = dbi::GregorianCalendar::getInstance();
+    struct Case {
+        std::string name;
+        const wchar_t* version;
+        int keywordStyle;
+        dbi::Timestamp start;
+        std::wstring expected;
+    };
+    const std::vector<Case> cases = {
+        {"snapshot-7.3", L"7.3.4", DdlOptions::kKeywordAsWritten, calendar.parseTimestamp(L"2010-07-01T22:00:00+00:00"),
+         L"  refresh force start with to_date('2010-07-01 22:00:00', 'YYYY-MM-DD HH24:MI:SS') next sysdate + 1\n"},
+        {"upper-keywords-10.2", L"10.2.0", DdlOptions::kKeywordUpper,
+         calendar.parseTimestamp(L"2010-07-01T22:00:00+00:00"),
+         L"  REFRESH FORCE START WITH TO_DATE('2010-07-01 22:00:00', 'YYYY-MM-DD HH24:MI:SS') NEXT sysdate + 1 "
+         L"WITH ROWID\n"},
+        {"local-time-of-its-displacement-8.0", L"8.0.6", DdlOptions::kKeywordAsWritten,
+         calendar.parseTimestamp(L"2010-07-01T22:00:00+02:00"),
+         L"  refresh force start with to_date('2010-07-01 22:00:00', 'YYYY-MM-DD HH24:MI:SS') next sysdate + 1 "
+         L"with rowid\n"},
+        {"year-before-christ-9i", L"9.0.1", DdlOptions::kKeywordAsWritten,
+         calendar.makeTimestamp(0, 0, -44, 3, 15, 23, 0, 9, 0),
+         L"  refresh force start with to_date('-0044-03-15 23:00:09', 'SYYYY-MM-DD HH24:MI:SS') next sysdate + 1 "
+         L"with rowid\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ModelBuilder model;
+        MatView& periodic = model.matView(L"SCOTT", L"MV3", L"select 2 from dual", {L"ID"});
+        periodic.setRefreshType(3);
+        periodic.setRefreshMode(3);
+        periodic.setRefreshMethod(1);
+        periodic.setStartWithTime(c.start);
+        periodic.setNextExpression(L"sysdate + 1");
+        std::unique_ptr<DdlGenerator> generator(DdlGenerator::create(
+            DdlOptions(DdlOptions::kIdentifierUpper, c.keywordStyle), L"ORACLE", c.version, nullptr));
+        std::wostringstream out;
+        generator->writeCreateMatView(out, periodic);
+        const std::wstring text = out.str();
+        const std::size_t refresh = text.find(L"  refresh");
+        const std::size_t upper = text.find(L"  REFRESH");
+        const std::size_t from = refresh != std::wstring::npos ? refresh : upper;
+        ASSERT_NE(from, std::wstring::npos) << transcode::toUtf8Lenient(text);
+        EXPECT_EQ(text.substr(from, text.find(L'\n', from) + 1 - from), c.expected);
+    }
 }
 
 TEST(TriggerDdl, matchesGoldenCases)

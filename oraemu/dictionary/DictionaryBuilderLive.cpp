@@ -239,8 +239,7 @@ void DictionaryBuilder::dropObject(int objectNumber)
             run("DELETE FROM \"LOB$\" WHERE \"LOBJ#\" = ?1 OR \"IND#\" = ?1", {Value(std::int64_t{objectNumber})});
         run("DELETE FROM " + quoted(table) + " WHERE \"OBJ#\" = ?1", {Value(std::int64_t{objectNumber})});
     }
-    if (profile_.serverType() >= 5)
-        run("DELETE FROM \"DEPENDENCY$\" WHERE \"D_OBJ#\" = ?1", {Value(std::int64_t{objectNumber})});
+    run("DELETE FROM \"DEPENDENCY$\" WHERE \"D_OBJ#\" = ?1", {Value(std::int64_t{objectNumber})});
     run("DELETE FROM \"ICOL$\" WHERE \"BO#\" = ?1", {Value(std::int64_t{objectNumber})});
     for (auto it = objects_.begin(); it != objects_.end();) {
         if (it->second == objectNumber)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 namespace oraemu {
@@ -82,6 +83,73 @@ std::vector<std::string> sourceLines(const std::string& text)
         start = end + 1;
     }
     return lines;
+}
+
+/// A column's type as col$ keeps it.
+struct ColumnType {
+    int type = 0;
+    long long length = 0;
+    std::optional<long long> precision;
+    std::optional<long long> scale;
+    std::optional<long long> chars; ///< character semantics: the length in characters
+};
+
+ColumnType columnType(B& builder, int table, const std::string& column)
+{
+    ColumnType out;
+    SqliteStatement row(builder.connection(),
+                        std::string("SELECT \"TYPE#\", \"LENGTH\", \"PRECISION#\", \"SCALE\", ") +
+                            (builder.profile().serverType() >= 9 ? "\"SPARE3\"" : "NULL") +
+                            ", ifnull(\"PROPERTY\", 0) FROM \"COL$\" WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2");
+    row.bind(1, static_cast<long long>(table));
+    row.bind(2, column);
+    if (!row.step())
+        return out;
+    out.type = static_cast<int>(row.integer(0));
+    out.length = row.isNull(1) ? 0 : row.integer(1);
+    if (!row.isNull(2))
+        out.precision = row.integer(2);
+    if (!row.isNull(3))
+        out.scale = row.integer(3);
+    if (!row.isNull(4) && (row.integer(5) & 8388608) != 0)
+        out.chars = row.integer(4);
+    return out;
+}
+
+/// The stored rows against a column's new type: a length decreased below a value (ORA-01441); a precision or
+/// scale decreased (ORA-01440) or a type changed (ORA-01439) over a column that holds values.
+void checkRowsFit(B& builder, const std::string& stored, const std::string& column, const ColumnType& before,
+                  const ColumnType& after, int offset)
+{
+    const std::string value = SqlEmitter::quoted(column);
+    const auto any = [&](const std::string& condition) {
+        SqliteStatement rows(builder.connection(), "SELECT 1 FROM sys." + SqlEmitter::quoted(stored) + " WHERE " +
+                                                       value + " IS NOT NULL" + condition + " LIMIT 1");
+        return rows.step();
+    };
+    const auto isCharacter = [](int type) { return type == 1 || type == 96; };
+    if (isCharacter(before.type) && isCharacter(after.type)) {
+        const std::string size = after.chars ? "length(" + value + ")" : "length(CAST(" + value + " AS BLOB))";
+        const long long maximum = after.chars ? *after.chars : after.length;
+        if (any(" AND " + size + " > " + std::to_string(maximum)))
+            throw OraError(1441, {}, offset);
+        return;
+    }
+    if (before.type != after.type) {
+        if (any({}))
+            throw OraError(1439, {}, offset);
+        return;
+    }
+    if (after.type == 2) {
+        // NUMBER without a precision holds 38 digits at any scale.
+        const long long oldPrecision = before.precision.value_or(38);
+        const long long newPrecision = after.precision.value_or(38);
+        const bool oldFloating = !before.precision && !before.scale;
+        const bool decreased = newPrecision < oldPrecision ||
+                               (after.scale && (oldFloating || after.scale.value_or(0) < before.scale.value_or(0)));
+        if (decreased && any({}))
+            throw OraError(1440, {}, offset);
+    }
 }
 
 } // namespace
@@ -425,6 +493,21 @@ DictionaryDdl::ConstraintText DictionaryDdl::readConstraint(const NodeList& list
     return text;
 }
 
+std::string DictionaryDdl::sqliteCheckCondition(const NodeList& list)
+{
+    for (std::size_t k = 0; k + 1 < list.size(); ++k) {
+        if (isWord(list[k], "CHECK") && list[k + 1].kind == SqlNode::Kind::Group) {
+            NodeList condition = list[k + 1].children;
+            Scope none;
+            processExpression(condition, none);
+            SqlEmitter emitter(tokens_, result_.binds);
+            emitter.emit(condition);
+            return emitter.text();
+        }
+    }
+    return {};
+}
+
 void DictionaryDdl::addConstraint(B& builder, const std::string& owner, const std::string& table, ConstraintText text)
 {
     B::Constraint& c = text.constraint;
@@ -514,7 +597,14 @@ void DictionaryDdl::addConstraint(B& builder, const std::string& owner, const st
             }
         }
     }
-    builder.addConstraint(c);
+    const int number = builder.addConstraint(c);
+    if (!text.sqliteCondition.empty()) {
+        // Kept with the condition it was made from, so that a constraint number used again finds no stale one.
+        builder.execute("CREATE TABLE IF NOT EXISTS sys.\"ORAEMU_CHECK$\" (\"CON#\" INTEGER PRIMARY KEY,"
+                        " \"CONDITION\" TEXT, \"SQLITE\" TEXT)");
+        builder.runStatement("INSERT OR REPLACE INTO sys.\"ORAEMU_CHECK$\" VALUES (?1, ?2, ?3)",
+                             {B::Value(std::int64_t{number}), B::Value(c.condition), B::Value(text.sqliteCondition)});
+    }
 }
 
 std::string DictionaryDdl::ownerFor(const Name& name) const
@@ -1335,6 +1425,7 @@ void DictionaryDdl::createView(const NodeList& nodes, std::size_t at, bool repla
         } catch (const std::invalid_argument&) {
             // A column of a type the dictionary cannot write keeps the view without its columns.
         }
+        addDependencies(builder, owner, name.object, 4, text, {});
     });
 }
 
@@ -1747,8 +1838,8 @@ void DictionaryDdl::createMaterializedView(const NodeList& nodes, std::size_t at
             if (view.startWith.size() > 19)
                 view.startWith.resize(19);
         }
-        if (builder.profile().serverType() >= 6)
-            builder.addMaterializedView(view);
+        if (builder.profile().serverType() >= 6 && builder.addMaterializedView(view) != 0)
+            addDependencies(builder, view.owner, view.name, 42, view.query, {});
     });
 }
 
@@ -1793,9 +1884,16 @@ void DictionaryDdl::createUnit(const NodeList& nodes, std::size_t at, B::UnitKin
                 builder.runStatement(
                     "INSERT INTO \"SOURCE$\" (\"OBJ#\", \"LINE\", \"SOURCE\") VALUES (?1, ?2, ?3)",
                     {B::Value(std::int64_t{number}), B::Value(static_cast<std::int64_t>(i + 1)), B::Value(lines[i])});
+            addDependencies(builder, owner, name.object, type, text, {});
             return;
         }
         builder.addProgramUnit(owner, name.object, kind, sourceLines(text), !text.empty());
+        // A body depends on its specification first.
+        std::vector<B::Dependency> leading;
+        const int specification = type == 11 ? 9 : type == 14 ? 13 : 0;
+        if (specification != 0 && builder.findObject(owner, name.object, specification))
+            leading.push_back({owner, name.object, type, owner, name.object, specification, false, {}});
+        addDependencies(builder, owner, name.object, type, text, leading);
     });
 }
 
@@ -1922,6 +2020,15 @@ void DictionaryDdl::createTrigger(const NodeList& nodes, std::size_t at, bool re
         } catch (const std::invalid_argument&) {
             throw OraError(4079, {}, offset); // invalid trigger specification
         }
+        // A trigger depends on the table or view it fires on, then on what its body names.
+        std::vector<B::Dependency> leading;
+        const std::string baseOwner = trigger.baseOwner.empty() ? trigger.owner : trigger.baseOwner;
+        for (int baseType : {2, 4}) {
+            if ((trigger.base == B::TriggerBase::Table || trigger.base == B::TriggerBase::View) && leading.empty() &&
+                builder.findObject(baseOwner, trigger.baseName, baseType))
+                leading.push_back({trigger.owner, trigger.name, 12, baseOwner, trigger.baseName, baseType, false, {}});
+        }
+        addDependencies(builder, trigger.owner, trigger.name, 12, trigger.body, leading);
     });
 }
 
@@ -2017,6 +2124,8 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
                 ConstraintText text = readConstraint(slice, k, constraintName);
                 if (k < slice.size())
                     fail(ora::kNotProperlyEnded, slice[k]);
+                if (text.constraint.kind == B::ConstraintKind::Check)
+                    text.sqliteCondition = sqliteCheckCondition(slice);
                 result_.dictionaryChanges.push_back([=](B& builder) {
                     tableNumber(builder, owner, table, offset);
                     addConstraint(builder, owner, table, text);
@@ -2088,6 +2197,8 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
                         text.offset = offsetOf(slice[k]);
                         text.constraint.name = inlineName;
                         text.constraint.condition = textOf(slice[k + 1].children, 0, slice[k + 1].children.size());
+                        text.sqliteCondition =
+                            sqliteCheckCondition(NodeList(slice.begin() + static_cast<std::ptrdiff_t>(k), slice.end()));
                         k += 2;
                         readConstraintState(slice, k, text);
                         inlineConstraints.push_back(text);
@@ -2216,12 +2327,15 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
                 const std::optional<int> current =
                     present.step() ? std::optional<int>(static_cast<int>(present.integer(0))) : std::nullopt;
                 if (!type.empty()) {
-                    // The new type replaces the column's in col$, keeping its numbers.
+                    // The new type replaces the column's in col$, keeping its numbers; the rows must fit it.
+                    const ColumnType before = columnType(builder, number, column);
                     try {
                         builder.modifyColumnType(number, owner, column, type);
                     } catch (const std::invalid_argument&) {
                         throw OraError(902, {}, offset);
                     }
+                    checkRowsFit(builder, owner + "." + table, column, before, columnType(builder, number, column),
+                                 offset);
                 }
                 if (defaultText) {
                     builder.runStatement(

@@ -48,6 +48,8 @@ private:
         std::string refOwner;
         std::vector<std::string> refColumns;
         std::string indexName; ///< USING INDEX name
+        /// A check added to a table that exists: its condition in SQLite, which the row checks test.
+        std::string sqliteCondition;
         std::optional<Physical> indexPhysical;
         int offset = 0;
     };
@@ -74,6 +76,8 @@ private:
     void readConstraintState(const NodeList& list, std::size_t& at, ConstraintText& text) const;
     /// An out-of-line constraint at the position (after CONSTRAINT name).
     ConstraintText readConstraint(const NodeList& list, std::size_t& at, const std::string& name) const;
+    /// The condition of the first CHECK (condition) of the list, translated to SQLite.
+    std::string sqliteCheckCondition(const NodeList& list);
     /// Adds the constraint of a table in the dictionary, with its index when it is an enabled key.
     static void addConstraint(B& builder, const std::string& owner, const std::string& table, ConstraintText text);
 
@@ -95,6 +99,10 @@ private:
     void drop(const NodeList& nodes);
     void comment(const NodeList& nodes);
     void grant(const NodeList& nodes, bool revoke);
+    /// Records the dependencies of a new object as the server derives them from its text (a query or PL/SQL):
+    /// the leading ones first, then the objects the text names, each once.
+    static void addDependencies(B& builder, const std::string& owner, const std::string& name, int type,
+                                const std::string& text, const std::vector<B::Dependency>& leading);
     /// The partitioning clause of a table at PARTITION BY.
     B::TablePartitioning readTablePartitioning(const NodeList& list, std::size_t& at) const;
     /// The owner of objects the statement makes: the schema written, else the session's; only SYS makes them

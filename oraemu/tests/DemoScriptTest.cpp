@@ -107,7 +107,14 @@ void writeEmptyDatabase(const std::filesystem::path& file)
 
 TEST(DemoScript, runsOnAnEmptyDatabaseWithoutAFailedStatement)
 {
-    const std::wstring script = demoScript();
+    // The database link's password is a placeholder the user replaces before running the script: left as it
+    // stands, a literal '&' under SET define OFF, the server rejects it (ORA-00911). Replace it as a user does.
+    std::wstring script = demoScript();
+    const std::wstring placeholder = L"&Zfywy_Tmfy_Itzlgdpr";
+    const std::size_t at = script.find(placeholder);
+    ASSERT_NE(at, std::wstring::npos);
+    script.replace(at, placeholder.size(), L"demo");
+    ASSERT_EQ(script.find(placeholder), std::wstring::npos);
     const testsupport::SqlPlusCheckResult checked = testsupport::checkSqlPlusScript(script, {});
     ASSERT_TRUE(checked.problems.empty()) << testsupport::describeProblems(checked);
     TemporaryHome home;
@@ -121,9 +128,6 @@ TEST(DemoScript, runsOnAnEmptyDatabaseWithoutAFailedStatement)
     const testsupport::SqlPlusReplayResult result =
         testsupport::replaySqlPlusScript(script, checked.units, logins, driver);
     const std::string listing = transcode::toUtf8Lenient(result.listing);
-    // Two statements the generator writes would fail on a server too: the link's placeholder password is a
-    // literal '&' under SET define OFF, and START WITH names its time as bare text. The comment on the
-    // materialized view fails with the view.
     std::string failures;
     std::size_t start = 0;
     while (start < listing.size()) {
@@ -133,11 +137,7 @@ TEST(DemoScript, runsOnAnEmptyDatabaseWithoutAFailedStatement)
             failures += line + "\n";
         start = end == std::string::npos ? listing.size() : end + 1;
     }
-    EXPECT_EQ(failures, "39 failed CREATE DATABASE LINK WAREHOUSE.DEMO: ORA-00911: invalid character\n"
-                        "525 failed CREATE MATERIALIZED VIEW CUSTOMER_TOTALS: ORA-00933: SQL command not properly "
-                        "ended\n"
-                        "533 failed COMMENT ON TABLE CUSTOMER_TOTALS: ORA-00942: table or view does not exist\n")
-        << listing;
+    EXPECT_EQ(failures, "") << listing;
     EXPECT_EQ(listing.find(" not run "), std::string::npos) << listing;
     EXPECT_EQ(result.exitLine, 0u);
 }
