@@ -114,7 +114,8 @@ TEST_F(PropertyPagesFrameTest, grantsPageShowsRowsOfEveryState)
     EXPECT_EQ(view->stPropertiesSchemaName->text(), QStringLiteral("APP"));
     EXPECT_EQ(view->stPropertiesObjectName->text(), QStringLiteral("S"));
     EXPECT_EQ(view->sgProperties->model()->columnCount(), 6);
-    EXPECT_EQ(view->sgProperties->model()->rowCount(), 5);
+    // One row per state below the header.
+    EXPECT_EQ(view->sgProperties->model()->rowCount(), 4);
     std::vector<int> states;
     for (const PropertyGridRow& row : view->propertyGrid().rows())
         states.push_back(row.code);
