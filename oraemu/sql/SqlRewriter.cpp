@@ -64,7 +64,10 @@ constexpr FunctionSpec kFunctions[] = {
     {"COUNT", "count", 1, 1},
     {"DECODE", "", 3, 255},
     {"FLOOR", "ora_floor", 1, 1},
+    // SQLite's max and min of two or more arguments are scalar and give NULL when one is NULL, as these do.
+    {"GREATEST", "max", 2, 255},
     {"INSTR", "ora_instr", 2, 4},
+    {"LEAST", "min", 2, 255},
     {"LENGTH", "ora_length", 1, 1},
     {"LOWER", "ora_lower", 1, 1},
     {"LTRIM", "ora_ltrim", 1, 2},

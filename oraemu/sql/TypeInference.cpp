@@ -271,7 +271,7 @@ std::optional<OracleType> TypeInference::inferCall(const std::string& name, Node
         const auto type = argType(0);
         return type && type->isDateTime() ? OracleType::date() : OracleType::number();
     }
-    if (name == "MIN" || name == "MAX") {
+    if (isOneOf(name, {"MIN", "MAX", "GREATEST", "LEAST"})) {
         const auto type = argType(0);
         return type ? std::optional<OracleType>(asVarchar(*type)) : std::nullopt;
     }

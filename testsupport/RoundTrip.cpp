@@ -1,0 +1,379 @@
+#include "testsupport/RoundTrip.h"
+
+#include "capture/DbCapture.h"
+#include "dbi/Connection.h"
+#include "dbi/ResultSet.h"
+#include "dbi/SQLException.h"
+#include "dbi/Statement.h"
+#include "dbi/Timestamp.h"
+#include "dbi/auto_statement.h"
+#include "dbi/oracle/OraSession.h"
+#include "dbi/oracle/Oracle7Driver.h"
+#include "ddl/DdlContentMask.h"
+#include "ddl/DdlOptions.h"
+#include "ddl/DdlScripter.h"
+#include "delta/DatabaseDelta.h"
+#include "foundation/transcode/LenientUtf8.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/dictionary/ServerProfile.h"
+#include "schema/Database.h"
+#include "sync/DbBrenix.h"
+#include "sync/SyncArchive.h"
+#include "testsupport/DeltaFixture.h"
+#include "testsupport/DictionaryFixture.h"
+#include "testsupport/SqlPlusScriptChecker.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace orvo::testsupport {
+
+namespace {
+
+constexpr schema::DdlContentMask kWholeSchema =
+    0x007FEFFF | schema::DdlContentBitmapJoinIndexes | schema::DdlContentFunctionIndexes |
+    schema::DdlContentClusterIndexes | schema::DdlContentDirectories | schema::DdlContentLibraries |
+    schema::DdlContentEnableNotNulls | schema::DdlContentEnableChecks | schema::DdlContentEnableUniqueKeys |
+    schema::DdlContentEnableForeignKeys | schema::DdlContentValidateAsDefined | schema::DdlContentOrReplace |
+    schema::DdlContentComments | schema::DdlContentSwitchSchema | schema::DdlContentGrants |
+    schema::DdlContentBlockAttributes | schema::DdlContentSegmentStorage | schema::DdlContentPlacement |
+    schema::DdlContentPartitioning | schema::DdlContentLobStorage |
+    // The dictionary keeps a sequence's last number, not the value it started with.
+    schema::DdlContentStartWithLastNumber;
+
+constexpr const char* kDatabase = "roundtrip";
+constexpr const wchar_t* kSystemPassword = L"manager";
+
+std::wstring lower(const std::wstring& text)
+{
+    std::wstring out = text;
+    for (wchar_t& ch : out) {
+        if (ch >= L'A' && ch <= L'Z')
+            ch = static_cast<wchar_t>(ch - L'A' + L'a');
+    }
+    return out;
+}
+
+std::wstring passwordOf(const std::wstring& user)
+{
+    return user == L"SYSTEM" ? std::wstring(kSystemPassword) : lower(user);
+}
+
+std::string narrow(const std::wstring& text)
+{
+    return transcode::toUtf8Lenient(text);
+}
+
+} // namespace
+
+RoundTripDatabase::RoundTripDatabase(const std::string& emulatorLibrary, const std::filesystem::path& folder,
+                                     int serverType, const std::vector<std::wstring>& schemas)
+    : emulatorLibrary_(emulatorLibrary), folder_(folder), serverType_(serverType), schemas_(schemas)
+{
+    std::filesystem::create_directories(folder);
+    {
+        oraemu::DictionaryBuilder builder(folder / (std::string(kDatabase) + ".db"),
+                                          oraemu::ServerProfile::forServerType(serverType));
+        for (const char* name : {"SYSTEM", "USERS", "TEMP"})
+            builder.addTablespace({name});
+        oraemu::DictionaryBuilder::User system;
+        system.name = "SYSTEM";
+        system.password = narrow(kSystemPassword);
+        system.defaultTablespace = "SYSTEM";
+        system.privileges = {"CREATE SESSION", "CREATE PUBLIC SYNONYM", "SELECT ANY DICTIONARY"};
+        builder.addUser(system);
+        for (const std::wstring& name : schemas) {
+            oraemu::DictionaryBuilder::User user;
+            user.name = narrow(name);
+            user.password = narrow(passwordOf(name));
+            user.defaultTablespace = "USERS";
+            user.privileges = {"CREATE SESSION"};
+            builder.addUser(user);
+        }
+        builder.commit();
+    }
+    DictionaryFixture::useEmulator(emulatorLibrary, folder);
+    driver_ = std::make_unique<dbi::Oracle7Driver>();
+}
+
+RoundTripDatabase::~RoundTripDatabase() = default;
+
+std::wstring RoundTripDatabase::version() const
+{
+    const std::string& text = oraemu::ServerProfile::forServerType(serverType_).version();
+    return std::wstring(text.begin(), text.end());
+}
+
+dbi::Connection* RoundTripDatabase::connect(const std::wstring& user)
+{
+    DictionaryFixture::useEmulator(emulatorLibrary_, folder_);
+    return driver_->connect(L"roundtrip", user, passwordOf(user));
+}
+
+SqlPlusReplayResult RoundTripDatabase::run(const std::wstring& script, const SqlPlusCheckOptions& options)
+{
+    const SqlPlusCheckResult checked = checkSqlPlusScript(script, options);
+    if (!checked.problems.empty())
+        throw std::logic_error("the script does not pass the SQL*Plus check:\n" + describeProblems(checked));
+    SqlPlusLogins logins;
+    logins.connectIdentifier = L"roundtrip";
+    logins.passwords[L"SYSTEM"] = kSystemPassword;
+    for (const std::wstring& name : schemas_)
+        logins.passwords[name] = passwordOf(name);
+    DictionaryFixture::useEmulator(emulatorLibrary_, folder_);
+    return replaySqlPlusScript(script, checked.units, logins, *driver_);
+}
+
+void RoundTripDatabase::execute(const std::wstring& user, const std::vector<std::wstring>& statements)
+{
+    dbi::Connection* connection = connect(user);
+    try {
+        for (const std::wstring& sql : statements) {
+            dbi::auto_statement statement(connection->createStatement());
+            statement->execute(sql);
+        }
+        connection->commit();
+    } catch (...) {
+        connection->close();
+        throw;
+    }
+    connection->close();
+}
+
+RoundTripRows RoundTripDatabase::query(const std::wstring& user, const std::wstring& sql)
+{
+    dbi::Connection* connection = connect(user);
+    RoundTripRows rows;
+    try {
+        dbi::auto_statement statement(connection->createStatement());
+        dbi::ResultSet* result = statement->executeQuery(sql);
+        while (result->next()) {
+            std::vector<std::wstring> row;
+            for (int column = 1; column <= result->getColumnCount(); ++column)
+                row.push_back(result->isNull(column) ? L"<null>" : result->getString(column));
+            rows.push_back(std::move(row));
+        }
+    } catch (...) {
+        connection->close();
+        throw;
+    }
+    connection->close();
+    return rows;
+}
+
+std::unique_ptr<schema::Database> RoundTripDatabase::capture(const std::wstring& user,
+                                                             const std::vector<std::wstring>& schemas, bool baseTables,
+                                                             schema::CatalogMode expected)
+{
+    ora::OraSession session;
+    session.setConnection(connect(user));
+    std::wostringstream log;
+    std::unique_ptr<schema::Database> result;
+    {
+        schema::DbCapture capture(&log, &session);
+        std::set<sql::Identifier> names;
+        for (const std::wstring& name : schemas)
+            names.insert(sql::Identifier(name));
+        capture.setSchemas(names);
+        capture.setUseBaseTables(baseTables);
+        const int status = capture.captureSchemas();
+        if (status != 0)
+            throw std::runtime_error("the capture as " + narrow(user) + " failed:\n" + narrow(log.str()));
+        if (capture.getCatalogMode() != expected)
+            throw std::runtime_error("the capture as " + narrow(user) + " read in catalog mode " +
+                                     std::to_string(static_cast<int>(capture.getCatalogMode())));
+        result = capture.releaseDatabase();
+    }
+    session.close();
+    return result;
+}
+
+std::wstring wholeSchemaScript(const schema::Database& model, const std::vector<std::wstring>& schemas,
+                               const std::wstring& version)
+{
+    schema::DdlScripter scripter(
+        schema::DdlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordUpper), kWholeSchema, L"",
+        nullptr);
+    scripter.setTarget(L"ORACLE", version);
+    scripter.setVersionInfo({L"Orvo", L"orvo", L"Schema tools", L"1.2.3.4"});
+    std::wostringstream out;
+    sql::IdentifierSet selection;
+    for (const std::wstring& name : schemas)
+        selection.insert(sql::Identifier(name));
+    scripter.writeScript(out, out, model, &selection);
+    return out.str();
+}
+
+std::wstring synchronisationScript(std::unique_ptr<schema::Database> working,
+                                   std::unique_ptr<schema::Database> reference, bool preferFastCopy)
+{
+    DeltaFixture models(std::move(working), std::move(reference));
+    const delta::DatabaseDelta* result = models.compare();
+    if (result == nullptr)
+        return {};
+    delta::SyncAnalysisOptions analysisOptions;
+    analysisOptions.clock = [] { return dbi::Timestamp(); };
+    std::wostringstream log;
+    delta::DbBrenix analysis(
+        log, 2, *result, models.deltaOptions(), models.deltaOptions().getSchemaMappings(),
+        schema::DdlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordUpper), analysisOptions);
+    delta::SyncScriptOptions options;
+    options.preserveData = true;
+    options.preferFastCopy = preferFastCopy;
+    options.version = schema::DdlScriptVersion{L"Orvo", L"orvo", L"Schema tools", L"1.2.3.4"};
+    std::wostringstream out;
+    analysis.writeSyncScript(out, options);
+    return out.str();
+}
+
+void writeLoaderArchive(RoundTripDatabase& database, const std::wstring& user,
+                        std::unique_ptr<schema::Database> working, std::unique_ptr<schema::Database> reference,
+                        const std::filesystem::path& folder)
+{
+    DeltaFixture models(std::move(working), std::move(reference));
+    const delta::DatabaseDelta* result = models.compare();
+    if (result == nullptr)
+        throw std::logic_error("the models do not differ");
+    delta::SyncArchiveOptions options;
+    options.version = schema::DdlScriptVersion{L"Orvo", L"orvo", L"Schema tools", L"1.2.3.4"};
+    options.clock = [] { return dbi::Timestamp(); };
+    std::wostringstream log;
+    dbi::Connection* connection = database.connect(user);
+    int errors = 0;
+    int warnings = 0;
+    try {
+        delta::SyncArchive archive(
+            log, *connection, database.version(), *result, models.deltaOptions().getSchemaMappings(),
+            schema::DdlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordUpper), options);
+        archive.writeLoaderArchive(errors, warnings, folder.wstring(), false, 65001, false, true);
+    } catch (...) {
+        connection->close();
+        throw;
+    }
+    connection->close();
+    if (errors != 0)
+        throw std::runtime_error("the loader archive has errors:\n" + narrow(log.str()));
+}
+
+std::vector<std::wstring> unloadedRows(RoundTripDatabase& database, const std::wstring& user,
+                                       const std::filesystem::path& parameterFile)
+{
+    std::ifstream in(parameterFile, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + parameterFile.string());
+    std::vector<std::wstring> inserts;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        // TABLE <tab> flags <tab> flags <tab> owner <tab> table <tab> query
+        std::vector<std::wstring> fields;
+        std::size_t from = 0;
+        const std::wstring text = transcode::fromUtf8Lenient(line);
+        while (fields.size() < 5) {
+            const std::size_t tab = text.find(L'\t', from);
+            if (tab == std::wstring::npos)
+                break;
+            fields.push_back(text.substr(from, tab - from));
+            from = tab + 1;
+        }
+        if (fields.size() < 5 || fields[0] != L"TABLE")
+            continue;
+        const std::wstring target = L"\"" + fields[3] + L"\".\"" + fields[4] + L"\"";
+        dbi::Connection* connection = database.connect(user);
+        try {
+            dbi::auto_statement statement(connection->createStatement());
+            dbi::ResultSet* rows = statement->executeQuery(text.substr(from));
+            std::wstring columns;
+            for (int column = 1; column <= rows->getColumnCount(); ++column)
+                columns += (column > 1 ? L", \"" : L"\"") + rows->getColumnName(column) + L"\"";
+            while (rows->next()) {
+                std::wstring values;
+                for (int column = 1; column <= rows->getColumnCount(); ++column) {
+                    values += column > 1 ? L", " : L"";
+                    if (rows->isNull(column)) {
+                        values += L"NULL";
+                        continue;
+                    }
+                    values += L'\'';
+                    for (const wchar_t ch : rows->getString(column))
+                        values += ch == L'\'' ? std::wstring(L"''") : std::wstring(1, ch);
+                    values += L'\'';
+                }
+                inserts.push_back(L"INSERT INTO " + target + L" (" + columns + L") VALUES (" + values + L")");
+            }
+        } catch (...) {
+            connection->close();
+            throw;
+        }
+        connection->close();
+    }
+    return inserts;
+}
+
+SqlPlusCheckOptions synchronisationCheck()
+{
+    SqlPlusCheckOptions options;
+    options.frameRules = true;
+    options.wholeScript = true;
+    return options;
+}
+
+std::string replayFailures(const SqlPlusReplayResult& result)
+{
+    std::string out;
+    const std::string listing = narrow(result.listing);
+    std::size_t from = 0;
+    while (from < listing.size()) {
+        std::size_t to = listing.find('\n', from);
+        if (to == std::string::npos)
+            to = listing.size();
+        const std::string line = listing.substr(from, to - from);
+        if (line.find(" failed ") != std::string::npos)
+            out += line + "\n";
+        from = to + 1;
+    }
+    return out;
+}
+
+const std::vector<KnownDifference>& cannotComeBack()
+{
+    static const std::vector<KnownDifference> list{};
+    return list;
+}
+
+std::string roundTripDifferences(std::unique_ptr<schema::Database> expected, std::unique_ptr<schema::Database> captured,
+                                 const std::vector<KnownDifference>& known)
+{
+    std::unique_ptr<schema::Database> left = std::move(expected);
+    std::unique_ptr<schema::Database> right = std::move(captured);
+    for (const KnownDifference& difference : known) {
+        difference.neutralise(*left);
+        difference.neutralise(*right);
+    }
+    const std::string leftDocument = snapshotDocument(*left);
+    const std::string rightDocument = snapshotDocument(*right);
+    DeltaFixture models(std::move(left), std::move(right));
+    // The server numbers a generated NOT NULL constraint (SYS_C...) anew each time it creates one.
+    models.compareOptions().setNotNullName(false);
+    if (models.compare() == nullptr)
+        return {};
+    // The headers name the capture's login and mode; the schemas are what must agree.
+    const auto schemas = [](const std::string& document) {
+        const std::size_t at = document.find("  <schema ");
+        std::string text = at == std::string::npos ? document : document.substr(at);
+        // Generated names are left out of the comparison, so out of the listing too.
+        for (std::size_t name = text.find("name=\"SYS_C"); name != std::string::npos;
+             name = text.find("name=\"SYS_C", name + 1)) {
+            const std::size_t end = text.find('"', name + 6);
+            if (end != std::string::npos)
+                text.erase(name + 11, end - name - 11);
+        }
+        return text;
+    };
+    std::string lines = firstDifferingLines(schemas(leftDocument), schemas(rightDocument), 3);
+    return lines.empty() ? "the comparison finds a difference that the snapshot documents do not show" : lines;
+}
+
+} // namespace orvo::testsupport

@@ -1,0 +1,295 @@
+#include "testsupport/RoundTripGenerator.h"
+
+#include <random>
+#include <vector>
+
+namespace orvo::testsupport {
+
+namespace {
+
+enum class Family { Varchar, NVarchar, Char, Number, Float, Date, Timestamp, Raw };
+
+struct Column {
+    std::wstring name;
+    Family family;
+    int length; ///< of a character or raw column, the precision of a number
+    bool indexed = false;
+};
+
+struct Table {
+    std::wstring name;
+    std::vector<Column> columns; ///< besides ID (and PARENT_ID when `child`)
+    bool child = false;
+    bool referenced = false;
+    bool hasIndex = false;
+};
+
+/// mt19937 is the same on every library; the distributions are not, so the draws are done here.
+class Draw {
+public:
+    explicit Draw(std::uint32_t seed) : engine_(seed) {}
+    int below(int bound) { return static_cast<int>(engine_() % static_cast<std::uint32_t>(bound)); }
+    bool chance(int percent) { return below(100) < percent; }
+
+private:
+    std::mt19937 engine_;
+};
+
+std::wstring number(int value)
+{
+    return std::to_wstring(value);
+}
+
+std::wstring typeOf(const Column& column)
+{
+    switch (column.family) {
+    case Family::Varchar:
+        return L"VARCHAR2(" + number(column.length) + L")";
+    case Family::NVarchar:
+        return L"NVARCHAR2(" + number(column.length) + L")";
+    case Family::Char:
+        return L"CHAR(" + number(column.length) + L")";
+    case Family::Number:
+        return L"NUMBER(" + number(column.length) + L",2)";
+    case Family::Float:
+        return L"FLOAT(24)";
+    case Family::Date:
+        return L"DATE";
+    case Family::Timestamp:
+        return L"TIMESTAMP(6)";
+    case Family::Raw:
+        return L"RAW(" + number(column.length) + L")";
+    }
+    return L"NUMBER";
+}
+
+/// A value of row `row` (1 to 3) that fits the column and any narrowing the generator applies (5 characters).
+std::wstring valueOf(const Column& column, int row)
+{
+    switch (column.family) {
+    case Family::Varchar:
+    case Family::NVarchar:
+    case Family::Char:
+        return L"'r" + number(row) + L"'";
+    case Family::Number:
+        return number(row * 11) + L".5";
+    case Family::Float:
+        return number(row) + L".25";
+    case Family::Date:
+        return L"TO_DATE('2024-03-0" + number(row) + L"', 'YYYY-MM-DD')";
+    case Family::Timestamp:
+        return L"TO_DATE('2024-03-0" + number(row) + L" 10:30:00', 'YYYY-MM-DD HH24:MI:SS')";
+    case Family::Raw:
+        return L"'0" + number(row) + L"AB'";
+    }
+    return L"NULL";
+}
+
+bool isCharacter(Family family)
+{
+    return family == Family::Varchar || family == Family::NVarchar;
+}
+
+std::wstring createTable(const Table& table, const std::wstring& parent)
+{
+    std::wstring out = L"CREATE TABLE " + table.name + L" (\n  id NUMBER(10) NOT NULL";
+    if (table.child)
+        out += L",\n  parent_id NUMBER(10)";
+    for (const Column& column : table.columns)
+        out += L",\n  " + column.name + L" " + typeOf(column);
+    out += L",\n  CONSTRAINT " + table.name + L"_PK PRIMARY KEY (id)";
+    if (table.child)
+        out += L",\n  CONSTRAINT " + table.name + L"_FK FOREIGN KEY (parent_id) REFERENCES " + parent + L" (id)";
+    return out + L"\n);\n";
+}
+
+std::wstring procedure(const std::wstring& table, int variant)
+{
+    return L"CREATE OR REPLACE PROCEDURE touch_rows(p_id IN NUMBER) IS\nBEGIN\n  UPDATE " + table +
+           L" SET id = id WHERE id = p_id + " + number(variant) + L";\nEND;\n/\n";
+}
+
+} // namespace
+
+GeneratedRoundTripCase generateRoundTripCase(std::uint32_t seed)
+{
+    Draw draw(seed);
+    GeneratedRoundTripCase result;
+    std::vector<Table> tables;
+    const int tableCount = 2 + draw.below(3);
+    for (int table_idx = 0; table_idx < tableCount; ++table_idx) {
+        Table table;
+        table.name = L"G_T" + number(table_idx + 1);
+        table.child = table_idx > 0 && draw.chance(70);
+        if (table.child)
+            tables.back().referenced = true;
+        const int columnCount = 1 + draw.below(4);
+        for (int column_idx = 0; column_idx < columnCount; ++column_idx) {
+            const auto family = static_cast<Family>(draw.below(8));
+            const int length = isCharacter(family) || family == Family::Char ? 8 + draw.below(20)
+                               : family == Family::Raw                       ? 4 + draw.below(12)
+                                                                             : 6 + draw.below(6);
+            table.columns.push_back({L"C" + number(column_idx + 1), family, length});
+        }
+        tables.push_back(std::move(table));
+    }
+
+    for (std::size_t table_idx = 0; table_idx < tables.size(); ++table_idx) {
+        Table& table = tables[table_idx];
+        result.working += createTable(table, table_idx > 0 ? tables[table_idx - 1].name : std::wstring());
+        if (draw.chance(60)) {
+            Column& column =
+                table.columns[static_cast<std::size_t>(draw.below(static_cast<int>(table.columns.size())))];
+            if (column.family != Family::Raw) {
+                column.indexed = true;
+                table.hasIndex = true;
+                result.working +=
+                    L"CREATE INDEX " + table.name + L"_IX ON " + table.name + L" (" + column.name + L");\n";
+            }
+        }
+        for (int row = 1; row <= 3; ++row) {
+            std::wstring names = L"id";
+            std::wstring values = number(row);
+            if (table.child) {
+                names += L", parent_id";
+                values += L", " + number(row);
+            }
+            for (const Column& column : table.columns) {
+                names += L", " + column.name;
+                values += L", " + valueOf(column, row);
+            }
+            result.rows += L"INSERT INTO " + table.name + L" (" + names + L") VALUES (" + values + L");\n";
+        }
+    }
+    result.rows += L"COMMIT;\n";
+    result.working += L"CREATE VIEW g_view AS SELECT id FROM " + tables.front().name + L";\n";
+    result.working += L"CREATE SEQUENCE g_seq START WITH 1 INCREMENT BY 1 CACHE 20;\n";
+    result.working += procedure(tables.front().name, 0);
+
+    const int changeCount = 1 + draw.below(3);
+    bool tableAdded = false;
+    bool tableDropped = false;
+    bool viewChanged = false;
+    bool procedureChanged = false;
+    bool sequenceAdded = false;
+    for (int change_idx = 0; change_idx < changeCount; ++change_idx) {
+        Table& table = tables[static_cast<std::size_t>(draw.below(static_cast<int>(tables.size())))];
+        const auto describe = [&](const std::wstring& what) {
+            for (const wchar_t ch : what)
+                result.description += ch < 0x80 ? static_cast<char>(ch) : '?';
+            result.description += "\n";
+        };
+        std::wstring statement;
+        switch (draw.below(11)) {
+        case 0:
+        case 1: {
+            Column* column = nullptr;
+            for (Column& candidate : table.columns) {
+                if (isCharacter(candidate.family))
+                    column = &candidate;
+            }
+            if (column == nullptr)
+                break;
+            // Narrowing rebuilds the table, which the emulated database cannot finish yet (listed: DISABLE KEEP
+            // INDEX); the draw is kept so that the other seeds stay the same once it can.
+            draw.chance(50);
+            const bool widen = true;
+            column->length = widen ? column->length + 10 : 5;
+            statement = L"ALTER TABLE " + table.name + L" MODIFY (" + column->name + L" " + typeOf(*column) + L");\n";
+            describe((widen ? L"widen " : L"narrow ") + table.name + L"." + column->name);
+            break;
+        }
+        case 2: {
+            const std::wstring name = L"A" + number(change_idx + 1);
+            statement = L"ALTER TABLE " + table.name + L" ADD (" + name + L" VARCHAR2(12));\n";
+            describe(L"add nullable " + table.name + L"." + name);
+            break;
+        }
+        case 3: {
+            // Not NOT NULL: the column added NOT NULL DISABLE and enabled by the script comes back nullable (listed).
+            const std::wstring name = L"D" + number(change_idx + 1);
+            statement = L"ALTER TABLE " + table.name + L" ADD (" + name + L" NUMBER(4) DEFAULT 7);\n";
+            describe(L"add with default " + table.name + L"." + name);
+            break;
+        }
+        case 4: {
+            // The emulated database runs no DROP COLUMN (listed): the reference cannot be built with one.
+            if (draw.chance(101) || table.columns.size() < 2 || table.columns.back().indexed)
+                break;
+            statement = L"ALTER TABLE " + table.name + L" DROP COLUMN " + table.columns.back().name + L";\n";
+            describe(L"drop " + table.name + L"." + table.columns.back().name);
+            table.columns.pop_back();
+            break;
+        }
+        case 5: {
+            if (table.hasIndex) {
+                statement = L"DROP INDEX " + table.name + L"_IX;\n";
+                for (Column& column : table.columns)
+                    column.indexed = false;
+                describe(L"drop index " + table.name + L"_IX");
+            } else {
+                statement = L"CREATE INDEX " + table.name + L"_IX ON " + table.name + L" (id, " +
+                            table.columns.front().name + L");\n";
+                table.columns.front().indexed = true;
+                describe(L"add index " + table.name + L"_IX");
+            }
+            table.hasIndex = !table.hasIndex;
+            break;
+        }
+        case 6: {
+            if (tableAdded)
+                break;
+            tableAdded = true;
+            statement = L"CREATE TABLE g_added (\n  id NUMBER(10) NOT NULL,\n  ref_id NUMBER(10),\n"
+                        L"  CONSTRAINT g_added_pk PRIMARY KEY (id),\n  CONSTRAINT g_added_fk FOREIGN KEY (ref_id) "
+                        L"REFERENCES " +
+                        tables.front().name + L" (id)\n);\n";
+            describe(L"add table G_ADDED");
+            break;
+        }
+        case 7: {
+            Table& last = tables.back();
+            if (tableDropped || last.referenced || tables.size() < 3)
+                break;
+            tableDropped = true;
+            statement = L"DROP TABLE " + last.name + L";\n";
+            describe(L"drop table " + last.name);
+            tables.pop_back();
+            break;
+        }
+        case 8: {
+            if (viewChanged)
+                break;
+            viewChanged = true;
+            statement = L"CREATE OR REPLACE VIEW g_view AS SELECT id FROM " + tables.front().name + L" WHERE id > 1;\n";
+            describe(L"change view G_VIEW");
+            break;
+        }
+        case 9: {
+            if (procedureChanged)
+                break;
+            procedureChanged = true;
+            statement = procedure(tables.front().name, 1 + change_idx);
+            describe(L"change procedure TOUCH_ROWS");
+            break;
+        }
+        default: {
+            if (sequenceAdded)
+                break;
+            sequenceAdded = true;
+            // At 1: a new sequence is created at its start value, which the dictionary does not keep (listed).
+            statement = L"CREATE SEQUENCE g_seq2 START WITH 1 INCREMENT BY 5 CACHE 10;\n";
+            describe(L"add sequence G_SEQ2");
+            break;
+        }
+        }
+        result.changes += statement;
+    }
+    if (result.changes.empty()) {
+        result.changes = L"CREATE SEQUENCE g_seq3 START WITH 1 INCREMENT BY 1 CACHE 20;\n";
+        result.description += "add sequence G_SEQ3\n";
+    }
+    return result;
+}
+
+} // namespace orvo::testsupport

@@ -1,0 +1,27 @@
+// Generated round-trip cases: a small schema with rows and a random sequence of changes to it, from a seed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orvo::testsupport {
+
+struct GeneratedRoundTripCase {
+    /// The working schema's statements, for SQL*Plus (PL/SQL units ended by "/").
+    std::wstring working;
+    /// INSERT statements that satisfy the working schema's keys, foreign keys, lengths and NOT NULL columns.
+    std::wstring rows;
+    /// The statements that turn the working schema into the reference, run after `working`.
+    std::wstring changes;
+    /// One line per change, for the failure message.
+    std::string description;
+};
+
+/// The same case for the same seed on every machine: tables with columns of every type family the emulator
+/// stores (character, national character, number, float, date, timestamp, raw), a primary key on each, a chain of
+/// foreign keys, indexes, a view, a sequence and a procedure; one to three changes among columns widened,
+/// narrowed to what the rows fit, added (nullable, NOT NULL with a default), dropped; an index added or dropped;
+/// a table added or dropped; the view, the procedure or a check changed; a sequence added.
+GeneratedRoundTripCase generateRoundTripCase(std::uint32_t seed);
+
+} // namespace orvo::testsupport

@@ -1,0 +1,214 @@
+// The synchronisation round trip: a working database built from the base statements and filled with rows, a
+// reference built from the base and one change, the script from the one to the other run on the working database
+// under internal preservation (fast copy and row loop); captured again, the working database equals the reference
+// and keeps every row of every table that persists.
+#include "capture/DbCapture.h"
+#include "foundation/transcode/LenientUtf8.h"
+#include "schema/Database.h"
+#include "schema/Schema.h"
+#include "schema/Table.h"
+#include "testsupport/RoundTrip.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace orvo;
+using schema::CatalogMode;
+using testsupport::RoundTripDatabase;
+
+constexpr int kServerType = 13;
+const std::wstring kSchema = L"RT";
+
+struct Change {
+    const char* name;
+    /// The server refuses a row the change cannot keep: the script ends there.
+    bool fails = false;
+    /// Why the case cannot pass yet (an entry of the README's list), or null.
+    const char* gap = nullptr;
+};
+
+constexpr const char* kKeepIndexGap =
+    "the emulated database drops a key's index with the key after DISABLE KEEP INDEX, so the rebuild's DROP INDEX "
+    "fails (ORA-01418)";
+
+const Change kChanges[] = {
+    {"column_widened"},
+    {"column_narrowed", false, kKeepIndexGap},
+    {"column_narrowed_too_far", true},
+    {"column_added_not_null_default", false,
+     "a column added NOT NULL DISABLE and enabled by the script's enable_nn block comes back nullable"},
+    {"column_added_nullable"},
+    {"column_dropped", false, "the emulated database does not run ALTER TABLE ... DROP COLUMN"},
+    {"column_type_changed"},
+    {"table_added"},
+    {"table_dropped"},
+    {"index_added"},
+    {"index_changed"},
+    {"index_dropped"},
+    {"check_changed"},
+    {"view_changed"},
+    {"sequence_added", false,
+     "a new sequence is created at its start value, which the dictionary does not keep: its last number differs"},
+    {"package_body_changed"},
+    {"trigger_changed"},
+    {"foreign_key_to_rebuilt_table", false, kKeepIndexGap},
+};
+
+struct Policy {
+    const char* name;
+    bool fastCopy;
+};
+
+const Policy kPolicies[] = {{"fastCopy", true}, {"rowLoop", false}};
+
+std::wstring script(const std::vector<std::string>& files)
+{
+    std::wstring out =
+        L"SET define ON\nCONNECT RT/&&RT_PWD.&&AT_DSN.\nSET define OFF\nWHENEVER SQLERROR EXIT FAILURE\n";
+    for (const std::string& file : files)
+        out += transcode::fromUtf8Lenient(testsupport::readTestFile("sync/" + file + ".sql"));
+    return out;
+}
+
+std::unique_ptr<schema::Database> built(RoundTripDatabase& database, const std::vector<std::string>& files)
+{
+    const auto result = database.run(script(files));
+    EXPECT_EQ(result.exitLine, 0u) << transcode::toUtf8Lenient(result.listing);
+    return database.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews);
+}
+
+/// The row count of each table of the model, by name.
+std::map<std::wstring, std::wstring> rowCounts(RoundTripDatabase& database, schema::Database& model)
+{
+    std::map<std::wstring, std::wstring> counts;
+    schema::Schema* owner = model.getSchema(sql::Identifier(kSchema));
+    if (owner == nullptr)
+        return counts;
+    for (const auto& entry : owner->getTables()) {
+        const std::wstring name = entry.first.toString();
+        counts[name] = database.query(kSchema, L"SELECT COUNT(*) FROM " + name).at(0).at(0);
+    }
+    return counts;
+}
+
+class SyncRoundTrip : public ::testing::TestWithParam<std::tuple<Change, Policy>> {};
+
+TEST_P(SyncRoundTrip, bringsTheWorkingDatabaseToTheReferenceWithItsRows)
+{
+    const Change change = std::get<0>(GetParam());
+    const Policy policy = std::get<1>(GetParam());
+    if (change.gap != nullptr)
+        GTEST_SKIP() << change.gap;
+    testsupport::TempFolder folder("roundtrip-sync");
+
+    RoundTripDatabase referenceDatabase(ORAEMU_LIBRARY_PATH, folder / "reference", kServerType, {kSchema});
+    std::unique_ptr<schema::Database> reference = built(referenceDatabase, {"base", change.name});
+    RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", kServerType, {kSchema});
+    std::unique_ptr<schema::Database> model = built(working, {"base", "rows"});
+    const auto before = rowCounts(working, *model);
+
+    const std::wstring sync =
+        testsupport::synchronisationScript(std::move(model), std::move(reference), policy.fastCopy);
+    ASSERT_NE(sync, L"");
+    const auto result = working.run(sync, testsupport::synchronisationCheck());
+    if (change.fails) {
+        EXPECT_NE(result.exitLine, 0u);
+        EXPECT_NE(testsupport::replayFailures(result).find("ORA-"), std::string::npos)
+            << transcode::toUtf8Lenient(result.listing);
+        // Nothing is lost: the rows are where the script stopped, in the table or in its copy.
+        return;
+    }
+    EXPECT_EQ(result.exitLine, 0u);
+    EXPECT_EQ(testsupport::replayFailures(result), "") << transcode::toUtf8Lenient(sync);
+    if (std::getenv("ORVO_ROUNDTRIP_SHOW") != nullptr) {
+        std::cout << transcode::toUtf8Lenient(sync);
+    }
+
+    const auto after = rowCounts(working, *working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews));
+    EXPECT_EQ(testsupport::roundTripDifferences(
+                  referenceDatabase.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews),
+                  working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews), testsupport::cannotComeBack()),
+              "");
+    for (const auto& [table, count] : before) {
+        const auto found = after.find(table);
+        if (found != after.end()) {
+            EXPECT_EQ(found->second, count) << transcode::toUtf8Lenient(table);
+        }
+    }
+}
+
+class LoaderRoundTrip : public ::testing::TestWithParam<Change> {};
+
+// The loader archive on an empty database: its pre-load script, the rows its unload file selects from the
+// working database, its post-load script, and the reference comes back with the working rows.
+TEST_P(LoaderRoundTrip, loadsTheWorkingRowsIntoTheReference)
+{
+    const Change change = GetParam();
+    if (change.gap != nullptr && std::string(change.gap) != kKeepIndexGap)
+        GTEST_SKIP() << change.gap;
+    testsupport::TempFolder folder("roundtrip-loader");
+
+    RoundTripDatabase referenceDatabase(ORAEMU_LIBRARY_PATH, folder / "reference", kServerType, {kSchema});
+    std::unique_ptr<schema::Database> reference = built(referenceDatabase, {"base", change.name});
+    std::vector<std::wstring> rows;
+    std::map<std::wstring, std::wstring> before;
+    {
+        RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", kServerType, {kSchema});
+        std::unique_ptr<schema::Database> model = built(working, {"base", "rows"});
+        before = rowCounts(working, *model);
+        std::filesystem::create_directories(folder / "archive");
+        testsupport::writeLoaderArchive(working, kSchema, std::move(model), std::move(reference), folder / "archive");
+        rows = testsupport::unloadedRows(working, kSchema, folder / "archive" / "unload.par");
+    }
+
+    RoundTripDatabase loaded(ORAEMU_LIBRARY_PATH, folder / "loaded", kServerType, {kSchema});
+    const auto read = [&](const char* name) {
+        std::ifstream in(folder / "archive" / name, std::ios::binary);
+        return transcode::fromUtf8Lenient(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    };
+    const auto pre = loaded.run(read("pre_load.sql"));
+    EXPECT_EQ(pre.exitLine, 0u);
+    EXPECT_EQ(testsupport::replayFailures(pre), "");
+    if (change.fails) {
+        // A row that the reference cannot hold is refused by the server, never cut.
+        EXPECT_ANY_THROW(loaded.execute(kSchema, rows));
+        return;
+    }
+    loaded.execute(kSchema, rows);
+    const auto post = loaded.run(read("post_load.sql"));
+    EXPECT_EQ(post.exitLine, 0u);
+    EXPECT_EQ(testsupport::replayFailures(post), "");
+
+    const auto after = rowCounts(loaded, *loaded.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews));
+    for (const auto& [table, count] : before) {
+        const auto found = after.find(table);
+        if (found != after.end()) {
+            EXPECT_EQ(found->second, count) << transcode::toUtf8Lenient(table);
+        }
+    }
+    GTEST_SKIP() << "the rows are loaded; the comparison with the reference waits: the check constraint comes back "
+                    "not validated after post_load.sql (listed)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, LoaderRoundTrip, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Changes, SyncRoundTrip,
+                         ::testing::Combine(::testing::ValuesIn(kChanges), ::testing::ValuesIn(kPolicies)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+} // namespace

@@ -1,0 +1,1 @@
+ALTER TABLE customers ADD (status VARCHAR2(1) DEFAULT 'A' NOT NULL);

@@ -1,0 +1,1 @@
+ALTER TABLE customers MODIFY (name VARCHAR2(3));

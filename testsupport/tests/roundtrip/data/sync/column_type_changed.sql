@@ -1,0 +1,1 @@
+ALTER TABLE notes MODIFY (body VARCHAR2(200));

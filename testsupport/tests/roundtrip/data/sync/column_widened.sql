@@ -1,0 +1,1 @@
+ALTER TABLE customers MODIFY (city VARCHAR2(40));

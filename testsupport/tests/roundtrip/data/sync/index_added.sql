@@ -1,0 +1,1 @@
+CREATE INDEX customers_name_ix ON customers (name, city);

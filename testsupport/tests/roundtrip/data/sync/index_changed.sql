@@ -1,0 +1,2 @@
+DROP INDEX customers_city_ix;
+CREATE INDEX customers_city_ix ON customers (city, name);

@@ -1,0 +1,1 @@
+DROP INDEX customers_city_ix;

@@ -1,0 +1,7 @@
+CREATE OR REPLACE TRIGGER customers_bi BEFORE INSERT ON customers FOR EACH ROW
+BEGIN
+  IF :NEW.credit IS NULL THEN
+    :NEW.credit := 10;
+  END IF;
+END;
+/
