@@ -53,16 +53,25 @@ namespace {
 
 void buildLevel(const std::vector<SqlToken>& tokens, std::size_t& index, NodeList& out, int openToken, int depth)
 {
+    // CASE expressions open at this level: they nest as deep as parentheses do, without a group of their own.
+    int cases = 0;
     while (index < tokens.size() && tokens[index].kind != TokenKind::End) {
         const SqlToken& token = tokens[index];
+        if (token.isWord("CASE")) {
+            if (depth + cases >= SqlTree::kMaxNesting)
+                tooDeep(static_cast<int>(token.offset));
+            ++cases;
+        } else if (token.isWord("END") && cases > 0) {
+            --cases;
+        }
         if (token.isSymbol("(")) {
-            if (depth >= SqlTree::kMaxNesting)
+            if (depth + cases >= SqlTree::kMaxNesting)
                 tooDeep(static_cast<int>(token.offset));
             SqlNode group;
             group.kind = SqlNode::Kind::Group;
             group.token = static_cast<int>(index);
             ++index;
-            buildLevel(tokens, index, group.children, group.token, depth + 1);
+            buildLevel(tokens, index, group.children, group.token, depth + cases + 1);
             if (index >= tokens.size() || !tokens[index].isSymbol(")"))
                 throw OraError(ora::kMissingRightParenthesis, {}, static_cast<int>(tokens.back().offset));
             group.closeToken = static_cast<int>(index);

@@ -60,8 +60,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Chains of operators are rewritten into nested calls and groups, bounded as well.
         Refused{"hundredThousandTermSum", "SELECT 1/1" + repeated("+1", 100000) + " FROM dual", 4031, 7},
         Refused{"hundredThousandDivisions", "SELECT 1" + repeated("/1", 100000) + " FROM dual", 4031, 7},
+        // CASE expressions nest like parentheses; SQLite's parser takes fewer levels than the translator.
+        Refused{"hundredNestedCases",
+                "SELECT " + repeated("CASE WHEN 1 = 1 THEN ", 100) + "1" + repeated(" END", 100) + " FROM dual", 4031,
+                0},
+        Refused{"oneCasePastTheLimit",
+                "SELECT " + repeated("CASE WHEN 1 = 1 THEN ", 256) + "1" + repeated(" END", 256) + " FROM dual", 4031,
+                7 + 255 * 21},
+        Refused{"fiveThousandNestedCasesInAWhereClause",
+                "SELECT 1 FROM dual WHERE 1 = " + repeated("CASE WHEN 1 = 1 THEN ", 5000) + "1" +
+                    repeated(" END", 5000),
+                4031, 29 + 255 * 21},
+        Refused{"casesWithinParenthesesPastTheLimit",
+                "SELECT " + repeated("(CASE WHEN 1 = 1 THEN ", 128) + "1" + repeated(" END)", 128) + " FROM dual", 4031,
+                7 + 127 * 22 + 1},
         // SQLite's own parser refuses a hundred thousand signs; the translator walks them without recursing.
-        Refused{"hundredThousandSigns", "SELECT " + repeated("- ", 100000) + "1/1 FROM dual", 600, 0},
+        Refused{"hundredThousandSigns", "SELECT " + repeated("- ", 100000) + "1/1 FROM dual", 4031, 0},
         Refused{"unterminatedComment", "SELECT 1 FROM dual /* no end", 1742, 19},
         Refused{"unterminatedCommentAfterAClosedOne", "SELECT /* a */ 1 FROM dual /*/", 1742, 27},
         Refused{"unterminatedHint", "SELECT /*+ FULL(t) 1 FROM dual", 1742, 7}),
@@ -76,6 +90,10 @@ TEST(TranslatorLimits, nestingWellWithinTheLimitStillRuns)
                             "6/3" + repeated(")", 10) + " n, 'a' || 'b' /* closed */ s FROM dual)" + repeated(")", 10);
     ASSERT_EQ(c.query(sql, rows), 0) << c.message(c.query(sql, rows));
     EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"2", "ab"}}));
+    const std::string cases =
+        "SELECT " + repeated("CASE WHEN 1 = 2 THEN 'no' ELSE ", 10) + "'yes'" + repeated(" END", 10) + " FROM dual";
+    ASSERT_EQ(c.query(cases, rows), 0) << c.message(c.query(cases, rows));
+    EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"yes"}}));
 }
 
 } // namespace
