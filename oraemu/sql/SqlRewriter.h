@@ -30,6 +30,9 @@ struct Scope {
 
 class SqlRewriter {
 public:
+    /// Branches of one compound query (joined by UNION, INTERSECT, MINUS): as many as SQLite takes.
+    static constexpr std::size_t kMaxCompoundBranches = 500;
+
     SqlRewriter(const TranslationContext& context, std::string_view sql, const std::vector<SqlToken>& tokens,
                 Translation& result);
 

@@ -76,6 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                 7 + 127 * 22 + 1},
         // SQLite's own parser refuses a hundred thousand signs; the translator walks them without recursing.
         Refused{"hundredThousandSigns", "SELECT " + repeated("- ", 100000) + "1/1 FROM dual", 4031, 0},
+        // "SELECT 1 FROM dual" is 18 bytes, each further branch 29: the 501st SELECT stands at 18 + 499 * 29 + 11.
+        Refused{"hundredThousandUnionAllBranches",
+                "SELECT 1 FROM dual" + repeated(" UNION ALL SELECT 1 FROM dual", 99999), 4031, 14500},
+        Refused{"oneBranchPastTheLimit", "SELECT 1 FROM dual" + repeated(" UNION ALL SELECT 1 FROM dual", 500), 4031,
+                14500},
         Refused{"unterminatedComment", "SELECT 1 FROM dual /* no end", 1742, 19},
         Refused{"unterminatedCommentAfterAClosedOne", "SELECT /* a */ 1 FROM dual /*/", 1742, 27},
         Refused{"unterminatedHint", "SELECT /*+ FULL(t) 1 FROM dual", 1742, 7}),
@@ -94,6 +99,17 @@ TEST(TranslatorLimits, nestingWellWithinTheLimitStillRuns)
         "SELECT " + repeated("CASE WHEN 1 = 2 THEN 'no' ELSE ", 10) + "'yes'" + repeated(" END", 10) + " FROM dual";
     ASSERT_EQ(c.query(cases, rows), 0) << c.message(c.query(cases, rows));
     EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"yes"}}));
+}
+
+TEST(TranslatorLimits, listsAtTheLimitStillRun)
+{
+    Connection c("scott@test", "tiger");
+    ASSERT_EQ(c.code(), 0);
+    std::vector<std::vector<std::optional<std::string>>> rows;
+    const std::string branches =
+        "SELECT count(*) FROM (SELECT 1 FROM dual" + repeated(" UNION ALL SELECT 1 FROM dual", 499) + ")";
+    ASSERT_EQ(c.query(branches, rows), 0) << c.message(c.query(branches, rows));
+    EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"500"}}));
 }
 
 } // namespace
