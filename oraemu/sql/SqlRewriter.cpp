@@ -823,13 +823,20 @@ std::size_t SqlRewriter::processTableReference(NodeList& list, std::size_t at, S
 
 void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
 {
-    for (auto& node : list) {
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        SqlNode& node = list[k];
         if (node.kind != SqlNode::Kind::Group)
             continue;
-        if (startsQuery(node.children))
+        if (startsQuery(node.children)) {
             processQuery(node.children, 0, &scope, nullptr);
-        else
-            processExpression(node.children, scope);
+            continue;
+        }
+        if (k > 0 && isWord(list[k - 1], "IN")) {
+            const auto separators = commas(node.children);
+            if (separators.size() >= kMaxListExpressions)
+                failAt(ora::kTooManyListExpressions, node.children, separators[kMaxListExpressions - 1] + 1);
+        }
+        processExpression(node.children, scope);
     }
     rewriteLiterals(list, scope);
     rewriteFunctions(list);

@@ -1,5 +1,5 @@
-// Statements nested past the translator's limits, and unterminated comments: each fails with its Oracle
-// error, and the session takes the next statement.
+// Statements nested or listed past the translator's limits, and unterminated comments: each fails with its
+// Oracle error, and the session takes the next statement.
 #include "OciLibrary.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,26 @@ struct Refused {
     std::string sql;
     int code;
     int offset;
+    std::vector<std::pair<std::string, std::string>> binds{};
 };
+
+/// "1 IN (...)" with count binds (or literals when binds is false), refused at the expression past the 1,000th.
+Refused inList(const char* name, int count, bool binds)
+{
+    Refused refused{name, "SELECT 1 FROM dual WHERE 1 IN (", 1795, 0};
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            refused.sql += ", ";
+        if (i == 1001)
+            refused.offset = static_cast<int>(refused.sql.size());
+        const std::string item = binds ? ":b" + std::to_string(i) : "1";
+        refused.sql += item;
+        if (binds)
+            refused.binds.emplace_back(item, "1");
+    }
+    refused.sql += ")";
+    return refused;
+}
 
 void PrintTo(const Refused& c, std::ostream* out)
 {
@@ -37,7 +56,7 @@ TEST_P(RefusedStatementTest, failsWithItsErrorAndTheSessionGoesOn)
     Connection c("scott@test", "tiger");
     ASSERT_EQ(c.code(), 0);
     std::vector<std::vector<std::optional<std::string>>> rows;
-    EXPECT_EQ(c.query(entry.sql, rows), entry.code) << c.message(entry.code);
+    EXPECT_EQ(c.query(entry.sql, rows, entry.binds), entry.code) << c.message(entry.code);
     EXPECT_EQ(c.cursor().peo, entry.offset);
     ASSERT_EQ(c.query("SELECT 1 FROM dual", rows), 0);
     EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"1"}}));
@@ -81,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "SELECT 1 FROM dual" + repeated(" UNION ALL SELECT 1 FROM dual", 99999), 4031, 14500},
         Refused{"oneBranchPastTheLimit", "SELECT 1 FROM dual" + repeated(" UNION ALL SELECT 1 FROM dual", 500), 4031,
                 14500},
+        inList("hundredThousandBindsInAnInList", 100000, true), inList("oneLiteralPastTheListLimit", 1001, false),
         Refused{"unterminatedComment", "SELECT 1 FROM dual /* no end", 1742, 19},
         Refused{"unterminatedCommentAfterAClosedOne", "SELECT /* a */ 1 FROM dual /*/", 1742, 27},
         Refused{"unterminatedHint", "SELECT /*+ FULL(t) 1 FROM dual", 1742, 7}),
@@ -110,6 +130,9 @@ TEST(TranslatorLimits, listsAtTheLimitStillRun)
         "SELECT count(*) FROM (SELECT 1 FROM dual" + repeated(" UNION ALL SELECT 1 FROM dual", 499) + ")";
     ASSERT_EQ(c.query(branches, rows), 0) << c.message(c.query(branches, rows));
     EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"500"}}));
+    const std::string list = "SELECT 1 FROM dual WHERE 1 IN (2" + repeated(", 1", 999) + ")";
+    ASSERT_EQ(c.query(list, rows), 0) << c.message(c.query(list, rows));
+    EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"1"}}));
 }
 
 } // namespace
