@@ -3,6 +3,7 @@
 #include "oraemu/Ascii.h"
 #include "oraemu/OraError.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace oraemu {
@@ -245,8 +246,13 @@ void SqlEmitter::emitNode(const SqlNode& node)
         break;
     case TokenKind::Bind: {
         const auto found = bindNumbers_.find(token.value);
+        const int number = found == bindNumbers_.end() ? 0 : found->second;
+        // SQLite looks every "?NNN" up in a list of those it has seen, while a bare "?" takes the number after
+        // the highest so far: the next number goes bare, and many binds cost no more than their count.
         std::string text(1, '?');
-        text += std::to_string(found == bindNumbers_.end() ? 0 : found->second);
+        if (number != highestBind_ + 1)
+            text += std::to_string(number);
+        highestBind_ = std::max(highestBind_, number);
         piece(text, node.token);
         break;
     }

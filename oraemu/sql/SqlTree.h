@@ -81,6 +81,7 @@ private:
     std::string out_;
     std::vector<std::pair<std::size_t, std::size_t>> offsets_;
     std::vector<bool> leadingDone_;
+    int highestBind_ = 0;
 };
 
 } // namespace oraemu
