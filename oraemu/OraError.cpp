@@ -155,6 +155,8 @@ const char* messageOf(int code) noexcept
         return "not connected to ORACLE";
     case ora::kUnsupportedDatatype:
         return "unsupported network datatype or representation";
+    case ora::kTooManyListExpressions:
+        return "maximum number of expressions in a list is 1000";
     case ora::kOutOfSharedMemory:
         return "unable to allocate 4096 bytes of shared memory "
                "(\"shared pool\",\"unknown object\",\"sql area\",\"parse tree\")";

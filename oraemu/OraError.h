@@ -81,6 +81,7 @@ inline constexpr int kMissingDoubleQuote = 1740;
 inline constexpr int kUnterminatedComment = 1742;
 inline constexpr int kUnterminatedString = 1756;
 inline constexpr int kColumnCountMismatch = 1789;
+inline constexpr int kTooManyListExpressions = 1795;
 inline constexpr int kDateFormatNotRecognized = 1821;
 inline constexpr int kDateFormatEndsEarly = 1830;
 inline constexpr int kInvalidTimeZone = 1857;

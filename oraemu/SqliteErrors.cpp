@@ -95,6 +95,9 @@ OraError SqliteErrors::toOracle(sqlite3* db, int rc, const Translation* translat
         return OraError(ora::kColumnCountMismatch, {}, offset);
     if (startsWith(message, "misuse of aggregate"))
         return OraError(934, {}, offset);
+    // SQLite's parser nests less deep than Oracle's: as Oracle refuses a statement too deep for it.
+    if (message == "parser stack overflow" || startsWith(message, "Expression tree is too large"))
+        return OraError(ora::kOutOfSharedMemory, {}, offset);
     if (message == "datatype mismatch")
         return OraError(ora::kInconsistentDatatypes, {}, offset);
     if (message.find("syntax error") != std::string::npos) {

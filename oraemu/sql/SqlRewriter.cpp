@@ -272,38 +272,47 @@ void SqlRewriter::processQuery(NodeList& list, std::size_t start, const Scope* o
         }
         outer = &cteScope;
     }
+    // Each branch is rewritten in a list of its own and then moved to the result: a long compound costs what its
+    // branches cost.
+    NodeList out(std::make_move_iterator(list.begin()),
+                 std::make_move_iterator(list.begin() + static_cast<std::ptrdiff_t>(i)));
+    const auto isSetOperator = [&](const SqlNode& node) {
+        return isWord(node, "UNION") || isWord(node, "INTERSECT") || isWord(node, "MINUS");
+    };
     bool firstBranch = true;
+    std::size_t branches = 0;
     std::vector<SelectItem> branchItems;
     while (i < list.size()) {
         std::size_t end = i;
         // A branch runs to the next set operator at this level.
-        while (end < list.size() && !isWord(list[end], "UNION") && !isWord(list[end], "INTERSECT") &&
-               !isWord(list[end], "MINUS"))
+        while (end < list.size() && !isSetOperator(list[end]))
             ++end;
+        if (++branches > kMaxCompoundBranches)
+            fail(ora::kOutOfSharedMemory, list[i]);
+        if (end == i)
+            fail(ora::kMissingExpression, list[i]);
+        NodeList branch(std::make_move_iterator(list.begin() + static_cast<std::ptrdiff_t>(i)),
+                        std::make_move_iterator(list.begin() + static_cast<std::ptrdiff_t>(end)));
         std::vector<SelectItem>* target = items == nullptr ? nullptr : (firstBranch ? items : &branchItems);
         branchItems.clear();
-        if (isQueryGroup(list[i])) {
+        if (isQueryGroup(branch.front())) {
             // SQLite takes no parentheses around a branch: select from it instead.
-            SqlNode group = std::move(list[i]);
+            SqlNode group = std::move(branch.front());
             processQuery(group.children, 0, outer, target);
-            list[i] = SqlNode::makeText("SELECT * FROM", group.token);
-            list.insert(list.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(group));
-            end = i + 2;
-            while (end < list.size() && !isWord(list[end], "UNION") && !isWord(list[end], "INTERSECT") &&
-                   !isWord(list[end], "MINUS"))
-                ++end;
-            end = processRange(list, i + 2, end, [&](NodeList& rest) {
+            branch.front() = SqlNode::makeText("SELECT * FROM", group.token);
+            branch.insert(branch.begin() + 1, std::move(group));
+            processRange(branch, 2, branch.size(), [&](NodeList& rest) {
                 if (!rest.empty() && isWord(rest.front(), "ORDER"))
                     processExpression(rest, Scope{});
                 else if (!rest.empty())
                     fail(ora::kNotProperlyEnded, rest.front());
             });
-        } else if (isWord(list[i], "SELECT")) {
+        } else if (isWord(branch.front(), "SELECT")) {
             compoundBranch_ = !firstBranch;
-            end = processBlock(list, i, end, outer, target);
+            processBlock(branch, 0, branch.size(), outer, target);
             compoundBranch_ = compoundBranch;
         } else {
-            fail(ora::kMissingExpression, list[i]);
+            fail(ora::kMissingExpression, branch.front());
         }
         if (!firstBranch && items != nullptr) {
             if (branchItems.size() == items->size()) {
@@ -319,19 +328,21 @@ void SqlRewriter::processQuery(NodeList& list, std::size_t start, const Scope* o
             }
         }
         firstBranch = false;
+        out.insert(out.end(), std::make_move_iterator(branch.begin()), std::make_move_iterator(branch.end()));
         i = end;
         if (i < list.size()) {
             if (isWord(list[i], "MINUS"))
                 list[i] = SqlNode::makeText("EXCEPT", list[i].token);
-            ++i;
+            out.push_back(std::move(list[i++]));
             if (i < list.size() && isWord(list[i], "ALL"))
-                ++i;
+                out.push_back(std::move(list[i++]));
             if (i >= list.size())
                 failAtEnd(ora::kMissingExpression);
         }
     }
     if (firstBranch)
         failAtEnd(ora::kMissingExpression);
+    list = std::move(out);
 }
 
 std::size_t SqlRewriter::processBlock(NodeList& list, std::size_t begin, std::size_t end, const Scope* outer,
@@ -815,13 +826,20 @@ std::size_t SqlRewriter::processTableReference(NodeList& list, std::size_t at, S
 
 void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
 {
-    for (auto& node : list) {
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        SqlNode& node = list[k];
         if (node.kind != SqlNode::Kind::Group)
             continue;
-        if (startsQuery(node.children))
+        if (startsQuery(node.children)) {
             processQuery(node.children, 0, &scope, nullptr);
-        else
-            processExpression(node.children, scope);
+            continue;
+        }
+        if (k > 0 && isWord(list[k - 1], "IN")) {
+            const auto separators = commas(node.children);
+            if (separators.size() >= kMaxListExpressions)
+                failAt(ora::kTooManyListExpressions, node.children, separators[kMaxListExpressions - 1] + 1);
+        }
+        processExpression(node.children, scope);
     }
     rewriteLiterals(list, scope);
     rewriteFunctions(list);

@@ -30,6 +30,11 @@ struct Scope {
 
 class SqlRewriter {
 public:
+    /// Branches of one compound query (joined by UNION, INTERSECT, MINUS): as many as SQLite takes.
+    static constexpr std::size_t kMaxCompoundBranches = 500;
+    /// Expressions in an IN list, as on the server.
+    static constexpr std::size_t kMaxListExpressions = 1000;
+
     SqlRewriter(const TranslationContext& context, std::string_view sql, const std::vector<SqlToken>& tokens,
                 Translation& result);
 

@@ -3,6 +3,7 @@
 #include "oraemu/Ascii.h"
 #include "oraemu/OraError.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace oraemu {
@@ -53,16 +54,25 @@ namespace {
 
 void buildLevel(const std::vector<SqlToken>& tokens, std::size_t& index, NodeList& out, int openToken, int depth)
 {
+    // CASE expressions open at this level: they nest as deep as parentheses do, without a group of their own.
+    int cases = 0;
     while (index < tokens.size() && tokens[index].kind != TokenKind::End) {
         const SqlToken& token = tokens[index];
+        if (token.isWord("CASE")) {
+            if (depth + cases >= SqlTree::kMaxNesting)
+                tooDeep(static_cast<int>(token.offset));
+            ++cases;
+        } else if (token.isWord("END") && cases > 0) {
+            --cases;
+        }
         if (token.isSymbol("(")) {
-            if (depth >= SqlTree::kMaxNesting)
+            if (depth + cases >= SqlTree::kMaxNesting)
                 tooDeep(static_cast<int>(token.offset));
             SqlNode group;
             group.kind = SqlNode::Kind::Group;
             group.token = static_cast<int>(index);
             ++index;
-            buildLevel(tokens, index, group.children, group.token, depth + 1);
+            buildLevel(tokens, index, group.children, group.token, depth + cases + 1);
             if (index >= tokens.size() || !tokens[index].isSymbol(")"))
                 throw OraError(ora::kMissingRightParenthesis, {}, static_cast<int>(tokens.back().offset));
             group.closeToken = static_cast<int>(index);
@@ -236,8 +246,13 @@ void SqlEmitter::emitNode(const SqlNode& node)
         break;
     case TokenKind::Bind: {
         const auto found = bindNumbers_.find(token.value);
+        const int number = found == bindNumbers_.end() ? 0 : found->second;
+        // SQLite looks every "?NNN" up in a list of those it has seen, while a bare "?" takes the number after
+        // the highest so far: the next number goes bare, and many binds cost no more than their count.
         std::string text(1, '?');
-        text += std::to_string(found == bindNumbers_.end() ? 0 : found->second);
+        if (number != highestBind_ + 1)
+            text += std::to_string(number);
+        highestBind_ = std::max(highestBind_, number);
         piece(text, node.token);
         break;
     }

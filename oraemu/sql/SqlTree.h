@@ -43,13 +43,13 @@ using NodeList = std::vector<SqlNode>;
 
 class SqlTree {
 public:
-    /// Parentheses nested in an Oracle text; Oracle itself nests subqueries to 255 levels.
+    /// Parentheses and CASE expressions nested in an Oracle text; Oracle itself nests subqueries to 255 levels.
     static constexpr int kMaxNesting = 255;
     /// Groups nested in a rewritten tree, SQLite's own limit on the depth of an expression.
     static constexpr int kMaxRewrittenNesting = 1000;
 
     /// Groups the tokens (without the End token) by parentheses. Raises 907 for an unclosed
-    /// parenthesis, 933 for a closing one without its opening and 4031 past kMaxNesting.
+    /// parenthesis, 933 for a closing one without its opening and 4031 past kMaxNesting (CASE counted).
     static NodeList build(const std::vector<SqlToken>& tokens);
     /// Raises 4031 when groups nest deeper than the limit (walked without recursion).
     static void checkNesting(const NodeList& nodes, int limit, const std::vector<SqlToken>& tokens);
@@ -81,6 +81,7 @@ private:
     std::string out_;
     std::vector<std::pair<std::size_t, std::size_t>> offsets_;
     std::vector<bool> leadingDone_;
+    int highestBind_ = 0;
 };
 
 } // namespace oraemu

@@ -201,27 +201,41 @@ std::optional<OracleType> TypeInference::inferNodes(Nodes nodes) const
             return OracleType{typecode::kIntervalDs, 11, 2, 6, true};
         }
         if (word == "CASE") {
-            // The type of the first result that is not a bare NULL.
+            // The type of the first result that is not a bare NULL. Only this CASE's own results are read: a
+            // nested CASE is read once, as (part of) the result it stands in, never again on its own.
             std::optional<OracleType> found;
             int size = 0;
-            for (std::size_t i = 1; i < nodes.size(); ++i) {
-                if (!isWord(nodes[i], "THEN") && !isWord(nodes[i], "ELSE"))
+            int depth = 0;
+            std::size_t i = 1;
+            while (i < nodes.size()) {
+                if (isWord(nodes[i], "CASE")) {
+                    ++depth;
+                } else if (isWord(nodes[i], "END")) {
+                    if (depth == 0)
+                        break;
+                    --depth;
+                }
+                if (depth > 0 || (!isWord(nodes[i], "THEN") && !isWord(nodes[i], "ELSE"))) {
+                    ++i;
                     continue;
-                int depth = 0;
+                }
+                int inner = 0;
                 std::size_t k = i + 1;
                 for (; k < nodes.size(); ++k) {
                     if (isWord(nodes[k], "CASE"))
-                        ++depth;
-                    if (depth == 0 && (isWord(nodes[k], "WHEN") || isWord(nodes[k], "ELSE") || isWord(nodes[k], "END")))
+                        ++inner;
+                    else if (inner == 0 &&
+                             (isWord(nodes[k], "WHEN") || isWord(nodes[k], "ELSE") || isWord(nodes[k], "END")))
                         break;
-                    if (isWord(nodes[k], "END"))
-                        --depth;
+                    else if (isWord(nodes[k], "END"))
+                        --inner;
                 }
                 const auto type = inferNodes(nodes.subspan(i + 1, k - i - 1));
                 if (type && type->isCharacter())
                     size = std::max(size, type->size);
                 if (!found || isNullMarker(found))
                     found = type;
+                i = k;
             }
             if (found && found->isCharacter())
                 found->size = std::max(found->size, size);

@@ -53,6 +53,10 @@ TEST(Describe, reportsOracleTypesForColumnsAndExpressions)
         {"SELECT decode(id, 1, 2, 3) FROM t60", {2, 22, "DECODE(ID,1,2,3)"}},
         {"SELECT decode(id, 1, 'a', 'bb') d FROM t60", {1, 2, "D"}},
         {"SELECT decode(id, 1, NULL, name) d FROM t60", {1, 30, "D"}},
+        // A CASE takes its type from its own results, not from those of a CASE in a condition.
+        {"SELECT CASE WHEN CASE WHEN id = 1 THEN 2 END = 2 THEN 'yes' END c FROM t60", {1, 3, "C"}},
+        {"SELECT CASE WHEN id = 1 THEN NULL ELSE CASE WHEN id = 2 THEN 'ab' ELSE name END END c FROM t60",
+         {1, 30, "C"}},
         {"SELECT 'abc' FROM dual", {96, 3, "'ABC'"}},
         {"SELECT 'abc' || name x FROM t60", {1, 33, "X"}},
         {"SELECT nvl(name, 'x') n FROM t60", {1, 30, "N"}},

@@ -1,5 +1,5 @@
-// Statements nested past the translator's limits, and unterminated comments: each fails with its Oracle
-// error, and the session takes the next statement.
+// Statements nested or listed past the translator's limits, and unterminated comments: each fails with its
+// Oracle error, and the session takes the next statement.
 #include "OciLibrary.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,26 @@ struct Refused {
     std::string sql;
     int code;
     int offset;
+    std::vector<std::pair<std::string, std::string>> binds{};
 };
+
+/// "1 IN (...)" with count binds (or literals when binds is false), refused at the expression past the 1,000th.
+Refused inList(const char* name, int count, bool binds)
+{
+    Refused refused{name, "SELECT 1 FROM dual WHERE 1 IN (", 1795, 0};
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            refused.sql += ", ";
+        if (i == 1001)
+            refused.offset = static_cast<int>(refused.sql.size());
+        const std::string item = binds ? ":b" + std::to_string(i) : "1";
+        refused.sql += item;
+        if (binds)
+            refused.binds.emplace_back(item, "1");
+    }
+    refused.sql += ")";
+    return refused;
+}
 
 void PrintTo(const Refused& c, std::ostream* out)
 {
@@ -37,7 +56,7 @@ TEST_P(RefusedStatementTest, failsWithItsErrorAndTheSessionGoesOn)
     Connection c("scott@test", "tiger");
     ASSERT_EQ(c.code(), 0);
     std::vector<std::vector<std::optional<std::string>>> rows;
-    EXPECT_EQ(c.query(entry.sql, rows), entry.code) << c.message(entry.code);
+    EXPECT_EQ(c.query(entry.sql, rows, entry.binds), entry.code) << c.message(entry.code);
     EXPECT_EQ(c.cursor().peo, entry.offset);
     ASSERT_EQ(c.query("SELECT 1 FROM dual", rows), 0);
     EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"1"}}));
@@ -60,8 +79,28 @@ INSTANTIATE_TEST_SUITE_P(
         // Chains of operators are rewritten into nested calls and groups, bounded as well.
         Refused{"hundredThousandTermSum", "SELECT 1/1" + repeated("+1", 100000) + " FROM dual", 4031, 7},
         Refused{"hundredThousandDivisions", "SELECT 1" + repeated("/1", 100000) + " FROM dual", 4031, 7},
+        // CASE expressions nest like parentheses; SQLite's parser takes fewer levels than the translator.
+        Refused{"hundredNestedCases",
+                "SELECT " + repeated("CASE WHEN 1 = 1 THEN ", 100) + "1" + repeated(" END", 100) + " FROM dual", 4031,
+                0},
+        Refused{"oneCasePastTheLimit",
+                "SELECT " + repeated("CASE WHEN 1 = 1 THEN ", 256) + "1" + repeated(" END", 256) + " FROM dual", 4031,
+                7 + 255 * 21},
+        Refused{"fiveThousandNestedCasesInAWhereClause",
+                "SELECT 1 FROM dual WHERE 1 = " + repeated("CASE WHEN 1 = 1 THEN ", 5000) + "1" +
+                    repeated(" END", 5000),
+                4031, 29 + 255 * 21},
+        Refused{"casesWithinParenthesesPastTheLimit",
+                "SELECT " + repeated("(CASE WHEN 1 = 1 THEN ", 128) + "1" + repeated(" END)", 128) + " FROM dual", 4031,
+                7 + 127 * 22 + 1},
         // SQLite's own parser refuses a hundred thousand signs; the translator walks them without recursing.
-        Refused{"hundredThousandSigns", "SELECT " + repeated("- ", 100000) + "1/1 FROM dual", 600, 0},
+        Refused{"hundredThousandSigns", "SELECT " + repeated("- ", 100000) + "1/1 FROM dual", 4031, 0},
+        // "SELECT 1 FROM dual" is 18 bytes, each further branch 29: the 501st SELECT stands at 18 + 499 * 29 + 11.
+        Refused{"hundredThousandUnionAllBranches",
+                "SELECT 1 FROM dual" + repeated(" UNION ALL SELECT 1 FROM dual", 99999), 4031, 14500},
+        Refused{"oneBranchPastTheLimit", "SELECT 1 FROM dual" + repeated(" UNION ALL SELECT 1 FROM dual", 500), 4031,
+                14500},
+        inList("hundredThousandBindsInAnInList", 100000, true), inList("oneLiteralPastTheListLimit", 1001, false),
         Refused{"unterminatedComment", "SELECT 1 FROM dual /* no end", 1742, 19},
         Refused{"unterminatedCommentAfterAClosedOne", "SELECT /* a */ 1 FROM dual /*/", 1742, 27},
         Refused{"unterminatedHint", "SELECT /*+ FULL(t) 1 FROM dual", 1742, 7}),
@@ -76,6 +115,24 @@ TEST(TranslatorLimits, nestingWellWithinTheLimitStillRuns)
                             "6/3" + repeated(")", 10) + " n, 'a' || 'b' /* closed */ s FROM dual)" + repeated(")", 10);
     ASSERT_EQ(c.query(sql, rows), 0) << c.message(c.query(sql, rows));
     EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"2", "ab"}}));
+    const std::string cases =
+        "SELECT " + repeated("CASE WHEN 1 = 2 THEN 'no' ELSE ", 10) + "'yes'" + repeated(" END", 10) + " FROM dual";
+    ASSERT_EQ(c.query(cases, rows), 0) << c.message(c.query(cases, rows));
+    EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"yes"}}));
+}
+
+TEST(TranslatorLimits, listsAtTheLimitStillRun)
+{
+    Connection c("scott@test", "tiger");
+    ASSERT_EQ(c.code(), 0);
+    std::vector<std::vector<std::optional<std::string>>> rows;
+    const std::string branches =
+        "SELECT count(*) FROM (SELECT 1 FROM dual" + repeated(" UNION ALL SELECT 1 FROM dual", 499) + ")";
+    ASSERT_EQ(c.query(branches, rows), 0) << c.message(c.query(branches, rows));
+    EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"500"}}));
+    const std::string list = "SELECT 1 FROM dual WHERE 1 IN (2" + repeated(", 1", 999) + ")";
+    ASSERT_EQ(c.query(list, rows), 0) << c.message(c.query(list, rows));
+    EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"1"}}));
 }
 
 } // namespace
