@@ -465,13 +465,9 @@ DetailPage TDeltaViewFrame::ShowObjectSummary(const NavNode* node)
 
 void TDeltaViewFrame::ShowPropertyPage()
 {
-    stPropertiesSchemaName->setText(QString::fromStdWString(propertyGrid_.getSchemaName()));
-    stPropertiesObjectName->setText(QString::fromStdWString(propertyGrid_.getObjectName()));
-    const auto& icons = context_.commonResources ? context_.commonResources->ilDbObjects : std::vector<QIcon>();
-    const int image = propertyGrid_.getImageIndex();
-    imageObjectTypeProperties->setPixmap(image >= 0 && static_cast<std::size_t>(image) < icons.size()
-                                             ? icons[static_cast<std::size_t>(image)].pixmap(16, 16)
-                                             : QPixmap());
+    stPropertiesSchemaName->setText(util::toQString(propertyGrid_.getSchemaName()));
+    stPropertiesObjectName->setText(util::toQString(propertyGrid_.getObjectName()));
+    setImage(imageObjectTypeProperties, propertyGrid_.getImageIndex());
     stPropertiesCaption->setText(util::toQString(propertyGrid_.getCaption()));
     propertiesModel_->refresh();
     const auto& widths = propertyGrid_.columnWidths();
