@@ -67,9 +67,10 @@ DdlGen_Base::~DdlGen_Base() = default;
 
 bool DdlGen_Base::setCurrentSchema(const sql::Identifier& schema)
 {
-    if (currentSchema_ == schema)
+    if (isCurrentSchema(schema))
         return false;
     currentSchema_ = schema;
+    currentSchemaAlias_ = schema;
     return true;
 }
 
@@ -453,6 +454,14 @@ const DdlOptions& DdlGen_Base::getOptions() const
     return options_;
 }
 
+bool DdlGen_Base::matchesCurrentSchema(const sql::Identifier& name)
+{
+    if (!(name == currentSchema_))
+        return false;
+    currentSchemaAlias_ = name;
+    return true;
+}
+
 const sql::Identifier& DdlGen_Base::getCurrentSchema() const
 {
     return currentSchema_;
@@ -627,7 +636,7 @@ int DdlGen_Base::writeIdentifier(std::wostream& out, const sql::Identifier& name
 int DdlGen_Base::writeSchemaPrefix(std::wostream& out, const sql::Identifier& owner)
 {
     const sql::Identifier& mapped = sql::mapIdentifier(owner, identMap_);
-    const bool isCurrent = mapped == currentSchema_;
+    const bool isCurrent = isCurrentSchema(mapped);
     switch (schemaPrefixMode_) {
     case 1:
         return isCurrent ? 0 : writeIdentifier(out, mapped);
@@ -658,7 +667,7 @@ int DdlGen_Base::writeQualifiedName(std::wostream& out, const sql::Identifier& o
     // here, so that "owner.name" goes into the put area in one piece.
     if (schemaPrefixMode_ == 1 || schemaPrefixMode_ == 2) {
         const sql::Identifier& mapped = sql::mapIdentifier(owner, identMap_);
-        if (schemaPrefixMode_ == 1 && mapped == currentSchema_)
+        if (schemaPrefixMode_ == 1 && isCurrentSchema(mapped))
             return writeIdentifier(out, name);
         if (wchar_t* const target = util::reservePut(out, mapped.size() + name.size() + 5)) {
             int written = 1;

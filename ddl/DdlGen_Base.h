@@ -431,6 +431,12 @@ public:
     void writeKeyColumns(std::wostream& out, const ColumnList& columns, int column, int indent, int offset, int width);
     /// indentWidth while the multi-line layout is on, else -1.
     int workingIndent() const { return prettyPrint_ ? indentWidth_ : -1; }
+    /// True when the name equals the current schema.
+    bool isCurrentSchema(const sql::Identifier& name)
+    {
+        return name.sameValue(currentSchema_) || name.sameValue(currentSchemaAlias_) || matchesCurrentSchema(name);
+    }
+    bool matchesCurrentSchema(const sql::Identifier& name);
     /// indent + step, or -1 for a negative indent.
     static int deeper(int indent, int step) { return indent < 0 ? -1 : indent + step; }
 
@@ -565,6 +571,9 @@ protected:
     int lengthSemantics_ = 0;
     std::wstring schemaPrefixTemplate_;
     sql::Identifier currentSchema_;
+    /// The last name found equal to currentSchema_, often in another value: the statements of one object name
+    /// its owner many times through the same value, which then compares by its address.
+    sql::Identifier currentSchemaAlias_;
     const IdentMap* identMap_ = nullptr;
     /// Written for a database link password that is not held or not to be written.
     std::wstring linkPasswordTemplate_;
