@@ -547,6 +547,11 @@ public:
     static void requireSafeNames(const char* operation, std::initializer_list<const sql::Identifier*> names);
     /// requireSafeName for each column name of the list; empty positions are skipped.
     static void requireSafeColumnNames(const char* operation, const ColumnList& columns);
+    /// Remembers that the names and texts of `object` were found safe for the flags, so that a later pass
+    /// asking whether it is left out need not read them again; kept and forgotten with the written CREATEs,
+    /// never journaled.
+    void noteSafeTexts(const void* object, unsigned flags);
+    bool wereTextsFoundSafe(const void* object, unsigned flags) const;
     /// "/* WARNING: <text> */" and a line feed in the script, and the same line to the log stream.
     void writeWarning(std::wostream& out, const std::wstring& text);
     /// "WARNING: <text>" as a line of the log stream only.

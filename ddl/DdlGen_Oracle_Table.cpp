@@ -165,13 +165,16 @@ DdlGen_Oracle::TableScan DdlGen_Oracle::scanTable(const Table& table, unsigned f
 
 bool DdlGen_Oracle::leavesOutRelationalTable(const Table& table, unsigned flags) const
 {
-    return table.getTableType() == tabletype::kRelational && scanTable(table, flags) != TableScan::kSafe;
+    // A CREATE written before found the texts safe: a later pass asking again gets its verdict.
+    return table.getTableType() == tabletype::kRelational && !wereTextsFoundSafe(&table, scanFlags(flags)) &&
+           scanTable(table, flags) != TableScan::kSafe;
 }
 
 bool DdlGen_Oracle::checkTableTexts(std::wostream& out, const Table& table, unsigned flags)
 {
     switch (scanTable(table, flags)) {
     case TableScan::kSafe:
+        noteSafeTexts(&table, scanFlags(flags));
         return true;
     case TableScan::kUnsafeName:
         // A name that cannot be written leaves the table out as a text that cannot does, rather than the script.
