@@ -67,9 +67,10 @@ DdlGen_Base::~DdlGen_Base() = default;
 
 bool DdlGen_Base::setCurrentSchema(const sql::Identifier& schema)
 {
-    if (currentSchema_ == schema)
+    if (isCurrentSchema(schema))
         return false;
     currentSchema_ = schema;
+    currentSchemaAlias_ = schema;
     return true;
 }
 
@@ -453,6 +454,14 @@ const DdlOptions& DdlGen_Base::getOptions() const
     return options_;
 }
 
+bool DdlGen_Base::matchesCurrentSchema(const sql::Identifier& name)
+{
+    if (!(name == currentSchema_))
+        return false;
+    currentSchemaAlias_ = name;
+    return true;
+}
+
 const sql::Identifier& DdlGen_Base::getCurrentSchema() const
 {
     return currentSchema_;
@@ -627,7 +636,7 @@ int DdlGen_Base::writeIdentifier(std::wostream& out, const sql::Identifier& name
 int DdlGen_Base::writeSchemaPrefix(std::wostream& out, const sql::Identifier& owner)
 {
     const sql::Identifier& mapped = sql::mapIdentifier(owner, identMap_);
-    const bool isCurrent = mapped == currentSchema_;
+    const bool isCurrent = isCurrentSchema(mapped);
     switch (schemaPrefixMode_) {
     case 1:
         return isCurrent ? 0 : writeIdentifier(out, mapped);
@@ -658,7 +667,7 @@ int DdlGen_Base::writeQualifiedName(std::wostream& out, const sql::Identifier& o
     // here, so that "owner.name" goes into the put area in one piece.
     if (schemaPrefixMode_ == 1 || schemaPrefixMode_ == 2) {
         const sql::Identifier& mapped = sql::mapIdentifier(owner, identMap_);
-        if (schemaPrefixMode_ == 1 && mapped == currentSchema_)
+        if (schemaPrefixMode_ == 1 && isCurrentSchema(mapped))
             return writeIdentifier(out, name);
         if (wchar_t* const target = util::reservePut(out, mapped.size() + name.size() + 5)) {
             int written = 1;
@@ -699,9 +708,56 @@ int DdlGen_Base::writeMemberPath(std::wostream& out, const QualMemberName& path)
 void DdlGen_Base::writeColumnNameList(std::wostream& out, const ColumnList& columns, int startColumn, int layout,
                                       int rightMargin)
 {
-    ColumnLine line(*this);
-    appendColumnNameList(line, columns, startColumn, layout, rightMargin);
-    line.writeTo(out);
+    // Without a wrap at the margin, where a name's length decides its separator, each name and separator goes
+    // straight into the stream; the separator is the same before every name but the first.
+    const bool wrapsAtMargin = prettyPrint_ && layout != 1 && rightMargin != 0;
+    const std::size_t separatorBlanks = static_cast<std::size_t>(std::max(startColumn - 2, 0));
+    constexpr std::size_t kSeparatorRoom = 64;
+    if (wrapsAtMargin || separatorBlanks + 3 > kSeparatorRoom || !util::isPlainStream(out)) {
+        ColumnLine line(*this);
+        appendColumnNameList(line, columns, startColumn, layout, rightMargin);
+        line.writeTo(out);
+        return;
+    }
+    wchar_t separator[kSeparatorRoom];
+    std::size_t separatorLength = 2;
+    if (!prettyPrint_ || layout != 1) {
+        separator[0] = L',';
+        separator[1] = L' ';
+    } else if (trailingCommas_) {
+        separator[0] = L',';
+        separator[1] = L'\n';
+        std::char_traits<wchar_t>::assign(separator + 2, separatorBlanks + 2, L' ');
+        separatorLength = separatorBlanks + 4;
+    } else {
+        separator[0] = L'\n';
+        std::char_traits<wchar_t>::assign(separator + 1, separatorBlanks, L' ');
+        separator[separatorBlanks + 1] = L',';
+        separator[separatorBlanks + 2] = L' ';
+        separatorLength = separatorBlanks + 3;
+    }
+    const bool hasHoles = !columns.isComplete();
+    bool first = true;
+    for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
+        const ColumnObject* entry = nullptr;
+        if (hasHoles) {
+            try {
+                entry = columns.getColumn(id);
+            } catch (const std::runtime_error&) {
+                continue; // an empty position
+            }
+        } else {
+            entry = columns.getColumn(id);
+        }
+        if (first)
+            first = false;
+        else
+            util::writeText(out, separator, separatorLength);
+        if (const NestedColumnObject* nested = asNestedColumn(entry))
+            writeMemberPath(out, nested->getQualMemberName());
+        else
+            writeIdentifier(out, entry->getName());
+    }
 }
 
 void DdlGen_Base::appendColumnNameList(ColumnLine& line, const ColumnList& columns, int startColumn, int layout,

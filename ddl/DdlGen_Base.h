@@ -431,6 +431,12 @@ public:
     void writeKeyColumns(std::wostream& out, const ColumnList& columns, int column, int indent, int offset, int width);
     /// indentWidth while the multi-line layout is on, else -1.
     int workingIndent() const { return prettyPrint_ ? indentWidth_ : -1; }
+    /// True when the name equals the current schema.
+    bool isCurrentSchema(const sql::Identifier& name)
+    {
+        return name.sameValue(currentSchema_) || name.sameValue(currentSchemaAlias_) || matchesCurrentSchema(name);
+    }
+    bool matchesCurrentSchema(const sql::Identifier& name);
     /// indent + step, or -1 for a negative indent.
     static int deeper(int indent, int step) { return indent < 0 ? -1 : indent + step; }
 
@@ -541,6 +547,11 @@ public:
     static void requireSafeNames(const char* operation, std::initializer_list<const sql::Identifier*> names);
     /// requireSafeName for each column name of the list; empty positions are skipped.
     static void requireSafeColumnNames(const char* operation, const ColumnList& columns);
+    /// Remembers that the names and texts of `object` were found safe for the flags, so that a later pass
+    /// asking whether it is left out need not read them again; kept and forgotten with the written CREATEs,
+    /// never journaled.
+    void noteSafeTexts(const void* object, unsigned flags);
+    bool wereTextsFoundSafe(const void* object, unsigned flags) const;
     /// "/* WARNING: <text> */" and a line feed in the script, and the same line to the log stream.
     void writeWarning(std::wostream& out, const std::wstring& text);
     /// "WARNING: <text>" as a line of the log stream only.
@@ -565,6 +576,9 @@ protected:
     int lengthSemantics_ = 0;
     std::wstring schemaPrefixTemplate_;
     sql::Identifier currentSchema_;
+    /// The last name found equal to currentSchema_, often in another value: the statements of one object name
+    /// its owner many times through the same value, which then compares by its address.
+    sql::Identifier currentSchemaAlias_;
     const IdentMap* identMap_ = nullptr;
     /// Written for a database link password that is not held or not to be written.
     std::wstring linkPasswordTemplate_;

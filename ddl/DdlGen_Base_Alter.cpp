@@ -1,6 +1,7 @@
 // DROP and RENAME TABLE, comments and the dialect-neutral column changes.
 #include "ddl/DdlGen_Base.h"
 
+#include "ddl/DdlTableColumns.h"
 #include "foundation/sql/Literal.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/util/CaseWriter.h"
@@ -78,7 +79,7 @@ bool DdlGen_Base::writeTableComment(std::wostream& out, const Table& table, bool
 
 bool DdlGen_Base::writeColumnComment(std::wostream& out, const Table& table, unsigned position, bool always)
 {
-    const TableColumn* column = table.getColumn(position);
+    const TableColumn* column = tableColumnAt(table, position);
     const std::wstring& comment = column->getComment();
     if (always || !comment.empty())
         writeCommentOnColumn(out, table.getSchemaName(nullptr), table.getName(), column->getName(), comment);

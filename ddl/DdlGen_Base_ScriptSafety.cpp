@@ -207,6 +207,23 @@ bool DdlGen_Base::wasCreateWritten(const void* object, std::uint64_t form) const
     return writtenCreates_.keys.contains(object, form);
 }
 
+namespace {
+
+// The notes of safe texts share the set of written CREATEs, told apart by a bit no CREATE form sets.
+constexpr std::uint64_t kSafeTextsForm = std::uint64_t{1} << 63;
+
+} // namespace
+
+void DdlGen_Base::noteSafeTexts(const void* object, unsigned flags)
+{
+    writtenCreates_.keys.insert(object, kSafeTextsForm | flags);
+}
+
+bool DdlGen_Base::wereTextsFoundSafe(const void* object, unsigned flags) const
+{
+    return writtenCreates_.keys.contains(object, kSafeTextsForm | flags);
+}
+
 void DdlGen_Base::setCreateJournal(std::vector<CreateNote>* journal)
 {
     writtenCreates_.journal = journal;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ddl/DdlGen_Base.h"
+#include "ddl/DdlPhysicalFlags.h"
 
 #include <vector>
 
@@ -276,6 +277,13 @@ protected:
     bool checkTableTexts(std::wostream& out, const Table& table, unsigned flags);
     /// checkTableTexts without the warning: true when every text is safe.
     static bool areTableTextsSafe(const Table& table, unsigned flags);
+    /// The texts of the table's clauses (external parameters, partitioning, XML schema) written as they stand.
+    static bool areClauseTextsSafe(const Table& table, unsigned flags);
+    /// What one pass over a relational table's names and texts finds, the names first.
+    enum class TableScan { kSafe, kUnsafeName, kUnsafeText };
+    static TableScan scanTable(const Table& table, unsigned flags);
+    /// The flags that scanTable's verdict depends on.
+    static unsigned scanFlags(unsigned flags) { return flags & (physflag::kColumnDefaults | physflag::kPartitioning); }
     /// Refuses names with control characters; writes the warning and returns true when a text of the
     /// materialized view is not script-safe.
     bool leaveOutUnsafeMatView(std::wostream& out, const MatView& matView, const char* operation);

@@ -126,39 +126,63 @@ void DdlGen_Oracle::writeColumnList(std::wostream& out, int indent, const Table&
     line.writeTo(out);
 }
 
-namespace {
-
-/// False when the table's owner, name or one of its columns' names holds a control character.
-bool areTableNamesSafe(const Table& table)
+DdlGen_Oracle::TableScan DdlGen_Oracle::scanTable(const Table& table, unsigned flags)
 {
-    bool safe = DdlGen_Base::isSafeName(table.getSchemaName(nullptr)) && DdlGen_Base::isSafeName(table.getName());
-    for (unsigned id = 1; safe && id <= table.getColumns().getColumnCount(); ++id) {
-        try {
-            safe = DdlGen_Base::isSafeName(table.getColumns().getColumnName(id));
-        } catch (const std::runtime_error&) {
-            // an empty position of the list
+    // One pass over the columns for their names and defaults; an unsafe name wins over an unsafe text.
+    if (!isSafeName(table.getSchemaName(nullptr)) || !isSafeName(table.getName()))
+        return TableScan::kUnsafeName;
+    const ColumnList& list = table.getColumns();
+    const bool complete = list.isComplete();
+    const bool withDefaults = (flags & physflag::kColumnDefaults) != 0;
+    bool defaultsSafe = true;
+    bool tableColumns = true;
+    const unsigned count = list.getColumnCount();
+    for (unsigned position = 1; position <= count; ++position) {
+        const ColumnObject* column = nullptr;
+        if (complete) {
+            column = list.getColumn(position);
+        } else {
+            try {
+                column = list.getColumn(position);
+            } catch (const std::runtime_error&) {
+                continue; // an empty position of the list
+            }
+        }
+        if (!isSafeName(column->getName()))
+            return TableScan::kUnsafeName;
+        if (typeid(*column) != typeid(TableColumn)) {
+            tableColumns = false;
+        } else if (withDefaults && defaultsSafe) {
+            const std::wstring& defaultText = static_cast<const TableColumn*>(column)->getDataDefault();
+            defaultsSafe = defaultText.empty() || isScriptSafeText(defaultText);
         }
     }
-    return safe;
+    // Another class of entry goes through the table's own lookup, which refuses it.
+    if (!tableColumns)
+        return areTableTextsSafe(table, flags) ? TableScan::kSafe : TableScan::kUnsafeText;
+    return defaultsSafe && areClauseTextsSafe(table, flags) ? TableScan::kSafe : TableScan::kUnsafeText;
 }
-
-} // namespace
 
 bool DdlGen_Oracle::leavesOutRelationalTable(const Table& table, unsigned flags) const
 {
-    return table.getTableType() == tabletype::kRelational &&
-           (!areTableNamesSafe(table) || !areTableTextsSafe(table, flags));
+    // A CREATE written before found the texts safe: a later pass asking again gets its verdict.
+    return table.getTableType() == tabletype::kRelational && !wereTextsFoundSafe(&table, scanFlags(flags)) &&
+           scanTable(table, flags) != TableScan::kSafe;
 }
 
 bool DdlGen_Oracle::checkTableTexts(std::wostream& out, const Table& table, unsigned flags)
 {
-    // A name that cannot be written leaves the table out as a text that cannot does, rather than the script.
-    if (!areTableNamesSafe(table)) {
+    switch (scanTable(table, flags)) {
+    case TableScan::kSafe:
+        noteSafeTexts(&table, scanFlags(flags));
+        return true;
+    case TableScan::kUnsafeName:
+        // A name that cannot be written leaves the table out as a text that cannot does, rather than the script.
         writeUnsafeNameWarning(out, L"Table", table.getSchemaName(nullptr), table.getName());
         return false;
+    case TableScan::kUnsafeText:
+        break;
     }
-    if (areTableTextsSafe(table, flags))
-        return true;
     writeUnsafeTextWarning(out, L"Table", table.getSchemaName(nullptr), table.getName());
     return false;
 }
@@ -175,9 +199,15 @@ bool DdlGen_Oracle::areTableTextsSafe(const Table& table, unsigned flags)
         if (withDefaults && !defaultText.empty() && !isScriptSafeText(defaultText))
             safe = false;
     });
+    return safe && areClauseTextsSafe(table, flags);
+}
+
+bool DdlGen_Oracle::areClauseTextsSafe(const Table& table, unsigned flags)
+{
+    bool safe = true;
     if (table.getOrganizationType() == tableorg::kExternal) {
         const auto& external = static_cast<const TableOrgExternal&>(*table.getOrganization());
-        safe = safe && isScriptSafeText(external.getAccessParameters());
+        safe = isScriptSafeText(external.getAccessParameters());
         for (unsigned location = 0; location < external.getLocationCount(); ++location)
             safe = safe && isScriptSafeText(external.getLocationSpec(location));
     }

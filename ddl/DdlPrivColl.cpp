@@ -1,6 +1,7 @@
 // Collecting and ordering the grants of an object and its columns.
 #include "ddl/DdlPrivColl.h"
 
+#include "ddl/DdlTableColumns.h"
 #include "foundation/util/Utf16.h"
 #include "schema/ObjGrants.h"
 #include "schema/Priv.h"
@@ -31,8 +32,9 @@ DdlPrivColl DdlPrivColl::build(const Table& table)
     List others;
     if (!table.getGrants().isEmpty())
         split(table.getGrants(), nullptr, result.entries_, others);
-    for (unsigned position = 1; position <= table.getColumnCount(); ++position) {
-        const TableColumn* column = table.getColumn(position);
+    const unsigned count = table.getColumns().getColumnCount();
+    for (unsigned position = 1; position <= count; ++position) {
+        const TableColumn* column = tableColumnAt(table, position);
         if (!column->getGrants().isEmpty())
             split(column->getGrants(), &column->getName(), result.entries_, others);
     }

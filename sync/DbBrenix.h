@@ -423,6 +423,10 @@ private:
     static void writeWarningComment(std::wostream& out, const std::wstring& text);
     sql::IdentifierSet leftOutSchemas_;
     std::unique_ptr<schema::DdlGenerator> probe_;
+    /// What the probe writes to, a stream that keeps nothing: made once, as a stream's construction costs more
+    /// than most statements.
+    std::unique_ptr<std::wstreambuf> probeBuffer_;
+    std::unique_ptr<std::wostream> probeOut_;
     std::vector<std::wstring> leftOutRebuilds_;
 
     /// Files every differing object into its kind's lists and writes the analysis log; run by the constructor.

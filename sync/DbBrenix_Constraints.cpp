@@ -6,6 +6,7 @@
 #include "delta/FkDelta.h"
 #include "delta/NNDelta.h"
 #include "delta/UkDelta.h"
+#include "foundation/util/CaseWriter.h"
 #include "schema/ColumnList.h"
 #include "schema/ColumnObject.h"
 #include "schema/ForeignKey.h"
@@ -16,6 +17,7 @@
 #include "schema/UniqueConstraint.h"
 #include "sync/QualifiedNames.h"
 
+#include <iterator>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -42,9 +44,15 @@ void writeNameChange(std::wostream& out, const schema::TableConstraint& working,
 
 void DbBrenix::writeIndent(std::wostream& out, int level)
 {
-    // Written as plain blanks, so that the stream's width and adjustment play no part.
+    // Written as plain blanks, so that the stream's width and adjustment play no part; the usual indents are
+    // taken from a run of blanks.
+    static constexpr wchar_t kBlanks[] = L"                ";
+    const std::size_t count = level > 0 ? static_cast<std::size_t>(2 * level) : 1;
     out.width(0);
-    out << std::wstring(level > 0 ? static_cast<std::size_t>(2 * level) : 1, L' ');
+    if (count < std::size(kBlanks))
+        util::writeText(out, kBlanks, count);
+    else
+        out << std::wstring(count, L' ');
 }
 
 void DbBrenix::writeColumnNameList(std::wostream& out, const schema::ColumnList& columns)
@@ -147,9 +155,9 @@ bool DbBrenix::determineCheckAction(const CkDelta& delta) const
     const schema::TableConstraint& working = *delta.getOldConstraint();
     const schema::TableConstraint& reference = *delta.getNewConstraint();
     writeIndent(log, 1);
-    log << L". Determining required action for check constraint \"";
+    util::writeText(log, L". Determining required action for check constraint \"");
     writeNameChange(log, working, reference);
-    log << L"\".\n";
+    util::writeText(log, L"\".\n");
     if (determineCommonConstraintAction(delta, 2, generator_->canAlterCheckDeferrability(),
                                         generator_->canAlterCheckInitialState())) {
         return true;
@@ -163,11 +171,11 @@ bool DbBrenix::determineCheckAction(const CkDelta& delta) const
     }
     if (delta.getSearchConditionDiffers().isTrue()) {
         writeIndent(log, 2);
-        log << L">> Changed SEARCH-CONDITION requires check constraint re-build.\n";
+        util::writeText(log, L">> Changed SEARCH-CONDITION requires check constraint re-build.\n");
         return true;
     }
     writeIndent(log, 2);
-    log << L">> Check constraint is alterable.\n";
+    util::writeText(log, L">> Check constraint is alterable.\n");
     return false;
 }
 

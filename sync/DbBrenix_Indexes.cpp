@@ -5,11 +5,13 @@
 #include "delta/DatabaseDelta.h"
 #include "delta/IndexDelta.h"
 #include "delta/SegmentAttributesDelta.h"
+#include "foundation/util/CaseWriter.h"
 #include "schema/Database.h"
 #include "schema/Index.h"
 #include "sync/QualifiedNames.h"
 
 #include <ostream>
+#include <string_view>
 
 namespace orvo::delta {
 
@@ -18,10 +20,13 @@ bool DbBrenix::determineIndexAction(const IndexDelta& delta) const
     std::wostream& log = *log_;
     const schema::Index& working = *delta.getOld();
     const schema::Index& reference = *delta.getNew();
-    log << L"  . Determining required action for index ";
-    writeQualifiedName(log, working) << L".\n";
+    // The fixed texts go in without a formatted insertion each.
+    util::writeText(log, L"  . Determining required action for index ");
+    writeQualifiedName(log, working);
+    util::writeText(log, L".\n");
     auto reason = [&](const wchar_t* text) {
-        log << L"    >> " << text;
+        util::writeText(log, L"    >> ");
+        util::writeText(log, std::wstring_view(text));
         return true;
     };
 
@@ -76,11 +81,11 @@ bool DbBrenix::determineIndexAction(const IndexDelta& delta) const
         }
         if (const SegmentAttributesDelta* segment = delta.getSegmentAttributesDelta();
             segment != nullptr && segmentAttributesRequireRebuild(*segment, 0x27f7)) {
-            log << L"    >> Changed SEGMENT ATTRIBUTES requires IOT index re-create.\n";
+            util::writeText(log, L"    >> Changed SEGMENT ATTRIBUTES requires IOT index re-create.\n");
             return true;
         }
     }
-    log << L"    >> Index is alterable.\n";
+    util::writeText(log, L"    >> Index is alterable.\n");
     return false;
 }
 

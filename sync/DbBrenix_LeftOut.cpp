@@ -34,12 +34,35 @@
 #include "schema/View.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
+#include <streambuf>
 
 namespace orvo::delta {
+
+namespace {
+
+/// A stream buffer that keeps nothing: a write fills the put area, which an overflow empties again.
+class DiscardingBuffer final : public std::wstreambuf {
+public:
+    DiscardingBuffer() { setp(area_, area_ + kSize); }
+
+protected:
+    int_type overflow(int_type ch) override
+    {
+        setp(area_, area_ + kSize);
+        return traits_type::not_eof(ch);
+    }
+    std::streamsize xsputn(const wchar_t*, std::streamsize count) override { return count > 0 ? count : 0; }
+
+private:
+    static constexpr std::size_t kSize = 512;
+    wchar_t area_[kSize];
+};
+
+} // namespace
 
 template <class Write> bool DbBrenix::probeLeavesOut(Write write)
 {
@@ -48,7 +71,17 @@ template <class Write> bool DbBrenix::probeLeavesOut(Write write)
         probe_->setLogStream(nullptr);
         probe_->setIdentMap(schemaMappings_);
     }
-    std::wostringstream scratch;
+    if (!probeOut_) {
+        probeBuffer_ = std::make_unique<DiscardingBuffer>();
+        probeOut_ = std::make_unique<std::wostream>(probeBuffer_.get());
+    }
+    // Every probe starts from a new stream's state.
+    std::wostream& scratch = *probeOut_;
+    scratch.clear();
+    scratch.flags(std::ios_base::skipws | std::ios_base::dec);
+    scratch.width(0);
+    scratch.precision(6);
+    scratch.fill(L' ');
     const unsigned before = probe_->getLeftOutCount();
     try {
         write(scratch, *probe_);

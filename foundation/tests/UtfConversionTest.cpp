@@ -135,8 +135,9 @@ TEST(UtfConversion, badUtf16RaisesFromLengthAndConversion)
     }
 }
 
-// The ASCII runs are copied sixteen units at a time: non-ASCII text just before, on and just after a block's edge,
-// in the first and a later block, must come out as the per-character encoding.
+// The ASCII runs are copied 32 units at a time where the processor can and sixteen units at a time after: non-ASCII
+// text just before, on and just after a block's edge, in the first and a later block, must come out as the
+// per-character encoding.
 TEST(UtfConversion, encodesNonAsciiAroundSixteenUnitBlocks)
 {
     const std::wstring pair{kHigh, kLow};
@@ -153,6 +154,12 @@ TEST(UtfConversion, encodesNonAsciiAroundSixteenUnitBlocks)
         {std::wstring(31, L'a') + L"\u07FF" + std::wstring(32, L'b'),
          std::string(31, 'a') + "\xDF\xBF" + std::string(32, 'b')},
         {std::wstring(32, L'a') + L"\u0080", std::string(32, 'a') + "\xC2\x80"},
+        // Runs long enough for the 32-unit blocks: a character in the second block, at its edge, past two.
+        {std::wstring(40, L'a') + L"\u00E9" + std::wstring(40, L'b'),
+         std::string(40, 'a') + "\xC3\xA9" + std::string(40, 'b')},
+        {std::wstring(64, L'a') + L"\u20AC" + std::wstring(63, L'b'),
+         std::string(64, 'a') + "\xE2\x82\xAC" + std::string(63, 'b')},
+        {std::wstring(95, L'a') + L"\U0001F600", std::string(95, 'a') + "\xF0\x9F\x98\x80"},
         // A pair across the edge of a block, and a character above U+FFFF in one element.
         {std::wstring(15, L'a') + pair + std::wstring(16, L'b'),
          std::string(15, 'a') + "\xF0\x9F\x98\x80" + std::string(16, 'b')},

@@ -43,10 +43,49 @@ char32_t nextCodePoint(const wchar_t* units, std::size_t count, std::size_t& idx
     return 0x10000 + ((unit & 0x3FF) << 10) + (low & 0x3FF);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+/// The leading whole blocks of 32 ASCII units as bytes; returns the number of units copied.
+__attribute__((target("avx2"))) std::size_t copyAsciiAvx2(char* dest, const wchar_t* units, std::size_t count) noexcept
+{
+    const __m256i nonAscii = _mm256_set1_epi32(~0x7F);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    std::size_t idx = 0;
+    for (; idx + 32 <= count; idx += 32) {
+        const auto* block = reinterpret_cast<const __m256i*>(units + idx);
+        const __m256i first = _mm256_loadu_si256(block);
+        const __m256i second = _mm256_loadu_si256(block + 1);
+        const __m256i third = _mm256_loadu_si256(block + 2);
+        const __m256i fourth = _mm256_loadu_si256(block + 3);
+        if (!_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(first, second), _mm256_or_si256(third, fourth)),
+                                nonAscii))
+            break;
+        // The packs work within the two halves; the permutation puts the bytes in order.
+        const __m256i bytes = _mm256_permutevar8x32_epi32(
+            _mm256_packus_epi16(_mm256_packs_epi32(first, second), _mm256_packs_epi32(third, fourth)), order);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + idx), bytes);
+    }
+    return idx;
+}
+
+std::size_t copyAsciiNone(char*, const wchar_t*, std::size_t) noexcept
+{
+    return 0;
+}
+
+using CopyAsciiLoop = std::size_t (*)(char*, const wchar_t*, std::size_t) noexcept;
+
+/// The widest copy loop the processor runs, chosen once.
+const CopyAsciiLoop wideCopy = __builtin_cpu_supports("avx2") ? copyAsciiAvx2 : copyAsciiNone;
+#endif
+
 /// Writes the leading run of ASCII units as bytes and returns its length.
 std::size_t copyAscii(char* dest, const wchar_t* units, std::size_t count) noexcept
 {
     std::size_t idx = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (count >= 64)
+        idx = wideCopy(dest, units, count);
+#endif
 #if defined(__SSE2__)
     const __m128i nonAscii = _mm_set1_epi32(~0x7F);
     const __m128i zero = _mm_setzero_si128();
