@@ -1,6 +1,8 @@
 #include "snapshot/TextElt.h"
 
+#include "foundation/xml/EltEntry.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
 
 namespace orvo::schema {
 
@@ -17,13 +19,18 @@ void TextElt::beginElement(XmlSaxParser::Parser&, const wchar_t*, XmlSaxParser::
     text_.reserve(getTextReserve(attributes));
 }
 
-void TextElt::characters(XmlSaxParser::Parser&, const wchar_t* text, int length)
+void TextElt::characters(XmlSaxParser::Parser& parser, const wchar_t* text, int length)
 {
     if (length <= 0)
         return;
-    if (text_.empty() && text_.capacity() < kFirstPieceReserve)
+    const auto count = static_cast<std::size_t>(length);
+    const std::size_t size = text_.size();
+    if (count > kMaxTextLength - size)
+        failInElement(parser, L"Text longer than " + std::to_wstring(kMaxTextLength) + L" characters within element ",
+                      getEltEntry()->getTag());
+    if (size == 0 && text_.capacity() < kFirstPieceReserve)
         text_.reserve(kFirstPieceReserve);
-    text_.append(text, static_cast<std::size_t>(length));
+    text_.append(text, count);
 }
 
 } // namespace orvo::schema
