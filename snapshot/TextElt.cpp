@@ -4,6 +4,8 @@
 #include "snapshot/EltAttributes.h"
 #include "snapshot/HandlerSupport.h"
 
+#include <algorithm>
+
 namespace orvo::schema {
 
 namespace {
@@ -11,6 +13,11 @@ namespace {
 // Room taken at the first piece of a text that announced no length: the parser hands over a text in pieces (each
 // reference apart), and a short text would otherwise grow two or three times.
 constexpr std::size_t kFirstPieceReserve = 64;
+
+// Above this length a text grows eight times at once rather than twice. Each growth copies the text into memory
+// touched for the first time, which costs more than the copy: growing eightfold copies a long text about once
+// more in all rather than twice, and the room never written costs no memory.
+constexpr std::size_t kLongText = std::size_t{1} << 20;
 
 } // namespace
 
@@ -28,8 +35,12 @@ void TextElt::characters(XmlSaxParser::Parser& parser, const wchar_t* text, int 
     if (count > kMaxTextLength - size)
         failInElement(parser, L"Text longer than " + std::to_wstring(kMaxTextLength) + L" characters within element ",
                       getEltEntry()->getTag());
-    if (size == 0 && text_.capacity() < kFirstPieceReserve)
-        text_.reserve(kFirstPieceReserve);
+    if (text_.capacity() - size < count) {
+        const std::size_t capacity = text_.capacity();
+        const std::size_t grown =
+            capacity < kLongText ? std::max(capacity * 2, kFirstPieceReserve) : std::min(capacity * 8, kMaxTextLength);
+        text_.reserve(std::max(size + count, grown));
+    }
     text_.append(text, count);
 }
 
