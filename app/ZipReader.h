@@ -31,7 +31,8 @@ struct ZipEntryInfo {
 /// One entry, read in blocks; never reads past the size its header states.
 class ZipEntryReader {
 public:
-    /// Raises ZipError when the entry cannot be opened.
+    /// Raises ZipError when the entry cannot be opened, or when its first block cannot begin a UTF-8 XML document
+    /// (a snapshot): that is checked before any byte is handed out, so that a crafted entry is never unpacked.
     ZipEntryReader(zip_t* archive, std::uint64_t index);
     ~ZipEntryReader();
     ZipEntryReader(const ZipEntryReader&) = delete;
@@ -42,7 +43,16 @@ public:
     std::size_t readBlock(char* buffer, std::uint64_t left);
 
 private:
+    friend class ZipReader;
+    /// Without the check of the first block, for entries that need not be XML.
+    ZipEntryReader(zip_t* archive, std::uint64_t index, bool checkFirstBlock);
+    /// Fills the buffer from the entry as far as it goes; returns the length read.
+    std::size_t fill(char* buffer, std::size_t length);
+
     zip_file_t* entry_;
+    /// The first block, read ahead for its check and handed out before the rest.
+    std::string first_;
+    std::size_t firstHandedOut_ = 0;
 };
 
 class ZipReader {

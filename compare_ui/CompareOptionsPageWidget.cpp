@@ -87,10 +87,11 @@ CompareOptionsPageWidget::CompareOptionsPageWidget(MessageService& messages, con
     pcTabOptions = qobject_cast<QTabWidget*>(panelWidgets_[model_.panel(L"pcTabOptions").index]);
     pcConstraints = qobject_cast<QTabWidget*>(panelWidgets_[model_.panel(L"pcConstraints").index]);
 
-    auto* footer = new QHBoxLayout;
+    // The check box has a line of its own: beside the two buttons the wizard's width cuts its label short.
     cbEnforceSyncOptions = qobject_cast<OptionCheckBox*>(buildControl(model_.box(L"cbEnforceSyncOptions")));
     cbEnforceSyncOptions->setParent(this);
-    footer->addWidget(cbEnforceSyncOptions);
+    layout->addWidget(cbEnforceSyncOptions);
+    auto* footer = new QHBoxLayout;
     footer->addStretch(1);
     btnReloadOptions = new QPushButton(QStringLiteral("Reload Options"), this);
     btnReloadOptions->setObjectName(QStringLiteral("btnReloadOptions"));

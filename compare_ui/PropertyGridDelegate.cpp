@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kImageSize = 16;
 constexpr int kHeaderTop = 4;
-constexpr int kGrantTextGap = 21;
 
 void drawIcon(QPainter* painter, const std::vector<QIcon>* icons, int at, const QRect& cell)
 {

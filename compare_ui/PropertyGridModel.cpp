@@ -92,6 +92,10 @@ void PropertyGridModel::InitGrantsGrid(const std::wstring& schemaName, const std
     layout_ = PropertyGridLayout::Grant;
     rows_.assign(static_cast<std::size_t>(std::max(rowCount, 1)), PropertyGridRow{0, {L"", L"", L"", L"", L""}});
     widths_.assign(std::begin(kGrantColumnWidths), std::end(kGrantColumnWidths));
+    // The two option columns fit their header, image and text, in the grid's own font.
+    const std::wstring optionHeader = headerTexts()[4];
+    for (const std::size_t column : {std::size_t{4}, std::size_t{5}})
+        widths_[column] = std::max(widths_[column], measure_(optionHeader) + kGrantTextGap + kWidenExtra);
 }
 
 void PropertyGridModel::SetGrantRow(int row, int state, const std::wstring& grantor, const std::wstring& grantee,

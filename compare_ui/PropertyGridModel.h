@@ -51,6 +51,8 @@ inline constexpr int kValueWidthLimit = 250;
 inline constexpr int kWidenExtra = 15;
 inline constexpr int kPropertyHeaderHeight = 22;
 inline constexpr int kPropertyRowHeight = 17;
+/// The grant layout's "Grant Option?" headers: the text starts this far right of the image's left edge.
+inline constexpr int kGrantTextGap = 21;
 
 struct PropertyGridRow {
     /// Column 0: the row code (property layout) or the state (grant layout).

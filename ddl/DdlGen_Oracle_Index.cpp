@@ -303,8 +303,7 @@ void DdlGen_Oracle::writeBitmapJoinIndexBody(std::wostream& out, const Index& in
     for (std::size_t alias = 0; alias < tables.size(); ++alias) {
         if (alias > 0) {
             out << L',';
-            // Indent + 6 is 5 with the layout off, so the FROM list is broken over lines either way.
-            writeNewLineIndent(out, indent + 6);
+            writeNewLineIndent(out, deeper(indent, 6));
         }
         writeQualifiedName(out, tables[alias].first, tables[alias].second);
         out << L' ';
@@ -340,8 +339,8 @@ sql::Identifier DdlGen_Oracle::makeJoinAlias(unsigned number)
     return sql::Identifier(number == 0 ? std::wstring(L"F") : L"J" + std::to_wstring(number));
 }
 
-// Index partitioning. The offsets of the partition lists are added to the indent as it is, so that the lists
-// are broken over lines even with the layout off.
+// Index partitioning. With the layout off, the partition lists stay on the statement's line, as every other list
+// does.
 
 void DdlGen_Oracle::writeGlobalIndexPartitioning(std::wostream& out, int indent, const IndexPartitioning& partitioning,
                                                  unsigned flags)
@@ -364,10 +363,10 @@ void DdlGen_Oracle::writeGlobalIndexPartitioning(std::wostream& out, int indent,
     for (const IndexPartition* partition : partitionsOf(partitioning)) {
         if (!first) {
             out << L',';
-            writeNewLineIndent(out, indent + 4);
+            writeNewLineIndent(out, deeper(indent, 4));
         }
         first = false;
-        writeIndexPartition(out, indent + 4, *partition, flags);
+        writeIndexPartition(out, deeper(indent, 4), *partition, flags);
     }
     out << L" )";
 }
@@ -377,8 +376,8 @@ void DdlGen_Oracle::writeIndexPartition(std::wostream& out, int indent, const In
     writeIndexPartitionName(out, indent, partition, flags);
     writeRangeBound(out, indent, partition.getHighValue());
     if (!partition.getLogging().isNull())
-        writeLoggingClause(out, indent + indentWidth_, partition.getLogging().isTrue(), true);
-    writeSegmentAttributes(out, indent + indentWidth_, partition.getSegmentAttributes(), flags & kPhysicalFlags,
+        writeLoggingClause(out, deeper(indent, indentWidth_), partition.getLogging().isTrue(), true);
+    writeSegmentAttributes(out, deeper(indent, indentWidth_), partition.getSegmentAttributes(), flags & kPhysicalFlags,
                            nullptr);
 }
 
@@ -410,7 +409,7 @@ void DdlGen_Oracle::writeLocalIndexPartitioning(std::wostream& out, int indent, 
     if (partitioning.getLocality() != IndexPartitioning::kLocal)
         return;
     writeNewLineIndent(out, indent);
-    const int column = indent + writeKeywordLiteral(out, L"local ");
+    const int column = deeper(indent, writeKeywordLiteral(out, L"local "));
     const TablePartitioning* tablePartitioning = tablePartitioningOf(index);
     if (tablePartitioning == nullptr)
         return;
@@ -434,16 +433,16 @@ void DdlGen_Oracle::writeLocalIndexPartitions(std::wostream& out, int indent, co
     // index without key compression.
     const int defaultCompression = index.getPrefixLength().isNull() ? 1 : 0;
     const bdt::Boolean& defaultLogging = partitioning.getLogging();
-    const int attributeIndent = indent + 2 + indentWidth_;
+    const int attributeIndent = deeper(indent, 2 + indentWidth_);
     out << L"( ";
     bool first = true;
     for (const IndexPartition* partition : partitionsOf(partitioning)) {
         if (!first) {
             out << L',';
-            writeNewLineIndent(out, indent + 2);
+            writeNewLineIndent(out, deeper(indent, 2));
         }
         first = false;
-        writeIndexPartitionName(out, indent + 2, *partition, flags);
+        writeIndexPartitionName(out, deeper(indent, 2), *partition, flags);
         if (partition->isGenerated())
             continue;
         const bdt::Boolean& compression = partition->getCompression();
@@ -470,7 +469,7 @@ void DdlGen_Oracle::writeStoreInClause(std::wostream& out, int column, const std
     // STORE IN needs at least one name: without any the clause is left out.
     if (names.empty())
         return;
-    column += writeKeywordLiteral(out, L"store in ( ");
+    column = deeper(column, writeKeywordLiteral(out, L"store in ( "));
     bool first = true;
     for (const sql::Identifier& name : names) {
         if (!first) {

@@ -3,6 +3,7 @@
 
 #include "foundation/sql/Identifier.h"
 
+#include <cstddef>
 #include <string>
 
 namespace XmlSaxParser {
@@ -37,6 +38,10 @@ dbi::Timestamp getTimestampAttr(const XmlSaxParser::AttributeList& attributes, c
 
 /// 0 not deferrable, 1 deferrable and initially immediate, 2 initially deferred.
 int getDeferrability(const XmlSaxParser::AttributeList& attributes);
+
+/// The longest text, an attribute's value or an element's content, that the reader takes: far above any
+/// real source text, so that a crafted file cannot make one text take all memory.
+inline constexpr std::size_t kMaxTextLength = std::size_t{128} << 20;
 
 /// The most a text element reserves ahead of its content.
 inline constexpr unsigned kMaxTextReserve = 4096;

@@ -1,5 +1,6 @@
 #include "snapshot/SnapshotEltTable.h"
 
+#include "foundation/xml/AttributeList.h"
 #include "foundation/xml/EltTable.h"
 #include "snapshot/BitmapJoinCondElt.h"
 #include "snapshot/BlockAttsElt.h"
@@ -16,6 +17,7 @@
 #include "snapshot/DirectoryElt.h"
 #include "snapshot/DocumentElt.h"
 #include "snapshot/DummyElt.h"
+#include "snapshot/EltAttributes.h"
 #include "snapshot/ExternalLocElt.h"
 #include "snapshot/ExternalOrgElt.h"
 #include "snapshot/ForeignKeyElt.h"
@@ -23,6 +25,7 @@
 #include "snapshot/GTTOrgElt.h"
 #include "snapshot/GenericTextElt.h"
 #include "snapshot/GrantElt.h"
+#include "snapshot/HandlerSupport.h"
 #include "snapshot/HeapOrgElt.h"
 #include "snapshot/IndexColElt.h"
 #include "snapshot/IndexElt.h"
@@ -84,8 +87,11 @@
 #include "snapshot/ViewElt.h"
 #include "snapshot/XmlTableElt.h"
 
+#include <cwchar>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <string>
 
 namespace orvo::schema {
 namespace {
@@ -94,9 +100,28 @@ using XmlSaxParser::AttrDef;
 using XmlSaxParser::ChildDef;
 using XmlSaxParser::EltDef;
 
+// Every element's handler refuses an attribute value longer than the reader takes before its own handler reads
+// the attributes.
+template <class Handler> class BoundedAttributes final : public Handler {
+public:
+    static XmlSaxParser::EltHandler* create(void* memory) { return new (memory) BoundedAttributes(); }
+
+    void beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag,
+                      XmlSaxParser::AttributeList& attributes) override
+    {
+        for (int idx = 0; idx < attributes.getLength(); ++idx)
+            if (std::wcslen(attributes.getValue(idx)) > kMaxTextLength)
+                failInElement(parser,
+                              L"Attribute \"" + std::wstring(attributes.getName(idx)) + L"\" longer than " +
+                                  std::to_wstring(kMaxTextLength) + L" characters within element ",
+                              tag);
+        Handler::beginElement(parser, tag, attributes);
+    }
+};
+
 template <class Handler> constexpr EltDef row(int id, const wchar_t* tag)
 {
-    return {id, tag, sizeof(Handler), &Handler::create};
+    return {id, tag, sizeof(BoundedAttributes<Handler>), &BoundedAttributes<Handler>::create};
 }
 
 const EltDef kElements[] = {

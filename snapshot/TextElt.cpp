@@ -1,6 +1,10 @@
 #include "snapshot/TextElt.h"
 
+#include "foundation/xml/EltEntry.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
+
+#include <algorithm>
 
 namespace orvo::schema {
 
@@ -10,6 +14,11 @@ namespace {
 // reference apart), and a short text would otherwise grow two or three times.
 constexpr std::size_t kFirstPieceReserve = 64;
 
+// Above this length a text grows eight times at once rather than twice. Each growth copies the text into memory
+// touched for the first time, which costs more than the copy: growing eightfold copies a long text about once
+// more in all rather than twice, and the room never written costs no memory.
+constexpr std::size_t kLongText = std::size_t{1} << 20;
+
 } // namespace
 
 void TextElt::beginElement(XmlSaxParser::Parser&, const wchar_t*, XmlSaxParser::AttributeList& attributes)
@@ -17,13 +26,22 @@ void TextElt::beginElement(XmlSaxParser::Parser&, const wchar_t*, XmlSaxParser::
     text_.reserve(getTextReserve(attributes));
 }
 
-void TextElt::characters(XmlSaxParser::Parser&, const wchar_t* text, int length)
+void TextElt::characters(XmlSaxParser::Parser& parser, const wchar_t* text, int length)
 {
     if (length <= 0)
         return;
-    if (text_.empty() && text_.capacity() < kFirstPieceReserve)
-        text_.reserve(kFirstPieceReserve);
-    text_.append(text, static_cast<std::size_t>(length));
+    const auto count = static_cast<std::size_t>(length);
+    const std::size_t size = text_.size();
+    if (count > kMaxTextLength - size)
+        failInElement(parser, L"Text longer than " + std::to_wstring(kMaxTextLength) + L" characters within element ",
+                      getEltEntry()->getTag());
+    if (text_.capacity() - size < count) {
+        const std::size_t capacity = text_.capacity();
+        const std::size_t grown =
+            capacity < kLongText ? std::max(capacity * 2, kFirstPieceReserve) : std::min(capacity * 8, kMaxTextLength);
+        text_.reserve(std::max(size + count, grown));
+    }
+    text_.append(text, count);
 }
 
 } // namespace orvo::schema

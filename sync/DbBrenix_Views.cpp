@@ -12,6 +12,7 @@
 #include "delta/ViewColDelta.h"
 #include "delta/ViewDelta.h"
 #include "foundation/transcode/LenientUtf8.h"
+#include "foundation/util/CharClass.h"
 #include "schema/DatabaseLink.h"
 #include "schema/Library.h"
 #include "schema/SchemaObjectNameLess.h"
@@ -49,11 +50,12 @@ template <class Object> void sortInObjectOrder(std::vector<const Object*>& list,
     std::sort(list.begin(), list.end(), SchemaObjectNameLess(mapping));
 }
 
-/// A password the generator cannot write as a quoted identifier; it writes its placeholder instead.
+/// A password the generator cannot write as a quoted identifier; it writes its placeholder instead. The
+/// generator's rule: no double quote and no control character (C0, DEL and C1 alike).
 bool unquotablePassword(const std::wstring& password)
 {
-    return password.empty() || std::any_of(password.begin(), password.end(),
-                                           [](wchar_t ch) { return ch == L'"' || ch < L' ' || ch == L'\x7F'; });
+    return password.empty() ||
+           std::any_of(password.begin(), password.end(), [](wchar_t ch) { return ch == L'"' || util::isCntrl(ch); });
 }
 
 /// Whether the link's statement holds a password placeholder, a SQL*Plus substitution variable. Errs on

@@ -542,9 +542,23 @@ void SyncArchive::writeDatabaseLinks(ArchiveRun& run, const schema::Schema& sche
                 connectAs(preLoad.ddl, owner, run.preContext);
             writeSetOnOff(preLoad.ddl, L"define", true);
         }
-        schema::writeDatabaseLinkDdl(preLoad.ddl, preGenerator, *link,
-                                     schema::DdlContentSwitchSchema | schema::DdlContentPrivateDbLinks, &connectAs,
-                                     run.preContext);
+        constexpr DdlContentMask kLinkMask = schema::DdlContentSwitchSchema | schema::DdlContentPrivateDbLinks;
+        if (placeholder && options_.substituteSchemaNames) {
+            // Define stays ON, and the escaping filter would turn the placeholder's "&" into a plain one: the
+            // statement, whose other texts hold no "&", goes to the script with its placeholder live, for
+            // SQL*Plus to ask for the password.
+            requireNoOtherAmpersand(*link, owner);
+            std::wostringstream statement;
+            schema::writeDatabaseLinkDdl(statement, preGenerator, *link, kLinkMask, &connectAs, run.preContext);
+            std::wstring text = statement.str();
+            const std::wstring& live = schema::DdlScriptOutput::liveAmpersand();
+            for (std::size_t at = text.find(live); at != std::wstring::npos; at = text.find(live, at + 1))
+                text.replace(at, live.size(), L"&");
+            preLoad.direct();
+            preLoad.archive << text;
+        } else {
+            schema::writeDatabaseLinkDdl(preLoad.ddl, preGenerator, *link, kLinkMask, &connectAs, run.preContext);
+        }
         if (askForPassword) {
             writeSetOnOff(preLoad.ddl, L"define", false);
             preLoad.ddl << L'\n';

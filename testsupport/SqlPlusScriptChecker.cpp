@@ -395,7 +395,8 @@ private:
         if (startsSql(word)) {
             inUnit_ = true;
             plsql_ = startsPlSql(first);
-            linkSubstitution_ = lastWasDefineOn_ && lastCommandLine_ + 1 == number && isCreateDatabaseLink(line);
+            linkSubstitution_ = (options_.defineStaysOn || (lastWasDefineOn_ && lastCommandLine_ + 1 == number)) &&
+                                isCreateDatabaseLink(line);
             unitLine_ = number;
             lexical_ = Lexical::Normal;
             depth_ = 0;
@@ -537,13 +538,13 @@ private:
     {
         result_.units.back().lastLine = number;
         inUnit_ = false;
-        awaitDefineOff_ = usedLinkSubstitution_;
+        awaitDefineOff_ = usedLinkSubstitution_ && !options_.defineStaysOn;
         linkSubstitution_ = false;
         usedLinkSubstitution_ = false;
     }
 
     // A CREATE DATABASE LINK right after "SET define ON" may hold "&Name" password variables, for SQL*Plus
-    // to ask for; "SET define OFF" must follow it.
+    // to ask for; "SET define OFF" must follow it. Where define stays on, any link statement may hold them.
     static bool isCreateDatabaseLink(std::wstring_view line)
     {
         const std::vector<std::wstring> first = words(line, 5);

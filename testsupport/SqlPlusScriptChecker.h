@@ -18,7 +18,7 @@ struct SqlPlusCheckOptions {
     bool frameRules = false;
     /// With frameRules, for a script whose substitution stays on from its SET block to its end (an archive
     /// script with substitution variables for schema names): no "SET define OFF", and a CONNECT block is the
-    /// CONNECT line and an empty line.
+    /// CONNECT line and an empty line; a CREATE DATABASE LINK may hold its password variables anywhere.
     bool defineStaysOn = false;
     /// A whole script: its first WHENEVER SQLERROR line is EXIT FAILURE and its last CONTINUE.
     bool wholeScript = false;

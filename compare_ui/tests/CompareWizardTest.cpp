@@ -4,6 +4,7 @@
 #include "app/UiException.h"
 #include "compare_ui/CompareOptionsPageWidget.h"
 #include "compare_ui/CompareWizardRules.h"
+#include "compare_ui/OptionCheckBox.h"
 #include "compare_ui/TCompareWizard.h"
 #include "delta/DatabaseDelta.h"
 #include "schema/Database.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -293,6 +295,9 @@ TEST_F(CompareWizardTest, thePagesFollowTheButtonRulesAndHaveTheirOwnHelp)
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Compare Databases"));
         note(dialog);
         saveScreenshot(dialog, QStringLiteral("cui-01"), QStringLiteral("compare-wizard-options"));
+        // The wizard's fixed width leaves the check box room for its whole label.
+        const QCheckBox& enforce = *dialog.optionsPage->cbEnforceSyncOptions;
+        EXPECT_GE(enforce.width(), enforce.sizeHint().width());
         dialog.btnNext->click();
         note(dialog);
         saveScreenshot(dialog, QStringLiteral("cui-01"), QStringLiteral("compare-wizard-map-schema"));

@@ -234,7 +234,11 @@ TEST(PropertyGridModel, grantLayoutHoldsItsRows)
     model.InitGrantsGrid(L"S", L"T", L"Grants", 29, 0);
     EXPECT_EQ(model.getLayout(), PropertyGridLayout::Grant);
     EXPECT_EQ(model.rows().size(), 1u);
-    EXPECT_EQ(model.columnWidths(), (std::vector<int>{20, 80, 80, 50, 100, 100}));
+    // "Grant Option?" is 78 pixels wide here: with the image's 21 and the margin its columns need 114.
+    EXPECT_EQ(model.columnWidths(), (std::vector<int>{20, 80, 80, 50, 114, 114}));
+    PropertyGridModel narrow([](const std::wstring& text) { return static_cast<int>(text.size()) * 4; });
+    narrow.InitGrantsGrid(L"S", L"T", L"Grants", 29, 0);
+    EXPECT_EQ(narrow.columnWidths(), (std::vector<int>{20, 80, 80, 50, 100, 100}));
     model.InitGrantsGrid(L"S", L"T", L"Grants", 29, 2);
     model.SetGrantRow(2, 2, L"SYS", L"PUBLIC", L"SELECT", 0, -1);
     model.SetGrantRow(3, 1, L"out", L"of", L"range", 1, 1);

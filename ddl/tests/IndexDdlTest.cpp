@@ -355,6 +355,8 @@ TEST_F(IndexDdl, partitionedIndexes)
              g.setPrettyPrint(false);
              g.writeCreateIndex(out, globalRange, kPartitioning | kAllAttributes);
              g.writeCreateIndex(out, localRange, kPartitioning | kAllAttributes);
+             g.writeCreateIndex(out, localHash, kPartitioning | kAllAttributes);
+             g.writeCreateIndex(out, globalHash, kPartitioning | kAllAttributes);
          }},
         // Without the partitioning flag a partitioned index is written as a plain one.
         {"partitioned-without-flag", L"ORACLE", L"9.2.0", 1, 1, create(globalRange, kAllAttributes)},

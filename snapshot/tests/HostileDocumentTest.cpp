@@ -4,6 +4,7 @@
 #include "schema/Schema.h"
 #include "schema/Table.h"
 #include "schema/TableOrgExternal.h"
+#include "snapshot/EltAttributes.h"
 #include "testsupport/SnapshotReading.h"
 #include "testsupport/TestData.h"
 
@@ -56,9 +57,9 @@ std::string chainedEntities()
 
 constexpr std::size_t kLongAttribute = 64u << 20;
 
-std::string longAttribute()
+std::string longAttribute(std::size_t length)
 {
-    std::string spec(kLongAttribute, 'a');
+    std::string spec(length, 'a');
     for (std::size_t pos = 0; pos < spec.size(); pos += 4096)
         spec[pos] = static_cast<char>('0' + pos / 4096 % 10);
     return testsupport::snapshotDocument(
@@ -126,7 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
                         L"LOB storage cannot have more than one index.  Error within element \"index\"", 2, 14, 39},
         HostileDocument{"chainOf100000EntityDeclarations", chainedEntities,
                         L"entity \"e0\" is declared: documents that declare entities are not read", 7, 3, 13},
-        HostileDocument{"attributeOf64MB", longAttribute, {}, 0, 0, 0, checkLongAttribute},
+        HostileDocument{
+            "attributeOf64MB", [] { return longAttribute(kLongAttribute); }, {}, 0, 0, 0, checkLongAttribute},
+        HostileDocument{"attributeLongerThanTheBoundOnOneText", [] { return longAttribute(kMaxTextLength + 1); },
+                        L"Attribute \"spec\" longer than " + std::to_wstring(kMaxTextLength) +
+                            L" characters within element \"location\"",
+                        2, 9, 1},
         HostileDocument{
             "writersFullGolden", [] { return dataFile("writer-full.xml"); }, {}, 0, 0, 0, checkWriterGolden}),
     [](const ::testing::TestParamInfo<HostileDocument>& info) { return std::string(info.param.name); });

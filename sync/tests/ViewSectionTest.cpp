@@ -216,6 +216,55 @@ TEST(ViewSectionTest, aLinkWhoseTextsHoldAnAmpersandIsRefusedWhenSubstitutionIsO
     EXPECT_EQ(out.str().find(L"host&name"), std::wstring::npos);
 }
 
+struct LinkPasswordCase {
+    const char* name;
+    std::wstring password;
+    /// Whether the generator writes the placeholder in place of the password.
+    bool placeholder;
+};
+
+void PrintTo(const LinkPasswordCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LinkPasswordTest : public ::testing::TestWithParam<LinkPasswordCase> {};
+
+// A password the generator cannot quote is written as the placeholder, a substitution variable, which only
+// works between the SET define lines.
+TEST_P(LinkPasswordTest, writesTheUnquotableOnesAsThePlaceholderWithSubstitutionOn)
+{
+    const LinkPasswordCase& c = GetParam();
+    const BodyCase body{"linkPassword",
+                        [&](DeltaFixture& f) {
+                            f.working().schema(kS);
+                            f.reference().schema(kS);
+                            link(f.referenceDatabase(), kS, L"L_PWD").setPassword(c.password);
+                        },
+                        {},
+                        withLinkPasswords(),
+                        kOracle92,
+                        true};
+    const std::wstring text = writeBody(body);
+    const std::size_t create = text.find(L"create database link L_PWD");
+    ASSERT_NE(create, std::wstring::npos) << text;
+    const std::wstring before = L"SET define ON\n";
+    const bool substituted =
+        create >= before.size() && text.compare(create - before.size(), before.size(), before) == 0;
+    EXPECT_EQ(substituted, c.placeholder) << text;
+    EXPECT_EQ(text.find(L"\"" + c.password + L"\"") != std::wstring::npos, !c.placeholder) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkPasswordTest,
+                         ::testing::Values(LinkPasswordCase{"plain", L"secret", false},
+                                           LinkPasswordCase{"noBreakSpace", L"se\u00A0cret", false},
+                                           LinkPasswordCase{"doubleQuote", L"se\"cret", true},
+                                           LinkPasswordCase{"lineFeed", L"se\ncret", true},
+                                           LinkPasswordCase{"delete", L"se\u007Fcret", true},
+                                           LinkPasswordCase{"nextLine", L"se\u0085cret", true},
+                                           LinkPasswordCase{"lastC1Control", L"se\u009Fcret", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct LinkFormCase {
     const char* name;
     std::wstring script;
