@@ -1,12 +1,12 @@
 // Loading the generated snapshot of 20,000 tables through the loading worker, plain and zipped, beside the snapshot
 // reader parsing the same document from memory.
-#include "app/DbLoad.h"
 #include "app/TApplicationSettings.h"
 #include "schema/Database.h"
 #include "snapshot/SnapshotReader.h"
 #include "snapshot/SnapshotWriter.h"
 #include "snapshot/XmlSerialize.h"
 #include "testsupport/GeneratedModel.h"
+#include "workspace/DbLoad.h"
 
 #include <benchmark/benchmark.h>
 #include <zip.h>

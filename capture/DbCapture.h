@@ -39,6 +39,10 @@ class OraSession;
 
 namespace orvo::schema {
 
+namespace partition_columns {
+struct PartitionStep;
+} // namespace partition_columns
+
 class Database;
 class DataType;
 class Index;
@@ -559,6 +563,12 @@ private:
     /// counts every row before row() reads it. Defined in PartitionColumns.h.
     template <class Row>
     bool eachRow(dbi::ResultSet* rs, std::size_t step, RowCost cost, unsigned progressEvery, unsigned& rows, Row&& row);
+    /// A partitions, subpartitions or subpartition-templates step: runs the query, reads each row's names and bound,
+    /// then hands the row to the reader that prepare(rs) returns (false stops the step). Defined in
+    /// PartitionColumns.h.
+    template <class Prepare>
+    bool fetchPartitionStep(const partition_columns::PartitionStep& shape, const std::wstring& query,
+                            Prepare&& prepare);
     /// False when cancelled; else logs the step line when timings are on.
     bool endStep(std::uint32_t start, const wchar_t* label, unsigned rows);
     /// Drops a unit about to be deleted from the units whose source is read.
@@ -586,6 +596,9 @@ private:
     sql::Identifier privilegesGranteeName(const sql::Identifier& grantee);
     /// The partition key columns step of tables or of indexes, or with subpartition set the subpartition one.
     bool fetchKeyColumns(bool index, bool subpartition);
+    /// The partitions step of tables or of indexes, and the subpartitions step when the partitions have any.
+    bool fetchPartitions(bool index);
+    bool fetchSubpartitions(bool index);
     /// The LOB of a captured table by its segment name; a table without it writes "LOB not found" to the log.
     LOBStorage* findPartitionedLob(const sql::Identifier& owner, const sql::Identifier& table,
                                    const sql::Identifier& lob);

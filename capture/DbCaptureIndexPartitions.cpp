@@ -1,24 +1,11 @@
-// The partitions and subpartitions of captured index partitionings.
+// The queries of the partitions and subpartitions of captured index partitionings.
 #include "capture/DbCapture.h"
-#include "capture/PartitionColumns.h"
 
-#include "dbi/ResultSet.h"
-#include "schema/Database.h"
-#include "schema/Index.h"
-#include "schema/IndexPartition.h"
-#include "schema/IndexPartitioning.h"
-#include "schema/IndexSubpartition.h"
 #include "schema/Storage.h"
 
 namespace orvo::schema {
 
 namespace {
-
-constexpr std::size_t kIndexPartitionsStep = 52;
-constexpr std::size_t kIndexSubpartitionsStep = 53;
-
-using partition_columns::nullableBoolean;
-using partition_columns::SegmentColumns;
 
 /// Base-table variants of the partitions and subpartitions: mode 0 from 8.1 up to their limit.
 bool partitionBaseTables(const DbCapture& capture, CaptureQuery query)
@@ -56,12 +43,6 @@ void addBaseParams(const DbCapture& capture, util::paramMap& params)
     params[L"ViewSuffix"] = t < 12 ? L"" : L"v";
     params[L"BasePred"] = util::expandTemplate(
         L"bo.owner# %OwnerIdPred% AND bo.type# IN (2,3)%DroppedFilterPred% AND i.bo# = bo.obj#", params);
-}
-
-IndexPartitioning* partitioningOf(Database& database, const sql::Identifier& owner, const sql::Identifier& index)
-{
-    Index* found = database.findIndex(owner, index);
-    return found != nullptr ? found->getPartitioning() : nullptr;
 }
 
 } // namespace
@@ -184,115 +165,6 @@ std::wstring DbCapture::buildIndexSubpartitionQuery() const
         L"buffer_pool FROM %CatType%_ind_subpartitions p%OwnerClause% ORDER BY %IndexOwnerExpr%, p.index_name, "
         L"p.partition_name, p.subpartition_position",
         params);
-}
-
-bool DbCapture::fetchIndexPartitions()
-{
-    const std::uint32_t start = tickCount();
-    dbi::ResultSet* rs = runStepQuery(L"Index partitions...", buildIndexPartitionQuery(), 0);
-    applyHighValueLimit(rs);
-    const partition_columns::ObjectColumns object(rs, L"INDEX");
-    const int partitionName = rs->findColumn(L"PARTITION_NAME");
-    const int generated = rs->findColumn(L"GENERATED");
-    const int composite = rs->findColumn(L"COMPOSITE");
-    const int subpartitionCount = rs->findColumn(L"SUBPARTITION_COUNT");
-    const int highValue = rs->findColumn(L"HIGH_VALUE");
-    const int status = rs->findColumn(L"STATUS");
-    const int logging = rs->findColumn(L"LOGGING");
-    const int compression = rs->findColumn(L"COMPRESSION");
-    const int parameters = rs->findColumn(L"PARAMETERS");
-    const SegmentColumns segment(rs);
-    bool ignoreCorrupt = false;
-    std::uint64_t subpartitionSum = 0;
-    unsigned rows = 0;
-    const bool done = eachRow(rs, kIndexPartitionsStep, RowCost::EachRow, 100, rows, [&] {
-        const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
-        const sql::Identifier indexName(rs->getString(object.name));
-        const sql::Identifier partition(rs->getString(partitionName));
-        std::wstring bound;
-        if (!readHighValue(ownerName, indexName, partition, L"Retrieve index partitions", L"INDEX PARTITION", rs,
-                           highValue, bound, &ignoreCorrupt))
-            return false;
-        std::wstring text;
-        if (!readParametersColumn(ownerName, indexName, partition, L"Retrieve index partitions", L"INDEX PARTITION", rs,
-                                  parameters, text, &ignoreCorrupt))
-            return false;
-        IndexPartitioning* partitioning = partitioningOf(*database_, ownerName, indexName);
-        if (partitioning == nullptr)
-            return true;
-        auto* entry = new IndexPartition();
-        partitioning->addPartition(entry);
-        entry->setName(partition);
-        entry->setGenerated(rs->getBoolean(generated));
-        entry->setComposite(nullableBoolean(rs, composite));
-        entry->setHighValue(bound);
-        entry->setStatus(rs->getLong(status));
-        entry->setLogging(nullableBoolean(rs, logging));
-        entry->setCompression(nullableBoolean(rs, compression));
-        entry->setParameters(text);
-        segment.read(*this, entry->getSegmentAttributes(), rs);
-        subpartitionSum += rs->getUInt(subpartitionCount);
-        return true;
-    });
-    if (!done)
-        return false;
-    if (logQueryTimings_)
-        logStep(start, L"Index Partitions", rows);
-    return subpartitionSum == 0 || fetchIndexSubpartitions();
-}
-
-bool DbCapture::fetchIndexSubpartitions()
-{
-    const std::uint32_t start = tickCount();
-    dbi::ResultSet* rs = runStepQuery(L"Index subpartitions...", buildIndexSubpartitionQuery(), 0);
-    applyHighValueLimit(rs);
-    const partition_columns::ObjectColumns object(rs, L"INDEX");
-    const int partitionName = rs->findColumn(L"PARTITION_NAME");
-    const int subpartitionName = rs->findColumn(L"SUBPARTITION_NAME");
-    const int generated = rs->findColumn(L"GENERATED");
-    const int highValue = rs->findColumn(L"HIGH_VALUE");
-    const int usable = rs->findColumn(L"USABLE");
-    const int logging = rs->findColumn(L"LOGGING");
-    const int compression = rs->findColumn(L"COMPRESSION");
-    const SegmentColumns segment(rs);
-    bool ignoreCorrupt = false;
-    unsigned rows = 0;
-    const bool done = eachRow(rs, kIndexSubpartitionsStep, RowCost::EachRow, 100, rows, [&] {
-        const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
-        const sql::Identifier indexName(rs->getString(object.name));
-        const sql::Identifier partition(rs->getString(partitionName));
-        const sql::Identifier subpartition(rs->getString(subpartitionName));
-        std::wstring bound;
-        if (!readHighValue(ownerName, indexName, subpartition, L"Retrieve index subpartitions", L"INDEX SUBPARTITION",
-                           rs, highValue, bound, &ignoreCorrupt))
-            return false;
-        IndexPartitioning* partitioning = partitioningOf(*database_, ownerName, indexName);
-        if (partitioning == nullptr)
-            return true;
-        IndexPartition* parent = nullptr;
-        for (unsigned pos = 1; pos <= partitioning->getPartitionCount() && parent == nullptr; ++pos) {
-            IndexPartition* candidate = partitioning->getIndexPartitioning(pos);
-            if (candidate != nullptr && candidate->getName() == partition)
-                parent = candidate;
-        }
-        if (parent == nullptr)
-            return true;
-        auto* entry = new IndexSubpartition();
-        parent->addIndexSubpartition(entry);
-        entry->setName(subpartition);
-        entry->setGenerated(rs->getBoolean(generated));
-        entry->setHighValue(bound);
-        entry->setUsable(nullableBoolean(rs, usable));
-        entry->setLogging(nullableBoolean(rs, logging));
-        entry->setCompression(nullableBoolean(rs, compression));
-        segment.read(*this, entry->getSegmentAttributes(), rs);
-        return true;
-    });
-    if (!done)
-        return false;
-    if (logQueryTimings_)
-        logStep(start, L"Index Subpartitions", rows);
-    return true;
 }
 
 } // namespace orvo::schema

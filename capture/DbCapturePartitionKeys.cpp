@@ -14,7 +14,16 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr std::size_t kSubpartTemplatesStep = 42;
+constexpr partition_columns::PartitionStep kSubpartTemplates{42,
+                                                             L"Table subpartition templates...",
+                                                             L"TABLE",
+                                                             nullptr,
+                                                             L"SUBPARTITION_NAME",
+                                                             L"HIGH_BOUND",
+                                                             L"Retrieve table subpartition templates",
+                                                             L"TABLE SUBPARTITION TEMPLATE",
+                                                             true,
+                                                             L"Table Subpartion Templates"};
 
 /// A key-columns step: its number, its progress text and its line in the timings log.
 struct KeyColumnsStep {
@@ -128,24 +137,20 @@ bool DbCapture::fetchKeyColumns(bool index, bool subpartition)
     const bool done = eachRow(rs, shape.step, RowCost::UpToEstimate, 100, rows, [&] {
         const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
         const sql::Identifier objectName(rs->getString(object.name));
+        // An object outside the model has no partitioning to take the column.
         if (index) {
             Index* found = database_->findIndex(ownerName, objectName);
             IndexPartitioning* partitioning = found != nullptr ? found->getPartitioning() : nullptr;
-            if (partitioning == nullptr)
-                return true;
-            if (subpartition)
+            if (partitioning != nullptr && subpartition)
                 partitioning->addSubpartitioningKeyColumn(rs->getString(column));
-            else
+            else if (partitioning != nullptr)
                 partitioning->addPartitioningKeyColumn(rs->getString(column));
-            return true;
+        } else if (TablePartitioning* partitioning = findTablePartitioning(ownerName, objectName)) {
+            if (subpartition)
+                partitioning->addSubpartitionKeyColumn(rs->getString(column));
+            else
+                partitioning->addPartitionKeyColumn(rs->getString(column));
         }
-        TablePartitioning* partitioning = findTablePartitioning(ownerName, objectName);
-        if (partitioning == nullptr)
-            return true;
-        if (subpartition)
-            partitioning->addSubpartitionKeyColumn(rs->getString(column));
-        else
-            partitioning->addPartitionKeyColumn(rs->getString(column));
         return true;
     });
     if (!done)
@@ -158,42 +163,22 @@ bool DbCapture::fetchKeyColumns(bool index, bool subpartition)
 
 bool DbCapture::fetchSubpartTemplates()
 {
-    const std::uint32_t start = tickCount();
-    dbi::ResultSet* rs = runStepQuery(L"Table subpartition templates...", buildSubpartTemplateQuery(), 0);
-    applyHighValueLimit(rs);
-    const partition_columns::ObjectColumns object(rs, L"TABLE");
-    const int subpartitionName = rs->findColumn(L"SUBPARTITION_NAME");
-    const int generated = rs->findColumn(L"GENERATED");
-    const int tablespace = rs->findColumn(L"TABLESPACE_NAME");
-    const int highBound = rs->findColumn(L"HIGH_BOUND");
-    bool ignoreCorrupt = false;
-    unsigned rows = 0;
-    const bool done = eachRow(rs, kSubpartTemplatesStep, RowCost::UpToEstimate, 100, rows, [&] {
-        const sql::Identifier ownerName = readOwner(rs, object.owner, object.byNumber);
-        const sql::Identifier tableName(rs->getString(object.name));
-        const sql::Identifier templateName(rs->getString(subpartitionName));
-        const sql::Identifier tablespaceName(rs->getString(tablespace));
-        std::wstring highValue;
-        if (!readHighValue(ownerName, tableName, templateName, L"Retrieve table subpartition templates",
-                           L"TABLE SUBPARTITION TEMPLATE", rs, highBound, highValue, &ignoreCorrupt))
-            return false;
-        TablePartitioning* partitioning = findTablePartitioning(ownerName, tableName);
-        if (partitioning == nullptr)
+    return fetchPartitionStep(kSubpartTemplates, buildSubpartTemplateQuery(), [&](dbi::ResultSet* rs) {
+        const int generated = rs->findColumn(L"GENERATED");
+        const int tablespace = rs->findColumn(L"TABLESPACE_NAME");
+        return [=, this](const partition_columns::PartitionRow& row) {
+            TablePartitioning* partitioning = findTablePartitioning(row.owner, row.object);
+            if (partitioning == nullptr)
+                return true;
+            auto* entry = new SubpartTemplate();
+            partitioning->addSubpartTemplate(entry);
+            entry->setName(row.name);
+            entry->setGenerated(rs->getBoolean(generated));
+            entry->setTablespace(sql::Identifier(rs->getString(tablespace)));
+            entry->setHighValue(row.bound);
             return true;
-        auto* entry = new SubpartTemplate();
-        partitioning->addSubpartTemplate(entry);
-        entry->setName(templateName);
-        entry->setGenerated(rs->getBoolean(generated));
-        entry->setTablespace(tablespaceName);
-        entry->setHighValue(highValue);
-        return true;
+        };
     });
-    if (!done)
-        return false;
-    addMissingWeight(kSubpartTemplatesStep, rows);
-    if (logQueryTimings_)
-        logStep(start, L"Table Subpartion Templates", rows);
-    return true;
 }
 
 } // namespace orvo::schema

@@ -49,6 +49,18 @@ inline constexpr unsigned kLobStorage = 0x40000;
 
 } // namespace physflag
 
+/// The table clauses that an ALTER TABLE of the changeable attributes writes above the physical attribute bits
+/// (DdlGenerator::writeAlterTableAttributes); an external table reads the same bits as its parameters (extparam).
+namespace alterflag {
+
+inline constexpr unsigned kMonitoring = 0x10000;
+inline constexpr unsigned kLogging = 0x20000;
+inline constexpr unsigned kParallel = 0x40000;
+inline constexpr unsigned kCache = 0x80000;
+static_assert((kMonitoring | kLogging | kParallel | kCache) == 0xF0000);
+
+} // namespace alterflag
+
 /// The parts of an external organisation that a mask selects.
 namespace extparam {
 

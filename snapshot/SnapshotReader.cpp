@@ -172,4 +172,9 @@ std::unique_ptr<Database> SnapshotReader::read(const char* buffer, std::size_t l
     return parse(*table_, &BufferSource::read, &source);
 }
 
+std::unique_ptr<Database> SnapshotReader::read(ReadCallback source, void* context)
+{
+    return parse(*table_, source, context);
+}
+
 } // namespace orvo::schema

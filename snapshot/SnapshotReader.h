@@ -18,6 +18,9 @@ public:
     /// Called with the whole percentage of the input read so far each time it changes; returning false stops
     /// the load, which then raises XmlSaxParser::SAXCancel.
     using ProgressCallback = bool (*)(void* context, unsigned percent);
+    /// Fills the buffer with at most `*count` bytes and sets `*count` to the number filled, fewer only at the
+    /// end of the input; returning false stops the load, which then raises XmlSaxParser::SAXCancel.
+    using ReadCallback = bool (*)(void* context, char* buffer, unsigned* count);
 
     /// Reads with the snapshot document's element table.
     SnapshotReader();
@@ -33,6 +36,9 @@ public:
     std::unique_ptr<Database> read(const std::wstring& fileName);
     /// The model of a document held in memory; failures as above, without the file errors.
     std::unique_ptr<Database> read(const char* buffer, std::size_t length);
+    /// The model of a document read through the callback, which reports progress itself (the progress
+    /// callback is not called); failures as above, with what the callback raises.
+    std::unique_ptr<Database> read(ReadCallback source, void* context);
 
 private:
     const XmlSaxParser::EltTable* table_;

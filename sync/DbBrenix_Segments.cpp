@@ -22,13 +22,7 @@ namespace {
 
 namespace physflag = schema::physflag;
 namespace extparam = schema::extparam;
-
-// The table clauses that DdlGenerator::writeAlterTableAttributes reads above the physical attribute bits; an
-// external table reads the same bits as its parameters (extparam).
-constexpr unsigned kMonitoringChange = 0x10000;
-constexpr unsigned kLoggingChange = 0x20000;
-constexpr unsigned kParallelChange = 0x40000;
-constexpr unsigned kCacheChange = 0x80000;
+namespace alterflag = schema::alterflag;
 
 unsigned bit(const bdt::Boolean& flag, unsigned value)
 {
@@ -134,24 +128,25 @@ unsigned DbBrenix::getTableAlterations(const TableDelta& delta) const
             if (heap->getSegmentAttributesDelta() != nullptr) {
                 changes |= getSegmentAttributeChanges(*heap->getSegmentAttributesDelta());
             }
-            return changes | bit(heap->getMonitoringDiffers(), kMonitoringChange) |
-                   bit(heap->getLoggingDiffers(), kLoggingChange) |
-                   bit(heap->getParallelismDiffers(), kParallelChange) | bit(heap->getCachedDiffers(), kCacheChange);
+            return changes | bit(heap->getMonitoringDiffers(), alterflag::kMonitoring) |
+                   bit(heap->getLoggingDiffers(), alterflag::kLogging) |
+                   bit(heap->getParallelismDiffers(), alterflag::kParallel) |
+                   bit(heap->getCachedDiffers(), alterflag::kCache);
         }
         return 0;
     case schema::tableorg::kTemporary:
         if (const auto* temporary = dynamic_cast<const TableOrgTempDelta*>(organisation)) {
-            return bit(temporary->getCachedDiffers(), kCacheChange);
+            return bit(temporary->getCachedDiffers(), alterflag::kCache);
         }
         return 0;
     case schema::tableorg::kClustered:
         if (const auto* clustered = dynamic_cast<const TableOrgClusteredDelta*>(organisation)) {
-            return bit(clustered->getMonitoringDiffers(), kMonitoringChange);
+            return bit(clustered->getMonitoringDiffers(), alterflag::kMonitoring);
         }
         return 0;
     case schema::tableorg::kIndexOrganized:
         if (const auto* iot = dynamic_cast<const TableOrgIotDelta*>(organisation)) {
-            return bit(iot->getMonitoringDiffers(), kMonitoringChange);
+            return bit(iot->getMonitoringDiffers(), alterflag::kMonitoring);
         }
         return 0;
     case schema::tableorg::kExternal:

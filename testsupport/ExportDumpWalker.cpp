@@ -1,5 +1,7 @@
 #include "testsupport/ExportDumpWalker.h"
 
+#include "foundation/transcode/Utf8Codec.h"
+
 #include <cstdint>
 #include <utility>
 
@@ -19,25 +21,6 @@ bool startsWith(const std::string& text, const char* prefix)
 bool endsWith(const std::string& text, const std::string& suffix)
 {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // A dump holds one statement a line: every line that no binary form follows opens a record or a statement, so
@@ -137,30 +120,20 @@ std::string ExportDumpWalker::readLineBytes()
 std::string ExportDumpWalker::decode(const std::string& bytes, std::size_t offset) const
 {
     std::vector<std::pair<std::uint32_t, std::size_t>> units;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t idx = 0; idx < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[idx]);
-        std::size_t length = 1;
-        std::uint32_t unit = lead;
-        if (lead >= 0xC0 && lead < 0xE0) {
-            length = 2;
-            unit = lead & 0x1Fu;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            length = 3;
-            unit = lead & 0x0Fu;
-        } else if (lead >= 0x80) {
+        // Each UTF-16 unit stands in one to three bytes, a surrogate as it stands.
+        const std::uint32_t length = transcode::utf8SequenceLength(data[idx]);
+        if (length == 0 || length > 3)
             misfit(offset + idx, "byte that starts no UTF-16 unit");
-        }
         if (bytes.size() - idx < length)
             misfit(offset + idx, "unit cut short");
-        for (std::size_t follow = 1; follow < length; ++follow) {
-            const auto next = static_cast<unsigned char>(bytes[idx + follow]);
-            if ((next & 0xC0) != 0x80)
-                misfit(offset + idx + follow, "missing continuation byte");
-            unit = (unit << 6) | (next & 0x3Fu);
-        }
-        if ((length == 2 && unit < 0x80) || (length == 3 && unit < 0x800))
+        const transcode::Utf8Sequence unit = transcode::decodeUtf8(data + idx, length);
+        if (unit.fault == transcode::Utf8Fault::BadContinuation)
+            misfit(offset + idx + unit.length, "missing continuation byte");
+        if (unit.fault == transcode::Utf8Fault::Overlong)
             misfit(offset + idx, "overlong unit");
-        units.emplace_back(unit, offset + idx);
+        units.emplace_back(unit.codePoint, offset + idx);
         idx += length;
     }
     std::string text;
@@ -169,12 +142,12 @@ std::string ExportDumpWalker::decode(const std::string& bytes, std::size_t offse
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             if (idx + 1 == units.size() || units[idx + 1].first < 0xDC00 || units[idx + 1].first > 0xDFFF)
                 misfit(units[idx].second, "high surrogate without a low one");
-            appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (units[idx + 1].first - 0xDC00));
+            transcode::appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (units[idx + 1].first - 0xDC00));
             ++idx;
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
             misfit(units[idx].second, "low surrogate without a high one");
         } else {
-            appendUtf8(text, unit);
+            transcode::appendUtf8(text, unit);
         }
     }
     return text;

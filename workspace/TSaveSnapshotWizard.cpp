@@ -2,13 +2,13 @@
 
 #include "app/AppContext.h"
 #include "app/Clock.h"
-#include "app/DbSave.h"
 #include "app/FileDialogService.h"
 #include "app/HelpService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TProgressForm.h"
 #include "dbi/Timestamp.h"
 #include "schema/Database.h"
+#include "workspace/DbSave.h"
 #include "workspace/DbViewRules.h"
 #include "workspace/TDbViewFrame.h"
 

@@ -66,8 +66,7 @@ const std::filesystem::path& replayedHome()
             builder.addRole("SALES_REPORTING");
             builder.commit();
         }
-        const auto model =
-            testsupport::readSnapshotFile(std::string(CAPTURE_TEST_DATA_DIR) + "/demo/demo-dba-views.xml");
+        const auto model = testsupport::readSnapshotFile(testsupport::testDataPath("demo/demo-dba-views.xml"));
         schema::DdlScripter scripter(
             schema::DdlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordUpper), kWholeSchema,
             L"", nullptr);

@@ -8,6 +8,7 @@
 #include "dbi/oracle/Oracle7ResultSet.h"
 #include "dbi/oracle/Oracle7ResultSetColumn.h"
 #include "dbi/oracle/Oracle7Statement.h"
+#include "foundation/transcode/Utf8Codec.h"
 #include "foundation/util/Utf16.h"
 
 #include <algorithm>
@@ -23,17 +24,12 @@ constexpr int kTextPieceMargin = 4;
 constexpr const wchar_t* kCorruptLong =
     L"DBI: Error on retrieval of LONG data-type. Corrupt or invalid UTF-8 sequence.";
 
-/// Bytes of the UTF-8 sequence that starts with the byte; 1 for bytes that start none, which the
-/// decoder then refuses.
+/// Bytes of the UTF-8 sequence that starts with the byte, at most four: a byte that starts none, and a lead of the
+/// old five- and six-byte forms, count 1, which the decoder then refuses.
 unsigned sequenceLength(unsigned char lead) noexcept
 {
-    if (lead >= 0xC0 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF7)
-        return 4;
-    return 1;
+    const std::uint32_t length = transcode::utf8SequenceLength(lead);
+    return length == 0 || length > 4 ? 1 : length;
 }
 
 /// Bytes at the end that begin a sequence the piece does not complete.

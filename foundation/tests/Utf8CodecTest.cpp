@@ -87,6 +87,22 @@ TEST_P(Utf8EncoderCases, encoderWritesTheBytesOfEachValue)
     }
 }
 
+// The extended form writes every value in its own bytes, the five- and six-byte forms included, and the decoder
+// reads back the value with its fault.
+TEST_P(Utf8EncoderCases, extendedEncoderWritesTheBytesOfEveryValue)
+{
+    const Utf8Case& c = GetParam();
+    char out[6];
+    const std::uint32_t length = transcode::encodeUtf8Extended(c.decoded.codePoint, out);
+    EXPECT_EQ(length, transcode::utf8LengthExtended(c.decoded.codePoint));
+    EXPECT_EQ(std::string(out, length), c.bytes);
+    const transcode::Utf8Sequence back =
+        transcode::decodeUtf8(reinterpret_cast<const unsigned char*>(out), static_cast<std::size_t>(length));
+    EXPECT_EQ(back.codePoint, c.decoded.codePoint);
+    EXPECT_EQ(back.length, length);
+    EXPECT_EQ(back.fault, c.decoded.fault);
+}
+
 TEST_P(Utf8EncoderCases, encodersApplyTheirPolicyToEachValue)
 {
     const Utf8Case& c = GetParam();

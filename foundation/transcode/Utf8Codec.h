@@ -101,6 +101,28 @@ inline std::uint32_t encodeUtf8(char32_t cp, char* out) noexcept
     return length;
 }
 
+/// Bytes that encodeUtf8Extended writes for the value: 1 to 6.
+constexpr std::uint32_t utf8LengthExtended(char32_t value) noexcept
+{
+    return value < 0x200000 ? utf8Length(value) : value < 0x4000000 ? 5 : 6;
+}
+
+/// Writes any value up to 0x7FFFFFFF in the extended form of the first UTF-8 (surrogates in three bytes, values
+/// above U+10FFFF in four to six) and returns the number of bytes; decodeUtf8 reads them back as the same value,
+/// with the fault that names it.
+inline std::uint32_t encodeUtf8Extended(char32_t value, char* out) noexcept
+{
+    const std::uint32_t length = utf8LengthExtended(value);
+    if (length <= 4)
+        return encodeUtf8(value, out);
+    for (std::uint32_t idx = length - 1; idx > 0; --idx) {
+        out[idx] = static_cast<char>(0x80 | (value & 0x3F));
+        value >>= 6;
+    }
+    out[0] = static_cast<char>((length == 5 ? 0xF8 : 0xFC) | value);
+    return length;
+}
+
 inline void appendUtf8(std::string& out, char32_t cp)
 {
     char bytes[4];

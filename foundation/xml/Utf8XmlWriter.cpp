@@ -1,5 +1,6 @@
 #include "foundation/xml/Utf8XmlWriter.h"
 
+#include "foundation/transcode/Utf8Codec.h"
 #include "foundation/transcode/UtfConversion.h"
 
 #include <array>
@@ -50,16 +51,6 @@ bool isHighSurrogate(std::uint32_t unit)
 bool isLowSurrogate(std::uint32_t unit)
 {
     return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-/// The code point as a sequence of `length` bytes.
-char* putSequence(char* out, std::uint32_t cp, unsigned length)
-{
-    static constexpr unsigned char kLead[] = {0, 0, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
-    *out = static_cast<char>(kLead[length] | (cp >> (6 * (length - 1))));
-    for (unsigned idx = 1; idx < length; ++idx)
-        out[idx] = static_cast<char>(0x80 | ((cp >> (6 * (length - 1 - idx))) & 0x3F));
-    return out + length;
 }
 
 /// Raises the conversion error that the encoded file stream gives for the unit and the one after it.
@@ -114,33 +105,19 @@ void Utf8XmlWriter::repeatLong(char ch, unsigned count)
 
 std::size_t Utf8XmlWriter::encodeWide(const wchar_t* pos, const wchar_t* end)
 {
-    const auto unit = static_cast<std::uint32_t>(*pos);
+    const auto unit = static_cast<char32_t>(*pos);
     if (invalid_ == Invalid::Keep) {
-        const unsigned length = unit < 0x80        ? 1
-                                : unit < 0x800     ? 2
-                                : unit < 0x10000   ? 3
-                                : unit < 0x200000  ? 4
-                                : unit < 0x4000000 ? 5
-                                                   : 6;
-        end_ = length == 1 ? (*end_ = static_cast<char>(unit), end_ + 1) : putSequence(end_, unit, length);
+        end_ += transcode::encodeUtf8Extended(unit, end_);
         return 1;
     }
-    if (unit < 0x800) {
-        end_ = putSequence(end_, unit, 2);
-        return 1;
-    }
-    if (unit < 0xD800 || (unit > 0xDFFF && unit < 0x10000)) {
-        end_ = putSequence(end_, unit, 3);
-        return 1;
-    }
-    if (unit >= 0x10000 && unit <= 0x10FFFF) {
-        end_ = putSequence(end_, unit, 4);
+    if (unit < 0xD800 || (unit > 0xDFFF && unit <= 0x10FFFF)) {
+        end_ += transcode::encodeUtf8(unit, end_);
         return 1;
     }
     const wchar_t next = pos + 1 != end ? pos[1] : L' ';
     if (isHighSurrogate(unit) && isLowSurrogate(static_cast<std::uint32_t>(next))) {
-        const std::uint32_t cp = 0x10000 + ((unit & 0x3FF) << 10) + (static_cast<std::uint32_t>(next) & 0x3FF);
-        end_ = putSequence(end_, cp, 4);
+        const char32_t cp = 0x10000 + ((unit & 0x3FF) << 10) + (static_cast<char32_t>(next) & 0x3FF);
+        end_ += transcode::encodeUtf8(cp, end_);
         return 2;
     }
     // The stream sees whatever follows; at the end of a piece that is the next piece, never a low surrogate.
@@ -199,20 +176,13 @@ void WideStreamSink::write(const char* bytes, std::size_t count)
         return;
     std::wstring wide;
     wide.reserve(count);
+    // The bytes are the writer's own, so every sequence is whole; the extended forms of Invalid::Keep come back
+    // as the values they spell, whatever fault the decoder names.
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes);
     for (std::size_t idx = 0; idx < count;) {
-        const auto lead = static_cast<unsigned char>(bytes[idx]);
-        const unsigned length = lead < 0x80   ? 1
-                                : lead < 0xE0 ? 2
-                                : lead < 0xF0 ? 3
-                                : lead < 0xF8 ? 4
-                                : lead < 0xFC ? 5
-                                              : 6;
-        static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
-        std::uint32_t cp = lead & kLeadMask[length];
-        for (unsigned more = 1; more < length; ++more)
-            cp = (cp << 6) | (static_cast<unsigned char>(bytes[idx + more]) & 0x3F);
-        wide.push_back(static_cast<wchar_t>(cp));
-        idx += length;
+        const transcode::Utf8Sequence sequence = transcode::decodeUtf8(data + idx, count - idx);
+        wide.push_back(static_cast<wchar_t>(sequence.codePoint));
+        idx += sequence.length;
     }
     const auto size = static_cast<std::streamsize>(wide.size());
     if (out_.rdbuf()->sputn(wide.data(), size) != size)

@@ -146,7 +146,8 @@ std::wstring ownerNumbers(const std::map<std::wstring, std::wstring>& names)
 }
 
 /// The triggers query of the capture over the base tables (every kind selected), its columns in the order of
-/// the view query.
+/// the view query, with an event trigger's trigger$.sys_evts as it stands in place of the capture's sum of its
+/// event bits.
 std::wstring baseTriggersQuery(int code, const std::wstring& owners)
 {
     const std::wstring objects = at(code < 14, L"obj$", L"\"_CURRENT_EDITION_OBJ\"");
@@ -173,39 +174,17 @@ std::wstring baseTriggersQuery(int code, const std::wstring& owners)
                         L" AND t.nttrigcol  = ntcol.intcol# AND t.nttrigatt  = ntcol.attribute# AND t.baseobject = "
                         L"ntcol.obj# AND bitand(t.property,63) >= 32" +
                         extra;
-    const int terms[20][3] = {
-        {1, 1, 8},
-        {2, 2, 16},
-        {4, 4, 32},
-        {8, 8, 64},
-        {16, 16, 128},
-        {262176, 32, 256},
-        {262208, 64, 512},
-        {262272, 128, 1024},
-        {262400, 256, 2048},
-        {262656, 512, 4096},
-        {263168, 1024, 8192},
-        {264192, 2048, 16384},
-        {266240, 4096, 32768},
-        {270336, 8192, 65536},
-        {278528, 16384, 131072},
-        {294912, 32768, 262144},
-        {327680, 65536, 524288},
-        {393216, 131072, 1048576},
-        {262144, 262144, 2097152},
-        {8388608, 8388608, 4194304},
-    };
-    std::wstring events = L", NULL AS table_name, decode(t.type#, 0,5, 2,6, -1) AS trigger_type, ";
-    for (std::size_t k = 0; k < 20; ++k)
-        events += (k == 0 ? L"" : L"+ ") + std::wstring(L"decode(bitand(t.sys_evts,") + std::to_wstring(terms[k][0]) +
-                  L"), " + std::to_wstring(terms[k][1]) + L"," + std::to_wstring(terms[k][2]) + L", 0)";
-    events += L" AS firing_events FROM sys." + objects + L" trigobj, sys.trigger$ t WHERE trigobj.obj# = t.obj#";
+    // The event triggers' events as trigger$ holds them; the test turns them into the model's set.
+    const std::wstring events = L", NULL AS table_name, decode(t.type#, 0,5, 2,6, -1) AS trigger_type, t.sys_evts";
+    const std::wstring eventsFrom = L" AS firing_events FROM sys." + objects +
+                                    L" trigobj, sys.trigger$ t WHERE "
+                                    L"trigobj.obj# = t.obj#";
     const std::wstring eventHead = L" UNION ALL " + common + L", NULL AS column_name, " +
                                    at(code < 14, L"to_number(NULL)", L"0") + L" AS crossedition";
-    text += eventHead + L", 2 AS base_object_type, t.baseobject AS table_owner" + events +
+    text += eventHead + L", 2 AS base_object_type, t.baseobject AS table_owner" + events + eventsFrom +
             L" AND bitand(t.property, 63) >= 16 AND bitand(t.property, 63) < 32" + extra + L" AND t.baseobject IN (" +
             owners + L")";
-    text += eventHead + L", 3 AS base_object_type, 0 AS table_owner" + events +
+    text += eventHead + L", 3 AS base_object_type, 0 AS table_owner" + events + eventsFrom +
             L" AND bitand(t.property, 63) >= 8 AND bitand(t.property, 63) < 16" + extra;
     return text;
 }
@@ -265,6 +244,19 @@ std::wstring eventMask(const std::wstring& names)
     }
     return std::to_wstring(mask);
 }
+
+/// The fixture's event triggers: trigger$.sys_evts from the dictionary's event bits (STARTUP 1, ERROR 4, LOGON 8,
+/// CREATE 0x20, DROP 0x80, SUSPEND 0x800000; ON DDL sets the DDL bit 0x40000 and the bits of all fourteen DDL
+/// events, 0x20 to 0x20000), and the model's event set that the view's names give.
+struct EventTriggerFact {
+    const wchar_t* sysEvents;
+    const wchar_t* modelEvents;
+};
+const std::map<std::wstring, EventTriggerFact> kEventTriggerFacts = {
+    {L"HR_DDL", {L"160", L"1280"}},
+    {L"SCOTT_DDL", {L"524256", L"2097152"}},
+    {L"DB_EVENTS", {L"8388621", L"4194408"}},
+};
 
 Rows sortedByName(Rows rows)
 {
@@ -333,7 +325,14 @@ TEST_F(DictionaryTriggersTest, triggersReadTheSameThroughTheBaseTablesAndTheView
             baseKinds[flag] = 'b';
         Rows fromBase;
         for (const auto& row : readTyped(*scott, baseTriggersQuery(code, owners), baseKinds)) {
-            fromBase.push_back({names.at(row[0]), row[1], names.at(row[14]), row[15], row[13], row[16], row[17], row[2],
+            std::wstring events = row[17];
+            if (row[13] == L"2" || row[13] == L"3") {
+                const auto fact = kEventTriggerFacts.find(row[1]);
+                ASSERT_NE(fact, kEventTriggerFacts.end()) << row[1];
+                EXPECT_EQ(events, fact->second.sysEvents) << row[1];
+                events = fact->second.modelEvents;
+            }
+            fromBase.push_back({names.at(row[0]), row[1], names.at(row[14]), row[15], row[13], row[16], events, row[2],
                                 row[3], row[4], row[5], row[6], row[7], row[8], row[9], row[10], row[11]});
             EXPECT_EQ(row[12], code < 14 ? L"<null>" : L"0") << code;
         }

@@ -1,6 +1,8 @@
 // Oracle data type codes and the declared-type text that maps to them.
 #pragma once
 
+#include "dbi/ColumnType.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,35 +10,8 @@
 
 namespace oraemu {
 
-namespace typecode {
-inline constexpr int kVarchar2 = 1;
-inline constexpr int kNumber = 2;
-inline constexpr int kInteger = 3;
-inline constexpr int kFloat = 4;
-inline constexpr int kString = 5;
-inline constexpr int kVarnum = 6;
-inline constexpr int kLong = 8;
-inline constexpr int kRowid = 11;
-inline constexpr int kDate = 12;
-inline constexpr int kRaw = 23;
-inline constexpr int kLongRaw = 24;
-inline constexpr int kUnsigned = 68;
-inline constexpr int kChar = 96;
-inline constexpr int kCharz = 97;
-inline constexpr int kBinaryFloat = 100;
-inline constexpr int kBinaryDouble = 101;
-inline constexpr int kMlslabel = 106;
-inline constexpr int kUdt = 109;
-inline constexpr int kClob = 112;
-inline constexpr int kBlob = 113;
-inline constexpr int kBfile = 114;
-inline constexpr int kTimestamp = 180;
-inline constexpr int kTimestampTz = 181;
-inline constexpr int kIntervalYm = 182;
-inline constexpr int kIntervalDs = 183;
-inline constexpr int kUrowid = 208;
-inline constexpr int kTimestampLtz = 231;
-} // namespace typecode
+/// The driver's type codes are the server's: one list for both.
+namespace typecode = dbi::column_type;
 
 /// A column type as the describe call reports it.
 struct OracleType {

@@ -1,5 +1,6 @@
 #include "sync/odx/ByteFile.h"
 
+#include "foundation/transcode/Utf8Codec.h"
 #include "foundation/transcode/UtfConversion.h"
 #include "foundation/transcode/Win32Text.h"
 #include "foundation/util/AtomicFile.h"
@@ -23,7 +24,8 @@ namespace {
 constexpr std::size_t kMaxUnitBytes = 6;
 constexpr std::size_t kPieceBytes = 4000;
 
-/// Writes the bytes of one character and returns their number (at most six).
+/// Writes the bytes of one character and returns their number (at most six). A code point above U+FFFF is
+/// written as its two surrogates, three bytes each, as the dump's UTF-16 units.
 inline std::size_t encodeTo(unsigned char* out, wchar_t ch) noexcept
 {
     auto unit = static_cast<std::uint32_t>(ch);
@@ -31,38 +33,23 @@ inline std::size_t encodeTo(unsigned char* out, wchar_t ch) noexcept
         out[0] = static_cast<unsigned char>(unit);
         return 1;
     }
-    if (unit < 0x800) {
-        out[0] = static_cast<unsigned char>(0xC0 | (unit >> 6));
-        out[1] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
-        return 2;
-    }
-    auto three = [](unsigned char* at, std::uint32_t value) {
-        at[0] = static_cast<unsigned char>(0xE0 | (value >> 12));
-        at[1] = static_cast<unsigned char>(0x80 | ((value >> 6) & 0x3F));
-        at[2] = static_cast<unsigned char>(0x80 | (value & 0x3F));
-    };
+    char* const bytes = reinterpret_cast<char*>(out);
     if (unit > 0x10FFFF)
         unit = 0xFFFD; // no UTF-16 form: only unchecked text can get here
-    if (unit < 0x10000) {
-        three(out, unit);
-        return 3;
-    }
+    if (unit < 0x10000)
+        return transcode::encodeUtf8(unit, bytes);
     const std::uint32_t offset = unit - 0x10000;
-    three(out, 0xD800 + (offset >> 10));
-    three(out + 3, 0xDC00 + (offset & 0x3FF));
+    transcode::encodeUtf8(0xD800 + (offset >> 10), bytes);
+    transcode::encodeUtf8(0xDC00 + (offset & 0x3FF), bytes + 3);
     return 6;
 }
 
 inline std::size_t unitBytes(wchar_t ch) noexcept
 {
     const auto unit = static_cast<std::uint32_t>(ch);
-    if (unit < 0x80)
-        return 1;
-    if (unit < 0x800)
-        return 2;
-    if (unit < 0x10000 || unit > 0x10FFFF)
+    if (unit > 0x10FFFF)
         return 3;
-    return 6;
+    return unit < 0x10000 ? transcode::utf8Length(unit) : 6;
 }
 
 std::wstring quotedName(const std::wstring& name)

@@ -1,7 +1,7 @@
 // Snapshot files opened and saved through the frame with the real loading and saving workers.
 #include "WorkspaceFixture.h"
 
-#include "app/DbSave.h"
+#include "workspace/DbSave.h"
 #include "workspace/PlaceholderDbViewServices.h"
 
 #include <QDir>

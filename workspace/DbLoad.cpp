@@ -1,17 +1,15 @@
-#include "app/DbLoad.h"
+#include "workspace/DbLoad.h"
 
 #include "app/FileUtils.h"
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
 #include "app/ZipReader.h"
 #include "foundation/util/RegularFile.h"
-#include "foundation/xml/Parser.h"
 #include "foundation/xml/SAXCancel.h"
 #include "foundation/xml/SAXException.h"
 #include "foundation/xml/SAXParseException.h"
 #include "schema/Database.h"
-#include "snapshot/DocumentElt.h"
-#include "snapshot/SnapshotEltTable.h"
+#include "snapshot/SnapshotReader.h"
 
 #include <QString>
 
@@ -247,13 +245,10 @@ void DbLoad::OpenFile(const std::wstring& file)
 
 void DbLoad::Parse()
 {
-    XmlSaxParser::Parser parser(schema::getSnapshotEltTable());
-    parser.parse(&DbLoad::ReadStream, this);
+    schema::SnapshotReader reader;
+    std::unique_ptr<schema::Database> database = reader.read(&DbLoad::ReadStream, this);
     SetProgress(100);
-    auto* document = dynamic_cast<schema::DocumentElt*>(parser.getDocumentEltHandler());
-    if (document == nullptr)
-        throw std::bad_cast();
-    database_ = document->releaseDatabase();
+    database_ = std::move(database);
 }
 
 bool DbLoad::ReadStream(void* worker, char* buffer, unsigned* count)

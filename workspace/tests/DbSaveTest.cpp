@@ -1,15 +1,15 @@
 // Saving snapshot files, plain and zipped, through the real progress dialog.
-#include "app/DbSave.h"
-#include "app/DbLoad.h"
+#include "workspace/DbSave.h"
 #include "app/FileUtils.h"
 #include "app/PrivateTempFolder.h"
-#include "app/tests/SnapshotWorkerFixture.h"
 #include "schema/Database.h"
 #include "snapshot/SnapshotReader.h"
 #include "snapshot/XmlSerialize.h"
 #include "testsupport/FileFaults.h"
 #include "testsupport/ModelDescription.h"
 #include "testsupport/SnapshotModel.h"
+#include "workspace/DbLoad.h"
+#include "workspace/tests/SnapshotWorkerFixture.h"
 
 #include <QPushButton>
 #include <QString>

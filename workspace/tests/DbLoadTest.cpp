@@ -1,11 +1,11 @@
 // Loading snapshot files, plain and zipped, through the real progress dialog.
-#include "app/DbLoad.h"
-#include "app/tests/SnapshotWorkerFixture.h"
+#include "workspace/DbLoad.h"
 #include "schema/Database.h"
 #include "snapshot/SnapshotReader.h"
 #include "testsupport/GeneratedModel.h"
 #include "testsupport/ModelDescription.h"
 #include "testsupport/SnapshotModel.h"
+#include "workspace/tests/SnapshotWorkerFixture.h"
 
 #include <QPushButton>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/tests/SnapshotWorkerFixture.h"
+#include "workspace/tests/SnapshotWorkerFixture.h"
 
 #include "snapshot/SnapshotWriter.h"
 #include "snapshot/XmlSerialize.h"

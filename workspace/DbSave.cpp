@@ -1,16 +1,15 @@
-#include "app/DbSave.h"
+#include "workspace/DbSave.h"
 
 #include "app/FileUtils.h"
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
+#include "app/ZipWriter.h"
 #include "foundation/transcode/IOError.h"
 #include "foundation/util/AtomicFile.h"
 #include "snapshot/SnapshotWriter.h"
 #include "snapshot/XmlSerialize.h"
 
 #include <QString>
-
-#include <zip.h>
 
 #include <cerrno>
 #include <cstring>
@@ -62,11 +61,6 @@ std::wstring fileNamePart(const std::wstring& path)
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-std::wstring zipError(zip_t* archive)
-{
-    return fromUtf8(zip_strerror(archive));
-}
-
 } // namespace
 
 DbSave::DbSave(std::wstring path, const schema::Database& database, std::uint32_t contentMask,
@@ -106,6 +100,9 @@ int DbSave::Run()
     } catch (const transcode::IOError&) {
         // The encoded stream reports a file that cannot be created or written so, where a standard stream
         // throws ios_base::failure.
+        return ShowError(L"Error creating XML file \"" + path_ + L"\".", kHelpStream);
+    } catch (const ZipError&) {
+        // An archive that cannot be written is a file that cannot be written.
         return ShowError(L"Error creating XML file \"" + path_ + L"\".", kHelpStream);
     } catch (const UiException& error) {
         return ShowError(L"Error creating XML file \"" + path_ + L"\":\n" + error.message(), kHelpUiException);
@@ -166,34 +163,10 @@ void DbSave::Zip(const std::wstring& xmlFile, const std::wstring& documentName)
         throw transcode::IOError(L"Unable to create a temporary folder beside \"" + path_ + L"\": " +
                                  systemError(errno));
     const std::wstring archivePath = archiveFolder_.file(kArchiveName);
-    int error = 0;
-    zip_t* archive = zip_open(toLocalPath(archivePath).c_str(), ZIP_CREATE | ZIP_EXCL, &error);
-    if (archive == nullptr) {
-        zip_error_t detail;
-        zip_error_init_with_code(&detail, error);
-        const std::wstring reason = fromUtf8(zip_error_strerror(&detail));
-        zip_error_fini(&detail);
-        throw transcode::IOError(reason);
-    }
-    zip_source_t* source = zip_source_file(archive, toLocalPath(xmlFile).c_str(), 0, -1);
-    if (source == nullptr) {
-        const std::wstring reason = zipError(archive);
-        zip_discard(archive);
-        throw transcode::IOError(reason);
-    }
-    const std::string entryName = QString::fromStdWString(documentName).toStdString();
-    if (zip_file_add(archive, entryName.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-        const std::wstring reason = zipError(archive);
-        zip_source_free(source);
-        zip_discard(archive);
-        throw transcode::IOError(reason);
-    }
-    zip_register_progress_callback_with_state(archive, 0.01, &DbSave::ZipProgress, nullptr, this);
-    if (zip_close(archive) != 0) {
-        const std::wstring reason = zipError(archive);
-        zip_discard(archive);
-        throw transcode::IOError(reason);
-    }
+    ZipWriter archive(archivePath);
+    archive.addFile(documentName, xmlFile);
+    archive.setProgressCallback(&DbSave::ZipProgress, this);
+    archive.close();
     util::AtomicFileOptions options;
     if ((contentMask_ & schema::XmlSerialize::kLinkPasswords) != 0)
         options.mode = util::FileMode::OwnerOnly;
@@ -211,7 +184,7 @@ int DbSave::SerializeProgress(void* worker, unsigned percent)
     return self->SetProgress(self->writeShare_ * percent / 100) ? 1 : 0;
 }
 
-void DbSave::ZipProgress(zip_t*, double progress, void* worker)
+void DbSave::ZipProgress(void* worker, double progress)
 {
     auto* self = static_cast<DbSave*>(worker);
     if (self == nullptr || progress < 0)

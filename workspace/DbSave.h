@@ -9,8 +9,6 @@
 #include <memory>
 #include <string>
 
-typedef struct zip zip_t;
-
 namespace orvo::schema {
 class Database;
 }
@@ -38,7 +36,7 @@ protected:
 private:
     /// The writer's progress callback; the worker is the context.
     static int SerializeProgress(void* worker, unsigned percent);
-    static void ZipProgress(zip_t* archive, double progress, void* worker);
+    static void ZipProgress(void* worker, double progress);
 
     int WriteArchive();
     void WriteXml(const std::wstring& file);
