@@ -1057,8 +1057,38 @@ std::size_t SqlRewriter::primaryEnd(const NodeList& list, std::size_t at) const
     return std::string::npos;
 }
 
+std::size_t SqlRewriter::rewriteCaseOperators(NodeList& list, std::size_t at)
+{
+    // A CASE is not a group: its conditions and results stand in the list between its keywords, and the chain
+    // around it takes it as one operand, so each part is rewritten on its own (a nested CASE with its part).
+    std::size_t segment = at + 1;
+    int depth = 0;
+    for (std::size_t k = at + 1; k < list.size(); ++k) {
+        if (isWord(list[k], "CASE")) {
+            ++depth;
+            continue;
+        }
+        const bool end = isWord(list[k], "END");
+        if (depth > 0) {
+            depth -= end ? 1 : 0;
+            continue;
+        }
+        if (!end && !isWord(list[k], "WHEN") && !isWord(list[k], "THEN") && !isWord(list[k], "ELSE"))
+            continue;
+        k = processRange(list, segment, k, [&](NodeList& part) { rewriteOperators(part); });
+        if (end)
+            return k + 1;
+        segment = k + 1;
+    }
+    return list.size();
+}
+
 void SqlRewriter::rewriteOperators(NodeList& list)
 {
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        if (isWord(list[k], "CASE"))
+            k = rewriteCaseOperators(list, k) - 1;
+    }
     // Oracle gives || the precedence of + and -, and divides exactly; SQLite binds || tighter and
     // divides integers. Chains holding either are rebuilt with explicit calls.
     std::size_t i = 0;

@@ -153,6 +153,8 @@ private:
     void rewriteLiterals(NodeList& list, const Scope& scope);
     void rewriteFunctions(NodeList& list);
     void rewriteOperators(NodeList& list);
+    /// Rewrites the operators of each part of the CASE at the position; returns the position after its END.
+    std::size_t rewriteCaseOperators(NodeList& list, std::size_t at);
     std::size_t primaryEnd(const NodeList& list, std::size_t at) const;
     bool isArithmetic(const SqlNode& node) const
     {
