@@ -64,6 +64,7 @@ constexpr FunctionSpec kFunctions[] = {
     {"COUNT", "count", 1, 1},
     {"DECODE", "", 3, 255},
     {"FLOOR", "ora_floor", 1, 1},
+    {"HEXTORAW", "ora_hextoraw", 1, 1},
     // SQLite's max and min of two or more arguments are scalar and give NULL when one is NULL, as these do.
     {"GREATEST", "max", 2, 255},
     {"INSTR", "ora_instr", 2, 4},
@@ -87,6 +88,7 @@ constexpr FunctionSpec kFunctions[] = {
     {"TO_CHAR", "ora_to_char", 1, 2},
     {"TO_DATE", "ora_to_date", 1, 2},
     {"TO_NUMBER", "ora_to_number", 1, 2},
+    {"TO_TIMESTAMP", "ora_to_timestamp", 1, 2},
     {"TRUNC", "ora_trunc", 1, 2},
     {"TZ_OFFSET", "ora_tz_offset", 1, 1},
     {"UPPER", "ora_upper", 1, 1},
@@ -136,6 +138,17 @@ std::uint32_t objectNumber(const std::string& stored)
 }
 
 } // namespace
+
+bool SqlRewriter::isTableName(const Scope& scope, const std::string& name)
+{
+    for (const Scope* s = &scope; s != nullptr; s = s->outer) {
+        for (const ScopeTable& table : s->tables) {
+            if (table.alias == name)
+                return true;
+        }
+    }
+    return false;
+}
 
 bool Scope::isCte(const std::string& name) const
 {
@@ -907,6 +920,26 @@ void SqlRewriter::rewriteLiterals(NodeList& list, const Scope& scope)
                                         yearMonth ? typecode::kIntervalYm : typecode::kIntervalDs);
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                        list.begin() + static_cast<std::ptrdiff_t>(end));
+            continue;
+        }
+        if ((t->value == "NEXTVAL" || t->value == "CURRVAL") && qualified && !called && i >= 2 && isName(list[i - 2]) &&
+            !isTableName(scope, nameOf(list[i - 2]))) {
+            // sequence.NEXTVAL or schema.sequence.NEXTVAL; t.NEXTVAL of a table t in scope stays a column.
+            std::size_t start = i - 2;
+            std::string owner = context_.currentSchema;
+            if (i >= 4 && isSymbol(list[i - 3], ".") && isName(list[i - 4])) {
+                owner = nameOf(list[i - 4]);
+                start = i - 4;
+            }
+            const std::string call = std::string(t->value == "NEXTVAL" ? "ora_nextval(" : "ora_currval(") +
+                                     SqlEmitter::stringLiteral(owner) + ", " +
+                                     SqlEmitter::stringLiteral(nameOf(list[i - 2])) + ")";
+            const int origin = list[start].token;
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(start),
+                       list.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(start),
+                        SqlNode::makeText(call, origin, true, typecode::kNumber));
+            i = start;
             continue;
         }
         if (qualified || called)

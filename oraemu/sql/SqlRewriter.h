@@ -151,6 +151,8 @@ private:
     void processCompoundOrder(NodeList& body, std::size_t userPosition);
     void processFromItem(NodeList& list, Scope& scope);
     void rewriteLiterals(NodeList& list, const Scope& scope);
+    /// Whether a table of the scope or of the blocks around it goes by the name.
+    static bool isTableName(const Scope& scope, const std::string& name);
     void rewriteFunctions(NodeList& list);
     void rewriteOperators(NodeList& list);
     /// Rewrites the operators of each part of the CASE at the position; returns the position after its END.
