@@ -13,16 +13,21 @@
 #include "ddl/DdlOptions.h"
 #include "ddl/DdlScripter.h"
 #include "delta/DatabaseDelta.h"
+#include "delta/SchemaObjectRenames.h"
+#include "delta/SchemaObjectRenamesFile.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
 #include "schema/Database.h"
+#include "schema/DatabaseLink.h"
+#include "schema/Schema.h"
 #include "sync/DbBrenix.h"
 #include "sync/SyncArchive.h"
 #include "testsupport/DeltaFixture.h"
 #include "testsupport/DictionaryFixture.h"
 #include "testsupport/SqlPlusScriptChecker.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -68,15 +73,21 @@ std::string narrow(const std::wstring& text)
 } // namespace
 
 RoundTripDatabase::RoundTripDatabase(const std::string& emulatorLibrary, const std::filesystem::path& folder,
-                                     int serverType, const std::vector<std::wstring>& schemas)
+                                     int serverType, const std::vector<std::wstring>& schemas,
+                                     const RoundTripSetup& setup)
     : emulatorLibrary_(emulatorLibrary), folder_(folder), serverType_(serverType), schemas_(schemas)
 {
     std::filesystem::create_directories(folder);
-    {
-        oraemu::DictionaryBuilder builder(folder / (std::string(kDatabase) + ".db"),
-                                          oraemu::ServerProfile::forServerType(serverType));
+    if (!setup.copyOf.empty()) {
+        std::filesystem::copy_file(setup.copyOf, file(), std::filesystem::copy_options::overwrite_existing);
+    } else {
+        oraemu::DictionaryBuilder builder(file(), oraemu::ServerProfile::forServerType(serverType));
         for (const char* name : {"SYSTEM", "USERS", "TEMP"})
             builder.addTablespace({name});
+        for (const std::string& name : setup.tablespaces)
+            builder.addTablespace({name});
+        for (const std::string& name : setup.roles)
+            builder.addRole(name);
         oraemu::DictionaryBuilder::User system;
         system.name = "SYSTEM";
         system.password = narrow(kSystemPassword);
@@ -87,6 +98,15 @@ RoundTripDatabase::RoundTripDatabase(const std::string& emulatorLibrary, const s
             oraemu::DictionaryBuilder::User user;
             user.name = narrow(name);
             user.password = narrow(passwordOf(name));
+            const auto tablespace = setup.defaultTablespaces.find(name);
+            user.defaultTablespace = tablespace != setup.defaultTablespaces.end() ? tablespace->second : "USERS";
+            user.privileges = {"CREATE SESSION"};
+            builder.addUser(user);
+        }
+        for (const std::string& name : setup.grantees) {
+            oraemu::DictionaryBuilder::User user;
+            user.name = name;
+            user.password = narrow(passwordOf(transcode::fromUtf8Lenient(name)));
             user.defaultTablespace = "USERS";
             user.privileges = {"CREATE SESSION"};
             builder.addUser(user);
@@ -98,6 +118,11 @@ RoundTripDatabase::RoundTripDatabase(const std::string& emulatorLibrary, const s
 }
 
 RoundTripDatabase::~RoundTripDatabase() = default;
+
+std::filesystem::path RoundTripDatabase::file() const
+{
+    return folder_ / (std::string(kDatabase) + ".db");
+}
 
 std::wstring RoundTripDatabase::version() const
 {
@@ -206,9 +231,24 @@ std::wstring wholeSchemaScript(const schema::Database& model, const std::vector<
 }
 
 std::wstring synchronisationScript(std::unique_ptr<schema::Database> working,
-                                   std::unique_ptr<schema::Database> reference, bool preferFastCopy)
+                                   std::unique_ptr<schema::Database> reference, bool preferFastCopy,
+                                   const std::filesystem::path& renamesFile)
 {
     DeltaFixture models(std::move(working), std::move(reference));
+    if (!renamesFile.empty()) {
+        const std::unique_ptr<delta::SchemaObjectRenames> renames = delta::loadObjectRenamesFile(renamesFile);
+        if (renames && renames->getTableRenames() != nullptr) {
+            for (const auto& [newName, oldName] : *renames->getTableRenames())
+                models.renameTable(oldName, newName);
+        }
+        if (renames && renames->getColumnRenames() != nullptr) {
+            // Column renames are kept by the reference-side table.
+            for (const auto& [table, columns] : *renames->getColumnRenames()) {
+                for (const auto& [newName, oldName] : columns)
+                    models.renameColumn(table.getSchema(), table.getName(), oldName, newName);
+            }
+        }
+    }
     const delta::DatabaseDelta* result = models.compare();
     if (result == nullptr)
         return {};
@@ -339,7 +379,19 @@ std::string replayFailures(const SqlPlusReplayResult& result)
 
 const std::vector<KnownDifference>& cannotComeBack()
 {
-    static const std::vector<KnownDifference> list{};
+    static const std::vector<KnownDifference> list{
+        // The script holds a placeholder in place of a link's password, which the user replaces; the user views
+        // show the password given, the DBA views none.
+        {"database link passwords",
+         [](schema::Database& model) {
+             for (const auto& entry : model.getSchemas()) {
+                 for (const auto& link : entry.second->getDatabaseLinks()) {
+                     link.second->setPassword(L"");
+                     link.second->setAuthPassword(L"");
+                 }
+             }
+         }},
+    };
     return list;
 }
 
@@ -354,6 +406,13 @@ std::string roundTripDifferences(std::unique_ptr<schema::Database> expected, std
     }
     const std::string leftDocument = snapshotDocument(*left);
     const std::string rightDocument = snapshotDocument(*right);
+    // ORVO_ROUNDTRIP_DUMP names a folder that receives the two documents of each comparison, numbered.
+    if (const char* dump = std::getenv("ORVO_ROUNDTRIP_DUMP")) {
+        static int count = 0;
+        const std::string number = std::to_string(++count);
+        std::ofstream(std::filesystem::path(dump) / ("expected-" + number + ".xml"), std::ios::binary) << leftDocument;
+        std::ofstream(std::filesystem::path(dump) / ("captured-" + number + ".xml"), std::ios::binary) << rightDocument;
+    }
     DeltaFixture models(std::move(left), std::move(right));
     // The server numbers a generated NOT NULL constraint (SYS_C...) anew each time it creates one.
     models.compareOptions().setNotNullName(false);
