@@ -175,4 +175,139 @@ TEST(DemoDdlRoundTrip, theDemoComesBackFromItsScript)
               "");
 }
 
+/// One change by hand to the demo's base, in data/demo/<name>.sql (run as HR, or as the user its first line
+/// "-- as USER" names), with data/demo/<name>.renames.xml when it renames.
+struct DemoChange {
+    const char* name;
+    /// Why the case cannot pass yet (a fault of another layer), or null.
+    const char* gap = nullptr;
+    bool renames = false;
+};
+
+constexpr const char* kKeepIndex =
+    "the emulated database drops a key's index with the key after DISABLE KEEP INDEX, so the rebuild's DROP INDEX "
+    "fails (ORA-01418)";
+
+constexpr const char* kInlineNotNull =
+    "a column added NOT NULL DISABLE comes back nullable after the script's enable_nn block: the emulated "
+    "database's inline NOT NULL of ALTER TABLE ... ADD";
+
+const DemoChange kDemoChanges[] = {
+    {"column_widened"},
+    {"column_narrowed", kKeepIndex},
+    {"column_added_not_null_default", kInlineNotNull},
+    {"column_added_not_null", kInlineNotNull},
+    {"column_dropped", "the emulated database does not run ALTER TABLE ... DROP COLUMN"},
+    {"column_renamed", nullptr, true},
+    {"table_added"},
+    {"table_dropped",
+     "the emulated database's DROP TABLE of an index-organised table with an overflow segment recurses without end "
+     "(the table and its overflow name each other) and crashes"},
+    {"table_renamed", nullptr, true},
+    {"table_into_cluster", kKeepIndex},
+    {"table_out_of_cluster", kKeepIndex},
+    {"table_index_organised", kKeepIndex},
+    {"index_added"},
+    {"index_changed"},
+    {"index_dropped"},
+    {"check_changed"},
+    {"view_changed"},
+    {"package_body_changed"},
+    {"trigger_changed"},
+    {"sequence_added",
+     "a new sequence is created at its start value, which the dictionary does not keep: its last number differs "
+     "(listed in the README)"},
+    {"partition_added", "the emulated database runs no ALTER TABLE ... SPLIT PARTITION (nor DROP PARTITION)"},
+    {"foreign_key_to_rebuilt_table", kKeepIndex},
+};
+
+std::wstring changeScript(const std::string& name)
+{
+    std::wstring text = transcode::fromUtf8Lenient(testsupport::readTestFile("demo/" + name + ".sql"));
+    std::wstring user = L"HR";
+    if (text.rfind(L"-- as ", 0) == 0) {
+        const std::size_t end = text.find(L'\n');
+        user = text.substr(6, end - 6);
+        text.erase(0, end + 1);
+    }
+    return L"SET define ON\nCONNECT " + user + L"/&&" + user + L"_PWD.&&AT_DSN.\nSET define OFF\n" +
+           L"WHENEVER SQLERROR EXIT FAILURE\n" + text;
+}
+
+/// The row count of each table of the demo's schemas, by qualified name.
+std::map<std::wstring, std::wstring> rowCounts(RoundTripDatabase& database, schema::Database& model)
+{
+    std::map<std::wstring, std::wstring> counts;
+    for (const std::wstring& name : kSchemas) {
+        schema::Schema* owner = model.getSchema(sql::Identifier(name));
+        if (owner == nullptr)
+            continue;
+        for (const auto& entry : owner->getTables()) {
+            const std::wstring table = name + L"." + entry.first.toString();
+            counts[table] = database.query(name, L"SELECT COUNT(*) FROM " + table).at(0).at(0);
+        }
+    }
+    return counts;
+}
+
+struct Policy {
+    const char* name;
+    bool fastCopy;
+};
+
+const Policy kPolicies[] = {{"fastCopy", true}, {"rowLoop", false}};
+
+class DemoSyncRoundTrip : public ::testing::TestWithParam<std::tuple<DemoChange, Policy>> {};
+
+TEST_P(DemoSyncRoundTrip, bringsTheWorkingDemoToTheChangedOneWithItsRows)
+{
+    const DemoChange change = std::get<0>(GetParam());
+    const Policy policy = std::get<1>(GetParam());
+    if (change.gap != nullptr)
+        GTEST_SKIP() << change.gap;
+    testsupport::TempFolder folder("roundtrip-demo-sync");
+
+    RoundTripSetup base;
+    base.copyOf = Demo::get().base();
+    RoundTripDatabase referenceDatabase(ORAEMU_LIBRARY_PATH, folder / "reference", kDemoServerType, kSchemas, base);
+    const auto changed = referenceDatabase.run(changeScript(change.name));
+    ASSERT_EQ(changed.exitLine, 0u) << transcode::toUtf8Lenient(changed.listing);
+    const auto reference = [&] { return referenceDatabase.capture(L"SYSTEM", kSchemas, false, CatalogMode::DbaViews); };
+
+    RoundTripSetup rows;
+    rows.copyOf = Demo::get().working();
+    RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", kDemoServerType, kSchemas, rows);
+    std::unique_ptr<schema::Database> model = working.capture(L"SYSTEM", kSchemas, false, CatalogMode::DbaViews);
+    const auto before = rowCounts(working, *model);
+    const std::filesystem::path renames =
+        change.renames ? testsupport::testDataPath("demo/" + std::string(change.name) + ".renames.xml")
+                       : std::filesystem::path();
+    const std::wstring sync =
+        testsupport::synchronisationScript(std::move(model), reference(), policy.fastCopy, renames);
+    ASSERT_NE(sync, L"");
+    const auto result = working.run(sync, testsupport::synchronisationCheck());
+    EXPECT_EQ(result.exitLine, 0u);
+    EXPECT_EQ(testsupport::replayFailures(result), "") << transcode::toUtf8Lenient(sync);
+
+    std::unique_ptr<schema::Database> after = working.capture(L"SYSTEM", kSchemas, false, CatalogMode::DbaViews);
+    const auto counts = rowCounts(working, *after);
+    EXPECT_EQ(testsupport::roundTripDifferences(reference(), std::move(after), testsupport::cannotComeBack()), "");
+    // Every row of a table that persists (under its new name when renamed) is still there.
+    for (const auto& [table, count] : before) {
+        std::wstring name = table;
+        if (std::string(change.name) == "table_renamed" && name == L"SALES.CUSTOMERS")
+            name = L"SALES.CLIENTS";
+        const auto found = counts.find(name);
+        if (found != counts.end()) {
+            EXPECT_EQ(found->second, count) << transcode::toUtf8Lenient(table);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DemoSyncRoundTrip,
+                         ::testing::Combine(::testing::ValuesIn(kDemoChanges), ::testing::ValuesIn(kPolicies)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
 } // namespace
