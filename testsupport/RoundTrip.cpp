@@ -396,7 +396,8 @@ const std::vector<KnownDifference>& cannotComeBack()
 }
 
 std::string roundTripDifferences(std::unique_ptr<schema::Database> expected, std::unique_ptr<schema::Database> captured,
-                                 const std::vector<KnownDifference>& known)
+                                 const std::vector<KnownDifference>& known,
+                                 const std::function<void(delta::CompareOptions&)>& adjust)
 {
     std::unique_ptr<schema::Database> left = std::move(expected);
     std::unique_ptr<schema::Database> right = std::move(captured);
@@ -416,6 +417,8 @@ std::string roundTripDifferences(std::unique_ptr<schema::Database> expected, std
     DeltaFixture models(std::move(left), std::move(right));
     // The server numbers a generated NOT NULL constraint (SYS_C...) anew each time it creates one.
     models.compareOptions().setNotNullName(false);
+    if (adjust)
+        adjust(models.compareOptions());
     if (models.compare() == nullptr)
         return {};
     // The headers name the capture's login and mode; the schemas are what must agree.

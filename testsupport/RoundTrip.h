@@ -6,6 +6,7 @@
 #include "testsupport/SqlPlusReplay.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,10 @@ namespace dbi {
 class Connection;
 class Oracle7Driver;
 } // namespace dbi
+
+namespace orvo::delta {
+class CompareOptions;
+} // namespace orvo::delta
 
 namespace orvo::schema {
 class Database;
@@ -120,7 +125,9 @@ const std::vector<KnownDifference>& cannotComeBack();
 /// captured one after the known differences are neutralised on both; else the first differing lines of their
 /// snapshot documents, or a note that only the comparison tells them apart. The models are taken, not copied:
 /// the snapshot reader refuses a cluster index, whose element has no columns.
+/// adjust, when given, turns compare switches off for what a case cannot bring back by the Parts' own choice.
 std::string roundTripDifferences(std::unique_ptr<schema::Database> expected, std::unique_ptr<schema::Database> captured,
-                                 const std::vector<KnownDifference>& known);
+                                 const std::vector<KnownDifference>& known,
+                                 const std::function<void(delta::CompareOptions&)>& adjust = {});
 
 } // namespace orvo::testsupport
