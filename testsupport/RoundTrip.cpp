@@ -16,6 +16,7 @@
 #include "delta/SchemaObjectRenames.h"
 #include "delta/SchemaObjectRenamesFile.h"
 #include "foundation/transcode/LenientUtf8.h"
+#include "foundation/util/Fnv1a.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
 #include "schema/Database.h"
@@ -25,9 +26,11 @@
 #include "sync/SyncArchive.h"
 #include "testsupport/DeltaFixture.h"
 #include "testsupport/DictionaryFixture.h"
+#include "testsupport/FixtureCache.h"
 #include "testsupport/SqlPlusScriptChecker.h"
 
 #include <cstdlib>
+#include <cwctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -70,6 +73,46 @@ std::string narrow(const std::wstring& text)
     return transcode::toUtf8Lenient(text);
 }
 
+/// The empty database of the profile: SYSTEM, the schemas' users, the grantees, roles and tablespaces.
+void writeEmptyDatabase(const std::filesystem::path& folder, int serverType, const std::vector<std::wstring>& schemas,
+                        const RoundTripSetup& setup)
+{
+    oraemu::DictionaryBuilder builder(folder / (std::string(kDatabase) + ".db"),
+                                      oraemu::ServerProfile::forServerType(serverType));
+    for (const char* name : {"SYSTEM", "USERS", "TEMP"})
+        builder.addTablespace({name});
+    for (const std::string& name : setup.tablespaces)
+        builder.addTablespace({name});
+    for (const std::string& name : setup.roles)
+        builder.addRole(name);
+    oraemu::DictionaryBuilder::User system;
+    system.name = "SYSTEM";
+    system.password = narrow(kSystemPassword);
+    system.defaultTablespace = "SYSTEM";
+    system.privileges = {
+        "CREATE SESSION",     "CREATE PUBLIC SYNONYM",       "DROP PUBLIC SYNONYM",       "CREATE ANY DIRECTORY",
+        "DROP ANY DIRECTORY", "CREATE PUBLIC DATABASE LINK", "DROP PUBLIC DATABASE LINK", "SELECT ANY DICTIONARY"};
+    builder.addUser(system);
+    for (const std::wstring& name : schemas) {
+        oraemu::DictionaryBuilder::User user;
+        user.name = narrow(name);
+        user.password = narrow(passwordOf(name));
+        const auto tablespace = setup.defaultTablespaces.find(name);
+        user.defaultTablespace = tablespace != setup.defaultTablespaces.end() ? tablespace->second : "USERS";
+        user.privileges = {"CREATE SESSION"};
+        builder.addUser(user);
+    }
+    for (const std::string& name : setup.grantees) {
+        oraemu::DictionaryBuilder::User user;
+        user.name = name;
+        user.password = narrow(passwordOf(transcode::fromUtf8Lenient(name)));
+        user.defaultTablespace = "USERS";
+        user.privileges = {"CREATE SESSION"};
+        builder.addUser(user);
+    }
+    builder.commit();
+}
+
 } // namespace
 
 RoundTripDatabase::RoundTripDatabase(const std::string& emulatorLibrary, const std::filesystem::path& folder,
@@ -81,37 +124,23 @@ RoundTripDatabase::RoundTripDatabase(const std::string& emulatorLibrary, const s
     if (!setup.copyOf.empty()) {
         std::filesystem::copy_file(setup.copyOf, file(), std::filesystem::copy_options::overwrite_existing);
     } else {
-        oraemu::DictionaryBuilder builder(file(), oraemu::ServerProfile::forServerType(serverType));
-        for (const char* name : {"SYSTEM", "USERS", "TEMP"})
-            builder.addTablespace({name});
-        for (const std::string& name : setup.tablespaces)
-            builder.addTablespace({name});
-        for (const std::string& name : setup.roles)
-            builder.addRole(name);
-        oraemu::DictionaryBuilder::User system;
-        system.name = "SYSTEM";
-        system.password = narrow(kSystemPassword);
-        system.defaultTablespace = "SYSTEM";
-        system.privileges = {"CREATE SESSION", "CREATE PUBLIC SYNONYM", "SELECT ANY DICTIONARY"};
-        builder.addUser(system);
-        for (const std::wstring& name : schemas) {
-            oraemu::DictionaryBuilder::User user;
-            user.name = narrow(name);
-            user.password = narrow(passwordOf(name));
-            const auto tablespace = setup.defaultTablespaces.find(name);
-            user.defaultTablespace = tablespace != setup.defaultTablespaces.end() ? tablespace->second : "USERS";
-            user.privileges = {"CREATE SESSION"};
-            builder.addUser(user);
+        // An empty database of the same profile, users and storage is built once per build of the test program.
+        std::string key = std::to_string(serverType);
+        for (const std::wstring& name : schemas)
+            key += "|" + narrow(name) + "=" + [&] {
+                const auto found = setup.defaultTablespaces.find(name);
+                return found != setup.defaultTablespaces.end() ? found->second : std::string();
+            }();
+        for (const auto* list : {&setup.tablespaces, &setup.grantees, &setup.roles}) {
+            key += "/";
+            for (const std::string& name : *list)
+                key += "|" + name;
         }
-        for (const std::string& name : setup.grantees) {
-            oraemu::DictionaryBuilder::User user;
-            user.name = name;
-            user.password = narrow(passwordOf(transcode::fromUtf8Lenient(name)));
-            user.defaultTablespace = "USERS";
-            user.privileges = {"CREATE SESSION"};
-            builder.addUser(user);
-        }
-        builder.commit();
+        util::Fnv1a64 hash;
+        for (const char ch : key)
+            hash.mix(static_cast<unsigned char>(ch));
+        fillFromCache("roundtrip-" + std::to_string(hash.value()), folder,
+                      [&](const std::filesystem::path& into) { writeEmptyDatabase(into, serverType, schemas, setup); });
     }
     DictionaryFixture::useEmulator(emulatorLibrary, folder);
     driver_ = std::make_unique<dbi::Oracle7Driver>();
@@ -136,8 +165,13 @@ dbi::Connection* RoundTripDatabase::connect(const std::wstring& user)
     return driver_->connect(L"roundtrip", user, passwordOf(user));
 }
 
-SqlPlusReplayResult RoundTripDatabase::run(const std::wstring& script, const SqlPlusCheckOptions& options)
+SqlPlusReplayResult RoundTripDatabase::run(const std::wstring& text, const SqlPlusCheckOptions& options)
 {
+    // The synchronisation script logs on as a DBA user it asks for, to make public objects: SYSTEM here.
+    std::wstring script = text;
+    const std::wstring dbaUser = L"&&DBA_USER_UID./&&DBA_USER_PWD.";
+    for (std::size_t at = script.find(dbaUser); at != std::wstring::npos; at = script.find(dbaUser, at))
+        script.replace(at, dbaUser.size(), L"SYSTEM/&&SYSTEM_PWD.");
     const SqlPlusCheckResult checked = checkSqlPlusScript(script, options);
     if (!checked.problems.empty())
         throw std::logic_error("the script does not pass the SQL*Plus check:\n" + describeProblems(checked));
@@ -228,6 +262,19 @@ std::wstring wholeSchemaScript(const schema::Database& model, const std::vector<
         selection.insert(sql::Identifier(name));
     scripter.writeScript(out, out, model, &selection);
     return out.str();
+}
+
+std::wstring withLinkPasswords(std::wstring script)
+{
+    const std::wstring marker = L"IDENTIFIED BY &";
+    for (std::size_t at = script.find(marker); at != std::wstring::npos; at = script.find(marker, at)) {
+        const std::size_t from = at + marker.size() - 1;
+        std::size_t to = from + 1;
+        while (to < script.size() && (std::iswalnum(script[to]) != 0 || script[to] == L'_'))
+            ++to;
+        script.replace(from, to - from, L"demo");
+    }
+    return script;
 }
 
 std::wstring synchronisationScript(std::unique_ptr<schema::Database> working,

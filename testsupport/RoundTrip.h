@@ -90,6 +90,10 @@ private:
 std::wstring wholeSchemaScript(const schema::Database& model, const std::vector<std::wstring>& schemas,
                                const std::wstring& version);
 
+/// The script with each database link's password placeholder replaced by a password, as a user does before
+/// running it: left as it stands, a literal '&' under SET define OFF, the server refuses it.
+std::wstring withLinkPasswords(std::wstring script);
+
 /// The synchronisation script that brings the working model to the reference under internal preservation, with
 /// the fast copy or the row loop; the comparison has every switch on (physical attributes off, as the emulated
 /// database keeps none), the header a fixed clock and fixed version strings. Empty when the models agree.

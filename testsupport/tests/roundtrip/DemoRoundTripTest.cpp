@@ -5,6 +5,7 @@
 #include "oraemu/demo/DemoDatabase.h"
 #include "schema/Database.h"
 #include "schema/Schema.h"
+#include "testsupport/FixtureCache.h"
 #include "testsupport/RoundTrip.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestData.h"
@@ -39,17 +40,9 @@ RoundTripSetup emptyForDemo()
     return setup;
 }
 
-/// The demo's database link keeps no password: its placeholder is replaced as a user does before running it.
-std::wstring runnable(std::wstring script)
-{
-    const std::wstring placeholder = L"&Zfywy_Tmfy_Itzlgdpr";
-    for (std::size_t at = script.find(placeholder); at != std::wstring::npos; at = script.find(placeholder, at))
-        script.replace(at, placeholder.size(), L"demo");
-    return script;
-}
-
-/// The demo database written once per process, with the whole-schema script of its HR and SALES at 10.2 run on
-/// an empty 10.2 database (the base of the changes) and that base with rows (the working database).
+/// The demo database, with the whole-schema script of its HR and SALES at 10.2 run on an empty 10.2 database
+/// (the base of the changes) and that base with rows (the working database); built once per build of the test
+/// program and copied into each process.
 class Demo {
 public:
     static Demo& get()
@@ -57,9 +50,8 @@ public:
         static Demo demo;
         return demo;
     }
-    RoundTripDatabase& source() { return *source_; }
-    const std::filesystem::path& base() const { return base_; }
-    const std::filesystem::path& working() const { return working_; }
+    std::filesystem::path base() const { return folder_ / "base" / "roundtrip.db"; }
+    std::filesystem::path working() const { return folder_ / "working" / "roundtrip.db"; }
     /// The demo's schemas (all, or one) as the demo's capture login reads them.
     std::unique_ptr<schema::Database> captured(const std::vector<std::wstring>& schemas)
     {
@@ -69,26 +61,35 @@ public:
 private:
     Demo() : folder_("roundtrip-demo")
     {
-        oraemu::DemoDatabase::write(folder_ / "demo.db");
+        testsupport::fillFromCache("roundtrip-demo", folder_.path(), build);
+        source_ = sourceIn(folder_.path());
+    }
+
+    static std::unique_ptr<RoundTripDatabase> sourceIn(const std::filesystem::path& folder)
+    {
         RoundTripSetup copy;
-        copy.copyOf = folder_ / "demo.db";
-        source_ = std::make_unique<RoundTripDatabase>(ORAEMU_LIBRARY_PATH, folder_ / "source", kDemoServerType,
-                                                      kSchemas, copy);
-        RoundTripDatabase base(ORAEMU_LIBRARY_PATH, folder_ / "base", kDemoServerType, kSchemas, emptyForDemo());
-        const auto result =
-            base.run(runnable(testsupport::wholeSchemaScript(*captured(kSchemas), kSchemas, base.version())));
+        copy.copyOf = folder / "demo.db";
+        return std::make_unique<RoundTripDatabase>(ORAEMU_LIBRARY_PATH, folder / "source", kDemoServerType, kSchemas,
+                                                   copy);
+    }
+
+    static void build(const std::filesystem::path& folder)
+    {
+        oraemu::DemoDatabase::write(folder / "demo.db");
+        const auto source = sourceIn(folder);
+        RoundTripDatabase base(ORAEMU_LIBRARY_PATH, folder / "base", kDemoServerType, kSchemas, emptyForDemo());
+        const auto result = base.run(testsupport::withLinkPasswords(testsupport::wholeSchemaScript(
+            *source->capture(L"DEMO", kSchemas, false, CatalogMode::DbaViews), kSchemas, base.version())));
         if (result.exitLine != 0 || !testsupport::replayFailures(result).empty())
             throw std::runtime_error("the demo's script does not run:\n" + testsupport::replayFailures(result));
-        base_ = base.file();
         RoundTripSetup from;
-        from.copyOf = base_;
-        RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder_ / "working", kDemoServerType, kSchemas, from);
+        from.copyOf = base.file();
+        RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", kDemoServerType, kSchemas, from);
         for (const std::wstring& schema : kSchemas) {
-            const std::string rows =
-                testsupport::readTestFile("demo/rows_" + transcode::toUtf8Lenient(schema) + ".sql");
+            const std::wstring text = transcode::fromUtf8Lenient(
+                testsupport::readTestFile("demo/rows_" + transcode::toUtf8Lenient(schema) + ".sql"));
             std::vector<std::wstring> statements;
-            std::wstring text = transcode::fromUtf8Lenient(rows);
-            for (std::size_t from = 0, end; from < text.size(); from = end + 2) {
+            for (std::size_t from = 0, end = 0; from < text.size(); from = end + 2) {
                 end = text.find(L";\n", from);
                 if (end == std::wstring::npos)
                     end = text.size();
@@ -98,13 +99,11 @@ private:
             }
             working.execute(schema, statements);
         }
-        working_ = working.file();
+        std::filesystem::remove_all(folder / "source");
     }
 
     testsupport::TempFolder folder_;
     std::unique_ptr<RoundTripDatabase> source_;
-    std::filesystem::path base_;
-    std::filesystem::path working_;
 };
 
 struct Profile {
@@ -123,8 +122,8 @@ TEST_P(DemoDdlRoundTrip, capturesHrAndSalesBackInEveryCatalogMode)
     const Profile profile = GetParam();
     testsupport::TempFolder folder("roundtrip-demo-ddl");
     RoundTripDatabase first(ORAEMU_LIBRARY_PATH, folder / "first", profile.serverType, kSchemas, emptyForDemo());
-    const auto seeded =
-        first.run(runnable(testsupport::wholeSchemaScript(*Demo::get().captured(kSchemas), kSchemas, first.version())));
+    const auto seeded = first.run(testsupport::withLinkPasswords(
+        testsupport::wholeSchemaScript(*Demo::get().captured(kSchemas), kSchemas, first.version())));
     EXPECT_EQ(seeded.exitLine, 0u);
     ASSERT_EQ(testsupport::replayFailures(seeded), "");
     const auto working = [&](const std::vector<std::wstring>& schemas) {
@@ -133,7 +132,7 @@ TEST_P(DemoDdlRoundTrip, capturesHrAndSalesBackInEveryCatalogMode)
 
     RoundTripDatabase target(ORAEMU_LIBRARY_PATH, folder / "target", profile.serverType, kSchemas, emptyForDemo());
     const std::wstring script =
-        runnable(testsupport::wholeSchemaScript(*working(kSchemas), kSchemas, target.version()));
+        testsupport::withLinkPasswords(testsupport::wholeSchemaScript(*working(kSchemas), kSchemas, target.version()));
     const auto replayed = target.run(script);
     EXPECT_EQ(replayed.exitLine, 0u);
     ASSERT_EQ(testsupport::replayFailures(replayed), "") << transcode::toUtf8Lenient(script);
@@ -168,7 +167,8 @@ TEST(DemoDdlRoundTrip, theDemoComesBackFromItsScript)
                     "segment storage and view columns, which DDL gives";
     testsupport::TempFolder folder("roundtrip-demo-itself");
     RoundTripDatabase target(ORAEMU_LIBRARY_PATH, folder / "target", kDemoServerType, kSchemas, emptyForDemo());
-    target.run(runnable(testsupport::wholeSchemaScript(*Demo::get().captured(kSchemas), kSchemas, target.version())));
+    target.run(testsupport::withLinkPasswords(
+        testsupport::wholeSchemaScript(*Demo::get().captured(kSchemas), kSchemas, target.version())));
     EXPECT_EQ(testsupport::roundTripDifferences(Demo::get().captured(kSchemas),
                                                 target.capture(L"SYSTEM", kSchemas, false, CatalogMode::DbaViews),
                                                 testsupport::cannotComeBack()),
@@ -255,7 +255,8 @@ struct Policy {
     bool fastCopy;
 };
 
-const Policy kPolicies[] = {{"fastCopy", true}, {"rowLoop", false}};
+// The row loop keeps rows as it does on the smaller corpus; the demo runs under the fast copy (the label's budget).
+const Policy kPolicies[] = {{"fastCopy", true}};
 
 class DemoSyncRoundTrip : public ::testing::TestWithParam<std::tuple<DemoChange, Policy>> {};
 

@@ -219,27 +219,51 @@ TEST_P(LoaderRoundTrip, loadsTheWorkingRowsIntoTheReference)
               "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, LoaderRoundTrip,
-                         ::testing::Combine(::testing::ValuesIn(kChanges), ::testing::ValuesIn(kProfiles)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+constexpr int kMainProfile = 13;
+
+/// Whether the change runs on 9.2 and 11.2 too: those whose scripts differ between versions in their DDL (the
+/// label's budget leaves the others to 10.2).
+bool onEveryProfile(const Change& change)
+{
+    for (const char* name : {"column_widened", "column_narrowed_too_far", "column_type_changed", "table_added",
+                             "index_changed", "check_changed", "view_changed", "trigger_changed"}) {
+        if (std::string(change.name) == name)
+            return true;
+    }
+    return false;
+}
 
 /// Every change under both policies on 10.2; on 9.2 and 11.2, whose scripts differ in their DDL and not in how
-/// they keep rows, under the fast copy only (the budget of the label).
+/// they keep rows, a share of them under the fast copy.
 std::vector<std::tuple<Change, Policy, Profile>> syncCases()
 {
     std::vector<std::tuple<Change, Policy, Profile>> cases;
     for (const Profile& profile : kProfiles) {
         for (const Policy& policy : kPolicies) {
-            if (!policy.fastCopy && profile.serverType != 13)
-                continue;
-            for (const Change& change : kChanges)
-                cases.emplace_back(change, policy, profile);
+            for (const Change& change : kChanges) {
+                if (profile.serverType == kMainProfile || (policy.fastCopy && onEveryProfile(change)))
+                    cases.emplace_back(change, policy, profile);
+            }
         }
     }
     return cases;
 }
+
+std::vector<std::tuple<Change, Profile>> loaderCases()
+{
+    std::vector<std::tuple<Change, Profile>> cases;
+    for (const Profile& profile : kProfiles) {
+        for (const Change& change : kChanges) {
+            if (profile.serverType == kMainProfile || onEveryProfile(change))
+                cases.emplace_back(change, profile);
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, LoaderRoundTrip, ::testing::ValuesIn(loaderCases()), [](const auto& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+});
 
 INSTANTIATE_TEST_SUITE_P(Changes, SyncRoundTrip, ::testing::ValuesIn(syncCases()), [](const auto& info) {
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name + "_" +
