@@ -246,6 +246,10 @@ const char* messageOf(int code) noexcept
         return "invalid trigger specification";
     case 4080:
         return "trigger '%s' does not exist";
+    case 8002:
+        return "sequence %s.CURRVAL is not yet defined in this session";
+    case 8004:
+        return "sequence %s.NEXTVAL exceeds MAXVALUE and cannot be instantiated";
     case 12003:
         return "materialized view %s does not exist";
     case 12899:

@@ -90,10 +90,13 @@ inline constexpr int kLiteralMismatch = 1861;
 inline constexpr int kTimeZoneRegion = 1882;
 inline constexpr int kRemoteDatabase = 2019;
 inline constexpr int kInvalidAlterSession = 2248;
+inline constexpr int kSequenceNotFound = 2289;
 inline constexpr int kCheckConstraint = 2290;
 inline constexpr int kParentKeyNotFound = 2291;
 inline constexpr int kChildRecordFound = 2292;
 inline constexpr int kNotConnected = 3114;
+inline constexpr int kCurrvalNotDefined = 8002;
+inline constexpr int kSequenceExhausted = 8004;
 inline constexpr int kUnsupportedDatatype = 3115;
 /// A statement nested past the translator's limits: a server that cannot hold its parse tree reports this.
 inline constexpr int kOutOfSharedMemory = 4031;

@@ -3,6 +3,7 @@
 
 #include "oraemu/values/OracleDateTime.h"
 
+#include <map>
 #include <string>
 
 namespace oraemu {
@@ -19,6 +20,8 @@ struct SessionState {
     std::string dateFormat = "DD-MON-RR";
     /// The server's local time when the running statement began (SYSDATE), with its displacement.
     DateTimeValue statementTime;
+    /// The last NEXTVAL of each sequence this session drew from, by "OWNER.NAME" (what CURRVAL gives).
+    std::map<std::string, long long> sequenceValues;
 
     bool singleByte() const noexcept { return maxBytesPerChar == 1; }
     /// Marks the start of a statement: SYSDATE stays the same for all its rows.

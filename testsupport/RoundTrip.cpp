@@ -13,16 +13,24 @@
 #include "ddl/DdlOptions.h"
 #include "ddl/DdlScripter.h"
 #include "delta/DatabaseDelta.h"
+#include "delta/SchemaObjectRenames.h"
+#include "delta/SchemaObjectRenamesFile.h"
 #include "foundation/transcode/LenientUtf8.h"
+#include "foundation/util/Fnv1a.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
 #include "schema/Database.h"
+#include "schema/DatabaseLink.h"
+#include "schema/Schema.h"
 #include "sync/DbBrenix.h"
 #include "sync/SyncArchive.h"
 #include "testsupport/DeltaFixture.h"
 #include "testsupport/DictionaryFixture.h"
+#include "testsupport/FixtureCache.h"
 #include "testsupport/SqlPlusScriptChecker.h"
 
+#include <cstdlib>
+#include <cwctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -65,39 +73,85 @@ std::string narrow(const std::wstring& text)
     return transcode::toUtf8Lenient(text);
 }
 
+/// The empty database of the profile: SYSTEM, the schemas' users, the grantees, roles and tablespaces.
+void writeEmptyDatabase(const std::filesystem::path& folder, int serverType, const std::vector<std::wstring>& schemas,
+                        const RoundTripSetup& setup)
+{
+    oraemu::DictionaryBuilder builder(folder / (std::string(kDatabase) + ".db"),
+                                      oraemu::ServerProfile::forServerType(serverType));
+    for (const char* name : {"SYSTEM", "USERS", "TEMP"})
+        builder.addTablespace({name});
+    for (const std::string& name : setup.tablespaces)
+        builder.addTablespace({name});
+    for (const std::string& name : setup.roles)
+        builder.addRole(name);
+    oraemu::DictionaryBuilder::User system;
+    system.name = "SYSTEM";
+    system.password = narrow(kSystemPassword);
+    system.defaultTablespace = "SYSTEM";
+    system.privileges = {
+        "CREATE SESSION",     "CREATE PUBLIC SYNONYM",       "DROP PUBLIC SYNONYM",       "CREATE ANY DIRECTORY",
+        "DROP ANY DIRECTORY", "CREATE PUBLIC DATABASE LINK", "DROP PUBLIC DATABASE LINK", "SELECT ANY DICTIONARY"};
+    builder.addUser(system);
+    for (const std::wstring& name : schemas) {
+        oraemu::DictionaryBuilder::User user;
+        user.name = narrow(name);
+        user.password = narrow(passwordOf(name));
+        const auto tablespace = setup.defaultTablespaces.find(name);
+        user.defaultTablespace = tablespace != setup.defaultTablespaces.end() ? tablespace->second : "USERS";
+        user.privileges = {"CREATE SESSION"};
+        builder.addUser(user);
+    }
+    for (const std::string& name : setup.grantees) {
+        oraemu::DictionaryBuilder::User user;
+        user.name = name;
+        user.password = narrow(passwordOf(transcode::fromUtf8Lenient(name)));
+        user.defaultTablespace = "USERS";
+        user.privileges = {"CREATE SESSION"};
+        builder.addUser(user);
+    }
+    builder.commit();
+}
+
 } // namespace
 
 RoundTripDatabase::RoundTripDatabase(const std::string& emulatorLibrary, const std::filesystem::path& folder,
-                                     int serverType, const std::vector<std::wstring>& schemas)
+                                     int serverType, const std::vector<std::wstring>& schemas,
+                                     const RoundTripSetup& setup)
     : emulatorLibrary_(emulatorLibrary), folder_(folder), serverType_(serverType), schemas_(schemas)
 {
     std::filesystem::create_directories(folder);
-    {
-        oraemu::DictionaryBuilder builder(folder / (std::string(kDatabase) + ".db"),
-                                          oraemu::ServerProfile::forServerType(serverType));
-        for (const char* name : {"SYSTEM", "USERS", "TEMP"})
-            builder.addTablespace({name});
-        oraemu::DictionaryBuilder::User system;
-        system.name = "SYSTEM";
-        system.password = narrow(kSystemPassword);
-        system.defaultTablespace = "SYSTEM";
-        system.privileges = {"CREATE SESSION", "CREATE PUBLIC SYNONYM", "SELECT ANY DICTIONARY"};
-        builder.addUser(system);
-        for (const std::wstring& name : schemas) {
-            oraemu::DictionaryBuilder::User user;
-            user.name = narrow(name);
-            user.password = narrow(passwordOf(name));
-            user.defaultTablespace = "USERS";
-            user.privileges = {"CREATE SESSION"};
-            builder.addUser(user);
+    if (!setup.copyOf.empty()) {
+        std::filesystem::copy_file(setup.copyOf, file(), std::filesystem::copy_options::overwrite_existing);
+    } else {
+        // An empty database of the same profile, users and storage is built once per build of the test program.
+        std::string key = std::to_string(serverType);
+        for (const std::wstring& name : schemas)
+            key += "|" + narrow(name) + "=" + [&] {
+                const auto found = setup.defaultTablespaces.find(name);
+                return found != setup.defaultTablespaces.end() ? found->second : std::string();
+            }();
+        for (const auto* list : {&setup.tablespaces, &setup.grantees, &setup.roles}) {
+            key += "/";
+            for (const std::string& name : *list)
+                key += "|" + name;
         }
-        builder.commit();
+        util::Fnv1a64 hash;
+        for (const char ch : key)
+            hash.mix(static_cast<unsigned char>(ch));
+        fillFromCache("roundtrip-" + std::to_string(hash.value()), folder,
+                      [&](const std::filesystem::path& into) { writeEmptyDatabase(into, serverType, schemas, setup); });
     }
     DictionaryFixture::useEmulator(emulatorLibrary, folder);
     driver_ = std::make_unique<dbi::Oracle7Driver>();
 }
 
 RoundTripDatabase::~RoundTripDatabase() = default;
+
+std::filesystem::path RoundTripDatabase::file() const
+{
+    return folder_ / (std::string(kDatabase) + ".db");
+}
 
 std::wstring RoundTripDatabase::version() const
 {
@@ -111,8 +165,13 @@ dbi::Connection* RoundTripDatabase::connect(const std::wstring& user)
     return driver_->connect(L"roundtrip", user, passwordOf(user));
 }
 
-SqlPlusReplayResult RoundTripDatabase::run(const std::wstring& script, const SqlPlusCheckOptions& options)
+SqlPlusReplayResult RoundTripDatabase::run(const std::wstring& text, const SqlPlusCheckOptions& options)
 {
+    // The synchronisation script logs on as a DBA user it asks for, to make public objects: SYSTEM here.
+    std::wstring script = text;
+    const std::wstring dbaUser = L"&&DBA_USER_UID./&&DBA_USER_PWD.";
+    for (std::size_t at = script.find(dbaUser); at != std::wstring::npos; at = script.find(dbaUser, at))
+        script.replace(at, dbaUser.size(), L"SYSTEM/&&SYSTEM_PWD.");
     const SqlPlusCheckResult checked = checkSqlPlusScript(script, options);
     if (!checked.problems.empty())
         throw std::logic_error("the script does not pass the SQL*Plus check:\n" + describeProblems(checked));
@@ -205,10 +264,38 @@ std::wstring wholeSchemaScript(const schema::Database& model, const std::vector<
     return out.str();
 }
 
+std::wstring withLinkPasswords(std::wstring script)
+{
+    const std::wstring marker = L"IDENTIFIED BY &";
+    for (std::size_t at = script.find(marker); at != std::wstring::npos; at = script.find(marker, at)) {
+        const std::size_t from = at + marker.size() - 1;
+        std::size_t to = from + 1;
+        while (to < script.size() && (std::iswalnum(script[to]) != 0 || script[to] == L'_'))
+            ++to;
+        script.replace(from, to - from, L"demo");
+    }
+    return script;
+}
+
 std::wstring synchronisationScript(std::unique_ptr<schema::Database> working,
-                                   std::unique_ptr<schema::Database> reference, bool preferFastCopy)
+                                   std::unique_ptr<schema::Database> reference, bool preferFastCopy,
+                                   const std::filesystem::path& renamesFile)
 {
     DeltaFixture models(std::move(working), std::move(reference));
+    if (!renamesFile.empty()) {
+        const std::unique_ptr<delta::SchemaObjectRenames> renames = delta::loadObjectRenamesFile(renamesFile);
+        if (renames && renames->getTableRenames() != nullptr) {
+            for (const auto& [newName, oldName] : *renames->getTableRenames())
+                models.renameTable(oldName, newName);
+        }
+        if (renames && renames->getColumnRenames() != nullptr) {
+            // Column renames are kept by the reference-side table.
+            for (const auto& [table, columns] : *renames->getColumnRenames()) {
+                for (const auto& [newName, oldName] : columns)
+                    models.renameColumn(table.getSchema(), table.getName(), oldName, newName);
+            }
+        }
+    }
     const delta::DatabaseDelta* result = models.compare();
     if (result == nullptr)
         return {};
@@ -339,12 +426,25 @@ std::string replayFailures(const SqlPlusReplayResult& result)
 
 const std::vector<KnownDifference>& cannotComeBack()
 {
-    static const std::vector<KnownDifference> list{};
+    static const std::vector<KnownDifference> list{
+        // The script holds a placeholder in place of a link's password, which the user replaces; the user views
+        // show the password given, the DBA views none.
+        {"database link passwords",
+         [](schema::Database& model) {
+             for (const auto& entry : model.getSchemas()) {
+                 for (const auto& link : entry.second->getDatabaseLinks()) {
+                     link.second->setPassword(L"");
+                     link.second->setAuthPassword(L"");
+                 }
+             }
+         }},
+    };
     return list;
 }
 
 std::string roundTripDifferences(std::unique_ptr<schema::Database> expected, std::unique_ptr<schema::Database> captured,
-                                 const std::vector<KnownDifference>& known)
+                                 const std::vector<KnownDifference>& known,
+                                 const std::function<void(delta::CompareOptions&)>& adjust)
 {
     std::unique_ptr<schema::Database> left = std::move(expected);
     std::unique_ptr<schema::Database> right = std::move(captured);
@@ -354,9 +454,18 @@ std::string roundTripDifferences(std::unique_ptr<schema::Database> expected, std
     }
     const std::string leftDocument = snapshotDocument(*left);
     const std::string rightDocument = snapshotDocument(*right);
+    // ORVO_ROUNDTRIP_DUMP names a folder that receives the two documents of each comparison, numbered.
+    if (const char* dump = std::getenv("ORVO_ROUNDTRIP_DUMP")) {
+        static int count = 0;
+        const std::string number = std::to_string(++count);
+        std::ofstream(std::filesystem::path(dump) / ("expected-" + number + ".xml"), std::ios::binary) << leftDocument;
+        std::ofstream(std::filesystem::path(dump) / ("captured-" + number + ".xml"), std::ios::binary) << rightDocument;
+    }
     DeltaFixture models(std::move(left), std::move(right));
     // The server numbers a generated NOT NULL constraint (SYS_C...) anew each time it creates one.
     models.compareOptions().setNotNullName(false);
+    if (adjust)
+        adjust(models.compareOptions());
     if (models.compare() == nullptr)
         return {};
     // The headers name the capture's login and mode; the schemas are what must agree.

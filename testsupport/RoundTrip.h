@@ -6,6 +6,8 @@
 #include "testsupport/SqlPlusReplay.h"
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,10 @@ namespace dbi {
 class Connection;
 class Oracle7Driver;
 } // namespace dbi
+
+namespace orvo::delta {
+class CompareOptions;
+} // namespace orvo::delta
 
 namespace orvo::schema {
 class Database;
@@ -25,13 +31,29 @@ namespace orvo::testsupport {
 /// Rows of a query, each value as text ("<null>" for NULL).
 using RoundTripRows = std::vector<std::vector<std::wstring>>;
 
+/// What a round-trip database holds besides its schemas' users.
+struct RoundTripSetup {
+    /// A database file to start from in place of an empty one (a copy is taken); the users' passwords must be
+    /// their names in lower case.
+    std::filesystem::path copyOf;
+    /// Tablespaces beyond SYSTEM, USERS and TEMP.
+    std::vector<std::string> tablespaces;
+    /// A schema's default tablespace where it is not USERS.
+    std::map<std::wstring, std::string> defaultTablespaces;
+    /// Users and roles that the schemas' grants name.
+    std::vector<std::string> grantees;
+    std::vector<std::string> roles;
+};
+
 /// An empty emulated database of one server profile in a folder of its own: the users SYSTEM (password "manager",
 /// with the dictionary privileges) and one user per schema, whose password is its name in lower case.
 class RoundTripDatabase {
 public:
     /// Loads the emulator library (by path) and builds the database "roundtrip" in the folder.
     RoundTripDatabase(const std::string& emulatorLibrary, const std::filesystem::path& folder, int serverType,
-                      const std::vector<std::wstring>& schemas);
+                      const std::vector<std::wstring>& schemas, const RoundTripSetup& setup = {});
+    /// The database file.
+    std::filesystem::path file() const;
     ~RoundTripDatabase();
     RoundTripDatabase(const RoundTripDatabase&) = delete;
     RoundTripDatabase& operator=(const RoundTripDatabase&) = delete;
@@ -68,11 +90,17 @@ private:
 std::wstring wholeSchemaScript(const schema::Database& model, const std::vector<std::wstring>& schemas,
                                const std::wstring& version);
 
+/// The script with each database link's password placeholder replaced by a password, as a user does before
+/// running it: left as it stands, a literal '&' under SET define OFF, the server refuses it.
+std::wstring withLinkPasswords(std::wstring script);
+
 /// The synchronisation script that brings the working model to the reference under internal preservation, with
 /// the fast copy or the row loop; the comparison has every switch on (physical attributes off, as the emulated
 /// database keeps none), the header a fixed clock and fixed version strings. Empty when the models agree.
+/// A renames file, when given, pairs renamed tables and columns as the compare wizard's renames file does.
 std::wstring synchronisationScript(std::unique_ptr<schema::Database> working,
-                                   std::unique_ptr<schema::Database> reference, bool preferFastCopy);
+                                   std::unique_ptr<schema::Database> reference, bool preferFastCopy,
+                                   const std::filesystem::path& renamesFile = {});
 
 /// The loader archive ("pre_load.sql", "post_load.sql", "unload.par") that takes the working database's rows to
 /// the reference, written into the folder over a connection as the schema's user; throws std::runtime_error with
@@ -93,15 +121,17 @@ SqlPlusCheckOptions synchronisationCheck();
 std::string replayFailures(const SqlPlusReplayResult& result);
 
 /// What cannot come back from a database by its nature and is taken away from both models before they are
-/// compared, each with its reason (none at present: the generated NOT NULL names, which the README lists, are
-/// left out of the comparison itself).
+/// compared, each with its reason (the generated NOT NULL names, which the README lists too, are left out of the
+/// comparison itself).
 const std::vector<KnownDifference>& cannotComeBack();
 
 /// Empty when the comparison (every compare switch on) finds no difference between the expected model and the
 /// captured one after the known differences are neutralised on both; else the first differing lines of their
 /// snapshot documents, or a note that only the comparison tells them apart. The models are taken, not copied:
 /// the snapshot reader refuses a cluster index, whose element has no columns.
+/// adjust, when given, turns compare switches off for what a case cannot bring back by the Parts' own choice.
 std::string roundTripDifferences(std::unique_ptr<schema::Database> expected, std::unique_ptr<schema::Database> captured,
-                                 const std::vector<KnownDifference>& known);
+                                 const std::vector<KnownDifference>& known,
+                                 const std::function<void(delta::CompareOptions&)>& adjust = {});
 
 } // namespace orvo::testsupport

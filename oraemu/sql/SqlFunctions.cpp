@@ -2,6 +2,7 @@
 
 #include "oraemu/OraError.h"
 #include "oraemu/SessionState.h"
+#include "oraemu/SqliteStatement.h"
 #include "oraemu/values/Charsets.h"
 #include "oraemu/values/DateFormat.h"
 #include "oraemu/values/NumberFormat.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -306,6 +308,147 @@ void toDate(sqlite3_context* context, int argc, sqlite3_value** argv)
     });
 }
 
+void toTimestamp(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto content = text(argv[0]);
+        if (!content) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const std::string model = argc > 1 ? text(argv[1]).value_or(std::string(DateFormat::kDefaultTimestamp))
+                                           : std::string(DateFormat::kDefaultTimestamp);
+        const DateTimeValue& now = state(context).statementTime;
+        DateTimeValue value = DateFormat::parse(*content, model, now.year, now.month);
+        value.hasZone = false;
+        resultText(context, value.toText(true));
+    });
+}
+
+void hexToRaw(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        if (sqlite3_value_type(argv[0]) == SQLITE_BLOB) {
+            sqlite3_result_value(context, argv[0]);
+            return;
+        }
+        const auto content = text(argv[0]);
+        if (!content) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const auto nibble = [](char ch) {
+            if (ch >= '0' && ch <= '9')
+                return ch - '0';
+            if (ch >= 'a' && ch <= 'f')
+                return ch - 'a' + 10;
+            if (ch >= 'A' && ch <= 'F')
+                return ch - 'A' + 10;
+            throw OraError(ora::kInvalidHex);
+        };
+        // An odd number of digits reads as if a zero led them.
+        const std::string digits = content->size() % 2 != 0 ? "0" + *content : *content;
+        std::string bytes;
+        bytes.reserve(digits.size() / 2);
+        for (std::size_t i = 0; i < digits.size(); i += 2)
+            bytes += static_cast<char>(nibble(digits[i]) * 16 + nibble(digits[i + 1]));
+        sqlite3_result_blob(context, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    });
+}
+
+/// A sequence as the dictionary keeps it; a bound beyond 64 bits is no bound.
+struct SequenceRow {
+    long long object = 0;
+    long long increment = 1;
+    std::optional<long long> minValue;
+    std::optional<long long> maxValue;
+    bool cycle = false;
+    long long next = 1; ///< the dictionary's last number: the value NEXTVAL gives next
+};
+
+std::optional<SequenceRow> findSequence(sqlite3* db, const std::string& owner, const std::string& name)
+{
+    // Below 8.0 SEQ$ names CYCLE# CYCLE: the columns are read by name.
+    SqliteStatement query(db, "SELECT s.* FROM sys.\"SEQ$\" s JOIN sys.\"OBJ$\" o ON o.\"OBJ#\" = s.\"OBJ#\""
+                              " JOIN sys.\"USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND"
+                              " o.\"NAME\" = ?2");
+    query.bind(1, owner).bind(2, name);
+    if (!query.step())
+        return std::nullopt;
+    SequenceRow row;
+    sqlite3_stmt* stmt = query.handle();
+    for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
+        const std::string_view label = sqlite3_column_name(stmt, column);
+        const auto value = number(sqlite3_column_value(stmt, column));
+        const std::optional<long long> integer = value ? value->toInt64() : std::nullopt;
+        if (label == "OBJ#")
+            row.object = integer.value_or(0);
+        else if (label == "INCREMENT$")
+            row.increment = integer.value_or(1);
+        else if (label == "MINVALUE")
+            row.minValue = integer;
+        else if (label == "MAXVALUE")
+            row.maxValue = integer;
+        else if (label == "CYCLE#" || label == "CYCLE")
+            row.cycle = row.cycle || integer.value_or(0) != 0;
+        else if (label == "HIGHWATER")
+            row.next = integer.value_or(1);
+    }
+    return row;
+}
+
+/// The next number of the sequence named by owner and name. Every number is written back to the dictionary
+/// at once, as a sequence without a cache does, so that its last number reads what the next call gives.
+void nextValue(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const std::string owner = text(argv[0]).value_or(std::string());
+        const std::string name = text(argv[1]).value_or(std::string());
+        sqlite3* db = sqlite3_context_db_handle(context);
+        const auto sequence = findSequence(db, owner, name);
+        if (!sequence)
+            throw OraError(ora::kSequenceNotFound);
+        long long value = sequence->next;
+        const bool ascending = sequence->increment > 0;
+        if (ascending && sequence->maxValue && value > *sequence->maxValue) {
+            if (!sequence->cycle)
+                throw OraError(ora::kSequenceExhausted, name);
+            value = sequence->minValue.value_or(1);
+        } else if (!ascending && sequence->minValue && value < *sequence->minValue) {
+            if (!sequence->cycle)
+                throw OraError::withMessage(ora::kSequenceExhausted,
+                                            "ORA-08004: sequence " + name +
+                                                ".NEXTVAL goes below MINVALUE and cannot be instantiated");
+            value = sequence->maxValue.value_or(-1);
+        }
+        long long after = 0;
+        if (__builtin_add_overflow(value, sequence->increment, &after))
+            throw OraError(ora::kSequenceExhausted, name);
+        SqliteStatement update(db, "UPDATE sys.\"SEQ$\" SET \"HIGHWATER\" = ?2 WHERE \"OBJ#\" = ?1");
+        update.bind(1, sequence->object).bind(2, after);
+        update.step();
+        state(context).sequenceValues[owner + "." + name] = value;
+        sqlite3_result_int64(context, value);
+    });
+}
+
+void currentValue(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const std::string owner = text(argv[0]).value_or(std::string());
+        const std::string name = text(argv[1]).value_or(std::string());
+        const auto& drawn = state(context).sequenceValues;
+        const auto found = drawn.find(owner + "." + name);
+        if (found != drawn.end()) {
+            sqlite3_result_int64(context, found->second);
+            return;
+        }
+        if (!findSequence(sqlite3_context_db_handle(context), owner, name))
+            throw OraError(ora::kSequenceNotFound);
+        throw OraError(ora::kCurrvalNotDefined, name);
+    });
+}
+
 void sign(sqlite3_context* context, int, sqlite3_value** argv)
 {
     guarded(context, [&] {
@@ -588,6 +731,11 @@ constexpr Registration kFunctions[] = {
     {"ora_to_char", 2, toChar, true},
     {"ora_to_date", 1, toDate, false},
     {"ora_to_date", 2, toDate, false},
+    {"ora_to_timestamp", 1, toTimestamp, false},
+    {"ora_to_timestamp", 2, toTimestamp, false},
+    {"ora_hextoraw", 1, hexToRaw, true},
+    {"ora_nextval", 2, nextValue, false},
+    {"ora_currval", 2, currentValue, false},
     {"ora_sign", 1, sign, true},
     {"ora_mod", 2, modulo, true},
     {"ora_trunc", 1, truncate, true},

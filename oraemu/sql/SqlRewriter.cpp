@@ -64,6 +64,7 @@ constexpr FunctionSpec kFunctions[] = {
     {"COUNT", "count", 1, 1},
     {"DECODE", "", 3, 255},
     {"FLOOR", "ora_floor", 1, 1},
+    {"HEXTORAW", "ora_hextoraw", 1, 1},
     // SQLite's max and min of two or more arguments are scalar and give NULL when one is NULL, as these do.
     {"GREATEST", "max", 2, 255},
     {"INSTR", "ora_instr", 2, 4},
@@ -87,6 +88,7 @@ constexpr FunctionSpec kFunctions[] = {
     {"TO_CHAR", "ora_to_char", 1, 2},
     {"TO_DATE", "ora_to_date", 1, 2},
     {"TO_NUMBER", "ora_to_number", 1, 2},
+    {"TO_TIMESTAMP", "ora_to_timestamp", 1, 2},
     {"TRUNC", "ora_trunc", 1, 2},
     {"TZ_OFFSET", "ora_tz_offset", 1, 1},
     {"UPPER", "ora_upper", 1, 1},
@@ -136,6 +138,17 @@ std::uint32_t objectNumber(const std::string& stored)
 }
 
 } // namespace
+
+bool SqlRewriter::isTableName(const Scope& scope, const std::string& name)
+{
+    for (const Scope* s = &scope; s != nullptr; s = s->outer) {
+        for (const ScopeTable& table : s->tables) {
+            if (table.alias == name)
+                return true;
+        }
+    }
+    return false;
+}
 
 bool Scope::isCte(const std::string& name) const
 {
@@ -909,6 +922,26 @@ void SqlRewriter::rewriteLiterals(NodeList& list, const Scope& scope)
                        list.begin() + static_cast<std::ptrdiff_t>(end));
             continue;
         }
+        if ((t->value == "NEXTVAL" || t->value == "CURRVAL") && qualified && !called && i >= 2 && isName(list[i - 2]) &&
+            !isTableName(scope, nameOf(list[i - 2]))) {
+            // sequence.NEXTVAL or schema.sequence.NEXTVAL; t.NEXTVAL of a table t in scope stays a column.
+            std::size_t start = i - 2;
+            std::string owner = context_.currentSchema;
+            if (i >= 4 && isSymbol(list[i - 3], ".") && isName(list[i - 4])) {
+                owner = nameOf(list[i - 4]);
+                start = i - 4;
+            }
+            const std::string call = std::string(t->value == "NEXTVAL" ? "ora_nextval(" : "ora_currval(") +
+                                     SqlEmitter::stringLiteral(owner) + ", " +
+                                     SqlEmitter::stringLiteral(nameOf(list[i - 2])) + ")";
+            const int origin = list[start].token;
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(start),
+                       list.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(start),
+                        SqlNode::makeText(call, origin, true, typecode::kNumber));
+            i = start;
+            continue;
+        }
         if (qualified || called)
             continue;
         if (const PseudoColumn* pseudo = findPseudoColumn(t->value)) {
@@ -1057,8 +1090,38 @@ std::size_t SqlRewriter::primaryEnd(const NodeList& list, std::size_t at) const
     return std::string::npos;
 }
 
+std::size_t SqlRewriter::rewriteCaseOperators(NodeList& list, std::size_t at)
+{
+    // A CASE is not a group: its conditions and results stand in the list between its keywords, and the chain
+    // around it takes it as one operand, so each part is rewritten on its own (a nested CASE with its part).
+    std::size_t segment = at + 1;
+    int depth = 0;
+    for (std::size_t k = at + 1; k < list.size(); ++k) {
+        if (isWord(list[k], "CASE")) {
+            ++depth;
+            continue;
+        }
+        const bool end = isWord(list[k], "END");
+        if (depth > 0) {
+            depth -= end ? 1 : 0;
+            continue;
+        }
+        if (!end && !isWord(list[k], "WHEN") && !isWord(list[k], "THEN") && !isWord(list[k], "ELSE"))
+            continue;
+        k = processRange(list, segment, k, [&](NodeList& part) { rewriteOperators(part); });
+        if (end)
+            return k + 1;
+        segment = k + 1;
+    }
+    return list.size();
+}
+
 void SqlRewriter::rewriteOperators(NodeList& list)
 {
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        if (isWord(list[k], "CASE"))
+            k = rewriteCaseOperators(list, k) - 1;
+    }
     // Oracle gives || the precedence of + and -, and divides exactly; SQLite binds || tighter and
     // divides integers. Chains holding either are rebuilt with explicit calls.
     std::size_t i = 0;

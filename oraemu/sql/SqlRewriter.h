@@ -151,8 +151,12 @@ private:
     void processCompoundOrder(NodeList& body, std::size_t userPosition);
     void processFromItem(NodeList& list, Scope& scope);
     void rewriteLiterals(NodeList& list, const Scope& scope);
+    /// Whether a table of the scope or of the blocks around it goes by the name.
+    static bool isTableName(const Scope& scope, const std::string& name);
     void rewriteFunctions(NodeList& list);
     void rewriteOperators(NodeList& list);
+    /// Rewrites the operators of each part of the CASE at the position; returns the position after its END.
+    std::size_t rewriteCaseOperators(NodeList& list, std::size_t at);
     std::size_t primaryEnd(const NodeList& list, std::size_t at) const;
     bool isArithmetic(const SqlNode& node) const
     {

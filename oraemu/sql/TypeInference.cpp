@@ -266,8 +266,13 @@ std::optional<OracleType> TypeInference::inferNodes(Nodes nodes) const
     if (nodes.size() >= 3 && isSymbol(nodes[nodes.size() - 2], ".")) {
         const SqlToken* column = token(nodes.back());
         const SqlToken* table = token(nodes[nodes.size() - 3]);
-        if (column != nullptr && table != nullptr)
-            return lookup_(table->value, column->value);
+        if (column != nullptr && table != nullptr) {
+            auto type = lookup_(table->value, column->value);
+            // Not a column: sequence.NEXTVAL.
+            if (!type && (column->isWord("NEXTVAL") || column->isWord("CURRVAL")))
+                type = OracleType::number();
+            return type;
+        }
     }
     return std::nullopt;
 }
@@ -301,6 +306,12 @@ std::optional<OracleType> TypeInference::inferCall(const std::string& name, Node
         return OracleType::varchar2(10);
     if (name == "TO_DATE")
         return OracleType::date();
+    if (name == "TO_TIMESTAMP")
+        return OracleType{typecode::kTimestamp, 11, 0, 9, true};
+    if (name == "HEXTORAW") {
+        const int digits = textSize(argType(0));
+        return OracleType{typecode::kRaw, digits == kUnknownTextSize ? 2000 : (digits + 1) / 2, 0, 0, true};
+    }
     if (name == "DECODE" || name == "NVL" || name == "NVL2" || name == "COALESCE") {
         // The results of the call, the first of which gives the type.
         std::vector<std::size_t> results;

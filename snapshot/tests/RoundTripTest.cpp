@@ -363,6 +363,11 @@ void buildClusters(ModelBuilder& builder)
     cluster.setClusterType(Cluster::kHashCluster);
     cluster.setHashKeys(dbi::Number(7));
     builder.clusteredTable(cluster, kApp, L"EMP_HIST", {L"EMPNO", L"CHANGED"});
+    // An index cluster's index lists the cluster key, as the server's index columns do.
+    Cluster& keyed = builder.cluster(kApp, L"DEPT_CLUSTER", {L"DEPTNO"});
+    Index& index = builder.clusterIndex(keyed, L"DEPT_CLUSTER_IX");
+    index.addColumn(1, L"DEPTNO", false, QualifiedName(kApp, L"DEPT_CLUSTER"));
+    builder.clusteredTable(keyed, kApp, L"DEPT_HIST", {L"DEPTNO", L"CHANGED"});
 }
 
 void buildViews(ModelBuilder& builder)

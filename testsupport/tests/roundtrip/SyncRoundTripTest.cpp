@@ -3,6 +3,7 @@
 // under internal preservation (fast copy and row loop); captured again, the working database equals the reference
 // and keeps every row of every table that persists.
 #include "capture/DbCapture.h"
+#include "delta/CompareOptions.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "schema/Database.h"
 #include "schema/Schema.h"
@@ -27,7 +28,12 @@ using namespace orvo;
 using schema::CatalogMode;
 using testsupport::RoundTripDatabase;
 
-constexpr int kServerType = 13;
+struct Profile {
+    const char* name;
+    int serverType;
+};
+
+constexpr Profile kProfiles[] = {{"v9_2", 11}, {"v10_2", 13}, {"v11_2", 15}};
 const std::wstring kSchema = L"RT";
 
 struct Change {
@@ -102,19 +108,20 @@ std::map<std::wstring, std::wstring> rowCounts(RoundTripDatabase& database, sche
     return counts;
 }
 
-class SyncRoundTrip : public ::testing::TestWithParam<std::tuple<Change, Policy>> {};
+class SyncRoundTrip : public ::testing::TestWithParam<std::tuple<Change, Policy, Profile>> {};
 
 TEST_P(SyncRoundTrip, bringsTheWorkingDatabaseToTheReferenceWithItsRows)
 {
     const Change change = std::get<0>(GetParam());
     const Policy policy = std::get<1>(GetParam());
+    const int serverType = std::get<2>(GetParam()).serverType;
     if (change.gap != nullptr)
         GTEST_SKIP() << change.gap;
     testsupport::TempFolder folder("roundtrip-sync");
 
-    RoundTripDatabase referenceDatabase(ORAEMU_LIBRARY_PATH, folder / "reference", kServerType, {kSchema});
+    RoundTripDatabase referenceDatabase(ORAEMU_LIBRARY_PATH, folder / "reference", serverType, {kSchema});
     std::unique_ptr<schema::Database> reference = built(referenceDatabase, {"base", change.name});
-    RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", kServerType, {kSchema});
+    RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", serverType, {kSchema});
     std::unique_ptr<schema::Database> model = built(working, {"base", "rows"});
     const auto before = rowCounts(working, *model);
 
@@ -148,23 +155,24 @@ TEST_P(SyncRoundTrip, bringsTheWorkingDatabaseToTheReferenceWithItsRows)
     }
 }
 
-class LoaderRoundTrip : public ::testing::TestWithParam<Change> {};
+class LoaderRoundTrip : public ::testing::TestWithParam<std::tuple<Change, Profile>> {};
 
 // The loader archive on an empty database: its pre-load script, the rows its unload file selects from the
 // working database, its post-load script, and the reference comes back with the working rows.
 TEST_P(LoaderRoundTrip, loadsTheWorkingRowsIntoTheReference)
 {
-    const Change change = GetParam();
+    const Change change = std::get<0>(GetParam());
+    const int serverType = std::get<1>(GetParam()).serverType;
     if (change.gap != nullptr && std::string(change.gap) != kKeepIndexGap)
         GTEST_SKIP() << change.gap;
     testsupport::TempFolder folder("roundtrip-loader");
 
-    RoundTripDatabase referenceDatabase(ORAEMU_LIBRARY_PATH, folder / "reference", kServerType, {kSchema});
+    RoundTripDatabase referenceDatabase(ORAEMU_LIBRARY_PATH, folder / "reference", serverType, {kSchema});
     std::unique_ptr<schema::Database> reference = built(referenceDatabase, {"base", change.name});
     std::vector<std::wstring> rows;
     std::map<std::wstring, std::wstring> before;
     {
-        RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", kServerType, {kSchema});
+        RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", serverType, {kSchema});
         std::unique_ptr<schema::Database> model = built(working, {"base", "rows"});
         before = rowCounts(working, *model);
         std::filesystem::create_directories(folder / "archive");
@@ -172,7 +180,7 @@ TEST_P(LoaderRoundTrip, loadsTheWorkingRowsIntoTheReference)
         rows = testsupport::unloadedRows(working, kSchema, folder / "archive" / "unload.par");
     }
 
-    RoundTripDatabase loaded(ORAEMU_LIBRARY_PATH, folder / "loaded", kServerType, {kSchema});
+    RoundTripDatabase loaded(ORAEMU_LIBRARY_PATH, folder / "loaded", serverType, {kSchema});
     const auto read = [&](const char* name) {
         std::ifstream in(folder / "archive" / name, std::ios::binary);
         return transcode::fromUtf8Lenient(
@@ -198,17 +206,68 @@ TEST_P(LoaderRoundTrip, loadsTheWorkingRowsIntoTheReference)
             EXPECT_EQ(found->second, count) << transcode::toUtf8Lenient(table);
         }
     }
-    GTEST_SKIP() << "the rows are loaded; the comparison with the reference waits: the check constraint comes back "
-                    "not validated after post_load.sql (listed)";
+    // post_load.sql enables keys, checks and foreign keys without validating them: its kinds leave "validate as
+    // defined" out.
+    EXPECT_EQ(testsupport::roundTripDifferences(
+                  referenceDatabase.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews),
+                  loaded.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews), testsupport::cannotComeBack(),
+                  [](delta::CompareOptions& options) {
+                      options.setCheckValidated(false);
+                      options.setUniqueKeyValidated(false);
+                      options.setForeignKeyValidated(false);
+                  }),
+              "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, LoaderRoundTrip, ::testing::ValuesIn(kChanges),
-                         [](const auto& info) { return std::string(info.param.name); });
+constexpr int kMainProfile = 13;
 
-INSTANTIATE_TEST_SUITE_P(Changes, SyncRoundTrip,
-                         ::testing::Combine(::testing::ValuesIn(kChanges), ::testing::ValuesIn(kPolicies)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+/// Whether the change runs on 9.2 and 11.2 too: those whose scripts differ between versions in their DDL (the
+/// label's budget leaves the others to 10.2).
+bool onEveryProfile(const Change& change)
+{
+    for (const char* name : {"column_widened", "column_narrowed_too_far", "column_type_changed", "table_added",
+                             "index_changed", "check_changed", "view_changed", "trigger_changed"}) {
+        if (std::string(change.name) == name)
+            return true;
+    }
+    return false;
+}
+
+/// Every change under both policies on 10.2; on 9.2 and 11.2, whose scripts differ in their DDL and not in how
+/// they keep rows, a share of them under the fast copy.
+std::vector<std::tuple<Change, Policy, Profile>> syncCases()
+{
+    std::vector<std::tuple<Change, Policy, Profile>> cases;
+    for (const Profile& profile : kProfiles) {
+        for (const Policy& policy : kPolicies) {
+            for (const Change& change : kChanges) {
+                if (profile.serverType == kMainProfile || (policy.fastCopy && onEveryProfile(change)))
+                    cases.emplace_back(change, policy, profile);
+            }
+        }
+    }
+    return cases;
+}
+
+std::vector<std::tuple<Change, Profile>> loaderCases()
+{
+    std::vector<std::tuple<Change, Profile>> cases;
+    for (const Profile& profile : kProfiles) {
+        for (const Change& change : kChanges) {
+            if (profile.serverType == kMainProfile || onEveryProfile(change))
+                cases.emplace_back(change, profile);
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, LoaderRoundTrip, ::testing::ValuesIn(loaderCases()), [](const auto& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+});
+
+INSTANTIATE_TEST_SUITE_P(Changes, SyncRoundTrip, ::testing::ValuesIn(syncCases()), [](const auto& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name + "_" +
+           std::get<2>(info.param).name;
+});
 
 } // namespace

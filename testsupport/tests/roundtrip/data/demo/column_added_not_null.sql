@@ -1,0 +1,1 @@
+ALTER TABLE departments ADD (cost_centre VARCHAR2(8) NOT NULL);

@@ -1,0 +1,1 @@
+ALTER TABLE departments ADD (budget NUMBER(10) DEFAULT 0 NOT NULL);

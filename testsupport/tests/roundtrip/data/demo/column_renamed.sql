@@ -1,0 +1,1 @@
+ALTER TABLE employees RENAME COLUMN first_name TO given_name;

@@ -1,0 +1,1 @@
+ALTER TABLE employees MODIFY (first_name VARCHAR2(30));

@@ -1,0 +1,1 @@
+DROP INDEX emp_department_ix;

@@ -1,0 +1,2 @@
+-- as SALES
+ALTER TABLE orders SPLIT PARTITION orders_later AT (TO_DATE('2012-01-01', 'YYYY-MM-DD')) INTO (PARTITION orders_2011, PARTITION orders_later);

@@ -1,0 +1,11 @@
+INSERT INTO customers (customer_id, name, email, credit_limit, notes) VALUES (1, 'Alpenhof AG', 'info@alpenhof.example', 5000, 'Pays on time');
+INSERT INTO customers (customer_id, name, email, credit_limit, notes) VALUES (2, 'Bergsicht GmbH', NULL, NULL, NULL);
+INSERT INTO products (product_id, name, category) VALUES (11, 'Snow chains', 'Winter');
+INSERT INTO products (product_id, name, category) VALUES (12, 'Roof box', NULL);
+INSERT INTO product_prices (product_id, valid_from, list_price) VALUES (11, TO_DATE('2010-01-01', 'YYYY-MM-DD'), 79.9);
+INSERT INTO product_prices (product_id, valid_from, list_price) VALUES (12, TO_DATE('2010-01-01', 'YYYY-MM-DD'), 349);
+INSERT INTO orders (order_id, customer_id, order_date, status, sales_rep_id, total) VALUES (1001, 1, TO_DATE('2009-11-20', 'YYYY-MM-DD'), 'SHIPPED', 101, 159.8);
+INSERT INTO orders (order_id, customer_id, order_date, status, sales_rep_id, total) VALUES (1002, 2, TO_DATE('2010-05-02', 'YYYY-MM-DD'), 'NEW', 102, 349);
+INSERT INTO orders (order_id, customer_id, order_date, sales_rep_id, total) VALUES (1003, 1, TO_DATE('2011-02-14', 'YYYY-MM-DD'), NULL, NULL);
+INSERT INTO order_lines (order_id, line_no, product_id, quantity, unit_price) VALUES (1001, 1, 11, 2, 79.9);
+INSERT INTO order_lines (order_id, line_no, product_id, quantity, unit_price) VALUES (1002, 1, 12, 1, 349);

@@ -1,0 +1,2 @@
+-- as SALES
+ALTER TABLE customers RENAME TO clients;

@@ -1,0 +1,1 @@
+CREATE OR REPLACE VIEW emp_details_view AS SELECT e.employee_id, e.first_name, e.last_name, e.job_id, e.salary, e.hire_date, d.department_id, d.department_name, d.location FROM employees e, departments d WHERE e.department_id = d.department_id;
