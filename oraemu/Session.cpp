@@ -184,13 +184,18 @@ std::unique_ptr<Session> Session::logon(std::string_view userText, std::string_v
     return session;
 }
 
-DictionaryBuilder* Session::dictionary()
+bool Session::holdsDictionary()
 {
     if (!hasDictionary_) {
         SqliteStatement probe(db_, "SELECT 1 FROM sys.sqlite_master WHERE type = 'table' AND name = 'OBJ$'");
         hasDictionary_ = probe.step();
     }
-    if (!*hasDictionary_)
+    return *hasDictionary_;
+}
+
+DictionaryBuilder* Session::dictionary()
+{
+    if (!holdsDictionary())
         return nullptr;
     SqliteStatement version(db_, "PRAGMA sys.data_version");
     const long long current = version.step() ? version.integer(0) : 0;
@@ -247,6 +252,7 @@ Translation Session::translate(std::string_view sql)
     context.user = state_.user;
     context.currentSchema = catalog_->currentSchema();
     context.maxBytesPerChar = state_.maxBytesPerChar;
+    context.rowChecks = holdsDictionary();
     return SqlTranslator(context).translate(sql);
 }
 

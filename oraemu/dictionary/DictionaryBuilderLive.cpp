@@ -157,20 +157,21 @@ std::vector<std::string> DictionaryBuilder::columnNames(int tableNumber) const
     return names;
 }
 
+bool DictionaryBuilder::madeByConstraint(int indexNumber) const
+{
+    const auto rows = integerRows("SELECT ifnull(\"PROPERTY\", 0) FROM \"IND$\" WHERE \"OBJ#\" = ?1", {indexNumber});
+    return !rows.empty() && (rows[0][0] & kIndexByConstraint) != 0;
+}
+
 void DictionaryBuilder::dropConstraint(int constraintNumber, bool keepIndex)
 {
     const auto rows =
         integerRows(std::string("SELECT ifnull(\"ENABLED\", 0), ") +
                         (profile_.serverType() < 5 ? "\"TYPE\"" : "\"TYPE#\"") + " FROM \"CDEF$\" WHERE \"CON#\" = ?1",
                     {std::int64_t{constraintNumber}});
-    if (!rows.empty() && !keepIndex && (rows[0][1] == 2 || rows[0][1] == 3) && rows[0][0] > 1) {
-        // The key's own index goes with it, when the constraint made it (it bears the constraint's name).
-        const auto named = integerRows("SELECT o.\"OBJ#\" FROM \"OBJ$\" o JOIN \"CON$\" c ON c.\"NAME\" = o.\"NAME\""
-                                       " AND c.\"OWNER#\" = o.\"OWNER#\" WHERE c.\"CON#\" = ?1 AND o.\"OBJ#\" = ?2",
-                                       {std::int64_t{constraintNumber}, rows[0][0]});
-        if (!named.empty())
-            dropObject(static_cast<int>(rows[0][0]));
-    }
+    if (!rows.empty() && !keepIndex && (rows[0][1] == 2 || rows[0][1] == 3) && rows[0][0] > 1 &&
+        madeByConstraint(static_cast<int>(rows[0][0])))
+        dropObject(static_cast<int>(rows[0][0]));
     for (const char* table : {"CDEF$", "CCOL$", "CON$"})
         run(std::string("DELETE FROM ") + quoted(table) + " WHERE \"CON#\" = ?1",
             {Value(std::int64_t{constraintNumber})});
@@ -413,6 +414,7 @@ void DictionaryBuilder::setConstraintState(int constraintNumber, bool enabled, b
                     own.tableOwner = owner;
                     own.table = tableName;
                     own.unique = true;
+                    own.byConstraint = true;
                     for (const auto& column : keyColumns) {
                         for (const ColumnNumbers& entry : columns_[table]) {
                             if (entry.internal == column[0])
@@ -424,13 +426,9 @@ void DictionaryBuilder::setConstraintState(int constraintNumber, bool enabled, b
             }
             state = Value(indexNumber);
         }
-    } else if (key && was > 1 && !keepIndex) {
-        // The key's own index (named after it) goes when it is disabled.
-        const auto named = integerRows("SELECT o.\"OBJ#\" FROM \"OBJ$\" o JOIN \"CON$\" c ON c.\"NAME\" = o.\"NAME\""
-                                       " AND c.\"OWNER#\" = o.\"OWNER#\" WHERE c.\"CON#\" = ?1 AND o.\"OBJ#\" = ?2",
-                                       {std::int64_t{constraintNumber}, was});
-        if (!named.empty())
-            dropObject(static_cast<int>(was));
+    } else if (key && was > 1 && !keepIndex && madeByConstraint(static_cast<int>(was))) {
+        // The key's own index goes when it is disabled; an index it found in place stays.
+        dropObject(static_cast<int>(was));
     }
     run("UPDATE \"CDEF$\" SET \"ENABLED\" = ?2 WHERE \"CON#\" = ?1", {Value(std::int64_t{constraintNumber}), state});
     if (!old)
