@@ -243,9 +243,20 @@ void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::strin
         names.push_back(name);
         statements.push_back(std::string("CREATE ") + kind + " sys." + q(name) + " " + rest);
     };
+    // One trigger per timing holds every check of the table in order: each trigger is an entry of SQLite's schema,
+    // which it reads again at every schema change.
+    std::vector<std::pair<std::string, std::vector<std::string>>> checks;
     const auto trigger = [&](const std::string& timing, const std::string& when, const std::string& body) {
-        add("TRIGGER", kTriggerPrefix,
-            timing + " ON " + target + " FOR EACH ROW WHEN " + when + " BEGIN " + body + "; END");
+        auto found =
+            std::find_if(checks.begin(), checks.end(), [&](const auto& entry) { return entry.first == timing; });
+        if (found == checks.end()) {
+            checks.emplace_back(timing, std::vector<std::string>());
+            found = checks.end() - 1;
+        }
+        // The body raises, or (when "1") acts on other rows.
+        const std::string statement = when == "1" ? body : body + " WHERE " + when;
+        if (std::find(found->second.begin(), found->second.end(), statement) == found->second.end())
+            found->second.push_back(statement);
     };
     // An enabled key's columns are indexed, so that its checks and those of the foreign keys on it find rows fast.
     const auto keyIndex = [&](const std::vector<std::string>& keyColumns) {
@@ -441,6 +452,12 @@ void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::strin
                 "EXISTS (SELECT 1 FROM " + q(childStored) + " c WHERE " + match + ") AND NOT (" +
                     pairs(keyColumns, "NEW.", keyColumns, "OLD.") + ")",
                 raise("ORA-02292: integrity constraint (" + qualified + ") violated - child record found"));
+    }
+    for (const auto& [timing, statementsOfTiming] : checks) {
+        std::string body;
+        for (const std::string& statement : statementsOfTiming)
+            body += statement + "; ";
+        add("TRIGGER", kTriggerPrefix, timing + " ON " + target + " FOR EACH ROW BEGIN " + body + "END");
     }
     // Unchanged triggers stay: every trigger made or dropped is a change of the schema, which SQLite reads again.
     for (const auto& [name, sql] : old) {

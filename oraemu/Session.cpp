@@ -100,6 +100,9 @@ void Session::connect(const std::filesystem::path& file)
     attach.bind(1, file.string());
     attach.step();
     execSql(db_, "PRAGMA case_sensitive_like = ON; PRAGMA foreign_keys = ON");
+    // Every schema change makes SQLite read its whole schema table again: a large dictionary stays in memory
+    // rather than being read from the file each time.
+    execSql(db_, "PRAGMA sys.cache_size = -65536; PRAGMA sys.mmap_size = 1073741824");
     SqlFunctions::registerAll(db_, &state_);
 }
 

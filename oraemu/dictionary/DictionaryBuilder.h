@@ -212,6 +212,10 @@ private:
     void run(const std::string& sql, const std::vector<Value>& values);
     /// Whether a key made the index for itself (so that dropping or disabling the key drops it).
     bool madeByConstraint(int indexNumber) const;
+    /// The objects_ key of an object (owner, name, type); nullopt for a subobject or an unknown number.
+    std::optional<std::tuple<std::string, std::string, int>> objectKey(int objectNumber) const;
+    /// The constraints_ key of a constraint (owner, name).
+    std::optional<std::pair<std::string, std::string>> constraintKey(int constraintNumber) const;
 
     // ---- Triggers (private) ----
     /// The internal column number of a column of an object; raises std::invalid_argument when unknown.
