@@ -360,6 +360,11 @@ void DdlRewriter::alterTable(NodeList& nodes)
         if (!isName(nodes[i + 2]) || !isWord(nodes[i + 3], "TO") || !isName(nodes[i + 4]))
             fail(ora::kMissingKeyword, nodes[i + 2]);
         result_.functionCode = 15;
+        if (context_.rowChecks) {
+            // The dictionary renames the stored column after the row checks that name it.
+            nodes.clear();
+            return;
+        }
         result_.preStatements.push_back("PRAGMA legacy_alter_table = ON");
         NodeList out;
         out.push_back(SqlNode::makeText("ALTER TABLE sys." + SqlEmitter::quoted(table.storedName) + " RENAME COLUMN " +

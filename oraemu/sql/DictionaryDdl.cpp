@@ -36,6 +36,78 @@ void disableReferences(B& builder, int key, bool cascade, int offset)
         builder.setConstraintState(static_cast<int>(child[0]), false, false, {}, false);
 }
 
+/// Whether SQLite holds the table's rows (a table of the demo's dictionary has none).
+bool hasStoredTable(B& builder, const std::string& owner, const std::string& table)
+{
+    SqliteStatement present(builder.connection(), "SELECT 1 FROM pragma_table_info(?1, 'sys') LIMIT 1");
+    present.bind(1, owner + "." + table);
+    return present.step();
+}
+
+/// The text of a condition with a column renamed where it names it.
+std::string renamedIn(const std::string& text, const std::string& from, const std::string& to)
+{
+    std::vector<SqlToken> tokens;
+    try {
+        tokens = SqlTokenizer::tokenize(text);
+    } catch (const OraError&) {
+        return text;
+    }
+    std::string out;
+    std::size_t at = 0;
+    for (const SqlToken& token : tokens) {
+        if ((token.kind != TokenKind::Word && token.kind != TokenKind::QuotedIdentifier) || token.value != from)
+            continue;
+        out += text.substr(at, token.offset - at);
+        out += token.kind == TokenKind::QuotedIdentifier ? SqlEmitter::quoted(to) : to;
+        at = token.offset + token.length;
+    }
+    return out + text.substr(at);
+}
+
+/// RENAME COLUMN: the conditions of the table's checks and NOT NULL constraints name the new column, as on the
+/// server, and so do the row checks' SQLite forms of them.
+void renameInConditions(B& builder, int table, const std::string& from, const std::string& to)
+{
+    const std::string kind = builder.profile().serverType() < 5 ? "\"TYPE\"" : "\"TYPE#\"";
+    std::vector<std::pair<std::int64_t, std::string>> conditions;
+    {
+        SqliteStatement rows(builder.connection(),
+                             "SELECT \"CON#\", \"CONDITION\" FROM \"CDEF$\" WHERE \"OBJ#\" = ?1 AND " + kind +
+                                 " IN (1, 7) AND \"CONDITION\" IS NOT NULL");
+        rows.bind(1, static_cast<long long>(table));
+        while (rows.step())
+            conditions.emplace_back(rows.integer(0), rows.text(1));
+    }
+    const bool checksKept = [&] {
+        SqliteStatement kept(builder.connection(), "SELECT 1 FROM pragma_table_info('ORAEMU_CHECK$', 'sys') LIMIT 1");
+        return kept.step();
+    }();
+    for (const auto& [number, condition] : conditions) {
+        const std::string renamed = renamedIn(condition, from, to);
+        if (renamed == condition)
+            continue;
+        builder.runStatement(
+            "UPDATE \"CDEF$\" SET \"CONDITION\" = ?2, \"CONDLENGTH\" = ?3 WHERE \"CON#\" = ?1",
+            {B::Value(number), B::Value(renamed), B::Value(static_cast<std::int64_t>(renamed.size()))});
+        if (!checksKept)
+            continue;
+        std::string sqlite;
+        {
+            SqliteStatement row(
+                builder.connection(),
+                "SELECT \"SQLITE\" FROM sys.\"ORAEMU_CHECK$\" WHERE \"CON#\" = ?1 AND \"CONDITION\" = ?2");
+            row.bind(1, static_cast<long long>(number));
+            row.bind(2, condition);
+            if (!row.step())
+                continue;
+            sqlite = row.text(0);
+        }
+        builder.runStatement("UPDATE sys.\"ORAEMU_CHECK$\" SET \"CONDITION\" = ?2, \"SQLITE\" = ?3 WHERE \"CON#\" = ?1",
+                             {B::Value(number), B::Value(renamed), B::Value(renamedIn(sqlite, from, to))});
+    }
+}
+
 /// The columns among those given that a condition names.
 std::set<std::string> columnsNamed(const std::string& condition, const std::vector<std::string>& columns)
 {
@@ -68,12 +140,8 @@ void dropColumns(B& builder, const std::string& owner, const std::string& table,
     if (!visible.empty() && static_cast<std::size_t>(visible[0][0]) <= columns.size())
         throw OraError(12983, {}, offset); // cannot drop all columns in a table
     const std::string key = builder.profile().serverType() < 5 ? "\"TYPE\"" : "\"TYPE#\"";
-    if (stored) {
-        // A table of the dictionary alone (as in the demo) has no stored table to change.
-        SqliteStatement present(builder.connection(), "SELECT 1 FROM pragma_table_info(?1, 'sys') LIMIT 1");
-        present.bind(1, owner + "." + table);
-        stored = present.step();
-    }
+    // A table of the dictionary alone (as in the demo) has no stored table to change.
+    stored = stored && hasStoredTable(builder, owner, table);
     if (stored) {
         ConstraintTriggers::clear(builder, owner, table);
         // The views that name a dropped column stay as written, as the server keeps them (invalid).
@@ -2605,6 +2673,7 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
             failAt(ora::kMissingKeyword, nodes, at);
         ++at;
         const std::string to = readSimpleName(nodes, at);
+        const bool stored = context_.rowChecks;
         result_.dictionaryChanges.push_back([=](B& builder) {
             const int number = tableNumber(builder, owner, table, offset);
             if (isColumn) {
@@ -2614,6 +2683,14 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
                 if (std::find(names.begin(), names.end(), to) != names.end())
                     throw OraError(957, {}, offset); // duplicate column name
                 builder.renameColumn(number, from, to);
+                renameInConditions(builder, number, from, to);
+                if (stored && hasStoredTable(builder, owner, table)) {
+                    // The row checks name the column: SQLite renames none in a trigger.
+                    ConstraintTriggers::clear(builder, owner, table);
+                    builder.execute("PRAGMA legacy_alter_table = ON");
+                    builder.execute("ALTER TABLE sys." + SqlEmitter::quoted(owner + "." + table) + " RENAME COLUMN " +
+                                    SqlEmitter::quoted(from) + " TO " + SqlEmitter::quoted(to));
+                }
             } else {
                 const int constraint = constraintNumber(builder, from);
                 if (builder.findConstraint(owner, to))
