@@ -102,9 +102,15 @@ bool Catalog::exists(const std::string& stored)
     const auto found = exists_.find(stored);
     if (found != exists_.end())
         return found->second;
-    SqliteStatement query(db_, "SELECT 1 FROM sys.sqlite_master WHERE name = ?1 AND type IN ('table', 'view')");
-    query.bind(1, stored);
-    const bool present = query.step();
+    // From SQLite's schema hash: a query of sqlite_master reads all of it, as large as the dictionary. A table or
+    // view has columns; a view that no longer compiles (its table dropped) exists too.
+    bool present = true;
+    try {
+        SqliteStatement query(db_, "SELECT 1 FROM pragma_table_info(?1, 'sys') LIMIT 1");
+        query.bind(1, stored);
+        present = query.step();
+    } catch (const OraError&) {
+    }
     exists_.emplace(stored, present);
     return present;
 }

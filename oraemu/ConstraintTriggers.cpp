@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
@@ -18,6 +19,9 @@
 namespace oraemu {
 
 namespace {
+
+constexpr const char* kTriggerPrefix = "oraemu_ck_";
+constexpr const char* kIndexPrefix = "oraemu_ix_";
 
 struct ColumnInfo {
     std::string name;
@@ -152,6 +156,11 @@ void keepTriggerList(DictionaryBuilder& dictionary)
     }
 }
 
+bool isIndex(const std::string& name)
+{
+    return name.compare(0, std::strlen(kIndexPrefix), kIndexPrefix) == 0;
+}
+
 void failIfAny(sqlite3* db, const std::string& sql, int code, const std::string& detail)
 {
     SqliteStatement rows(db, sql);
@@ -179,6 +188,26 @@ ConstraintTriggers::linkedTables(DictionaryBuilder& dictionary, const std::strin
     return out;
 }
 
+void ConstraintTriggers::clear(DictionaryBuilder& dictionary, const std::string& owner, const std::string& table)
+{
+    sqlite3* db = dictionary.connection();
+    const auto object = dictionary.findObject(owner, table, 2);
+    if (!object || !hasTable(db, "ORAEMU_TRIGGER$"))
+        return;
+    std::vector<std::string> made;
+    {
+        SqliteStatement triggers(db, "SELECT \"NAME\" FROM sys.\"ORAEMU_TRIGGER$\" WHERE \"OBJ#\" = ?1");
+        triggers.bind(1, static_cast<long long>(*object));
+        while (triggers.step())
+            made.push_back(triggers.text(0));
+    }
+    for (const std::string& name : made)
+        dictionary.execute(std::string(isIndex(name) ? "DROP INDEX IF EXISTS sys." : "DROP TRIGGER IF EXISTS sys.") +
+                           q(name));
+    dictionary.runStatement("DELETE FROM sys.\"ORAEMU_TRIGGER$\" WHERE \"OBJ#\" = ?1",
+                            {DictionaryBuilder::Value(std::int64_t{*object})});
+}
+
 void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::string& owner, const std::string& table)
 {
     sqlite3* db = dictionary.connection();
@@ -202,18 +231,39 @@ void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::strin
     std::vector<std::string> statements;
     // Named by what they do, so that a change of the table's checks remakes only the triggers that change.
     std::vector<std::string> names;
-    const auto trigger = [&](const std::string& timing, const std::string& when, const std::string& body) {
-        const std::string rest = timing + " ON " + target + " FOR EACH ROW WHEN " + when + " BEGIN " + body + "; END";
+    const auto add = [&](const char* kind, const char* prefix, const std::string& rest) {
         std::uint64_t hash = 14695981039346656037ull;
         for (const char ch : rest)
             hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
         char digits[17];
         std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-        const std::string name = "oraemu_ck_" + stored + "_" + digits;
+        const std::string name = prefix + stored + "_" + digits;
         if (std::find(names.begin(), names.end(), name) != names.end())
             return;
         names.push_back(name);
-        statements.push_back("CREATE TRIGGER sys." + q(name) + " " + rest);
+        statements.push_back(std::string("CREATE ") + kind + " sys." + q(name) + " " + rest);
+    };
+    // One trigger per timing holds every check of the table in order: each trigger is an entry of SQLite's schema,
+    // which it reads again at every schema change.
+    std::vector<std::pair<std::string, std::vector<std::string>>> checks;
+    const auto trigger = [&](const std::string& timing, const std::string& when, const std::string& body) {
+        auto found =
+            std::find_if(checks.begin(), checks.end(), [&](const auto& entry) { return entry.first == timing; });
+        if (found == checks.end()) {
+            checks.emplace_back(timing, std::vector<std::string>());
+            found = checks.end() - 1;
+        }
+        // The body raises, or (when "1") acts on other rows.
+        const std::string statement = when == "1" ? body : body + " WHERE " + when;
+        if (std::find(found->second.begin(), found->second.end(), statement) == found->second.end())
+            found->second.push_back(statement);
+    };
+    // An enabled key's columns are indexed, so that its checks and those of the foreign keys on it find rows fast.
+    const auto keyIndex = [&](const std::vector<std::string>& keyColumns) {
+        std::string list;
+        for (const std::string& column : keyColumns)
+            list += (list.empty() ? "" : ", ") + q(column);
+        add("INDEX", kIndexPrefix, "ON " + target + " (" + list + ")");
     };
     const std::string quotedOwner = "\"" + owner + "\"";
     // Column types: lengths and precisions.
@@ -300,6 +350,7 @@ void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::strin
             trigger("BEFORE UPDATE", "NEW." + q(column) + " IS NULL",
                     raise("ORA-01407: cannot update (" + quoted + ") to NULL"));
         } else if (c.type == 2 || c.type == 3) {
+            keyIndex(c.columns);
             const std::string match = pairs(c.columns, "k.", c.columns, "NEW.");
             if (c.validated)
                 failIfAny(
@@ -402,12 +453,19 @@ void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::strin
                     pairs(keyColumns, "NEW.", keyColumns, "OLD.") + ")",
                 raise("ORA-02292: integrity constraint (" + qualified + ") violated - child record found"));
     }
+    for (const auto& [timing, statementsOfTiming] : checks) {
+        std::string body;
+        for (const std::string& statement : statementsOfTiming)
+            body += statement + "; ";
+        add("TRIGGER", kTriggerPrefix, timing + " ON " + target + " FOR EACH ROW BEGIN " + body + "END");
+    }
     // Unchanged triggers stay: every trigger made or dropped is a change of the schema, which SQLite reads again.
     for (const auto& [name, sql] : old) {
         const auto kept = std::find(names.begin(), names.end(), name);
         if (kept != names.end() && statements[static_cast<std::size_t>(kept - names.begin())] == sql)
             continue;
-        dictionary.execute("DROP TRIGGER IF EXISTS sys." + q(name));
+        dictionary.execute(std::string(isIndex(name) ? "DROP INDEX IF EXISTS sys." : "DROP TRIGGER IF EXISTS sys.") +
+                           q(name));
         dictionary.runStatement("DELETE FROM sys.\"ORAEMU_TRIGGER$\" WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2",
                                 {DictionaryBuilder::Value(std::int64_t{*object}), DictionaryBuilder::Value(name)});
     }

@@ -20,6 +20,9 @@ namespace ConstraintTriggers {
 /// holds (ORA-02296, ORA-02437, ORA-02299, ORA-02298). The table is the stored "OWNER.NAME" of a dictionary
 /// table; one the dictionary does not hold loses its triggers.
 void refresh(DictionaryBuilder& dictionary, const std::string& owner, const std::string& table);
+/// Drops the table's row checks and the indexes they use (before SQLite changes the table's columns); refresh()
+/// makes them again.
+void clear(DictionaryBuilder& dictionary, const std::string& owner, const std::string& table);
 /// The tables (owner, name) that the table's foreign keys reference and whose foreign keys reference it.
 std::vector<std::pair<std::string, std::string>> linkedTables(DictionaryBuilder& dictionary, const std::string& owner,
                                                               const std::string& table);

@@ -254,6 +254,12 @@ const char* messageOf(int code) noexcept
         return "materialized view %s does not exist";
     case 12899:
         return "value too large for column %s";
+    case 12983:
+        return "cannot drop all columns in a table";
+    case 12991:
+        return "column is referenced in a multi-column constraint";
+    case 12992:
+        return "cannot drop parent key column";
     case 14016:
         return "underlying table of a LOCAL partitioned index must be partitioned";
     case 14020:

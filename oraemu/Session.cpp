@@ -100,6 +100,9 @@ void Session::connect(const std::filesystem::path& file)
     attach.bind(1, file.string());
     attach.step();
     execSql(db_, "PRAGMA case_sensitive_like = ON; PRAGMA foreign_keys = ON");
+    // Every schema change makes SQLite read its whole schema table again: a large dictionary stays in memory
+    // rather than being read from the file each time.
+    execSql(db_, "PRAGMA sys.cache_size = -65536; PRAGMA sys.mmap_size = 1073741824");
     SqlFunctions::registerAll(db_, &state_);
 }
 
@@ -184,13 +187,18 @@ std::unique_ptr<Session> Session::logon(std::string_view userText, std::string_v
     return session;
 }
 
-DictionaryBuilder* Session::dictionary()
+bool Session::holdsDictionary()
 {
     if (!hasDictionary_) {
         SqliteStatement probe(db_, "SELECT 1 FROM sys.sqlite_master WHERE type = 'table' AND name = 'OBJ$'");
         hasDictionary_ = probe.step();
     }
-    if (!*hasDictionary_)
+    return *hasDictionary_;
+}
+
+DictionaryBuilder* Session::dictionary()
+{
+    if (!holdsDictionary())
         return nullptr;
     SqliteStatement version(db_, "PRAGMA sys.data_version");
     const long long current = version.step() ? version.integer(0) : 0;
@@ -247,6 +255,7 @@ Translation Session::translate(std::string_view sql)
     context.user = state_.user;
     context.currentSchema = catalog_->currentSchema();
     context.maxBytesPerChar = state_.maxBytesPerChar;
+    context.rowChecks = holdsDictionary();
     return SqlTranslator(context).translate(sql);
 }
 

@@ -58,6 +58,8 @@ public:
     /// The data dictionary of the database for DDL to change, read again when another session changed the file;
     /// nullptr for a database without one (the fixtures' catalog).
     DictionaryBuilder* dictionary();
+    /// Whether the database has a data dictionary (whose row checks, not SQLite's, enforce the constraints).
+    bool holdsDictionary();
     /// Forgets what dictionary() read, after a statement whose changes were rolled back.
     void discardDictionary();
 

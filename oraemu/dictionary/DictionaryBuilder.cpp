@@ -972,7 +972,8 @@ int DictionaryBuilder::addIndex(const Index& index)
     if (segment)
         place = addSegment(index.owner, index.segment, false);
     const int property = (index.unique ? 1 : 0) | (index.partitioned ? 2 : 0) | (index.reverse ? 4 : 0) |
-                         (functionBased ? 16 : 0) | (index.joins.empty() ? 0 : 1024);
+                         (functionBased ? 16 : 0) | (index.joins.empty() ? 0 : 1024) |
+                         (index.byConstraint ? kIndexByConstraint : 0);
     const int flags = (index.unusable ? 1 : 0) | (index.logging ? 0 : 4);
     const auto parallel = [](const std::optional<int>& value) {
         return value ? Value(std::int64_t{*value}) : Value(std::int64_t{32767});
@@ -1153,6 +1154,7 @@ int DictionaryBuilder::addConstraint(const Constraint& constraint)
                 own.tableOwner = constraint.owner;
                 own.table = constraint.table;
                 own.unique = !constraint.deferrable;
+                own.byConstraint = true;
                 for (const std::string& column : constraint.columns)
                     own.columns.push_back({column, {}, false, {}});
                 enabled = Value(std::int64_t{addIndex(own)});

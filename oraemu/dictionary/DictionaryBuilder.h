@@ -28,6 +28,8 @@ public:
         std::string bytes;
     };
     using Value = std::variant<std::monostate, std::int64_t, std::string, RawText>;
+    /// The ind$ property bit of an index that a primary or unique key made for itself.
+    static constexpr int kIndexByConstraint = 0x1000;
 
     /// Creates the database for the profile beside the output; commit() puts it in place.
     DictionaryBuilder(std::filesystem::path output, const ServerProfile& profile);
@@ -208,6 +210,12 @@ private:
     /// The type named by a column type: owner and name, through a synonym when one is named.
     const TypeInfo& typeOf(const std::string& owner, const std::string& name, int* synonym) const;
     void run(const std::string& sql, const std::vector<Value>& values);
+    /// Whether a key made the index for itself (so that dropping or disabling the key drops it).
+    bool madeByConstraint(int indexNumber) const;
+    /// The objects_ key of an object (owner, name, type); nullopt for a subobject or an unknown number.
+    std::optional<std::tuple<std::string, std::string, int>> objectKey(int objectNumber) const;
+    /// The constraints_ key of a constraint (owner, name).
+    std::optional<std::pair<std::string, std::string>> constraintKey(int constraintNumber) const;
 
     // ---- Triggers (private) ----
     /// The internal column number of a column of an object; raises std::invalid_argument when unknown.

@@ -157,29 +157,52 @@ std::vector<std::string> DictionaryBuilder::columnNames(int tableNumber) const
     return names;
 }
 
+std::optional<std::tuple<std::string, std::string, int>> DictionaryBuilder::objectKey(int objectNumber) const
+{
+    const bool old = profile_.serverType() < 5;
+    SqliteStatement row(db_,
+                        std::string("SELECT u.\"NAME\", o.\"NAME\", o.") + (old ? "\"TYPE\"" : "\"TYPE#\"") +
+                            (old ? ", NULL" : ", o.\"SUBNAME\"") +
+                            " FROM \"OBJ$\" o JOIN \"USER$\" u ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"OBJ#\" = ?1");
+    row.bind(1, static_cast<long long>(objectNumber));
+    if (!row.step() || !row.isNull(3))
+        return std::nullopt;
+    return std::make_tuple(row.text(0), row.text(1), static_cast<int>(row.integer(2)));
+}
+
+std::optional<std::pair<std::string, std::string>> DictionaryBuilder::constraintKey(int constraintNumber) const
+{
+    SqliteStatement row(db_, "SELECT u.\"NAME\", c.\"NAME\" FROM \"CON$\" c JOIN \"USER$\" u ON u.\"USER#\" ="
+                             " c.\"OWNER#\" WHERE c.\"CON#\" = ?1");
+    row.bind(1, static_cast<long long>(constraintNumber));
+    if (!row.step())
+        return std::nullopt;
+    return std::make_pair(row.text(0), row.text(1));
+}
+
+bool DictionaryBuilder::madeByConstraint(int indexNumber) const
+{
+    const auto rows = integerRows("SELECT ifnull(\"PROPERTY\", 0) FROM \"IND$\" WHERE \"OBJ#\" = ?1", {indexNumber});
+    return !rows.empty() && (rows[0][0] & kIndexByConstraint) != 0;
+}
+
 void DictionaryBuilder::dropConstraint(int constraintNumber, bool keepIndex)
 {
     const auto rows =
         integerRows(std::string("SELECT ifnull(\"ENABLED\", 0), ") +
                         (profile_.serverType() < 5 ? "\"TYPE\"" : "\"TYPE#\"") + " FROM \"CDEF$\" WHERE \"CON#\" = ?1",
                     {std::int64_t{constraintNumber}});
-    if (!rows.empty() && !keepIndex && (rows[0][1] == 2 || rows[0][1] == 3) && rows[0][0] > 1) {
-        // The key's own index goes with it, when the constraint made it (it bears the constraint's name).
-        const auto named = integerRows("SELECT o.\"OBJ#\" FROM \"OBJ$\" o JOIN \"CON$\" c ON c.\"NAME\" = o.\"NAME\""
-                                       " AND c.\"OWNER#\" = o.\"OWNER#\" WHERE c.\"CON#\" = ?1 AND o.\"OBJ#\" = ?2",
-                                       {std::int64_t{constraintNumber}, rows[0][0]});
-        if (!named.empty())
-            dropObject(static_cast<int>(rows[0][0]));
+    if (!rows.empty() && !keepIndex && (rows[0][1] == 2 || rows[0][1] == 3) && rows[0][0] > 1 &&
+        madeByConstraint(static_cast<int>(rows[0][0])))
+        dropObject(static_cast<int>(rows[0][0]));
+    if (const auto key = constraintKey(constraintNumber)) {
+        const auto found = constraints_.find(*key);
+        if (found != constraints_.end() && found->second == constraintNumber)
+            constraints_.erase(found);
     }
     for (const char* table : {"CDEF$", "CCOL$", "CON$"})
         run(std::string("DELETE FROM ") + quoted(table) + " WHERE \"CON#\" = ?1",
             {Value(std::int64_t{constraintNumber})});
-    for (auto it = constraints_.begin(); it != constraints_.end();) {
-        if (it->second == constraintNumber)
-            it = constraints_.erase(it);
-        else
-            ++it;
-    }
 }
 
 void DictionaryBuilder::dropObject(int objectNumber)
@@ -232,6 +255,7 @@ void DictionaryBuilder::dropObject(int objectNumber)
                 " AND t.\"BLOCK#\" = \"SEG$\".\"BLOCK#\")",
             {Value(std::int64_t{objectNumber})});
     }
+    const auto key = objectKey(objectNumber);
     if (objectTables_.empty())
         objectTables_ = tablesWithColumn(db_, "OBJ#");
     for (const std::string& table : objectTables_) {
@@ -241,39 +265,32 @@ void DictionaryBuilder::dropObject(int objectNumber)
     }
     run("DELETE FROM \"DEPENDENCY$\" WHERE \"D_OBJ#\" = ?1", {Value(std::int64_t{objectNumber})});
     run("DELETE FROM \"ICOL$\" WHERE \"BO#\" = ?1", {Value(std::int64_t{objectNumber})});
-    for (auto it = objects_.begin(); it != objects_.end();) {
-        if (it->second == objectNumber)
-            it = objects_.erase(it);
-        else
-            ++it;
-    }
-    for (auto it = clusters_.begin(); it != clusters_.end();) {
-        if (it->second.objectNumber == objectNumber)
-            it = clusters_.erase(it);
-        else
-            ++it;
-    }
-    for (auto it = synonyms_.begin(); it != synonyms_.end();) {
-        const auto found = objects_.find({it->first.first, it->first.second, 5});
-        if (found == objects_.end())
-            it = synonyms_.erase(it);
-        else
-            ++it;
+    if (key) {
+        const auto found = objects_.find(*key);
+        if (found != objects_.end() && found->second == objectNumber)
+            objects_.erase(found);
+        const std::pair<std::string, std::string> named{std::get<0>(*key), std::get<1>(*key)};
+        if (type == 3) {
+            const auto cluster = clusters_.find(named);
+            if (cluster != clusters_.end() && cluster->second.objectNumber == objectNumber)
+                clusters_.erase(cluster);
+        } else if (type == 5) {
+            synonyms_.erase(named);
+        }
     }
     columns_.erase(objectNumber);
 }
 
 void DictionaryBuilder::renameObject(int objectNumber, const std::string& name)
 {
+    auto key = objectKey(objectNumber);
     run("UPDATE \"OBJ$\" SET \"NAME\" = ?2 WHERE \"OBJ#\" = ?1", {Value(std::int64_t{objectNumber}), Value(name)});
-    for (auto it = objects_.begin(); it != objects_.end(); ++it) {
-        if (it->second == objectNumber) {
-            auto key = it->first;
-            objects_.erase(it);
-            std::get<1>(key) = name;
-            objects_[key] = objectNumber;
-            break;
-        }
+    if (key) {
+        const auto found = objects_.find(*key);
+        if (found != objects_.end() && found->second == objectNumber)
+            objects_.erase(found);
+        std::get<1>(*key) = name;
+        objects_[*key] = objectNumber;
     }
 }
 
@@ -346,14 +363,11 @@ namespace oraemu {
 
 void DictionaryBuilder::renameConstraint(int constraintNumber, const std::string& name)
 {
+    const auto key = constraintKey(constraintNumber);
     run("UPDATE \"CON$\" SET \"NAME\" = ?2 WHERE \"CON#\" = ?1", {Value(std::int64_t{constraintNumber}), Value(name)});
-    for (auto it = constraints_.begin(); it != constraints_.end(); ++it) {
-        if (it->second == constraintNumber) {
-            const std::string owner = it->first.first;
-            constraints_.erase(it);
-            constraints_[{owner, name}] = constraintNumber;
-            break;
-        }
+    if (key) {
+        constraints_.erase(*key);
+        constraints_[{key->first, name}] = constraintNumber;
     }
 }
 
@@ -378,16 +392,12 @@ void DictionaryBuilder::setConstraintState(int constraintNumber, bool enabled, b
             std::string owner;
             std::string tableName;
             std::string name;
-            for (const auto& [entry, number] : objects_) {
-                if (number == table && std::get<2>(entry) == 2) {
-                    owner = std::get<0>(entry);
-                    tableName = std::get<1>(entry);
-                }
+            if (const auto key = objectKey(table)) {
+                owner = std::get<0>(*key);
+                tableName = std::get<1>(*key);
             }
-            for (const auto& [entry, number] : constraints_) {
-                if (number == constraintNumber)
-                    name = entry.second;
-            }
+            if (const auto key = constraintKey(constraintNumber))
+                name = key->second;
             if (!index.empty()) {
                 indexNumber = objectNumber(owner, index, 1);
             } else if (indexNumber == 0) {
@@ -413,6 +423,7 @@ void DictionaryBuilder::setConstraintState(int constraintNumber, bool enabled, b
                     own.tableOwner = owner;
                     own.table = tableName;
                     own.unique = true;
+                    own.byConstraint = true;
                     for (const auto& column : keyColumns) {
                         for (const ColumnNumbers& entry : columns_[table]) {
                             if (entry.internal == column[0])
@@ -424,13 +435,9 @@ void DictionaryBuilder::setConstraintState(int constraintNumber, bool enabled, b
             }
             state = Value(indexNumber);
         }
-    } else if (key && was > 1 && !keepIndex) {
-        // The key's own index (named after it) goes when it is disabled.
-        const auto named = integerRows("SELECT o.\"OBJ#\" FROM \"OBJ$\" o JOIN \"CON$\" c ON c.\"NAME\" = o.\"NAME\""
-                                       " AND c.\"OWNER#\" = o.\"OWNER#\" WHERE c.\"CON#\" = ?1 AND o.\"OBJ#\" = ?2",
-                                       {std::int64_t{constraintNumber}, was});
-        if (!named.empty())
-            dropObject(static_cast<int>(was));
+    } else if (key && was > 1 && !keepIndex && madeByConstraint(static_cast<int>(was))) {
+        // The key's own index goes when it is disabled; an index it found in place stays.
+        dropObject(static_cast<int>(was));
     }
     run("UPDATE \"CDEF$\" SET \"ENABLED\" = ?2 WHERE \"CON#\" = ?1", {Value(std::int64_t{constraintNumber}), state});
     if (!old)

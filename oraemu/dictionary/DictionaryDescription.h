@@ -243,6 +243,7 @@ struct DictionaryDescription {
         std::string indextype;
         std::string parameters;           ///< domain indexes: PARAMETERS, from 8.1
         std::vector<JoinCondition> joins; ///< bitmap-join indexes (from 9.0)
+        bool byConstraint = false;        ///< made by a primary or unique key, which drops it with itself
     };
 
     // ---- Triggers ----

@@ -103,7 +103,7 @@ void DdlRewriter::create(NodeList& nodes)
     } else {
         result_.functionCode = 1;
         out.push_back(SqlNode::makeText("CREATE TABLE sys." + SqlEmitter::quoted(stored), origin));
-        createTable(nodes, i, out);
+        createTable(nodes, i, out, name);
     }
     nodes = std::move(out);
 }
@@ -133,18 +133,21 @@ void DdlRewriter::createView(NodeList& nodes, std::size_t i, NodeList& out)
         out.push_back(std::move(node));
 }
 
-void DdlRewriter::createTable(NodeList& nodes, std::size_t i, NodeList& out)
+void DdlRewriter::createTable(NodeList& nodes, std::size_t i, NodeList& out, const Name& table)
 {
     if (i < nodes.size() && nodes[i].kind == SqlNode::Kind::Group) {
         SqlNode definitions = std::move(nodes[i++]);
         const auto separators = commas(definitions.children);
         auto elements = split(std::move(definitions.children), separators);
+        std::vector<NodeList> kept;
         for (auto& element : elements) {
             if (element.empty())
                 failAtEnd(904);
-            element = tableElement(std::move(element));
+            NodeList rebuilt = tableElement(std::move(element), table);
+            if (!rebuilt.empty())
+                kept.push_back(std::move(rebuilt));
         }
-        out.push_back(SqlNode::makeGroup(joinWithCommas(std::move(elements)), definitions.token));
+        out.push_back(SqlNode::makeGroup(joinWithCommas(std::move(kept)), definitions.token));
     }
     // Physical attributes (TABLESPACE, STORAGE ...) are dropped; AS makes the table from a query.
     // (LOB ... STORE AS is no query.)
@@ -162,11 +165,14 @@ void DdlRewriter::createTable(NodeList& nodes, std::size_t i, NodeList& out)
     }
 }
 
-NodeList DdlRewriter::tableElement(NodeList element)
+NodeList DdlRewriter::tableElement(NodeList element, const Name& table)
 {
     NodeList rebuilt;
     std::size_t k = 0;
     const bool tableConstraint = isAnyOf(element[0], {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"});
+    // Constraints that the dictionary's row checks enforce are no SQLite constraints, which would hold even when
+    // disabled or dropped.
+    const bool columnOnly = context_.rowChecks;
     if (!tableConstraint) {
         if (!isName(element[0]))
             fail(ora::kInvalidIdentifier, element[0]);
@@ -175,7 +181,7 @@ NodeList DdlRewriter::tableElement(NodeList element)
     }
     Scope none;
     while (k < element.size()) {
-        if (isWord(element[k], "DEFAULT")) {
+        if (isWord(element[k], "DEFAULT") && !tableConstraint) {
             std::size_t end = ++k;
             while (end < element.size() && !isColumnAttribute(element[end]))
                 ++end;
@@ -185,6 +191,8 @@ NodeList DdlRewriter::tableElement(NodeList element)
             rebuilt.push_back(SqlNode::makeText("DEFAULT", -1));
             rebuilt.push_back(SqlNode::makeGroup(std::move(expression)));
             k = end;
+        } else if (columnOnly && !isWord(element[k], "REFERENCES")) {
+            ++k;
         } else if (isWord(element[k], "CHECK") && k + 1 < element.size() &&
                    element[k + 1].kind == SqlNode::Kind::Group) {
             rebuilt.push_back(std::move(element[k]));
@@ -192,11 +200,17 @@ NodeList DdlRewriter::tableElement(NodeList element)
             rebuilt.push_back(std::move(element[k + 1]));
             k += 2;
         } else if (isWord(element[k], "REFERENCES")) {
-            rebuilt.push_back(std::move(element[k++]));
+            if (!columnOnly)
+                rebuilt.push_back(std::move(element[k]));
+            ++k;
             const Name parentName = readName(element, k);
-            const ResolvedObject parent = resolve(element, parentName, ObjectAccess::Select);
-            // A foreign key names its parent without a schema: both live in the same database file.
-            rebuilt.push_back(SqlNode::makeText(SqlEmitter::quoted(parent.storedName), element[parentName.at].token));
+            // A foreign key names its parent without a schema: both live in the same database file. A table that
+            // references itself is not there yet.
+            const std::string parent = parentName.owner == table.owner && parentName.object == table.object
+                                           ? context_.catalog->storedNameFor(table.owner, table.object)
+                                           : resolve(element, parentName, ObjectAccess::Select).storedName;
+            if (!columnOnly)
+                rebuilt.push_back(SqlNode::makeText(SqlEmitter::quoted(parent), element[parentName.at].token));
         } else if (isWord(element[k], "USING")) {
             ++k;
             while (k < element.size() && !isAnyOf(element[k], {"ENABLE", "DISABLE"}))
@@ -212,6 +226,8 @@ NodeList DdlRewriter::tableElement(NodeList element)
             rebuilt.push_back(std::move(element[k++]));
         }
     }
+    if (tableConstraint && columnOnly)
+        rebuilt.clear();
     return rebuilt;
 }
 
@@ -311,6 +327,12 @@ void DdlRewriter::alterTable(NodeList& nodes)
     if (i + 1 < nodes.size() && isWord(nodes[i], "DROP") &&
         (isWord(nodes[i + 1], "COLUMN") || nodes[i + 1].kind == SqlNode::Kind::Group)) {
         const ResolvedObject table = resolve(nodes, name, ObjectAccess::Ddl);
+        if (context_.rowChecks) {
+            // The dictionary drops the stored column after the row checks that name it.
+            result_.functionCode = 15;
+            nodes.clear();
+            return;
+        }
         std::vector<std::string> columns;
         if (isWord(nodes[i + 1], "COLUMN")) {
             if (i + 2 >= nodes.size() || !isName(nodes[i + 2]))
@@ -338,6 +360,11 @@ void DdlRewriter::alterTable(NodeList& nodes)
         if (!isName(nodes[i + 2]) || !isWord(nodes[i + 3], "TO") || !isName(nodes[i + 4]))
             fail(ora::kMissingKeyword, nodes[i + 2]);
         result_.functionCode = 15;
+        if (context_.rowChecks) {
+            // The dictionary renames the stored column after the row checks that name it.
+            nodes.clear();
+            return;
+        }
         result_.preStatements.push_back("PRAGMA legacy_alter_table = ON");
         NodeList out;
         out.push_back(SqlNode::makeText("ALTER TABLE sys." + SqlEmitter::quoted(table.storedName) + " RENAME COLUMN " +

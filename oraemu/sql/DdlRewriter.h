@@ -38,9 +38,10 @@ private:
     void addColumns(NodeList& nodes, const Name& name, std::size_t at);
     ResolvedObject resolve(const NodeList& nodes, const Name& name, ObjectAccess access) const;
     void createView(NodeList& nodes, std::size_t at, NodeList& out);
-    void createTable(NodeList& nodes, std::size_t at, NodeList& out);
-    /// A column definition or table constraint, with what SQLite cannot take left out.
-    NodeList tableElement(NodeList element);
+    void createTable(NodeList& nodes, std::size_t at, NodeList& out, const Name& table);
+    /// A column definition or table constraint, with what SQLite cannot take left out; under row checks a column's
+    /// name, type and default only, and nothing of a table constraint.
+    NodeList tableElement(NodeList element, const Name& table);
     SqlNode declaredType(const NodeList& element, std::size_t& at) const;
     bool isAnyOf(const SqlNode& node, std::initializer_list<const char*> words) const;
     bool isColumnAttribute(const SqlNode& node) const;

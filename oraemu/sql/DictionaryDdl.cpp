@@ -1,10 +1,13 @@
 #include "oraemu/sql/DictionaryDdl.h"
 
+#include "oraemu/ConstraintTriggers.h"
 #include "oraemu/SqliteStatement.h"
+#include "oraemu/sql/SqlTokenizer.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 namespace oraemu {
@@ -19,6 +22,196 @@ int tableNumber(B& builder, const std::string& owner, const std::string& name, i
     if (auto number = builder.findObject(owner, name, 2))
         return *number;
     throw OraError(ora::kTableNotFound, {}, offset);
+}
+
+/// Disables the enabled foreign keys on a key that is disabled: all of them with CASCADE, else ORA-02297 when
+/// there is one.
+void disableReferences(B& builder, int key, bool cascade, int offset)
+{
+    const auto children =
+        builder.queryIntegers("SELECT \"CON#\" FROM \"CDEF$\" WHERE \"RCON#\" = ?1 AND \"ENABLED\" IS NOT NULL", {key});
+    if (!children.empty() && !cascade)
+        throw OraError(2297, {}, offset); // cannot disable constraint - dependencies exist
+    for (const auto& child : children)
+        builder.setConstraintState(static_cast<int>(child[0]), false, false, {}, false);
+}
+
+/// Whether SQLite holds the table's rows (a table of the demo's dictionary has none).
+bool hasStoredTable(B& builder, const std::string& owner, const std::string& table)
+{
+    SqliteStatement present(builder.connection(), "SELECT 1 FROM pragma_table_info(?1, 'sys') LIMIT 1");
+    present.bind(1, owner + "." + table);
+    return present.step();
+}
+
+/// The text of a condition with a column renamed where it names it.
+std::string renamedIn(const std::string& text, const std::string& from, const std::string& to)
+{
+    std::vector<SqlToken> tokens;
+    try {
+        tokens = SqlTokenizer::tokenize(text);
+    } catch (const OraError&) {
+        return text;
+    }
+    std::string out;
+    std::size_t at = 0;
+    for (const SqlToken& token : tokens) {
+        if ((token.kind != TokenKind::Word && token.kind != TokenKind::QuotedIdentifier) || token.value != from)
+            continue;
+        out += text.substr(at, token.offset - at);
+        out += token.kind == TokenKind::QuotedIdentifier ? SqlEmitter::quoted(to) : to;
+        at = token.offset + token.length;
+    }
+    return out + text.substr(at);
+}
+
+/// RENAME COLUMN: the conditions of the table's checks and NOT NULL constraints name the new column, as on the
+/// server, and so do the row checks' SQLite forms of them.
+void renameInConditions(B& builder, int table, const std::string& from, const std::string& to)
+{
+    const std::string kind = builder.profile().serverType() < 5 ? "\"TYPE\"" : "\"TYPE#\"";
+    std::vector<std::pair<std::int64_t, std::string>> conditions;
+    {
+        SqliteStatement rows(builder.connection(),
+                             "SELECT \"CON#\", \"CONDITION\" FROM \"CDEF$\" WHERE \"OBJ#\" = ?1 AND " + kind +
+                                 " IN (1, 7) AND \"CONDITION\" IS NOT NULL");
+        rows.bind(1, static_cast<long long>(table));
+        while (rows.step())
+            conditions.emplace_back(rows.integer(0), rows.text(1));
+    }
+    const bool checksKept = [&] {
+        SqliteStatement kept(builder.connection(), "SELECT 1 FROM pragma_table_info('ORAEMU_CHECK$', 'sys') LIMIT 1");
+        return kept.step();
+    }();
+    for (const auto& [number, condition] : conditions) {
+        const std::string renamed = renamedIn(condition, from, to);
+        if (renamed == condition)
+            continue;
+        builder.runStatement(
+            "UPDATE \"CDEF$\" SET \"CONDITION\" = ?2, \"CONDLENGTH\" = ?3 WHERE \"CON#\" = ?1",
+            {B::Value(number), B::Value(renamed), B::Value(static_cast<std::int64_t>(renamed.size()))});
+        if (!checksKept)
+            continue;
+        std::string sqlite;
+        {
+            SqliteStatement row(
+                builder.connection(),
+                "SELECT \"SQLITE\" FROM sys.\"ORAEMU_CHECK$\" WHERE \"CON#\" = ?1 AND \"CONDITION\" = ?2");
+            row.bind(1, static_cast<long long>(number));
+            row.bind(2, condition);
+            if (!row.step())
+                continue;
+            sqlite = row.text(0);
+        }
+        builder.runStatement("UPDATE sys.\"ORAEMU_CHECK$\" SET \"CONDITION\" = ?2, \"SQLITE\" = ?3 WHERE \"CON#\" = ?1",
+                             {B::Value(number), B::Value(renamed), B::Value(renamedIn(sqlite, from, to))});
+    }
+}
+
+/// The columns among those given that a condition names.
+std::set<std::string> columnsNamed(const std::string& condition, const std::vector<std::string>& columns)
+{
+    std::set<std::string> named;
+    try {
+        for (const SqlToken& token : SqlTokenizer::tokenize(condition)) {
+            if ((token.kind == TokenKind::Word || token.kind == TokenKind::QuotedIdentifier) &&
+                std::find(columns.begin(), columns.end(), token.value) != columns.end())
+                named.insert(token.value);
+        }
+    } catch (const OraError&) {
+    }
+    return named;
+}
+
+/// ALTER TABLE ... DROP COLUMN, DROP (columns) and SET UNUSED: the columns leave the dictionary with their
+/// indexes and constraints (those of several columns, and keys that foreign keys reference, only with CASCADE
+/// CONSTRAINTS) and, when the stored table is not changed by SQL of its own, the stored table.
+void dropColumns(B& builder, const std::string& owner, const std::string& table,
+                 const std::vector<std::string>& columns, bool cascade, bool stored, int offset)
+{
+    const int number = tableNumber(builder, owner, table, offset);
+    const auto names = builder.columnNames(number);
+    for (const std::string& column : columns) {
+        if (std::find(names.begin(), names.end(), column) == names.end())
+            throw OraError(ora::kInvalidIdentifier, "\"" + column + "\"", offset);
+    }
+    const auto visible = builder.queryIntegers("SELECT count(*) FROM \"COL$\" WHERE \"OBJ#\" = ?1 AND \"COL#\" > 0",
+                                               {std::int64_t{number}});
+    if (!visible.empty() && static_cast<std::size_t>(visible[0][0]) <= columns.size())
+        throw OraError(12983, {}, offset); // cannot drop all columns in a table
+    const std::string key = builder.profile().serverType() < 5 ? "\"TYPE\"" : "\"TYPE#\"";
+    // A table of the dictionary alone (as in the demo) has no stored table to change.
+    stored = stored && hasStoredTable(builder, owner, table);
+    if (stored) {
+        ConstraintTriggers::clear(builder, owner, table);
+        // The views that name a dropped column stay as written, as the server keeps them (invalid).
+        builder.execute("PRAGMA legacy_alter_table = ON");
+    }
+    for (const std::string& column : columns) {
+        // Statements are done before SQLite changes the schema, which an open one would lock.
+        std::int64_t intcol = 0;
+        {
+            SqliteStatement numberOf(builder.connection(),
+                                     "SELECT \"INTCOL#\" FROM \"COL$\" WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2");
+            numberOf.bind(1, static_cast<long long>(number));
+            numberOf.bind(2, column);
+            if (!numberOf.step())
+                throw OraError(ora::kInvalidIdentifier, "\"" + column + "\"", offset);
+            intcol = numberOf.integer(0);
+        }
+        // Constraints on the column: one of several columns, or a key that foreign keys reference, needs CASCADE.
+        for (const auto& row :
+             builder.queryIntegers("SELECT c.\"CON#\", c.\"COLS\", c." + key +
+                                       " FROM \"CDEF$\" c WHERE c.\"CON#\" IN (SELECT"
+                                       " \"CON#\" FROM \"CCOL$\" WHERE \"OBJ#\" = ?1 AND \"INTCOL#\" = ?2)",
+                                   {number, intcol})) {
+            const auto children = builder.queryIntegers(
+                "SELECT \"CON#\" FROM \"CDEF$\" WHERE \"RCON#\" = ?1 AND \"CON#\" <> ?1", {row[0]});
+            if (!cascade && !children.empty())
+                throw OraError(12992, {}, offset); // cannot drop parent key column
+            if (!cascade && row[1] > 1 && row[2] != 1)
+                throw OraError(12991, {}, offset); // column is referenced in a multi-column constraint
+            for (const auto& child : children)
+                builder.dropConstraint(static_cast<int>(child[0]), true);
+        }
+        // Checks name their columns in their condition only.
+        std::vector<std::pair<int, std::string>> checks;
+        {
+            SqliteStatement rows(builder.connection(),
+                                 "SELECT \"CON#\", \"CONDITION\" FROM \"CDEF$\" WHERE \"OBJ#\" = ?1"
+                                 " AND " +
+                                     key + " = 1");
+            rows.bind(1, static_cast<long long>(number));
+            while (rows.step())
+                checks.emplace_back(static_cast<int>(rows.integer(0)), rows.isNull(1) ? std::string() : rows.text(1));
+        }
+        for (const auto& [check, condition] : checks) {
+            const std::set<std::string> named = columnsNamed(condition, names);
+            if (named.count(column) == 0)
+                continue;
+            if (!cascade && named.size() > 1)
+                throw OraError(12991, {}, offset); // column is referenced in a multi-column constraint
+            builder.dropConstraint(check, true);
+        }
+        // Indexes on the column go with it.
+        for (const auto& row : builder.queryIntegers(
+                 "SELECT DISTINCT \"OBJ#\" FROM \"ICOL$\" WHERE \"BO#\" = ?1 AND \"INTCOL#\" = ?2", {number, intcol})) {
+            std::string index;
+            {
+                SqliteStatement name(builder.connection(), "SELECT \"NAME\" FROM \"OBJ$\" WHERE \"OBJ#\" = ?1");
+                name.bind(1, static_cast<long long>(row[0]));
+                if (name.step())
+                    index = name.text(0);
+            }
+            builder.dropObject(static_cast<int>(row[0]));
+            if (stored && !index.empty())
+                builder.execute("DROP INDEX IF EXISTS sys." + SqlEmitter::quoted(owner + "." + index));
+        }
+        builder.dropColumn(number, column);
+        if (stored)
+            builder.execute("ALTER TABLE sys." + SqlEmitter::quoted(owner + "." + table) + " DROP COLUMN " +
+                            SqlEmitter::quoted(column));
+    }
 }
 
 /// The obj$ type of a named object of the owner among the kinds given, 0 when there is none.
@@ -747,6 +940,8 @@ void DictionaryDdl::createTable(const NodeList& nodes, std::size_t at, bool temp
                                      elements.begin() + static_cast<std::ptrdiff_t>(end));
                 std::size_t j = 0;
                 constraints.push_back(readConstraint(slice, j, constraintName));
+                if (constraints.back().constraint.kind == B::ConstraintKind::Check)
+                    constraints.back().sqliteCondition = sqliteCheckCondition(slice);
                 continue;
             }
             // A column: name, type (absent in CREATE TABLE AS), default, constraints.
@@ -796,6 +991,9 @@ void DictionaryDdl::createTable(const NodeList& nodes, std::size_t at, bool temp
                     text.constraint.kind = B::ConstraintKind::Check;
                     text.constraint.columns.clear();
                     text.constraint.condition = textOf(elements[k + 1].children, 0, elements[k + 1].children.size());
+                    text.sqliteCondition =
+                        sqliteCheckCondition(NodeList(elements.begin() + static_cast<std::ptrdiff_t>(k),
+                                                      elements.begin() + static_cast<std::ptrdiff_t>(k + 2)));
                     k += 2;
                 } else if (wordAt(elements, k, "REFERENCES")) {
                     ++k;
@@ -1045,10 +1243,19 @@ void DictionaryDdl::createTable(const NodeList& nodes, std::size_t at, bool temp
                 throw OraError(14020, {}, offset); // this physical attribute may not be specified
             }
         }
-        for (ConstraintText& constraint : constraints) {
-            if (constraint.constraint.kind == B::ConstraintKind::NotNull)
-                constraint.constraint.columns.resize(1);
-            addConstraint(builder, owner, table.name, constraint);
+        // A foreign key on the table's own key comes after that key.
+        const auto selfReference = [&](const ConstraintText& constraint) {
+            return constraint.constraint.kind == B::ConstraintKind::Foreign && constraint.refTable == table.name &&
+                   (constraint.refOwner.empty() || constraint.refOwner == owner);
+        };
+        for (bool late : {false, true}) {
+            for (ConstraintText& constraint : constraints) {
+                if (selfReference(constraint) != late)
+                    continue;
+                if (constraint.constraint.kind == B::ConstraintKind::NotNull)
+                    constraint.constraint.columns.resize(1);
+                addConstraint(builder, owner, table.name, constraint);
+            }
         }
         if (table.kind == B::TableKind::IndexOrganized) {
             // The primary key's index is the table's top index.
@@ -2150,11 +2357,17 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
                         ++k;
                     column.defaultText = textOf(slice, from, k);
                 } else if (wordAt(slice, k, "NOT") && wordAt(slice, k + 1, "NULL")) {
-                    k += 2;
                     ConstraintText text;
+                    text.offset = offsetOf(slice[k]);
+                    k += 2;
                     text.constraint.kind = B::ConstraintKind::NotNull;
+                    text.constraint.columns = {column.name};
                     readConstraintState(slice, k, text);
-                    column.nullable = !text.constraint.enabled;
+                    // A disabled one is kept too, for a later ENABLE.
+                    if (text.constraint.enabled)
+                        column.nullable = false;
+                    else
+                        inlineConstraints.push_back(text);
                 } else if (wordAt(slice, k, "NULL")) {
                     ++k;
                 } else {
@@ -2245,16 +2458,24 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
             state.constraint.enabled = true;
             state.constraint.validated = true;
             bool stateWritten = false;
-            for (std::size_t k = at; k < nodes.size(); ++k)
+            bool cascade = false;
+            bool keepIndex = false;
+            for (std::size_t k = at; k < nodes.size(); ++k) {
                 stateWritten = stateWritten || isAny(nodes[k], {"ENABLE", "DISABLE", "VALIDATE", "NOVALIDATE"});
+                cascade = cascade || isWord(nodes[k], "CASCADE");
+                keepIndex = keepIndex || (isWord(nodes[k], "KEEP") && wordAt(nodes, k + 1, "INDEX"));
+            }
             readConstraintState(nodes, at, state);
             if (at < nodes.size())
                 fail(ora::kNotProperlyEnded, nodes[at]);
             result_.dictionaryChanges.push_back([=](B& builder) {
                 const int number = resolveKey(builder, ref);
-                if (stateWritten)
-                    builder.setConstraintState(number, state.constraint.enabled, state.constraint.validated,
-                                               state.indexName, false);
+                if (!stateWritten)
+                    return;
+                if (!state.constraint.enabled)
+                    disableReferences(builder, number, cascade, offset);
+                builder.setConstraintState(number, state.constraint.enabled, state.constraint.validated,
+                                           state.indexName, keepIndex);
             });
             return;
         }
@@ -2315,17 +2536,21 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
                 if (std::find(names.begin(), names.end(), column) == names.end())
                     throw OraError(ora::kInvalidIdentifier, "\"" + column + "\"", offset);
                 const bool old = builder.profile().serverType() < 5;
-                SqliteStatement present(
-                    builder.connection(),
-                    std::string("SELECT c.\"CON#\" FROM \"CDEF$\" c JOIN \"CCOL$\" cc ON cc.\"CON#\" ="
-                                " c.\"CON#\" JOIN \"COL$\" k ON k.\"OBJ#\" = cc.\"OBJ#\" AND"
-                                " k.\"INTCOL#\" = cc.\"INTCOL#\" WHERE c.\"OBJ#\" = ?1 AND"
-                                " k.\"NAME\" = ?2 AND c.") +
-                        (old ? "\"TYPE\"" : "\"TYPE#\"") + " = 7");
+                SqliteStatement present(builder.connection(),
+                                        std::string("SELECT c.\"CON#\", c.\"ENABLED\" IS NOT NULL FROM \"CDEF$\" c "
+                                                    "JOIN \"CCOL$\" cc ON cc.\"CON#\" ="
+                                                    " c.\"CON#\" JOIN \"COL$\" k ON k.\"OBJ#\" = cc.\"OBJ#\" AND"
+                                                    " k.\"INTCOL#\" = cc.\"INTCOL#\" WHERE c.\"OBJ#\" = ?1 AND"
+                                                    " k.\"NAME\" = ?2 AND c.") +
+                                            (old ? "\"TYPE\"" : "\"TYPE#\"") + " = 7");
                 present.bind(1, static_cast<long long>(number));
                 present.bind(2, column);
-                const std::optional<int> current =
-                    present.step() ? std::optional<int>(static_cast<int>(present.integer(0))) : std::nullopt;
+                std::optional<int> current;
+                bool currentEnabled = false;
+                if (present.step()) {
+                    current = static_cast<int>(present.integer(0));
+                    currentEnabled = present.integer(1) != 0;
+                }
                 if (!type.empty()) {
                     // The new type replaces the column's in col$, keeping its numbers; the rows must fit it.
                     const ColumnType before = columnType(builder, number, column);
@@ -2345,7 +2570,7 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
                          defaultText->empty() ? B::Value() : B::Value(static_cast<std::int64_t>(defaultText->size()))});
                 }
                 if (notNull) {
-                    if (current && notNull->constraint.enabled)
+                    if (current && currentEnabled && notNull->constraint.enabled)
                         throw OraError(1442, {}, offset); // column to be modified to NOT NULL is already NOT NULL
                     if (current)
                         builder.dropConstraint(*current, true);
@@ -2367,27 +2592,36 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
         }
         return;
     }
-    if (isWord(action, "DROP")) {
-        ++at;
-        if (wordAt(nodes, at, "COLUMN") || (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group)) {
+    const bool setUnused = isWord(action, "SET") && wordAt(nodes, at + 1, "UNUSED");
+    if (setUnused || isWord(action, "DROP")) {
+        at += setUnused ? 2 : 1;
+        if (setUnused || wordAt(nodes, at, "COLUMN") || (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group)) {
+            // An unused column is gone as a dropped one is, for every view of the dictionary a capture reads.
             std::vector<std::string> columns;
             if (wordAt(nodes, at, "COLUMN")) {
                 ++at;
                 columns.push_back(readSimpleName(nodes, at));
-            } else {
+            } else if (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group) {
                 columns = nameList(nodes[at++]);
+            } else {
+                failAt(ora::kMissingLeftParenthesis, nodes, at);
             }
-            while (at < nodes.size() && isAny(nodes[at], {"CASCADE", "CONSTRAINTS", "INVALIDATE", "CHECKPOINT"}))
-                ++at;
-            result_.dictionaryChanges.push_back([=](B& builder) {
-                const int number = tableNumber(builder, owner, table, offset);
-                for (const std::string& column : columns) {
-                    const auto names = builder.columnNames(number);
-                    if (std::find(names.begin(), names.end(), column) == names.end())
-                        throw OraError(ora::kInvalidIdentifier, "\"" + column + "\"", offset);
-                    builder.dropColumn(number, column);
+            bool cascade = false;
+            while (at < nodes.size()) {
+                if (isAny(nodes[at], {"CASCADE", "CONSTRAINTS", "INVALIDATE", "RESTRICT"})) {
+                    cascade = cascade || isWord(nodes[at], "CASCADE");
+                    ++at;
+                } else if (isWord(nodes[at], "CHECKPOINT")) {
+                    ++at;
+                    if (at < nodes.size() && token(nodes[at]) != nullptr && token(nodes[at])->kind == TokenKind::Number)
+                        ++at;
+                } else {
+                    fail(ora::kNotProperlyEnded, nodes[at]);
                 }
-            });
+            }
+            const bool stored = context_.rowChecks;
+            result_.dictionaryChanges.push_back(
+                [=](B& builder) { dropColumns(builder, owner, table, columns, cascade, stored, offset); });
             return;
         }
         const KeyRef ref = readKeyRef(at);
@@ -2439,6 +2673,7 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
             failAt(ora::kMissingKeyword, nodes, at);
         ++at;
         const std::string to = readSimpleName(nodes, at);
+        const bool stored = context_.rowChecks;
         result_.dictionaryChanges.push_back([=](B& builder) {
             const int number = tableNumber(builder, owner, table, offset);
             if (isColumn) {
@@ -2448,6 +2683,14 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
                 if (std::find(names.begin(), names.end(), to) != names.end())
                     throw OraError(957, {}, offset); // duplicate column name
                 builder.renameColumn(number, from, to);
+                renameInConditions(builder, number, from, to);
+                if (stored && hasStoredTable(builder, owner, table)) {
+                    // The row checks name the column: SQLite renames none in a trigger.
+                    ConstraintTriggers::clear(builder, owner, table);
+                    builder.execute("PRAGMA legacy_alter_table = ON");
+                    builder.execute("ALTER TABLE sys." + SqlEmitter::quoted(owner + "." + table) + " RENAME COLUMN " +
+                                    SqlEmitter::quoted(from) + " TO " + SqlEmitter::quoted(to));
+                }
             } else {
                 const int constraint = constraintNumber(builder, from);
                 if (builder.findConstraint(owner, to))
@@ -2489,16 +2732,8 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
         }
         result_.dictionaryChanges.push_back([=](B& builder) {
             const int number = resolveKey(builder, ref);
-            if (!enable) {
-                const auto children =
-                    builder.queryIntegers("SELECT \"CON#\" FROM \"CDEF$\" WHERE \"RCON#\" = ?1 AND \"ENABLED\" IS NOT"
-                                          " NULL",
-                                          {number});
-                if (!children.empty() && !cascade)
-                    throw OraError(2297, {}, offset); // cannot disable constraint - dependencies exist
-                for (const auto& child : children)
-                    builder.setConstraintState(static_cast<int>(child[0]), false, false, {}, false);
-            }
+            if (!enable)
+                disableReferences(builder, number, cascade, offset);
             builder.setConstraintState(number, enable, validated, state.indexName, keepIndex);
         });
         return;

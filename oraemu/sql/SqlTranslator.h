@@ -14,6 +14,8 @@ struct TranslationContext {
     std::string user;          ///< the session user, upper case
     std::string currentSchema; ///< the schema unqualified names resolve in
     int maxBytesPerChar = 4;   ///< of the database character set
+    /// The database keeps a data dictionary, whose row checks enforce the constraints: SQLite's tables get none.
+    bool rowChecks = false;
 };
 
 class SqlTranslator {
