@@ -23,7 +23,7 @@ using sql::QualifiedName;
 
 const NInteger null;
 
-std::string errorOf(const std::function<void()>& fn)
+std::string thrownMessage(const std::function<void()>& fn)
 {
     try {
         fn();
@@ -102,14 +102,14 @@ TEST_F(CharacterDataTypeTest, lengthUnitSuffixFollowsTheDisplayMode)
 
 TEST_F(CharacterDataTypeTest, refusesBadCodesAndLengths)
 {
-    EXPECT_EQ(errorOf([] { CharacterDataType(7, 10, true); }),
+    EXPECT_EQ(thrownMessage([] { CharacterDataType(7, 10, true); }),
               "CharacterDataType::setProperties(): Data type NUMBER is not a valid character data type.");
-    EXPECT_EQ(errorOf([] { CharacterDataType(4, null, true); }),
+    EXPECT_EQ(thrownMessage([] { CharacterDataType(4, null, true); }),
               "CharacterDataType::setProperties(): Length must not be NULL for character data type [ VARCHAR2 ].");
     EXPECT_EQ(
-        errorOf([] { CharacterDataType(1, -1, false); }),
+        thrownMessage([] { CharacterDataType(1, -1, false); }),
         "CharacterDataType::setProperties(): Length must not be less than zero for character data type [ CHAR ].");
-    EXPECT_EQ(errorOf([] { CharacterDataType(99, 1, false); }),
+    EXPECT_EQ(thrownMessage([] { CharacterDataType(99, 1, false); }),
               "CharacterDataType::setProperties(): Data type 99 is not a valid character data type.");
 }
 
@@ -176,7 +176,7 @@ TEST(NumericDataTypeTest, refusesOutOfRangeDeclarations)
         {4, null, null, "NumericDataType::setProperties(): Data type VARCHAR2 is not a numeric data type."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(errorOf([&] { NumericDataType(c.code, c.precision, c.scale, null); }), c.message);
+        EXPECT_EQ(thrownMessage([&] { NumericDataType(c.code, c.precision, c.scale, null); }), c.message);
 }
 
 TEST(NumericDataTypeTest, equalityComparesAllAttributes)
@@ -207,7 +207,7 @@ TEST(DateTimeDataTypeTest, textsAndDefaultPrecision)
         EXPECT_EQ(DateTimeDataType(c.code, c.precision).getText(), c.text);
     EXPECT_EQ(DateTimeDataType().getText(), L"DATE");
     EXPECT_TRUE(DateTimeDataType(23, 3).getPrecision().isNull());
-    EXPECT_EQ(errorOf([] { DateTimeDataType(22, null); }),
+    EXPECT_EQ(thrownMessage([] { DateTimeDataType(22, null); }),
               "DateTimeDataType(): Data type CFILE is not a valid date-time datatype.");
     EXPECT_FALSE(DateTimeDataType(26, 6).equals(std::make_unique<DateTimeDataType>(27, 6).get()));
     EXPECT_TRUE(DateTimeDataType(26, null).equals(std::make_unique<DateTimeDataType>(26, 6).get()));
@@ -246,9 +246,9 @@ TEST(IntervalDataTypeTest, textsOfTheFieldRanges)
 TEST(IntervalDataTypeTest, refusesReversedAndMixedRanges)
 {
     using I = IntervalDataType;
-    EXPECT_EQ(errorOf([] { I(I::kMonth, null, I::kDay, null); }),
+    EXPECT_EQ(thrownMessage([] { I(I::kMonth, null, I::kDay, null); }),
               "IntervalDataType::setInterval(): Enumerated value for interval end cannot be greater than MONTH.");
-    EXPECT_EQ(errorOf([] { I(I::kMinute, null, I::kHour, null); }),
+    EXPECT_EQ(thrownMessage([] { I(I::kMinute, null, I::kHour, null); }),
               "IntervalDataType::setInterval(): Enumerated value for interval start is greater than end.");
 
     I type(I::kDay, 3, null);
@@ -265,10 +265,11 @@ TEST(VarLengthDataTypeTest, textsAndLengthChecks)
     EXPECT_EQ(VarLengthDataType(15, 2000).getText(), L"RAW (2000)");
     EXPECT_EQ(VarLengthDataType(33, 1).getText(), L"BIT VARYING (1)");
     EXPECT_EQ(VarLengthDataType(13, 4000).getLength(), NInteger(4000));
-    EXPECT_EQ(errorOf([] { VarLengthDataType(15, null); }),
+    EXPECT_EQ(thrownMessage([] { VarLengthDataType(15, null); }),
               "VarLengthDataType::setProperties(): Length must not be NULL for variable length data type [ RAW ].");
-    EXPECT_EQ(errorOf([] { VarLengthDataType(13, -4); }), "VarLengthDataType::setProperties(): Length must not be "
-                                                          "less than zero for variable length data type [ UROWID ].");
+    EXPECT_EQ(thrownMessage([] { VarLengthDataType(13, -4); }),
+              "VarLengthDataType::setProperties(): Length must not be "
+              "less than zero for variable length data type [ UROWID ].");
     EXPECT_FALSE(VarLengthDataType(15, 1).equals(std::make_unique<VarLengthDataType>(32, 1).get()));
 }
 
@@ -280,7 +281,7 @@ TEST(SimpleDataTypeTest, acceptsOnlySimpleCodes)
     EXPECT_EQ(SimpleDataType().getDataType(), 0);
     for (int code : {1, 13, 15, 23, 32, 34, -1})
         EXPECT_THROW(SimpleDataType{code}, std::runtime_error) << code;
-    EXPECT_EQ(errorOf([] { SimpleDataType(15); }),
+    EXPECT_EQ(thrownMessage([] { SimpleDataType(15); }),
               "SimpleDataType::setDataType(): data type RAW is not a simple data type.");
     EXPECT_TRUE(SimpleDataType(19).equals(std::make_unique<SimpleDataType>(19).get()));
     EXPECT_FALSE(SimpleDataType(19).equals(std::make_unique<SimpleDataType>(20).get()));
