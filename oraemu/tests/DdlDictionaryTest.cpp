@@ -658,6 +658,13 @@ const std::vector<DdlCase>& cases()
          "DROP VIEW v",
          0,
          {{"SELECT object_name FROM user_objects", ""}}},
+        {"dropIndexOrganizedTableWithItsOverflow",
+         {"CREATE TABLE iot (id NUMBER, note VARCHAR2(100), CONSTRAINT iot_pk PRIMARY KEY (id)) "
+          "ORGANIZATION INDEX INCLUDING id OVERFLOW"},
+         "DROP TABLE iot",
+         0,
+         {{"SELECT count(*) FROM dba_tables WHERE owner = 'HR'", "0"},
+          {"SELECT count(*) FROM dba_indexes WHERE owner = 'HR'", "0"}}},
         {"refusesATableTwice", {"CREATE TABLE t (a NUMBER)"}, "CREATE TABLE t (b NUMBER)", 955, {}},
         {"refusesAMissingTable", {}, "COMMENT ON TABLE nothere IS 'x'", 942, {}},
         {"refusesADroppedReferencedKey",

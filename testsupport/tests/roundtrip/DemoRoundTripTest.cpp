@@ -194,9 +194,7 @@ const DemoChange kDemoChanges[] = {
     {"column_dropped"},
     {"column_renamed", nullptr, true},
     {"table_added"},
-    {"table_dropped",
-     "the emulated database's DROP TABLE of an index-organised table with an overflow segment recurses without end "
-     "(the table and its overflow name each other) and crashes"},
+    {"table_dropped"},
     {"table_renamed", nullptr, true},
     {"table_into_cluster"},
     {"table_out_of_cluster"},
