@@ -1554,6 +1554,11 @@ void DictionaryDdl::createIndex(const NodeList& nodes, std::size_t at, bool uniq
             throw OraError(index.kind == B::IndexKind::Cluster ? 943 : ora::kTableNotFound, {}, tableOffset);
         const int tableObject = builder.objectNumber(index.tableOwner, index.table, type);
         const auto names = builder.columnNames(tableObject);
+        if (index.kind == B::IndexKind::Cluster) {
+            // A cluster index keys the cluster's columns.
+            for (const std::string& column : names)
+                index.columns.push_back({column, {}, false, {}});
+        }
         for (const B::IndexColumn& column : index.columns) {
             if (!column.column.empty() && std::find(names.begin(), names.end(), column.column) == names.end())
                 throw OraError(ora::kInvalidIdentifier, "\"" + column.column + "\"", offset);
