@@ -197,6 +197,13 @@ const std::vector<DdlCase>& cases()
          0,
          {{"SELECT status FROM dba_constraints WHERE owner = 'HR' AND constraint_name = 'T_PK'", "DISABLED"},
           {"SELECT index_name FROM user_indexes", "T_PK"}}},
+        {"checkColumnsAreThoseItsConditionNames",
+         {"CREATE TABLE t (a NUMBER CONSTRAINT t_a_ck CHECK (a > 0), b VARCHAR2(5), \"c\" NUMBER, "
+          "CONSTRAINT t_ab_ck CHECK (\"c\" > a AND b <> 'A'))"},
+         "ALTER TABLE t ADD CONSTRAINT t_b_ck CHECK (b IN ('A', 'B'))",
+         0,
+         {{"SELECT constraint_name, column_name, position FROM user_cons_columns ORDER BY 1, 2",
+           "T_AB_CK,A,<null>;T_AB_CK,B,<null>;T_AB_CK,c,<null>;T_A_CK,A,<null>;T_B_CK,B,<null>"}}},
         {"alterTableEnableNovalidate",
          {"CREATE TABLE t (a NUMBER, CONSTRAINT t_ck CHECK (a > 0) DISABLE)"},
          "ALTER TABLE t ENABLE NOVALIDATE CONSTRAINT t_ck",

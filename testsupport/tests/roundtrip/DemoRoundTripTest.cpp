@@ -161,10 +161,10 @@ INSTANTIATE_TEST_SUITE_P(Profiles, DemoDdlRoundTrip, ::testing::ValuesIn(kProfil
 // The demo itself, built straight into the dictionary, against what its script makes on the emulated database.
 TEST(DemoDdlRoundTrip, theDemoComesBackFromItsScript)
 {
-    GTEST_SKIP() << "the emulated database records no columns of a check constraint made by DDL, no high values "
-                    "or tablespaces of a LOCAL index's partitions, and types a materialized view's columns from its "
-                    "query (NUMBER(8) NOT NULL becomes NUMBER, count(*) VARCHAR2(4000)); the demo is built without "
-                    "segment storage and view columns, which DDL gives";
+    GTEST_SKIP() << "the emulated database records no high values or tablespaces of a LOCAL index's partitions, "
+                    "and types a materialized view's columns from its query (NUMBER(8) NOT NULL becomes NUMBER, "
+                    "count(*) VARCHAR2(4000)); the demo is built without segment storage and view columns, which DDL "
+                    "gives";
     testsupport::TempFolder folder("roundtrip-demo-itself");
     RoundTripDatabase target(ORAEMU_LIBRARY_PATH, folder / "target", kDemoServerType, kSchemas, emptyForDemo());
     target.run(testsupport::withLinkPasswords(
