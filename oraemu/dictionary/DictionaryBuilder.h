@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <variant>
@@ -290,6 +291,8 @@ private:
     bool committed_ = false;
     bool attached_ = false;                 ///< the connection is the caller's
     std::vector<std::string> objectTables_; ///< the base tables with an OBJ# column, once read
+    /// The objects that the drops under way remove: an index-organised table and its overflow name each other.
+    std::set<int> dropping_;
     /// Reads users, tablespaces, objects, columns, clusters, constraints and the next numbers from the rows.
     void loadState();
 };

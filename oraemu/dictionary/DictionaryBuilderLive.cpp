@@ -211,8 +211,13 @@ void DictionaryBuilder::dropObject(int objectNumber)
     const auto typeRows =
         integerRows(std::string("SELECT ") + (old ? "\"TYPE\"" : "\"TYPE#\"") + " FROM \"OBJ$\" WHERE \"OBJ#\" = ?1",
                     {std::int64_t{objectNumber}});
-    if (typeRows.empty())
+    if (typeRows.empty() || !dropping_.insert(objectNumber).second)
         return;
+    struct Dropped {
+        std::set<int>& dropping;
+        int number;
+        ~Dropped() { dropping.erase(number); }
+    } dropped{dropping_, objectNumber};
     const int type = static_cast<int>(typeRows[0][0]);
     if (type == 2 || type == 3) {
         // A table's indexes, LOB segments, triggers, constraints, overflow and partitions go with it.

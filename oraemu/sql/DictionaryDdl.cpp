@@ -714,6 +714,18 @@ void DictionaryDdl::addConstraint(B& builder, const std::string& owner, const st
         if (std::find(known.begin(), known.end(), column) == known.end())
             throw OraError(ora::kInvalidIdentifier, "\"" + column + "\"", text.offset);
     }
+    if (c.kind == B::ConstraintKind::Check && c.columns.empty()) {
+        // A check's columns are those its condition names, in the table's order.
+        std::set<std::string> named;
+        for (const SqlToken& token : SqlTokenizer::tokenize(c.condition)) {
+            if (token.kind == TokenKind::Word || token.kind == TokenKind::QuotedIdentifier)
+                named.insert(token.value);
+        }
+        for (const std::string& column : known) {
+            if (named.count(column) != 0)
+                c.columns.push_back(column);
+        }
+    }
     if (c.kind == B::ConstraintKind::Foreign) {
         const std::string refOwner = text.refOwner.empty() ? owner : text.refOwner;
         const int parent = tableNumber(builder, refOwner, text.refTable, text.offset);
@@ -1554,6 +1566,11 @@ void DictionaryDdl::createIndex(const NodeList& nodes, std::size_t at, bool uniq
             throw OraError(index.kind == B::IndexKind::Cluster ? 943 : ora::kTableNotFound, {}, tableOffset);
         const int tableObject = builder.objectNumber(index.tableOwner, index.table, type);
         const auto names = builder.columnNames(tableObject);
+        if (index.kind == B::IndexKind::Cluster) {
+            // A cluster index keys the cluster's columns.
+            for (const std::string& column : names)
+                index.columns.push_back({column, {}, false, {}});
+        }
         for (const B::IndexColumn& column : index.columns) {
             if (!column.column.empty() && std::find(names.begin(), names.end(), column.column) == names.end())
                 throw OraError(ora::kInvalidIdentifier, "\"" + column.column + "\"", offset);

@@ -44,18 +44,13 @@ struct Change {
     const char* gap = nullptr;
 };
 
-constexpr const char* kKeepIndexGap =
-    "the emulated database drops a key's index with the key after DISABLE KEEP INDEX, so the rebuild's DROP INDEX "
-    "fails (ORA-01418)";
-
 const Change kChanges[] = {
     {"column_widened"},
-    {"column_narrowed", false, kKeepIndexGap},
+    {"column_narrowed"},
     {"column_narrowed_too_far", true},
-    {"column_added_not_null_default", false,
-     "a column added NOT NULL DISABLE and enabled by the script's enable_nn block comes back nullable"},
+    {"column_added_not_null_default"},
     {"column_added_nullable"},
-    {"column_dropped", false, "the emulated database does not run ALTER TABLE ... DROP COLUMN"},
+    {"column_dropped"},
     {"column_type_changed"},
     {"table_added"},
     {"table_dropped"},
@@ -68,7 +63,7 @@ const Change kChanges[] = {
      "a new sequence is created at its start value, which the dictionary does not keep: its last number differs"},
     {"package_body_changed"},
     {"trigger_changed"},
-    {"foreign_key_to_rebuilt_table", false, kKeepIndexGap},
+    {"foreign_key_to_rebuilt_table"},
 };
 
 struct Policy {
@@ -163,7 +158,7 @@ TEST_P(LoaderRoundTrip, loadsTheWorkingRowsIntoTheReference)
 {
     const Change change = std::get<0>(GetParam());
     const int serverType = std::get<1>(GetParam()).serverType;
-    if (change.gap != nullptr && std::string(change.gap) != kKeepIndexGap)
+    if (change.gap != nullptr)
         GTEST_SKIP() << change.gap;
     testsupport::TempFolder folder("roundtrip-loader");
 
