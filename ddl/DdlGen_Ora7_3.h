@@ -67,9 +67,8 @@ public:
     // Bitmap indexes, written from this release on.
     void writeCreateBitmapIndex(std::wostream& out, const Index& index, unsigned flags) override;
 
-    // Table and column changes in the Oracle form. `changes`: 0x1fff physical attributes, 0x10000 monitoring,
-    // 0x20000 logging, 0x40000 parallel, 0x80000 cache, 0x100000 primary-key index logging (external: reject
-    // limit), 0x200000 primary-key index parallel; external tables read 0x10000 to 0x80000 as their parameters.
+    // Table and column changes in the Oracle form. `changes`: physflag::kSegmentAttributes and the alterflag
+    // bits; external tables read the extparam bits instead.
     /// Writes nothing when no clause applies to the table's organisation.
     void writeAlterTableAttributes(std::wostream& out, const Table& table, unsigned changes) override;
     /// Writes nothing when the release has no logging clause.

@@ -31,18 +31,18 @@ void DdlGen_Ora7_3::writeAlterTableAttributes(std::wostream& out, const Table& t
         const auto& heap = static_cast<const TableOrgHeap&>(*organization);
         if (physical != 0)
             writePhysicalAttributes(clauses, indent, heap.getSegmentAttributes(), physical, &table);
-        if ((changes & 0x20000) != 0)
+        if ((changes & alterflag::kLogging) != 0)
             writeLoggingClause(clauses, indent, heap.isLogging(), true);
-        if ((changes & 0x80000) != 0)
+        if ((changes & alterflag::kCache) != 0)
             writeCacheClause(clauses, indent, heap.isCached(), true);
-        if ((changes & 0x10000) != 0)
+        if ((changes & alterflag::kMonitoring) != 0)
             writeMonitoringClause(clauses, indent, heap.isMonitoring(), true);
-        if ((changes & 0x40000) != 0)
+        if ((changes & alterflag::kParallel) != 0)
             writeParallelClause(clauses, indent, heap.getParallel(), true);
         break;
     }
     case tableorg::kTemporary:
-        if ((changes & 0x80000) != 0)
+        if ((changes & alterflag::kCache) != 0)
             writeCacheClause(clauses, indent, static_cast<const TableOrgTemp&>(*organization).isCached(), true);
         break;
     case tableorg::kIndexOrganized: {
@@ -50,27 +50,27 @@ void DdlGen_Ora7_3::writeAlterTableAttributes(std::wostream& out, const Table& t
         const Index* index = key != nullptr ? key->getSupportingIndex() : nullptr;
         if (index == nullptr)
             break;
-        if ((changes & 0x10000) != 0)
+        if ((changes & alterflag::kMonitoring) != 0)
             writeMonitoringClause(clauses, indent, static_cast<const TableOrgIot&>(*organization).isMonitoring(), true);
         if (physical != 0)
             writePhysicalAttributes(clauses, indent, index->getSegmentAttributes(), physical, index);
-        if ((changes & 0x100000) != 0)
+        if ((changes & alterflag::kKeyIndexLogging) != 0)
             writeLoggingClause(clauses, indent, index->isLogging(), true);
-        if ((changes & 0x200000) != 0)
+        if ((changes & alterflag::kKeyIndexParallel) != 0)
             writeParallelClause(clauses, indent, index->getParallel(), true);
         break;
     }
     case tableorg::kClustered:
-        if ((changes & 0x10000) != 0)
+        if ((changes & alterflag::kMonitoring) != 0)
             writeMonitoringClause(clauses, indent, static_cast<const TableOrgClustered&>(*organization).isMonitoring(),
                                   true);
         break;
     case tableorg::kExternal: {
         const auto& external = static_cast<const TableOrgExternal&>(*organization);
-        if ((changes & 0x100000) != 0) {
+        if ((changes & extparam::kRejectLimit) != 0) {
             clauses << L' ';
             writeRejectLimit(clauses, external);
-        } else if ((changes & 0xf0000) != 0) {
+        } else if ((changes & (extparam::kAll & ~extparam::kRejectLimit)) != 0) {
             if (!checkTableTexts(out, table, 0))
                 return;
             writeExternalParameters(clauses, indent, external, changes & extparam::kAll);

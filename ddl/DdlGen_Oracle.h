@@ -48,7 +48,7 @@ public:
     void writeDropCluster(std::wostream& out, const Cluster& cluster) override;
     void writeRenameCluster(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
                             const sql::Identifier& newName) override;
-    /// `changes`: 0x1fff physical attributes, 0x10000 size, 0x20000 parallel, 0x40000 cache.
+    /// `changes`: physflag::kSegmentAttributes and the clusteralter bits.
     void writeAlterCluster(std::wostream& out, const Cluster& cluster, unsigned changes) override;
     void writeClusterColumn(std::wostream& out, int nameWidth, const ClusterColumn& column) override;
 
@@ -60,8 +60,7 @@ public:
     // Indexes.
     /// By index type: normal, bitmap, cluster, domain and bitmap join indexes; nothing for the others.
     void writeCreateIndex(std::wostream& out, const Index& index, unsigned flags) override;
-    /// `changes`: 0x3fff physical attributes, 0x10000 rebuild, 0x80000 domain parameters, 0x100000 logging,
-    /// 0x200000 parallel, 0x400000 compression with the rebuild. Every clause on its own line at indent 2.
+    /// `changes`: physflag::kAll and the indexalter bits. Every clause on its own line at indent 2.
     void writeAlterIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
                          const Index& index, unsigned changes) override;
     virtual void writeCreateNormalIndex(std::wostream& out, const Index& index, unsigned flags);
@@ -224,8 +223,7 @@ protected:
     /// "constraint <name>", "primary key" or "unique" with the key columns; `column` is the current column.
     void writeKeyReference(std::wostream& out, const UniqueConstraint& key, bool byName, int column);
 
-    // Index clauses. `flags`: 0x3fff physical attributes, 0x10000 partitioning, 0x20000000 compute statistics,
-    // 0x40000000 nosort, 0x80000000 online.
+    // Index clauses. `flags`: physflag::kAll, kPartitioning, kComputeStatistics, kNoSort and kOnline.
     /// The head keyword ("Create index " and its kinds), the index's qualified name and " on ".
     void writeIndexHead(std::wostream& out, const wchar_t* keyword, const Index& index);
     /// Nothing before the first index column, then the separator of the layout.

@@ -225,14 +225,14 @@ void DdlGen_Oracle::writeIndexAttributes(std::wostream& out, int indent, const I
 {
     if (!index.isTemporary())
         writeLoggingClause(out, indent, index.isLogging(), true);
-    if ((flags & 0x80000000u) != 0)
+    if ((flags & physflag::kOnline) != 0)
         writeKeywordLine(out, indent, L"online");
-    if ((flags & 0x20000000u) != 0)
+    if ((flags & physflag::kComputeStatistics) != 0)
         writeKeywordLine(out, indent, L"compute statistics");
     writeKeyCompression(out, indent, index.getPrefixLength(), false);
     if (index.isReversed())
         writeKeywordLine(out, indent, L"reverse");
-    else if ((flags & 0x40000000u) != 0)
+    else if ((flags & physflag::kNoSort) != 0)
         writeKeywordLine(out, indent, L"nosort");
     if (!index.isTemporary())
         writeSegmentAttributes(out, indent, index.getSegmentAttributes(), flags & kPhysicalFlags, &index);
@@ -504,7 +504,7 @@ void DdlGen_Oracle::writeAlterIndex(std::wostream& out, const sql::Identifier& o
                                     const Index& index, unsigned changes)
 {
     requireSafeNames("DdlGen_Oracle::writeAlterIndex", {&owner, &name});
-    const bool withParameters = (changes & 0x80000) != 0 && index.getIndexType() == Index::kDomain;
+    const bool withParameters = (changes & indexalter::kParameters) != 0 && index.getIndexType() == Index::kDomain;
     if (withParameters && !isScriptSafeText(index.getParameters())) {
         writeUnsafeTextWarning(out, L"Alter index", owner, name);
         return;
@@ -513,11 +513,11 @@ void DdlGen_Oracle::writeAlterIndex(std::wostream& out, const sql::Identifier& o
     constexpr int kIndent = 2;
     writeKeywordLiteral(out, L"Alter index ");
     writeQualifiedName(out, owner, name);
-    if ((changes & 0x10000) != 0) {
+    if ((changes & indexalter::kRebuild) != 0) {
         writeKeywordLine(out, kIndent, L"rebuild");
         if (index.getIndexType() == Index::kNormal || index.getIndexType() == Index::kCluster)
             writeOptionalKeyword(out, kIndent, L"reverse", index.isReversed(), true, true);
-        if ((changes & 0x400000) != 0)
+        if ((changes & indexalter::kCompression) != 0)
             writeKeyCompression(out, kIndent, index.getPrefixLength(), true);
         writeLoggingClause(out, kIndent, index.isLogging(), true);
         writeSegmentAttributes(out, kIndent, index.getSegmentAttributes(), changes & kPhysicalFlags, &index);
@@ -527,9 +527,9 @@ void DdlGen_Oracle::writeAlterIndex(std::wostream& out, const sql::Identifier& o
     } else {
         if ((changes & kPhysicalFlags) != 0)
             writePhysicalAttributes(out, kIndent, index.getSegmentAttributes(), changes & kPhysicalFlags, &index);
-        if ((changes & 0x100000) != 0)
+        if ((changes & indexalter::kLogging) != 0)
             writeLoggingClause(out, kIndent, index.isLogging(), true);
-        if ((changes & 0x200000) != 0)
+        if ((changes & indexalter::kParallel) != 0)
             writeParallelClause(out, kIndent, index.getParallel(), true);
     }
     if (withParameters)

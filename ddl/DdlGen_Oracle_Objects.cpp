@@ -236,16 +236,16 @@ void DdlGen_Oracle::writeAlterCluster(std::wostream& out, const Cluster& cluster
     // which is not valid, so nothing is written then.
     const int indent = workingIndent();
     std::wostringstream clauses;
-    if ((changes & 0x10000) != 0 && !cluster.getKeySize().isNull()) {
+    if ((changes & clusteralter::kSize) != 0 && !cluster.getKeySize().isNull()) {
         writeKeywordLine(clauses, indent, L"size ");
         writeSize(clauses, dbi::Number(cluster.getKeySize().getValue()), 0, 0);
     }
     if ((changes & physflag::kSegmentAttributes) != 0)
         writePhysicalAttributes(clauses, indent, cluster.getSegmentAttributes(), changes & physflag::kSegmentAttributes,
                                 &cluster);
-    if ((changes & 0x40000) != 0)
+    if ((changes & clusteralter::kCache) != 0)
         writeCacheClause(clauses, indent, cluster.isCache(), true);
-    if ((changes & 0x20000) != 0)
+    if ((changes & clusteralter::kParallel) != 0)
         writeParallelClause(clauses, indent, cluster.getParallel(), true);
     if (clauses.view().empty())
         return;

@@ -47,6 +47,24 @@ inline constexpr unsigned kColumnDefaults = 0x20000;
 /// The LOB storage clauses of CREATE TABLE.
 inline constexpr unsigned kLobStorage = 0x40000;
 
+// The clauses of CREATE INDEX at the top of the word.
+inline constexpr unsigned kComputeStatistics = 0x20000000;
+/// Written only for an index that is not reversed.
+inline constexpr unsigned kNoSort = 0x40000000;
+inline constexpr unsigned kOnline = 0x80000000;
+
+// The attributes whose change rebuilds the segment instead of altering it.
+/// Of a table or a cluster: the tablespace and the storage items without the buffer pool.
+inline constexpr unsigned kRebuildAttributes =
+    kTablespace | kInitial | kNext | kPctIncrease | kMinExtents | kMaxExtents | kFreeLists | kFreeListGroups;
+static_assert(kRebuildAttributes == 0x27F0);
+/// Of an index: PCTFREE and PCTUSED as well.
+inline constexpr unsigned kIndexRebuildAttributes = kRebuildAttributes | kPctFree | kPctUsed;
+static_assert(kIndexRebuildAttributes == 0x27F3);
+/// Of the top index of an index-organised table: INITRANS as well.
+inline constexpr unsigned kIotTopRebuildAttributes = kIndexRebuildAttributes | kIniTrans;
+static_assert(kIotTopRebuildAttributes == 0x27F7);
+
 } // namespace physflag
 
 /// The table clauses that an ALTER TABLE of the changeable attributes writes above the physical attribute bits
@@ -58,8 +76,42 @@ inline constexpr unsigned kLogging = 0x20000;
 inline constexpr unsigned kParallel = 0x40000;
 inline constexpr unsigned kCache = 0x80000;
 static_assert((kMonitoring | kLogging | kParallel | kCache) == 0xF0000);
+/// The logging and parallel clauses of an index-organised table's top index; set by no caller.
+inline constexpr unsigned kKeyIndexLogging = 0x100000;
+inline constexpr unsigned kKeyIndexParallel = 0x200000;
 
 } // namespace alterflag
+
+/// The clauses of an ALTER INDEX (DdlGenerator::writeAlterIndex) above the physical attribute bits.
+namespace indexalter {
+
+/// REBUILD with the index's reverse, logging, storage, parallel and statistics clauses.
+inline constexpr unsigned kRebuild = 0x10000;
+/// Set with kRebuild; the writer reads the rebuild alone.
+inline constexpr unsigned kReverse = 0x20000;
+/// Set with kRebuild; the writer reads the rebuild alone.
+inline constexpr unsigned kPartitioning = 0x40000;
+/// The parameters of a domain index.
+inline constexpr unsigned kParameters = 0x80000;
+/// Read without kRebuild: the rebuild writes the clause anyway.
+inline constexpr unsigned kLogging = 0x100000;
+/// Read without kRebuild: the rebuild writes the clause anyway.
+inline constexpr unsigned kParallel = 0x200000;
+/// Key compression; read with kRebuild only.
+inline constexpr unsigned kCompression = 0x400000;
+static_assert((kRebuild | kReverse | kPartitioning | kParameters | kLogging | kParallel | kCompression) == 0x7F0000);
+
+} // namespace indexalter
+
+/// The clauses of an ALTER CLUSTER (DdlGenerator::writeAlterCluster) above the physical attribute bits.
+namespace clusteralter {
+
+inline constexpr unsigned kSize = 0x10000;
+inline constexpr unsigned kParallel = 0x20000;
+inline constexpr unsigned kCache = 0x40000;
+static_assert((kSize | kParallel | kCache) == 0x70000);
+
+} // namespace clusteralter
 
 /// The parts of an external organisation that a mask selects.
 namespace extparam {

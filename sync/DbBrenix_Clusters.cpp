@@ -3,6 +3,7 @@
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
+#include "ddl/DdlPhysicalFlags.h"
 #include "delta/ClusterDelta.h"
 #include "delta/IndexDelta.h"
 #include "schema/Cluster.h"
@@ -18,12 +19,6 @@
 
 namespace orvo::delta {
 
-namespace {
-
-constexpr unsigned kPartitioningBit = 0x10000;
-
-} // namespace
-
 void DbBrenix::writeClusterCreateSection(SyncScriptContext& context)
 {
     const SyncAnalysisLists& l = lists_;
@@ -37,7 +32,7 @@ void DbBrenix::writeClusterCreateSection(SyncScriptContext& context)
     generator.setIdentMap(schemaMappings_);
     writeWheneverSqlError(out, context.whenever, true, false);
     std::sort(clusters.begin(), clusters.end(), schema::SchemaObjectNameLess(schemaMappings_));
-    const unsigned bits = context.attributeMask | (options_.includePartitioning ? kPartitioningBit : 0u);
+    const unsigned bits = context.attributeMask | (options_.includePartitioning ? schema::physflag::kPartitioning : 0u);
     for (const schema::Cluster* cluster : clusters) {
         connectToSchema(out, cluster->getSchemaName(schemaMappings_), generator);
         generator.writeCreateCluster(out, *cluster, bits);
@@ -64,7 +59,8 @@ void DbBrenix::writeClusterModifySection(SyncScriptContext& context)
     for (const schema::Index* index : w.clusterIndexesToCreate)
         ++creations[index];
 
-    const unsigned indexBits = context.attributeMask | (options_.includePartitioning ? kPartitioningBit : 0u);
+    const unsigned indexBits =
+        context.attributeMask | (options_.includePartitioning ? schema::physflag::kPartitioning : 0u);
     for (const ClusterDelta* delta : lists_.modifyClusters) {
         const schema::Cluster& cluster = *delta->getNew();
         if (const unsigned bits = getClusterAlterations(*delta); bits != 0) {

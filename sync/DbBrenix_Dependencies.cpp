@@ -2,6 +2,7 @@
 // constraints, indexes and triggers go before the drops and renames or come after the creates.
 #include "sync/DbBrenix.h"
 
+#include "ddl/DdlPhysicalFlags.h"
 #include "delta/CkDelta.h"
 #include "delta/ClusterDelta.h"
 #include "delta/DatabaseDelta.h"
@@ -63,7 +64,6 @@ LogBuffer& operator<<(LogBuffer& log, MappedName name)
 
 constexpr int kNormalIndex = 1;
 constexpr int kIotTop = 4;
-constexpr unsigned kPartitioningBit = 0x10000;
 
 bool isSet(const bdt::Boolean& flag)
 {
@@ -433,7 +433,8 @@ void DbBrenix::analyzeModifiedTable(SyncScriptContext& context, const TableDelta
     for (const auto& index : delta.getIndexDeltas()) {
         if (determineIndexAction(*index)) {
             if (leavesOutIndex(*index->getNew(),
-                               context.attributeMask | (options_.includePartitioning ? kPartitioningBit : 0u))) {
+                               context.attributeMask |
+                                   (options_.includePartitioning ? schema::physflag::kPartitioning : 0u))) {
                 noteRebuildLeftOut(L"Index", index->getOld()->getSchemaName(), index->getOld()->getName());
             } else if (index->getNew()->isFunctionBased()) {
                 w.indexesToDrop.push_back(index->getOld());

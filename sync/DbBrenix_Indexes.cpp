@@ -2,6 +2,7 @@
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
+#include "ddl/DdlPhysicalFlags.h"
 #include "delta/DatabaseDelta.h"
 #include "delta/IndexDelta.h"
 #include "delta/SegmentAttributesDelta.h"
@@ -80,7 +81,8 @@ bool DbBrenix::determineIndexAction(const IndexDelta& delta) const
             return reason(L"Changed REVERSED propery requires IOT index re-create.\n");
         }
         if (const SegmentAttributesDelta* segment = delta.getSegmentAttributesDelta();
-            segment != nullptr && segmentAttributesRequireRebuild(*segment, 0x27f7)) {
+            segment != nullptr &&
+            segmentAttributesRequireRebuild(*segment, schema::physflag::kIotTopRebuildAttributes)) {
             util::writeText(log, L"    >> Changed SEGMENT ATTRIBUTES requires IOT index re-create.\n");
             return true;
         }
@@ -91,31 +93,35 @@ bool DbBrenix::determineIndexAction(const IndexDelta& delta) const
 
 unsigned DbBrenix::getIndexAlterations(const IndexDelta& delta) const
 {
+    namespace physflag = schema::physflag;
+    namespace indexalter = schema::indexalter;
     unsigned changes = 0;
     if (const SegmentAttributesDelta* segment = delta.getSegmentAttributesDelta()) {
         changes |= getSegmentAttributeChanges(*segment);
-        const unsigned rebuildBits = delta.getOld()->getIndexType() == schema::Index::kIotTop ? 0x27f7 : 0x27f3;
+        const unsigned rebuildBits = delta.getOld()->getIndexType() == schema::Index::kIotTop
+                                         ? physflag::kIotTopRebuildAttributes
+                                         : physflag::kIndexRebuildAttributes;
         if ((changes & rebuildBits) != 0) {
-            changes |= 0x10000;
+            changes |= indexalter::kRebuild;
         }
     }
     if (delta.getReversedDiffers().isTrue()) {
-        changes |= 0x20000 | 0x10000;
+        changes |= indexalter::kReverse | indexalter::kRebuild;
     }
     if (delta.getPartitionedDiffers().isTrue()) {
-        changes |= 0x40000 | 0x10000;
+        changes |= indexalter::kPartitioning | indexalter::kRebuild;
     }
     if (delta.getCompressionDiffers().isTrue()) {
-        changes |= 0x400000 | 0x10000;
+        changes |= indexalter::kCompression | indexalter::kRebuild;
     }
     if (delta.getLoggingDiffers().isTrue()) {
-        changes |= 0x100000;
+        changes |= indexalter::kLogging;
     }
     if (delta.getParallelismDiffers().isTrue()) {
-        changes |= 0x200000;
+        changes |= indexalter::kParallel;
     }
     if (delta.getIndexTypeParametersDiffers().isTrue()) {
-        changes |= 0x80000;
+        changes |= indexalter::kParameters;
     }
     return changes;
 }

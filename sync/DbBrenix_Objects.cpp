@@ -4,6 +4,8 @@
 
 #include "dbi/Number.h"
 #include "ddl/DdlGenerator.h"
+#include "ddl/DdlPhysicalFlags.h"
+#include "ddl/DdlSequenceOptions.h"
 #include "delta/ClusterDelta.h"
 #include "delta/DbLinkDelta.h"
 #include "delta/LibraryDelta.h"
@@ -32,9 +34,6 @@
 namespace orvo::delta {
 
 namespace {
-
-// Tablespace and the storage clause without the buffer pool.
-constexpr unsigned kRebuildSegmentMask = 0x27f0;
 
 bool anyTrue(std::initializer_list<bdt::Boolean> flags) noexcept
 {
@@ -249,7 +248,7 @@ bool DbBrenix::determineClusterAction(const ClusterDelta& delta) const
         return reason(L"HASH KEYS");
     }
     if (const SegmentAttributesDelta* segment = delta.getSegmentAttributesDelta();
-        segment != nullptr && segmentAttributesRequireRebuild(*segment, kRebuildSegmentMask)) {
+        segment != nullptr && segmentAttributesRequireRebuild(*segment, schema::physflag::kRebuildAttributes)) {
         return reason(L"SEGMENT ATTRIBUTES");
     }
     log << L"  >> Cluster is alterable.\n";
@@ -364,10 +363,12 @@ bool DbBrenix::determineUDTAction(const UDTDelta& delta) const
 
 unsigned DbBrenix::getSequenceAlterations(const SequenceDelta& delta) const
 {
+    namespace seqoption = schema::seqoption;
     auto bit = [](bdt::Boolean flag, unsigned value) { return flag.isTrue() ? value : 0U; };
-    return bit(delta.getMinimumDiffers(), 0x2) | bit(delta.getMaximumDiffers(), 0x4) |
-           bit(delta.getOrderDiffers(), 0x8) | bit(delta.getCycleDiffers(), 0x10) |
-           bit(delta.getCacheSizeDiffers(), 0x20) | bit(delta.getIncrementDiffers(), 0x40);
+    return bit(delta.getMinimumDiffers(), seqoption::kMinValue) | bit(delta.getMaximumDiffers(), seqoption::kMaxValue) |
+           bit(delta.getOrderDiffers(), seqoption::kOrder) | bit(delta.getCycleDiffers(), seqoption::kCycle) |
+           bit(delta.getCacheSizeDiffers(), seqoption::kCache) |
+           bit(delta.getIncrementDiffers(), seqoption::kIncrement);
 }
 
 unsigned DbBrenix::getClusterAlterations(const ClusterDelta& delta) const
@@ -377,13 +378,13 @@ unsigned DbBrenix::getClusterAlterations(const ClusterDelta& delta) const
         changes |= getSegmentAttributeChanges(*segment);
     }
     if (delta.getKeySizeDiffers().isTrue()) {
-        changes |= 0x10000;
+        changes |= schema::clusteralter::kSize;
     }
     if (delta.getParallelismDiffers().isTrue()) {
-        changes |= 0x20000;
+        changes |= schema::clusteralter::kParallel;
     }
     if (delta.getCacheDiffers().isTrue()) {
-        changes |= 0x40000;
+        changes |= schema::clusteralter::kCache;
     }
     return changes;
 }

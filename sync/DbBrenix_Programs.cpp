@@ -3,6 +3,7 @@
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
+#include "ddl/DdlPhysicalFlags.h"
 #include "ddl/DdlPrivColl.h"
 #include "delta/IndexDelta.h"
 #include "delta/PkgDelta.h"
@@ -29,8 +30,6 @@
 namespace orvo::delta {
 
 namespace {
-
-constexpr unsigned kPartitioningBit = 0x10000;
 
 // A specification or body state: only the new side has it, only the old side has it, both differ.
 constexpr int kExtra = 1;
@@ -247,7 +246,8 @@ void DbBrenix::writeFunctionBasedIndexAlterSection(SyncScriptContext& context)
 void DbBrenix::writeFunctionBasedIndexCreateSection(SyncScriptContext& context)
 {
     std::wostream& out = context.out;
-    const unsigned attributes = context.attributeMask | (options_.includePartitioning ? kPartitioningBit : 0u);
+    const unsigned attributes =
+        context.attributeMask | (options_.includePartitioning ? schema::physflag::kPartitioning : 0u);
     generator_->setIdentMap(schemaMappings_);
     std::vector<const schema::Index*>& indexes = context.lists.functionBasedIndexesToCreate;
     sortByName(indexes);

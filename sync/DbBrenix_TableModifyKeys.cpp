@@ -3,6 +3,7 @@
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
+#include "ddl/DdlPhysicalFlags.h"
 #include "delta/IndexDelta.h"
 #include "delta/TableDelta.h"
 #include "delta/UkDelta.h"
@@ -22,7 +23,6 @@ namespace orvo::delta {
 
 namespace {
 
-constexpr unsigned kPartitioningBit = 0x10000;
 constexpr int kPrimaryKey = 3;
 constexpr int kInitiallyDeferredBit = 1;
 constexpr int kRelyBit = 4;
@@ -77,7 +77,8 @@ void DbBrenix::writeModifiedTableKeys(SyncScriptContext& context, const TableDel
     std::wostream& out = context.out;
     schema::DdlGenerator& generator = *generator_;
     int* const warnings = context.options.nonPortableCounter;
-    const unsigned indexBits = context.attributeMask | (options_.includePartitioning ? kPartitioningBit : 0u);
+    const unsigned indexBits =
+        context.attributeMask | (options_.includePartitioning ? schema::physflag::kPartitioning : 0u);
 
     for (const IndexDelta* indexDelta : group.indexDeltasToAlter) {
         const unsigned bits = getIndexAlterations(*indexDelta);

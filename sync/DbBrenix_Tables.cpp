@@ -2,6 +2,7 @@
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
+#include "ddl/DdlPhysicalFlags.h"
 #include "delta/CkDelta.h"
 #include "delta/FkDelta.h"
 #include "delta/IndexDelta.h"
@@ -27,9 +28,6 @@
 namespace orvo::delta {
 
 namespace {
-
-// Tablespace and the storage clause without the buffer pool.
-constexpr unsigned kRebuildSegmentMask = 0x27f0;
 
 bool isTrue(bdt::Boolean flag) noexcept
 {
@@ -277,7 +275,7 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
             if (const auto* heap = dynamic_cast<const TableOrgHeapDelta*>(organization)) {
                 if (const SegmentAttributesDelta* segment = heap->getSegmentAttributesDelta(); segment != nullptr) {
                     log.flush();
-                    if (segmentAttributesRequireRebuild(*segment, kRebuildSegmentMask)) {
+                    if (segmentAttributesRequireRebuild(*segment, schema::physflag::kRebuildAttributes)) {
                         return reason(L"  >> Changed SEGMENT ATTRIBUTES requires table re-build.\n");
                     }
                 }

@@ -7,6 +7,7 @@
 #include "schema/Table.h"
 #include "schema/TableOrg.h"
 #include "schema/TableOrgClustered.h"
+#include "snapshot/XmlSerialize.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -105,45 +106,45 @@ std::uint32_t snapshotBoxBit(SnapshotBox box)
 {
     switch (box) {
     case SnapshotBox::PrivateSynonyms:
-        return 0x20;
+        return schema::XmlSerialize::kSynonyms;
     case SnapshotBox::PrivateDatabaseLinks:
-        return 0x10;
+        return schema::XmlSerialize::kDatabaseLinks;
     case SnapshotBox::SchemaTriggers:
-        return 0x1000;
+        return schema::XmlSerialize::kSchemaTriggers;
     case SnapshotBox::Libraries:
-        return 0x400;
+        return schema::XmlSerialize::kLibraries;
     case SnapshotBox::Sequences:
-        return 0x40;
+        return schema::XmlSerialize::kSequences;
     case SnapshotBox::Tables:
-        return 0x80;
+        return schema::XmlSerialize::kTables;
     case SnapshotBox::Views:
-        return 0x100;
+        return schema::XmlSerialize::kViews;
     case SnapshotBox::ObjectTriggers:
-        return 0x2000;
+        return schema::XmlSerialize::kObjectTriggers;
     case SnapshotBox::UDTs:
-        return 0x800;
+        return schema::XmlSerialize::kUDTs;
     case SnapshotBox::ProgramUnits:
-        return 0x200;
+        return schema::XmlSerialize::kProgramUnits;
     case SnapshotBox::PublicSynonyms:
-        return 0x4;
+        return schema::XmlSerialize::kPublicSynonyms;
     case SnapshotBox::PublicDatabaseLinks:
-        return 0x2;
+        return schema::XmlSerialize::kPublicDatabaseLinks;
     case SnapshotBox::DatabaseTriggers:
-        return 0x1;
+        return schema::XmlSerialize::kDatabaseTriggers;
     case SnapshotBox::Directories:
-        return 0x8;
+        return schema::XmlSerialize::kDirectories;
     case SnapshotBox::BlockAttributes:
-        return 0x4000;
+        return schema::XmlSerialize::kBlockAttributes;
     case SnapshotBox::SegmentStorage:
-        return 0x8000;
+        return schema::XmlSerialize::kStorage;
     case SnapshotBox::Placement:
-        return 0x10000;
+        return schema::XmlSerialize::kPlacement;
     case SnapshotBox::Partitioning:
-        return 0x20000;
+        return schema::XmlSerialize::kPartitioning;
     case SnapshotBox::Grants:
-        return 0x40000;
+        return schema::XmlSerialize::kGrants;
     case SnapshotBox::LnkPasswords:
-        return 0x80000;
+        return schema::XmlSerialize::kLinkPasswords;
     }
     return 0;
 }
