@@ -153,10 +153,11 @@ void DdlGen_Base::writeModifyUniqueState(std::wostream& out, const sql::Identifi
 
 void DdlGen_Base::writeConstraintStateChanges(std::wostream& out, int mask, int values)
 {
-    if ((mask & 0x1) != 0)
-        writeKeyword(out, (values & 0x1) != 0 ? L" initially deferred" : L" initially immediate");
-    if ((mask & 0x4) != 0)
-        writeKeyword(out, (values & 0x4) != 0 ? L" rely" : L" norely");
+    if ((mask & constraintstate::kInitiallyDeferred) != 0)
+        writeKeyword(out, (values & constraintstate::kInitiallyDeferred) != 0 ? L" initially deferred"
+                                                                              : L" initially immediate");
+    if ((mask & constraintstate::kRely) != 0)
+        writeKeyword(out, (values & constraintstate::kRely) != 0 ? L" rely" : L" norely");
     writeStatementEnd(out);
 }
 

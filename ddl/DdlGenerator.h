@@ -50,6 +50,12 @@ class UniqueConstraint;
 class UniqueKey;
 class View;
 
+/// The bits of the mask and the values of writeModifyConstraintState and its key forms.
+namespace constraintstate {
+inline constexpr int kInitiallyDeferred = 0x1;
+inline constexpr int kRely = 0x4;
+} // namespace constraintstate
+
 /// Writes DDL fragments and statements into a wide stream for one target. Obtained from create();
 /// writers take the stream first and write nothing for what the target cannot express.
 class DdlGenerator {

@@ -3,6 +3,7 @@
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
+#include "ddl/DdlPhysicalFlags.h"
 #include "delta/DatabaseDelta.h"
 #include "foundation/util/CharClass.h"
 #include "schema/Database.h"
@@ -167,9 +168,9 @@ void DbBrenix::beginSyncScript(SyncScriptContext& context)
         throw std::logic_error("writeSyncScript: the script of this analysis has been written already");
     syncScriptWritten_ = true;
     const SyncScriptOptions& options = context.options;
-    context.attributeMask = (options_.includeBlockAttributes ? 0xFu : 0u) |
-                            (options_.includeSegmentStorage ? 0x1FF0u : 0u) |
-                            (options_.includePlacement ? 0x2000u : 0u);
+    context.attributeMask = (options_.includeBlockAttributes ? schema::physflag::kBlockAttributes : 0u) |
+                            (options_.includeSegmentStorage ? schema::physflag::kStorage : 0u) |
+                            (options_.includePlacement ? schema::physflag::kTablespace : 0u);
     context.serverType = schema::OraVersion(serverVersion_).getServerType();
     context.logDataLoad = options.loggingChoice != 2;
     preserveDataInternally_ = options.preserveData;
@@ -177,7 +178,8 @@ void DbBrenix::beginSyncScript(SyncScriptContext& context)
     context.working = delta_->getWorkingDatabase();
     context.reference = delta_->getReferenceDatabase();
     context.migrate = Migrate::create(generator_.get(), context.working->getServerVersion());
-    leaveOutUnwritableRebuilds(context.attributeMask | 0x20000u | (options_.includePartitioning ? 0x10000u : 0u));
+    leaveOutUnwritableRebuilds(context.attributeMask | schema::physflag::kColumnDefaults |
+                               (options_.includePartitioning ? schema::physflag::kPartitioning : 0u));
 }
 
 SyncWorkLists DbBrenix::analyzeSyncDependencies(const SyncScriptOptions& options)

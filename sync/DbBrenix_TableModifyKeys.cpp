@@ -24,8 +24,6 @@ namespace orvo::delta {
 namespace {
 
 constexpr int kPrimaryKey = 3;
-constexpr int kInitiallyDeferredBit = 1;
-constexpr int kRelyBit = 4;
 
 const schema::UniqueConstraint* newKey(const UkDelta* delta)
 {
@@ -104,12 +102,14 @@ void DbBrenix::writeModifiedTableKeys(SyncScriptContext& context, const TableDel
     }
 
     for (const UkDelta* keyDelta : group.keyDeltasDeferRely) {
-        const int mask = (keyDelta->getInitiallyDeferredDiffers().isTrue() ? kInitiallyDeferredBit : 0) |
-                         (keyDelta->getRelyDiffers().isTrue() ? kRelyBit : 0);
+        const int mask =
+            (keyDelta->getInitiallyDeferredDiffers().isTrue() ? schema::constraintstate::kInitiallyDeferred : 0) |
+            (keyDelta->getRelyDiffers().isTrue() ? schema::constraintstate::kRely : 0);
         if (mask == 0)
             continue;
         const schema::UniqueConstraint& key = *newKey(keyDelta);
-        const int values = (key.isInitiallyDeferred() ? kInitiallyDeferredBit : 0) | (key.isRely() ? kRelyBit : 0);
+        const int values = (key.isInitiallyDeferred() ? schema::constraintstate::kInitiallyDeferred : 0) |
+                           (key.isRely() ? schema::constraintstate::kRely : 0);
         writeWheneverSqlError(out, context.whenever, false, false);
         connectToSchema(out, key.getOwner(schemaMappings_), generator);
         if (key.getConstraintType() == kPrimaryKey)

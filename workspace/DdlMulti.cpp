@@ -37,7 +37,9 @@ namespace {
 
 using schema::DdlContentMask;
 
-constexpr DdlContentMask kAllContent = 0x0000FFFFFFFFFFFFULL;
+// Every defined bit: DdlContentForceViews is the highest.
+constexpr DdlContentMask kAllContent = (schema::DdlContentForceViews << 1) - 1;
+static_assert(kAllContent == 0x0000FFFFFFFFFFFFULL);
 
 // The weights of the progress bar, per object.
 constexpr std::uint32_t kDatabaseLinkWeight = 20;

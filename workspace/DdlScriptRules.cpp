@@ -32,20 +32,43 @@ namespace {
 using Box = ScriptOptionBox;
 using schema::DdlContentMask;
 
-constexpr DdlContentMask kStartMask = 0x0000400000000000ULL;
+constexpr DdlContentMask kStartMask = schema::DdlContentSwitchSchema;
+
+// The kinds that one box selects together.
+constexpr DdlContentMask kDatabaseLinks = schema::DdlContentPublicDbLinks | schema::DdlContentPrivateDbLinks;
+static_assert(kDatabaseLinks == 0x0000000000000003ULL);
+constexpr DdlContentMask kSynonyms = schema::DdlContentPublicSynonyms | schema::DdlContentPrivateSynonyms;
+static_assert(kSynonyms == 0x000000000000000CULL);
+constexpr DdlContentMask kPackages = schema::DdlContentPackages | schema::DdlContentPackageBodies;
+static_assert(kPackages == 0x000000000000C000ULL);
+constexpr DdlContentMask kTypes = schema::DdlContentTypes | schema::DdlContentTypeBodies;
+static_assert(kTypes == 0x0000000000030000ULL);
+constexpr DdlContentMask kTriggers =
+    schema::DdlContentDatabaseTriggers | schema::DdlContentSchemaTriggers | schema::DdlContentObjectTriggers;
+static_assert(kTriggers == 0x0000000000000070ULL);
+/// The indexes of a table or a materialized view.
+constexpr DdlContentMask kTableIndexes =
+    schema::DdlContentTableIndexes | schema::DdlContentBitmapJoinIndexes | schema::DdlContentFunctionIndexes;
+static_assert(kTableIndexes == 0x0000000180040000ULL);
+/// The indexes of a cluster.
+constexpr DdlContentMask kClusterIndexes = schema::DdlContentFunctionIndexes | schema::DdlContentClusterIndexes;
+static_assert(kClusterIndexes == 0x0000000300000000ULL);
+/// Every index kind.
+constexpr DdlContentMask kIndexes = kTableIndexes | schema::DdlContentClusterIndexes;
+static_assert(kIndexes == 0x0000000380040000ULL);
 
 // The physical clauses shared by clusters, tables, materialized views and indexes.
 DdlContentMask physicalFlags(std::uint32_t checked)
 {
     DdlContentMask mask = 0;
     if ((checked & bitOf(Box::Placement)) != 0)
-        mask |= 0x0000008000000000ULL;
+        mask |= schema::DdlContentPlacement;
     if ((checked & bitOf(Box::Storage)) != 0)
-        mask |= 0x0000004000000000ULL;
+        mask |= schema::DdlContentSegmentStorage;
     if ((checked & bitOf(Box::BlockAttributes)) != 0)
-        mask |= 0x0000002000000000ULL;
+        mask |= schema::DdlContentBlockAttributes;
     if ((checked & bitOf(Box::Partitioning)) != 0)
-        mask |= 0x0000010000000000ULL;
+        mask |= schema::DdlContentPartitioning;
     return mask;
 }
 
@@ -56,15 +79,21 @@ DdlContentMask tableFlags(std::uint32_t checked)
         DdlContentMask value;
     };
     static constexpr Flag kFlags[] = {
-        {Box::Comments, 0x0000200000000000ULL},   {Box::NotNulls, 0x0000000000080000ULL},
-        {Box::InlineNN, 0x0000000001000000ULL},   {Box::EnabledNN, 0x0000000002000000ULL},
-        {Box::Checks, 0x0000000000100000ULL},     {Box::EnabledCK, 0x0000000004000000ULL},
-        {Box::UKs, 0x0000000000200000ULL},        {Box::EnabledUK, 0x0000000008000000ULL},
-        {Box::FKs, 0x0000000000400000ULL},        {Box::EnabledFK, 0x0000000010000000ULL},
-        {Box::Indexes, 0x0000000180040000ULL},    {Box::Triggers, 0x0000000000000040ULL},
-        {Box::LOBStorage, 0x0000020000000000ULL},
+        {Box::Comments, schema::DdlContentComments},
+        {Box::NotNulls, schema::DdlContentNotNulls},
+        {Box::InlineNN, schema::DdlContentNotNullsInline},
+        {Box::EnabledNN, schema::DdlContentEnableNotNulls},
+        {Box::Checks, schema::DdlContentChecks},
+        {Box::EnabledCK, schema::DdlContentEnableChecks},
+        {Box::UKs, schema::DdlContentUniqueKeys},
+        {Box::EnabledUK, schema::DdlContentEnableUniqueKeys},
+        {Box::FKs, schema::DdlContentForeignKeys},
+        {Box::EnabledFK, schema::DdlContentEnableForeignKeys},
+        {Box::Indexes, kTableIndexes},
+        {Box::Triggers, schema::DdlContentObjectTriggers},
+        {Box::LOBStorage, schema::DdlContentLobStorage},
     };
-    DdlContentMask mask = 0x0000000020000000ULL | physicalFlags(checked);
+    DdlContentMask mask = schema::DdlContentValidateAsDefined | physicalFlags(checked);
     for (const Flag& flag : kFlags)
         if ((checked & bitOf(flag.box)) != 0)
             mask |= flag.value;
@@ -100,55 +129,55 @@ DdlContentMask scriptMask(int objectTypeCode, std::uint32_t checked)
     const bool create = on(Box::Create);
     DdlContentMask mask = kStartMask;
     if (on(Box::Drop))
-        mask |= 0x0000040000000000ULL;
+        mask |= schema::DdlContentDrop;
     if (on(Box::Replace))
-        mask |= 0x0000080000000000ULL;
+        mask |= schema::DdlContentOrReplace;
     if (on(Box::Grants))
-        mask |= 0x0000000000800000ULL;
+        mask |= schema::DdlContentGrants;
 
     switch (objectTypeCode) {
     case objtype::kDirectory:
-        return create ? mask | 0x0000000800000000ULL : mask;
+        return create ? mask | schema::DdlContentDirectories : mask;
     case objtype::kLibrary:
-        return create ? mask | 0x0000001000000000ULL : mask;
+        return create ? mask | schema::DdlContentLibraries : mask;
     case objtype::kDatabaseLink:
-        mask |= 0x0000100000000000ULL;
-        return create ? mask | 0x0000000000000003ULL : mask;
+        mask |= schema::DdlContentOmitLinkPasswords;
+        return create ? mask | kDatabaseLinks : mask;
     case objtype::kSynonym:
-        return create ? mask | 0x000000000000000CULL : mask;
+        return create ? mask | kSynonyms : mask;
     case objtype::kSequence:
-        return create ? mask | 0x0000000000000080ULL : mask;
+        return create ? mask | schema::DdlContentSequences : mask;
     case objtype::kCluster:
         mask |= physicalFlags(checked);
         if (on(Box::Indexes))
-            mask |= 0x0000000300000000ULL;
-        return create ? mask | 0x0000000000000100ULL : mask;
+            mask |= kClusterIndexes;
+        return create ? mask | schema::DdlContentClusters : mask;
     case objtype::kView:
         if (on(Box::Force))
-            mask |= 0x0000800000000000ULL;
+            mask |= schema::DdlContentForceViews;
         if (on(Box::Comments))
-            mask |= 0x0000200000000000ULL;
+            mask |= schema::DdlContentComments;
         if (on(Box::Triggers))
-            mask |= 0x0000000000000040ULL;
-        return create ? mask | 0x0000000000000400ULL : mask;
+            mask |= schema::DdlContentObjectTriggers;
+        return create ? mask | schema::DdlContentViews : mask;
     case objtype::kTable:
         mask |= tableFlags(checked);
-        return create ? mask | 0x0000000000000200ULL : mask;
+        return create ? mask | schema::DdlContentTables : mask;
     case objtype::kMatView:
         mask |= tableFlags(checked);
-        return create ? mask | 0x0000000000000800ULL : mask;
+        return create ? mask | schema::DdlContentMatViews : mask;
     case objtype::kFunction:
     case objtype::kProcedure:
-        return create ? mask | 0x0000000000002000ULL : mask;
+        return create ? mask | schema::DdlContentProcedures : mask;
     case objtype::kPackage:
-        return create ? mask | 0x000000000000C000ULL : mask;
+        return create ? mask | kPackages : mask;
     case objtype::kType:
-        return create ? mask | 0x0000000000030000ULL : mask;
+        return create ? mask | kTypes : mask;
     case objtype::kIndex:
         mask |= physicalFlags(checked);
-        return create ? mask | 0x0000000380040000ULL : mask;
+        return create ? mask | kIndexes : mask;
     case objtype::kTrigger:
-        return create ? mask | 0x0000000000000070ULL : mask;
+        return create ? mask | kTriggers : mask;
     default:
         return mask;
     }

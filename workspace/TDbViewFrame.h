@@ -72,7 +72,11 @@ class PropertyListWidget;
 
 /// The DDL content of an archive: every kind and constraint, grants, comments, partitioning and LOB
 /// storage; no block attributes, storage or placement clauses and no link passwords.
-inline constexpr schema::DdlContentMask kDdlArchiveMask = 0x0000FB1BFFFFFFFFULL;
+inline constexpr schema::DdlContentMask kDdlArchiveMask =
+    ((schema::DdlContentForceViews << 1) - 1) &
+    ~(schema::DdlContentStartWithLastNumber | schema::DdlContentBlockAttributes | schema::DdlContentSegmentStorage |
+      schema::DdlContentPlacement | schema::DdlContentDrop);
+static_assert(kDdlArchiveMask == 0x0000FB1BFFFFFFFFULL);
 
 /// The navigator keeps at least this width.
 inline constexpr int kNavigatorMinWidth = 100;
