@@ -4,8 +4,10 @@
 
 #include "ddl/DdlGenerator.h"
 #include "schema/CheckConstraint.h"
+#include "schema/LOBStorage.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/NumericDataType.h"
+#include "schema/SimpleDataType.h"
 #include "schema/Table.h"
 #include "schema/TableOrgHeap.h"
 
@@ -110,6 +112,22 @@ void mappedOwner(DeltaFixture& f)
     f.mapSchema(Identifier(L"O"), Identifier(L"R"));
 }
 
+/// A CLOB column N on both sides, cached for reads with a chunk of 16384: the rebuilt table must keep it so.
+void lobRebuild(DeltaFixture& f)
+{
+    auto [w, r] = rebuiltTable(f);
+    for (schema::Table* table : {w, r}) {
+        ModelBuilder& model = table == w ? f.working() : f.reference();
+        model.column(*table, Identifier(L"N"), new schema::SimpleDataType(schema::datatype::kClob), true);
+        auto lob = std::make_unique<schema::LOBStorage>();
+        lob->setColumnName(L"N");
+        lob->setChunk(16384);
+        lob->setCacheType(schema::lobcache::kCacheReads);
+        table->addLOBStorage(lob.get());
+        lob.release();
+    }
+}
+
 void loggingRebuild(DeltaFixture& f)
 {
     auto [w, r] = rebuiltTable(f);
@@ -170,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"deferredNotNullsEnabledAfterTheLoad", deferredNotNulls},
                       BodyCase{"pass2ChecksKeysAndIndex", checksKeysAndIndex},
                       BodyCase{"realGeneratorRebuild", deferredNotNulls, {}, fastCopy, sync::testing::kOracle92, true},
-                      BodyCase{"realGeneratorPass2", checksKeysAndIndex, {}, {}, sync::testing::kOracle92, true}),
+                      BodyCase{"realGeneratorPass2", checksKeysAndIndex, {}, {}, sync::testing::kOracle92, true},
+                      BodyCase{"realGeneratorKeepsTheLobStorage", lobRebuild, {}, {}, sync::testing::kOracle92, true}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
