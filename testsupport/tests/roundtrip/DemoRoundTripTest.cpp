@@ -210,9 +210,7 @@ const DemoChange kDemoChanges[] = {
      "a new sequence is created at its start value, which the dictionary does not keep: its last number differs "
      "(listed in the README)"},
     {"partition_added", "the emulated database runs no ALTER TABLE ... SPLIT PARTITION (nor DROP PARTITION)"},
-    {"foreign_key_to_rebuilt_table",
-     "the rebuild's CREATE TABLE leaves out the LOB storage clause, so CUSTOMERS.NOTES comes back NOT CACHED in "
-     "place of CACHE READS"},
+    {"foreign_key_to_rebuilt_table"},
 };
 
 std::wstring changeScript(const std::string& name)
