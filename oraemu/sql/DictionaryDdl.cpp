@@ -1192,6 +1192,11 @@ void DictionaryDdl::createTable(const NodeList& nodes, std::size_t at, bool temp
     result_.dictionaryChanges.push_back([=](B& builder) mutable {
         if (builder.findObject(owner, table.name, 2) || typeOf(builder, owner, table.name, {4, 5, 6, 3, 42}) != 0)
             throw OraError(ora::kNameInUse, {}, offset);
+        // A LOB segment named as one of another table is refused.
+        for (const B::Lob& lob : lobs) {
+            if (!lob.segmentName.empty() && builder.findObject(owner, lob.segmentName, 21))
+                throw OraError(ora::kNameInUse, {}, offset);
+        }
         if (asQuery) {
             // The columns of a table made from a query are those SQLite made, typed as declared.
             SqliteStatement columns(builder.connection(), "SELECT name, type FROM pragma_table_info(?1, 'sys')");
