@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -182,15 +184,18 @@ struct DemoChange {
     /// Why the case cannot pass yet (a fault of another layer), or null.
     const char* gap = nullptr;
     bool renames = false;
+    /// The server's error that one unit of the script rightly fails with, and a text of that unit; null when the
+    /// script runs clean.
+    const char* error = nullptr;
+    const wchar_t* failsAt = nullptr;
 };
 
 const DemoChange kDemoChanges[] = {
     {"column_widened"},
     {"column_narrowed"},
     {"column_added_not_null_default"},
-    {"column_added_not_null",
-     "the working DEPARTMENTS holds rows and the column comes without a default, so the script's enable_nn block "
-     "fails on them (ORA-02296), as on a server"},
+    // The working DEPARTMENTS holds rows and the column comes without a default: enabling its NOT NULL fails.
+    {"column_added_not_null", nullptr, false, "ORA-02296", L"enable_nn('DEPARTMENTS','COST_CENTRE',"},
     {"column_dropped"},
     {"column_renamed", nullptr, true},
     {"table_added"},
@@ -224,6 +229,21 @@ std::wstring changeScript(const std::string& name)
     }
     return L"SET define ON\nCONNECT " + user + L"/&&" + user + L"_PWD.&&AT_DSN.\nSET define OFF\n" +
            L"WHENEVER SQLERROR EXIT FAILURE\n" + text;
+}
+
+/// The unit of the script that starts at the 1-based line: up to its "/" line, or the line alone.
+std::wstring unitAt(const std::wstring& script, unsigned line)
+{
+    std::size_t start = 0;
+    for (unsigned number = 1; number < line && start != std::wstring::npos; ++number) {
+        start = script.find(L'\n', start);
+        if (start != std::wstring::npos)
+            ++start;
+    }
+    if (start == std::wstring::npos)
+        return {};
+    const std::size_t slash = script.find(L"\n/\n", start);
+    return script.substr(start, slash == std::wstring::npos ? std::wstring::npos : slash - start);
 }
 
 /// The row count of each table of the demo's schemas, by qualified name.
@@ -279,6 +299,19 @@ TEST_P(DemoSyncRoundTrip, bringsTheWorkingDemoToTheChangedOneWithItsRows)
         testsupport::synchronisationScript(std::move(model), reference(), policy.fastCopy, renames);
     ASSERT_NE(sync, L"");
     const auto result = working.run(sync, testsupport::synchronisationCheck());
+    if (change.error != nullptr) {
+        // That unit alone fails, with the server's error; written under WHENEVER SQLERROR CONTINUE, it leaves the
+        // constraint disabled and the script goes on to its end; every table keeps its rows.
+        const std::string failures = testsupport::replayFailures(result);
+        EXPECT_EQ(result.exitLine, 0u);
+        EXPECT_EQ(std::count(failures.begin(), failures.end(), '\n'), 1) << failures;
+        EXPECT_NE(failures.find(change.error), std::string::npos) << failures;
+        const unsigned line = static_cast<unsigned>(std::strtoul(failures.c_str(), nullptr, 10));
+        EXPECT_NE(unitAt(sync, line).find(change.failsAt), std::wstring::npos)
+            << transcode::toUtf8Lenient(unitAt(sync, line));
+        EXPECT_EQ(rowCounts(working, *working.capture(L"SYSTEM", kSchemas, false, CatalogMode::DbaViews)), before);
+        return;
+    }
     EXPECT_EQ(result.exitLine, 0u);
     EXPECT_EQ(testsupport::replayFailures(result), "") << transcode::toUtf8Lenient(sync);
 
