@@ -17,6 +17,7 @@
 #include "delta/SchemaObjectRenamesFile.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/util/Fnv1a.h"
+#include "oraemu/PasswordHash.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
 #include "schema/Database.h"
@@ -93,6 +94,12 @@ void writeEmptyDatabase(const std::filesystem::path& folder, int serverType, con
         "CREATE SESSION",     "CREATE PUBLIC SYNONYM",       "DROP PUBLIC SYNONYM",       "CREATE ANY DIRECTORY",
         "DROP ANY DIRECTORY", "CREATE PUBLIC DATABASE LINK", "DROP PUBLIC DATABASE LINK", "SELECT ANY DICTIONARY"};
     builder.addUser(system);
+    // SYS, there from the start, logs on too: the whole-schema script makes a database's triggers as SYS. Its
+    // password is its name in lower case; a server that folds passwords keeps the hash of the upper-case form.
+    const bool folds = oraemu::PasswordHash::foldsCase(serverType);
+    builder.runStatement(
+        "UPDATE \"USER$\" SET \"PASSWORD\" = ?1 WHERE \"NAME\" = 'SYS'",
+        {oraemu::DictionaryBuilder::Value(oraemu::PasswordHash::create(folds ? "SYS" : narrow(passwordOf(L"SYS"))))});
     for (const std::wstring& name : schemas) {
         oraemu::DictionaryBuilder::User user;
         user.name = narrow(name);
@@ -178,6 +185,7 @@ SqlPlusReplayResult RoundTripDatabase::run(const std::wstring& text, const SqlPl
     SqlPlusLogins logins;
     logins.connectIdentifier = L"roundtrip";
     logins.passwords[L"SYSTEM"] = kSystemPassword;
+    logins.passwords[L"SYS"] = passwordOf(L"SYS");
     for (const std::wstring& name : schemas_)
         logins.passwords[name] = passwordOf(name);
     DictionaryFixture::useEmulator(emulatorLibrary_, folder_);
