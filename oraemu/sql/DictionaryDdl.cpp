@@ -1604,8 +1604,36 @@ void DictionaryDdl::createIndex(const NodeList& nodes, std::size_t at, bool uniq
                                   index.columns[0].column == object.keyColumns[0];
                 if (partitions.empty())
                     partitions.resize(static_cast<std::size_t>(rows[0][1]));
+                // Each partition follows its table partition: the name unless written, the bound, and the
+                // tablespace unless written (the index's own first); the index's default is the table's.
+                SqliteStatement tableParts(
+                    builder.connection(),
+                    "SELECT o.\"SUBNAME\", o.\"FLAGS\", p.\"HIBOUNDVAL\", t.\"NAME\" FROM \"ORAEMU_TAB_PARTITIONS$\" p"
+                    " JOIN \"OBJ$\" o ON o.\"OBJ#\" = p.\"OBJ#\" LEFT JOIN \"TS$\" t ON t.\"TS#\" = p.\"TS#\""
+                    " WHERE p.\"BO#\" = ?1 ORDER BY p.\"PART#\"");
+                tableParts.bind(1, static_cast<long long>(tableObject));
+                for (std::size_t k = 0; k < partitions.size() && tableParts.step(); ++k) {
+                    B::IndexPartition& partition = partitions[k];
+                    if (partition.name.empty() && (tableParts.integer(1) & 4) == 0)
+                        partition.name = tableParts.text(0);
+                    if (partition.highValue.empty() && !tableParts.isNull(2))
+                        partition.highValue = tableParts.text(2);
+                    if (partition.segment.tablespace.empty())
+                        partition.segment.tablespace = !index.segment.tablespace.empty() || tableParts.isNull(3)
+                                                           ? index.segment.tablespace
+                                                           : tableParts.text(3);
+                }
+                if (index.segment.tablespace.empty()) {
+                    SqliteStatement defaults(builder.connection(),
+                                             "SELECT t.\"NAME\" FROM \"PARTOBJ$\" p JOIN \"TS$\" t ON t.\"TS#\" ="
+                                             " p.\"DEFTS#\" WHERE p.\"OBJ#\" = ?1");
+                    defaults.bind(1, static_cast<long long>(tableObject));
+                    if (defaults.step())
+                        object.defaults.tablespace = defaults.text(0);
+                }
             }
-            object.defaults.tablespace = index.segment.tablespace;
+            if (object.defaults.tablespace.empty())
+                object.defaults.tablespace = index.segment.tablespace;
             try {
                 builder.addIndexPartitioning(owner, index.name, object, partitions);
             } catch (const std::invalid_argument&) {

@@ -163,6 +163,23 @@ const std::vector<DdlCase>& cases()
          "CREATE INDEX p_d ON p (d) LOCAL",
          0,
          {{"SELECT locality, partition_count FROM user_part_indexes", "LOCAL,1"}}},
+        {"localIndexPartitionsFollowTheTable",
+         {"CREATE TABLE p (id NUMBER, d DATE) TABLESPACE data2 PARTITION BY RANGE (d) "
+          "(PARTITION p1 VALUES LESS THAN (TO_DATE('2010-01-01', 'YYYY-MM-DD')), "
+          "PARTITION p2 VALUES LESS THAN (MAXVALUE) TABLESPACE users)"},
+         "CREATE INDEX p_d ON p (d) LOCAL (PARTITION p1, PARTITION i2 TABLESPACE data2)",
+         0,
+         {{"SELECT def_tablespace_name FROM user_part_indexes", "DATA2"},
+          {"SELECT partition_name, high_value, tablespace_name FROM user_ind_partitions ORDER BY partition_position",
+           "P1,TO_DATE('2010-01-01', 'YYYY-MM-DD'),DATA2;I2,MAXVALUE,DATA2"}}},
+        {"localIndexWithoutPartitionsTakesTheTables",
+         {"CREATE TABLE p (id NUMBER, d DATE) PARTITION BY RANGE (d) "
+          "(PARTITION p1 VALUES LESS THAN (TO_DATE('2010-01-01', 'YYYY-MM-DD')) TABLESPACE data2, "
+          "PARTITION p2 VALUES LESS THAN (MAXVALUE))"},
+         "CREATE INDEX p_d ON p (d) TABLESPACE users LOCAL",
+         0,
+         {{"SELECT partition_name, high_value, tablespace_name FROM user_ind_partitions ORDER BY partition_position",
+           "P1,TO_DATE('2010-01-01', 'YYYY-MM-DD'),USERS;P2,MAXVALUE,USERS"}}},
         {"alterTableAddColumn",
          {"CREATE TABLE t (a NUMBER)"},
          "ALTER TABLE t ADD (b VARCHAR2(5) DEFAULT 'n' NOT NULL, c DATE)",
