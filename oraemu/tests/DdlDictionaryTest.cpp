@@ -456,6 +456,15 @@ const std::vector<DdlCase>& cases()
          0,
          {{"SELECT type, referenced_name, referenced_type FROM dba_dependencies WHERE owner = 'HR' AND name = 'MV'",
            "MATERIALIZED VIEW,O,TABLE"}}},
+        {"materializedViewColumnsTypedAsTheServerDoes",
+         {"CREATE TABLE o (c NUMBER(8) NOT NULL, total NUMBER(12,2), note VARCHAR2(20))"},
+         "CREATE MATERIALIZED VIEW mv AS SELECT c, note, count(*) AS n, sum(total) AS total FROM o GROUP BY c, note",
+         0,
+         {{"SELECT column_name, data_type, data_precision, data_scale, data_length, nullable FROM user_tab_columns "
+           "WHERE table_name = 'MV' ORDER BY column_id",
+           "C,NUMBER,8,0,22,N;NOTE,VARCHAR2,<null>,<null>,20,Y;N,NUMBER,<null>,<null>,22,Y;"
+           "TOTAL,NUMBER,<null>,<null>,22,Y"},
+          {"SELECT refresh_method FROM user_snapshots", "AGGREGATE"}}},
         {"rowsCheckFromAlter",
          {"CREATE TABLE t (a NUMBER, b VARCHAR2(5))",
           "ALTER TABLE t ADD CONSTRAINT t_ck CHECK (a > 0 AND upper(b) = b)", "INSERT INTO t VALUES (NULL, 'X')",
