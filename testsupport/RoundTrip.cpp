@@ -22,6 +22,7 @@
 #include "oraemu/dictionary/ServerProfile.h"
 #include "schema/Database.h"
 #include "schema/DatabaseLink.h"
+#include "schema/MatView.h"
 #include "schema/Schema.h"
 #include "sync/DbBrenix.h"
 #include "sync/SyncArchive.h"
@@ -444,6 +445,14 @@ const std::vector<KnownDifference>& cannotComeBack()
                      link.second->setPassword(L"");
                      link.second->setAuthPassword(L"");
                  }
+             }
+         }},
+        // The server stamps a materialized view at each refresh, its creation's included.
+        {"materialized view refresh times",
+         [](schema::Database& model) {
+             for (const auto& entry : model.getSchemas()) {
+                 for (const auto& view : entry.second->getMatViews())
+                     view.second->setLastRefreshTime(dbi::Timestamp());
              }
          }},
     };

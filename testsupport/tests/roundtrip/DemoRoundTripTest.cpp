@@ -1,6 +1,7 @@
 // The round trips of the bundled demo database's HR and SALES: captured from the demo, written as the whole-schema
 // script and captured back on 9.2, 10.2 and 11.2; and, on 10.2, one change by hand per case on a copy, the
 // synchronisation script from the working copy (with rows) to the changed one run and captured again.
+#include "delta/CompareOptions.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "oraemu/demo/DemoDatabase.h"
 #include "schema/Database.h"
@@ -161,19 +162,23 @@ INSTANTIATE_TEST_SUITE_P(Profiles, DemoDdlRoundTrip, ::testing::ValuesIn(kProfil
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The demo itself, built straight into the dictionary, against what its script makes on the emulated database.
+// The demo is built without segment storage, block attributes' PCTUSED and view columns, which DDL gives, and its
+// directory belongs to SYS, whose objects the two schemas' script does not make: those switches are off.
 TEST(DemoDdlRoundTrip, theDemoComesBackFromItsScript)
 {
-    GTEST_SKIP() << "the emulated database records no high values or tablespaces of a LOCAL index's partitions, "
-                    "and types a materialized view's columns from its query (NUMBER(8) NOT NULL becomes NUMBER, "
-                    "count(*) VARCHAR2(4000)); the demo is built without segment storage and view columns, which DDL "
-                    "gives";
     testsupport::TempFolder folder("roundtrip-demo-itself");
     RoundTripDatabase target(ORAEMU_LIBRARY_PATH, folder / "target", kDemoServerType, kSchemas, emptyForDemo());
     target.run(testsupport::withLinkPasswords(
         testsupport::wholeSchemaScript(*Demo::get().captured(kSchemas), kSchemas, target.version())));
     EXPECT_EQ(testsupport::roundTripDifferences(Demo::get().captured(kSchemas),
                                                 target.capture(L"SYSTEM", kSchemas, false, CatalogMode::DbaViews),
-                                                testsupport::cannotComeBack()),
+                                                testsupport::cannotComeBack(),
+                                                [](delta::CompareOptions& options) {
+                                                    options.setViewColumnInclude(false);
+                                                    options.setPhysicalStorage(0);
+                                                    options.setPhysicalBlockAttributes(0);
+                                                    options.setDirectoryInclude(false);
+                                                }),
               "");
 }
 
