@@ -227,8 +227,9 @@ constexpr int kMainProfile = 13;
 /// label's budget leaves the others to 10.2).
 bool onEveryProfile(const Change& change)
 {
-    for (const char* name : {"column_widened", "column_narrowed_too_far", "column_type_changed", "table_added",
-                             "index_changed", "check_changed", "view_changed", "trigger_changed"}) {
+    for (const char* name :
+         {"column_widened", "column_narrowed_too_far", "column_type_changed", "table_added", "index_changed",
+          "check_changed", "view_changed", "trigger_changed", "named_lob_segment_rebuilt"}) {
         if (std::string(change.name) == name)
             return true;
     }
