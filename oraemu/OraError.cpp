@@ -123,6 +123,8 @@ const char* messageOf(int code) noexcept
         return "date format not recognized";
     case ora::kDateFormatEndsEarly:
         return "date format picture ends before converting entire input string";
+    case 1841:
+        return "(full) year must be between -4713 and +9999, and not be 0";
     case 1843:
         return "not a valid month";
     case 1847:

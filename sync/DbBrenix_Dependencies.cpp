@@ -20,6 +20,7 @@
 #include "schema/DataColumn.h"
 #include "schema/ForeignKey.h"
 #include "schema/Index.h"
+#include "schema/LOBStorage.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/PrimaryKey.h"
 #include "schema/Schema.h"
@@ -89,6 +90,23 @@ bool isPartitionedHeap(const schema::Table& table)
         return false;
     const auto* organisation = dynamic_cast<const schema::TableOrgHeap*>(table.getOrganization());
     return organisation != nullptr && organisation->isPartitioned();
+}
+
+/// True when a LOB segment the user named in the working table bears the name the reference table gives one of
+/// its LOB segments in the same schema: renamed, the old table would still hold the name its new form needs.
+bool holdsNamedLobSegmentOf(const schema::Table& working, const schema::Table& reference, const IdentMap* mapping)
+{
+    if (!(working.getSchemaName(nullptr) == reference.getSchemaName(mapping)))
+        return false;
+    for (const schema::LOBStorage* old : working.getLOBStorages()) {
+        if (old == nullptr || old->isGeneratedName())
+            continue;
+        for (const schema::LOBStorage* lob : reference.getLOBStorages()) {
+            if (lob != nullptr && !lob->isGeneratedName() && lob->getSegmentName() == old->getSegmentName())
+                return true;
+        }
+    }
+    return false;
 }
 
 int schemaKind(const schema::SchemaObject* object)
@@ -288,7 +306,17 @@ void DbBrenix::analyzeTableDependencies(SyncScriptContext& context)
         const wchar_t* action = nullptr;
         bool dropReferencing = false;
         const schema::Cluster* cluster = clusterOf(*working);
-        if (working->getOrganizationType() == schema::tableorg::kClustered && can.canDropClusterIncludingTables) {
+        // Copied as a heap table and dropped, the old table frees its LOB segment names before the create.
+        const bool copiedToFreeLobNames =
+            preserving && holdsNamedLobSegmentOf(*working, *reference, schemaMappings_) &&
+            !(working->getOrganizationType() == schema::tableorg::kClustered && can.canDropClusterIncludingTables);
+        if (copiedToFreeLobNames) {
+            w.clusteredTableRebuilds.emplace_back(working, reference);
+            w.rebuiltTablesToDrop.push_back(working);
+            action = L"COPY-AND-DROP";
+            dropReferencing = !can.canDropTableCascade;
+        } else if (working->getOrganizationType() == schema::tableorg::kClustered &&
+                   can.canDropClusterIncludingTables) {
             w.clusteredTableRebuilds.emplace_back(working, reference);
             if (cluster != nullptr && w.clustersBeingDropped.contains(cluster)) {
                 action = preserving ? L"COPY-AND-DEFER-DROP" : L"EXPORT-AND-DEFER-DROP";

@@ -1,5 +1,6 @@
 // The rows of rebuilt tables: the list of tables the user exports before the script runs, or the copies of
-// clustered tables into heap tables under temporary names.
+// clustered tables (and of tables whose LOB segment names the new table takes) into heap tables under temporary
+// names.
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
@@ -63,7 +64,7 @@ void DbBrenix::writeHeapCopySection(SyncScriptContext& context)
             context.migrate->writeRowLoop(out, *working, *working, owner, temporaryName, owner, name, nullptr);
         }
         context.preservedNames[makeQualifiedName(*reference, schemaMappings_).toString()] = temporaryName.toString();
-        // A table of a cluster that is dropped goes with its cluster.
+        // A table of a cluster that is dropped goes with its cluster; every other one goes now.
         if (dropped.count(working) != 0)
             generator.writeDropTable(out, *working, context.capabilities.canDropTableCascade);
     }

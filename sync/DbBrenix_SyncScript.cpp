@@ -178,8 +178,10 @@ void DbBrenix::beginSyncScript(SyncScriptContext& context)
     context.working = delta_->getWorkingDatabase();
     context.reference = delta_->getReferenceDatabase();
     context.migrate = Migrate::create(generator_.get(), context.working->getServerVersion());
-    leaveOutUnwritableRebuilds(context.attributeMask | schema::physflag::kColumnDefaults |
-                               (options_.includePartitioning ? schema::physflag::kPartitioning : 0u));
+    context.rebuildTableFlags = context.attributeMask | schema::physflag::kColumnDefaults |
+                                schema::physflag::kLobStorage |
+                                (options_.includePartitioning ? schema::physflag::kPartitioning : 0u);
+    leaveOutUnwritableRebuilds(context.rebuildTableFlags);
 }
 
 SyncWorkLists DbBrenix::analyzeSyncDependencies(const SyncScriptOptions& options)

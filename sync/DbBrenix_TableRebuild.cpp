@@ -39,7 +39,7 @@ void DbBrenix::writeTableRebuildPass1(SyncScriptContext& context)
     schema::DdlGenerator& generator = *generator_;
     const SyncCapabilities& can = context.capabilities;
     // The same flags decide which re-builds are left out before the drop phase.
-    const unsigned createFlags = context.attributeMask | 0x20000u | (options_.includePartitioning ? 0x10000u : 0u);
+    const unsigned createFlags = context.rebuildTableFlags;
 
     generator.setIdentMap(schemaMappings_);
     for (const auto& [working, reference] : lists_.rebuildTables) {

@@ -67,6 +67,9 @@ struct DbBrenix::SyncScriptContext {
     std::wostream& out;
     const SyncScriptOptions& options;
     unsigned attributeMask = 0;
+    /// What a re-built table's CREATE TABLE carries: the attribute mask, column defaults, partitioning when
+    /// included, and always the LOB storage, so that the table keeps its LOBs' cache, chunk and in-row setting.
+    unsigned rebuildTableFlags = 0;
     int serverType = 0;
     bool logDataLoad = true;
     /// The WHENEVER SQLERROR mode last written: true for EXIT FAILURE.

@@ -67,6 +67,8 @@ struct SyncWorkLists {
     std::vector<const schema::Table*> tablesToCreate;
     std::vector<const schema::Table*> tablesToDrop;
     std::vector<const schema::Table*> rebuiltTablesToDrop;
+    /// Rebuilds whose rows are copied into a heap table before the old table goes: the tables of a cluster, and
+    /// the tables whose user-named LOB segments the new table names again.
     Pairs<schema::Table> clusteredTableRebuilds;
     Pairs<schema::Table> otherTableRebuilds;
     std::vector<const schema::Table*> tablesWithObjects;

@@ -17,10 +17,12 @@
 #include "delta/SchemaObjectRenamesFile.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/util/Fnv1a.h"
+#include "oraemu/PasswordHash.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
 #include "schema/Database.h"
 #include "schema/DatabaseLink.h"
+#include "schema/MatView.h"
 #include "schema/Schema.h"
 #include "sync/DbBrenix.h"
 #include "sync/SyncArchive.h"
@@ -93,6 +95,12 @@ void writeEmptyDatabase(const std::filesystem::path& folder, int serverType, con
         "CREATE SESSION",     "CREATE PUBLIC SYNONYM",       "DROP PUBLIC SYNONYM",       "CREATE ANY DIRECTORY",
         "DROP ANY DIRECTORY", "CREATE PUBLIC DATABASE LINK", "DROP PUBLIC DATABASE LINK", "SELECT ANY DICTIONARY"};
     builder.addUser(system);
+    // SYS, there from the start, logs on too: the whole-schema script makes a database's triggers as SYS. Its
+    // password is its name in lower case; a server that folds passwords keeps the hash of the upper-case form.
+    const bool folds = oraemu::PasswordHash::foldsCase(serverType);
+    builder.runStatement(
+        "UPDATE \"USER$\" SET \"PASSWORD\" = ?1 WHERE \"NAME\" = 'SYS'",
+        {oraemu::DictionaryBuilder::Value(oraemu::PasswordHash::create(folds ? "SYS" : narrow(passwordOf(L"SYS"))))});
     for (const std::wstring& name : schemas) {
         oraemu::DictionaryBuilder::User user;
         user.name = narrow(name);
@@ -178,6 +186,7 @@ SqlPlusReplayResult RoundTripDatabase::run(const std::wstring& text, const SqlPl
     SqlPlusLogins logins;
     logins.connectIdentifier = L"roundtrip";
     logins.passwords[L"SYSTEM"] = kSystemPassword;
+    logins.passwords[L"SYS"] = passwordOf(L"SYS");
     for (const std::wstring& name : schemas_)
         logins.passwords[name] = passwordOf(name);
     DictionaryFixture::useEmulator(emulatorLibrary_, folder_);
@@ -436,6 +445,14 @@ const std::vector<KnownDifference>& cannotComeBack()
                      link.second->setPassword(L"");
                      link.second->setAuthPassword(L"");
                  }
+             }
+         }},
+        // The server stamps a materialized view at each refresh, its creation's included.
+        {"materialized view refresh times",
+         [](schema::Database& model) {
+             for (const auto& entry : model.getSchemas()) {
+                 for (const auto& view : entry.second->getMatViews())
+                     view.second->setLastRefreshTime(dbi::Timestamp());
              }
          }},
     };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -259,6 +260,28 @@ std::string oracleTypeText(std::string declared)
         upper.find("DOUB") != std::string::npos)
         return "NUMBER";
     return "VARCHAR2(4000)";
+}
+
+/// The declared text of a described type, for the types a query's columns take; empty for the others.
+std::string declaredTypeText(const OracleType& type)
+{
+    switch (type.code) {
+    case typecode::kVarchar2:
+        return type.size > 0 ? "VARCHAR2(" + std::to_string(type.size) + ")" : std::string();
+    case typecode::kChar:
+        return type.size > 0 ? "CHAR(" + std::to_string(type.size) + ")" : std::string();
+    case typecode::kDate:
+        return "DATE";
+    case typecode::kNumber:
+        if (type.precision == 0)
+            return "NUMBER";
+        if (type.scale == -127)
+            return "FLOAT(" + std::to_string(type.precision) + ")";
+        return "NUMBER(" + std::to_string(type.precision) +
+               (type.scale != 0 ? "," + std::to_string(type.scale) : std::string()) + ")";
+    default:
+        return {};
+    }
 }
 
 /// Lines as SOURCE$ keeps them: each with its line feed, the last one without when the text has none.
@@ -1192,6 +1215,11 @@ void DictionaryDdl::createTable(const NodeList& nodes, std::size_t at, bool temp
     result_.dictionaryChanges.push_back([=](B& builder) mutable {
         if (builder.findObject(owner, table.name, 2) || typeOf(builder, owner, table.name, {4, 5, 6, 3, 42}) != 0)
             throw OraError(ora::kNameInUse, {}, offset);
+        // A LOB segment named as one of another table is refused.
+        for (const B::Lob& lob : lobs) {
+            if (!lob.segmentName.empty() && builder.findObject(owner, lob.segmentName, 21))
+                throw OraError(ora::kNameInUse, {}, offset);
+        }
         if (asQuery) {
             // The columns of a table made from a query are those SQLite made, typed as declared.
             SqliteStatement columns(builder.connection(), "SELECT name, type FROM pragma_table_info(?1, 'sys')");
@@ -1599,8 +1627,36 @@ void DictionaryDdl::createIndex(const NodeList& nodes, std::size_t at, bool uniq
                                   index.columns[0].column == object.keyColumns[0];
                 if (partitions.empty())
                     partitions.resize(static_cast<std::size_t>(rows[0][1]));
+                // Each partition follows its table partition: the name unless written, the bound, and the
+                // tablespace unless written (the index's own first); the index's default is the table's.
+                SqliteStatement tableParts(
+                    builder.connection(),
+                    "SELECT o.\"SUBNAME\", o.\"FLAGS\", p.\"HIBOUNDVAL\", t.\"NAME\" FROM \"ORAEMU_TAB_PARTITIONS$\" p"
+                    " JOIN \"OBJ$\" o ON o.\"OBJ#\" = p.\"OBJ#\" LEFT JOIN \"TS$\" t ON t.\"TS#\" = p.\"TS#\""
+                    " WHERE p.\"BO#\" = ?1 ORDER BY p.\"PART#\"");
+                tableParts.bind(1, static_cast<long long>(tableObject));
+                for (std::size_t k = 0; k < partitions.size() && tableParts.step(); ++k) {
+                    B::IndexPartition& partition = partitions[k];
+                    if (partition.name.empty() && (tableParts.integer(1) & 4) == 0)
+                        partition.name = tableParts.text(0);
+                    if (partition.highValue.empty() && !tableParts.isNull(2))
+                        partition.highValue = tableParts.text(2);
+                    if (partition.segment.tablespace.empty())
+                        partition.segment.tablespace = !index.segment.tablespace.empty() || tableParts.isNull(3)
+                                                           ? index.segment.tablespace
+                                                           : tableParts.text(3);
+                }
+                if (index.segment.tablespace.empty()) {
+                    SqliteStatement defaults(builder.connection(),
+                                             "SELECT t.\"NAME\" FROM \"PARTOBJ$\" p JOIN \"TS$\" t ON t.\"TS#\" ="
+                                             " p.\"DEFTS#\" WHERE p.\"OBJ#\" = ?1");
+                    defaults.bind(1, static_cast<long long>(tableObject));
+                    if (defaults.step())
+                        object.defaults.tablespace = defaults.text(0);
+                }
             }
-            object.defaults.tablespace = index.segment.tablespace;
+            if (object.defaults.tablespace.empty())
+                object.defaults.tablespace = index.segment.tablespace;
             try {
                 builder.addIndexPartitioning(owner, index.name, object, partitions);
             } catch (const std::invalid_argument&) {
@@ -2020,6 +2076,13 @@ void DictionaryDdl::createMaterializedView(const NodeList& nodes, std::size_t at
         failAt(ora::kMissingKeyword, nodes, at);
     ++at;
     view.query = textOf(nodes, at, nodes.size());
+    // A query that groups its rows makes an aggregate view, as the server records it; WITH names the others.
+    if (view.refreshMethod == "COMPLEX") {
+        for (std::size_t k = at; k + 1 < nodes.size(); ++k) {
+            if (isWord(nodes[k], "GROUP") && isWord(nodes[k + 1], "BY"))
+                view.refreshMethod = "AGGREGATE";
+        }
+    }
     // The master: the first table the query names.
     for (std::size_t k = at; k + 1 < nodes.size(); ++k) {
         if (isWord(nodes[k], "FROM")) {
@@ -2032,6 +2095,32 @@ void DictionaryDdl::createMaterializedView(const NodeList& nodes, std::size_t at
     }
     if (view.refreshMode == "PERIODIC" && view.startWith.empty())
         view.refreshMode = "DEMAND";
+    // The container's columns as the server types them: a column of the master keeps its type and its NOT NULL,
+    // an expression takes the type of its value.
+    struct Typed {
+        std::string type;
+        std::string masterColumn; ///< a plain column of the master table
+    };
+    std::map<std::string, Typed> typed;
+    {
+        NodeList query(nodes.begin() + static_cast<std::ptrdiff_t>(at), nodes.end());
+        std::vector<SelectItem> items;
+        processQuery(query, 0, nullptr, &items);
+        const std::string master = view.master.empty()
+                                       ? std::string()
+                                       : context_.catalog->storedNameFor(
+                                             view.masterOwner.empty() ? view.owner : view.masterOwner, view.master);
+        for (const SelectItem& item : items) {
+            std::optional<OracleType> type;
+            if (!item.table.empty())
+                type = context_.catalog->columnType(item.table, item.column);
+            if (!type)
+                type = item.type;
+            const std::string text = type && !item.star ? declaredTypeText(*type) : std::string();
+            if (!text.empty())
+                typed[item.name] = {text, !master.empty() && item.table == master ? item.column : std::string()};
+        }
+    }
     const std::string stored = context_.catalog->storedNameFor(view.owner, view.name);
     const int offset = name.offset;
     const B::Segment segment = physical.segment;
@@ -2044,10 +2133,25 @@ void DictionaryDdl::createMaterializedView(const NodeList& nodes, std::size_t at
             container.owner = view.owner;
             container.name = view.name;
             container.segment = segment;
+            const std::string masterOwner = view.masterOwner.empty() ? view.owner : view.masterOwner;
+            const auto masterObject =
+                view.master.empty() ? std::nullopt : builder.findObject(masterOwner, view.master, 2);
             SqliteStatement info(builder.connection(), "SELECT name, type FROM pragma_table_info(?1, 'sys')");
             info.bind(1, stored);
             while (info.step()) {
-                container.columns.push_back({info.text(0), oracleTypeText(info.text(1)), true, {}, false});
+                B::Column column{info.text(0), oracleTypeText(info.text(1)), true, {}, false};
+                const auto found = typed.find(column.name);
+                if (found != typed.end()) {
+                    column.type = found->second.type;
+                    if (masterObject && !found->second.masterColumn.empty()) {
+                        SqliteStatement nulls(builder.connection(),
+                                              "SELECT \"NULL$\" FROM \"COL$\" WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2");
+                        nulls.bind(1, static_cast<long long>(*masterObject));
+                        nulls.bind(2, found->second.masterColumn);
+                        column.nullable = !nulls.step() || nulls.integer(0) == 0;
+                    }
+                }
+                container.columns.push_back(column);
             }
             builder.addTable(container);
         }

@@ -59,7 +59,9 @@ std::optional<DateTimeValue> dateArg(sqlite3_value* value)
     if (sqlite3_value_type(value) != SQLITE_TEXT)
         return std::nullopt;
     const auto content = text(value);
-    if (!content || content->size() < 10 || (*content)[4] != '-')
+    // A year before Christ is stored with its minus: "-0044-03-15 ...".
+    const std::size_t dash = content && !content->empty() && content->front() == '-' ? 5 : 4;
+    if (!content || content->size() < dash + 6 || (*content)[dash] != '-')
         return std::nullopt;
     return DateTimeValue::parse(*content);
 }

@@ -931,7 +931,9 @@ void SqlRewriter::rewriteLiterals(NodeList& list, const Scope& scope)
                 owner = nameOf(list[i - 4]);
                 start = i - 4;
             }
-            const std::string call = std::string(t->value == "NEXTVAL" ? "ora_nextval(" : "ora_currval(") +
+            const bool draws =
+                t->value == "NEXTVAL" && drawnSequences_.insert(owner + "." + nameOf(list[i - 2])).second;
+            const std::string call = std::string(draws ? "ora_nextval(" : "ora_currval(") +
                                      SqlEmitter::stringLiteral(owner) + ", " +
                                      SqlEmitter::stringLiteral(nameOf(list[i - 2])) + ")";
             const int origin = list[start].token;

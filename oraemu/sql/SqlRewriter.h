@@ -7,6 +7,7 @@
 #include "oraemu/sql/TranslationCatalog.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -170,6 +171,9 @@ private:
     std::optional<OracleType> infer(const NodeList& item, const Scope& scope);
 
     bool unqualified_ = false;
+    /// The sequences ("owner.name") whose NEXTVAL the statement names: a row draws one number of each, so a
+    /// later NEXTVAL of one reads the number the first drew.
+    std::set<std::string> drawnSequences_;
     bool compoundBranch_ = false;
 };
 

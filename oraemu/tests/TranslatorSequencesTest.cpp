@@ -111,6 +111,20 @@ TEST_P(SequenceTest, boundsStopOrCycleASequence)
     EXPECT_EQ(query(*hr, "SELECT up.CURRVAL FROM dual"), "2");
 }
 
+// A row takes one number of a sequence however often its statement names NEXTVAL, each column named as written.
+TEST_P(SequenceTest, oneNumberPerRowForEveryNextvalOfASequence)
+{
+    const ConnectionPtr hr = connect("seq", L"HR", L"hr");
+    ASSERT_EQ(exec(*hr, L"CREATE SEQUENCE ids NOCACHE"), 0);
+    EXPECT_EQ(query(*hr, "SELECT ids.NEXTVAL a, ids.NEXTVAL + 10 b, ids.CURRVAL c FROM dual"), "1,11,1");
+    ASSERT_EQ(exec(*hr, L"CREATE TABLE t (a NUMBER, b NUMBER)"), 0);
+    ASSERT_EQ(exec(*hr, L"INSERT INTO t VALUES (ids.NEXTVAL, ids.NEXTVAL)"), 0);
+    EXPECT_EQ(query(*hr, "SELECT a, b FROM t"), "2,2");
+    // The server names both columns NEXTVAL; the driver refuses a second column of a name it holds.
+    const Outcome unaliased = run(*hr, L"SELECT ids.NEXTVAL, ids.NEXTVAL FROM dual");
+    EXPECT_EQ(unaliased.code, -1);
+}
+
 // 7.3 keeps the cycle flag under another column name; 10.2 and 11.2 as the round trips run them.
 INSTANTIATE_TEST_SUITE_P(Profiles, SequenceTest, ::testing::Values(4, 13, 15),
                          [](const ::testing::TestParamInfo<int>& info) {

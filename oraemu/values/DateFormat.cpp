@@ -342,11 +342,20 @@ DateTimeValue DateFormat::parse(std::string_view text, std::string_view model, i
         case Element::Year4:
         case Element::SignedYear4:
         case Element::RoundYear4: {
+            // The signed year takes a sign before its digits: "-" for a year before Christ.
+            bool negative = false;
+            if (token.element == Element::SignedYear4) {
+                skipBlanks();
+                if (pos < text.size() && (text[pos] == '-' || text[pos] == '+'))
+                    negative = text[pos++] == '-';
+            }
             const std::size_t start = pos;
             const long long year = readDigits(4);
             value.year = static_cast<int>(pos - start <= 2 && token.element == Element::RoundYear4
                                               ? (year < 50 ? 2000 + year : 1900 + year)
                                               : year);
+            if (negative)
+                value.year = -value.year;
             break;
         }
         case Element::Year2:
@@ -450,6 +459,8 @@ DateTimeValue DateFormat::parse(std::string_view text, std::string_view model, i
         throw OraError(1851);
     if (value.second > 59)
         throw OraError(1852);
+    if (value.year == 0 || value.year < -4712)
+        throw OraError(1841);
     if (value.day < 1 || value.day > daysInMonth(value.year, value.month))
         throw OraError(1847);
     return value;

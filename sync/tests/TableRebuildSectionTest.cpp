@@ -4,8 +4,10 @@
 
 #include "ddl/DdlGenerator.h"
 #include "schema/CheckConstraint.h"
+#include "schema/LOBStorage.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/NumericDataType.h"
+#include "schema/SimpleDataType.h"
 #include "schema/Table.h"
 #include "schema/TableOrgHeap.h"
 
@@ -110,6 +112,38 @@ void mappedOwner(DeltaFixture& f)
     f.mapSchema(Identifier(L"O"), Identifier(L"R"));
 }
 
+/// A CLOB column N on both sides, cached for reads with a chunk of 16384, its segment named by the user when
+/// a name is given: the rebuilt table must keep it so.
+void lobColumns(DeltaFixture& f, const wchar_t* segment)
+{
+    auto [w, r] = rebuiltTable(f);
+    for (schema::Table* table : {w, r}) {
+        ModelBuilder& model = table == w ? f.working() : f.reference();
+        model.column(*table, Identifier(L"N"), new schema::SimpleDataType(schema::datatype::kClob), true);
+        auto lob = std::make_unique<schema::LOBStorage>();
+        lob->setColumnName(L"N");
+        lob->setChunk(16384);
+        lob->setCacheType(schema::lobcache::kCacheReads);
+        if (segment != nullptr) {
+            lob->setSegmentName(Identifier(segment));
+            lob->setGeneratedName(false);
+        }
+        table->addLOBStorage(lob.get());
+        lob.release();
+    }
+}
+
+void lobRebuild(DeltaFixture& f)
+{
+    lobColumns(f, nullptr);
+}
+
+/// The segment A_N_LOB, named on both sides: the old table is copied and dropped before the create names it.
+void namedLobSegmentRebuild(DeltaFixture& f)
+{
+    lobColumns(f, L"A_N_LOB");
+}
+
 void loggingRebuild(DeltaFixture& f)
 {
     auto [w, r] = rebuiltTable(f);
@@ -140,37 +174,41 @@ TEST_P(TableRebuildSectionTest, writesTheBodyOfItsGolden)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TableRebuildSectionTest,
-    ::testing::Values(BodyCase{"noRebuildWritesNeitherPass",
-                               [](DeltaFixture& f) {
-                                   auto [w, r] = f.bothTables(kS, Identifier(L"A"), {L"ID"});
-                                   r->setComment(L"changed");
-                               }},
-                      BodyCase{"exportMarksTheImport", rebuildWithExtras, {}, exporting},
-                      BodyCase{"importCommentCannotEndTheComment",
-                               [](DeltaFixture& f) {
-                                   auto [w, r] = f.bothTables(kS, Identifier(L"A*/B"), {L"ID"});
-                                   f.working().column(*w, Identifier(L"V"), number(12), true);
-                                   f.reference().column(*r, Identifier(L"V"), number(10), true);
-                               },
-                               {},
-                               exporting},
-                      BodyCase{"rowLoopByDefault", rebuildWithExtras},
-                      BodyCase{"fastCopyAppends", plainRebuild, {}, fastCopy},
-                      BodyCase{"fastCopyWithoutDirectLoad", plainRebuild, withoutDirectLoad, fastCopy},
-                      BodyCase{"ownerChangeGrantsTheCopy", ownerChanges, {}, fastCopy},
-                      BodyCase{"mappedOwnerCopiesWithoutGrant", mappedOwner, {}, fastCopy},
-                      BodyCase{"loggingNeverSwitchesAroundTheLoad",
-                               loggingRebuild,
-                               {},
-                               [](delta::SyncScriptOptions& o) { o.loggingChoice = 2; }},
-                      BodyCase{"loggingAlwaysWritesNoSwitch",
-                               loggingRebuild,
-                               {},
-                               [](delta::SyncScriptOptions& o) { o.loggingChoice = 0; }},
-                      BodyCase{"deferredNotNullsEnabledAfterTheLoad", deferredNotNulls},
-                      BodyCase{"pass2ChecksKeysAndIndex", checksKeysAndIndex},
-                      BodyCase{"realGeneratorRebuild", deferredNotNulls, {}, fastCopy, sync::testing::kOracle92, true},
-                      BodyCase{"realGeneratorPass2", checksKeysAndIndex, {}, {}, sync::testing::kOracle92, true}),
+    ::testing::Values(
+        BodyCase{"noRebuildWritesNeitherPass",
+                 [](DeltaFixture& f) {
+                     auto [w, r] = f.bothTables(kS, Identifier(L"A"), {L"ID"});
+                     r->setComment(L"changed");
+                 }},
+        BodyCase{"exportMarksTheImport", rebuildWithExtras, {}, exporting},
+        BodyCase{"importCommentCannotEndTheComment",
+                 [](DeltaFixture& f) {
+                     auto [w, r] = f.bothTables(kS, Identifier(L"A*/B"), {L"ID"});
+                     f.working().column(*w, Identifier(L"V"), number(12), true);
+                     f.reference().column(*r, Identifier(L"V"), number(10), true);
+                 },
+                 {},
+                 exporting},
+        BodyCase{"rowLoopByDefault", rebuildWithExtras}, BodyCase{"fastCopyAppends", plainRebuild, {}, fastCopy},
+        BodyCase{"fastCopyWithoutDirectLoad", plainRebuild, withoutDirectLoad, fastCopy},
+        BodyCase{"ownerChangeGrantsTheCopy", ownerChanges, {}, fastCopy},
+        BodyCase{"mappedOwnerCopiesWithoutGrant", mappedOwner, {}, fastCopy},
+        BodyCase{"loggingNeverSwitchesAroundTheLoad",
+                 loggingRebuild,
+                 {},
+                 [](delta::SyncScriptOptions& o) { o.loggingChoice = 2; }},
+        BodyCase{"loggingAlwaysWritesNoSwitch",
+                 loggingRebuild,
+                 {},
+                 [](delta::SyncScriptOptions& o) { o.loggingChoice = 0; }},
+        BodyCase{"deferredNotNullsEnabledAfterTheLoad", deferredNotNulls},
+        BodyCase{"pass2ChecksKeysAndIndex", checksKeysAndIndex},
+        BodyCase{"realGeneratorRebuild", deferredNotNulls, {}, fastCopy, sync::testing::kOracle92, true},
+        BodyCase{"realGeneratorPass2", checksKeysAndIndex, {}, {}, sync::testing::kOracle92, true},
+        BodyCase{"realGeneratorKeepsTheLobStorage", lobRebuild, {}, {}, sync::testing::kOracle92, true},
+        BodyCase{"namedLobSegmentFreedBeforeTheCreate", namedLobSegmentRebuild, {}, {}, sync::testing::kOracle92, true},
+        BodyCase{"namedLobSegmentFastCopy", namedLobSegmentRebuild, {}, fastCopy, sync::testing::kOracle92, true},
+        BodyCase{"namedLobSegmentExported", namedLobSegmentRebuild, {}, exporting, sync::testing::kOracle92, true}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

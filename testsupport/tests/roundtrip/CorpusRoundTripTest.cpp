@@ -3,6 +3,7 @@
 #include "foundation/transcode/LenientUtf8.h"
 #include "schema/Database.h"
 #include "schema/Schema.h"
+#include "schema/Trigger.h"
 #include "testsupport/RoundTrip.h"
 #include "testsupport/SnapshotReading.h"
 #include "testsupport/TempFolder.h"
@@ -30,6 +31,11 @@ struct Pair {
     const char* folder;
     /// Why the pair cannot pass yet, or null.
     const char* gap = nullptr;
+    /// What both databases hold before the sides are written: the user and its statements.
+    const wchar_t* user = nullptr;
+    std::vector<std::wstring> before = {};
+    /// Whether the trigger bodies of the test's copy of both models are made PL/SQL blocks.
+    bool triggerBlocks = false;
 };
 
 const Pair kPairs[] = {
@@ -38,23 +44,43 @@ const Pair kPairs[] = {
     {"identifier_order", "delta/tests/data/cases/identifier-order"},
     {"nested_index_column", "delta/tests/data/cases/nested-index-column"},
     {"no_difference", "delta/tests/data/cases/no-difference"},
-    {"other_kinds", "delta/tests/data/cases/other-kinds",
-     "its view reads a table that the model does not hold, which the server refuses too (ORA-00942)"},
+    // Its view reads a table that neither model holds.
+    {"other_kinds", "delta/tests/data/cases/other-kinds", nullptr, L"APP", {L"CREATE TABLE t (id NUMBER(10))"}},
     {"package_body", "delta/tests/data/cases/package-body"},
     {"public_and_private", "delta/tests/data/cases/public-and-private"},
-    {"schema_and_database_triggers", "delta/tests/data/cases/schema-and-database-triggers",
-     "its database triggers are made by SYS, whom a round-trip database holds no login for"},
+    {"schema_and_database_triggers", "delta/tests/data/cases/schema-and-database-triggers"},
     {"table_rename", "delta/tests/data/cases/table-rename"},
-    {"sync_every_kind", "sync/tests/data/every_kind",
-     "its triggers' bodies (LOG, NULL) are no PL/SQL, which the server refuses too"},
+    // Its triggers' bodies are no PL/SQL (LOG, NULL).
+    {"sync_every_kind",
+     "sync/tests/data/every_kind",
+     "the emulated database runs no RENAME statement yet, with which the script renames a rebuilt sequence",
+     nullptr,
+     {},
+     true},
     {"sync_replay", "sync/tests/data/replay"},
     {"sync_archive", "sync/tests/data/archive"},
 };
 
+/// A trigger body that is no PL/SQL block ("NULL", "LOG") made one, as the server wants it: the fixtures that
+/// hold such bodies test texts, not code.
+void asBlocks(schema::Database& model)
+{
+    for (auto& [name, owner] : model.getSchemas()) {
+        for (auto& [triggerName, trigger] : owner->getTriggers()) {
+            const std::wstring& body = trigger->getBody();
+            if (body.find(L"BEGIN") == std::wstring::npos)
+                trigger->setBody(L"BEGIN " + body + L"; END;");
+        }
+    }
+}
+
 std::unique_ptr<schema::Database> side(const Pair& pair, const char* file)
 {
-    return testsupport::readSnapshotFile(
+    auto model = testsupport::readSnapshotFile(
         testsupport::testDataPathIn(ORVO_REPOSITORY_DIR, std::string(pair.folder) + "/" + file));
+    if (pair.triggerBlocks)
+        asBlocks(*model);
+    return model;
 }
 
 /// The schemas a model holds objects in, SYS and PUBLIC aside.
@@ -94,8 +120,12 @@ TEST_P(PairRoundTrip, synchronisesTheWorkingSideToTheReferenceSide)
         return database.capture(L"SYSTEM", schemas, false, CatalogMode::DbaViews);
     };
     RoundTripDatabase referenceDatabase(ORAEMU_LIBRARY_PATH, folder / "reference", kServerType, schemas);
-    replayed(referenceDatabase, *reference);
     RoundTripDatabase workingDatabase(ORAEMU_LIBRARY_PATH, folder / "working", kServerType, schemas);
+    if (pair.user != nullptr) {
+        referenceDatabase.execute(pair.user, pair.before);
+        workingDatabase.execute(pair.user, pair.before);
+    }
+    replayed(referenceDatabase, *reference);
     auto model = replayed(workingDatabase, *working);
     ASSERT_FALSE(HasFailure());
 

@@ -1,6 +1,7 @@
 // The round trips of the bundled demo database's HR and SALES: captured from the demo, written as the whole-schema
 // script and captured back on 9.2, 10.2 and 11.2; and, on 10.2, one change by hand per case on a copy, the
 // synchronisation script from the working copy (with rows) to the changed one run and captured again.
+#include "delta/CompareOptions.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "oraemu/demo/DemoDatabase.h"
 #include "schema/Database.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -159,19 +162,23 @@ INSTANTIATE_TEST_SUITE_P(Profiles, DemoDdlRoundTrip, ::testing::ValuesIn(kProfil
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The demo itself, built straight into the dictionary, against what its script makes on the emulated database.
+// The demo is built without segment storage, block attributes' PCTUSED and view columns, which DDL gives, and its
+// directory belongs to SYS, whose objects the two schemas' script does not make: those switches are off.
 TEST(DemoDdlRoundTrip, theDemoComesBackFromItsScript)
 {
-    GTEST_SKIP() << "the emulated database records no high values or tablespaces of a LOCAL index's partitions, "
-                    "and types a materialized view's columns from its query (NUMBER(8) NOT NULL becomes NUMBER, "
-                    "count(*) VARCHAR2(4000)); the demo is built without segment storage and view columns, which DDL "
-                    "gives";
     testsupport::TempFolder folder("roundtrip-demo-itself");
     RoundTripDatabase target(ORAEMU_LIBRARY_PATH, folder / "target", kDemoServerType, kSchemas, emptyForDemo());
     target.run(testsupport::withLinkPasswords(
         testsupport::wholeSchemaScript(*Demo::get().captured(kSchemas), kSchemas, target.version())));
     EXPECT_EQ(testsupport::roundTripDifferences(Demo::get().captured(kSchemas),
                                                 target.capture(L"SYSTEM", kSchemas, false, CatalogMode::DbaViews),
-                                                testsupport::cannotComeBack()),
+                                                testsupport::cannotComeBack(),
+                                                [](delta::CompareOptions& options) {
+                                                    options.setViewColumnInclude(false);
+                                                    options.setPhysicalStorage(0);
+                                                    options.setPhysicalBlockAttributes(0);
+                                                    options.setDirectoryInclude(false);
+                                                }),
               "");
 }
 
@@ -182,15 +189,18 @@ struct DemoChange {
     /// Why the case cannot pass yet (a fault of another layer), or null.
     const char* gap = nullptr;
     bool renames = false;
+    /// The server's error that one unit of the script rightly fails with, and a text of that unit; null when the
+    /// script runs clean.
+    const char* error = nullptr;
+    const wchar_t* failsAt = nullptr;
 };
 
 const DemoChange kDemoChanges[] = {
     {"column_widened"},
     {"column_narrowed"},
     {"column_added_not_null_default"},
-    {"column_added_not_null",
-     "the working DEPARTMENTS holds rows and the column comes without a default, so the script's enable_nn block "
-     "fails on them (ORA-02296), as on a server"},
+    // The working DEPARTMENTS holds rows and the column comes without a default: enabling its NOT NULL fails.
+    {"column_added_not_null", nullptr, false, "ORA-02296", L"enable_nn('DEPARTMENTS','COST_CENTRE',"},
     {"column_dropped"},
     {"column_renamed", nullptr, true},
     {"table_added"},
@@ -210,9 +220,7 @@ const DemoChange kDemoChanges[] = {
      "a new sequence is created at its start value, which the dictionary does not keep: its last number differs "
      "(listed in the README)"},
     {"partition_added", "the emulated database runs no ALTER TABLE ... SPLIT PARTITION (nor DROP PARTITION)"},
-    {"foreign_key_to_rebuilt_table",
-     "the rebuild's CREATE TABLE leaves out the LOB storage clause, so CUSTOMERS.NOTES comes back NOT CACHED in "
-     "place of CACHE READS"},
+    {"foreign_key_to_rebuilt_table"},
 };
 
 std::wstring changeScript(const std::string& name)
@@ -226,6 +234,21 @@ std::wstring changeScript(const std::string& name)
     }
     return L"SET define ON\nCONNECT " + user + L"/&&" + user + L"_PWD.&&AT_DSN.\nSET define OFF\n" +
            L"WHENEVER SQLERROR EXIT FAILURE\n" + text;
+}
+
+/// The unit of the script that starts at the 1-based line: up to its "/" line, or the line alone.
+std::wstring unitAt(const std::wstring& script, unsigned line)
+{
+    std::size_t start = 0;
+    for (unsigned number = 1; number < line && start != std::wstring::npos; ++number) {
+        start = script.find(L'\n', start);
+        if (start != std::wstring::npos)
+            ++start;
+    }
+    if (start == std::wstring::npos)
+        return {};
+    const std::size_t slash = script.find(L"\n/\n", start);
+    return script.substr(start, slash == std::wstring::npos ? std::wstring::npos : slash - start);
 }
 
 /// The row count of each table of the demo's schemas, by qualified name.
@@ -281,6 +304,19 @@ TEST_P(DemoSyncRoundTrip, bringsTheWorkingDemoToTheChangedOneWithItsRows)
         testsupport::synchronisationScript(std::move(model), reference(), policy.fastCopy, renames);
     ASSERT_NE(sync, L"");
     const auto result = working.run(sync, testsupport::synchronisationCheck());
+    if (change.error != nullptr) {
+        // That unit alone fails, with the server's error; written under WHENEVER SQLERROR CONTINUE, it leaves the
+        // constraint disabled and the script goes on to its end; every table keeps its rows.
+        const std::string failures = testsupport::replayFailures(result);
+        EXPECT_EQ(result.exitLine, 0u);
+        EXPECT_EQ(std::count(failures.begin(), failures.end(), '\n'), 1) << failures;
+        EXPECT_NE(failures.find(change.error), std::string::npos) << failures;
+        const unsigned line = static_cast<unsigned>(std::strtoul(failures.c_str(), nullptr, 10));
+        EXPECT_NE(unitAt(sync, line).find(change.failsAt), std::wstring::npos)
+            << transcode::toUtf8Lenient(unitAt(sync, line));
+        EXPECT_EQ(rowCounts(working, *working.capture(L"SYSTEM", kSchemas, false, CatalogMode::DbaViews)), before);
+        return;
+    }
     EXPECT_EQ(result.exitLine, 0u);
     EXPECT_EQ(testsupport::replayFailures(result), "") << transcode::toUtf8Lenient(sync);
 

@@ -42,6 +42,11 @@ struct Change {
     bool fails = false;
     /// Why the case cannot pass yet (an entry of the README's list), or null.
     const char* gap = nullptr;
+    /// The base and rows files both sides start from.
+    const char* base = "base";
+    const char* rows = "rows";
+    /// Whether the loader archive can carry the case: its data export fetches no LOB.
+    bool loader = true;
 };
 
 const Change kChanges[] = {
@@ -64,6 +69,8 @@ const Change kChanges[] = {
     {"package_body_changed"},
     {"trigger_changed"},
     {"foreign_key_to_rebuilt_table"},
+    // The rebuilt table names its LOB segment as the old one does.
+    {"named_lob_segment_rebuilt", false, nullptr, "lob_base", "lob_rows", false},
 };
 
 struct Policy {
@@ -115,9 +122,9 @@ TEST_P(SyncRoundTrip, bringsTheWorkingDatabaseToTheReferenceWithItsRows)
     testsupport::TempFolder folder("roundtrip-sync");
 
     RoundTripDatabase referenceDatabase(ORAEMU_LIBRARY_PATH, folder / "reference", serverType, {kSchema});
-    std::unique_ptr<schema::Database> reference = built(referenceDatabase, {"base", change.name});
+    std::unique_ptr<schema::Database> reference = built(referenceDatabase, {change.base, change.name});
     RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", serverType, {kSchema});
-    std::unique_ptr<schema::Database> model = built(working, {"base", "rows"});
+    std::unique_ptr<schema::Database> model = built(working, {change.base, change.rows});
     const auto before = rowCounts(working, *model);
 
     const std::wstring sync =
@@ -163,12 +170,12 @@ TEST_P(LoaderRoundTrip, loadsTheWorkingRowsIntoTheReference)
     testsupport::TempFolder folder("roundtrip-loader");
 
     RoundTripDatabase referenceDatabase(ORAEMU_LIBRARY_PATH, folder / "reference", serverType, {kSchema});
-    std::unique_ptr<schema::Database> reference = built(referenceDatabase, {"base", change.name});
+    std::unique_ptr<schema::Database> reference = built(referenceDatabase, {change.base, change.name});
     std::vector<std::wstring> rows;
     std::map<std::wstring, std::wstring> before;
     {
         RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", serverType, {kSchema});
-        std::unique_ptr<schema::Database> model = built(working, {"base", "rows"});
+        std::unique_ptr<schema::Database> model = built(working, {change.base, change.rows});
         before = rowCounts(working, *model);
         std::filesystem::create_directories(folder / "archive");
         testsupport::writeLoaderArchive(working, kSchema, std::move(model), std::move(reference), folder / "archive");
@@ -220,8 +227,9 @@ constexpr int kMainProfile = 13;
 /// label's budget leaves the others to 10.2).
 bool onEveryProfile(const Change& change)
 {
-    for (const char* name : {"column_widened", "column_narrowed_too_far", "column_type_changed", "table_added",
-                             "index_changed", "check_changed", "view_changed", "trigger_changed"}) {
+    for (const char* name :
+         {"column_widened", "column_narrowed_too_far", "column_type_changed", "table_added", "index_changed",
+          "check_changed", "view_changed", "trigger_changed", "named_lob_segment_rebuilt"}) {
         if (std::string(change.name) == name)
             return true;
     }
@@ -249,7 +257,7 @@ std::vector<std::tuple<Change, Profile>> loaderCases()
     std::vector<std::tuple<Change, Profile>> cases;
     for (const Profile& profile : kProfiles) {
         for (const Change& change : kChanges) {
-            if (profile.serverType == kMainProfile || onEveryProfile(change))
+            if (change.loader && (profile.serverType == kMainProfile || onEveryProfile(change)))
                 cases.emplace_back(change, profile);
         }
     }

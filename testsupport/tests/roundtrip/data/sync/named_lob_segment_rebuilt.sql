@@ -1,0 +1,1 @@
+ALTER TABLE documents MODIFY (title VARCHAR2(20));
