@@ -459,6 +459,11 @@ const std::vector<KnownDifference>& cannotComeBack()
     return list;
 }
 
+void ignoreSequenceLastNumbers(delta::CompareOptions& options)
+{
+    options.setSequenceLastNumber(false);
+}
+
 std::string roundTripDifferences(std::unique_ptr<schema::Database> expected, std::unique_ptr<schema::Database> captured,
                                  const std::vector<KnownDifference>& known,
                                  const std::function<void(delta::CompareOptions&)>& adjust)

@@ -125,6 +125,10 @@ std::string replayFailures(const SqlPlusReplayResult& result);
 /// comparison itself).
 const std::vector<KnownDifference>& cannotComeBack();
 
+/// Leaves sequences' last numbers out of a comparison, for a case whose script creates a sequence: it starts at its
+/// start value, which the dictionary does not keep, so its last number differs from the reference's.
+void ignoreSequenceLastNumbers(delta::CompareOptions& options);
+
 /// Empty when the comparison (every compare switch on) finds no difference between the expected model and the
 /// captured one after the known differences are neutralised on both; else the first differing lines of their
 /// snapshot documents, or a note that only the comparison tells them apart. The models are taken, not copied:

@@ -193,6 +193,8 @@ struct DemoChange {
     /// script runs clean.
     const char* error = nullptr;
     const wchar_t* failsAt = nullptr;
+    /// Whether the script creates a sequence, whose last number cannot come back.
+    bool createsSequence = false;
 };
 
 const DemoChange kDemoChanges[] = {
@@ -216,9 +218,7 @@ const DemoChange kDemoChanges[] = {
     {"view_changed"},
     {"package_body_changed"},
     {"trigger_changed"},
-    {"sequence_added",
-     "a new sequence is created at its start value, which the dictionary does not keep: its last number differs "
-     "(listed in the README)"},
+    {.name = "sequence_added", .createsSequence = true},
     {"partition_added", "the emulated database runs no ALTER TABLE ... SPLIT PARTITION (nor DROP PARTITION)"},
     {"foreign_key_to_rebuilt_table"},
 };
@@ -322,7 +322,12 @@ TEST_P(DemoSyncRoundTrip, bringsTheWorkingDemoToTheChangedOneWithItsRows)
 
     std::unique_ptr<schema::Database> after = working.capture(L"SYSTEM", kSchemas, false, CatalogMode::DbaViews);
     const auto counts = rowCounts(working, *after);
-    EXPECT_EQ(testsupport::roundTripDifferences(reference(), std::move(after), testsupport::cannotComeBack()), "");
+    EXPECT_EQ(testsupport::roundTripDifferences(reference(), std::move(after), testsupport::cannotComeBack(),
+                                                [&](delta::CompareOptions& options) {
+                                                    if (change.createsSequence)
+                                                        testsupport::ignoreSequenceLastNumbers(options);
+                                                }),
+              "");
     // Every row of a table that persists (under its new name when renamed) is still there.
     for (const auto& [table, count] : before) {
         std::wstring name = table;

@@ -47,6 +47,8 @@ struct Change {
     const char* rows = "rows";
     /// Whether the loader archive can carry the case: its data export fetches no LOB.
     bool loader = true;
+    /// Whether the script creates a sequence, whose last number cannot come back.
+    bool createsSequence = false;
 };
 
 const Change kChanges[] = {
@@ -64,8 +66,7 @@ const Change kChanges[] = {
     {"index_dropped"},
     {"check_changed"},
     {"view_changed"},
-    {"sequence_added", false,
-     "a new sequence is created at its start value, which the dictionary does not keep: its last number differs"},
+    {.name = "sequence_added", .createsSequence = true},
     {"package_body_changed"},
     {"trigger_changed"},
     {"foreign_key_to_rebuilt_table"},
@@ -147,7 +148,11 @@ TEST_P(SyncRoundTrip, bringsTheWorkingDatabaseToTheReferenceWithItsRows)
     const auto after = rowCounts(working, *working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews));
     EXPECT_EQ(testsupport::roundTripDifferences(
                   referenceDatabase.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews),
-                  working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews), testsupport::cannotComeBack()),
+                  working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews), testsupport::cannotComeBack(),
+                  [&](delta::CompareOptions& options) {
+                      if (change.createsSequence)
+                          testsupport::ignoreSequenceLastNumbers(options);
+                  }),
               "");
     for (const auto& [table, count] : before) {
         const auto found = after.find(table);
@@ -213,10 +218,12 @@ TEST_P(LoaderRoundTrip, loadsTheWorkingRowsIntoTheReference)
     EXPECT_EQ(testsupport::roundTripDifferences(
                   referenceDatabase.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews),
                   loaded.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews), testsupport::cannotComeBack(),
-                  [](delta::CompareOptions& options) {
+                  [&](delta::CompareOptions& options) {
                       options.setCheckValidated(false);
                       options.setUniqueKeyValidated(false);
                       options.setForeignKeyValidated(false);
+                      if (change.createsSequence)
+                          testsupport::ignoreSequenceLastNumbers(options);
                   }),
               "");
 }
