@@ -9,12 +9,15 @@
 
 #include <expat.h>
 
+#include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 static_assert(std::is_same_v<XML_Char, char>, "Expat must be built with UTF-8 XML_Char");
@@ -57,6 +60,24 @@ wchar_t* widenUtf8(const unsigned char* pos, const unsigned char* end, wchar_t* 
     return pos == end ? out : transcode::fromUtf8Lenient(pos, end, out);
 }
 
+// The bytes of a start tag kept for its name in a message.
+constexpr std::size_t kOpenTail = 128;
+
+// A UTF-8 character is a byte that does not continue one (10xxxxxx); counted eight bytes at a time.
+std::uint64_t countCharacters(const char* data, std::size_t length) noexcept
+{
+    std::uint64_t continuing = 0;
+    std::size_t idx = 0;
+    for (; idx + 8 <= length; idx += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + idx, sizeof word);
+        continuing += static_cast<unsigned>(std::popcount(word & ~(word << 1) & 0x8080808080808080u));
+    }
+    for (; idx < length; ++idx)
+        continuing += (static_cast<unsigned char>(data[idx]) & 0xC0) == 0x80;
+    return length - continuing;
+}
+
 int clampToInt(XML_Size value) noexcept
 {
     return value > static_cast<XML_Size>(INT_MAX) ? INT_MAX : static_cast<int>(value);
@@ -73,6 +94,7 @@ struct Parser::Callbacks {
         auto* self = static_cast<Parser*>(userData);
         if (self->pending_)
             return;
+        self->noteEvent();
         try {
             call(*self);
         } catch (...) {
@@ -179,6 +201,12 @@ void Parser::startParse()
     handlers_.clear();
     pending_ = nullptr;
     complete_ = false;
+    fed_ = 0;
+    consumed_ = 0;
+    counting_ = false;
+    blockEnds_.clear();
+    openIndex_ = 0;
+    openTail_.clear();
     if (started_) {
         XML_ParserReset(expat_, nullptr);
         XML_SetUserData(expat_, this);
@@ -223,10 +251,86 @@ void Parser::parseBlock(const char* data, unsigned length, bool final)
     do {
         const unsigned piece = length > kMaxPiece ? kMaxPiece : length;
         const bool last = piece == length;
+        noteInput(data, piece);
         checkStatus(XML_Parse(expat_, data, static_cast<int>(piece), last && final));
+        if (!(last && final))
+            checkPendingMarkup();
         data += piece;
         length -= piece;
     } while (length > 0);
+}
+
+// Expat hands out a start tag's attributes, a comment or a processing instruction only once it has read the whole
+// of it, and holds what it has read so far in its buffer, doubling it as it grows: a gigabyte attribute would be
+// held whole before any handler could refuse it. What follows the last event reported is unfinished; the pointers
+// into Expat's buffer that would show it are cleared whenever the buffer moves, so the parser counts it itself.
+// Characters are counted only in the blocks fed while the unfinished markup is over half the allowance, so that
+// ordinary documents pay one search for "<" per block.
+void Parser::noteInput(const char* data, unsigned length)
+{
+    if (maxText_ == 0)
+        return;
+    if (const void* found = ::memrchr(data, '<', length)) {
+        const auto* open = static_cast<const char*>(found);
+        openIndex_ = fed_ + static_cast<std::uint64_t>(open - data);
+        openTail_.assign(open, std::min<std::size_t>(kOpenTail, static_cast<std::size_t>(data + length - open)));
+    } else if (openTail_.size() < kOpenTail) {
+        openTail_.append(data, std::min<std::size_t>(kOpenTail - openTail_.size(), length));
+    }
+    if (counting_)
+        countedCharacters_ += countCharacters(data, length);
+    fed_ += length;
+}
+
+void Parser::noteEvent() noexcept
+{
+    if (maxText_ == 0)
+        return;
+    const XML_Index index = XML_GetCurrentByteIndex(expat_);
+    if (index >= 0)
+        consumed_ = static_cast<std::uint64_t>(index) + static_cast<std::uint64_t>(XML_GetCurrentByteCount(expat_));
+}
+
+void Parser::checkPendingMarkup()
+{
+    if (maxText_ == 0)
+        return;
+    const std::uint64_t pending = fed_ - std::min(consumed_, fed_);
+    if (pending <= kMarkupAllowance / 2) {
+        counting_ = false;
+        blockEnds_.clear();
+        return;
+    }
+    if (!counting_) {
+        // What came before is not counted: at most half the allowance and a block.
+        counting_ = true;
+        countedCharacters_ = 0;
+        blockEnds_.assign(1, {fed_, 0});
+        return;
+    }
+    blockEnds_.emplace_back(fed_, countedCharacters_);
+    // The first block end at or after the last event; the last one is past it, the markup being unfinished.
+    const auto first = std::lower_bound(blockEnds_.begin(), blockEnds_.end(), consumed_,
+                                        [](const auto& end, std::uint64_t index) { return end.first < index; });
+    if (countedCharacters_ - first->second > maxText_ + kMarkupAllowance / 2)
+        throwPendingTooLong();
+}
+
+void Parser::throwPendingTooLong()
+{
+    // The element whose start tag it is, else the open one.
+    std::wstring element = top() ? std::wstring(top()->eltEntry_->getTag()) : std::wstring();
+    if (openIndex_ == consumed_ && openTail_.size() > 1 && openTail_[0] == '<' &&
+        std::string_view("!?/").find(openTail_[1]) == std::string_view::npos) {
+        const std::size_t nameEnd = openTail_.find_first_of(" \t\r\n/>", 1);
+        if (nameEnd != std::string::npos) {
+            std::size_t wideLength = 0;
+            element = decodeRange(openTail_.data() + 1, nameEnd - 1, wideLength);
+        }
+    }
+    throw SAXParseException(
+        2, 0, L"Text longer than " + std::to_wstring(maxText_) + L" characters within element \"" + element + L"\"",
+        getLocator());
 }
 
 void Parser::checkStatus(int status)
@@ -291,7 +395,10 @@ void Parser::parse(ReadCallback read, void* context)
             throwExpatError();
         count = readBlock(static_cast<char*>(buffer));
         final = count < kReadBlockSize;
+        noteInput(static_cast<const char*>(buffer), count);
         checkStatus(XML_ParseBuffer(expat_, static_cast<int>(count), final));
+        if (!final)
+            checkPendingMarkup();
     }
     finishParse();
 }
