@@ -8,11 +8,12 @@
 #include "foundation/xml/SAXParseException.h"
 
 #include <expat.h>
+#include <sys/mman.h>
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -60,18 +61,60 @@ wchar_t* widenUtf8(const unsigned char* pos, const unsigned char* end, wchar_t* 
     return pos == end ? out : transcode::fromUtf8Lenient(pos, end, out);
 }
 
+// A long text passes through blocks of memory that are new to the process (Expat's buffer and its attribute pool,
+// the decoding buffer): at 4 KiB a page, taking each page for the first time costs more than what is written to it
+// (some 5 ms a megabyte on a virtual machine). Blocks this large are asked to take huge pages where the system
+// gives them on request.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugeBlock = 2 * kHugePage;
+
+void* adviseHugePages(void* block, std::size_t size) noexcept
+{
+    if (block != nullptr && size >= kHugeBlock) {
+        const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
+        const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kHugePage - 1);
+        if (end > start)
+            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+    return block;
+}
+
+void* expatMalloc(std::size_t size)
+{
+    return adviseHugePages(std::malloc(size), size);
+}
+
+void* expatRealloc(void* block, std::size_t size)
+{
+    return adviseHugePages(std::realloc(block, size), size);
+}
+
+void expatFree(void* block)
+{
+    std::free(block);
+}
+
+const XML_Memory_Handling_Suite kExpatMemory{&expatMalloc, &expatRealloc, &expatFree};
+
 // The bytes of a start tag kept for its name in a message.
 constexpr std::size_t kOpenTail = 128;
 
-// A UTF-8 character is a byte that does not continue one (10xxxxxx); counted eight bytes at a time.
+// A UTF-8 character is a byte that does not continue one (10xxxxxx). Counted eight bytes at a time: each byte's
+// flag is summed in its own byte of an accumulator, which is added up before any byte can overflow.
 std::uint64_t countCharacters(const char* data, std::size_t length) noexcept
 {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     std::uint64_t continuing = 0;
     std::size_t idx = 0;
-    for (; idx + 8 <= length; idx += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + idx, sizeof word);
-        continuing += static_cast<unsigned>(std::popcount(word & ~(word << 1) & 0x8080808080808080u));
+    while (length - idx >= 8) {
+        std::uint64_t sums = 0;
+        for (int round = 0; round < 255 && length - idx >= 8; ++round, idx += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + idx, sizeof word);
+            sums += (word & ~(word << 1) & kHighBits) >> 7;
+        }
+        const std::uint64_t pairs = (sums & 0x00FF00FF00FF00FFu) + ((sums >> 8) & 0x00FF00FF00FF00FFu);
+        continuing += (pairs * 0x0001000100010001u) >> 48;
     }
     for (; idx < length; ++idx)
         continuing += (static_cast<unsigned char>(data[idx]) & 0xC0) == 0x80;
@@ -150,7 +193,7 @@ void Parser::SlotDeleter::operator()(void* memory) const noexcept
 }
 
 Parser::Parser(const EltTable& table)
-    : table_(&table), expat_(XML_ParserCreate(nullptr)), slotSize_(table.getMaxHandlerSize())
+    : table_(&table), expat_(XML_ParserCreate_MM(nullptr, &kExpatMemory, nullptr)), slotSize_(table.getMaxHandlerSize())
 {
     if (!expat_)
         throw std::bad_alloc();
@@ -427,6 +470,7 @@ void Parser::reserveText(std::size_t capacity)
     if (grown < 256)
         grown = 256;
     text_ = std::make_unique_for_overwrite<wchar_t[]>(grown);
+    adviseHugePages(text_.get(), grown * sizeof(wchar_t));
     textCapacity_ = grown;
 }
 
