@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -369,11 +370,17 @@ struct LongMarkup {
     Generated document;
     /// Parsed from one buffer rather than read in blocks.
     bool buffered;
-    /// Empty when the document is read (its one attribute made of its unit); else the message at the position.
+    /// Empty when the document is read (its one attribute made of its unit); else the message at the position
+    /// (column 0: anywhere on the line).
     std::wstring message;
     int line = 0;
     int column = 0;
 };
+
+void PrintTo(const LongMarkup& param, std::ostream* out)
+{
+    *out << param.name;
+}
 
 constexpr std::size_t kTextBound = std::size_t{1} << 20;
 const std::string kCatalogHead = "<?xml version=\"1.0\"?>\n<catalog name=\"c\">\n";
@@ -411,7 +418,9 @@ TEST_P(LongMarkupTest, isRefusedOnceOverTheBoundOrReadWhole)
         EXPECT_EQ(error.getMessage(), param.message);
         EXPECT_EQ(error.getCode(), 2);
         EXPECT_EQ(error.getLineNumber(), param.line);
-        EXPECT_EQ(error.getColumnNumber(), param.column);
+        if (param.column > 0) {
+            EXPECT_EQ(error.getColumnNumber(), param.column);
+        }
     }
     if (!param.buffered) {
         EXPECT_LE(document.handed, kTextBound + Parser::kMarkupAllowance + 3 * Parser::kReadBlockSize);
@@ -441,6 +450,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  kOverTheBound + L"\"catalog\"",
                                  3,
                                  1},
+                      // Expat hands text out in pieces, but a run of it longer than the bound is refused too.
+                      LongMarkup{"textOfAGigabyte",
+                                 {kCatalogHead + "<note>", "a", std::uint64_t{1} << 30, "</note></catalog>"},
+                                 false,
+                                 kOverTheBound + L"\"note\"",
+                                 3,
+                                 0},
                       // Counted in characters: its bytes are over the bound, its characters are not.
                       LongMarkup{"attributeOfTwoByteCharactersUnderTheBound",
                                  {kCatalogHead + "<item id=\"1\" label=\"", "\xC3\xA9", kTextBound, "\"/></catalog>"},

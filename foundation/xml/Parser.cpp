@@ -137,7 +137,6 @@ struct Parser::Callbacks {
         auto* self = static_cast<Parser*>(userData);
         if (self->pending_)
             return;
-        self->noteEvent();
         try {
             call(*self);
         } catch (...) {
@@ -305,10 +304,12 @@ void Parser::parseBlock(const char* data, unsigned length, bool final)
 
 // Expat hands out a start tag's attributes, a comment or a processing instruction only once it has read the whole
 // of it, and holds what it has read so far in its buffer, doubling it as it grows: a gigabyte attribute would be
-// held whole before any handler could refuse it. What follows the last event reported is unfinished; the pointers
-// into Expat's buffer that would show it are cleared whenever the buffer moves, so the parser counts it itself.
-// Characters are counted only in the blocks fed while the unfinished markup is over half the allowance, so that
-// ordinary documents pay one search for "<" per block.
+// held whole before any handler could refuse it. The pointers into Expat's buffer that would show where the
+// unfinished markup starts are cleared whenever the buffer moves, so the parser counts from the end of the last
+// start tag or other markup reported. Text and end tags are not followed (that would cost the many short pieces of
+// every document), so a run of text longer than the bound is refused too. Characters are counted only in the
+// blocks fed while what follows that markup is over half the allowance: ordinary documents pay one search for "<"
+// per block.
 void Parser::noteInput(const char* data, unsigned length)
 {
     if (maxText_ == 0)
@@ -361,11 +362,13 @@ void Parser::checkPendingMarkup()
 
 void Parser::throwPendingTooLong()
 {
-    // The element whose start tag it is, else the open one.
+    // The element whose start tag it is, else the open one. The last "<" after the last markup reported begins an
+    // unfinished start tag when what follows it holds no ">" (in a comment it may hold one).
     std::wstring element = top() ? std::wstring(top()->eltEntry_->getTag()) : std::wstring();
-    if (openIndex_ == consumed_ && openTail_.size() > 1 && openTail_[0] == '<' &&
-        std::string_view("!?/").find(openTail_[1]) == std::string_view::npos) {
-        const std::size_t nameEnd = openTail_.find_first_of(" \t\r\n/>", 1);
+    if (openIndex_ >= consumed_ && openTail_.size() > 1 && openTail_[0] == '<' &&
+        std::string_view("!?/").find(openTail_[1]) == std::string_view::npos &&
+        openTail_.find('>') == std::string::npos) {
+        const std::size_t nameEnd = openTail_.find_first_of(" \t\r\n/", 1);
         if (nameEnd != std::string::npos) {
             std::size_t wideLength = 0;
             element = decodeRange(openTail_.data() + 1, nameEnd - 1, wideLength);
@@ -513,6 +516,7 @@ const wchar_t* Parser::decodeRange(const char* text, std::size_t length, std::si
 
 void Parser::startElement(const char* name, const char** attributes)
 {
+    noteEvent();
     EltHandler* parent = top();
     if (!parent)
         return;
@@ -564,6 +568,7 @@ void Parser::characterData(const char* text, int length)
 
 void Parser::defaultData(const char* text, int length)
 {
+    noteEvent();
     EltHandler* handler = top();
     if (!handler)
         return;
@@ -574,6 +579,7 @@ void Parser::defaultData(const char* text, int length)
 
 void Parser::notationDecl(const char* notationName, const char* base, const char* systemId, const char* publicId)
 {
+    noteEvent();
     EltHandler* handler = top();
     if (!handler)
         return;
@@ -597,6 +603,7 @@ void Parser::entityDecl(const char* entityName, bool parameter)
 void Parser::unparsedEntityDecl(const char* entityName, const char* base, const char* systemId, const char* publicId,
                                 const char* notationName)
 {
+    noteEvent();
     EltHandler* handler = top();
     if (!handler)
         return;

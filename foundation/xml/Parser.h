@@ -41,10 +41,11 @@ public:
     /// shorter than that is the last one.
     void parse(ReadCallback read, void* context);
 
-    /// Refuses, with a SAXParseException "Text longer than N characters within element ..." at its start, a piece
-    /// of markup that Expat holds whole until it ends (a start tag with its attribute values, a comment, a
-    /// processing instruction) once it runs over N characters and half of kMarkupAllowance more, counted as
-    /// written: such a text is refused before it is held whole. 0 (the default): no bound.
+    /// Refuses, with a SAXParseException "Text longer than N characters within element ...", a piece of markup
+    /// that Expat holds whole until it ends (a start tag with its attribute values, a comment, a processing
+    /// instruction), or a run of text between two pieces of markup, once it runs over N characters and half of
+    /// kMarkupAllowance more, counted as written: such a text is refused before it is held whole. 0 (the
+    /// default): no bound.
     void setMaxTextLength(std::size_t characters) noexcept { maxText_ = characters; }
     /// Room beside one text of the bound's length for the rest of its markup (the tag's name, its other
     /// attributes, the references that stand for one character each) and for the markup read before counting.
@@ -73,7 +74,8 @@ private:
     void finishParse();
     /// Accounts for a block about to be handed to Expat.
     void noteInput(const char* data, unsigned length);
-    /// Records where the event that Expat reports ends: the markup after it is unfinished.
+    /// Records where the start tag or other markup that Expat reports ends: what follows it is text, end tags or
+    /// unfinished.
     void noteEvent() noexcept;
     /// Refuses the unfinished markup when it runs over the bound; called after each block but the last.
     void checkPendingMarkup();
@@ -116,7 +118,7 @@ private:
     std::unique_ptr<char[]> readBuffer_;
 
     std::size_t maxText_ = 0;
-    /// Bytes handed to Expat, and the end of the last event it reported.
+    /// Bytes handed to Expat, and the end of the last start tag or other markup it reported.
     std::uint64_t fed_ = 0;
     std::uint64_t consumed_ = 0;
     /// Whether the characters of the blocks are counted: once the unfinished markup is long.
