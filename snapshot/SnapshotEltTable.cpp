@@ -101,7 +101,7 @@ using XmlSaxParser::ChildDef;
 using XmlSaxParser::EltDef;
 
 // Every element's handler refuses an attribute value longer than the reader takes before its own handler reads
-// the attributes.
+// the attributes (the parser refuses a much longer one before it is read whole).
 template <class Handler> class BoundedAttributes final : public Handler {
 public:
     static XmlSaxParser::EltHandler* create(void* memory) { return new (memory) BoundedAttributes(); }
@@ -112,8 +112,7 @@ public:
         for (int idx = 0; idx < attributes.getLength(); ++idx)
             if (std::wcslen(attributes.getValue(idx)) > kMaxTextLength)
                 failInElement(parser,
-                              L"Attribute \"" + std::wstring(attributes.getName(idx)) + L"\" longer than " +
-                                  std::to_wstring(kMaxTextLength) + L" characters within element ",
+                              L"Text longer than " + std::to_wstring(kMaxTextLength) + L" characters within element ",
                               tag);
         Handler::beginElement(parser, tag, attributes);
     }

@@ -6,6 +6,7 @@
 #include "foundation/xml/Parser.h"
 #include "schema/Database.h"
 #include "snapshot/DocumentElt.h"
+#include "snapshot/EltAttributes.h"
 #include "snapshot/NamePool.h"
 #include "snapshot/SnapshotEltTable.h"
 #include "snapshot/TypePool.h"
@@ -144,6 +145,7 @@ std::unique_ptr<Database> parse(const XmlSaxParser::EltTable& table, XmlSaxParse
     const NamePool names;
     const TypePool types;
     XmlSaxParser::Parser parser(table);
+    parser.setMaxTextLength(kMaxTextLength);
     parser.parse(read, context);
     return static_cast<DocumentElt*>(parser.getDocumentEltHandler())->releaseDatabase();
 }

@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <typeinfo>
 #include <unistd.h>
 
@@ -33,9 +32,6 @@ constexpr int kHelpUiException = 502;
 constexpr int kHelpValidation = 28440;
 /// No entry is unpacked beyond this, whatever its header says.
 constexpr std::uint64_t kMaxEntrySize = std::uint64_t{4} << 30;
-constexpr std::size_t kUnzipBlock = 32768;
-/// The extracted copy's name; the entry's own name is never used as a path.
-constexpr const wchar_t* kExtractedName = L"snapshot.xml";
 
 std::wstring fromUtf8(const char* text)
 {
@@ -144,16 +140,16 @@ int DbLoad::Run()
 
 int DbLoad::OpenArchive()
 {
-    const ZipReader archive(path_);
-    if (!archive.isOpen())
-        throw UiException(L"Cannot open file \"" + path_ + L"\". " + archive.openError());
-    const std::uint64_t entries = archive.entryCount();
+    archive_ = std::make_unique<ZipReader>(path_);
+    if (!archive_->isOpen())
+        throw UiException(L"Cannot open file \"" + path_ + L"\". " + archive_->openError());
+    const std::uint64_t entries = archive_->entryCount();
     if (entries != 1) {
         MessageBox(L"Zip archive \"" + path_ + (entries < 1 ? L"\" is empty." : L"\" contains more than one file."),
                    MessageType::Error, mbOK, kHelpValidation);
         return 2;
     }
-    const ZipEntryInfo entry = archive.entryInfo(0);
+    const ZipEntryInfo entry = archive_->entryInfo(0);
     const std::wstring entryName = fromUtf8(entry.name.c_str());
     documentName_ = lastPart(entryName);
     displayName_ = L"\"" + entryName + L"\" in \"" + path_ + L"\"";
@@ -164,9 +160,9 @@ int DbLoad::OpenArchive()
     const std::int64_t inMemoryLimit = settings_.getUnzipToMemMaxSize();
     if (inMemoryLimit >= 0 && entry.size <= static_cast<std::uint64_t>(inMemoryLimit)) {
         parseShare_ = kMemoryParseShare;
-        ReadEntryToMemory(archive.archive(), 0, entry.size);
+        ReadEntryToMemory(entry.size);
     } else {
-        // Never the current folder: without a temporary folder there is no extraction.
+        // Never the current folder: without a temporary folder a large entry is not read.
         std::wstring tempFolder;
         const bool haveFolder = GetTempFolder(tempFolder, false);
         if (!haveFolder || !extractFolder_.create(tempFolder + L"orvo-")) {
@@ -174,61 +170,48 @@ int DbLoad::OpenArchive()
                        kHelpValidation);
             return 2;
         }
+        // The entry is parsed as it is unpacked rather than written out first: a crafted entry is refused by the
+        // zip reader's check of its first block or by the parser's bounds before more than a few blocks of it
+        // exist anywhere.
         parseShare_ = kDiskParseShare;
-        const std::wstring file = extractFolder_.file(kExtractedName);
-        ExtractEntry(archive.archive(), 0, entry.size, file);
-        OpenFile(file);
+        entry_ = std::make_unique<ZipEntryReader>(archive_->archive(), 0);
+        inputSize_ = entry.size;
+        inputPosition_ = 0;
     }
     SetProgress(100 - parseShare_, documentName_);
     return 0;
 }
 
-void DbLoad::ReadEntryToMemory(zip_t* archive, std::uint64_t index, std::uint64_t size)
+void DbLoad::ReadEntryToMemory(std::uint64_t size)
 {
-    ZipEntryReader entry(archive, index);
-    memory_.assign(static_cast<std::size_t>(size), '\0');
-    std::uint64_t done = 0;
-    for (;;) {
-        const std::size_t got = entry.readBlock(memory_.data() + done, size - done);
-        if (got == 0)
-            break;
-        done += got;
-        SetProgress(static_cast<unsigned>((100 - parseShare_) * done / size));
+    {
+        ZipEntryReader entry(archive_->archive(), 0);
+        memory_.assign(static_cast<std::size_t>(size), '\0');
+        std::uint64_t done = 0;
+        for (;;) {
+            const std::size_t got = entry.readBlock(memory_.data() + done, size - done);
+            if (got == 0)
+                break;
+            done += got;
+            SetProgress(static_cast<unsigned>((100 - parseShare_) * done / size));
+        }
     }
+    archive_.reset();
     inputSize_ = size;
     inputPosition_ = 0;
 }
 
-void DbLoad::ExtractEntry(zip_t* archive, std::uint64_t index, std::uint64_t size, const std::wstring& file)
+unsigned DbLoad::ReadEntry(char* buffer, unsigned count)
 {
-    ZipEntryReader entry(archive, index);
-    const int out = ::open(toLocalPath(file).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (out < 0)
-        throw UiException(L"Cannot create file \"" + file + L"\". " + systemError(errno));
-    std::vector<char> block(kUnzipBlock);
-    std::uint64_t done = 0;
-    try {
-        for (;;) {
-            const std::size_t got = entry.readBlock(block.data(), size - done);
-            if (got == 0)
-                break;
-            for (std::size_t written = 0; written < got;) {
-                const ssize_t part = ::write(out, block.data() + written, got - written);
-                if (part < 0 && errno == EINTR)
-                    continue;
-                if (part < 0)
-                    throw UiException(L"Cannot write file \"" + file + L"\". " + systemError(errno));
-                written += static_cast<std::size_t>(part);
-            }
-            done += got;
-            SetProgress(static_cast<unsigned>((100 - parseShare_) * done / size));
-        }
-    } catch (...) {
-        ::close(out);
-        throw;
+    unsigned filled = 0;
+    while (filled < count) {
+        const std::uint64_t left = inputSize_ - std::min(inputPosition_ + filled, inputSize_);
+        const std::size_t got = entry_->readBlock(buffer + filled, std::min<std::uint64_t>(left, count - filled));
+        if (got == 0)
+            break;
+        filled += static_cast<unsigned>(got);
     }
-    if (::close(out) != 0)
-        throw UiException(L"Cannot write file \"" + file + L"\". " + systemError(errno));
+    return filled;
 }
 
 void DbLoad::OpenFile(const std::wstring& file)
@@ -262,7 +245,9 @@ bool DbLoad::ReadStream(void* worker, char* buffer, unsigned* count)
     const std::uint64_t position = std::min(self->inputPosition_, size);
     const auto percent = static_cast<unsigned>(size == 0 ? 100 - share : position * share / size + (100 - share));
     unsigned filled = 0;
-    if (self->fd_ >= 0) {
+    if (self->entry_) {
+        filled = self->ReadEntry(buffer, *count);
+    } else if (self->fd_ >= 0) {
         // The parser takes a short block as the last one, so a block is filled up to the end of the file.
         while (filled < *count) {
             const ssize_t got = ::read(self->fd_, buffer + filled, *count - filled);

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-typedef struct zip zip_t;
-
 namespace orvo::schema {
 class Database;
 }
@@ -18,13 +16,15 @@ class Database;
 namespace orvo {
 
 class TApplicationSettings;
+class ZipEntryReader;
+class ZipReader;
 
 class DbLoad : public LoadWorker {
     Q_OBJECT
 public:
     /// The settings are read during the run and must outlive the worker.
     DbLoad(std::wstring path, const TApplicationSettings& settings);
-    /// Removes the extracted copy of an archive entry and its folder.
+    /// Closes the input and removes the temporary folder of a large archive entry.
     ~DbLoad() override;
 
     /// The model read (null when none: the run failed or was cancelled); the caller owns it.
@@ -43,9 +43,10 @@ private:
     static bool ReadStream(void* worker, char* buffer, unsigned* count);
 
     int OpenArchive();
-    void ReadEntryToMemory(zip_t* archive, std::uint64_t index, std::uint64_t size);
-    void ExtractEntry(zip_t* archive, std::uint64_t index, std::uint64_t size, const std::wstring& file);
+    void ReadEntryToMemory(std::uint64_t size);
     void OpenFile(const std::wstring& file);
+    /// Fills the buffer from the archive entry up to its stated size; the entry's damage raises ZipError.
+    unsigned ReadEntry(char* buffer, unsigned count);
     void Parse();
     int ShowError(const std::wstring& text, int helpContext);
 
@@ -53,10 +54,13 @@ private:
     std::wstring path_;
     std::wstring displayName_;
     std::wstring documentName_;
-    /// The private folder of an entry extracted to disk.
+    /// The private folder of an entry too large for memory, which is parsed as it is unpacked.
     PrivateTempFolder extractFolder_;
-    /// The plain file or the extracted copy; -1 when the entry is read into memory.
+    /// The plain file; -1 for an archive.
     int fd_ = -1;
+    std::unique_ptr<ZipReader> archive_;
+    /// The entry parsed as it is unpacked; null otherwise.
+    std::unique_ptr<ZipEntryReader> entry_;
     /// An entry read into memory.
     std::vector<char> memory_;
     std::uint64_t inputSize_ = 0;

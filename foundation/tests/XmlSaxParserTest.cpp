@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -324,6 +327,142 @@ TEST_F(XmlSaxParserTest, aBufferOfMegabytesParsesAsOneDocument)
         EXPECT_EQ(error.getColumnNumber(), 3);
     }
 }
+
+// A head, a unit repeated, a tail: a document of any length made as it is read.
+struct Generated {
+    std::string head;
+    std::string unit;
+    std::uint64_t repeats;
+    std::string tail;
+    std::uint64_t handed = 0;
+
+    std::uint64_t size() const { return head.size() + unit.size() * repeats + tail.size(); }
+    char at(std::uint64_t pos) const
+    {
+        if (pos < head.size())
+            return head[pos];
+        pos -= head.size();
+        if (pos < unit.size() * repeats)
+            return unit[pos % unit.size()];
+        return tail[pos - unit.size() * repeats];
+    }
+    std::string whole() const
+    {
+        std::string text = head;
+        for (std::uint64_t idx = 0; idx < repeats; ++idx)
+            text += unit;
+        return text + tail;
+    }
+    static bool read(void* context, char* buffer, unsigned* count)
+    {
+        auto& self = *static_cast<Generated*>(context);
+        const auto piece = static_cast<unsigned>(std::min<std::uint64_t>(*count, self.size() - self.handed));
+        for (unsigned idx = 0; idx < piece; ++idx)
+            buffer[idx] = self.at(self.handed + idx);
+        self.handed += piece;
+        *count = piece;
+        return true;
+    }
+};
+
+struct LongMarkup {
+    const char* name;
+    Generated document;
+    /// Parsed from one buffer rather than read in blocks.
+    bool buffered;
+    /// Empty when the document is read (its one attribute made of its unit); else the message at the position
+    /// (column 0: anywhere on the line).
+    std::wstring message;
+    int line = 0;
+    int column = 0;
+};
+
+void PrintTo(const LongMarkup& param, std::ostream* out)
+{
+    *out << param.name;
+}
+
+constexpr std::size_t kTextBound = std::size_t{1} << 20;
+const std::string kCatalogHead = "<?xml version=\"1.0\"?>\n<catalog name=\"c\">\n";
+
+class LongMarkupTest : public ::testing::TestWithParam<LongMarkup> {};
+
+// Expat holds a start tag or a comment whole until it ends: the parser refuses one over its bound on a text once
+// it has read that much of it, whatever follows.
+TEST_P(LongMarkupTest, isRefusedOnceOverTheBoundOrReadWhole)
+{
+    const LongMarkup& param = GetParam();
+    Generated document = param.document;
+    eventLog().clear();
+    Parser parser(catalogTable());
+    parser.setMaxTextLength(kTextBound);
+    const std::string whole = param.buffered ? document.whole() : std::string();
+    const auto parse = [&] {
+        if (param.buffered)
+            parser.parse(whole.data(), static_cast<unsigned>(whole.size()));
+        else
+            parser.parse(&Generated::read, &document);
+    };
+    if (param.message.empty()) {
+        ASSERT_NO_THROW(parse());
+        std::wstring label;
+        for (std::uint64_t idx = 0; idx < document.repeats; ++idx)
+            label += L'\u00e9';
+        EXPECT_NE(eventLog().find(L"label=" + label + L" kind"), std::wstring::npos);
+        return;
+    }
+    try {
+        parse();
+        FAIL() << "parsed";
+    } catch (const SAXParseException& error) {
+        EXPECT_EQ(error.getMessage(), param.message);
+        EXPECT_EQ(error.getCode(), 2);
+        EXPECT_EQ(error.getLineNumber(), param.line);
+        if (param.column > 0) {
+            EXPECT_EQ(error.getColumnNumber(), param.column);
+        }
+    }
+    if (!param.buffered) {
+        EXPECT_LE(document.handed, kTextBound + Parser::kMarkupAllowance + 3 * Parser::kReadBlockSize);
+    }
+}
+
+const std::wstring kOverTheBound = L"Text longer than " + std::to_wstring(kTextBound) + L" characters within element ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Parser, LongMarkupTest,
+    ::testing::Values(LongMarkup{"attributeOfAGigabyte",
+                                 {kCatalogHead + "<note/>\n<item id=\"1\" label=\"", "a", std::uint64_t{1} << 30,
+                                  "\"/></catalog>"},
+                                 false,
+                                 kOverTheBound + L"\"item\"",
+                                 4,
+                                 1},
+                      LongMarkup{"attributeOfFourMegabytesInOneBuffer",
+                                 {kCatalogHead + "<item id=\"1\" label=\"", "a", 4u << 20, "\"/></catalog>"},
+                                 true,
+                                 kOverTheBound + L"\"item\"",
+                                 3,
+                                 1},
+                      LongMarkup{"commentOfAGigabyte",
+                                 {kCatalogHead + "<!-- <item> ", "a", std::uint64_t{1} << 30, " --></catalog>"},
+                                 false,
+                                 kOverTheBound + L"\"catalog\"",
+                                 3,
+                                 1},
+                      // Expat hands text out in pieces, but a run of it longer than the bound is refused too.
+                      LongMarkup{"textOfAGigabyte",
+                                 {kCatalogHead + "<note>", "a", std::uint64_t{1} << 30, "</note></catalog>"},
+                                 false,
+                                 kOverTheBound + L"\"note\"",
+                                 3,
+                                 0},
+                      // Counted in characters: its bytes are over the bound, its characters are not.
+                      LongMarkup{"attributeOfTwoByteCharactersUnderTheBound",
+                                 {kCatalogHead + "<item id=\"1\" label=\"", "\xC3\xA9", kTextBound, "\"/></catalog>"},
+                                 false,
+                                 {}}),
+    [](const ::testing::TestParamInfo<LongMarkup>& info) { return std::string(info.param.name); });
 
 struct BadInput {
     const char* name;

@@ -8,13 +8,17 @@
 #include "foundation/xml/SAXParseException.h"
 
 #include <expat.h>
+#include <sys/mman.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 static_assert(std::is_same_v<XML_Char, char>, "Expat must be built with UTF-8 XML_Char");
@@ -55,6 +59,66 @@ wchar_t* widenUtf8(const unsigned char* pos, const unsigned char* end, wchar_t* 
     while (pos < end && *pos < 0x80)
         *out++ = static_cast<wchar_t>(*pos++);
     return pos == end ? out : transcode::fromUtf8Lenient(pos, end, out);
+}
+
+// A long text passes through blocks of memory that are new to the process (Expat's buffer and its attribute pool,
+// the decoding buffer): at 4 KiB a page, taking each page for the first time costs more than what is written to it
+// (some 5 ms a megabyte on a virtual machine). Blocks this large are asked to take huge pages where the system
+// gives them on request.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugeBlock = 2 * kHugePage;
+
+void* adviseHugePages(void* block, std::size_t size) noexcept
+{
+    if (block != nullptr && size >= kHugeBlock) {
+        const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
+        const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kHugePage - 1);
+        if (end > start)
+            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+    return block;
+}
+
+void* expatMalloc(std::size_t size)
+{
+    return adviseHugePages(std::malloc(size), size);
+}
+
+void* expatRealloc(void* block, std::size_t size)
+{
+    return adviseHugePages(std::realloc(block, size), size);
+}
+
+void expatFree(void* block)
+{
+    std::free(block);
+}
+
+const XML_Memory_Handling_Suite kExpatMemory{&expatMalloc, &expatRealloc, &expatFree};
+
+// The bytes of a start tag kept for its name in a message.
+constexpr std::size_t kOpenTail = 128;
+
+// A UTF-8 character is a byte that does not continue one (10xxxxxx). Counted eight bytes at a time: each byte's
+// flag is summed in its own byte of an accumulator, which is added up before any byte can overflow.
+std::uint64_t countCharacters(const char* data, std::size_t length) noexcept
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::uint64_t continuing = 0;
+    std::size_t idx = 0;
+    while (length - idx >= 8) {
+        std::uint64_t sums = 0;
+        for (int round = 0; round < 255 && length - idx >= 8; ++round, idx += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + idx, sizeof word);
+            sums += (word & ~(word << 1) & kHighBits) >> 7;
+        }
+        const std::uint64_t pairs = (sums & 0x00FF00FF00FF00FFu) + ((sums >> 8) & 0x00FF00FF00FF00FFu);
+        continuing += (pairs * 0x0001000100010001u) >> 48;
+    }
+    for (; idx < length; ++idx)
+        continuing += (static_cast<unsigned char>(data[idx]) & 0xC0) == 0x80;
+    return length - continuing;
 }
 
 int clampToInt(XML_Size value) noexcept
@@ -128,7 +192,7 @@ void Parser::SlotDeleter::operator()(void* memory) const noexcept
 }
 
 Parser::Parser(const EltTable& table)
-    : table_(&table), expat_(XML_ParserCreate(nullptr)), slotSize_(table.getMaxHandlerSize())
+    : table_(&table), expat_(XML_ParserCreate_MM(nullptr, &kExpatMemory, nullptr)), slotSize_(table.getMaxHandlerSize())
 {
     if (!expat_)
         throw std::bad_alloc();
@@ -179,6 +243,12 @@ void Parser::startParse()
     handlers_.clear();
     pending_ = nullptr;
     complete_ = false;
+    fed_ = 0;
+    consumed_ = 0;
+    counting_ = false;
+    blockEnds_.clear();
+    openIndex_ = 0;
+    openTail_.clear();
     if (started_) {
         XML_ParserReset(expat_, nullptr);
         XML_SetUserData(expat_, this);
@@ -223,10 +293,90 @@ void Parser::parseBlock(const char* data, unsigned length, bool final)
     do {
         const unsigned piece = length > kMaxPiece ? kMaxPiece : length;
         const bool last = piece == length;
+        noteInput(data, piece);
         checkStatus(XML_Parse(expat_, data, static_cast<int>(piece), last && final));
+        if (!(last && final))
+            checkPendingMarkup();
         data += piece;
         length -= piece;
     } while (length > 0);
+}
+
+// Expat hands out a start tag's attributes, a comment or a processing instruction only once it has read the whole
+// of it, and holds what it has read so far in its buffer, doubling it as it grows: a gigabyte attribute would be
+// held whole before any handler could refuse it. The pointers into Expat's buffer that would show where the
+// unfinished markup starts are cleared whenever the buffer moves, so the parser counts from the end of the last
+// start tag or other markup reported. Text and end tags are not followed (that would cost the many short pieces of
+// every document), so a run of text longer than the bound is refused too. Characters are counted only in the
+// blocks fed while what follows that markup is over half the allowance: ordinary documents pay one search for "<"
+// per block.
+void Parser::noteInput(const char* data, unsigned length)
+{
+    if (maxText_ == 0)
+        return;
+    if (const void* found = ::memrchr(data, '<', length)) {
+        const auto* open = static_cast<const char*>(found);
+        openIndex_ = fed_ + static_cast<std::uint64_t>(open - data);
+        openTail_.assign(open, std::min<std::size_t>(kOpenTail, static_cast<std::size_t>(data + length - open)));
+    } else if (openTail_.size() < kOpenTail) {
+        openTail_.append(data, std::min<std::size_t>(kOpenTail - openTail_.size(), length));
+    }
+    if (counting_)
+        countedCharacters_ += countCharacters(data, length);
+    fed_ += length;
+}
+
+void Parser::noteEvent() noexcept
+{
+    if (maxText_ == 0)
+        return;
+    const XML_Index index = XML_GetCurrentByteIndex(expat_);
+    if (index >= 0)
+        consumed_ = static_cast<std::uint64_t>(index) + static_cast<std::uint64_t>(XML_GetCurrentByteCount(expat_));
+}
+
+void Parser::checkPendingMarkup()
+{
+    if (maxText_ == 0)
+        return;
+    const std::uint64_t pending = fed_ - std::min(consumed_, fed_);
+    if (pending <= kMarkupAllowance / 2) {
+        counting_ = false;
+        blockEnds_.clear();
+        return;
+    }
+    if (!counting_) {
+        // What came before is not counted: at most half the allowance and a block.
+        counting_ = true;
+        countedCharacters_ = 0;
+        blockEnds_.assign(1, {fed_, 0});
+        return;
+    }
+    blockEnds_.emplace_back(fed_, countedCharacters_);
+    // The first block end at or after the last event; the last one is past it, the markup being unfinished.
+    const auto first = std::lower_bound(blockEnds_.begin(), blockEnds_.end(), consumed_,
+                                        [](const auto& end, std::uint64_t index) { return end.first < index; });
+    if (countedCharacters_ - first->second > maxText_ + kMarkupAllowance / 2)
+        throwPendingTooLong();
+}
+
+void Parser::throwPendingTooLong()
+{
+    // The element whose start tag it is, else the open one. The last "<" after the last markup reported begins an
+    // unfinished start tag when what follows it holds no ">" (in a comment it may hold one).
+    std::wstring element = top() ? std::wstring(top()->eltEntry_->getTag()) : std::wstring();
+    if (openIndex_ >= consumed_ && openTail_.size() > 1 && openTail_[0] == '<' &&
+        std::string_view("!?/").find(openTail_[1]) == std::string_view::npos &&
+        openTail_.find('>') == std::string::npos) {
+        const std::size_t nameEnd = openTail_.find_first_of(" \t\r\n/", 1);
+        if (nameEnd != std::string::npos) {
+            std::size_t wideLength = 0;
+            element = decodeRange(openTail_.data() + 1, nameEnd - 1, wideLength);
+        }
+    }
+    throw SAXParseException(
+        2, 0, L"Text longer than " + std::to_wstring(maxText_) + L" characters within element \"" + element + L"\"",
+        getLocator());
 }
 
 void Parser::checkStatus(int status)
@@ -291,7 +441,10 @@ void Parser::parse(ReadCallback read, void* context)
             throwExpatError();
         count = readBlock(static_cast<char*>(buffer));
         final = count < kReadBlockSize;
+        noteInput(static_cast<const char*>(buffer), count);
         checkStatus(XML_ParseBuffer(expat_, static_cast<int>(count), final));
+        if (!final)
+            checkPendingMarkup();
     }
     finishParse();
 }
@@ -320,6 +473,7 @@ void Parser::reserveText(std::size_t capacity)
     if (grown < 256)
         grown = 256;
     text_ = std::make_unique_for_overwrite<wchar_t[]>(grown);
+    adviseHugePages(text_.get(), grown * sizeof(wchar_t));
     textCapacity_ = grown;
 }
 
@@ -362,6 +516,7 @@ const wchar_t* Parser::decodeRange(const char* text, std::size_t length, std::si
 
 void Parser::startElement(const char* name, const char** attributes)
 {
+    noteEvent();
     EltHandler* parent = top();
     if (!parent)
         return;
@@ -413,6 +568,7 @@ void Parser::characterData(const char* text, int length)
 
 void Parser::defaultData(const char* text, int length)
 {
+    noteEvent();
     EltHandler* handler = top();
     if (!handler)
         return;
@@ -423,6 +579,7 @@ void Parser::defaultData(const char* text, int length)
 
 void Parser::notationDecl(const char* notationName, const char* base, const char* systemId, const char* publicId)
 {
+    noteEvent();
     EltHandler* handler = top();
     if (!handler)
         return;
@@ -446,6 +603,7 @@ void Parser::entityDecl(const char* entityName, bool parameter)
 void Parser::unparsedEntityDecl(const char* entityName, const char* base, const char* systemId, const char* publicId,
                                 const char* notationName)
 {
+    noteEvent();
     EltHandler* handler = top();
     if (!handler)
         return;

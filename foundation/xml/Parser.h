@@ -4,8 +4,11 @@
 #include "foundation/xml/Locator.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 struct XML_ParserStruct;
@@ -38,6 +41,16 @@ public:
     /// shorter than that is the last one.
     void parse(ReadCallback read, void* context);
 
+    /// Refuses, with a SAXParseException "Text longer than N characters within element ...", a piece of markup
+    /// that Expat holds whole until it ends (a start tag with its attribute values, a comment, a processing
+    /// instruction), or a run of text between two pieces of markup, once it runs over N characters and half of
+    /// kMarkupAllowance more, counted as written: such a text is refused before it is held whole. 0 (the
+    /// default): no bound.
+    void setMaxTextLength(std::size_t characters) noexcept { maxText_ = characters; }
+    /// Room beside one text of the bound's length for the rest of its markup (the tag's name, its other
+    /// attributes, the references that stand for one character each) and for the markup read before counting.
+    static constexpr std::size_t kMarkupAllowance = std::size_t{1} << 20;
+
     /// The document handler after a successful parse; valid until the next parse.
     EltHandler* getDocumentEltHandler() const;
     /// The current position (line and column from 1).
@@ -59,6 +72,14 @@ private:
     void checkStatus(int status);
     [[noreturn]] void throwExpatError();
     void finishParse();
+    /// Accounts for a block about to be handed to Expat.
+    void noteInput(const char* data, unsigned length);
+    /// Records where the start tag or other markup that Expat reports ends: what follows it is text, end tags or
+    /// unfinished.
+    void noteEvent() noexcept;
+    /// Refuses the unfinished markup when it runs over the bound; called after each block but the last.
+    void checkPendingMarkup();
+    [[noreturn]] void throwPendingTooLong();
     void pushHandler(const EltEntry& entry);
     void popHandler() noexcept;
     void clearHandlers() noexcept;
@@ -95,6 +116,19 @@ private:
     std::vector<const char*> sources_;
     std::vector<const wchar_t*> textPointers_;
     std::unique_ptr<char[]> readBuffer_;
+
+    std::size_t maxText_ = 0;
+    /// Bytes handed to Expat, and the end of the last start tag or other markup it reported.
+    std::uint64_t fed_ = 0;
+    std::uint64_t consumed_ = 0;
+    /// Whether the characters of the blocks are counted: once the unfinished markup is long.
+    bool counting_ = false;
+    std::uint64_t countedCharacters_ = 0;
+    /// Block ends since counting began, each with the characters counted up to it.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> blockEnds_;
+    /// The last "<" handed to Expat and the bytes from it on, for the name of a long start tag.
+    std::uint64_t openIndex_ = 0;
+    std::string openTail_;
 };
 
 } // namespace XmlSaxParser

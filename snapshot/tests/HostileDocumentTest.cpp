@@ -1,15 +1,18 @@
 // Crafted documents: each is refused at its position with the reader's message, or read whole.
+#include "foundation/xml/Parser.h"
 #include "foundation/xml/SAXParseException.h"
 #include "schema/Database.h"
 #include "schema/Schema.h"
 #include "schema/Table.h"
 #include "schema/TableOrgExternal.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/SnapshotReader.h"
 #include "testsupport/SnapshotReading.h"
 #include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -57,11 +60,9 @@ std::string chainedEntities()
 
 constexpr std::size_t kLongAttribute = 64u << 20;
 
-std::string longAttribute(std::size_t length)
+/// A document whose one location's spec is the text.
+std::string locationDocument(const std::string& spec)
 {
-    std::string spec(length, 'a');
-    for (std::size_t pos = 0; pos < spec.size(); pos += 4096)
-        spec[pos] = static_cast<char>('0' + pos / 4096 % 10);
     return testsupport::snapshotDocument(
         "version=\"3.13\" server-type=\"Oracle10g\"",
         "<schema name=\"APP\" >\n<table name=\"EXT\" >\n"
@@ -69,6 +70,14 @@ std::string longAttribute(std::size_t length)
         "<external-table driver-type-name=\"ORACLE_LOADER\" default-dir-name=\"DATA_DIR\" >\n"
         "<location spec=\"" +
             spec + "\" />\n</external-table>\n</organization>\n</table>\n</schema>\n");
+}
+
+std::string longAttribute(std::size_t length)
+{
+    std::string spec(length, 'a');
+    for (std::size_t pos = 0; pos < spec.size(); pos += 4096)
+        spec[pos] = static_cast<char>('0' + pos / 4096 % 10);
+    return locationDocument(spec);
 }
 
 void checkLongAttribute(const Database& database)
@@ -130,12 +139,54 @@ INSTANTIATE_TEST_SUITE_P(
         HostileDocument{
             "attributeOf64MB", [] { return longAttribute(kLongAttribute); }, {}, 0, 0, 0, checkLongAttribute},
         HostileDocument{"attributeLongerThanTheBoundOnOneText", [] { return longAttribute(kMaxTextLength + 1); },
-                        L"Attribute \"spec\" longer than " + std::to_wstring(kMaxTextLength) +
+                        L"Text longer than " + std::to_wstring(kMaxTextLength) +
                             L" characters within element \"location\"",
                         2, 9, 1},
         HostileDocument{
             "writersFullGolden", [] { return dataFile("writer-full.xml"); }, {}, 0, 0, 0, checkWriterGolden}),
     [](const ::testing::TestParamInfo<HostileDocument>& info) { return std::string(info.param.name); });
+
+// A gigabyte spec made as it is read: the reader refuses it once it has read the bound and a little more of it, and
+// never holds it whole.
+TEST(HostileAttribute, ofAGigabyteIsRefusedBeforeItIsReadWhole)
+{
+    struct Source {
+        std::string head;
+        std::uint64_t length;
+        std::string tail;
+        std::uint64_t handed = 0;
+
+        static bool read(void* context, char* buffer, unsigned* count)
+        {
+            auto& self = *static_cast<Source*>(context);
+            unsigned filled = 0;
+            for (; filled < *count && self.handed < self.head.size() + self.length + self.tail.size(); ++filled) {
+                const std::uint64_t pos = self.handed++;
+                buffer[filled] = pos < self.head.size() ? self.head[pos]
+                                 : pos < self.head.size() + self.length
+                                     ? 'a'
+                                     : self.tail[pos - self.head.size() - self.length];
+            }
+            *count = filled;
+            return true;
+        }
+    };
+    const std::string document = locationDocument("@");
+    const std::size_t at = document.find('@');
+    Source source{document.substr(0, at), std::uint64_t{1} << 30, document.substr(at + 1)};
+    try {
+        SnapshotReader().read(&Source::read, &source);
+        FAIL() << "read";
+    } catch (const XmlSaxParser::SAXParseException& error) {
+        EXPECT_EQ(error.getMessage(),
+                  L"Text longer than " + std::to_wstring(kMaxTextLength) + L" characters within element \"location\"");
+        EXPECT_EQ(error.getCode(), 2);
+        EXPECT_EQ(error.getLineNumber(), 9);
+        EXPECT_EQ(error.getColumnNumber(), 1);
+    }
+    EXPECT_LE(source.handed,
+              kMaxTextLength + XmlSaxParser::Parser::kMarkupAllowance + 3 * XmlSaxParser::Parser::kReadBlockSize);
+}
 
 } // namespace
 } // namespace orvo::schema

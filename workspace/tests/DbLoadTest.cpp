@@ -71,6 +71,16 @@ void expectRising(const std::vector<orvo::test::ProgressReport>& reports)
         EXPECT_GE(reports[index].percent, reports[index - 1].percent) << "report " << index;
 }
 
+/// The largest file in the folder or below it; 0 when it holds none.
+std::uintmax_t largestFile(const std::filesystem::path& folder)
+{
+    std::uintmax_t largest = 0;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
+        if (item.is_regular_file())
+            largest = std::max(largest, item.file_size());
+    return largest;
+}
+
 bool hasReport(const std::vector<orvo::test::ProgressReport>& reports, int percent, const std::wstring& text)
 {
     for (const auto& report : reports)
@@ -120,7 +130,11 @@ TEST_P(LoadsSnapshot, givesTheModelAndNamesWithRisingProgressAndLeavesNoTemporar
 
     ProgressRecord record;
     bool tempUsed = false;
-    record.onReport = [&](orvo::TProgressForm&) { tempUsed = tempUsed || !listTree(tempFolder()).empty(); };
+    std::uintmax_t written = 0;
+    record.onReport = [&](orvo::TProgressForm&) {
+        tempUsed = tempUsed || !listTree(tempFolder()).empty();
+        written = std::max(written, largestFile(tempFolder()));
+    };
     Loaded loaded;
     EXPECT_EQ(load(path, record, loaded), orvo::prSucceeded);
 
@@ -139,6 +153,8 @@ TEST_P(LoadsSnapshot, givesTheModelAndNamesWithRisingProgressAndLeavesNoTemporar
     EXPECT_EQ(record.reports.back().percent, 100);
 
     EXPECT_EQ(tempUsed, param.parseStart == 40);
+    // A large entry is parsed as it is unpacked: its folder stays empty.
+    EXPECT_EQ(written, 0U);
     EXPECT_TRUE(listTree(tempFolder()).empty());
     // Nothing was written beside the file or above it, whatever the entry's name says.
     std::vector<std::string> expected{"tmp", "work", "work/" + std::string(param.file)};
@@ -267,7 +283,7 @@ void understateEntrySize(std::string& archive, std::uint32_t size)
     patch("PK\x01\x02", 24);
 }
 
-TEST_F(DbLoadTest, anEntryLongerThanItsHeaderStatesIsDamageAndNothingBeyondTheStatedSizeIsWritten)
+TEST_F(DbLoadTest, anEntryLongerThanItsHeaderStatesIsDamageAndNothingOfItIsWritten)
 {
     useIni("[Zip]\nUnzipToMemMaxSize=0\n");
     const auto path = file("x.zip");
@@ -280,11 +296,7 @@ TEST_F(DbLoadTest, anEntryLongerThanItsHeaderStatesIsDamageAndNothingBeyondTheSt
     messages.expect(orvo::mbOK);
     ProgressRecord record;
     std::uintmax_t largest = 0;
-    record.onReport = [&](orvo::TProgressForm&) {
-        for (const auto& item : std::filesystem::recursive_directory_iterator(tempFolder()))
-            if (item.is_regular_file())
-                largest = std::max(largest, item.file_size());
-    };
+    record.onReport = [&](orvo::TProgressForm&) { largest = std::max(largest, largestFile(tempFolder())); };
     Loaded loaded;
     EXPECT_EQ(load(path, record, loaded), orvo::prFailed);
     ASSERT_EQ(messages.shown().size(), 1U);
@@ -293,8 +305,31 @@ TEST_F(DbLoadTest, anEntryLongerThanItsHeaderStatesIsDamageAndNothingBeyondTheSt
                                             L"[ detected reading \"x.snp\" in \"" +
                                             wide(path) + L"\" ]");
     EXPECT_EQ(messages.shown()[0].helpContext, 28440);
-    EXPECT_GT(largest, 0U);
-    EXPECT_LE(largest, stated);
+    EXPECT_EQ(largest, 0U);
+    EXPECT_EQ(loaded.database, nullptr);
+    EXPECT_TRUE(listTree(tempFolder()).empty());
+}
+
+TEST_F(DbLoadTest, aLargeEntryIsParsedAsItIsUnpackedAndItsFaultIsShownWithoutWritingIt)
+{
+    useIni("[Zip]\nUnzipToMemMaxSize=0\n");
+    const auto path = file("x.zip");
+    writeZip(path, {{"x.snp", replaced(sampleBytes(), "</database-archive>", "</database-archive>&")}});
+
+    messages.expect(orvo::mbOK);
+    ProgressRecord record;
+    std::uintmax_t largest = 0;
+    record.onReport = [&](orvo::TProgressForm&) { largest = std::max(largest, largestFile(tempFolder())); };
+    Loaded loaded;
+    EXPECT_EQ(load(path, record, loaded), orvo::prFailed);
+    ASSERT_EQ(messages.shown().size(), 1U);
+    const std::wstring& text = messages.shown()[0].text;
+    EXPECT_TRUE(
+        text.starts_with(L"Error processing XML: not well-formed (invalid token)\n[ detected reading \"x.snp\" in \"" +
+                         wide(path) + L"\", line "))
+        << QString::fromStdWString(text).toStdString();
+    EXPECT_EQ(messages.shown()[0].helpContext, 804);
+    EXPECT_EQ(largest, 0U);
     EXPECT_EQ(loaded.database, nullptr);
     EXPECT_TRUE(listTree(tempFolder()).empty());
 }
