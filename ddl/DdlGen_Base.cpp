@@ -749,11 +749,23 @@ void DdlGen_Base::writeColumnNameList(std::wostream& out, const ColumnList& colu
         } else {
             entry = columns.getColumn(id);
         }
-        if (first)
-            first = false;
-        else
-            util::writeText(out, separator, separatorLength);
-        if (const NestedColumnObject* nested = asNestedColumn(entry))
+        const NestedColumnObject* nested = asNestedColumn(entry);
+        const std::size_t lead = first ? 0 : separatorLength;
+        first = false;
+        // The usual name goes into the put area with its separator in one piece.
+        if (nested == nullptr) {
+            const sql::Identifier& name = entry->getName();
+            if (wchar_t* const target = util::reservePut(out, lead + name.size() + 2)) {
+                int written = 0;
+                if (wchar_t* const end = placeIdentifier(util::placeText(target, separator, lead), name, written)) {
+                    util::commitPut(out, end);
+                    continue;
+                }
+            }
+        }
+        if (lead != 0)
+            util::writeText(out, separator, lead);
+        if (nested != nullptr)
             writeMemberPath(out, nested->getQualMemberName());
         else
             writeIdentifier(out, entry->getName());
