@@ -736,19 +736,12 @@ void DdlGen_Base::writeColumnNameList(std::wostream& out, const ColumnList& colu
         separator[separatorBlanks + 2] = L' ';
         separatorLength = separatorBlanks + 3;
     }
-    const bool hasHoles = !columns.isComplete();
     bool first = true;
-    for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
-        const ColumnObject* entry = nullptr;
-        if (hasHoles) {
-            try {
-                entry = columns.getColumn(id);
-            } catch (const std::runtime_error&) {
-                continue; // an empty position
-            }
-        } else {
-            entry = columns.getColumn(id);
-        }
+    const unsigned count = columns.getColumnCount();
+    for (unsigned id = 1; id <= count; ++id) {
+        const ColumnObject* const entry = columns.entryAt(id);
+        if (entry == nullptr)
+            continue; // an empty position
         const NestedColumnObject* nested = asNestedColumn(entry);
         const std::size_t lead = first ? 0 : separatorLength;
         first = false;

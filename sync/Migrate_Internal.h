@@ -25,21 +25,13 @@ namespace orvo::delta::migrate {
 /// Calls `write(column, first)` for each entry of the list in order, skipping empty positions.
 template <typename Write> void forEachEntry(const schema::ColumnList& columns, Write write)
 {
-    const bool hasHoles = !columns.isComplete();
     bool first = true;
-    for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
-        const schema::ColumnObject* column = nullptr;
-        if (hasHoles) {
-            try {
-                column = columns.getColumn(id);
-            } catch (const std::runtime_error&) {
-                continue;
-            }
-        } else {
-            column = columns.getColumn(id);
+    const unsigned count = columns.getColumnCount();
+    for (unsigned id = 1; id <= count; ++id) {
+        if (const schema::ColumnObject* column = columns.entryAt(id)) {
+            write(*column, first);
+            first = false;
         }
-        write(*column, first);
-        first = false;
     }
 }
 
