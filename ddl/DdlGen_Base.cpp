@@ -782,20 +782,13 @@ void DdlGen_Base::appendColumnNameList(ColumnLine& line, const ColumnList& colum
             line.append(L", ", 2);
         }
     };
-    const bool hasHoles = !columns.isComplete();
     bool first = true;
     int column = startColumn;
-    for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
-        const ColumnObject* entry = nullptr;
-        if (hasHoles) {
-            try {
-                entry = columns.getColumn(id);
-            } catch (const std::runtime_error&) {
-                continue; // an empty position
-            }
-        } else {
-            entry = columns.getColumn(id);
-        }
+    const unsigned count = columns.getColumnCount();
+    for (unsigned id = 1; id <= count; ++id) {
+        const ColumnObject* const entry = columns.entryAt(id);
+        if (entry == nullptr)
+            continue; // an empty position
         const NestedColumnObject* nested = asNestedColumn(entry);
         const auto appendName = [&] {
             return nested != nullptr ? line.appendMemberPath(nested->getQualMemberName())
