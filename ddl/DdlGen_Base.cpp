@@ -553,7 +553,7 @@ bool DdlGen_Base::isPlainIdentifier(const sql::Identifier&) const
     return false;
 }
 
-wchar_t* DdlGen_Base::placeIdentifier(wchar_t* target, const sql::Identifier& name, int& written) const
+wchar_t* DdlGen_Base::placeIdentifierSlowly(wchar_t* target, const sql::Identifier& name, int& written) const
 {
     const bool quoted = options_.identifierStyle == DdlOptions::kIdentifierQuoted || !isPlainIdentifier(name);
     if (quoted) {
