@@ -4,6 +4,8 @@
 
 #include "foundation/sql/Identifier.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <ostream>
 #include <stdexcept>
@@ -72,6 +74,18 @@ private:
     std::wstring heap_;
 };
 
+/// Whether two names hold the same text; the size and the last unit, which tell most names apart, first.
+inline bool sameName(const sql::Identifier& left, const sql::Identifier& right) noexcept
+{
+    const std::size_t size = left.size();
+    if (size != right.size())
+        return false;
+    if (size == 0 || left.sameValue(right))
+        return true;
+    return left.begin()[size - 1] == right.begin()[size - 1] &&
+           std::char_traits<wchar_t>::compare(left.begin(), right.begin(), size - 1) == 0;
+}
+
 /// Finds the old table's columns of the new table's names, asked in the new table's order. A rebuilt table mostly
 /// keeps its column order, so the entry after the last one found and the one at the same position are tried
 /// first; a miss in a short table scans its entries, in a table of many columns an index by name, built once.
@@ -92,7 +106,18 @@ private:
     };
 
     /// The entry's index when the index holds an entry of the name, else kNone.
-    std::size_t matchAt(std::size_t index, const sql::Identifier& name) const noexcept;
+    std::size_t matchAt(std::size_t index, const sql::Identifier& name) const noexcept
+    {
+        return index < count_ && sameName(*entries_[index].name, name) ? index : kNone;
+    }
+    /// A bit of the name's size and last unit, which sameName compares first: a name whose bit no entry has set
+    /// is in no entry.
+    static std::uint64_t signatureOf(const sql::Identifier& name) noexcept
+    {
+        const std::size_t size = name.size();
+        const std::size_t last = size == 0 ? 0 : static_cast<std::uint32_t>(name.begin()[size - 1]);
+        return std::uint64_t{1} << ((size * 7 + last) & 63);
+    }
     std::size_t search(const sql::Identifier& name);
     const schema::TableColumn* columnOf(const Entry& entry) const;
 
@@ -106,22 +131,12 @@ private:
     const Entry* entries_ = local_;
     std::size_t count_ = 0;
     std::size_t next_ = 0;
+    /// The entries' signatures, or-ed.
+    std::uint64_t signatures_ = 0;
     bool indexed_ = false;
     /// Indexes into the entries, in name and then ID order.
     std::vector<std::size_t> byName_;
 };
-
-/// Whether two names hold the same text; the size and the last unit, which tell most names apart, first.
-inline bool sameName(const sql::Identifier& left, const sql::Identifier& right) noexcept
-{
-    const std::size_t size = left.size();
-    if (size != right.size())
-        return false;
-    if (size == 0 || left.sameValue(right))
-        return true;
-    return left.begin()[size - 1] == right.begin()[size - 1] &&
-           std::char_traits<wchar_t>::compare(left.begin(), right.begin(), size - 1) == 0;
-}
 
 /// The checks below for a name that holds a control character: they throw the refusal.
 void checkTableName(const char* operation, const sql::Identifier& schema, const sql::Identifier& name);

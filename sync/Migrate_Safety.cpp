@@ -87,14 +87,11 @@ OldColumnFinder::OldColumnFinder(const schema::Table& oldTable) : table_(oldTabl
     }
     // The IDs count the empty positions too.
     for (unsigned id = 1; id <= total; ++id) {
-        if (const schema::ColumnObject* column = columns.entryAt(id))
+        if (const schema::ColumnObject* column = columns.entryAt(id)) {
             target[count_++] = Entry{&column->getName(), column, id};
+            signatures_ |= signatureOf(column->getName());
+        }
     }
-}
-
-std::size_t OldColumnFinder::matchAt(std::size_t index, const sql::Identifier& name) const noexcept
-{
-    return index < count_ && sameName(*entries_[index].name, name) ? index : kNone;
 }
 
 std::size_t OldColumnFinder::search(const sql::Identifier& name)
@@ -136,8 +133,12 @@ const schema::TableColumn* OldColumnFinder::find(const sql::Identifier& name, un
     std::size_t index = matchAt(next_, name);
     if (index == kNone && position != next_ + 1)
         index = matchAt(position - 1, name);
-    if (index == kNone)
+    if (index == kNone) {
+        // A new column most often has no old one: its signature tells without a search.
+        if ((signatures_ & signatureOf(name)) == 0)
+            return nullptr;
         index = search(name);
+    }
     if (index == kNone)
         return nullptr;
     next_ = index + 1;
