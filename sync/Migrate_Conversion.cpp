@@ -296,13 +296,14 @@ const Conversion& findConversion(const schema::TableColumn& oldColumn, const sch
 
 std::wstring_view warningComment(Warning warning)
 {
+    using namespace std::literals;
     switch (warning) {
     case Warning::Unhandled:
-        return L" /* <-- WARNING: UNHANDLED CONVERSION */";
+        return L" /* <-- WARNING: UNHANDLED CONVERSION */"sv;
     case Warning::Conversion:
-        return L" /* <-- WARNING: POSSIBLE CONVERSION ERROR */";
+        return L" /* <-- WARNING: POSSIBLE CONVERSION ERROR */"sv;
     case Warning::Truncation:
-        return L" /* <-- WARNING: POSSIBLE TRUNCATION ERROR */";
+        return L" /* <-- WARNING: POSSIBLE TRUNCATION ERROR */"sv;
     case Warning::None:
         break;
     }
