@@ -310,6 +310,19 @@ std::wstring_view warningComment(Warning warning)
     return {};
 }
 
+ColumnCopyKind kindOf(const Conversion& row, const schema::TableColumn& oldColumn)
+{
+    switch (row.kind) {
+    case RowKind::Copied:
+        return oldColumn.isNullable() ? ColumnCopyKind::CopiedNullable : ColumnCopyKind::CopiedNotNull;
+    case RowKind::CopiedNullable:
+        return ColumnCopyKind::CopiedNullable;
+    case RowKind::Converted:
+        break;
+    }
+    return ColumnCopyKind::Converted;
+}
+
 } // namespace
 
 ColumnCopyKind Migrate::writeColumnConversion(std::wostream& os, const schema::TableColumn& oldColumn,
@@ -348,15 +361,13 @@ ColumnCopyKind Migrate::writeConversion(const migrate::Output& out, const schema
     if (newType == schema::datatype::kLong || newType == schema::datatype::kLongRaw)
         ++longCount;
 
-    switch (row.kind) {
-    case RowKind::Copied:
-        return oldColumn.isNullable() ? ColumnCopyKind::CopiedNullable : ColumnCopyKind::CopiedNotNull;
-    case RowKind::CopiedNullable:
-        return ColumnCopyKind::CopiedNullable;
-    case RowKind::Converted:
-        break;
-    }
-    return ColumnCopyKind::Converted;
+    return kindOf(row, oldColumn);
+}
+
+ColumnCopyKind migrate::conversionKind(const schema::TableColumn& oldColumn, const schema::TableColumn& newColumn,
+                                       bool toLob)
+{
+    return kindOf(findConversion(oldColumn, newColumn, toLob), oldColumn);
 }
 
 } // namespace orvo::delta

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/sql/Identifier.h"
+#include "sync/Migrate.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -137,6 +138,9 @@ private:
     /// Indexes into the entries, in name and then ID order.
     std::vector<std::size_t> byName_;
 };
+
+/// The kind Migrate::writeColumnConversion gives the pair, without writing the conversion.
+ColumnCopyKind conversionKind(const schema::TableColumn& oldColumn, const schema::TableColumn& newColumn, bool toLob);
 
 /// The checks below for a name that holds a control character: they throw the refusal.
 void checkTableName(const char* operation, const sql::Identifier& schema, const sql::Identifier& name);
