@@ -553,7 +553,7 @@ bool DdlGen_Base::isPlainIdentifier(const sql::Identifier&) const
     return false;
 }
 
-wchar_t* DdlGen_Base::placeIdentifier(wchar_t* target, const sql::Identifier& name, int& written) const
+wchar_t* DdlGen_Base::placeIdentifierSlowly(wchar_t* target, const sql::Identifier& name, int& written) const
 {
     const bool quoted = options_.identifierStyle == DdlOptions::kIdentifierQuoted || !isPlainIdentifier(name);
     if (quoted) {
@@ -736,24 +736,29 @@ void DdlGen_Base::writeColumnNameList(std::wostream& out, const ColumnList& colu
         separator[separatorBlanks + 2] = L' ';
         separatorLength = separatorBlanks + 3;
     }
-    const bool hasHoles = !columns.isComplete();
     bool first = true;
-    for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
-        const ColumnObject* entry = nullptr;
-        if (hasHoles) {
-            try {
-                entry = columns.getColumn(id);
-            } catch (const std::runtime_error&) {
-                continue; // an empty position
+    const unsigned count = columns.getColumnCount();
+    for (unsigned id = 1; id <= count; ++id) {
+        const ColumnObject* const entry = columns.entryAt(id);
+        if (entry == nullptr)
+            continue; // an empty position
+        const NestedColumnObject* nested = asNestedColumn(entry);
+        const std::size_t lead = first ? 0 : separatorLength;
+        first = false;
+        // The usual name goes into the put area with its separator in one piece.
+        if (nested == nullptr) {
+            const sql::Identifier& name = entry->getName();
+            if (wchar_t* const target = util::reservePut(out, lead + name.size() + 2)) {
+                int written = 0;
+                if (wchar_t* const end = placeIdentifier(util::placeText(target, separator, lead), name, written)) {
+                    util::commitPut(out, end);
+                    continue;
+                }
             }
-        } else {
-            entry = columns.getColumn(id);
         }
-        if (first)
-            first = false;
-        else
-            util::writeText(out, separator, separatorLength);
-        if (const NestedColumnObject* nested = asNestedColumn(entry))
+        if (lead != 0)
+            util::writeText(out, separator, lead);
+        if (nested != nullptr)
             writeMemberPath(out, nested->getQualMemberName());
         else
             writeIdentifier(out, entry->getName());
@@ -777,20 +782,13 @@ void DdlGen_Base::appendColumnNameList(ColumnLine& line, const ColumnList& colum
             line.append(L", ", 2);
         }
     };
-    const bool hasHoles = !columns.isComplete();
     bool first = true;
     int column = startColumn;
-    for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
-        const ColumnObject* entry = nullptr;
-        if (hasHoles) {
-            try {
-                entry = columns.getColumn(id);
-            } catch (const std::runtime_error&) {
-                continue; // an empty position
-            }
-        } else {
-            entry = columns.getColumn(id);
-        }
+    const unsigned count = columns.getColumnCount();
+    for (unsigned id = 1; id <= count; ++id) {
+        const ColumnObject* const entry = columns.entryAt(id);
+        if (entry == nullptr)
+            continue; // an empty position
         const NestedColumnObject* nested = asNestedColumn(entry);
         const auto appendName = [&] {
             return nested != nullptr ? line.appendMemberPath(nested->getQualMemberName())

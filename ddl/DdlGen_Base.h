@@ -3,6 +3,7 @@
 
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlOptions.h"
+#include "foundation/util/WideChunk.h"
 
 #include <initializer_list>
 #include <iosfwd>
@@ -365,7 +366,31 @@ public:
     virtual bool isPlainIdentifier(const sql::Identifier& name) const;
     /// The identifier as writeIdentifier writes it, placed at `target` (room for its size and two quotes) with
     /// its length added to `written`; null, with nothing added, for a name the general writer must write.
-    wchar_t* placeIdentifier(wchar_t* target, const sql::Identifier& name, int& written) const;
+    [[gnu::always_inline]] wchar_t* placeIdentifier(wchar_t* target, const sql::Identifier& name, int& written) const
+    {
+        // Every name goes through here: the usual one, plain by the verdict its value keeps and written as it
+        // stands or in ASCII lower case, is placed inline without asking the dialect.
+        const int style = options_.identifierStyle;
+        if (plainVerdicts_ != sql::Identifier::Dialect{} && style != DdlOptions::kIdentifierQuoted &&
+            style != DdlOptions::kIdentifierInitCaps && name.dialectVerdict(plainVerdicts_) == 1) {
+            const std::size_t size = name.size();
+            if (style != DdlOptions::kIdentifierLower) {
+                if (size > 64)
+                    std::char_traits<wchar_t>::copy(target, name.begin(), size);
+                else
+                    util::chunk::placeMapped<false>(target, name.begin(), size, util::chunk::AsWritten{});
+            } else if (name.isAscii()) {
+                util::chunk::placeMapped<false>(target, name.begin(), size, util::chunk::AsciiLower{});
+            } else {
+                return nullptr;
+            }
+            written += static_cast<int>(name.length());
+            return target + size;
+        }
+        return placeIdentifierSlowly(target, name, written);
+    }
+    /// placeIdentifier for a name that the dialect is asked about.
+    wchar_t* placeIdentifierSlowly(wchar_t* target, const sql::Identifier& name, int& written) const;
 
     // Constraint states.
     virtual void writeConstraintStateChanges(std::wostream& out, int mask, int values);
@@ -586,6 +611,9 @@ protected:
     /// Not owned; null for no log.
     std::wostream* log_ = nullptr;
     unsigned leftOutCount_ = 0;
+    /// Set by a dialect whose isPlainIdentifier answers by the verdict it keeps in a name's value, and reads
+    /// one kept there as it stands, so that placeIdentifier reads it first; none by default.
+    sql::Identifier::Dialect plainVerdicts_{};
 
 private:
     /// The CREATEs written whole; a copy starts empty, so that the probe clones stay cheap.

@@ -107,9 +107,9 @@ void DdlGen_Base::writeModifyColumnType(std::wostream& out, const sql::Identifie
     writeAlterTableName(out, owner, table);
     writeKeywordLiteral(out, L" modify ( ");
     writeIdentifier(out, column);
-    out << L' ';
+    util::writeText(out, L" ");
     writeDataType(out, type);
-    out << L" )";
+    util::writeText(out, L" )");
     writeStatementEnd(out);
 }
 

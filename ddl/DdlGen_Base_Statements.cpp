@@ -1,6 +1,7 @@
 // The DROP, ALTER ... RENAME and ALTER ... COMPILE statements that the object writers share.
 #include "ddl/DdlGen_Base.h"
 
+#include "foundation/util/CaseWriter.h"
 #include "foundation/util/CharClass.h"
 #include "schema/SchemaObject.h"
 
@@ -23,10 +24,10 @@ void DdlGen_Base::writeDropStatement(std::wostream& out, const wchar_t* kind, co
     requireSafeNames("DdlGen_Base::writeDropStatement", {&owner, &name});
     writeKeywordLiteral(out, L"Drop ");
     writeKeyword(out, kind);
-    out << L' ';
+    util::writeText(out, L" ");
     writeQualifiedName(out, owner, name);
     if (option != nullptr) {
-        out << L' ';
+        util::writeText(out, L" ");
         writeKeyword(out, option);
     }
     writeStatementEnd(out);

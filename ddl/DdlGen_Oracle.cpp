@@ -11,7 +11,10 @@
 
 namespace orvo::schema {
 
-DdlGen_Oracle::DdlGen_Oracle(const DdlOptions& options, const IdentMap* schemaMap) : DdlGen_Base(options, schemaMap) {}
+DdlGen_Oracle::DdlGen_Oracle(const DdlOptions& options, const IdentMap* schemaMap) : DdlGen_Base(options, schemaMap)
+{
+    plainVerdicts_ = sql::Identifier::Dialect::Oracle;
+}
 
 DdlGen_Oracle::DdlGen_Oracle(const DdlGen_Oracle& other) = default;
 

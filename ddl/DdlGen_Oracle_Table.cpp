@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <ostream>
-#include <stdexcept>
 #include <typeinfo>
 #include <vector>
 
@@ -35,19 +34,11 @@ namespace {
 template <typename Visit> void forEachColumn(const Table& table, Visit visit)
 {
     const ColumnList& list = table.getColumns();
-    const bool complete = list.isComplete();
     const unsigned count = list.getColumnCount();
     for (unsigned position = 1; position <= count; ++position) {
-        const ColumnObject* column = nullptr;
-        if (complete) {
-            column = list.getColumn(position);
-        } else {
-            try {
-                column = list.getColumn(position);
-            } catch (const std::runtime_error&) {
-                continue;
-            }
-        }
+        const ColumnObject* const column = list.entryAt(position);
+        if (column == nullptr)
+            continue;
         visit(typeid(*column) == typeid(TableColumn) ? static_cast<const TableColumn*>(column)
                                                      : table.getColumn(position));
     }
@@ -132,22 +123,14 @@ DdlGen_Oracle::TableScan DdlGen_Oracle::scanTable(const Table& table, unsigned f
     if (!isSafeName(table.getSchemaName(nullptr)) || !isSafeName(table.getName()))
         return TableScan::kUnsafeName;
     const ColumnList& list = table.getColumns();
-    const bool complete = list.isComplete();
     const bool withDefaults = (flags & physflag::kColumnDefaults) != 0;
     bool defaultsSafe = true;
     bool tableColumns = true;
     const unsigned count = list.getColumnCount();
     for (unsigned position = 1; position <= count; ++position) {
-        const ColumnObject* column = nullptr;
-        if (complete) {
-            column = list.getColumn(position);
-        } else {
-            try {
-                column = list.getColumn(position);
-            } catch (const std::runtime_error&) {
-                continue; // an empty position of the list
-            }
-        }
+        const ColumnObject* const column = list.entryAt(position);
+        if (column == nullptr)
+            continue; // an empty position of the list
         if (!isSafeName(column->getName()))
             return TableScan::kUnsafeName;
         if (typeid(*column) != typeid(TableColumn)) {

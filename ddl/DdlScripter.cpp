@@ -16,6 +16,7 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace orvo::schema {
 
@@ -156,7 +157,7 @@ bool isConnectableSchemaName(const sql::Identifier& name)
 {
     // SQL*Plus reads a CONNECT user name up to "/", "@" or a blank and folds it to upper case, and it
     // substitutes in it: only a plain upper-case name connects to the schema it names and nothing else.
-    const std::wstring& text = name.toString();
+    const std::wstring_view text(name.begin(), name.size());
     if (text.empty() || text[0] < L'A' || text[0] > L'Z')
         return false;
     return std::all_of(text.begin(), text.end(), [](wchar_t ch) {

@@ -10,14 +10,18 @@
 
 namespace orvo::schema {
 
-/// The column at the position (from 1), as table.getColumn(position) gives it: the list's own lookup refuses a
-/// position out of range or empty as the table's does, and an entry of the exact class TableColumn, as a table's
-/// columns are, is taken from the list; any other goes through the table.
+/// The column at the position (from 1), as table.getColumn(position) gives it: an entry of the exact class
+/// TableColumn, as a table's columns are, is taken from the list; a position out of range or empty, and any other
+/// class, go through the table's lookup, which refuses or converts them.
 inline const TableColumn* tableColumnAt(const Table& table, unsigned position)
 {
-    const ColumnObject* entry = table.getColumns().getColumn(position);
-    if (typeid(*entry) == typeid(TableColumn))
-        return static_cast<const TableColumn*>(entry);
+    const ColumnList& list = table.getColumns();
+    if (position != 0 && position <= list.getColumnCount()) {
+        const ColumnObject* entry = list.entryAt(position);
+        if (entry != nullptr && typeid(*entry) == typeid(TableColumn))
+            return static_cast<const TableColumn*>(entry);
+    }
+    // A hole, a position out of range or another class: the table's lookup throws or converts.
     return table.getColumn(position);
 }
 

@@ -50,6 +50,8 @@ public:
     /// The column with that ID; std::range_error for 0 or beyond the count, std::runtime_error for a hole.
     ColumnObject* getColumn(unsigned id);
     const ColumnObject* getColumn(unsigned id) const;
+    /// The column at the position (from 1 to the count), null for a hole: for walks that skip the holes.
+    const ColumnObject* entryAt(unsigned id) const noexcept { return columns_[id - 1].get(); }
     const sql::Identifier& getColumnName(unsigned id) const;
     /// The column's name through the map.
     const sql::Identifier& getColumnName(unsigned id, const IdentMap* map) const;

@@ -37,15 +37,44 @@
 #include "sync/SyncScriptContext.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace orvo::delta {
 
 namespace {
+
+// The indexes one table drops, in order, and whether an index is among them: scanned while they are few, a set
+// of them beyond, so that the usual table allocates no set.
+class TableDrops {
+public:
+    void append(const schema::Index* index)
+    {
+        items_.push_back(index);
+        if (!members_.empty())
+            members_.insert(index);
+        else if (items_.size() > kScanned)
+            members_.insert(items_.begin(), items_.end());
+    }
+    bool contains(const schema::Index* index) const
+    {
+        if (!members_.empty())
+            return members_.count(index) != 0;
+        return std::find(items_.begin(), items_.end(), index) != items_.end();
+    }
+    auto begin() const noexcept { return items_.begin(); }
+    auto end() const noexcept { return items_.end(); }
+
+private:
+    static constexpr std::size_t kScanned = 16;
+    std::vector<const schema::Index*> items_;
+    std::unordered_set<const schema::Index*> members_;
+};
 
 /// "schema"."name" with the owner through the mapping, as a piece of a LogBuffer.
 struct MappedName {
@@ -454,7 +483,7 @@ void DbBrenix::analyzeModifiedTable(SyncScriptContext& context, const TableDelta
 
     for (const schema::Index* index : delta.getExtraIndexes())
         (index->isFunctionBased() ? w.functionBasedIndexesToCreate : w.indexesToCreate).push_back(index);
-    OnceList<schema::Index> tableDrops;
+    TableDrops tableDrops;
     for (const schema::Index* index : delta.getAbsentIndexes())
         tableDrops.append(index);
     std::vector<const IndexDelta*> tableDeltas;

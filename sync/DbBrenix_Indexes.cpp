@@ -25,9 +25,9 @@ bool DbBrenix::determineIndexAction(const IndexDelta& delta) const
     util::writeText(log, L"  . Determining required action for index ");
     writeQualifiedName(log, working);
     util::writeText(log, L".\n");
-    auto reason = [&](const wchar_t* text) {
+    auto reason = [&]<std::size_t N>(const wchar_t(&text)[N]) {
         util::writeText(log, L"    >> ");
-        util::writeText(log, std::wstring_view(text));
+        util::writeText(log, text);
         return true;
     };
 

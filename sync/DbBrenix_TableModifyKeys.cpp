@@ -40,8 +40,9 @@ NamePair tableOf(const schema::Index& index)
     return NamePair(index.getTableOwner(nullptr), index.getTableName());
 }
 
-/// The work lists of the steps grouped by table, each group in list order; read after the deferral list
-/// has been sorted, which the first call follows.
+/// The work lists of the steps grouped by table, each group in list order, but the indexes and keys to create
+/// in the order they are written (by name, list order among equals); read after the deferral list has been
+/// sorted, which the first call follows.
 ModifiedTableKeyGroups groupByTable(const SyncWorkLists& w)
 {
     ModifiedTableKeyGroups groups;
@@ -57,6 +58,10 @@ ModifiedTableKeyGroups groupByTable(const SyncWorkLists& w)
         groups[tableOf(*key)].keysToCreate.push_back(key);
     for (const UkDelta* delta : w.keyDeltasToEnable)
         groups[tableOf(*newKey(delta))].keysToEnable.push_back(newKey(delta));
+    for (auto& [table, group] : groups) {
+        std::stable_sort(group.indexesToCreate.begin(), group.indexesToCreate.end(), schema::SchemaObjectNameLess());
+        std::stable_sort(group.keysToCreate.begin(), group.keysToCreate.end(), schema::ConstraintNameLess());
+    }
     return groups;
 }
 
@@ -119,10 +124,8 @@ void DbBrenix::writeModifiedTableKeys(SyncScriptContext& context, const TableDel
     }
 
     if (!group.indexesToCreate.empty()) {
-        std::vector<const schema::Index*> indexes(group.indexesToCreate);
-        std::stable_sort(indexes.begin(), indexes.end(), schema::SchemaObjectNameLess());
         writeWheneverSqlError(out, context.whenever, true, false);
-        for (const schema::Index* index : indexes) {
+        for (const schema::Index* index : group.indexesToCreate) {
             connectToSchema(out, index->getSchemaName(schemaMappings_), generator);
             generator.writeCreateIndex(out, *index, indexBits);
         }
@@ -130,9 +133,7 @@ void DbBrenix::writeModifiedTableKeys(SyncScriptContext& context, const TableDel
 
     std::vector<const schema::UniqueConstraint*> keysToEnable(group.keysToEnable);
     if (!group.keysToCreate.empty()) {
-        std::vector<const schema::UniqueConstraint*> keys(group.keysToCreate);
-        std::stable_sort(keys.begin(), keys.end(), schema::ConstraintNameLess());
-        for (const schema::UniqueConstraint* key : keys) {
+        for (const schema::UniqueConstraint* key : group.keysToCreate) {
             connectToSchema(out, key->getOwner(schemaMappings_), generator);
             const schema::Index* index = key->getSupportingIndex();
             if (key->isEnabled() && index != nullptr) {

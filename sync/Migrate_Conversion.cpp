@@ -8,6 +8,7 @@
 #include "sync/Migrate_Stage.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string_view>
@@ -56,6 +57,13 @@ enum class Condition {
     HoldsURowid,
 };
 
+/// Where a pattern holds "%s": found when the table is built, so that writing it searches nothing.
+struct Marks {
+    static constexpr std::size_t kMost = 4;
+    std::array<std::uint16_t, kMost> at{};
+    std::size_t count = 0;
+};
+
 struct Conversion {
     TypeSet newTypes;
     TypeSet oldTypes;
@@ -63,6 +71,7 @@ struct Conversion {
     Warning warning;
     RowKind kind;
     Condition condition;
+    Marks marks{};
 };
 
 constexpr int kRowidTextLength = 18;
@@ -70,8 +79,21 @@ constexpr int kURowidTextLength = 23;
 
 constexpr std::wstring_view kCopy = L"%s";
 
+template <std::size_t Rows> constexpr std::array<Conversion, Rows> withMarks(std::array<Conversion, Rows> rows)
+{
+    for (Conversion& row : rows) {
+        for (std::size_t mark = row.pattern.find(L"%s"); mark != std::wstring_view::npos;
+             mark = row.pattern.find(L"%s", mark + 2)) {
+            if (row.marks.count == Marks::kMost)
+                throw "a conversion pattern holds too many %s";
+            row.marks.at[row.marks.count++] = static_cast<std::uint16_t>(mark);
+        }
+    }
+    return rows;
+}
+
 // The first row whose types and condition match gives the conversion.
-constexpr std::array kConversions{
+constexpr std::array kConversions = withMarks(std::array{
     Conversion{types({dt::kChar}), types({dt::kChar}), L"rtrim(%s)", Warning::None, RowKind::Converted,
                Condition::NewShorter},
     Conversion{types({dt::kChar}), types({dt::kChar}), kCopy, Warning::None, RowKind::Converted, Condition::None},
@@ -199,7 +221,7 @@ constexpr std::array kConversions{
                L"numtodsinterval(to_number(%s),'DAY')", Warning::Conversion, RowKind::Converted, Condition::None},
     Conversion{types({dt::kIntervalDS}), types({dt::kIntervalDS}), kCopy, Warning::None, RowKind::Copied,
                Condition::None},
-};
+});
 
 constexpr Conversion kUnhandled{0, 0, L"NULL", Warning::Unhandled, RowKind::Converted, Condition::None};
 
@@ -274,17 +296,31 @@ const Conversion& findConversion(const schema::TableColumn& oldColumn, const sch
 
 std::wstring_view warningComment(Warning warning)
 {
+    using namespace std::literals;
     switch (warning) {
     case Warning::Unhandled:
-        return L" /* <-- WARNING: UNHANDLED CONVERSION */";
+        return L" /* <-- WARNING: UNHANDLED CONVERSION */"sv;
     case Warning::Conversion:
-        return L" /* <-- WARNING: POSSIBLE CONVERSION ERROR */";
+        return L" /* <-- WARNING: POSSIBLE CONVERSION ERROR */"sv;
     case Warning::Truncation:
-        return L" /* <-- WARNING: POSSIBLE TRUNCATION ERROR */";
+        return L" /* <-- WARNING: POSSIBLE TRUNCATION ERROR */"sv;
     case Warning::None:
         break;
     }
     return {};
+}
+
+ColumnCopyKind kindOf(const Conversion& row, const schema::TableColumn& oldColumn)
+{
+    switch (row.kind) {
+    case RowKind::Copied:
+        return oldColumn.isNullable() ? ColumnCopyKind::CopiedNullable : ColumnCopyKind::CopiedNotNull;
+    case RowKind::CopiedNullable:
+        return ColumnCopyKind::CopiedNullable;
+    case RowKind::Converted:
+        break;
+    }
+    return ColumnCopyKind::Converted;
 }
 
 } // namespace
@@ -305,19 +341,19 @@ ColumnCopyKind Migrate::writeConversion(const migrate::Output& out, const schema
 {
     const Conversion& row = findConversion(oldColumn, newColumn, toLob);
     // Each "%s" is the old name as the generator writes it, asked of the generator at most once.
-    std::wstring_view rest = row.pattern;
-    std::size_t mark = rest.find(L"%s");
-    if (mark != std::wstring_view::npos) {
+    std::size_t from = 0;
+    if (row.marks.count != 0) {
         // The scratch text stays valid: nothing below writes through the generator.
         if (oldNameText.empty())
             oldNameText = identifierText(oldColumn.getName());
-        for (; mark != std::wstring_view::npos; mark = rest.find(L"%s")) {
-            out.put(rest.substr(0, mark));
+        for (std::size_t index = 0; index != row.marks.count; ++index) {
+            const std::size_t mark = row.marks.at[index];
+            out.put(row.pattern.substr(from, mark - from));
             out.put(oldNameText);
-            rest.remove_prefix(mark + 2);
+            from = mark + 2;
         }
     }
-    out.put(rest);
+    out.put(row.pattern.substr(from));
     if (row.warning != Warning::None)
         out.put(warningComment(row.warning));
 
@@ -325,15 +361,13 @@ ColumnCopyKind Migrate::writeConversion(const migrate::Output& out, const schema
     if (newType == schema::datatype::kLong || newType == schema::datatype::kLongRaw)
         ++longCount;
 
-    switch (row.kind) {
-    case RowKind::Copied:
-        return oldColumn.isNullable() ? ColumnCopyKind::CopiedNullable : ColumnCopyKind::CopiedNotNull;
-    case RowKind::CopiedNullable:
-        return ColumnCopyKind::CopiedNullable;
-    case RowKind::Converted:
-        break;
-    }
-    return ColumnCopyKind::Converted;
+    return kindOf(row, oldColumn);
+}
+
+ColumnCopyKind migrate::conversionKind(const schema::TableColumn& oldColumn, const schema::TableColumn& newColumn,
+                                       bool toLob)
+{
+    return kindOf(findConversion(oldColumn, newColumn, toLob), oldColumn);
 }
 
 } // namespace orvo::delta

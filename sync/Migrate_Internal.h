@@ -3,7 +3,10 @@
 #pragma once
 
 #include "foundation/sql/Identifier.h"
+#include "sync/Migrate.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <ostream>
 #include <stdexcept>
@@ -25,21 +28,13 @@ namespace orvo::delta::migrate {
 /// Calls `write(column, first)` for each entry of the list in order, skipping empty positions.
 template <typename Write> void forEachEntry(const schema::ColumnList& columns, Write write)
 {
-    const bool hasHoles = !columns.isComplete();
     bool first = true;
-    for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
-        const schema::ColumnObject* column = nullptr;
-        if (hasHoles) {
-            try {
-                column = columns.getColumn(id);
-            } catch (const std::runtime_error&) {
-                continue;
-            }
-        } else {
-            column = columns.getColumn(id);
+    const unsigned count = columns.getColumnCount();
+    for (unsigned id = 1; id <= count; ++id) {
+        if (const schema::ColumnObject* column = columns.entryAt(id)) {
+            write(*column, first);
+            first = false;
         }
-        write(*column, first);
-        first = false;
     }
 }
 
@@ -80,6 +75,18 @@ private:
     std::wstring heap_;
 };
 
+/// Whether two names hold the same text; the size and the last unit, which tell most names apart, first.
+inline bool sameName(const sql::Identifier& left, const sql::Identifier& right) noexcept
+{
+    const std::size_t size = left.size();
+    if (size != right.size())
+        return false;
+    if (size == 0 || left.sameValue(right))
+        return true;
+    return left.begin()[size - 1] == right.begin()[size - 1] &&
+           std::char_traits<wchar_t>::compare(left.begin(), right.begin(), size - 1) == 0;
+}
+
 /// Finds the old table's columns of the new table's names, asked in the new table's order. A rebuilt table mostly
 /// keeps its column order, so the entry after the last one found and the one at the same position are tried
 /// first; a miss in a short table scans its entries, in a table of many columns an index by name, built once.
@@ -100,7 +107,18 @@ private:
     };
 
     /// The entry's index when the index holds an entry of the name, else kNone.
-    std::size_t matchAt(std::size_t index, const sql::Identifier& name) const noexcept;
+    std::size_t matchAt(std::size_t index, const sql::Identifier& name) const noexcept
+    {
+        return index < count_ && sameName(*entries_[index].name, name) ? index : kNone;
+    }
+    /// A bit of the name's size and last unit, which sameName compares first: a name whose bit no entry has set
+    /// is in no entry.
+    static std::uint64_t signatureOf(const sql::Identifier& name) noexcept
+    {
+        const std::size_t size = name.size();
+        const std::size_t last = size == 0 ? 0 : static_cast<std::uint32_t>(name.begin()[size - 1]);
+        return std::uint64_t{1} << ((size * 7 + last) & 63);
+    }
     std::size_t search(const sql::Identifier& name);
     const schema::TableColumn* columnOf(const Entry& entry) const;
 
@@ -114,22 +132,15 @@ private:
     const Entry* entries_ = local_;
     std::size_t count_ = 0;
     std::size_t next_ = 0;
+    /// The entries' signatures, or-ed.
+    std::uint64_t signatures_ = 0;
     bool indexed_ = false;
     /// Indexes into the entries, in name and then ID order.
     std::vector<std::size_t> byName_;
 };
 
-/// Whether two names hold the same text; the size and the last unit, which tell most names apart, first.
-inline bool sameName(const sql::Identifier& left, const sql::Identifier& right) noexcept
-{
-    const std::size_t size = left.size();
-    if (size != right.size())
-        return false;
-    if (size == 0 || left.sameValue(right))
-        return true;
-    return left.begin()[size - 1] == right.begin()[size - 1] &&
-           std::char_traits<wchar_t>::compare(left.begin(), right.begin(), size - 1) == 0;
-}
+/// The kind Migrate::writeColumnConversion gives the pair, without writing the conversion.
+ColumnCopyKind conversionKind(const schema::TableColumn& oldColumn, const schema::TableColumn& newColumn, bool toLob);
 
 /// The checks below for a name that holds a control character: they throw the refusal.
 void checkTableName(const char* operation, const sql::Identifier& schema, const sql::Identifier& name);

@@ -85,30 +85,13 @@ OldColumnFinder::OldColumnFinder(const schema::Table& oldTable) : table_(oldTabl
         target = more_.data();
         entries_ = target;
     }
-    forEachEntry(columns, [&](const schema::ColumnObject& column, bool) {
-        target[count_] = Entry{&column.getName(), &column, 0};
-        ++count_;
-    });
     // The IDs count the empty positions too.
-    if (count_ == total) {
-        for (std::size_t index = 0; index < count_; ++index)
-            target[index].id = static_cast<unsigned>(index + 1);
-    } else {
-        std::size_t index = 0;
-        for (unsigned id = 1; id <= total && index < count_; ++id) {
-            try {
-                if (columns.getColumn(id) == target[index].column)
-                    target[index++].id = id;
-            } catch (const std::runtime_error&) {
-                // an empty position
-            }
+    for (unsigned id = 1; id <= total; ++id) {
+        if (const schema::ColumnObject* column = columns.entryAt(id)) {
+            target[count_++] = Entry{&column->getName(), column, id};
+            signatures_ |= signatureOf(column->getName());
         }
     }
-}
-
-std::size_t OldColumnFinder::matchAt(std::size_t index, const sql::Identifier& name) const noexcept
-{
-    return index < count_ && sameName(*entries_[index].name, name) ? index : kNone;
 }
 
 std::size_t OldColumnFinder::search(const sql::Identifier& name)
@@ -150,8 +133,12 @@ const schema::TableColumn* OldColumnFinder::find(const sql::Identifier& name, un
     std::size_t index = matchAt(next_, name);
     if (index == kNone && position != next_ + 1)
         index = matchAt(position - 1, name);
-    if (index == kNone)
+    if (index == kNone) {
+        // A new column most often has no old one: its signature tells without a search.
+        if ((signatures_ & signatureOf(name)) == 0)
+            return nullptr;
         index = search(name);
+    }
     if (index == kNone)
         return nullptr;
     next_ = index + 1;
@@ -179,17 +166,11 @@ void checkColumn(const char* operation, const schema::TableColumn& column)
 void requireSafeColumns(const char* operation, const sql::Identifier& schema, const sql::Identifier& table,
                         const schema::ColumnList& columns)
 {
-    const bool hasHoles = !columns.isComplete();
-    for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
-        if (hasHoles) {
-            try {
-                requireSafeColumnName(operation, schema, table, columns.getColumn(id)->getName());
-            } catch (const std::runtime_error&) {
-                // an empty position of the list
-            }
-        } else {
-            requireSafeColumnName(operation, schema, table, columns.getColumn(id)->getName());
-        }
+    const unsigned count = columns.getColumnCount();
+    for (unsigned id = 1; id <= count; ++id) {
+        // Empty positions are skipped.
+        if (const schema::ColumnObject* column = columns.entryAt(id))
+            requireSafeColumnName(operation, schema, table, column->getName());
     }
 }
 

@@ -291,14 +291,12 @@ void Migrate::writeRowLoop(std::wostream& target, const schema::Table& newTable,
 void Migrate::classifyColumns(const schema::Table& newTable, const schema::Table& oldTable,
                               std::map<sql::Identifier, ColumnCopyKind>& kinds, const IdentMap* columnRenames) const
 {
-    // The conversion's text is not wanted: a stream without a buffer drops it.
-    std::wostream discard(nullptr);
-    int longCount = 0;
     forEachNewColumn(newTable, oldTable, columnRenames,
                      [&](const schema::TableColumn& column, const schema::TableColumn* oldColumn, bool) {
                          ColumnCopyKind kind = ColumnCopyKind::Placeholder;
+                         // The kind of the conversion writeColumnConversion would write.
                          if (oldColumn != nullptr)
-                             kind = writeColumnConversion(discard, *oldColumn, column, true, longCount);
+                             kind = migrate::conversionKind(*oldColumn, column, true);
                          else if (!column.getDataDefault().empty())
                              kind = ColumnCopyKind::NewDefault;
                          else if (column.isNullable())

@@ -85,6 +85,8 @@ public:
     /// The stage's buffer when the pieces go straight into it, else null.
     TextBuffer* direct() const noexcept { return direct_; }
     void put(std::wstring_view text) const;
+    /// A literal, whose length is known without a scan.
+    template <std::size_t N> void put(const wchar_t (&text)[N]) const { put(std::wstring_view(text, N - 1)); }
     /// `count` blanks; none for a count below 1.
     void blanks(int count) const;
 

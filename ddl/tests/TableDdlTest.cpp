@@ -3,6 +3,7 @@
 
 #include "dbi/Number.h"
 #include "ddl/DdlGenerator.h"
+#include "ddl/DdlOptions.h"
 #include "foundation/sql/QualifiedName.h"
 #include "schema/BlockAttributes.h"
 #include "schema/CharacterDataType.h"
@@ -32,12 +33,16 @@
 #include "schema/VarLengthDataType.h"
 #include "schema/XmlTypeTable.h"
 #include "testsupport/ModelBuilder.h"
+#include "testsupport/SqlPlusScriptChecker.h"
 
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace orvo::schema {
@@ -497,6 +502,43 @@ TEST_F(TableDdl, unsafeTextsAreLeftOutWithAWarning)
          }},
     };
     golden::expectCaseTable("create_table_unsafe.txt", cases);
+}
+
+// A column list with an empty position, as a capture still filling it leaves: CREATE TABLE, its checks and the
+// comments skip it, and the comment of the empty position itself is refused as the table's lookup refuses it.
+TEST_F(TableDdl, anEmptyColumnPositionIsSkipped)
+{
+    Table& table = *database.createTable(Identifier(L"SCOTT"), Identifier(L"HOLE"));
+    organize(table, std::make_unique<TableOrgHeap>());
+    for (const auto& [name, id] : {std::pair{L"A", 1U}, std::pair{L"C", 3U}}) {
+        auto column = std::make_unique<TableColumn>(&table, Identifier(name), number(4), true);
+        column->setComment(std::wstring(L"about ") + name);
+        column->setID(id);
+        table.addColumn(column.get());
+        column.release();
+    }
+    ASSERT_FALSE(table.getColumns().isComplete());
+    const std::unique_ptr<DdlGenerator> generator(DdlGenerator::create(
+        DdlOptions(DdlOptions::kIdentifierUpper, DdlOptions::kKeywordLower), L"ORACLE", L"10.2.0", nullptr));
+    generator->setCurrentSchema(Identifier(L"SCOTT"));
+    std::wostringstream out;
+    EXPECT_FALSE(generator->leavesOutTable(table, 0));
+    generator->writeCreateTable(out, table, 0, 1, nullptr, 0);
+    EXPECT_TRUE(generator->writeColumnComment(out, table, 3, false));
+    EXPECT_THROW(generator->writeColumnComment(out, table, 2, false), std::runtime_error);
+    const std::wstring text = out.str();
+    EXPECT_EQ(text, L"create table HOLE\n"
+                    L"  (\n"
+                    L"    A    number (4)                          null,\n"
+                    L"    C    number (4)                          null\n"
+                    L"  )\n"
+                    L"  logging;\n"
+                    L"\n"
+                    L"comment on column HOLE.C is\n"
+                    L"  'about C';\n"
+                    L"\n");
+    const testsupport::SqlPlusCheckResult check = testsupport::checkSqlPlusScript(text);
+    EXPECT_TRUE(check.problems.empty()) << testsupport::describeProblems(check);
 }
 
 } // namespace

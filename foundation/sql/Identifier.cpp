@@ -1,5 +1,6 @@
 #include "foundation/sql/Identifier.h"
 
+#include "foundation/util/CaseWriter.h"
 #include "foundation/util/CharClass.h"
 #include "foundation/util/Utf16.h"
 #include "foundation/util/WideChunk.h"
@@ -222,6 +223,11 @@ std::wstring& operator+=(std::wstring& lhs, const Identifier& rhs)
 
 std::wostream& operator<<(std::wostream& os, const Identifier& ident)
 {
+    // A plain stream, the usual log or script, takes the text into its put area; a sentry would do nothing.
+    if (util::isPlainStream(os)) {
+        util::writeText(os, ident.begin(), ident.size());
+        return os;
+    }
     const std::wostream::sentry guard(os);
     if (!guard || !os.rdbuf()) {
         os.setstate(std::ios_base::badbit);

@@ -115,5 +115,10 @@ inline void writeText(std::wostream& out, std::wstring_view text)
 {
     writeText(out, text.data(), text.size());
 }
+/// A literal, whose length is known without a scan.
+template <std::size_t N> inline void writeText(std::wostream& out, const wchar_t (&text)[N])
+{
+    writeText(out, text, N - 1);
+}
 
 } // namespace orvo::util

@@ -464,6 +464,43 @@ TEST(DependencyReachTest, aForeignKeyReachedTwiceIsTestedOnce)
     expectGolden("foreignKeyReachedTwice", run(DependencyCase{"foreignKeyReachedTwice", {}}, fixture));
 }
 
+// A modified table that drops more indexes than a short scan looks through (the new index pairs with the first
+// of twenty old ones, the other nineteen go): a key left as it was whose index is the last dropped still goes and
+// comes back with it, and a key whose index stays is left alone.
+TEST(DependencyReachTest, aKeyOnAnyOfManyDroppedIndexesGoesWithIt)
+{
+    DeltaFixture fixture;
+    fixture.setWorkingVersion(sync::testing::kOracle92.version);
+    for (ModelBuilder* model : {&fixture.working(), &fixture.reference()}) {
+        const bool working = model == &fixture.working();
+        model->schema(kS);
+        schema::Table& table = model->table(kS, Identifier(L"T"), {L"ID", L"A", L"B"});
+        const wchar_t* supporting = working ? L"IX_20" : L"IX_NEW";
+        model->uniqueKey(table, Identifier(L"UK_A"), {L"A"})
+            .setSupportingIndex(sql::QualifiedName(kS, Identifier(supporting)));
+        model->uniqueKey(table, Identifier(L"UK_B"), {L"B"})
+            .setSupportingIndex(sql::QualifiedName(kS, Identifier(L"IX_B")));
+        model->index(table, Identifier(L"IX_B"), {L"B"});
+        if (!working) {
+            model->index(table, Identifier(L"IX_NEW"), {L"A", L"ID"});
+            continue;
+        }
+        for (int number = 1; number <= 20; ++number)
+            model->index(table, Identifier(L"IX_" + std::wstring(number < 10 ? L"0" : L"") + std::to_wstring(number)),
+                         {L"A", L"ID"});
+    }
+    const std::string text = run(DependencyCase{"manyDroppedIndexes", {}}, fixture);
+    const std::size_t lists = text.find("--\n");
+    ASSERT_NE(lists, std::string::npos) << text;
+    const auto listed = [&](const std::string& list) {
+        const std::size_t at = text.find("\n" + list + ":", lists);
+        return at == std::string::npos ? std::string() : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    };
+    EXPECT_NE(listed("keysToDrop").find("UK_A"), std::string::npos) << text;
+    EXPECT_EQ(listed("keysToDrop").find("UK_B"), std::string::npos) << text;
+    EXPECT_NE(listed("indexesToDrop").find("IX_20"), std::string::npos) << text;
+}
+
 // The warnings read only the lists, so they are filled by hand here.
 TEST(SyncWarningsTest, objectTablesAndAPartitionedIndexAloneGetTheirBlocks)
 {

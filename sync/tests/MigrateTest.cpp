@@ -7,6 +7,7 @@
 #include "foundation/sql/QualifiedName.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "schema/CharacterDataType.h"
+#include "schema/ColumnList.h"
 #include "schema/DateTimeDataType.h"
 #include "schema/IntervalDataType.h"
 #include "schema/NumericDataType.h"
@@ -23,12 +24,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -669,6 +672,54 @@ INSTANTIATE_TEST_SUITE_P(Widths, MigrateWideSelectTest, ::testing::Values(24, 40
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "columns" + std::to_string(info.param);
                          });
+
+// A column list with an empty position, as a capture still filling it leaves: every list of the copies skips it
+// and the old columns are still found by name, whether the hole is in the old table or the new one.
+TEST(MigrateHoles, theCopiesSkipAnEmptyPositionOfEitherTable)
+{
+    const auto tableWithIds = [](testsupport::ModelBuilder& model,
+                                 std::initializer_list<std::pair<const wchar_t*, unsigned>> columns) -> schema::Table& {
+        schema::Table& table = model.table(kScott, Identifier(L"T"), {});
+        for (const auto& [name, id] : columns) {
+            auto column =
+                std::make_unique<schema::TableColumn>(&table, Identifier(name), makeType({dt::kNumber, 4, 0}), true);
+            column->setID(id);
+            table.addColumn(column.get());
+            column.release();
+        }
+        return table;
+    };
+    testsupport::ModelBuilder working;
+    testsupport::ModelBuilder reference;
+    const schema::Table& oldTable = tableWithIds(working, {{L"A", 1}, {L"B", 3}, {L"C", 4}});
+    const schema::Table& newTable = tableWithIds(reference, {{L"C", 1}, {L"A", 2}, {L"D", 4}});
+    ASSERT_FALSE(oldTable.getColumns().isComplete());
+    ASSERT_FALSE(newTable.getColumns().isComplete());
+    auto generator = oracle(L"9.2.0.8", schema::DdlOptions::kKeywordLower);
+    const auto migrate = Migrate::create(generator.get(), L"9.2.0.8");
+
+    std::wostringstream insert;
+    migrate->writeInsertSelect(insert, newTable, kScott, Identifier(L"T"), oldTable, kScott, Identifier(L"T$1"), false,
+                               nullptr);
+    EXPECT_EQ(transcode::toUtf8Lenient(insert.str()), "insert into T\n"
+                                                      "  ( C,\n"
+                                                      "    A,\n"
+                                                      "    D )\n"
+                                                      "  select\n"
+                                                      "    C as C,\n"
+                                                      "    A as A,\n"
+                                                      "    to_number(null) as D\n"
+                                                      "  from T$1;\n\n");
+    std::wostringstream loop;
+    migrate->writeRowLoop(loop, newTable, oldTable, kScott, Identifier(L"T"), kScott, Identifier(L"T$1"), nullptr);
+    const std::string text = transcode::toUtf8Lenient(loop.str());
+    EXPECT_NE(text.find("      ( C,\n        A,\n        D )\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("      ( ROW$.C,\n        ROW$.A,\n        ROW$.D );"), std::string::npos) << text;
+    for (const std::wstring& script : {insert.str(), loop.str()}) {
+        const testsupport::SqlPlusCheckResult check = testsupport::checkSqlPlusScript(script);
+        EXPECT_TRUE(check.problems.empty()) << testsupport::describeProblems(check);
+    }
+}
 
 TEST(MigrateCreateTable, padsByTheNameInUtf16UnitsNotByWhatTheGeneratorWrote)
 {
