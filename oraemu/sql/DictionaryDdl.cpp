@@ -2609,6 +2609,10 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
         }
         return;
     }
+    if ((isWord(action, "SPLIT") || isWord(action, "DROP")) && wordAt(nodes, at + 1, "PARTITION")) {
+        alterPartitions(nodes, at, owner, table, offset);
+        return;
+    }
     const bool setUnused = isWord(action, "SET") && wordAt(nodes, at + 1, "UNUSED");
     if (setUnused || isWord(action, "DROP")) {
         at += setUnused ? 2 : 1;

@@ -163,6 +163,124 @@ const std::vector<DdlCase>& cases()
          "CREATE INDEX p_d ON p (d) LOCAL",
          0,
          {{"SELECT locality, partition_count FROM user_part_indexes", "LOCAL,1"}}},
+        // Partition maintenance: bounds and positions as the server keeps them, LOCAL index partitions following.
+        {"splitRangePartition",
+         {"CREATE TABLE s (id NUMBER CONSTRAINT s_pk PRIMARY KEY, sold DATE) PARTITION BY RANGE (sold) "
+          "(PARTITION p2009 VALUES LESS THAN (TO_DATE(' 2010-01-01 00:00:00', 'SYYYY-MM-DD HH24:MI:SS', "
+          "'NLS_CALENDAR=GREGORIAN')), PARTITION plater VALUES LESS THAN (MAXVALUE))",
+          "CREATE INDEX s_sold ON s (sold) LOCAL (PARTITION p2009, PARTITION plater)",
+          "INSERT INTO s VALUES (1, TO_DATE('2009-05-01', 'YYYY-MM-DD'))",
+          "INSERT INTO s VALUES (2, TO_DATE('2010-05-01', 'YYYY-MM-DD'))",
+          "INSERT INTO s VALUES (3, TO_DATE('2012-05-01', 'YYYY-MM-DD'))"},
+         "ALTER TABLE s SPLIT PARTITION plater AT (TO_DATE('2011-01-01', 'YYYY-MM-DD')) "
+         "INTO (PARTITION p2010 TABLESPACE data2, PARTITION plater)",
+         0,
+         {{"SELECT partition_name, partition_position, high_value, tablespace_name FROM dba_tab_partitions "
+           "WHERE table_owner = 'HR' AND table_name = 'S' ORDER BY partition_position",
+           "P2009,1,TO_DATE(' 2010-01-01 00:00:00', 'SYYYY-MM-DD HH24:MI:SS', 'NLS_CALENDAR=GREGORIAN'),USERS;"
+           "P2010,2,TO_DATE('2011-01-01', 'YYYY-MM-DD'),DATA2;PLATER,3,MAXVALUE,USERS"},
+          {"SELECT subobject_name, object_type FROM user_objects WHERE object_name = 'S' ORDER BY subobject_name",
+           "<null>,TABLE;P2009,TABLE PARTITION;P2010,TABLE PARTITION;PLATER,TABLE PARTITION"},
+          {"SELECT partition_count FROM user_part_tables", "3"},
+          {"SELECT partition_name, partition_position, high_value, status FROM user_ind_partitions "
+           "ORDER BY partition_position",
+           "P2009,1,<null>,USABLE;P2010,2,TO_DATE('2011-01-01', 'YYYY-MM-DD'),UNUSABLE;PLATER,3,MAXVALUE,UNUSABLE"},
+          {"SELECT partition_count FROM user_part_indexes", "3"},
+          {"SELECT status FROM user_indexes WHERE index_name = 'S_PK'", "UNUSABLE"},
+          {"SELECT count(*) FROM s", "3"}}},
+        {"splitKeepsIndexesUsableWhenOneSideIsEmpty",
+         {"CREATE TABLE s (id NUMBER CONSTRAINT s_pk PRIMARY KEY, sold NUMBER) PARTITION BY RANGE (sold) "
+          "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (MAXVALUE))",
+          "CREATE INDEX s_sold ON s (sold) LOCAL (PARTITION p1, PARTITION p2)", "INSERT INTO s VALUES (1, 50)"},
+         "ALTER TABLE s SPLIT PARTITION p2 AT (20) INTO (PARTITION p2, PARTITION p3)",
+         0,
+         {{"SELECT partition_name, high_value FROM user_tab_partitions ORDER BY partition_position",
+           "P1,10;P2,20;P3,MAXVALUE"},
+          {"SELECT partition_name, status FROM user_ind_partitions ORDER BY partition_position",
+           "P1,USABLE;P2,USABLE;P3,USABLE"},
+          {"SELECT status FROM user_indexes WHERE index_name = 'S_PK'", "VALID"}}},
+        {"splitCompositePartitionTakesTheTemplate",
+         {"CREATE TABLE s (id NUMBER, sold NUMBER) PARTITION BY RANGE (sold) SUBPARTITION BY HASH (id) "
+          "SUBPARTITION TEMPLATE (SUBPARTITION a, SUBPARTITION b) "
+          "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (MAXVALUE))"},
+         "ALTER TABLE s SPLIT PARTITION p2 AT (20) INTO (PARTITION p2, PARTITION p3)",
+         0,
+         {{"SELECT partition_name, subpartition_name, subpartition_position FROM user_tab_subpartitions "
+           "ORDER BY partition_name, subpartition_position",
+           "P1,P1_A,1;P1,P1_B,2;P2,P2_A,1;P2,P2_B,2;P3,P3_A,1;P3,P3_B,2"},
+          {"SELECT partition_name, subpartition_count FROM user_tab_partitions ORDER BY partition_position",
+           "P1,2;P2,2;P3,2"}}},
+        {"splitListPartition",
+         {"CREATE TABLE r (id NUMBER, state VARCHAR2(2)) PARTITION BY LIST (state) "
+          "(PARTITION east VALUES ('NY', 'NJ', 'CT'), PARTITION other VALUES (DEFAULT))",
+          "INSERT INTO r VALUES (1, 'NY')", "INSERT INTO r VALUES (2, 'CT')"},
+         "ALTER TABLE r SPLIT PARTITION east VALUES ('NY') INTO (PARTITION ny, PARTITION east)",
+         0,
+         {{"SELECT partition_name, high_value FROM user_tab_partitions ORDER BY partition_position",
+           "NY,'NY';EAST,'NJ', 'CT';OTHER,DEFAULT"},
+          {"SELECT count(*) FROM r", "2"}}},
+        {"refusesASplitBoundOutsideThePartition",
+         {"CREATE TABLE s (sold NUMBER) PARTITION BY RANGE (sold) "
+          "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (MAXVALUE))"},
+         "ALTER TABLE s SPLIT PARTITION p2 AT (5) INTO (PARTITION p2, PARTITION p3)",
+         14080,
+         {{"SELECT partition_name FROM user_tab_partitions ORDER BY partition_position", "P1;P2"}}},
+        {"refusesASplitBoundAtThePartitionsHighValue",
+         {"CREATE TABLE s (sold NUMBER) PARTITION BY RANGE (sold) "
+          "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (20))"},
+         "ALTER TABLE s SPLIT PARTITION p2 AT (20) INTO (PARTITION p2, PARTITION p3)",
+         14080,
+         {}},
+        {"refusesAListSplitOfAValueNotThere",
+         {"CREATE TABLE r (state VARCHAR2(2)) PARTITION BY LIST (state) (PARTITION east VALUES ('NY', 'NJ'))"},
+         "ALTER TABLE r SPLIT PARTITION east VALUES ('CA') INTO (PARTITION ca, PARTITION east)",
+         14313,
+         {}},
+        {"refusesASplitIntoANameInUse",
+         {"CREATE TABLE s (sold NUMBER) PARTITION BY RANGE (sold) "
+          "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (MAXVALUE))"},
+         "ALTER TABLE s SPLIT PARTITION p2 AT (20) INTO (PARTITION p1, PARTITION p2)",
+         14013,
+         {}},
+        {"refusesASplitOfAMissingPartition",
+         {"CREATE TABLE s (sold NUMBER) PARTITION BY RANGE (sold) (PARTITION p1 VALUES LESS THAN (10))"},
+         "ALTER TABLE s SPLIT PARTITION p9 AT (5) INTO (PARTITION a, PARTITION b)",
+         2149,
+         {}},
+        {"dropPartitionTakesItsRows",
+         {"CREATE TABLE s (id NUMBER CONSTRAINT s_pk PRIMARY KEY, sold NUMBER) PARTITION BY RANGE (sold) "
+          "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (20), "
+          "PARTITION p3 VALUES LESS THAN (MAXVALUE))",
+          "CREATE INDEX s_sold ON s (sold) LOCAL (PARTITION p1, PARTITION p2, PARTITION p3)",
+          "INSERT INTO s VALUES (1, 5)", "INSERT INTO s VALUES (2, 15)", "INSERT INTO s VALUES (3, 25)",
+          "INSERT INTO s VALUES (4, NULL)"},
+         "ALTER TABLE s DROP PARTITION p2",
+         0,
+         {{"SELECT partition_name, partition_position FROM user_tab_partitions ORDER BY partition_position",
+           "P1,1;P3,2"},
+          {"SELECT partition_name, partition_position FROM user_ind_partitions ORDER BY partition_position",
+           "P1,1;P3,2"},
+          {"SELECT partition_count FROM dba_part_tables WHERE owner = 'HR'", "2"},
+          {"SELECT count(*) FROM dba_objects WHERE owner = 'HR' AND subobject_name = 'P2'", "0"},
+          {"SELECT status FROM user_indexes WHERE index_name = 'S_PK'", "UNUSABLE"},
+          {"SELECT id FROM s ORDER BY id", "1;3;4"}}},
+        {"dropListPartitionUpdatingIndexes",
+         {"CREATE TABLE r (id NUMBER CONSTRAINT r_pk PRIMARY KEY, state VARCHAR2(2)) PARTITION BY LIST (state) "
+          "(PARTITION east VALUES ('NY', NULL), PARTITION other VALUES (DEFAULT))",
+          "INSERT INTO r VALUES (1, 'NY')", "INSERT INTO r VALUES (2, NULL)", "INSERT INTO r VALUES (3, 'CA')"},
+         "ALTER TABLE r DROP PARTITION other UPDATE GLOBAL INDEXES",
+         0,
+         {{"SELECT id FROM r ORDER BY id", "1;2"}, {"SELECT status FROM user_indexes", "VALID"}}},
+        {"refusesDroppingTheOnlyPartition",
+         {"CREATE TABLE s (sold NUMBER) PARTITION BY RANGE (sold) (PARTITION p1 VALUES LESS THAN (10))"},
+         "ALTER TABLE s DROP PARTITION p1",
+         14083,
+         {}},
+        {"refusesDroppingAHashPartition",
+         {"CREATE TABLE h (id NUMBER) PARTITION BY HASH (id) PARTITIONS 2"},
+         "ALTER TABLE h DROP PARTITION sys_p1",
+         14255,
+         {}},
         {"alterTableAddColumn",
          {"CREATE TABLE t (a NUMBER)"},
          "ALTER TABLE t ADD (b VARCHAR2(5) DEFAULT 'n' NOT NULL, c DATE)",
@@ -752,10 +870,11 @@ namespace {
 TEST(DdlMessages, everyCodeTheDdlRaisesHasItsText)
 {
     for (int code :
-         {900,  901,  902,  903,  904,  905,  906,  907,   922,   925,   928,   933,   942,   943,   951,  955,
-          957,  969,  990,  1400, 1407, 1418, 1430, 1434,  1438,  1439,  1440,  1441,  1442,  1451,  1735, 1917,
-          2011, 2024, 2260, 2264, 2270, 2273, 2289, 2290,  2291,  2292,  2293,  2296,  2297,  2298,  2299, 2437,
-          2441, 2442, 2443, 2449, 4043, 4079, 4080, 12003, 12899, 12983, 12991, 12992, 14016, 14020, 25175}) {
+         {900,   901,   902,   903,  904,   905,   906,   907,   922,   925,   928,   933,   942,   943,   951,
+          955,   957,   969,   990,  1400,  1407,  1418,  1430,  1434,  1438,  1439,  1440,  1441,  1442,  1451,
+          1735,  1917,  2011,  2024, 2260,  2264,  2270,  2273,  2289,  2290,  2291,  2292,  2293,  2296,  2297,
+          2298,  2299,  2437,  2441, 2442,  2443,  2449,  4043,  4079,  4080,  12003, 12899, 12983, 12991, 12992,
+          14016, 14020, 25175, 2149, 14013, 14080, 14083, 14255, 14312, 14313, 14314, 14501}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(oraemu::errorText(code, "X").find("not found;  product=RDBMS"), std::string::npos);
     }

@@ -209,7 +209,8 @@ const DemoChange kDemoChanges[] = {
     {"sequence_added",
      "a new sequence is created at its start value, which the dictionary does not keep: its last number differs "
      "(listed in the README)"},
-    {"partition_added", "the emulated database runs no ALTER TABLE ... SPLIT PARTITION (nor DROP PARTITION)"},
+    {"partition_added", "the comparison sees a table's partitioning only as partitioned or not, so the partition split "
+                        "off ORDERS gives no difference and an empty synchronisation script"},
     {"foreign_key_to_rebuilt_table",
      "the rebuild's CREATE TABLE leaves out the LOB storage clause, so CUSTOMERS.NOTES comes back NOT CACHED in "
      "place of CACHE READS"},
