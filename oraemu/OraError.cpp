@@ -260,6 +260,8 @@ const char* messageOf(int code) noexcept
         return "column is referenced in a multi-column constraint";
     case 12992:
         return "cannot drop parent key column";
+    case 1765:
+        return "specifying owner's name of the table is not allowed";
     case 2149:
         return "Specified partition does not exist";
     case 14013:

@@ -289,6 +289,14 @@ void DictionaryBuilder::dropObject(int objectNumber)
 void DictionaryBuilder::renameObject(int objectNumber, const std::string& name)
 {
     auto key = objectKey(objectNumber);
+    if (profile_.serverType() >= 5) {
+        // A table's or index's partitions and subpartitions carry its name.
+        run("UPDATE \"OBJ$\" SET \"NAME\" = ?2 WHERE \"OBJ#\" IN (SELECT s.\"OBJ#\" FROM \"OBJ$\" s JOIN \"OBJ$\" p ON"
+            " p.\"OWNER#\" = s.\"OWNER#\" AND p.\"NAME\" = s.\"NAME\" WHERE p.\"OBJ#\" = ?1 AND s.\"SUBNAME\" IS NOT"
+            " NULL AND s.\"TYPE#\" IN (CASE p.\"TYPE#\" WHEN 2 THEN 19 WHEN 1 THEN 20 END, CASE p.\"TYPE#\" WHEN 2"
+            " THEN 34 WHEN 1 THEN 35 END))",
+            {Value(std::int64_t{objectNumber}), Value(name)});
+    }
     run("UPDATE \"OBJ$\" SET \"NAME\" = ?2 WHERE \"OBJ#\" = ?1", {Value(std::int64_t{objectNumber}), Value(name)});
     if (key) {
         const auto found = objects_.find(*key);

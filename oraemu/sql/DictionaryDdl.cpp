@@ -910,6 +910,10 @@ bool DictionaryDdl::read(const NodeList& nodes)
         comment(nodes);
         return true;
     }
+    if (isWord(nodes[0], "RENAME")) {
+        rename(nodes);
+        return true;
+    }
     if (isWord(nodes[0], "GRANT") || isWord(nodes[0], "REVOKE")) {
         grant(nodes, isWord(nodes[0], "REVOKE"));
         return true;
@@ -2914,6 +2918,70 @@ void DictionaryDdl::alterSequence(const NodeList& nodes)
 }
 
 // ---- DROP, COMMENT, GRANT ----------------------------------------------------------------------------------
+
+void DictionaryDdl::rename(const NodeList& nodes)
+{
+    std::size_t at = 1;
+    const Name from = readName(nodes, at);
+    if (from.qualified)
+        throw OraError(1765, {}, from.offset); // specifying owner's name of the table is not allowed
+    if (!wordAt(nodes, at, "TO"))
+        failAt(ora::kMissingKeyword, nodes, at);
+    ++at;
+    const Name to = readName(nodes, at);
+    if (to.qualified)
+        throw OraError(1765, {}, to.offset);
+    if (at < nodes.size())
+        fail(ora::kNotProperlyEnded, nodes[at]);
+    const std::string owner = from.owner;
+    const int offset = from.offset;
+    const int newOffset = to.offset;
+    const bool stored = context_.rowChecks;
+    result_.checkedTables.emplace_back(owner, from.object);
+    result_.checkedTables.emplace_back(owner, to.object);
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        int type = 0;
+        std::optional<int> number;
+        for (const int candidate : {2, 4, 6, 5}) {
+            number = builder.findObject(owner, from.object, candidate);
+            if (number) {
+                type = candidate;
+                break;
+            }
+        }
+        if (!number)
+            throw OraError(4043, from.object, offset);
+        // The new name is free among the objects that share the old one's namespace.
+        for (const int other : {2, 4, 5, 6, 7, 8, 9, 13, 22, 42}) {
+            if (builder.findObject(owner, to.object, other))
+                throw OraError(ora::kNameInUse, {}, newOffset);
+        }
+        const std::string oldStored = SqlEmitter::quoted(owner + "." + from.object);
+        const std::string newStored = SqlEmitter::quoted(owner + "." + to.object);
+        if (type == 2 && stored && hasStoredTable(builder, owner, from.object)) {
+            // Views naming the old table go on naming it, as on a server.
+            builder.execute("PRAGMA legacy_alter_table = ON");
+            builder.execute("ALTER TABLE sys." + oldStored + " RENAME TO " + newStored);
+        } else if (type == 4) {
+            // SQLite renames no view: it is made again under the new name from its stored text.
+            SqliteStatement view(builder.connection(),
+                                 "SELECT sql FROM sys.sqlite_master WHERE type = 'view' AND name = ?1");
+            view.bind(1, owner + "." + from.object);
+            if (view.step()) {
+                const std::string text = view.text(0);
+                const std::size_t name = text.find(oldStored);
+                if (name == std::string::npos)
+                    throw std::runtime_error("the stored view " + oldStored + " does not name itself");
+                builder.execute("DROP VIEW sys." + oldStored);
+                builder.execute("CREATE VIEW sys." + newStored + text.substr(name + oldStored.size()));
+            }
+        } else if (type == 5) {
+            builder.runStatement("UPDATE oraemu_synonyms SET synonym_name = ?3 WHERE owner = ?1 AND synonym_name = ?2",
+                                 {B::Value(owner), B::Value(from.object), B::Value(to.object)});
+        }
+        builder.renameObject(*number, to.object);
+    });
+}
 
 void DictionaryDdl::drop(const NodeList& nodes)
 {
