@@ -193,9 +193,27 @@ void dropColumns(B& builder, const std::string& owner, const std::string& table,
                 throw OraError(12991, {}, offset); // column is referenced in a multi-column constraint
             builder.dropConstraint(check, true);
         }
-        // Indexes on the column go with it.
-        for (const auto& row : builder.queryIntegers(
-                 "SELECT DISTINCT \"OBJ#\" FROM \"ICOL$\" WHERE \"BO#\" = ?1 AND \"INTCOL#\" = ?2", {number, intcol})) {
+        // Indexes on the column go with it, those whose expressions (hidden columns) name it too.
+        std::vector<std::int64_t> keyColumns{intcol};
+        if (builder.profile().serverType() >= 6) {
+            SqliteStatement expressions(builder.connection(),
+                                        "SELECT \"INTCOL#\", \"DEFAULT$\" FROM \"COL$\" WHERE \"OBJ#\" = ?1 AND"
+                                        " \"PROPERTY\" & 65536 <> 0 AND \"DEFAULT$\" IS NOT NULL");
+            expressions.bind(1, static_cast<long long>(number));
+            while (expressions.step()) {
+                if (columnsNamed(expressions.text(1), names).count(column) != 0)
+                    keyColumns.push_back(expressions.integer(0));
+            }
+        }
+        std::set<std::int64_t> indexes;
+        for (const std::int64_t keyColumn : keyColumns) {
+            for (const auto& row : builder.queryIntegers(
+                     "SELECT DISTINCT \"OBJ#\" FROM \"ICOL$\" WHERE \"BO#\" = ?1 AND \"INTCOL#\" = ?2",
+                     {number, keyColumn}))
+                indexes.insert(row[0]);
+        }
+        for (const std::int64_t indexNumber : indexes) {
+            const std::vector<std::int64_t> row{indexNumber};
             std::string index;
             {
                 SqliteStatement name(builder.connection(), "SELECT \"NAME\" FROM \"OBJ$\" WHERE \"OBJ#\" = ?1");
