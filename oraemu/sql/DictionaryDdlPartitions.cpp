@@ -1,5 +1,6 @@
 // ALTER TABLE ... SPLIT PARTITION and DROP PARTITION on range and list partitioned tables: the bounds are
 // compared and the rows found through the translator, as the server evaluates a partition's high value.
+#include "oraemu/Ascii.h"
 #include "oraemu/OraError.h"
 #include "oraemu/SqliteErrors.h"
 #include "oraemu/SqliteStatement.h"
@@ -9,7 +10,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 
 namespace oraemu {
 
@@ -55,7 +55,7 @@ bool isWordText(const std::string& text, const char* word)
     if (text.size() != std::char_traits<char>::length(word))
         return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(text[i])) != word[i])
+        if (ascii::toUpper(text[i]) != word[i])
             return false;
     }
     return true;
