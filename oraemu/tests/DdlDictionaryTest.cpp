@@ -4,8 +4,11 @@
 #include "OciLibrary.h"
 
 #include "oraemu/OraError.h"
+#include "oraemu/Session.h"
+#include "oraemu/SqliteStatement.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -946,6 +949,44 @@ TEST(DdlMessages, invalidStatementNamesWhatWasNotUnderstood)
 {
     EXPECT_EQ(oraemu::errorText(900, {}), "ORA-00900: invalid SQL statement");
     EXPECT_EQ(oraemu::errorText(900, "CREATE JAVA SOURCE"), "ORA-00900: invalid SQL statement: CREATE JAVA SOURCE");
+}
+
+} // namespace
+
+namespace {
+
+/// SQLite's synchronous setting of the database file, in a session opened under the environment's value.
+long long synchronousUnder(const char* value)
+{
+    const orvo::testsupport::TempFolder folder("oraemu-durability");
+    writeDatabase(folder.path() / "ddl.db");
+    const char* before = std::getenv("ORAEMU_SYNCHRONOUS");
+    const std::string saved = before != nullptr ? before : "";
+    if (value != nullptr)
+        setenv("ORAEMU_SYNCHRONOUS", value, 1);
+    else
+        unsetenv("ORAEMU_SYNCHRONOUS");
+    long long setting = -1;
+    {
+        const auto session = oraemu::Session::open(folder.path() / "ddl.db", "HR");
+        oraemu::SqliteStatement pragma(session->db(), "PRAGMA sys.synchronous");
+        if (pragma.step())
+            setting = pragma.integer(0);
+    }
+    if (before != nullptr)
+        setenv("ORAEMU_SYNCHRONOUS", saved.c_str(), 1);
+    else
+        unsetenv("ORAEMU_SYNCHRONOUS");
+    return setting;
+}
+
+// Benchmarks may open the database without a disk sync at each commit; by default every commit is synced.
+TEST(SessionDurability, syncsEveryCommitUnlessTheEnvironmentTurnsItOff)
+{
+    EXPECT_EQ(synchronousUnder(nullptr), 2);
+    EXPECT_EQ(synchronousUnder("on"), 2);
+    EXPECT_EQ(synchronousUnder("off"), 0);
+    EXPECT_EQ(synchronousUnder("OFF"), 0);
 }
 
 } // namespace
