@@ -262,6 +262,8 @@ const char* messageOf(int code) noexcept
         return "cannot drop parent key column";
     case 1765:
         return "specifying owner's name of the table is not allowed";
+    case 2266:
+        return "unique/primary keys in table referenced by enabled foreign keys";
     case 2149:
         return "Specified partition does not exist";
     case 14013:

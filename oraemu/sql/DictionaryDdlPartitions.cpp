@@ -277,6 +277,13 @@ void DictionaryDdl::alterPartitions(const NodeList& nodes, std::size_t at, const
         if (!split) {
             if (layout.partitions.size() == 1)
                 throw OraError(14083, {}, offset);
+            // Rows that other tables' enabled foreign keys may name cannot go this way.
+            if (!builder
+                     .queryIntegers("SELECT 1 FROM \"CDEF$\" c JOIN \"CDEF$\" k ON k.\"CON#\" = c.\"RCON#\" WHERE"
+                                    " k.\"OBJ#\" = ?1 AND c.\"OBJ#\" <> ?1 AND c.\"ENABLED\" IS NOT NULL",
+                                    {number})
+                     .empty())
+                throw OraError(2266, {}, offset);
             // The partition's rows go with it; the global indexes become unusable when there were some.
             const std::string rows = holds(layout, highValues, position);
             const bool hadRows =

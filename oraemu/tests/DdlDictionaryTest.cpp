@@ -297,6 +297,13 @@ const std::vector<DdlCase>& cases()
          "ALTER TABLE r DROP PARTITION other UPDATE GLOBAL INDEXES",
          0,
          {{"SELECT id FROM r ORDER BY id", "1;2"}, {"SELECT status FROM user_indexes", "VALID"}}},
+        {"refusesDroppingAPartitionOfAReferencedTable",
+         {"CREATE TABLE s (id NUMBER CONSTRAINT s_pk PRIMARY KEY) PARTITION BY RANGE (id) "
+          "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (MAXVALUE))",
+          "CREATE TABLE c (s_id NUMBER CONSTRAINT c_fk REFERENCES s)", "INSERT INTO s VALUES (1)"},
+         "ALTER TABLE s DROP PARTITION p1",
+         2266,
+         {{"SELECT count(*) FROM s", "1"}}},
         {"refusesDroppingTheOnlyPartition",
          {"CREATE TABLE s (sold NUMBER) PARTITION BY RANGE (sold) (PARTITION p1 VALUES LESS THAN (10))"},
          "ALTER TABLE s DROP PARTITION p1",
@@ -1027,11 +1034,11 @@ namespace {
 TEST(DdlMessages, everyCodeTheDdlRaisesHasItsText)
 {
     for (int code :
-         {900,   901,   902,   903,  904,  905,   906,   907,   922,   925,   928,   933,   942,   943,   951,
-          955,   957,   969,   990,  1400, 1407,  1418,  1430,  1434,  1438,  1439,  1440,  1441,  1442,  1451,
-          1735,  1917,  2011,  2024, 2260, 2264,  2270,  2273,  2289,  2290,  2291,  2292,  2293,  2296,  2297,
-          2298,  2299,  2437,  2441, 2442, 2443,  2449,  4043,  4079,  4080,  12003, 12899, 12983, 12991, 12992,
-          14016, 14020, 25175, 1765, 2149, 14013, 14080, 14083, 14255, 14312, 14313, 14314, 14501}) {
+         {900,   901,   902,   903,  904,  905,  906,   907,   922,   925,   928,   933,   942,   943,   951,
+          955,   957,   969,   990,  1400, 1407, 1418,  1430,  1434,  1438,  1439,  1440,  1441,  1442,  1451,
+          1735,  1917,  2011,  2024, 2260, 2264, 2270,  2273,  2289,  2290,  2291,  2292,  2293,  2296,  2297,
+          2298,  2299,  2437,  2441, 2442, 2443, 2449,  4043,  4079,  4080,  12003, 12899, 12983, 12991, 12992,
+          14016, 14020, 25175, 1765, 2149, 2266, 14013, 14080, 14083, 14255, 14312, 14313, 14314, 14501}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(oraemu::errorText(code, "X").find("not found;  product=RDBMS"), std::string::npos);
     }
