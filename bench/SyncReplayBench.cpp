@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -137,6 +138,8 @@ const std::filesystem::path& workingDatabase(const bench::ComparedPair& slot, in
 
 void BM_ReplaySyncScript(benchmark::State& state)
 {
+    // Thousands of commits: the emulated database is opened without a disk sync at each.
+    setenv("ORAEMU_SYNCHRONOUS", "OFF", 1);
     const int tables = static_cast<int>(state.range(0));
     const bench::ComparedPair& slot = bench::syncScriptPair(tables);
     std::string problem;

@@ -262,6 +262,28 @@ const char* messageOf(int code) noexcept
         return "column is referenced in a multi-column constraint";
     case 12992:
         return "cannot drop parent key column";
+    case 1765:
+        return "specifying owner's name of the table is not allowed";
+    case 2266:
+        return "unique/primary keys in table referenced by enabled foreign keys";
+    case 2149:
+        return "Specified partition does not exist";
+    case 14013:
+        return "duplicate partition name";
+    case 14080:
+        return "partition cannot be split along the specified high bound";
+    case 14083:
+        return "cannot drop the only partition of a partitioned table";
+    case 14255:
+        return "table is not partitioned by Range, List, Composite Range or Composite List method";
+    case 14312:
+        return "Value %s already exists in partition";
+    case 14313:
+        return "Value %s does not exist in partition";
+    case 14314:
+        return "resulting List partition(s) must contain atleast 1 value";
+    case 14501:
+        return "object is not partitioned";
     case 14016:
         return "underlying table of a LOCAL partitioned index must be partitioned";
     case 14020:

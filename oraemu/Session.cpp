@@ -85,6 +85,18 @@ std::string localZone()
     return formatZoneOffset(static_cast<int>(local.tm_gmtoff / 60));
 }
 
+/// False when $ORAEMU_SYNCHRONOUS is OFF: commits then leave out the disk sync.
+bool durableCommits()
+{
+    const char* value = std::getenv("ORAEMU_SYNCHRONOUS");
+    if (value == nullptr)
+        return true;
+    const std::string off = "OFF";
+    std::string given(value);
+    std::transform(given.begin(), given.end(), given.begin(), ascii::toUpper);
+    return given != off;
+}
+
 } // namespace
 
 void Session::connect(const std::filesystem::path& file)
@@ -103,6 +115,9 @@ void Session::connect(const std::filesystem::path& file)
     // Every schema change makes SQLite read its whole schema table again: a large dictionary stays in memory
     // rather than being read from the file each time.
     execSql(db_, "PRAGMA sys.cache_size = -65536; PRAGMA sys.mmap_size = 1073741824");
+    // Every commit is synced to disk, unless benchmarks and tests trade that durability for speed.
+    if (!durableCommits())
+        execSql(db_, "PRAGMA sys.synchronous = OFF");
     SqlFunctions::registerAll(db_, &state_);
 }
 

@@ -114,6 +114,33 @@ public:
     void addTablePartitioning(const std::string& owner, const std::string& table,
                               const TablePartitioning& partitioning);
 
+    // ---- Partition maintenance ----
+    /// A partition of a table as the dictionary holds it.
+    struct PartitionEntry {
+        int number = 0;
+        int position = 0;
+        std::string name;
+        std::string highValue;
+    };
+    /// The partitions of a partitioned table in position order.
+    std::vector<PartitionEntry> tablePartitions(int tableNumber) const;
+    /// A partition that SPLIT PARTITION makes; what is not written is the split partition's.
+    struct SplitPartition {
+        std::string name;
+        std::string highValue;
+        std::string tablespace; ///< empty: the split partition's
+        std::optional<bool> logging;
+    };
+    /// Replaces a partition by two at its place, the later ones moving up; a composite partition's subpartitions
+    /// come from the template, else the default count. The partitions of the table's LOCAL indexes follow (named
+    /// as the table's where the name is free), unusable when asked.
+    void splitTablePartition(int tableNumber, const std::string& partition, const SplitPartition& first,
+                             const SplitPartition& second, bool unusableIndexes);
+    /// Removes a partition with its subpartitions and the LOCAL indexes' partitions at its place.
+    void dropTablePartition(int tableNumber, const std::string& partition);
+    /// Marks the table's indexes that are not LOCAL unusable (each partition of a partitioned one).
+    void markGlobalIndexesUnusable(int tableNumber);
+
     // ---- Index partitioning ----
     /// The partitioning of an index added with Index::partitioned: its partitioning object (the partition count
     /// taken from the partitions when not given) and its partitions in position order.
@@ -247,6 +274,14 @@ private:
     int addTablePartitionRow(const std::string& owner, const std::string& table, int tableNumber, int parent,
                              int position, const TableSubpartition& partition, const std::string& defaultTablespace,
                              int subpartitions);
+
+    // ---- Partition maintenance (private) ----
+    /// The segment attributes kept at a segment's place, with its tablespace's name.
+    Segment segmentAt(std::int64_t ts, std::int64_t file, std::int64_t block) const;
+    /// Removes the obj$ rows, segments and rows of a table or index partition and its subpartitions.
+    void removePartitionRows(int partitionNumber, bool index);
+    /// The LOCAL indexes of a table.
+    std::vector<std::pair<int, std::string>> localIndexes(int tableNumber) const;
 
     // ---- Index partitioning (private) ----
     /// A partition or subpartition's obj$ row; an empty name gets the prefix and the object number, flag 4.

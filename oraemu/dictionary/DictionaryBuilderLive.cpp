@@ -242,6 +242,24 @@ void DictionaryBuilder::dropObject(int objectNumber)
         for (const auto& row : integerRows("SELECT \"CON#\" FROM \"CDEF$\" WHERE \"OBJ#\" = ?1", {objectNumber}))
             dropConstraint(static_cast<int>(row[0]), true);
     }
+    // An index's expressions are hidden columns of its table that go with it, unless another index keys them.
+    std::vector<std::pair<int, std::string>> expressions;
+    if (type == 1 && profile_.serverType() >= 6) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(
+                db_,
+                "SELECT c.\"OBJ#\", c.\"NAME\" FROM \"ICOL$\" ic JOIN \"COL$\" c ON c.\"OBJ#\" = ic.\"BO#\""
+                " AND c.\"INTCOL#\" = ic.\"INTCOL#\" WHERE ic.\"OBJ#\" = ?1 AND c.\"PROPERTY\" & 65536 <> 0"
+                " AND NOT EXISTS (SELECT 1 FROM \"ICOL$\" o WHERE o.\"BO#\" = ic.\"BO#\" AND"
+                " o.\"INTCOL#\" = ic.\"INTCOL#\" AND o.\"OBJ#\" <> ic.\"OBJ#\")",
+                -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_int64(stmt, 1, objectNumber);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                expressions.emplace_back(sqlite3_column_int(stmt, 0),
+                                         reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        }
+        sqlite3_finalize(stmt);
+    }
     // Partitions and subpartitions are objects of their own with the parent's name.
     if (!old) {
         for (const auto& row : integerRows("SELECT o.\"OBJ#\" FROM \"OBJ$\" o JOIN \"OBJ$\" p ON p.\"OWNER#\" ="
@@ -284,11 +302,23 @@ void DictionaryBuilder::dropObject(int objectNumber)
         }
     }
     columns_.erase(objectNumber);
+    for (const auto& [table, column] : expressions) {
+        if (columns_.count(table) != 0)
+            dropColumn(table, column);
+    }
 }
 
 void DictionaryBuilder::renameObject(int objectNumber, const std::string& name)
 {
     auto key = objectKey(objectNumber);
+    if (profile_.serverType() >= 5) {
+        // A table's or index's partitions and subpartitions carry its name.
+        run("UPDATE \"OBJ$\" SET \"NAME\" = ?2 WHERE \"OBJ#\" IN (SELECT s.\"OBJ#\" FROM \"OBJ$\" s JOIN \"OBJ$\" p ON"
+            " p.\"OWNER#\" = s.\"OWNER#\" AND p.\"NAME\" = s.\"NAME\" WHERE p.\"OBJ#\" = ?1 AND s.\"SUBNAME\" IS NOT"
+            " NULL AND s.\"TYPE#\" IN (CASE p.\"TYPE#\" WHEN 2 THEN 19 WHEN 1 THEN 20 END, CASE p.\"TYPE#\" WHEN 2"
+            " THEN 34 WHEN 1 THEN 35 END))",
+            {Value(std::int64_t{objectNumber}), Value(name)});
+    }
     run("UPDATE \"OBJ$\" SET \"NAME\" = ?2 WHERE \"OBJ#\" = ?1", {Value(std::int64_t{objectNumber}), Value(name)});
     if (key) {
         const auto found = objects_.find(*key);

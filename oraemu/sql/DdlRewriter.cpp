@@ -413,6 +413,25 @@ void DdlRewriter::alterTable(NodeList& nodes)
     nodes = std::move(out);
 }
 
+void DdlRewriter::rename(NodeList& nodes)
+{
+    result_.functionCode = 15;
+    if (context_.rowChecks || nodes.size() != 4) {
+        nodes.clear();
+        return;
+    }
+    std::size_t i = 1;
+    const Name name = readName(nodes, i);
+    const ResolvedObject table = resolve(nodes, name, ObjectAccess::Ddl);
+    const std::string newName = nameOf(nodes[3]);
+    result_.preStatements.push_back("PRAGMA legacy_alter_table = ON");
+    NodeList out;
+    out.push_back(SqlNode::makeText("ALTER TABLE sys." + SqlEmitter::quoted(table.storedName) + " RENAME TO " +
+                                        SqlEmitter::quoted(context_.catalog->storedNameFor(name.owner, newName)),
+                                    nodes[name.at].token));
+    nodes = std::move(out);
+}
+
 void DdlRewriter::addColumns(NodeList& nodes, const Name& name, std::size_t i)
 {
     const ResolvedObject table = resolve(nodes, name, ObjectAccess::Ddl);

@@ -18,6 +18,9 @@ public:
     /// ALTER TABLE: RENAME TO, ADD, DROP and RENAME COLUMN change the stored table; the other forms change only
     /// the dictionary (the list is left empty).
     void alterTable(NodeList& nodes);
+    /// RENAME old TO new: with a dictionary, the dictionary renames the stored object of the kind it finds; without
+    /// one, the old name is a stored table.
+    void rename(NodeList& nodes);
     /// ALTER INDEX changes only the dictionary.
     void alterIndex(NodeList& nodes) { nodes.clear(); }
     /// CREATE MATERIALIZED VIEW: its container table, made from the query.

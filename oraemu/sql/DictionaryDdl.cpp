@@ -194,9 +194,27 @@ void dropColumns(B& builder, const std::string& owner, const std::string& table,
                 throw OraError(12991, {}, offset); // column is referenced in a multi-column constraint
             builder.dropConstraint(check, true);
         }
-        // Indexes on the column go with it.
-        for (const auto& row : builder.queryIntegers(
-                 "SELECT DISTINCT \"OBJ#\" FROM \"ICOL$\" WHERE \"BO#\" = ?1 AND \"INTCOL#\" = ?2", {number, intcol})) {
+        // Indexes on the column go with it, those whose expressions (hidden columns) name it too.
+        std::vector<std::int64_t> keyColumns{intcol};
+        if (builder.profile().serverType() >= 6) {
+            SqliteStatement expressions(builder.connection(),
+                                        "SELECT \"INTCOL#\", \"DEFAULT$\" FROM \"COL$\" WHERE \"OBJ#\" = ?1 AND"
+                                        " \"PROPERTY\" & 65536 <> 0 AND \"DEFAULT$\" IS NOT NULL");
+            expressions.bind(1, static_cast<long long>(number));
+            while (expressions.step()) {
+                if (columnsNamed(expressions.text(1), names).count(column) != 0)
+                    keyColumns.push_back(expressions.integer(0));
+            }
+        }
+        std::set<std::int64_t> indexes;
+        for (const std::int64_t keyColumn : keyColumns) {
+            for (const auto& row : builder.queryIntegers(
+                     "SELECT DISTINCT \"OBJ#\" FROM \"ICOL$\" WHERE \"BO#\" = ?1 AND \"INTCOL#\" = ?2",
+                     {number, keyColumn}))
+                indexes.insert(row[0]);
+        }
+        for (const std::int64_t indexNumber : indexes) {
+            const std::vector<std::int64_t> row{indexNumber};
             std::string index;
             {
                 SqliteStatement name(builder.connection(), "SELECT \"NAME\" FROM \"OBJ$\" WHERE \"OBJ#\" = ?1");
@@ -931,6 +949,10 @@ bool DictionaryDdl::read(const NodeList& nodes)
     }
     if (isWord(nodes[0], "COMMENT")) {
         comment(nodes);
+        return true;
+    }
+    if (isWord(nodes[0], "RENAME")) {
+        rename(nodes);
         return true;
     }
     if (isWord(nodes[0], "GRANT") || isWord(nodes[0], "REVOKE")) {
@@ -2713,6 +2735,10 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
         }
         return;
     }
+    if ((isWord(action, "SPLIT") || isWord(action, "DROP")) && wordAt(nodes, at + 1, "PARTITION")) {
+        alterPartitions(nodes, at, owner, table, offset);
+        return;
+    }
     const bool setUnused = isWord(action, "SET") && wordAt(nodes, at + 1, "UNUSED");
     if (setUnused || isWord(action, "DROP")) {
         at += setUnused ? 2 : 1;
@@ -3014,6 +3040,70 @@ void DictionaryDdl::alterSequence(const NodeList& nodes)
 }
 
 // ---- DROP, COMMENT, GRANT ----------------------------------------------------------------------------------
+
+void DictionaryDdl::rename(const NodeList& nodes)
+{
+    std::size_t at = 1;
+    const Name from = readName(nodes, at);
+    if (from.qualified)
+        throw OraError(1765, {}, from.offset); // specifying owner's name of the table is not allowed
+    if (!wordAt(nodes, at, "TO"))
+        failAt(ora::kMissingKeyword, nodes, at);
+    ++at;
+    const Name to = readName(nodes, at);
+    if (to.qualified)
+        throw OraError(1765, {}, to.offset);
+    if (at < nodes.size())
+        fail(ora::kNotProperlyEnded, nodes[at]);
+    const std::string owner = from.owner;
+    const int offset = from.offset;
+    const int newOffset = to.offset;
+    const bool stored = context_.rowChecks;
+    result_.checkedTables.emplace_back(owner, from.object);
+    result_.checkedTables.emplace_back(owner, to.object);
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        int type = 0;
+        std::optional<int> number;
+        for (const int candidate : {2, 4, 6, 5}) {
+            number = builder.findObject(owner, from.object, candidate);
+            if (number) {
+                type = candidate;
+                break;
+            }
+        }
+        if (!number)
+            throw OraError(4043, from.object, offset);
+        // The new name is free among the objects that share the old one's namespace.
+        for (const int other : {2, 4, 5, 6, 7, 8, 9, 13, 22, 42}) {
+            if (builder.findObject(owner, to.object, other))
+                throw OraError(ora::kNameInUse, {}, newOffset);
+        }
+        const std::string oldStored = SqlEmitter::quoted(owner + "." + from.object);
+        const std::string newStored = SqlEmitter::quoted(owner + "." + to.object);
+        if (type == 2 && stored && hasStoredTable(builder, owner, from.object)) {
+            // Views naming the old table go on naming it, as on a server.
+            builder.execute("PRAGMA legacy_alter_table = ON");
+            builder.execute("ALTER TABLE sys." + oldStored + " RENAME TO " + newStored);
+        } else if (type == 4) {
+            // SQLite renames no view: it is made again under the new name from its stored text.
+            SqliteStatement view(builder.connection(),
+                                 "SELECT sql FROM sys.sqlite_master WHERE type = 'view' AND name = ?1");
+            view.bind(1, owner + "." + from.object);
+            if (view.step()) {
+                const std::string text = view.text(0);
+                const std::size_t name = text.find(oldStored);
+                if (name == std::string::npos)
+                    throw std::runtime_error("the stored view " + oldStored + " does not name itself");
+                builder.execute("DROP VIEW sys." + oldStored);
+                builder.execute("CREATE VIEW sys." + newStored + text.substr(name + oldStored.size()));
+            }
+        } else if (type == 5) {
+            builder.runStatement("UPDATE oraemu_synonyms SET synonym_name = ?3 WHERE owner = ?1 AND synonym_name = ?2",
+                                 {B::Value(owner), B::Value(from.object), B::Value(to.object)});
+        }
+        builder.renameObject(*number, to.object);
+    });
+}
 
 void DictionaryDdl::drop(const NodeList& nodes)
 {

@@ -94,8 +94,13 @@ private:
     void createUnit(const NodeList& nodes, std::size_t at, B::UnitKind kind, bool replace);
     void createTrigger(const NodeList& nodes, std::size_t at, bool replace);
     void alterTable(const NodeList& nodes);
+    /// ALTER TABLE ... SPLIT PARTITION and DROP PARTITION, from the action's word on.
+    void alterPartitions(const NodeList& nodes, std::size_t at, const std::string& owner, const std::string& table,
+                         int offset);
     void alterIndex(const NodeList& nodes);
     void alterSequence(const NodeList& nodes);
+    /// RENAME old TO new: a table, view, sequence or private synonym of the session's schema.
+    void rename(const NodeList& nodes);
     void drop(const NodeList& nodes);
     void comment(const NodeList& nodes);
     void grant(const NodeList& nodes, bool revoke);

@@ -733,6 +733,7 @@ constexpr Registration kFunctions[] = {
     {"ora_to_char", 2, toChar, true},
     {"ora_to_date", 1, toDate, false},
     {"ora_to_date", 2, toDate, false},
+    {"ora_to_date", 3, toDate, false}, // the NLS parameters name the Gregorian calendar the dates are in
     {"ora_to_timestamp", 1, toTimestamp, false},
     {"ora_to_timestamp", 2, toTimestamp, false},
     {"ora_hextoraw", 1, hexToRaw, true},

@@ -86,7 +86,7 @@ constexpr FunctionSpec kFunctions[] = {
     {"SUBSTR", "ora_substr", 2, 3},
     {"SUM", "sum", 1, 1},
     {"TO_CHAR", "ora_to_char", 1, 2},
-    {"TO_DATE", "ora_to_date", 1, 2},
+    {"TO_DATE", "ora_to_date", 1, 3},
     {"TO_NUMBER", "ora_to_number", 1, 2},
     {"TO_TIMESTAMP", "ora_to_timestamp", 1, 2},
     {"TRUNC", "ora_trunc", 1, 2},

@@ -78,7 +78,7 @@ void StatementRewriter::run(NodeList& nodes)
         result_.kind = StatementKind::Delete;
         result_.functionCode = 9;
         processDelete(nodes);
-    } else if (isAnyOf(first, {"CREATE", "DROP", "ALTER", "COMMENT", "GRANT", "REVOKE"}) &&
+    } else if (isAnyOf(first, {"CREATE", "DROP", "ALTER", "COMMENT", "GRANT", "REVOKE", "RENAME"}) &&
                !(isWord(first, "ALTER") && nodes.size() > 1 && isWord(nodes[1], "SESSION"))) {
         result_.kind = StatementKind::Ddl;
         processDdl(nodes);
@@ -136,6 +136,8 @@ void StatementRewriter::processDdl(NodeList& nodes)
         ddl.alterTable(nodes);
     } else if (isWord(first, "ALTER") && nodes.size() > 1 && isWord(nodes[1], "INDEX")) {
         ddl.alterIndex(nodes);
+    } else if (isWord(first, "RENAME")) {
+        ddl.rename(nodes);
     } else {
         nodes.clear();
     }

@@ -4,8 +4,11 @@
 #include "OciLibrary.h"
 
 #include "oraemu/OraError.h"
+#include "oraemu/Session.h"
+#include "oraemu/SqliteStatement.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +30,7 @@ void writeDatabase(const std::filesystem::path& file)
     builder.addTablespace({"USERS", true, DictionaryBuilder::Allocation::System});
     builder.addTablespace({"DATA2", true, DictionaryBuilder::Allocation::System});
     builder.addRole("APP_ROLE");
-    builder.addUser({"HR", "hr", "USERS", {}, {"CREATE SESSION", "SELECT ANY DICTIONARY"}, {}});
+    builder.addUser({"HR", "hr", "USERS", {}, {"CREATE SESSION", "SELECT ANY DICTIONARY", "CREATE ANY DIRECTORY"}, {}});
     builder.addUser({"SALES", "sales", "USERS", {}, {"CREATE SESSION"}, {}});
     builder.addUser({"REPORTS", "reports", "USERS", {}, {"CREATE SESSION"}, {}});
     builder.commit();
@@ -96,7 +99,12 @@ const std::vector<DdlCase>& cases()
          {"CREATE TABLE src (a NUMBER(4), b VARCHAR2(10))", "INSERT INTO src VALUES (1, 'one')"},
          "CREATE TABLE copy AS SELECT a, b FROM src",
          0,
-         {{"SELECT column_name FROM dba_tab_columns WHERE owner = 'HR' AND table_name = 'COPY' ORDER BY column_id",
+         {{"SELECT c.name, c.type# FROM sys.col$ c JOIN sys.obj$ o ON o.obj# = c.obj# WHERE o.name = 'COPY' ORDER BY "
+           "c.col#",
+           "A,2;B,1"},
+          {"SELECT column_name, data_type FROM user_tab_columns WHERE table_name = 'COPY' ORDER BY column_id",
+           "A,NUMBER;B,VARCHAR2"},
+          {"SELECT column_name FROM dba_tab_columns WHERE owner = 'HR' AND table_name = 'COPY' ORDER BY column_id",
            "A;B"},
           {"SELECT a, b FROM copy", "1,one"}}},
         {"createIndexOrganizedTable",
@@ -113,7 +121,9 @@ const std::vector<DdlCase>& cases()
          {},
          "CREATE GLOBAL TEMPORARY TABLE tmp (id NUMBER) ON COMMIT PRESERVE ROWS",
          0,
-         {{"SELECT temporary, duration FROM user_tables WHERE table_name = 'TMP'", "Y,SYS$SESSION"}}},
+         {{"SELECT t.property FROM sys.tab$ t JOIN sys.obj$ o ON o.obj# = t.obj# WHERE o.name = 'TMP'", "12582912"},
+          {"SELECT temporary, duration FROM dba_tables WHERE owner = 'HR' AND table_name = 'TMP'", "Y,SYS$SESSION"},
+          {"SELECT temporary, duration FROM user_tables WHERE table_name = 'TMP'", "Y,SYS$SESSION"}}},
         {"createTableWithLob",
          {},
          "CREATE TABLE docs (id NUMBER, body CLOB) LOB (body) STORE AS docs_body (TABLESPACE data2 "
@@ -135,7 +145,9 @@ const std::vector<DdlCase>& cases()
          {"CREATE CLUSTER clu (k NUMBER(8)) SIZE 512 HASHKEYS 100"},
          "CREATE TABLE in_clu (k NUMBER(8), v VARCHAR2(10)) CLUSTER clu (k)",
          0,
-         {{"SELECT cluster_name, cluster_type, hashkeys FROM user_clusters", "CLU,HASH,100"},
+         {{"SELECT c.hashkeys, c.size$ FROM sys.clu$ c JOIN sys.obj$ o ON o.obj# = c.obj# WHERE o.name = 'CLU'",
+           "100,512"},
+          {"SELECT cluster_name, cluster_type, hashkeys FROM user_clusters", "CLU,HASH,100"},
           {"SELECT cluster_name FROM dba_tables WHERE owner = 'HR' AND table_name = 'IN_CLU'", "CLU"}}},
         {"createClusterIndexOnTheClusterKey",
          {"CREATE CLUSTER clu (k NUMBER(8), j VARCHAR2(4)) SIZE 512"},
@@ -149,20 +161,28 @@ const std::vector<DdlCase>& cases()
          {"CREATE TABLE t (a NUMBER, b VARCHAR2(10))"},
          "CREATE UNIQUE INDEX t_ab ON t (a, b DESC) PCTFREE 5 TABLESPACE data2 NOLOGGING",
          0,
-         {{"SELECT index_name, uniqueness, tablespace_name, pct_free, logging FROM dba_indexes WHERE owner = 'HR'",
+         {{"SELECT i.type#, i.cols, i.pctfree$ FROM sys.ind$ i JOIN sys.obj$ o ON o.obj# = i.obj# WHERE o.name = "
+           "'T_AB'",
+           "1,2,5"},
+          {"SELECT index_name, uniqueness, tablespace_name, pct_free, logging FROM dba_indexes WHERE owner = 'HR'",
            "T_AB,UNIQUE,DATA2,5,NO"},
           {"SELECT column_position, descend FROM user_ind_columns ORDER BY column_position", "1,ASC;2,DESC"}}},
         {"createFunctionBasedIndex",
          {"CREATE TABLE t (name VARCHAR2(10))"},
          "CREATE INDEX t_upper ON t (UPPER(\"NAME\"))",
          0,
-         {{"SELECT index_type FROM user_indexes", "FUNCTION-BASED NORMAL"},
+         {{"SELECT i.property FROM sys.ind$ i JOIN sys.obj$ o ON o.obj# = i.obj# WHERE o.name = 'T_UPPER'", "16"},
+          {"SELECT index_type FROM user_indexes", "FUNCTION-BASED NORMAL"},
           {"SELECT column_expression FROM dba_ind_expressions WHERE index_owner = 'HR'", "UPPER(\"NAME\")"}}},
         {"createLocalIndex",
          {"CREATE TABLE p (id NUMBER, d DATE) PARTITION BY RANGE (d) (PARTITION p1 VALUES LESS THAN (MAXVALUE))"},
          "CREATE INDEX p_d ON p (d) LOCAL",
          0,
-         {{"SELECT locality, partition_count FROM user_part_indexes", "LOCAL,1"}}},
+         {{"SELECT owner, index_name, locality FROM dba_part_indexes WHERE owner = 'HR'", "HR,P_D,LOCAL"},
+          {"SELECT po.parttype, po.partcnt, po.flags FROM sys.partobj$ po JOIN sys.obj$ o ON o.obj# = po.obj# WHERE "
+           "o.name = 'P_D'",
+           "1,1,3"},
+          {"SELECT locality, partition_count FROM user_part_indexes", "LOCAL,1"}}},
         {"localIndexPartitionsFollowTheTable",
          {"CREATE TABLE p (id NUMBER, d DATE) TABLESPACE data2 PARTITION BY RANGE (d) "
           "(PARTITION p1 VALUES LESS THAN (TO_DATE('2010-01-01', 'YYYY-MM-DD')), "
@@ -180,11 +200,204 @@ const std::vector<DdlCase>& cases()
          0,
          {{"SELECT partition_name, high_value, tablespace_name FROM user_ind_partitions ORDER BY partition_position",
            "P1,TO_DATE('2010-01-01', 'YYYY-MM-DD'),USERS;P2,MAXVALUE,USERS"}}},
+        // Partition maintenance: bounds and positions as the server keeps them, LOCAL index partitions following.
+        {"splitRangePartition",
+         {"CREATE TABLE s (id NUMBER CONSTRAINT s_pk PRIMARY KEY, sold DATE) PARTITION BY RANGE (sold) "
+          "(PARTITION p2009 VALUES LESS THAN (TO_DATE(' 2010-01-01 00:00:00', 'SYYYY-MM-DD HH24:MI:SS', "
+          "'NLS_CALENDAR=GREGORIAN')), PARTITION plater VALUES LESS THAN (MAXVALUE))",
+          "CREATE INDEX s_sold ON s (sold) LOCAL (PARTITION p2009, PARTITION plater)",
+          "INSERT INTO s VALUES (1, TO_DATE('2009-05-01', 'YYYY-MM-DD'))",
+          "INSERT INTO s VALUES (2, TO_DATE('2010-05-01', 'YYYY-MM-DD'))",
+          "INSERT INTO s VALUES (3, TO_DATE('2012-05-01', 'YYYY-MM-DD'))"},
+         "ALTER TABLE s SPLIT PARTITION plater AT (TO_DATE('2011-01-01', 'YYYY-MM-DD')) "
+         "INTO (PARTITION p2010 TABLESPACE data2, PARTITION plater)",
+         0,
+         {{"SELECT po.partcnt FROM sys.partobj$ po JOIN sys.obj$ o ON o.obj# = po.obj# WHERE o.name = 'S' AND o.type# "
+           "= 2",
+           "3"},
+          {"SELECT partition_name, partition_position, high_value, tablespace_name FROM dba_tab_partitions "
+           "WHERE table_owner = 'HR' AND table_name = 'S' ORDER BY partition_position",
+           "P2009,1,TO_DATE(' 2010-01-01 00:00:00', 'SYYYY-MM-DD HH24:MI:SS', 'NLS_CALENDAR=GREGORIAN'),USERS;"
+           "P2010,2,TO_DATE('2011-01-01', 'YYYY-MM-DD'),DATA2;PLATER,3,MAXVALUE,USERS"},
+          {"SELECT subobject_name, object_type FROM user_objects WHERE object_name = 'S' ORDER BY subobject_name",
+           "<null>,TABLE;P2009,TABLE PARTITION;P2010,TABLE PARTITION;PLATER,TABLE PARTITION"},
+          {"SELECT partition_count FROM user_part_tables", "3"},
+          {"SELECT partition_name, partition_position, high_value, status FROM user_ind_partitions "
+           "ORDER BY partition_position",
+           "P2009,1,<null>,USABLE;P2010,2,TO_DATE('2011-01-01', 'YYYY-MM-DD'),UNUSABLE;PLATER,3,MAXVALUE,UNUSABLE"},
+          {"SELECT partition_count FROM user_part_indexes", "3"},
+          {"SELECT status FROM user_indexes WHERE index_name = 'S_PK'", "UNUSABLE"},
+          {"SELECT count(*) FROM s", "3"}}},
+        {"splitKeepsIndexesUsableWhenOneSideIsEmpty",
+         {"CREATE TABLE s (id NUMBER CONSTRAINT s_pk PRIMARY KEY, sold NUMBER) PARTITION BY RANGE (sold) "
+          "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (MAXVALUE))",
+          "CREATE INDEX s_sold ON s (sold) LOCAL (PARTITION p1, PARTITION p2)", "INSERT INTO s VALUES (1, 50)"},
+         "ALTER TABLE s SPLIT PARTITION p2 AT (20) INTO (PARTITION p2, PARTITION p3)",
+         0,
+         {{"SELECT partition_name, high_value FROM user_tab_partitions ORDER BY partition_position",
+           "P1,10;P2,20;P3,MAXVALUE"},
+          {"SELECT partition_name, status FROM user_ind_partitions ORDER BY partition_position",
+           "P1,USABLE;P2,USABLE;P3,USABLE"},
+          {"SELECT status FROM user_indexes WHERE index_name = 'S_PK'", "VALID"}}},
+        {"splitCompositePartitionTakesTheTemplate",
+         {"CREATE TABLE s (id NUMBER, sold NUMBER) PARTITION BY RANGE (sold) SUBPARTITION BY HASH (id) "
+          "SUBPARTITION TEMPLATE (SUBPARTITION a, SUBPARTITION b) "
+          "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (MAXVALUE))"},
+         "ALTER TABLE s SPLIT PARTITION p2 AT (20) INTO (PARTITION p2, PARTITION p3)",
+         0,
+         {{"SELECT partition_name, subpartition_name, subpartition_position FROM user_tab_subpartitions "
+           "ORDER BY partition_name, subpartition_position",
+           "P1,P1_A,1;P1,P1_B,2;P2,P2_A,1;P2,P2_B,2;P3,P3_A,1;P3,P3_B,2"},
+          {"SELECT partition_name, subpartition_count FROM user_tab_partitions ORDER BY partition_position",
+           "P1,2;P2,2;P3,2"}}},
+        {"splitListPartition",
+         {"CREATE TABLE r (id NUMBER, state VARCHAR2(2)) PARTITION BY LIST (state) "
+          "(PARTITION east VALUES ('NY', 'NJ', 'CT'), PARTITION other VALUES (DEFAULT))",
+          "INSERT INTO r VALUES (1, 'NY')", "INSERT INTO r VALUES (2, 'CT')"},
+         "ALTER TABLE r SPLIT PARTITION east VALUES ('NY') INTO (PARTITION ny, PARTITION east)",
+         0,
+         {{"SELECT partition_name, high_value FROM user_tab_partitions ORDER BY partition_position",
+           "NY,'NY';EAST,'NJ', 'CT';OTHER,DEFAULT"},
+          {"SELECT count(*) FROM r", "2"}}},
+        {"refusesASplitBoundOutsideThePartition",
+         {"CREATE TABLE s (sold NUMBER) PARTITION BY RANGE (sold) "
+          "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (MAXVALUE))"},
+         "ALTER TABLE s SPLIT PARTITION p2 AT (5) INTO (PARTITION p2, PARTITION p3)",
+         14080,
+         {{"SELECT partition_name FROM user_tab_partitions ORDER BY partition_position", "P1;P2"}}},
+        {"refusesASplitBoundAtThePartitionsHighValue",
+         {"CREATE TABLE s (sold NUMBER) PARTITION BY RANGE (sold) "
+          "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (20))"},
+         "ALTER TABLE s SPLIT PARTITION p2 AT (20) INTO (PARTITION p2, PARTITION p3)",
+         14080,
+         {}},
+        {"refusesAListSplitOfAValueNotThere",
+         {"CREATE TABLE r (state VARCHAR2(2)) PARTITION BY LIST (state) (PARTITION east VALUES ('NY', 'NJ'))"},
+         "ALTER TABLE r SPLIT PARTITION east VALUES ('CA') INTO (PARTITION ca, PARTITION east)",
+         14313,
+         {}},
+        {"refusesASplitIntoANameInUse",
+         {"CREATE TABLE s (sold NUMBER) PARTITION BY RANGE (sold) "
+          "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (MAXVALUE))"},
+         "ALTER TABLE s SPLIT PARTITION p2 AT (20) INTO (PARTITION p1, PARTITION p2)",
+         14013,
+         {}},
+        {"refusesASplitOfAMissingPartition",
+         {"CREATE TABLE s (sold NUMBER) PARTITION BY RANGE (sold) (PARTITION p1 VALUES LESS THAN (10))"},
+         "ALTER TABLE s SPLIT PARTITION p9 AT (5) INTO (PARTITION a, PARTITION b)",
+         2149,
+         {}},
+        {"dropPartitionTakesItsRows",
+         {"CREATE TABLE s (id NUMBER CONSTRAINT s_pk PRIMARY KEY, sold NUMBER) PARTITION BY RANGE (sold) "
+          "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (20), "
+          "PARTITION p3 VALUES LESS THAN (MAXVALUE))",
+          "CREATE INDEX s_sold ON s (sold) LOCAL (PARTITION p1, PARTITION p2, PARTITION p3)",
+          "INSERT INTO s VALUES (1, 5)", "INSERT INTO s VALUES (2, 15)", "INSERT INTO s VALUES (3, 25)",
+          "INSERT INTO s VALUES (4, NULL)"},
+         "ALTER TABLE s DROP PARTITION p2",
+         0,
+         {{"SELECT po.partcnt FROM sys.partobj$ po JOIN sys.obj$ o ON o.obj# = po.obj# WHERE o.name = 'S' AND o.type# "
+           "= 2",
+           "2"},
+          {"SELECT partition_name, partition_position FROM user_tab_partitions ORDER BY partition_position",
+           "P1,1;P3,2"},
+          {"SELECT partition_name, partition_position FROM user_ind_partitions ORDER BY partition_position",
+           "P1,1;P3,2"},
+          {"SELECT partition_count FROM dba_part_tables WHERE owner = 'HR'", "2"},
+          {"SELECT count(*) FROM dba_objects WHERE owner = 'HR' AND subobject_name = 'P2'", "0"},
+          {"SELECT status FROM user_indexes WHERE index_name = 'S_PK'", "UNUSABLE"},
+          {"SELECT id FROM s ORDER BY id", "1;3;4"}}},
+        {"dropListPartitionUpdatingIndexes",
+         {"CREATE TABLE r (id NUMBER CONSTRAINT r_pk PRIMARY KEY, state VARCHAR2(2)) PARTITION BY LIST (state) "
+          "(PARTITION east VALUES ('NY', NULL), PARTITION other VALUES (DEFAULT))",
+          "INSERT INTO r VALUES (1, 'NY')", "INSERT INTO r VALUES (2, NULL)", "INSERT INTO r VALUES (3, 'CA')"},
+         "ALTER TABLE r DROP PARTITION other UPDATE GLOBAL INDEXES",
+         0,
+         {{"SELECT id FROM r ORDER BY id", "1;2"}, {"SELECT status FROM user_indexes", "VALID"}}},
+        {"refusesDroppingAPartitionOfAReferencedTable",
+         {"CREATE TABLE s (id NUMBER CONSTRAINT s_pk PRIMARY KEY) PARTITION BY RANGE (id) "
+          "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (MAXVALUE))",
+          "CREATE TABLE c (s_id NUMBER CONSTRAINT c_fk REFERENCES s)", "INSERT INTO s VALUES (1)"},
+         "ALTER TABLE s DROP PARTITION p1",
+         2266,
+         {{"SELECT count(*) FROM s", "1"}}},
+        {"refusesDroppingTheOnlyPartition",
+         {"CREATE TABLE s (sold NUMBER) PARTITION BY RANGE (sold) (PARTITION p1 VALUES LESS THAN (10))"},
+         "ALTER TABLE s DROP PARTITION p1",
+         14083,
+         {}},
+        {"refusesDroppingAHashPartition",
+         {"CREATE TABLE h (id NUMBER) PARTITION BY HASH (id) PARTITIONS 2"},
+         "ALTER TABLE h DROP PARTITION sys_p1",
+         14255,
+         {}},
+        // RENAME: the object keeps its number, rows, constraints and grants under the new name.
+        {"renameTable",
+         {"CREATE TABLE t (a NUMBER CONSTRAINT t_pk PRIMARY KEY)", "INSERT INTO t VALUES (1)",
+          "GRANT SELECT ON t TO reports"},
+         "RENAME t TO t2",
+         0,
+         {{"SELECT o.name FROM sys.obj$ o JOIN sys.tab$ t ON t.obj# = o.obj#", "T2"},
+          {"SELECT table_name FROM user_tables", "T2"},
+          {"SELECT table_name, constraint_name FROM user_constraints", "T2,T_PK"},
+          {"SELECT table_name, grantee FROM dba_tab_privs WHERE owner = 'HR'", "T2,REPORTS"},
+          {"SELECT a FROM t2", "1"},
+          {"SELECT a FROM t", "", 942}}},
+        {"renamedTableKeepsItsRowChecks",
+         {"CREATE TABLE t (a NUMBER CONSTRAINT t_pk PRIMARY KEY)", "INSERT INTO t VALUES (1)", "RENAME t TO t2"},
+         "INSERT INTO t2 VALUES (1)",
+         1,
+         {{"SELECT count(*) FROM t2", "1"}}},
+        {"renamePartitionedTable",
+         {"CREATE TABLE p (d NUMBER) PARTITION BY RANGE (d) (PARTITION p1 VALUES LESS THAN (MAXVALUE))"},
+         "RENAME p TO q",
+         0,
+         {{"SELECT object_name, subobject_name FROM user_objects ORDER BY 2 NULLS FIRST", "Q,<null>;Q,P1"},
+          {"SELECT table_name, partition_name FROM user_tab_partitions", "Q,P1"}}},
+        {"renameView",
+         {"CREATE TABLE t (a NUMBER)", "INSERT INTO t VALUES (7)", "CREATE VIEW v AS SELECT a FROM t"},
+         "RENAME v TO v2",
+         0,
+         {{"SELECT o.name FROM sys.view$ v JOIN sys.obj$ o ON o.obj# = v.obj#", "V2"},
+          {"SELECT view_name FROM dba_views WHERE owner = 'HR'", "V2"},
+          {"SELECT view_name, text FROM user_views", "V2,SELECT a FROM t"},
+          {"SELECT a FROM v2", "7"},
+          {"SELECT a FROM v", "", 942}}},
+        {"renameSequence",
+         {"CREATE SEQUENCE s START WITH 5"},
+         "RENAME s TO s2",
+         0,
+         {{"SELECT o.name, s.increment$ FROM sys.seq$ s JOIN sys.obj$ o ON o.obj# = s.obj#", "S2,1"},
+          {"SELECT sequence_name FROM dba_sequences WHERE sequence_owner = 'HR'", "S2"},
+          {"SELECT sequence_name, last_number FROM user_sequences", "S2,5"},
+          {"SELECT s2.NEXTVAL FROM dual", "5"}}},
+        {"renamePrivateSynonym",
+         {"CREATE TABLE t (a NUMBER)", "INSERT INTO t VALUES (3)", "CREATE SYNONYM syn FOR t"},
+         "RENAME syn TO syn2",
+         0,
+         {{"SELECT o.name FROM sys.syn$ s JOIN sys.obj$ o ON o.obj# = s.obj#", "SYN2"},
+          {"SELECT synonym_name FROM dba_synonyms WHERE owner = 'HR'", "SYN2"},
+          {"SELECT synonym_name, table_name FROM user_synonyms", "SYN2,T"},
+          {"SELECT a FROM syn2", "3"},
+          {"SELECT a FROM syn", "", 942}}},
+        {"refusesRenameWithAnOwner", {"CREATE TABLE t (a NUMBER)"}, "RENAME hr.t TO u", 1765, {}},
+        {"refusesRenameOfAMissingObject", {}, "RENAME nothere TO x", 4043, {}},
+        {"refusesRenameToANameInUse",
+         {"CREATE TABLE t (a NUMBER)", "CREATE SEQUENCE u"},
+         "RENAME t TO u",
+         955,
+         {{"SELECT table_name FROM user_tables", "T"}}},
         {"alterTableAddColumn",
          {"CREATE TABLE t (a NUMBER)"},
          "ALTER TABLE t ADD (b VARCHAR2(5) DEFAULT 'n' NOT NULL, c DATE)",
          0,
-         {{"SELECT column_name, nullable, data_default FROM user_tab_columns WHERE table_name = 'T' "
+         {{"SELECT column_name, nullable FROM dba_tab_columns WHERE owner = 'HR' AND table_name = 'T' ORDER BY "
+           "column_id",
+           "A,Y;B,N;C,Y"},
+          {"SELECT c.name, c.null$, c.default$ FROM sys.col$ c JOIN sys.obj$ o ON o.obj# = c.obj# WHERE o.name = 'T' "
+           "ORDER BY c.col#",
+           "A,0,<null>;B,1,'n';C,0,<null>"},
+          {"SELECT column_name, nullable, data_default FROM user_tab_columns WHERE table_name = 'T' "
            "ORDER BY column_id",
            "A,Y,<null>;B,N,'n';C,Y,<null>"},
           {"SELECT b FROM t", ""}}},
@@ -192,7 +405,11 @@ const std::vector<DdlCase>& cases()
          {"CREATE TABLE t (a NUMBER(4), b VARCHAR2(5))"},
          "ALTER TABLE t MODIFY (a NUMBER(8,2) NOT NULL, b DEFAULT 'z')",
          0,
-         {{"SELECT column_name, data_precision, data_scale, nullable, data_default FROM dba_tab_columns "
+         {{"SELECT c.name, c.precision#, c.scale, c.null$ FROM sys.col$ c JOIN sys.obj$ o ON o.obj# = c.obj# WHERE "
+           "o.name = 'T' ORDER BY c.col#",
+           "A,8,2,1;B,<null>,<null>,0"},
+          {"SELECT column_name, data_precision, nullable FROM user_tab_columns ORDER BY column_id", "A,8,N;B,<null>,Y"},
+          {"SELECT column_name, data_precision, data_scale, nullable, data_default FROM dba_tab_columns "
            "WHERE owner = 'HR' AND table_name = 'T' ORDER BY column_id",
            "A,8,2,N,<null>;B,<null>,<null>,Y,'z'"}}},
         {"alterTableDropAndRenameColumn",
@@ -250,12 +467,17 @@ const std::vector<DdlCase>& cases()
           "ALTER INDEX t_a RENAME TO t_a2"},
          "CREATE INDEX t_a ON t (b)",
          0,
-         {{"SELECT index_name, status FROM dba_indexes WHERE owner = 'HR' ORDER BY 1", "T_A,VALID;T_A2,VALID"}}},
+         {{"SELECT o.name FROM sys.obj$ o JOIN sys.ind$ i ON i.obj# = o.obj# ORDER BY 1", "T_A;T_A2"},
+          {"SELECT index_name FROM user_indexes ORDER BY 1", "T_A;T_A2"},
+          {"SELECT index_name, status FROM dba_indexes WHERE owner = 'HR' ORDER BY 1", "T_A,VALID;T_A2,VALID"}}},
         {"commentOnTableAndColumn",
          {"CREATE TABLE t (a NUMBER)", "COMMENT ON TABLE t IS 'The table'"},
          "COMMENT ON COLUMN t.a IS 'The column'",
          0,
-         {{"SELECT comments FROM user_tab_comments WHERE table_name = 'T'", "The table"},
+         {{"SELECT c.col#, c.comment$ FROM sys.com$ c JOIN sys.obj$ o ON o.obj# = c.obj# WHERE o.name = 'T' ORDER BY "
+           "c.col#",
+           "<null>,The table;1,The column"},
+          {"SELECT comments FROM user_tab_comments WHERE table_name = 'T'", "The table"},
           {"SELECT column_name, comments FROM dba_col_comments WHERE owner = 'HR' AND table_name = 'T'",
            "A,The column"}}},
         {"grantAndRevoke",
@@ -263,49 +485,84 @@ const std::vector<DdlCase>& cases()
           "GRANT INSERT ON t TO app_role", "REVOKE INSERT ON t FROM app_role"},
          "GRANT UPDATE (a) ON t TO app_role",
          0,
-         {{"SELECT grantee, privilege, grantable FROM dba_tab_privs WHERE owner = 'HR'", "REPORTS,SELECT,YES"},
+         {{"SELECT a.privilege#, a.option$, a.col# FROM sys.objauth$ a JOIN sys.obj$ o ON o.obj# = a.obj# WHERE o.name "
+           "= 'T' ORDER BY 1",
+           "9,1,<null>;10,<null>,1"},
+          {"SELECT grantee, privilege, grantable FROM user_tab_privs", "REPORTS,SELECT,YES"},
+          {"SELECT grantee, privilege, grantable FROM dba_tab_privs WHERE owner = 'HR'", "REPORTS,SELECT,YES"},
           {"SELECT grantee, column_name, privilege FROM dba_col_privs WHERE owner = 'HR'", "APP_ROLE,A,UPDATE"}}},
         {"createSequence",
          {},
          "CREATE SEQUENCE s INCREMENT BY 5 START WITH 100 MAXVALUE 1000 CYCLE NOCACHE",
          0,
-         {{"SELECT increment_by, max_value, cycle_flag, cache_size, last_number FROM user_sequences",
+         {{"SELECT s.increment$, s.maxvalue, s.cycle#, s.cache, s.highwater FROM sys.seq$ s JOIN sys.obj$ o ON o.obj# "
+           "= s.obj# WHERE o.name = 'S'",
+           "5,1000,1,0,100"},
+          {"SELECT increment_by, max_value, cycle_flag, cache_size, last_number FROM user_sequences",
            "5,1000,Y,0,100"}}},
         {"alterSequence",
          {"CREATE SEQUENCE s"},
          "ALTER SEQUENCE s INCREMENT BY 2 CACHE 50",
          0,
-         {{"SELECT increment_by, cache_size FROM dba_sequences WHERE sequence_owner = 'HR'", "2,50"}}},
+         {{"SELECT sequence_name, increment_by, cache_size FROM user_sequences", "S,2,50"},
+          {"SELECT increment_by, cache_size FROM dba_sequences WHERE sequence_owner = 'HR'", "2,50"}}},
         {"createSynonyms",
          {"CREATE TABLE t (a NUMBER)", "CREATE SYNONYM t_syn FOR t"},
          "CREATE SYNONYM far FOR scott.emp@remote.db",
          0,
-         {{"SELECT synonym_name, table_owner, table_name, db_link FROM user_synonyms ORDER BY 1",
+         {{"SELECT o.name AS syn_name, s.owner, s.name AS target_name, s.node FROM sys.syn$ s JOIN sys.obj$ o ON "
+           "o.obj# = s.obj# ORDER BY 1",
+           "FAR,SCOTT,EMP,REMOTE.DB;T_SYN,HR,T,<null>"},
+          {"SELECT synonym_name, table_name FROM dba_synonyms WHERE owner = 'HR' ORDER BY 1", "FAR,EMP;T_SYN,T"},
+          {"SELECT synonym_name, table_owner, table_name, db_link FROM user_synonyms ORDER BY 1",
            "FAR,SCOTT,EMP,REMOTE.DB;T_SYN,HR,T,<null>"},
           {"SELECT a FROM t_syn", ""}}},
         {"createDatabaseLink",
          {},
          "CREATE DATABASE LINK remote.db CONNECT TO scott IDENTIFIED BY tiger USING 'remote'",
          0,
-         {{"SELECT db_link, username, host FROM user_db_links", "REMOTE.DB,SCOTT,remote"}}},
+         {{"SELECT l.name, l.userid, l.host FROM sys.link$ l", "REMOTE.DB,SCOTT,remote"},
+          {"SELECT owner, db_link, username FROM dba_db_links", "HR,REMOTE.DB,SCOTT"},
+          {"SELECT db_link, username, host FROM user_db_links", "REMOTE.DB,SCOTT,remote"}}},
+        {"createDirectory",
+         {},
+         "CREATE OR REPLACE DIRECTORY exports AS '/data/exports'",
+         0,
+         // Directories have no USER form: they belong to SYS.
+         {{"SELECT o.name, d.os_path FROM sys.dir$ d JOIN sys.obj$ o ON o.obj# = d.obj#", "EXPORTS,/data/exports"},
+          {"SELECT owner, directory_name, directory_path FROM dba_directories", "SYS,EXPORTS,/data/exports"}}},
+        {"createLibrary",
+         {},
+         "CREATE OR REPLACE LIBRARY extlib AS '/lib/libext.so'",
+         0,
+         {{"SELECT o.name, o.type#, l.filespec FROM sys.library$ l JOIN sys.obj$ o ON o.obj# = l.obj#",
+           "EXTLIB,22,/lib/libext.so"},
+          {"SELECT owner, library_name, file_spec, dynamic, status FROM dba_libraries WHERE owner = 'HR'",
+           "HR,EXTLIB,/lib/libext.so,Y,VALID"},
+          {"SELECT library_name, file_spec FROM user_libraries", "EXTLIB,/lib/libext.so"}}},
         {"createViewWithColumns",
          {"CREATE TABLE t (a NUMBER, b VARCHAR2(5))"},
          "CREATE OR REPLACE FORCE VIEW v (x, y) AS SELECT a, b FROM t",
          0,
-         {{"SELECT text FROM user_views", "SELECT a, b FROM t"},
+         {{"SELECT v.text, v.cols FROM sys.view$ v JOIN sys.obj$ o ON o.obj# = v.obj# WHERE o.name = 'V'",
+           "SELECT a, b FROM t,2"},
+          {"SELECT text FROM user_views", "SELECT a, b FROM t"},
           {"SELECT column_name FROM dba_tab_columns WHERE owner = 'HR' AND table_name = 'V' ORDER BY column_id",
            "X;Y"}}},
         {"createMaterializedView",
          {"CREATE TABLE t (a NUMBER)"},
          "CREATE MATERIALIZED VIEW mv REFRESH COMPLETE ON DEMAND AS SELECT a FROM t",
          0,
-         {{"SELECT name, type, refresh_mode FROM user_snapshots", "MV,COMPLETE,DEMAND"},
+         {{"SELECT owner, name, type FROM dba_snapshots", "HR,MV,COMPLETE"},
+          {"SELECT name, type, refresh_mode FROM user_snapshots", "MV,COMPLETE,DEMAND"},
           {"SELECT o.type# FROM sys.obj$ o WHERE o.name = 'MV' ORDER BY 1", "2;42"}}},
         {"createPackageAndBody",
          {"CREATE OR REPLACE PACKAGE pkg AS\n  PROCEDURE p;\nEND pkg;"},
          "CREATE OR REPLACE PACKAGE BODY pkg AS\n  PROCEDURE p IS BEGIN NULL; END;\nEND pkg;",
          0,
-         {{"SELECT type, line, text FROM user_source ORDER BY type, line",
+         {{"SELECT o.type#, s.line FROM sys.source$ s JOIN sys.obj$ o ON o.obj# = s.obj# ORDER BY 1, 2",
+           "9,1;9,2;9,3;11,1;11,2;11,3"},
+          {"SELECT type, line, text FROM user_source ORDER BY type, line",
            "PACKAGE,1,PACKAGE pkg AS\n;PACKAGE,2,  PROCEDURE p;\n;PACKAGE,3,END pkg;;"
            "PACKAGE BODY,1,PACKAGE BODY pkg AS\n;PACKAGE BODY,2,  PROCEDURE p IS BEGIN NULL; END;\n;"
            "PACKAGE BODY,3,END pkg;"},
@@ -315,13 +572,21 @@ const std::vector<DdlCase>& cases()
          {"CREATE PROCEDURE proc IS BEGIN NULL; END;"},
          "CREATE OR REPLACE FUNCTION f (x IN NUMBER) RETURN NUMBER IS BEGIN RETURN x; END;",
          0,
-         {{"SELECT object_name, object_type FROM user_objects ORDER BY 1", "F,FUNCTION;PROC,PROCEDURE"}}},
+         {{"SELECT object_name, object_type FROM dba_objects WHERE owner = 'HR' ORDER BY 1",
+           "F,FUNCTION;PROC,PROCEDURE"},
+          {"SELECT o.name, o.type# FROM sys.obj$ o JOIN sys.user$ u ON u.user# = o.owner# WHERE u.name = 'HR' ORDER BY "
+           "1",
+           "F,8;PROC,7"},
+          {"SELECT object_name, object_type FROM user_objects ORDER BY 1", "F,FUNCTION;PROC,PROCEDURE"}}},
         {"createTrigger",
          {"CREATE TABLE t (a NUMBER, b NUMBER)"},
          "CREATE OR REPLACE TRIGGER t_check BEFORE UPDATE OF b ON t REFERENCING NEW AS n OLD AS o FOR EACH ROW "
          "WHEN (n.b > 0) BEGIN NULL; END;",
          0,
-         {{"SELECT trigger_type, triggering_event, table_name, when_clause, trigger_body FROM user_triggers",
+         {{"SELECT t.type#, t.update$, t.insert$, t.delete$, t.whenclause FROM sys.trigger$ t JOIN sys.obj$ o ON "
+           "o.obj# = t.obj# WHERE o.name = 'T_CHECK'",
+           "1,1,0,0,n.b > 0"},
+          {"SELECT trigger_type, triggering_event, table_name, when_clause, trigger_body FROM user_triggers",
            "BEFORE EACH ROW,UPDATE,T,n.b > 0,BEGIN NULL; END;"},
           {"SELECT column_name FROM dba_trigger_cols WHERE trigger_owner = 'HR'", "B"}}},
         {"dropTableCascadeConstraints",
@@ -343,7 +608,10 @@ const std::vector<DdlCase>& cases()
           "CREATE DATABASE LINK l USING 'x'", "DROP SEQUENCE s", "DROP SYNONYM syn", "DROP DATABASE LINK l"},
          "DROP PROCEDURE p",
          0,
-         {{"SELECT object_name FROM user_objects", ""}, {"SELECT db_link FROM user_db_links", ""}}},
+         {{"SELECT count(*) FROM sys.obj$ o JOIN sys.user$ u ON u.user# = o.owner# WHERE u.name = 'HR'", "0"},
+          {"SELECT count(*) FROM dba_sequences WHERE sequence_owner = 'HR'", "0"},
+          {"SELECT object_name FROM user_objects", ""},
+          {"SELECT db_link FROM user_db_links", ""}}},
         // Rows and the server's checks on them, with the constraints as the generators add them.
         {"rowsNotNullFromAlter",
          {"CREATE TABLE t (a NUMBER)", "ALTER TABLE t MODIFY a NOT NULL ENABLE"},
@@ -676,6 +944,20 @@ const std::vector<DdlCase>& cases()
          "INSERT INTO t VALUES (1, 'x')",
          2290,
          {}},
+        {"dropColumnDropsTheIndexesOfItsExpressions",
+         {"CREATE TABLE t (a NUMBER, name VARCHAR2(10))", "CREATE INDEX t_upper ON t (UPPER(name), a)",
+          "CREATE INDEX t_a_desc ON t (a DESC)"},
+         "ALTER TABLE t DROP COLUMN name",
+         0,
+         {{"SELECT index_name FROM user_indexes", "T_A_DESC"},
+          {"SELECT count(*) FROM dba_ind_expressions WHERE index_owner = 'HR' AND index_name = 'T_UPPER'", "0"},
+          {"SELECT column_name, hidden_column FROM user_tab_cols ORDER BY internal_column_id",
+           "A,NO;SYS_NC00004$,YES"}}},
+        {"dropFunctionBasedIndexTakesItsHiddenColumn",
+         {"CREATE TABLE t (name VARCHAR2(10))", "CREATE INDEX t_upper ON t (UPPER(name))"},
+         "DROP INDEX t_upper",
+         0,
+         {{"SELECT column_name FROM user_tab_cols", "NAME"}}},
         {"setUnusedColumn",
          {"CREATE TABLE t (a NUMBER, b NUMBER)", "INSERT INTO t VALUES (1, 2)"},
          "ALTER TABLE t SET UNUSED COLUMN b",
@@ -788,10 +1070,11 @@ namespace {
 TEST(DdlMessages, everyCodeTheDdlRaisesHasItsText)
 {
     for (int code :
-         {900,  901,  902,  903,  904,  905,  906,  907,   922,   925,   928,   933,   942,   943,   951,  955,
-          957,  969,  990,  1400, 1407, 1418, 1430, 1434,  1438,  1439,  1440,  1441,  1442,  1451,  1735, 1917,
-          2011, 2024, 2260, 2264, 2270, 2273, 2289, 2290,  2291,  2292,  2293,  2296,  2297,  2298,  2299, 2437,
-          2441, 2442, 2443, 2449, 4043, 4079, 4080, 12003, 12899, 12983, 12991, 12992, 14016, 14020, 25175}) {
+         {900,   901,   902,   903,  904,  905,  906,   907,   922,   925,   928,   933,   942,   943,   951,
+          955,   957,   969,   990,  1400, 1407, 1418,  1430,  1434,  1438,  1439,  1440,  1441,  1442,  1451,
+          1735,  1917,  2011,  2024, 2260, 2264, 2270,  2273,  2289,  2290,  2291,  2292,  2293,  2296,  2297,
+          2298,  2299,  2437,  2441, 2442, 2443, 2449,  4043,  4079,  4080,  12003, 12899, 12983, 12991, 12992,
+          14016, 14020, 25175, 1765, 2149, 2266, 14013, 14080, 14083, 14255, 14312, 14313, 14314, 14501}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(oraemu::errorText(code, "X").find("not found;  product=RDBMS"), std::string::npos);
     }
@@ -801,6 +1084,44 @@ TEST(DdlMessages, invalidStatementNamesWhatWasNotUnderstood)
 {
     EXPECT_EQ(oraemu::errorText(900, {}), "ORA-00900: invalid SQL statement");
     EXPECT_EQ(oraemu::errorText(900, "CREATE JAVA SOURCE"), "ORA-00900: invalid SQL statement: CREATE JAVA SOURCE");
+}
+
+} // namespace
+
+namespace {
+
+/// SQLite's synchronous setting of the database file, in a session opened under the environment's value.
+long long synchronousUnder(const char* value)
+{
+    const orvo::testsupport::TempFolder folder("oraemu-durability");
+    writeDatabase(folder.path() / "ddl.db");
+    const char* before = std::getenv("ORAEMU_SYNCHRONOUS");
+    const std::string saved = before != nullptr ? before : "";
+    if (value != nullptr)
+        setenv("ORAEMU_SYNCHRONOUS", value, 1);
+    else
+        unsetenv("ORAEMU_SYNCHRONOUS");
+    long long setting = -1;
+    {
+        const auto session = oraemu::Session::open(folder.path() / "ddl.db", "HR");
+        oraemu::SqliteStatement pragma(session->db(), "PRAGMA sys.synchronous");
+        if (pragma.step())
+            setting = pragma.integer(0);
+    }
+    if (before != nullptr)
+        setenv("ORAEMU_SYNCHRONOUS", saved.c_str(), 1);
+    else
+        unsetenv("ORAEMU_SYNCHRONOUS");
+    return setting;
+}
+
+// Benchmarks may open the database without a disk sync at each commit; by default every commit is synced.
+TEST(SessionDurability, syncsEveryCommitUnlessTheEnvironmentTurnsItOff)
+{
+    EXPECT_EQ(synchronousUnder(nullptr), 2);
+    EXPECT_EQ(synchronousUnder("on"), 2);
+    EXPECT_EQ(synchronousUnder("off"), 0);
+    EXPECT_EQ(synchronousUnder("OFF"), 0);
 }
 
 } // namespace

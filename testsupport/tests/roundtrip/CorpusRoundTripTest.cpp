@@ -53,7 +53,7 @@ const Pair kPairs[] = {
     // Its triggers' bodies are no PL/SQL (LOG, NULL).
     {"sync_every_kind",
      "sync/tests/data/every_kind",
-     "the emulated database runs no RENAME statement yet, with which the script renames a rebuilt sequence",
+     "the emulated database runs no ALTER CLUSTER yet, with which the script sets a changed cluster's CACHE",
      nullptr,
      {},
      true},

@@ -219,7 +219,8 @@ const DemoChange kDemoChanges[] = {
     {"package_body_changed"},
     {"trigger_changed"},
     {.name = "sequence_added", .createsSequence = true},
-    {"partition_added", "the emulated database runs no ALTER TABLE ... SPLIT PARTITION (nor DROP PARTITION)"},
+    {"partition_added", "the comparison sees a table's partitioning only as partitioned or not, so the partition split "
+                        "off ORDERS gives no difference and an empty synchronisation script"},
     {"foreign_key_to_rebuilt_table"},
 };
 
