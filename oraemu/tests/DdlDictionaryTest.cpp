@@ -224,7 +224,8 @@ const std::vector<DdlCase>& cases()
           {"SELECT partition_count FROM user_part_tables", "3"},
           {"SELECT partition_name, partition_position, high_value, status FROM user_ind_partitions "
            "ORDER BY partition_position",
-           "P2009,1,<null>,USABLE;P2010,2,TO_DATE('2011-01-01', 'YYYY-MM-DD'),UNUSABLE;PLATER,3,MAXVALUE,UNUSABLE"},
+           "P2009,1,TO_DATE(' 2010-01-01 00:00:00', 'SYYYY-MM-DD HH24:MI:SS', 'NLS_CALENDAR=GREGORIAN'),USABLE;"
+           "P2010,2,TO_DATE('2011-01-01', 'YYYY-MM-DD'),UNUSABLE;PLATER,3,MAXVALUE,UNUSABLE"},
           {"SELECT partition_count FROM user_part_indexes", "3"},
           {"SELECT status FROM user_indexes WHERE index_name = 'S_PK'", "UNUSABLE"},
           {"SELECT count(*) FROM s", "3"}}},
