@@ -943,6 +943,10 @@ bool DictionaryDdl::read(const NodeList& nodes)
         alterSequence(nodes);
         return true;
     }
+    if (isWord(nodes[0], "ALTER") && wordAt(nodes, 1, "CLUSTER")) {
+        alterCluster(nodes);
+        return true;
+    }
     if (isWord(nodes[0], "DROP")) {
         drop(nodes);
         return true;
@@ -2974,6 +2978,51 @@ void DictionaryDdl::alterIndex(const NodeList& nodes)
             builder.runStatement(std::string("UPDATE \"IND$\" SET \"FLAGS\" = \"FLAGS\" ") +
                                      (*physical.logging ? "& ~4" : "| 4") + " WHERE \"OBJ#\" = ?1",
                                  {B::Value(std::int64_t{*number})});
+    });
+}
+
+void DictionaryDdl::alterCluster(const NodeList& nodes)
+{
+    std::size_t at = 2;
+    const Name name = readName(nodes, at);
+    const std::string owner = ownerFor(name);
+    const int offset = name.offset;
+    // CACHE, NOCACHE and the degree of parallelism are kept; the other physical attributes are taken as written.
+    std::optional<bool> cache;
+    bool parallel = false;
+    for (std::size_t i = at; i < nodes.size(); ++i) {
+        if (isWord(nodes[i], "CACHE") || isWord(nodes[i], "NOCACHE"))
+            cache = isWord(nodes[i], "CACHE");
+        parallel = parallel || isWord(nodes[i], "PARALLEL") || isWord(nodes[i], "NOPARALLEL");
+    }
+    Physical physical;
+    readPhysical(nodes, at, physical);
+    if (at < nodes.size())
+        fail(ora::kInvalidSqlStatement, nodes[at], "ALTER CLUSTER ... " + textOf(nodes[at]));
+    const std::optional<std::optional<int>> degree =
+        parallel ? std::optional<std::optional<int>>(physical.degree) : std::nullopt;
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        const auto number = builder.findObject(owner, name.object, 3);
+        if (!number)
+            throw OraError(943, {}, offset);
+        const B::Value object(std::int64_t{*number});
+        const bool old = builder.profile().serverType() < 5;
+        if (cache) {
+            if (old)
+                builder.runStatement(std::string("UPDATE \"CLU$\" SET \"SPARE6\" = \"SPARE6\" % 65536") +
+                                         (*cache ? " + 65536" : "") + " WHERE \"OBJ#\" = ?1",
+                                     {object});
+            else
+                builder.runStatement(std::string("UPDATE \"CLU$\" SET \"FLAGS\" = \"FLAGS\" ") +
+                                         (*cache ? "| 8" : "& ~8") + " WHERE \"OBJ#\" = ?1",
+                                     {object});
+        }
+        if (degree) {
+            const B::Value value = *degree ? B::Value(std::int64_t{**degree}) : B::Value(std::int64_t{32767});
+            builder.runStatement(std::string("UPDATE \"CLU$\" SET ") + (old ? "\"SPARE5\"" : "\"DEGREE\"") +
+                                     " = ?2 WHERE \"OBJ#\" = ?1",
+                                 {object, value});
+        }
     });
 }
 

@@ -99,6 +99,7 @@ private:
                          int offset);
     void alterIndex(const NodeList& nodes);
     void alterSequence(const NodeList& nodes);
+    void alterCluster(const NodeList& nodes);
     /// RENAME old TO new: a table, view, sequence or private synonym of the session's schema.
     void rename(const NodeList& nodes);
     void drop(const NodeList& nodes);
