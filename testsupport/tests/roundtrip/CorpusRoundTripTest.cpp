@@ -51,12 +51,7 @@ const Pair kPairs[] = {
     {"schema_and_database_triggers", "delta/tests/data/cases/schema-and-database-triggers"},
     {"table_rename", "delta/tests/data/cases/table-rename"},
     // Its triggers' bodies are no PL/SQL (LOG, NULL).
-    {"sync_every_kind",
-     "sync/tests/data/every_kind",
-     "the emulated database runs no ALTER CLUSTER yet, with which the script sets a changed cluster's CACHE",
-     nullptr,
-     {},
-     true},
+    {"sync_every_kind", "sync/tests/data/every_kind", nullptr, nullptr, {}, true},
     {"sync_replay", "sync/tests/data/replay"},
     {"sync_archive", "sync/tests/data/archive"},
 };
