@@ -67,11 +67,14 @@ std::string roundTrip(std::uint32_t seed)
     auto model = working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews);
     const auto before = rowCounts(working, *model);
 
+    // A change the comparison finds no difference in gives no script: the databases must then already agree.
     const std::wstring script = testsupport::synchronisationScript(std::move(model), reference(), fastCopy);
-    const auto result = working.run(script, testsupport::synchronisationCheck());
-    const std::string failures = testsupport::replayFailures(result);
-    if (result.exitLine != 0 || !failures.empty())
-        return named + "the script fails:\n" + failures + transcode::toUtf8Lenient(script);
+    if (!script.empty()) {
+        const auto result = working.run(script, testsupport::synchronisationCheck());
+        const std::string failures = testsupport::replayFailures(result);
+        if (result.exitLine != 0 || !failures.empty())
+            return named + "the script fails:\n" + failures + transcode::toUtf8Lenient(script);
+    }
     const auto after = rowCounts(working, *working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews));
     const std::string differences = testsupport::roundTripDifferences(
         reference(), working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews),
