@@ -1,5 +1,6 @@
 #include "app/OrvoApplication.h"
 
+#include "app/HelpContexts.h"
 #include "app/MessageService.h"
 
 #include <QString>
@@ -9,13 +10,6 @@
 
 namespace orvo {
 
-namespace {
-
-constexpr int kHelpOtherException = 500;
-constexpr int kHelpStdException = 501;
-
-} // namespace
-
 OrvoApplication::OrvoApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 OrvoApplication::~OrvoApplication() = default;
@@ -23,7 +17,7 @@ OrvoApplication::~OrvoApplication() = default;
 bool OrvoApplication::notify(QObject* receiver, QEvent* event)
 {
     std::wstring text;
-    int helpContext = kHelpOtherException;
+    int helpContext = kHelpUnknown;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #include "app/ProgressThread.h"
 
+#include "app/HelpContexts.h"
 #include "app/TProgressForm.h"
 #include "app/UiException.h"
 
@@ -14,9 +15,6 @@ namespace orvo {
 namespace {
 
 constexpr unsigned kMaxPercent = 100;
-constexpr int kHelpUnknownException = 500;
-constexpr int kHelpStdException = 501;
-constexpr int kHelpUiException = 502;
 
 } // namespace
 
@@ -44,7 +42,7 @@ void ProgressThread::Execute()
         result_ = prFailed;
     } catch (...) {
         MessageBox(std::wstring(L"Unknown exception raised!"), MessageType::Error, mbOK | mbHelp,
-                   kHelpUnknownException);
+                   kHelpUnknown);
         result_ = prFailed;
     }
 }

@@ -15,7 +15,7 @@ namespace orvo {
 
 namespace {
 
-constexpr int kNoAssociation = 31;
+constexpr int kNoAssociationError = 31;
 /// The map is a few kilobytes; anything far larger is not ours.
 constexpr qint64 kMaxMapSize = 256 * 1024;
 
@@ -26,7 +26,7 @@ void openPage(const QtHelpService::UrlOpener& opener, const QUrl& url)
         return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
                     QStringLiteral("Error opening the help page \"%1\": %2")
-                        .arg(url.toString(), QString::fromStdWString(QtShellService::errorTextOf(kNoAssociation))),
+                        .arg(url.toString(), QString::fromStdWString(QtShellService::errorTextOf(kNoAssociationError))),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
+#include "app/HelpContexts.h"
 #include "app/OrvoApplication.h"
 #include "app/QtFileDialogService.h"
 #include "app/QtHelpService.h"
@@ -26,8 +27,6 @@
 namespace orvo {
 
 namespace {
-
-constexpr int kHelpStdException = 501;
 
 std::wstring logFilePath(const std::wstring& name)
 {

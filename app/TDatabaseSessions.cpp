@@ -1,5 +1,6 @@
 #include "app/TDatabaseSessions.h"
 
+#include "app/HelpContexts.h"
 #include "app/MessageService.h"
 #include "app/TLoginHistory.h"
 #include "dbi/Connection.h"
@@ -11,12 +12,6 @@
 #include <exception>
 
 namespace orvo {
-
-namespace {
-
-constexpr int kHelpStdException = 501;
-
-} // namespace
 
 TDatabaseSessions::TDatabaseSessions(TApplicationSettings& settings, std::wostream& log, MessageService* messages)
     : log_(log), history_(std::make_unique<TLoginHistory>(settings, log))

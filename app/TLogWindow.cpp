@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/FileDialogService.h"
 #include "app/FileUtils.h"
+#include "app/HelpContexts.h"
 #include "app/MessageService.h"
 #include "app/TMainForm.h"
 
@@ -20,12 +21,6 @@
 #include <cstring>
 
 namespace orvo {
-
-namespace {
-
-constexpr int kHelpUiException = 502;
-
-} // namespace
 
 TLogWindow::TLogWindow(FileDialogService& fileDialogs, MessageService& messages, QWidget* parent)
     : QWidget(parent, Qt::Window), memLog(new QPlainTextEdit), OutStream(*memLog), fileDialogs_(fileDialogs),

@@ -77,7 +77,7 @@ std::string hexToBytes(const std::wstring& text)
     return bytes;
 }
 
-std::string toUtf8(const std::wstring& text)
+std::string utf8Bytes(const std::wstring& text)
 {
     std::string bytes(transcode::lengthInUtf8OfUft16(text.data(), text.size()), '\0');
     bytes.resize(transcode::utf16ToUtf8(bytes.data(), text.data(), text.size()));
@@ -310,7 +310,7 @@ std::wstring TLoginHistory::encodePassword(const std::wstring& password)
         return std::wstring();
     std::string bytes;
     try {
-        bytes = toUtf8(password);
+        bytes = utf8Bytes(password);
     } catch (const transcode::TranscodeError&) {
         log_ << L"Login history: a password that is not valid text is not stored" << std::endl;
         return std::wstring();

@@ -18,7 +18,7 @@ namespace orvo {
 
 namespace {
 
-constexpr unsigned kMaxPercent = 100;
+constexpr unsigned kBarMaxPercent = 100;
 
 } // namespace
 
@@ -35,7 +35,7 @@ TProgressForm::TProgressForm(MessageService& messages, QWidget* parent)
 
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setRange(0, static_cast<int>(kMaxPercent));
+    ProgressBar->setRange(0, static_cast<int>(kBarMaxPercent));
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
 
@@ -122,7 +122,7 @@ void TProgressForm::SetWhat(const QString& text)
 
 void TProgressForm::SetPercent(unsigned percent)
 {
-    const int value = static_cast<int>(std::min(percent, kMaxPercent));
+    const int value = static_cast<int>(std::min(percent, kBarMaxPercent));
     if (value == ProgressBar->value())
         return;
     ProgressBar->setValue(value);

@@ -17,8 +17,8 @@ namespace orvo {
 
 namespace {
 
-constexpr int kImageConnect = 0;
-constexpr int kImageClose = 10;
+constexpr int kSessionsImageConnect = 0;
+constexpr int kSessionsImageClose = 10;
 
 ora::OraSession* sessionOf(const QListWidgetItem* item)
 {
@@ -67,8 +67,8 @@ TSessionsForm::TSessionsForm(AppContext& context, TMainForm& mainForm)
     miCloseAllSessions = PopupMenu2->addAction(QStringLiteral("Close &All"));
     miCloseAllSessions->setObjectName(QStringLiteral("miCloseAllSessions"));
     if (context_.commonResources) {
-        NewSession1->setIcon(context_.commonResources->ilButtons.at(kImageConnect));
-        miCloseSession->setIcon(context_.commonResources->ilButtons.at(kImageClose));
+        NewSession1->setIcon(context_.commonResources->ilButtons.at(kSessionsImageConnect));
+        miCloseSession->setIcon(context_.commonResources->ilButtons.at(kSessionsImageClose));
     }
 
     connect(btnOK, &QPushButton::clicked, this, [this] { done(1); });

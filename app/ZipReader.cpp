@@ -16,12 +16,12 @@ namespace {
 
 constexpr std::size_t kReadBlock = 32768;
 
-std::wstring fromUtf8(const char* text)
+std::wstring zipText(const char* text)
 {
     return QString::fromUtf8(text != nullptr ? text : "").toStdWString();
 }
 
-std::string toUtf8(const std::wstring& text)
+std::string zipUtf8(const std::wstring& text)
 {
     return QString::fromStdWString(text).toStdString();
 }
@@ -43,7 +43,7 @@ const wchar_t* firstBlockFault(std::string_view block)
 
 } // namespace
 
-ZipError::ZipError(const std::wstring& reason) : std::runtime_error(toUtf8(reason)), reason_(reason) {}
+ZipError::ZipError(const std::wstring& reason) : std::runtime_error(zipUtf8(reason)), reason_(reason) {}
 
 ZipEntryReader::ZipEntryReader(zip_t* archive, std::uint64_t index) : ZipEntryReader(archive, index, true) {}
 
@@ -51,7 +51,7 @@ ZipEntryReader::ZipEntryReader(zip_t* archive, std::uint64_t index, bool checkFi
     : entry_(zip_fopen_index(archive, index, 0))
 {
     if (entry_ == nullptr)
-        throw ZipError(fromUtf8(zip_strerror(archive)));
+        throw ZipError(zipText(zip_strerror(archive)));
     if (!checkFirstBlock)
         return;
     try {
@@ -76,7 +76,7 @@ std::size_t ZipEntryReader::fill(char* buffer, std::size_t length)
     while (filled < length) {
         const zip_int64_t got = zip_fread(entry_, buffer + filled, length - filled);
         if (got < 0)
-            throw ZipError(fromUtf8(zip_file_strerror(entry_)));
+            throw ZipError(zipText(zip_file_strerror(entry_)));
         if (got == 0)
             break;
         filled += static_cast<std::size_t>(got);
@@ -93,7 +93,7 @@ std::size_t ZipEntryReader::readBlock(char* buffer, std::uint64_t left)
         char probe = 0;
         const zip_int64_t extra = ahead > 0 ? 1 : zip_fread(entry_, &probe, 1);
         if (extra < 0)
-            throw ZipError(fromUtf8(zip_file_strerror(entry_)));
+            throw ZipError(zipText(zip_file_strerror(entry_)));
         if (extra > 0)
             throw ZipError(L"its entry is longer than its header states.");
         return 0;
@@ -106,7 +106,7 @@ std::size_t ZipEntryReader::readBlock(char* buffer, std::uint64_t left)
     }
     const zip_int64_t got = zip_fread(entry_, buffer, want);
     if (got < 0)
-        throw ZipError(fromUtf8(zip_file_strerror(entry_)));
+        throw ZipError(zipText(zip_file_strerror(entry_)));
     if (got == 0)
         throw ZipError(L"its entry is shorter than its header states.");
     return static_cast<std::size_t>(got);
@@ -119,7 +119,7 @@ ZipReader::ZipReader(const std::wstring& path)
     if (archive_ == nullptr) {
         zip_error_t detail;
         zip_error_init_with_code(&detail, error);
-        openError_ = fromUtf8(zip_error_strerror(&detail));
+        openError_ = zipText(zip_error_strerror(&detail));
         zip_error_fini(&detail);
     }
 }
@@ -144,7 +144,7 @@ ZipEntryInfo ZipReader::entryInfo(std::uint64_t index) const
     zip_stat_init(&entry);
     if (archive_ == nullptr || zip_stat_index(archive_, index, 0, &entry) != 0 || (entry.valid & ZIP_STAT_SIZE) == 0 ||
         (entry.valid & ZIP_STAT_NAME) == 0 || entry.name == nullptr)
-        throw ZipError(archive_ != nullptr ? fromUtf8(zip_strerror(archive_)) : std::wstring(L"not open."));
+        throw ZipError(archive_ != nullptr ? zipText(zip_strerror(archive_)) : std::wstring(L"not open."));
     return ZipEntryInfo{entry.name, entry.size};
 }
 

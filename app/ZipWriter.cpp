@@ -10,7 +10,7 @@ namespace orvo {
 
 namespace {
 
-std::wstring fromUtf8(const char* text)
+std::wstring zipErrorText(const char* text)
 {
     return QString::fromUtf8(text != nullptr ? text : "").toStdWString();
 }
@@ -24,7 +24,7 @@ ZipWriter::ZipWriter(const std::wstring& path)
     if (archive_ == nullptr) {
         zip_error_t detail;
         zip_error_init_with_code(&detail, error);
-        const std::wstring reason = fromUtf8(zip_error_strerror(&detail));
+        const std::wstring reason = zipErrorText(zip_error_strerror(&detail));
         zip_error_fini(&detail);
         throw ZipError(reason);
     }
@@ -40,10 +40,10 @@ void ZipWriter::addFile(const std::wstring& entryName, const std::wstring& file)
 {
     zip_source_t* source = zip_source_file(archive_, toLocalPath(file).c_str(), 0, -1);
     if (source == nullptr)
-        throw ZipError(fromUtf8(zip_strerror(archive_)));
+        throw ZipError(zipErrorText(zip_strerror(archive_)));
     const std::string name = QString::fromStdWString(entryName).toStdString();
     if (zip_file_add(archive_, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-        const std::wstring reason = fromUtf8(zip_strerror(archive_));
+        const std::wstring reason = zipErrorText(zip_strerror(archive_));
         zip_source_free(source);
         throw ZipError(reason);
     }
@@ -60,7 +60,7 @@ void ZipWriter::setProgressCallback(ProgressCallback callback, void* context)
 void ZipWriter::close()
 {
     if (zip_close(archive_) != 0) {
-        const std::wstring reason = fromUtf8(zip_strerror(archive_));
+        const std::wstring reason = zipErrorText(zip_strerror(archive_));
         zip_discard(archive_);
         archive_ = nullptr;
         throw ZipError(reason);

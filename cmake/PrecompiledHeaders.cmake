@@ -3,6 +3,7 @@
 # and loading the header (about 200 MB) saves a fifth to a half of its CPU time. The core's files
 # and the test programs' unity batches parse little of theirs, and loading even a header of the
 # standard library alone (80 MB) costs them more system time than it saves, so they have none.
+# The user interface's libraries compile in unity batches as well, so each batch loads it once.
 # A precompiled header is only valid with the compile options it was built with (-fPIC, Qt's
 # definitions, the warnings), so a small target of the same kind builds it and each user reuses
 # it. Configure with -DORVO_PCH=OFF to check that every file still includes what it uses.

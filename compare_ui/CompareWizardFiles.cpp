@@ -1,6 +1,7 @@
 #include "compare_ui/CompareWizardFiles.h"
 
 #include "app/FileUtils.h"
+#include "app/HelpContexts.h"
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
 #include "delta/CompareOptions.h"
@@ -23,11 +24,6 @@
 namespace orvo {
 
 namespace {
-
-constexpr int kHelpUnknown = 500;
-constexpr int kHelpStdException = 501;
-constexpr int kHelpUiException = 502;
-constexpr int kHelpStream = 521;
 
 enum class FileKind { Options, Renames };
 

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/FileUtils.h"
+#include "app/HelpContexts.h"
 #include "app/MessageService.h"
 #include "app/PrivateTempFolder.h"
 #include "app/ShellService.h"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr int kHelpViewer = 28440;
 constexpr int kHelpFileCreate = 312;
-constexpr int kHelpUnknownException = 500;
-constexpr int kHelpStdException = 501;
 constexpr int kHelpUnmappedChar = 520;
 
 constexpr unsigned kAnsiCodePage = 0;
@@ -78,7 +77,7 @@ bool WriteWideTextFile(AppContext& context, const std::wstring& path, const wcha
     } catch (const std::exception& error) {
         return failed(L"Error raised: " + widened(error.what()), kHelpStdException);
     } catch (...) {
-        return failed(L"Unknown exception raised while writing file \"" + path + L"\"", kHelpUnknownException);
+        return failed(L"Unknown exception raised while writing file \"" + path + L"\"", kHelpUnknown);
     }
 }
 

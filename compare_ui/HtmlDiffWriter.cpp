@@ -1,5 +1,6 @@
 #include "compare_ui/HtmlDiffWriter.h"
 
+#include "app/HelpContexts.h"
 #include "app/MessageService.h"
 #include "delta/diff/ChangeScript.h"
 #include "delta/diff/Hunk.h"
@@ -24,9 +25,7 @@ namespace orvo {
 
 namespace {
 
-constexpr int kHelpFileCreate = 521;
-constexpr int kHelpStdException = 501;
-constexpr int kHelpUnknownException = 500;
+constexpr int kHelpPageFileCreate = 521;
 
 constexpr std::size_t kChunkUnits = 512;
 constexpr std::size_t kChunkBytes = 2049;
@@ -49,7 +48,7 @@ std::wstring escaped(const std::wstring& text)
     return out.str();
 }
 
-std::wstring widened(const char* text)
+std::wstring widenedText(const char* text)
 {
     return transcode::toWString(text, std::strlen(text));
 }
@@ -235,13 +234,13 @@ bool HtmlDiffWriter::WriteDiffPageFile(MessageService& messages, const std::wstr
         file.close();
         return true;
     } catch (const std::ios_base::failure&) {
-        return failed(L"Error creating file \"" + fileName + L"\".", kHelpFileCreate);
+        return failed(L"Error creating file \"" + fileName + L"\".", kHelpPageFileCreate);
     } catch (const transcode::IOError&) {
-        return failed(L"Error creating file \"" + fileName + L"\".", kHelpFileCreate);
+        return failed(L"Error creating file \"" + fileName + L"\".", kHelpPageFileCreate);
     } catch (const std::exception& error) {
-        return failed(L"Error raised: " + widened(error.what()), kHelpStdException);
+        return failed(L"Error raised: " + widenedText(error.what()), kHelpStdException);
     } catch (...) {
-        return failed(L"Unknown exception raised while writing file \"" + fileName + L"\"", kHelpUnknownException);
+        return failed(L"Unknown exception raised while writing file \"" + fileName + L"\"", kHelpUnknown);
     }
 }
 

@@ -11,7 +11,7 @@ namespace orvo {
 
 namespace {
 
-const QString kJoin = QStringLiteral("  <==>  ");
+const QString kSummaryJoin = QStringLiteral("  <==>  ");
 
 QString firstCell(int image, const QString& name)
 {
@@ -54,7 +54,7 @@ void onSchema(void* context, const sql::Identifier& schemaName, const sql::Ident
 {
     QString name = util::toQString(schemaName);
     if (secondSchemaName != schemaName)
-        name += kJoin + util::toQString(secondSchemaName);
+        name += kSummaryJoin + util::toQString(secondSchemaName);
     addRow(*static_cast<ObjectSummaryPage*>(context), firstCell(niSchema, name), working, reference, equivalent,
            notEqual, extra, absent);
 }

@@ -17,7 +17,7 @@ namespace orvo {
 namespace {
 
 constexpr int kEmptyRowCode = 32;
-constexpr int kImageSize = 16;
+constexpr int kModelImageSize = 16;
 constexpr int kDefaultTop = 2;
 
 const dbi::GregorianCalendar& sharedCalendar()
@@ -34,7 +34,7 @@ std::wstring decimalText(long value)
     return buffer;
 }
 
-std::wstring identifierText(const sql::Identifier& identifier)
+std::wstring gridIdentifierText(const sql::Identifier& identifier)
 {
     return identifier.toString();
 }
@@ -166,7 +166,7 @@ void PropertyGridModel::AddIdentifierRow(const std::wstring& label, bdt::Boolean
 {
     int state = 0;
     if (typedRowState(differs, state))
-        AddPropertyRow(label, state, identifierText(oldValue), identifierText(newValue), pvkText);
+        AddPropertyRow(label, state, gridIdentifierText(oldValue), gridIdentifierText(newValue), pvkText);
 }
 
 void PropertyGridModel::AddMarkedIdentifierRow(const std::wstring& label, bdt::Boolean differs,
@@ -177,7 +177,7 @@ void PropertyGridModel::AddMarkedIdentifierRow(const std::wstring& label, bdt::B
     if (!typedRowState(differs, state))
         return;
     const int marks = (oldMarked ? 2 : 0) + (newMarked ? 1 : 0);
-    AddPropertyRow(label, state, identifierText(oldValue), identifierText(newValue),
+    AddPropertyRow(label, state, gridIdentifierText(oldValue), gridIdentifierText(newValue),
                    marks == 0 ? pvkText : marks * 64 + pvkMarkedText);
 }
 
@@ -363,7 +363,7 @@ int deltaCheckImage(int state, int value)
 
 int centredImageOffset(int extent)
 {
-    return extent > kImageSize ? (extent - kImageSize) / 2 : 0;
+    return extent > kModelImageSize ? (extent - kModelImageSize) / 2 : 0;
 }
 
 } // namespace orvo

@@ -50,7 +50,7 @@ const Row<delta::FkDelta, schema::ForeignKey> kRuleRows[] = {
 };
 
 /// The text of the node's ancestor that many levels up; empty above the root.
-std::wstring ancestorText(const NavNode& node, int levels)
+std::wstring constraintAncestorText(const NavNode& node, int levels)
 {
     const NavNode* at = &node;
     for (; levels > 0 && at != nullptr; --levels)
@@ -110,7 +110,7 @@ const D* startFolderConstraintPage(PropertyGridModel& grid, const NavNode& node,
 {
     const D* constraint = constraintDelta<D>(node);
     if (constraint != nullptr)
-        grid.InitPropertyGrid(ancestorText(node, 3), ancestorText(node, 2), captionStart + nodeText(node) + L")",
+        grid.InitPropertyGrid(constraintAncestorText(node, 3), constraintAncestorText(node, 2), captionStart + nodeText(node) + L")",
                               image);
     return constraint;
 }
@@ -158,8 +158,8 @@ bool PropertyPageBuilder::ShowNotNullProperties(const NavNode& node)
     if (notNull == nullptr)
         return false;
     // One level deeper than the other kinds: below the column's node in the table's "Columns" folder.
-    grid_.InitPropertyGrid(ancestorText(node, 4), ancestorText(node, 3),
-                           L"Not-null constraint properties (on column " + ancestorText(node, 1) + L")", niNotNull);
+    grid_.InitPropertyGrid(constraintAncestorText(node, 4), constraintAncestorText(node, 3),
+                           L"Not-null constraint properties (on column " + constraintAncestorText(node, 1) + L")", niNotNull);
     AddConstraintRows(*notNull);
     return true;
 }

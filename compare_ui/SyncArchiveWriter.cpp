@@ -33,13 +33,13 @@ namespace orvo {
 
 namespace {
 
-constexpr unsigned kUtf8CodePage = 65001;
+constexpr unsigned kArchiveUtf8CodePage = 65001;
 /// The unloader, looked for in the program's folder; none ships with the program.
 constexpr const wchar_t* kUnloaderName = L"kwl";
 /// The terminal that runs the launcher at once.
 constexpr const wchar_t* kTerminalProgram = L"x-terminal-emulator";
 
-std::wstring quoted(const std::wstring& text)
+std::wstring archiveQuoted(const std::wstring& text)
 {
     return L"\"" + text + L"\"";
 }
@@ -64,13 +64,13 @@ template <typename Body> bool guarded(AppContext& context, bool exportArchive, c
         return false;
     };
     const auto ioFailure = [&] {
-        return failed(exportArchive ? L"Error creating EXPort archive file " + quoted(target) + L"."
-                                    : L"Error creating archive in " + quoted(target) + L".",
+        return failed(exportArchive ? L"Error creating EXPort archive file " + archiveQuoted(target) + L"."
+                                    : L"Error creating archive in " + archiveQuoted(target) + L".",
                       313);
     };
     const auto unknown = [&] {
-        return failed(exportArchive ? L"Unknown exception raised while creating EXPort archive file " + quoted(target)
-                                    : L"Unknown exception raised while creating archive in " + quoted(target),
+        return failed(exportArchive ? L"Unknown exception raised while creating EXPort archive file " + archiveQuoted(target)
+                                    : L"Unknown exception raised while creating archive in " + archiveQuoted(target),
                       500);
     };
     try {
@@ -108,7 +108,7 @@ void offerLogReview(AppContext& context, const std::wstring& logFile)
     if (!WriteTextFile(logFile, text.toStdString(), false)) {
         const int error = errno;
         context.messages->show(MessageType::Error,
-                               L"Error raised: Cannot create file " + quoted(logFile) + L". " +
+                               L"Error raised: Cannot create file " + archiveQuoted(logFile) + L". " +
                                    QString::fromLocal8Bit(std::strerror(error)).toStdWString(),
                                mbOK | mbHelp, 502);
         return;
@@ -164,7 +164,7 @@ std::wstring unloadLauncherText(const UnloadLauncher& launcher)
 void writeUnloadLauncher(const std::wstring& path, const std::wstring& text)
 {
     transcode::utf16_ofstream script;
-    script.open(path, kUtf8CodePage, false, transcode::OpenMode::ReplaceOwnerOnly);
+    script.open(path, kArchiveUtf8CodePage, false, transcode::OpenMode::ReplaceOwnerOnly);
     script.exceptions(std::ios::eofbit | std::ios::failbit | std::ios::badbit);
     script << text;
     script.close();
@@ -212,8 +212,8 @@ bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, dbi::C
         if (messages.show(MessageType::Information, L"Unload scripts written successfully. Execute Now?", mbYes | mbNo,
                           0) != mbYes) {
             messages.show(MessageType::Information,
-                          L"To execute the unload task do the following:\n\n  1. Change to folder " + quoted(folder) +
-                              L".\n  2. Execute the batch command file " + quoted(fileNamePart(script)) +
+                          L"To execute the unload task do the following:\n\n  1. Change to folder " + archiveQuoted(folder) +
+                              L".\n  2. Execute the batch command file " + archiveQuoted(fileNamePart(script)) +
                               L".\n\nYou may wish to modify this batch file.",
                           mbOK, 0);
             return true;
@@ -234,7 +234,7 @@ bool CreateArchive(AppContext& context, delta::SyncArchive& archive, const std::
         if (std::filesystem::exists(local, error) && !std::filesystem::is_directory(local, error))
             return false;
         if (!std::filesystem::create_directory(local, error) || error) {
-            context.messages->show(MessageType::Error, L"Unable to create the folder " + quoted(folder) + L".", mbOK,
+            context.messages->show(MessageType::Error, L"Unable to create the folder " + archiveQuoted(folder) + L".", mbOK,
                                    0);
             return false;
         }
@@ -243,7 +243,7 @@ bool CreateArchive(AppContext& context, delta::SyncArchive& archive, const std::
         int errors = 0;
         int warnings = 0;
         archive.writeLoaderArchive(errors, warnings, folder, settings.getNLTranslationForScripts(), codePage,
-                                   codePage == kUtf8CodePage && settings.getAddBOMtoScripts(), true);
+                                   codePage == kArchiveUtf8CodePage && settings.getAddBOMtoScripts(), true);
         if (errors != 0 || warnings != 0)
             offerLogReview(context, folder + L".log");
         return true;

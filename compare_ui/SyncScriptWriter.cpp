@@ -21,7 +21,7 @@ namespace {
 
 constexpr unsigned kUtf8CodePage = 65001;
 
-std::wstring quoted(const std::wstring& text)
+std::wstring scriptQuoted(const std::wstring& text)
 {
     return L"\"" + text + L"\"";
 }
@@ -85,16 +85,16 @@ bool CreateDdlUpdateScript(AppContext& context, const delta::DatabaseDelta& delt
                           L"database.\nThese statements reference objects with system generated names and "
                           L"consequently are not portable.",
                           mbOK | mbHelp, 311);
-        log << L"\n[ DDL script " << quoted(request.path) << L" created successfully ]\n\n";
+        log << L"\n[ DDL script " << scriptQuoted(request.path) << L" created successfully ]\n\n";
         log.flush();
         return true;
     } catch (int) {
         return false;
     } catch (const std::ios_base::failure&) {
-        return failed(L"Error creating DDL script file " + quoted(request.path) + L".", 312,
+        return failed(L"Error creating DDL script file " + scriptQuoted(request.path) + L".", 312,
                       L"[ Script creation failed due to I/O error ]\n\n");
     } catch (const transcode::IOError&) {
-        return failed(L"Error creating DDL script file " + quoted(request.path) + L".", 312,
+        return failed(L"Error creating DDL script file " + scriptQuoted(request.path) + L".", 312,
                       L"[ Script creation failed due to I/O error ]\n\n");
     } catch (const UiException& error) {
         return failed(L"Error raised: " + error.message(), 502, L"[ Script creation failed ]\n\n");
@@ -102,7 +102,7 @@ bool CreateDdlUpdateScript(AppContext& context, const delta::DatabaseDelta& delt
         return failed(L"Error raised: " + transcode::fromUtf8Lenient(error.what()), 501,
                       L"[ Script creation failed ]\n\n");
     } catch (...) {
-        return failed(L"Unknown exception raised while creating DDL script " + quoted(request.path), 500,
+        return failed(L"Unknown exception raised while creating DDL script " + scriptQuoted(request.path), 500,
                       L"[ Script creation failed ]\n\n");
     }
 }

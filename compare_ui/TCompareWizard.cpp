@@ -5,6 +5,7 @@
 #include "app/DeltaView.h"
 #include "app/FileDialogService.h"
 #include "app/FileUtils.h"
+#include "app/HelpContexts.h"
 #include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/SchemaBrowser.h"
@@ -39,9 +40,6 @@ namespace orvo {
 namespace {
 
 constexpr int kHelpBothSnapshots = 308;
-constexpr int kHelpUnknownException = 500;
-constexpr int kHelpStdException = 501;
-constexpr int kHelpUiException = 502;
 
 } // namespace
 
@@ -172,7 +170,7 @@ bool TCompareWizard::Run()
             failureHelp = kHelpStdException;
         } catch (...) {
             failure = L"Unknown exception raised.";
-            failureHelp = kHelpUnknownException;
+            failureHelp = kHelpUnknown;
         }
         window_.HideProgressBar();
     }

@@ -114,7 +114,7 @@ private:
     TDeltaViewFrame& frame_;
 };
 
-constexpr int kSummaryColumns = 7;
+constexpr int kFrameSummaryColumns = 7;
 constexpr int kSummaryFirstWidth = 120;
 constexpr int kSummaryCountWidth = 75;
 constexpr int kListStateWidth = 20;
@@ -451,11 +451,11 @@ DetailPage TDeltaViewFrame::ShowObjectSummary(const NavNode* node)
     if (!page)
         return DetailPage::dpNone;
     pnlObjectSummaryHead->setText(page->caption);
-    const bool layOut = summaryModel_->columnCount() < kSummaryColumns;
+    const bool layOut = summaryModel_->columnCount() < kFrameSummaryColumns;
     summaryModel_->setPage(std::move(*page));
     if (layOut) {
         sgObjectSummary->setColumnWidth(0, kSummaryFirstWidth);
-        for (int column = 1; column < kSummaryColumns; ++column)
+        for (int column = 1; column < kFrameSummaryColumns; ++column)
             sgObjectSummary->setColumnWidth(column, kSummaryCountWidth);
     }
     sgObjectSummary->setCurrentIndex(summaryModel_->index(0, 0));

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/FileUtils.h"
+#include "app/HelpContexts.h"
 #include "app/MessageService.h"
 #include "foundation/sql/IdentifierText.h"
 
@@ -19,8 +20,6 @@
 namespace orvo {
 
 namespace {
-
-constexpr int kHelpValidation = 28440;
 
 void showError(MessageService& messages, const std::wstring& text)
 {

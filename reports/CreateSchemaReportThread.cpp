@@ -1,5 +1,6 @@
 #include "reports/CreateSchemaReportThread.h"
 
+#include "app/HelpContexts.h"
 #include "app/UiException.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "reports/CreateSchemaReport.h"
@@ -9,15 +10,6 @@
 #include <utility>
 
 namespace orvo {
-
-namespace {
-
-constexpr int kHelpStream = 521;
-constexpr int kHelpUiException = 502;
-constexpr int kHelpStdException = 501;
-constexpr int kHelpUnknown = 500;
-
-} // namespace
 
 CreateSchemaReportThread::CreateSchemaReportThread(const schema::Database* database, std::wstring outputFolder,
                                                    std::wstring stylesheetFolder, std::wstring imageDestination,

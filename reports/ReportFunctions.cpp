@@ -14,7 +14,7 @@ namespace orvo {
 
 namespace {
 
-const xmlChar* xml(const char* text)
+const xmlChar* asXmlChars(const char* text)
 {
     return reinterpret_cast<const xmlChar*>(text);
 }
@@ -41,7 +41,7 @@ bool popStrings(xmlXPathParserContextPtr context, int nargs, int count, std::wst
 void returnLink(xmlXPathParserContextPtr context, const std::wstring& fileName)
 {
     const std::string link = transcode::toUtf8Lenient(pageLink(fileName));
-    valuePush(context, xmlXPathNewString(xml(link.c_str())));
+    valuePush(context, xmlXPathNewString(asXmlChars(link.c_str())));
 }
 
 // page:object(prefix, owner, name): "<prefix>.<owner>.<name>.htm".
@@ -69,8 +69,8 @@ void registerReportFunctions()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        xsltRegisterExtModuleFunction(xml("object"), xml(kReportFunctionsNamespace), &objectPage);
-        xsltRegisterExtModuleFunction(xml("summary"), xml(kReportFunctionsNamespace), &summaryPage);
+        xsltRegisterExtModuleFunction(asXmlChars("object"), asXmlChars(kReportFunctionsNamespace), &objectPage);
+        xsltRegisterExtModuleFunction(asXmlChars("summary"), asXmlChars(kReportFunctionsNamespace), &summaryPage);
     });
 }
 

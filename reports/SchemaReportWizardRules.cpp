@@ -1,5 +1,7 @@
 #include "reports/SchemaReportWizardRules.h"
 
+#include "app/HelpContexts.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -8,13 +10,11 @@ namespace orvo {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kHelpValidation = 28440;
 constexpr int kHelpOutputFolder = 306;
 constexpr const wchar_t* kImagesFolderName = L"images/";
 constexpr const wchar_t* kProbeImage = L"equiv.gif";
 
-bool isDirectory(const std::wstring& folder)
+bool isExistingFolder(const std::wstring& folder)
 {
     std::error_code error;
     return fs::is_directory(fs::path(folder), error);
@@ -67,7 +67,7 @@ SchemaReportFinish adjacentImageFolder(const std::wstring& path, const SchemaRep
 {
     const std::wstring images = schemaReportParentPart(path) + kImagesFolderName;
     MessageButton answer = mbNone;
-    if (isDirectory(images)) {
+    if (isExistingFolder(images)) {
         std::error_code error;
         if (fs::is_regular_file(fs::path(images + kProbeImage), error))
             return closeWith(images);
@@ -117,12 +117,12 @@ SchemaReportMessage ValidateSchemaReportFolder(const std::wstring& path)
 {
     if (path.empty())
         return validationError(L"No folder specified!");
-    if (!isDirectory(path)) {
+    if (!isExistingFolder(path)) {
         if (entryExists(path))
             return validationError(L"A file named \"" + path +
                                    L"\" already exists.\nPlease specify an empty folder to use.");
         const std::wstring parent = schemaReportParentPart(path);
-        if (!parent.empty() && !isDirectory(parent))
+        if (!parent.empty() && !isExistingFolder(parent))
             return validationError(L"The parent folder \"" + parent +
                                    L"\" does not exist.\nPlease specify a valid path or an empty folder to use.");
         return SchemaReportMessage{};
@@ -135,7 +135,7 @@ SchemaReportMessage ValidateSchemaReportFolder(const std::wstring& path)
 SchemaReportFinish FinishSchemaReportFolder(const std::wstring& path, SchemaReportImageLocation location,
                                             const SchemaReportQuestion& ask)
 {
-    if (!isDirectory(path) && !makeFolder(path)) {
+    if (!isExistingFolder(path) && !makeFolder(path)) {
         SchemaReportFinish finish;
         finish.error = SchemaReportMessage{L"Could not create the output folder \"" + path + L"\".", mbOK | mbHelp,
                                            kHelpOutputFolder};
@@ -146,7 +146,7 @@ SchemaReportFinish FinishSchemaReportFolder(const std::wstring& path, SchemaRepo
         return closeWith(path);
     case SchemaReportImageLocation::SubFolder: {
         const std::wstring images = withSlash(path) + kImagesFolderName;
-        if (!isDirectory(images) && !makeFolder(images))
+        if (!isExistingFolder(images) && !makeFolder(images))
             return stayWith(imagesFolderError(images));
         return closeWith(images);
     }

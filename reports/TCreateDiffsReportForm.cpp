@@ -4,6 +4,7 @@
 #include "app/Clock.h"
 #include "app/FileDialogService.h"
 #include "app/FileUtils.h"
+#include "app/HelpContexts.h"
 #include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/ShellService.h"
@@ -39,9 +40,6 @@ constexpr int kPageFileName = 0;
 constexpr int kPageReportOptions = 1;
 constexpr int kHelpFileName = 62;
 constexpr int kHelpReportOptions = 63;
-constexpr int kHelpStdException = 501;
-constexpr int kHelpUiException = 502;
-constexpr int kHelpUnknownException = 500;
 
 QPushButton* makeButton(const QString& name, const QString& text, QWidget* parent)
 {
@@ -303,7 +301,7 @@ bool TCreateDiffsReportForm::Run()
         } catch (const std::exception& failure) {
             showException(QString::fromUtf8(failure.what()).toStdWString(), kHelpStdException);
         } catch (...) {
-            showException(L"Unknown exception raised.", kHelpUnknownException);
+            showException(L"Unknown exception raised.", kHelpUnknown);
         }
         if (window)
             window->HideProgressBar();

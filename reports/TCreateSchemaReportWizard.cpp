@@ -36,16 +36,16 @@ namespace orvo {
 namespace {
 
 constexpr int kPageReportType = 0;
-constexpr int kPageFileName = 1;
-constexpr int kPageReportOptions = 2;
+constexpr int kWizardPageFileName = 1;
+constexpr int kWizardPageReportOptions = 2;
 constexpr int kHelpOtherPage = 65;
 constexpr int kHelpReportType = 66;
-constexpr int kHelpFileName = 67;
-constexpr int kHelpReportOptions = 68;
+constexpr int kHelpWizardFileName = 67;
+constexpr int kHelpWizardReportOptions = 68;
 constexpr int kHelpQuestion = 28440;
-constexpr int kHelpOutputFolder = 306;
+constexpr int kHelpWizardOutputFolder = 306;
 
-QPushButton* makeButton(const QString& name, const QString& text, QWidget* parent)
+QPushButton* makeWizardButton(const QString& name, const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
@@ -91,7 +91,7 @@ private:
     QString folder_;
 };
 
-bool isDirectory(const std::wstring& folder)
+bool isFolderPath(const std::wstring& folder)
 {
     std::error_code error;
     return std::filesystem::is_directory(std::filesystem::path(folder), error);
@@ -149,7 +149,7 @@ TCreateSchemaReportWizard::TCreateSchemaReportWizard(AppContext& context, QWidge
     edPath->setMinimumWidth(447);
     fileLayout->addWidget(edPath);
     auto* browseRow = new QHBoxLayout;
-    btnBrowse = makeButton(QStringLiteral("btnBrowse"), QStringLiteral("Browse"), pageFileName);
+    btnBrowse = makeWizardButton(QStringLiteral("btnBrowse"), QStringLiteral("Browse"), pageFileName);
     browseRow->addStretch(1);
     browseRow->addWidget(btnBrowse);
     fileLayout->addLayout(browseRow);
@@ -185,11 +185,11 @@ TCreateSchemaReportWizard::TCreateSchemaReportWizard(AppContext& context, QWidge
     bevel1->setFrameShape(QFrame::HLine);
     bevel1->setFrameShadow(QFrame::Sunken);
 
-    btnBack = makeButton(QStringLiteral("btnBack"), QStringLiteral("< &Back"), this);
-    btnNext = makeButton(QStringLiteral("btnNext"), QStringLiteral("&Next >"), this);
-    btnFinish = makeButton(QStringLiteral("btnFinish"), QStringLiteral("&Finish"), this);
-    btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
-    btnHelp = makeButton(QStringLiteral("btnHelp"), QStringLiteral("Help"), this);
+    btnBack = makeWizardButton(QStringLiteral("btnBack"), QStringLiteral("< &Back"), this);
+    btnNext = makeWizardButton(QStringLiteral("btnNext"), QStringLiteral("&Next >"), this);
+    btnFinish = makeWizardButton(QStringLiteral("btnFinish"), QStringLiteral("&Finish"), this);
+    btnCancel = makeWizardButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
+    btnHelp = makeWizardButton(QStringLiteral("btnHelp"), QStringLiteral("Help"), this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -208,7 +208,7 @@ TCreateSchemaReportWizard::TCreateSchemaReportWizard(AppContext& context, QWidge
     connect(btnHelp, &QPushButton::clicked, this, &TCreateSchemaReportWizard::btnHelpClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    pages->setCurrentIndex(kPageFileName);
+    pages->setCurrentIndex(kWizardPageFileName);
     UpdateButtons();
 }
 
@@ -246,7 +246,7 @@ void TCreateSchemaReportWizard::showEvent(QShowEvent* event)
 void TCreateSchemaReportWizard::FormShow()
 {
     SetPath((QDir::currentPath() + QStringLiteral("/New Folder")).toStdWString());
-    pages->setCurrentIndex(kPageFileName);
+    pages->setCurrentIndex(kWizardPageFileName);
     UpdateButtons();
     btnFinish->setFocus();
 }
@@ -254,8 +254,8 @@ void TCreateSchemaReportWizard::FormShow()
 void TCreateSchemaReportWizard::UpdateButtons()
 {
     const int page = pages->currentIndex();
-    btnBack->setEnabled(page == kPageReportOptions);
-    btnNext->setEnabled(page != kPageReportOptions);
+    btnBack->setEnabled(page == kWizardPageReportOptions);
+    btnNext->setEnabled(page != kWizardPageReportOptions);
     btnFinish->setEnabled(page != kPageReportType);
 }
 
@@ -277,22 +277,22 @@ void TCreateSchemaReportWizard::btnNextClick()
 {
     const int page = pages->currentIndex();
     if (page == kPageReportType)
-        pages->setCurrentIndex(kPageFileName);
-    else if (page == kPageFileName && ValidatePath())
-        pages->setCurrentIndex(kPageReportOptions);
+        pages->setCurrentIndex(kWizardPageFileName);
+    else if (page == kWizardPageFileName && ValidatePath())
+        pages->setCurrentIndex(kWizardPageReportOptions);
     UpdateButtons();
 }
 
 void TCreateSchemaReportWizard::btnBackClick()
 {
-    if (pages->currentIndex() == kPageReportOptions)
-        pages->setCurrentIndex(kPageFileName);
+    if (pages->currentIndex() == kWizardPageReportOptions)
+        pages->setCurrentIndex(kWizardPageFileName);
     UpdateButtons();
 }
 
 void TCreateSchemaReportWizard::btnFinishClick()
 {
-    if (pages->currentIndex() == kPageFileName && !ValidatePath())
+    if (pages->currentIndex() == kWizardPageFileName && !ValidatePath())
         return;
     const auto location = static_cast<SchemaReportImageLocation>(locationButtons->checkedId());
     const SchemaReportFinish finish =
@@ -326,11 +326,11 @@ void TCreateSchemaReportWizard::btnHelpClick()
     case kPageReportType:
         context_.help->showContext(kHelpReportType);
         break;
-    case kPageFileName:
-        context_.help->showContext(kHelpFileName);
+    case kWizardPageFileName:
+        context_.help->showContext(kHelpWizardFileName);
         break;
-    case kPageReportOptions:
-        context_.help->showContext(kHelpReportOptions);
+    case kWizardPageReportOptions:
+        context_.help->showContext(kHelpWizardReportOptions);
         break;
     default:
         context_.help->showContext(kHelpOtherPage);
@@ -356,8 +356,8 @@ bool TCreateSchemaReportWizard::Execute(schema::Database& database)
     const CurrentDirectoryKeeper currentDirectory;
 
     const std::wstring path = GetPath();
-    if (!isDirectory(path)) {
-        showError(SchemaReportMessage{L"Folder \"" + path + L"\" does not exist.", mbOK | mbHelp, kHelpOutputFolder});
+    if (!isFolderPath(path)) {
+        showError(SchemaReportMessage{L"Folder \"" + path + L"\" does not exist.", mbOK | mbHelp, kHelpWizardOutputFolder});
         return false;
     }
     TProgressForm* progress = context_.progressForm.get();

@@ -1,6 +1,7 @@
 #include "workspace/DbLoad.h"
 
 #include "app/FileUtils.h"
+#include "app/HelpContexts.h"
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
 #include "app/ZipReader.h"
@@ -26,10 +27,6 @@ namespace {
 
 constexpr unsigned kMemoryParseShare = 70;
 constexpr unsigned kDiskParseShare = 60;
-constexpr int kHelpUnknown = 500;
-constexpr int kHelpStdException = 501;
-constexpr int kHelpUiException = 502;
-constexpr int kHelpValidation = 28440;
 /// No entry is unpacked beyond this, whatever its header says.
 constexpr std::uint64_t kMaxEntrySize = std::uint64_t{4} << 30;
 

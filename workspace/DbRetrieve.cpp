@@ -1,5 +1,6 @@
 #include "workspace/DbRetrieve.h"
 
+#include "app/HelpContexts.h"
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
 #include "capture/DbCapture.h"
@@ -11,14 +12,6 @@
 #include <exception>
 
 namespace orvo {
-
-namespace {
-
-constexpr int kHelpUnknown = 500;
-constexpr int kHelpStdException = 501;
-constexpr int kHelpUiException = 502;
-
-} // namespace
 
 DbRetrieve::DbRetrieve(ora::OraSession* session, const TApplicationSettings& settings, std::wostream* log)
     : capture_(std::make_unique<schema::DbCapture>(log, session))

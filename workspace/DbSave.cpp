@@ -1,6 +1,7 @@
 #include "workspace/DbSave.h"
 
 #include "app/FileUtils.h"
+#include "app/HelpContexts.h"
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
 #include "app/ZipWriter.h"
@@ -21,26 +22,21 @@ namespace orvo {
 namespace {
 
 constexpr unsigned kArchiveWriteShare = 40;
-constexpr int kHelpUnknown = 500;
-constexpr int kHelpStdException = 501;
-constexpr int kHelpUiException = 502;
-constexpr int kHelpStream = 521;
-constexpr int kHelpValidation = 28440;
 /// The XML's name in its private folder; the document name is the archive entry's name only.
 constexpr const wchar_t* kXmlName = L"snapshot.xml";
 constexpr const wchar_t* kArchiveName = L"snapshot.zip";
 
-std::wstring fromUtf8(const char* text)
+std::wstring saveErrorText(const char* text)
 {
     return QString::fromUtf8(text != nullptr ? text : "").toStdWString();
 }
 
-std::wstring systemError(int error)
+std::wstring saveSystemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error)).toStdWString();
 }
 
-std::size_t extensionStart(const std::wstring& path)
+std::size_t saveExtensionStart(const std::wstring& path)
 {
     const std::size_t slash = path.find_last_of(L'/');
     const std::size_t dot = path.find_last_of(L'.');
@@ -49,13 +45,13 @@ std::size_t extensionStart(const std::wstring& path)
     return dot;
 }
 
-bool isArchive(const std::wstring& path)
+bool isArchivePath(const std::wstring& path)
 {
-    const std::size_t dot = extensionStart(path);
+    const std::size_t dot = saveExtensionStart(path);
     return dot != std::wstring::npos && QString::fromStdWString(path.substr(dot)).toUpper() == QStringLiteral(".ZIP");
 }
 
-std::wstring fileNamePart(const std::wstring& path)
+std::wstring saveFileName(const std::wstring& path)
 {
     const std::size_t slash = path.find_last_of(L'/');
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
@@ -88,9 +84,9 @@ int DbSave::ShowError(const std::wstring& text, int helpContext)
 int DbSave::Run()
 {
     try {
-        if (isArchive(path_))
+        if (isArchivePath(path_))
             return WriteArchive();
-        SetProgress(0, fileNamePart(path_));
+        SetProgress(0, saveFileName(path_));
         WriteXml(path_);
         return 0;
     } catch (int) {
@@ -107,7 +103,7 @@ int DbSave::Run()
     } catch (const UiException& error) {
         return ShowError(L"Error creating XML file \"" + path_ + L"\":\n" + error.message(), kHelpUiException);
     } catch (const std::exception& error) {
-        return ShowError(L"Error creating XML file \"" + path_ + L"\":\n" + fromUtf8(error.what()), kHelpStdException);
+        return ShowError(L"Error creating XML file \"" + path_ + L"\":\n" + saveErrorText(error.what()), kHelpStdException);
     } catch (...) {
         return ShowError(L"Unknown exception raised while creating XML file \"" + path_ + L"\"", kHelpUnknown);
     }
@@ -116,8 +112,8 @@ int DbSave::Run()
 int DbSave::WriteArchive()
 {
     writeShare_ = kArchiveWriteShare;
-    const std::wstring fileName = fileNamePart(path_);
-    const std::size_t dot = extensionStart(fileName);
+    const std::wstring fileName = saveFileName(path_);
+    const std::size_t dot = saveExtensionStart(fileName);
     const std::wstring documentName =
         (dot == std::wstring::npos ? fileName : fileName.substr(0, dot)) + L"." + settings_.getSNPFileExt();
     // Never the current folder: without a temporary folder there is no archive.
@@ -157,11 +153,11 @@ void DbSave::Zip(const std::wstring& xmlFile, const std::wstring& documentName)
 {
     // The new archive is built in a private folder beside the target, so that it is on the same file system and
     // readable by nobody else until it is complete; then it is renamed over the target.
-    const std::wstring target = fromUtf8(util::AtomicFile::resolveTarget(toLocalPath(path_)).c_str());
+    const std::wstring target = saveErrorText(util::AtomicFile::resolveTarget(toLocalPath(path_)).c_str());
     PrivateTempFolder::removeStale(target + L".", {toLocalPath(kArchiveName)});
     if (!archiveFolder_.create(target + L"."))
         throw transcode::IOError(L"Unable to create a temporary folder beside \"" + path_ + L"\": " +
-                                 systemError(errno));
+                                 saveSystemError(errno));
     const std::wstring archivePath = archiveFolder_.file(kArchiveName);
     ZipWriter archive(archivePath);
     archive.addFile(documentName, xmlFile);
@@ -172,7 +168,7 @@ void DbSave::Zip(const std::wstring& xmlFile, const std::wstring& documentName)
         options.mode = util::FileMode::OwnerOnly;
     if (const int replaced = util::AtomicFile::replaceWith(toLocalPath(archivePath), toLocalPath(path_), options);
         replaced != 0)
-        throw transcode::IOError(L"Unable to replace \"" + path_ + L"\": " + systemError(replaced));
+        throw transcode::IOError(L"Unable to replace \"" + path_ + L"\": " + saveSystemError(replaced));
     archiveFolder_.remove();
 }
 

@@ -1,5 +1,6 @@
 #include "workspace/DdlGenMulti.h"
 
+#include "app/HelpContexts.h"
 #include "app/UiException.h"
 #include "workspace/DdlMulti.h"
 
@@ -9,15 +10,6 @@
 #include <ios>
 
 namespace orvo {
-
-namespace {
-
-constexpr int kHelpUnknown = 500;
-constexpr int kHelpStdException = 501;
-constexpr int kHelpUiException = 502;
-constexpr int kHelpStream = 521;
-
-} // namespace
 
 DdlGenMulti::DdlGenMulti(const schema::Database& database, std::wstring rootFolder, const schema::DdlOptions& options,
                          schema::DdlContentMask mask)

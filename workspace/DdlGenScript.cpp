@@ -1,5 +1,6 @@
 #include "workspace/DdlGenScript.h"
 
+#include "app/HelpContexts.h"
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
 #include "foundation/transcode/utf16_ofstream.h"
@@ -14,11 +15,7 @@ namespace orvo {
 namespace {
 
 constexpr unsigned kUtf8CodePage = 65001;
-constexpr int kHelpUnknown = 500;
-constexpr int kHelpStdException = 501;
-constexpr int kHelpUiException = 502;
 constexpr int kHelpUnmapped = 520;
-constexpr int kHelpStream = 521;
 
 std::wstring fileNamePart(const std::wstring& path)
 {

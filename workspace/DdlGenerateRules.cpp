@@ -12,7 +12,7 @@ using namespace schema;
 
 constexpr std::int64_t kMebibyte = 1048576;
 
-std::wstring fileNamePart(const std::wstring& path)
+std::wstring ruleFileName(const std::wstring& path)
 {
     const std::size_t slash = path.find_last_of(L'/');
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
@@ -182,7 +182,7 @@ std::optional<std::wstring> EditorQuestion(const EditorLaunch& launch)
     if (launch.secondFile.empty()) {
         if (!always && launch.firstSize < threshold)
             return std::nullopt;
-        return L"File \"" + fileNamePart(launch.firstFile) + L"\" created successfully.  Size is " +
+        return L"File \"" + ruleFileName(launch.firstFile) + L"\" created successfully.  Size is " +
                FormatByteSize(launch.firstSize) + L".  Open in editor?";
     }
     if (!always && launch.firstSize < threshold && launch.secondSize < threshold)

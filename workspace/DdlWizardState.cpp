@@ -1,6 +1,7 @@
 #include "workspace/DdlWizardState.h"
 
 #include "app/FileDialogService.h"
+#include "app/HelpContexts.h"
 #include "app/MessageService.h"
 #include "app/TApplicationSettings.h"
 #include "schema/Database.h"
@@ -16,8 +17,6 @@
 namespace orvo {
 
 namespace {
-
-constexpr int kHelpValidation = 28440;
 
 QString toQ(const std::wstring& text)
 {

@@ -1,6 +1,7 @@
 #include "workspace/PlaceholderDbViewServices.h"
 
 #include "app/AppContext.h"
+#include "app/HelpContexts.h"
 #include "app/LoadWorker.h"
 #include "app/MessageService.h"
 #include "app/TMainForm.h"
@@ -24,8 +25,6 @@
 namespace orvo {
 
 namespace {
-
-constexpr int kHelpStdException = 501;
 
 class NotBuilt {
 public:

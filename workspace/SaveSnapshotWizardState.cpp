@@ -28,18 +28,18 @@ std::size_t fileStart(const std::wstring& path)
 }
 
 /// The folder part with its trailing separator; empty without one.
-std::wstring folderPart(const std::wstring& path)
+std::wstring pathFolder(const std::wstring& path)
 {
     return path.substr(0, fileStart(path));
 }
 
-std::wstring filePart(const std::wstring& path)
+std::wstring pathFile(const std::wstring& path)
 {
     return path.substr(fileStart(path));
 }
 
 /// Where the extension starts (at its point); npos when the file part has none.
-std::size_t extensionStart(const std::wstring& path)
+std::size_t pathExtensionStart(const std::wstring& path)
 {
     const std::size_t dot = path.rfind(L'.');
     return dot == std::wstring::npos || dot < fileStart(path) ? std::wstring::npos : dot;
@@ -47,7 +47,7 @@ std::size_t extensionStart(const std::wstring& path)
 
 bool hasZipExtension(const std::wstring& path)
 {
-    const std::size_t dot = extensionStart(path);
+    const std::size_t dot = pathExtensionStart(path);
     if (dot == std::wstring::npos || path.size() - dot != 4)
         return false;
     std::wstring extension = path.substr(dot);
@@ -59,7 +59,7 @@ bool hasZipExtension(const std::wstring& path)
 /// The path with its extension replaced by (or, without one, followed by) the given one, point included.
 std::wstring changeExtension(const std::wstring& path, const std::wstring& extension)
 {
-    const std::size_t dot = extensionStart(path);
+    const std::size_t dot = pathExtensionStart(path);
     return (dot == std::wstring::npos ? path : path.substr(0, dot)) + extension;
 }
 
@@ -68,13 +68,13 @@ std::filesystem::path fsPath(const std::wstring& path)
     return std::filesystem::path(path);
 }
 
-bool fileExists(const std::wstring& path)
+bool pathFileExists(const std::wstring& path)
 {
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(fsPath(path), error);
 }
 
-bool directoryExists(const std::wstring& path)
+bool pathDirectoryExists(const std::wstring& path)
 {
     std::error_code error;
     return !path.empty() && std::filesystem::is_directory(fsPath(path), error);
@@ -171,8 +171,8 @@ void SaveSnapshotWizardState::FormShow(const schema::Database& database, const s
     } else {
         zipped_ = hasZipExtension(snapshotFile);
         path_ = snapshotFile;
-        const std::wstring folder = folderPart(path_);
-        pathChecked_ = fileExists(path_) || folder.empty() || directoryExists(folder);
+        const std::wstring folder = pathFolder(path_);
+        pathChecked_ = pathFileExists(path_) || folder.empty() || pathDirectoryExists(folder);
     }
     FillSchemaList(database);
     selection_.reset();
@@ -346,11 +346,11 @@ std::uint32_t SaveSnapshotWizardState::GetContentMask() const
 bool SaveSnapshotWizardState::ValidateSnapshotPath()
 {
     std::wstring path = path_;
-    if (extensionStart(path) == std::wstring::npos)
+    if (pathExtensionStart(path) == std::wstring::npos)
         path += L"." + snapshotExtension_;
-    const bool exists = fileExists(path);
-    const std::wstring folder = folderPart(path);
-    if (!exists && !folder.empty() && !directoryExists(folder)) {
+    const bool exists = pathFileExists(path);
+    const std::wstring folder = pathFolder(path);
+    if (!exists && !folder.empty() && !pathDirectoryExists(folder)) {
         messages_.show(MessageType::Error, L"\"" + folder + L"\" is not a valid directory.", mbOK, kValidationHelp);
         return false;
     }
@@ -485,9 +485,9 @@ FileDialogRequest SaveSnapshotWizardState::BrowseRequest(const std::wstring& cur
     if (path_.empty()) {
         request.folder = currentDirectory;
     } else {
-        const std::wstring folder = folderPart(path_);
-        request.folder = folder.empty() || directoryExists(folder) ? folder : currentDirectory;
-        request.fileName = filePart(path_);
+        const std::wstring folder = pathFolder(path_);
+        request.folder = folder.empty() || pathDirectoryExists(folder) ? folder : currentDirectory;
+        request.fileName = pathFile(path_);
     }
     request.mayChangeDirectory = mayChangeDirectory;
     request.defaultSuffix = zipped_ ? std::wstring(L"zip") : snapshotExtension_;
@@ -516,7 +516,7 @@ const sql::IdentifierSet* SaveSnapshotWizardState::SchemaFilter() const
 
 std::wstring SaveSnapshotWizardState::DisplayName() const
 {
-    return filePart(zipped_ ? changeExtension(path_, L"." + snapshotExtension_) : path_);
+    return pathFile(zipped_ ? changeExtension(path_, L"." + snapshotExtension_) : path_);
 }
 
 } // namespace orvo

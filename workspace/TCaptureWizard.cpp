@@ -38,7 +38,7 @@ namespace {
 constexpr int kHelpDatabaseError = 505;
 constexpr int kSessionRole = Qt::UserRole;
 
-QString fromWide(const std::wstring& text)
+QString toQString(const std::wstring& text)
 {
     return QString::fromStdWString(text);
 }
@@ -329,7 +329,7 @@ void TCaptureWizard::LoadSessions()
         const int count = sessions != nullptr ? sessions->GetSessionCount() : 0;
         for (int index = 0; index < count; ++index) {
             ora::OraSession* session = sessions->GetSession(index);
-            auto* item = new QListWidgetItem(fromWide(session->getSessionLabel()), lbSessions);
+            auto* item = new QListWidgetItem(toQString(session->getSessionLabel()), lbSessions);
             item->setData(kSessionRole, QVariant::fromValue(reinterpret_cast<quintptr>(session)));
             if (session == current)
                 lbSessions->setCurrentItem(item);
@@ -390,7 +390,7 @@ void TCaptureWizard::showSchemas()
         const QSignalBlocker blocker(clbSchemas);
         clbSchemas->clear();
         for (const auto& [name, checked] : state_.schemas()) {
-            auto* item = new QListWidgetItem(fromWide(name), clbSchemas);
+            auto* item = new QListWidgetItem(toQString(name), clbSchemas);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
         }
@@ -406,7 +406,7 @@ void TCaptureWizard::showSchemas()
 
 void TCaptureWizard::showState()
 {
-    setWindowTitle(fromWide(state_.caption()));
+    setWindowTitle(toQString(state_.caption()));
     for (int index = 0; index < kCaptureBoxCount; ++index) {
         const CaptureBoxState& box = state_.box(static_cast<CaptureBox>(index));
         const QSignalBlocker blocker(boxes_[index]);
@@ -432,7 +432,7 @@ void TCaptureWizard::pagesPageChanged()
 {
     pages->setCurrentIndex(state_.page());
     if (state_.page() == CaptureWizardState::kObjectsPage)
-        lblMainPrompt->setText(fromWide(state_.MainPrompt()));
+        lblMainPrompt->setText(toQString(state_.MainPrompt()));
     state_.UpdateButtons();
     showState();
     switch (state_.focus()) {

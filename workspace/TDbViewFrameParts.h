@@ -1,6 +1,8 @@
 // What the frame's source files share: the help contexts of its messages, the busy cursor, held repaints.
 #pragma once
 
+#include "app/HelpContexts.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QString>
@@ -10,11 +12,7 @@
 
 namespace orvo::dbview_frame {
 
-constexpr int kHelpUnknown = 500;
-constexpr int kHelpStdException = 501;
-constexpr int kHelpStream = 521;
 constexpr int kHelpCreateFolder = 306;
-constexpr int kHelpValidation = 28440;
 
 // The hourglass for the life of the object.
 class BusyCursor {

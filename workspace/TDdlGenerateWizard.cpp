@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/FileUtils.h"
+#include "app/HelpContexts.h"
 #include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/ShellService.h"
@@ -37,8 +38,6 @@ namespace orvo {
 namespace {
 
 using S = DdlWizardState;
-
-constexpr int kHelpValidation = 28440;
 
 QLabel* wrappedLabel(const QString& text, QWidget* parent)
 {

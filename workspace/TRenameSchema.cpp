@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/FileUtils.h"
+#include "app/HelpContexts.h"
 #include "app/MessageService.h"
 #include "foundation/sql/IdentifierText.h"
 
@@ -19,9 +20,7 @@ namespace orvo {
 
 namespace {
 
-constexpr int kHelpValidation = 28440;
-
-void showError(MessageService& messages, const std::wstring& text)
+void showRenameError(MessageService& messages, const std::wstring& text)
 {
     messages.show(MessageType::Error, text, mbOK | mbHelp, kHelpValidation);
 }
@@ -78,7 +77,7 @@ TRenameSchema::Outcome TRenameSchema::ConfirmName(std::vector<std::wstring>* nam
         return Outcome::Cancel;
     std::wstring& entry = (*names)[index];
     if (text.empty()) {
-        showError(messages, L"You must enter a name.");
+        showRenameError(messages, L"You must enter a name.");
         text = entry;
         return Outcome::Stay;
     }
@@ -86,12 +85,12 @@ TRenameSchema::Outcome TRenameSchema::ConfirmName(std::vector<std::wstring>* nam
         return Outcome::Cancel;
     // The new names go into the generated DDL between double quotes.
     if (!sql::isValidIdentifierText(text.c_str())) {
-        showError(messages, L"\"" + text + L"\" is not a valid schema name.");
+        showRenameError(messages, L"\"" + text + L"\" is not a valid schema name.");
         return Outcome::Stay;
     }
     for (const std::wstring& name : *names) {
         if (name == text) {
-            showError(messages, L"\"" + text + L"\" clashes with a schema / role already in use.");
+            showRenameError(messages, L"\"" + text + L"\" clashes with a schema / role already in use.");
             return Outcome::Stay;
         }
     }

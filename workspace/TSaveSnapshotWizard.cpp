@@ -31,7 +31,7 @@ namespace orvo {
 
 namespace {
 
-QString fromWide(const std::wstring& text)
+QString qStringOf(const std::wstring& text)
 {
     return QString::fromStdWString(text);
 }
@@ -222,7 +222,7 @@ bool TSaveSnapshotWizard::SaveSnapshot(TDbViewFrame* frame)
     schema::Database* database = frame != nullptr ? frame->GetDatabase() : nullptr;
     if (database == nullptr)
         return false;
-    edArchiveName->setText(fromWide(database->getArchiveName()));
+    edArchiveName->setText(qStringOf(database->getArchiveName()));
     FormShow();
     if (exec() != QDialog::Accepted)
         return false;
@@ -336,7 +336,7 @@ void TSaveSnapshotWizard::showState(bool withFocus)
 {
     const QSignalBlocker blockPath(edPath);
     const QSignalBlocker blockSchemas(clbSchemas);
-    const QString path = fromWide(state_.path());
+    const QString path = qStringOf(state_.path());
     if (edPath->text() != path)
         edPath->setText(path);
     cbZipped->setChecked(state_.zipped());
@@ -345,14 +345,14 @@ void TSaveSnapshotWizard::showState(bool withFocus)
     if (clbSchemas->count() != static_cast<int>(schemas.size())) {
         clbSchemas->clear();
         for (const auto& entry : schemas) {
-            auto* item = new QListWidgetItem(fromWide(entry.first.toString()), clbSchemas);
+            auto* item = new QListWidgetItem(qStringOf(entry.first.toString()), clbSchemas);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         }
     }
     for (int row = 0; row < clbSchemas->count(); ++row) {
         QListWidgetItem* item = clbSchemas->item(row);
         const auto& entry = schemas[static_cast<std::size_t>(row)];
-        item->setText(fromWide(entry.first.toString()));
+        item->setText(qStringOf(entry.first.toString()));
         item->setCheckState(entry.second ? Qt::Checked : Qt::Unchecked);
     }
 
