@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <map>
 #include <mutex>
 
 namespace oraemu {
@@ -13,6 +14,8 @@ namespace {
 
 std::mutex homeMutex;
 std::filesystem::path configuredHome;
+std::mutex sourceMutex;
+std::multimap<std::filesystem::path, std::filesystem::path> homeSources;
 
 std::string_view trim(std::string_view text)
 {
@@ -138,6 +141,17 @@ void DatabaseLocator::setHome(const std::filesystem::path& folder)
     configuredHome = folder;
 }
 
+void DatabaseLocator::addSource(const std::filesystem::path& home, const std::filesystem::path& source)
+{
+    std::lock_guard<std::mutex> lock(sourceMutex);
+    const auto [first, last] = homeSources.equal_range(home.lexically_normal());
+    for (auto it = first; it != last; ++it) {
+        if (it->second == source)
+            return;
+    }
+    homeSources.emplace(home.lexically_normal(), source);
+}
+
 std::filesystem::path DatabaseLocator::locate(std::string_view connect)
 {
     std::string name = databaseName(connect);
@@ -150,15 +164,29 @@ std::filesystem::path DatabaseLocator::locate(std::string_view connect)
     if (!isSafeName(name))
         throw notFound();
     std::error_code error;
-    for (const std::string& candidate : {name, [&] {
-                                             std::string lower = name;
-                                             for (char& ch : lower)
-                                                 ch = ascii::toLower(ch);
-                                             return lower;
-                                         }()}) {
+    const std::string candidates[] = {name, [&] {
+                                          std::string lower = name;
+                                          for (char& ch : lower)
+                                              ch = ascii::toLower(ch);
+                                          return lower;
+                                      }()};
+    for (const std::string& candidate : candidates) {
         const std::filesystem::path file = folder / (candidate + ".db");
         if (std::filesystem::is_regular_file(file, error))
             return file;
+    }
+    std::lock_guard<std::mutex> lock(sourceMutex);
+    const auto [first, last] = homeSources.equal_range(folder.lexically_normal());
+    for (auto source = first; source != last; ++source) {
+        for (const std::string& candidate : candidates) {
+            const std::filesystem::path kept = source->second / (candidate + ".db");
+            if (!std::filesystem::is_regular_file(kept, error))
+                continue;
+            const std::filesystem::path file = folder / (candidate + ".db");
+            std::filesystem::copy_file(kept, file, std::filesystem::copy_options::skip_existing, error);
+            if (!error)
+                return file;
+        }
     }
     throw notFound();
 }

@@ -21,6 +21,9 @@ public:
     static std::filesystem::path home();
     /// Replaces the folder (an empty path returns to the environment and the default).
     static void setHome(const std::filesystem::path& folder);
+    /// For tests: a database missing from the folder `home` is copied there from the folder `source` when it is
+    /// first located, so fixtures kept once are copied only where a test opens them.
+    static void addSource(const std::filesystem::path& home, const std::filesystem::path& source);
 
     /// The file of the named database in the home folder. Raises OraError 12154 naming the folder
     /// when there is none (or when the name could reach outside the folder).

@@ -317,6 +317,12 @@ void oraemuSetHome(const char* folder)
     DatabaseLocator::setHome(folder != nullptr ? std::filesystem::path(folder) : std::filesystem::path());
 }
 
+void oraemuAddHomeSource(const char* home, const char* source)
+{
+    if (home != nullptr && source != nullptr && *home != '\0' && *source != '\0')
+        DatabaseLocator::addSource(home, source);
+}
+
 long long oraemuCallCount(const char* name)
 {
     return name != nullptr ? TestHooks::instance().callCount(name) : -1;

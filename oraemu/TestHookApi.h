@@ -9,6 +9,8 @@ extern "C" {
 
 /// Sets the folder of the database files (NULL or "" returns to ORAEMU_HOME and the default).
 void oraemuSetHome(const char* folder);
+/// Databases missing from the folder home are copied there from the folder source when first located.
+void oraemuAddHomeSource(const char* home, const char* source);
 /// Calls of one OCI function ("oexfet") since the last reset, -1 for an unknown name.
 long long oraemuCallCount(const char* name);
 /// Clears the call counts and the recorded LONG offsets.
@@ -33,6 +35,7 @@ int oraemuRecordedText(int index, int part, char* buffer, int capacity);
 void oraemuSetLogonDelay(int milliseconds);
 
 typedef void (*OraemuSetHomeFn)(const char*);
+typedef void (*OraemuAddHomeSourceFn)(const char*, const char*);
 typedef long long (*OraemuCallCountFn)(const char*);
 typedef void (*OraemuResetCountersFn)(void);
 typedef int (*OraemuLongOffsetsFn)(int32_t*, int);

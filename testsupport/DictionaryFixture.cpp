@@ -58,7 +58,7 @@ const std::filesystem::path& DictionaryFixture::home()
 {
     // Removed with all the fixtures in it when the process ends.
     static const TempFolder folder("orvo-dictionary");
-    static const bool filled = (fillFromCache("profiles", folder.path(), &buildProfileDatabases), true);
+    static const bool filled = (serveFromCache("profiles", folder.path(), &buildProfileDatabases), true);
     (void)filled;
     return folder.path();
 }
@@ -71,6 +71,7 @@ void DictionaryFixture::useEmulator(const std::string& libraryPath, const std::f
     auto setHome = reinterpret_cast<OraemuSetHomeFn>(dlsym(handle, "oraemuSetHome"));
     if (setHome == nullptr)
         throw std::runtime_error("the emulator lacks oraemuSetHome");
+    serveFixturesThrough(libraryPath);
     setHome(folder.c_str());
     dbi::ociLibraryPath = std::wstring(libraryPath.begin(), libraryPath.end());
 }

@@ -1,6 +1,7 @@
 #include "testsupport/EmulatorHooks.h"
 
 #include "dbi/oracle/Oci7Library.h"
+#include "testsupport/FixtureCache.h"
 
 #include <dlfcn.h>
 
@@ -30,6 +31,7 @@ EmulatorHooks& EmulatorHooks::get()
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr)
             throw std::runtime_error(std::string("cannot load the emulator: ") + dlerror());
+        serveFixturesThrough(path);
         EmulatorHooks result;
         resolve(handle, result.setHome, "oraemuSetHome");
         resolve(handle, result.callCount, "oraemuCallCount");

@@ -1,9 +1,17 @@
 #include "testsupport/FixtureCache.h"
 
+#include "oraemu/TestHookApi.h"
+
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace orvo::testsupport {
 
@@ -61,6 +69,45 @@ void copyInto(const fs::path& from, const fs::path& to)
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
+/// The kept copy of `key`, built by `build` when this build of the program has none yet.
+fs::path keptCopy(const fs::path& cache, const std::string& key, const std::function<void(const fs::path&)>& build)
+{
+    const fs::path kept = cache / key;
+    if (fs::is_directory(kept))
+        return kept;
+    const fs::path staging = cache / (key + ".building-" + std::to_string(::getpid()));
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    fs::create_directories(staging);
+    try {
+        build(staging);
+    } catch (...) {
+        fs::remove_all(staging, ignored);
+        throw;
+    }
+    // Another process may have kept its own meanwhile; the two are the same.
+    std::error_code lost;
+    fs::rename(staging, kept, lost);
+    if (lost) {
+        fs::remove_all(staging, ignored);
+        if (!fs::is_directory(kept))
+            throw std::runtime_error("cannot keep the fixture " + kept.string() + ": " + lost.message());
+    }
+    return kept;
+}
+
+struct Served {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::string>> folders; ///< the folder, and the kept copy it is served from
+    std::vector<OraemuAddHomeSourceFn> emulators;
+};
+
+Served& served()
+{
+    static Served instance;
+    return instance;
+}
+
 } // namespace
 
 void fillFromCache(const std::string& key, const fs::path& folder, const std::function<void(const fs::path&)>& build)
@@ -71,27 +118,41 @@ void fillFromCache(const std::string& key, const fs::path& folder, const std::fu
         build(folder);
         return;
     }
-    const fs::path kept = cache / key;
-    if (fs::is_directory(kept)) {
-        copyInto(kept, folder);
+    copyInto(keptCopy(cache, key, build), folder);
+}
+
+void serveFromCache(const std::string& key, const fs::path& folder, const std::function<void(const fs::path&)>& build)
+{
+    const fs::path cache = programCache();
+    fs::create_directories(folder);
+    if (cache.empty()) {
+        build(folder);
         return;
     }
-    const fs::path staging = cache / (key + ".building-" + std::to_string(::getpid()));
-    std::error_code ignored;
-    fs::remove_all(staging, ignored);
-    fs::create_directories(staging);
-    try {
-        build(staging);
-        copyInto(staging, folder);
-    } catch (...) {
-        fs::remove_all(staging, ignored);
-        throw;
-    }
-    // Another process may have kept its own meanwhile; the two are the same.
-    std::error_code lost;
-    fs::rename(staging, kept, lost);
-    if (lost)
-        fs::remove_all(staging, ignored);
+    const std::string source = keptCopy(cache, key, build).string();
+    Served& state = served();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.folders.emplace_back(folder.string(), source);
+    for (OraemuAddHomeSourceFn addSource : state.emulators)
+        addSource(folder.c_str(), source.c_str());
+}
+
+void serveFixturesThrough(const std::string& libraryPath)
+{
+    // The same path gives the handle that the driver holds.
+    void* handle = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+        throw std::runtime_error("cannot load the emulator: " + std::string(dlerror()));
+    const auto addSource = reinterpret_cast<OraemuAddHomeSourceFn>(dlsym(handle, "oraemuAddHomeSource"));
+    if (addSource == nullptr)
+        throw std::runtime_error("the emulator lacks oraemuAddHomeSource");
+    Served& state = served();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (std::find(state.emulators.begin(), state.emulators.end(), addSource) != state.emulators.end())
+        return;
+    state.emulators.push_back(addSource);
+    for (const auto& [folder, source] : state.folders)
+        addSource(folder.c_str(), source.c_str());
 }
 
 } // namespace orvo::testsupport

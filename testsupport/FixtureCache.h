@@ -13,4 +13,14 @@ namespace orvo::testsupport {
 void fillFromCache(const std::string& key, const std::filesystem::path& folder,
                    const std::function<void(const std::filesystem::path&)>& build);
 
+/// As fillFromCache, for folders of databases that the emulator opens: `folder` is created empty, and a database
+/// is copied into it only when the emulator first locates it there (see serveFixturesThrough). Without a cache the
+/// files are written into `folder` at once.
+void serveFromCache(const std::string& key, const std::filesystem::path& folder,
+                    const std::function<void(const std::filesystem::path&)>& build);
+
+/// Tells the emulator library at `libraryPath` where the databases of every folder of serveFromCache come from,
+/// for the folders served so far and later ones.
+void serveFixturesThrough(const std::string& libraryPath);
+
 } // namespace orvo::testsupport

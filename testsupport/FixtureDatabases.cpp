@@ -34,13 +34,13 @@ const std::filesystem::path& fixtureHome(const std::string& name, FixtureBuild b
     auto home = homes.find(name);
     if (home == homes.end()) {
         const std::filesystem::path path = DictionaryFixture::home() / name;
-        fillFromCache("fixture-" + name + "-" + std::to_string(from) + "-" + functionKey(build), path,
-                      [&](const std::filesystem::path& folder) {
-                          for (const oraemu::ServerProfile& profile : oraemu::ServerProfile::all()) {
-                              if (profile.serverType() >= from)
-                                  build(folder / (name + std::to_string(profile.serverType()) + ".db"), profile);
-                          }
-                      });
+        serveFromCache("fixture-" + name + "-" + std::to_string(from) + "-" + functionKey(build), path,
+                       [&](const std::filesystem::path& folder) {
+                           for (const oraemu::ServerProfile& profile : oraemu::ServerProfile::all()) {
+                               if (profile.serverType() >= from)
+                                   build(folder / (name + std::to_string(profile.serverType()) + ".db"), profile);
+                           }
+                       });
         home = homes.emplace(name, path).first;
     }
     return home->second;

@@ -35,7 +35,7 @@ const std::filesystem::path& richFixtureHome(int serverType)
     static const TempFolder folder("orvo-rich");
     static std::set<int> built;
     if (built.insert(serverType).second) {
-        fillFromCache("rich-" + std::to_string(serverType), folder.path(), [&](const std::filesystem::path& into) {
+        serveFromCache("rich-" + std::to_string(serverType), folder.path(), [&](const std::filesystem::path& into) {
             const oraemu::ServerProfile& profile = oraemu::ServerProfile::forServerType(serverType);
             for (const RichFixturePart& part : richFixtureParts()) {
                 if (serverType >= part.from)

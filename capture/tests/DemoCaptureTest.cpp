@@ -15,6 +15,7 @@
 #include "schema/TablePartitioning.h"
 #include "testsupport/DictionaryFixture.h"
 #include "testsupport/EmulatorHooks.h"
+#include "testsupport/FixtureCache.h"
 #include "testsupport/ModelComparison.h"
 #include "testsupport/RecordingQuestions.h"
 #include "testsupport/TestData.h"
@@ -37,13 +38,14 @@ const oraemu::DemoDatabase::Login& loginOf(const std::string& user)
     throw std::invalid_argument("no demo login " + user);
 }
 
-/// The emulator's home holding the demo database, written once per process.
+/// The emulator's home holding the demo database, written once per build of the program.
 const std::filesystem::path& demoHome()
 {
     static const std::filesystem::path home = [] {
         const std::filesystem::path path = testsupport::DictionaryFixture::home() / "demo-capture";
-        std::filesystem::create_directories(path);
-        oraemu::DemoDatabase::write(path / "demo.db");
+        testsupport::serveFromCache("demo-capture", path, [](const std::filesystem::path& into) {
+            oraemu::DemoDatabase::write(into / "demo.db");
+        });
         return path;
     }();
     return home;

@@ -8,6 +8,7 @@
 #include "oraemu/SqliteStatement.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
+#include "testsupport/FixtureCache.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -1046,7 +1047,9 @@ protected:
         char pattern[] = "/tmp/oraemu-ddl-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         home_ = pattern;
-        writeDatabase(home_ / "ddl.db");
+        // Built once per build of the program: every case changes a copy of its own.
+        orvo::testsupport::fillFromCache("ddl-dictionary", home_,
+                                         [](const std::filesystem::path& into) { writeDatabase(into / "ddl.db"); });
         OciLibrary::get().setHome(home_.c_str());
     }
     void TearDown() override

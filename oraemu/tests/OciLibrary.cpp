@@ -1,5 +1,7 @@
 #include "OciLibrary.h"
 
+#include "testsupport/FixtureCache.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -56,6 +58,7 @@ OciLibrary& OciLibrary::get()
         resolve(lib.handle, lib.recordStatements, "oraemuRecordStatements");
         resolve(lib.handle, lib.recordedCount, "oraemuRecordedCount");
         resolve(lib.handle, lib.recordedText, "oraemuRecordedText");
+        orvo::testsupport::serveFixturesThrough(ORAEMU_LIBRARY_PATH);
         lib.setHome(databases().c_str());
         return lib;
     }();

@@ -11,6 +11,7 @@
 #include "oraemu/plsql/PlsqlParser.h"
 #include "oraemu/plsql/PlsqlProgram.h"
 #include "oraemu/plsql/PlsqlSessionState.h"
+#include "testsupport/FixtureCache.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -62,19 +63,13 @@ std::vector<PlsqlCase> readCases()
     return cases;
 }
 
-/// A 10.2 database with the user SCOTT, written once per process.
-const std::filesystem::path& databaseFile()
+/// A 10.2 database with the user SCOTT.
+void writeDatabase(const std::filesystem::path& folder)
 {
-    static const orvo::testsupport::TempFolder folder("oraemu-plsql");
-    static const std::filesystem::path file = [] {
-        const std::filesystem::path path = folder.path() / "plsql.db";
-        oraemu::DictionaryBuilder builder(path, oraemu::ServerProfile::forServerType(13));
-        builder.addTablespace({"USERS", true, oraemu::DictionaryBuilder::Allocation::System});
-        builder.addUser({"SCOTT", "tiger", "USERS", {}, {"CREATE SESSION", "SELECT ANY DICTIONARY"}, {}});
-        builder.commit();
-        return path;
-    }();
-    return file;
+    oraemu::DictionaryBuilder builder(folder / "plsql.db", oraemu::ServerProfile::forServerType(13));
+    builder.addTablespace({"USERS", true, oraemu::DictionaryBuilder::Allocation::System});
+    builder.addUser({"SCOTT", "tiger", "USERS", {}, {"CREATE SESSION", "SELECT ANY DICTIONARY"}, {}});
+    builder.commit();
 }
 
 class PlsqlCases : public ::testing::TestWithParam<PlsqlCase> {};
@@ -83,8 +78,9 @@ TEST_P(PlsqlCases, giveTheOutputOrErrorOfTheServer)
 {
     const PlsqlCase& entry = GetParam();
     const orvo::testsupport::TempFolder folder("oraemu-plsql-case");
-    const std::filesystem::path file = folder.path() / "case.db";
-    std::filesystem::copy_file(databaseFile(), file);
+    // Written once per build of the program; each case runs on a copy of its own.
+    orvo::testsupport::fillFromCache("plsql", folder.path(), &writeDatabase);
+    const std::filesystem::path file = folder.path() / "plsql.db";
     std::shared_ptr<oraemu::Session> session = oraemu::Session::open(file, "SCOTT");
     for (const std::string& statement : entry.setup) {
         try {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace oraemu::test;
 
 namespace {
@@ -17,30 +19,45 @@ std::string repeated(const std::string& text, int count)
     return out;
 }
 
-struct Refused {
-    const char* name;
+/// A statement and the offset of the error it gets.
+struct Statement {
     std::string sql;
-    int code;
     int offset;
     std::vector<std::pair<std::string, std::string>> binds{};
 };
 
+/// Statements of a hundred thousand terms are built when their case runs, not in every process at registration.
+struct Refused {
+    const char* name;
+    std::function<Statement()> statement;
+    int code;
+};
+
+Refused refused(const char* name, std::string (*sql)(), int code, int offset)
+{
+    return Refused{name, [sql, offset] { return Statement{sql(), offset}; }, code};
+}
+
 /// "1 IN (...)" with count binds (or literals when binds is false), refused at the expression past the 1,000th.
 Refused inList(const char* name, int count, bool binds)
 {
-    Refused refused{name, "SELECT 1 FROM dual WHERE 1 IN (", 1795, 0};
-    for (int i = 1; i <= count; ++i) {
-        if (i > 1)
-            refused.sql += ", ";
-        if (i == 1001)
-            refused.offset = static_cast<int>(refused.sql.size());
-        const std::string item = binds ? ":b" + std::to_string(i) : "1";
-        refused.sql += item;
-        if (binds)
-            refused.binds.emplace_back(item, "1");
-    }
-    refused.sql += ")";
-    return refused;
+    return Refused{name,
+                   [count, binds] {
+                       Statement statement{"SELECT 1 FROM dual WHERE 1 IN (", 0};
+                       for (int i = 1; i <= count; ++i) {
+                           if (i > 1)
+                               statement.sql += ", ";
+                           if (i == 1001)
+                               statement.offset = static_cast<int>(statement.sql.size());
+                           const std::string item = binds ? ":b" + std::to_string(i) : "1";
+                           statement.sql += item;
+                           if (binds)
+                               statement.binds.emplace_back(item, "1");
+                       }
+                       statement.sql += ")";
+                       return statement;
+                   },
+                   1795};
 }
 
 void PrintTo(const Refused& c, std::ostream* out)
@@ -53,11 +70,12 @@ class RefusedStatementTest : public ::testing::TestWithParam<Refused> {};
 TEST_P(RefusedStatementTest, failsWithItsErrorAndTheSessionGoesOn)
 {
     const Refused& entry = GetParam();
+    const Statement statement = entry.statement();
     Connection c("scott@test", "tiger");
     ASSERT_EQ(c.code(), 0);
     std::vector<std::vector<std::optional<std::string>>> rows;
-    EXPECT_EQ(c.query(entry.sql, rows, entry.binds), entry.code) << c.message(entry.code);
-    EXPECT_EQ(c.cursor().peo, entry.offset);
+    EXPECT_EQ(c.query(statement.sql, rows, statement.binds), entry.code) << c.message(entry.code);
+    EXPECT_EQ(c.cursor().peo, statement.offset);
     ASSERT_EQ(c.query("SELECT 1 FROM dual", rows), 0);
     EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"1"}}));
 }
@@ -66,44 +84,70 @@ TEST_P(RefusedStatementTest, failsWithItsErrorAndTheSessionGoesOn)
 INSTANTIATE_TEST_SUITE_P(
     TranslatorLimits, RefusedStatementTest,
     ::testing::Values(
-        Refused{"hundredThousandParentheses",
-                "SELECT " + repeated("(", 100000) + "1" + repeated(")", 100000) + " FROM dual", 4031, 262},
-        Refused{"oneParenthesisPastTheLimit", "SELECT " + repeated("(", 256) + "1" + repeated(")", 256) + " FROM dual",
-                4031, 262},
-        Refused{"fiveThousandNestedFromSubqueries",
-                "SELECT * FROM " + repeated("(SELECT * FROM ", 5000) + "dual" + repeated(")", 5000), 4031,
-                14 + 255 * 15},
-        Refused{"fiveThousandNestedScalarSubqueries",
-                "SELECT " + repeated("(SELECT ", 5000) + "1" + repeated(" FROM dual)", 5000) + " FROM dual", 4031,
-                7 + 255 * 8},
+        refused(
+            "hundredThousandParentheses",
+            [] { return "SELECT " + repeated("(", 100000) + "1" + repeated(")", 100000) + " FROM dual"; }, 4031, 262),
+        refused(
+            "oneParenthesisPastTheLimit",
+            [] { return "SELECT " + repeated("(", 256) + "1" + repeated(")", 256) + " FROM dual"; }, 4031, 262),
+        refused(
+            "fiveThousandNestedFromSubqueries",
+            [] { return "SELECT * FROM " + repeated("(SELECT * FROM ", 5000) + "dual" + repeated(")", 5000); }, 4031,
+            14 + 255 * 15),
+        refused(
+            "fiveThousandNestedScalarSubqueries",
+            [] { return "SELECT " + repeated("(SELECT ", 5000) + "1" + repeated(" FROM dual)", 5000) + " FROM dual"; },
+            4031, 7 + 255 * 8),
         // Chains of operators are rewritten into nested calls and groups, bounded as well.
-        Refused{"hundredThousandTermSum", "SELECT 1/1" + repeated("+1", 100000) + " FROM dual", 4031, 7},
-        Refused{"hundredThousandDivisions", "SELECT 1" + repeated("/1", 100000) + " FROM dual", 4031, 7},
+        refused(
+            "hundredThousandTermSum", [] { return "SELECT 1/1" + repeated("+1", 100000) + " FROM dual"; }, 4031, 7),
+        refused(
+            "hundredThousandDivisions", [] { return "SELECT 1" + repeated("/1", 100000) + " FROM dual"; }, 4031, 7),
         // CASE expressions nest like parentheses; SQLite's parser takes fewer levels than the translator.
-        Refused{"hundredNestedCases",
-                "SELECT " + repeated("CASE WHEN 1 = 1 THEN ", 100) + "1" + repeated(" END", 100) + " FROM dual", 4031,
-                0},
-        Refused{"oneCasePastTheLimit",
-                "SELECT " + repeated("CASE WHEN 1 = 1 THEN ", 256) + "1" + repeated(" END", 256) + " FROM dual", 4031,
-                7 + 255 * 21},
-        Refused{"fiveThousandNestedCasesInAWhereClause",
-                "SELECT 1 FROM dual WHERE 1 = " + repeated("CASE WHEN 1 = 1 THEN ", 5000) + "1" +
-                    repeated(" END", 5000),
-                4031, 29 + 255 * 21},
-        Refused{"casesWithinParenthesesPastTheLimit",
-                "SELECT " + repeated("(CASE WHEN 1 = 1 THEN ", 128) + "1" + repeated(" END)", 128) + " FROM dual", 4031,
-                7 + 127 * 22 + 1},
+        refused(
+            "hundredNestedCases",
+            [] {
+                return "SELECT " + repeated("CASE WHEN 1 = 1 THEN ", 100) + "1" + repeated(" END", 100) + " FROM dual";
+            },
+            4031, 0),
+        refused(
+            "oneCasePastTheLimit",
+            [] {
+                return "SELECT " + repeated("CASE WHEN 1 = 1 THEN ", 256) + "1" + repeated(" END", 256) + " FROM dual";
+            },
+            4031, 7 + 255 * 21),
+        refused(
+            "fiveThousandNestedCasesInAWhereClause",
+            [] {
+                return "SELECT 1 FROM dual WHERE 1 = " + repeated("CASE WHEN 1 = 1 THEN ", 5000) + "1" +
+                       repeated(" END", 5000);
+            },
+            4031, 29 + 255 * 21),
+        refused(
+            "casesWithinParenthesesPastTheLimit",
+            [] {
+                return "SELECT " + repeated("(CASE WHEN 1 = 1 THEN ", 128) + "1" + repeated(" END)", 128) +
+                       " FROM dual";
+            },
+            4031, 7 + 127 * 22 + 1),
         // SQLite's own parser refuses a hundred thousand signs; the translator walks them without recursing.
-        Refused{"hundredThousandSigns", "SELECT " + repeated("- ", 100000) + "1/1 FROM dual", 4031, 0},
+        refused(
+            "hundredThousandSigns", [] { return "SELECT " + repeated("- ", 100000) + "1/1 FROM dual"; }, 4031, 0),
         // "SELECT 1 FROM dual" is 18 bytes, each further branch 29: the 501st SELECT stands at 18 + 499 * 29 + 11.
-        Refused{"hundredThousandUnionAllBranches",
-                "SELECT 1 FROM dual" + repeated(" UNION ALL SELECT 1 FROM dual", 99999), 4031, 14500},
-        Refused{"oneBranchPastTheLimit", "SELECT 1 FROM dual" + repeated(" UNION ALL SELECT 1 FROM dual", 500), 4031,
-                14500},
+        refused(
+            "hundredThousandUnionAllBranches",
+            [] { return "SELECT 1 FROM dual" + repeated(" UNION ALL SELECT 1 FROM dual", 99999); }, 4031, 14500),
+        refused(
+            "oneBranchPastTheLimit",
+            [] { return "SELECT 1 FROM dual" + repeated(" UNION ALL SELECT 1 FROM dual", 500); }, 4031, 14500),
         inList("hundredThousandBindsInAnInList", 100000, true), inList("oneLiteralPastTheListLimit", 1001, false),
-        Refused{"unterminatedComment", "SELECT 1 FROM dual /* no end", 1742, 19},
-        Refused{"unterminatedCommentAfterAClosedOne", "SELECT /* a */ 1 FROM dual /*/", 1742, 27},
-        Refused{"unterminatedHint", "SELECT /*+ FULL(t) 1 FROM dual", 1742, 7}),
+        refused(
+            "unterminatedComment", [] { return std::string("SELECT 1 FROM dual /* no end"); }, 1742, 19),
+        refused(
+            "unterminatedCommentAfterAClosedOne", [] { return std::string("SELECT /* a */ 1 FROM dual /*/"); }, 1742,
+            27),
+        refused(
+            "unterminatedHint", [] { return std::string("SELECT /*+ FULL(t) 1 FROM dual"); }, 1742, 7)),
     [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
 TEST(TranslatorLimits, nestingWellWithinTheLimitStillRuns)
