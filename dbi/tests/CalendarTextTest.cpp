@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <string>
 
+namespace calendar_text_test {
 namespace {
 
 using dbi::GregorianCalendar;
@@ -240,3 +241,4 @@ TEST(ParseTimestamp, rejectsOtherTexts)
 }
 
 } // namespace
+} // namespace calendar_text_test

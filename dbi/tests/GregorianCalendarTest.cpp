@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+namespace gregorian_calendar_test {
 namespace {
 
 using dbi::GregorianCalendar;
@@ -303,3 +304,4 @@ TEST(GregorianCalendar, sharedInstanceAndCopies)
 }
 
 } // namespace
+} // namespace gregorian_calendar_test

@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace orvo::schema {
+namespace key_blocks_test {
 namespace {
 
 using sql::Identifier;
@@ -107,4 +108,5 @@ TEST_F(KeyBlocks, nameWithControlCharacterIsRefused)
 }
 
 } // namespace
+} // namespace key_blocks_test
 } // namespace orvo::schema

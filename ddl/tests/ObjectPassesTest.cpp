@@ -32,6 +32,7 @@
 #include <vector>
 
 namespace orvo::schema {
+namespace object_passes_test {
 namespace {
 
 using sql::Identifier;
@@ -250,4 +251,5 @@ TEST_F(ObjectPasses, clustersIndexesMatViewsAndBodies)
 }
 
 } // namespace
+} // namespace object_passes_test
 } // namespace orvo::schema

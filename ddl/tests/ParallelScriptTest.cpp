@@ -30,6 +30,7 @@
 #include <vector>
 
 namespace orvo::schema {
+namespace parallel_script_test {
 namespace {
 
 // Every kind and statement part but DROP and the physical clauses.
@@ -435,4 +436,5 @@ TEST_F(ScriptFile, WriteFailureRaisesAndKeepsThePreviousFile)
 }
 
 } // namespace
+} // namespace parallel_script_test
 } // namespace orvo::schema

@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace orvo::schema {
+namespace partitioning_ddl_test {
 namespace {
 
 using golden::DdlCase;
@@ -321,4 +322,5 @@ TEST_F(PartitioningDdl, unsafeBoundLeavesTheTableOut)
 }
 
 } // namespace
+} // namespace partitioning_ddl_test
 } // namespace orvo::schema

@@ -51,7 +51,7 @@ std::unique_ptr<Synonym> synonym(const wchar_t* owner, const wchar_t* name, cons
     return made;
 }
 
-std::unique_ptr<ProgramUnit> unit(int objectType, const wchar_t* owner, const wchar_t* name)
+std::unique_ptr<ProgramUnit> ownedUnit(int objectType, const wchar_t* owner, const wchar_t* name)
 {
     auto made = ProgramUnit::create(objectType);
     made->setQualifiedName(QualifiedName(Identifier(owner), Identifier(name)));
@@ -273,16 +273,16 @@ TEST(SequenceDdl, matchesGoldenCases)
 
 TEST(ProgramUnitDdl, matchesGoldenCases)
 {
-    auto function = unit(objtype::kFunction, L"SCOTT", L"F1");
+    auto function = ownedUnit(objtype::kFunction, L"SCOTT", L"F1");
     function->setSource(L"function f1 return number is begin return 1; end;", false);
-    auto body = unit(objtype::kPackageBody, L"HR", L"PKG");
+    auto body = ownedUnit(objtype::kPackageBody, L"HR", L"PKG");
     body->setSource(L"package body pkg is\nend;\n  ", false);
-    auto spec = unit(objtype::kPackageDecl, L"HR", L"PKG");
+    auto spec = ownedUnit(objtype::kPackageDecl, L"HR", L"PKG");
     spec->setSource(L"package pkg is\nend;\n", false);
-    auto noSource = unit(objtype::kProcedure, L"SCOTT", L"P1");
-    auto typeBody = unit(objtype::kTypeBody, L"SCOTT", L"T1");
-    auto typeSpec = unit(objtype::kTypeDecl, L"SCOTT", L"T1");
-    auto unsafe = unit(objtype::kProcedure, L"SCOTT", L"P2");
+    auto noSource = ownedUnit(objtype::kProcedure, L"SCOTT", L"P1");
+    auto typeBody = ownedUnit(objtype::kTypeBody, L"SCOTT", L"T1");
+    auto typeSpec = ownedUnit(objtype::kTypeDecl, L"SCOTT", L"T1");
+    auto unsafe = ownedUnit(objtype::kProcedure, L"SCOTT", L"P2");
     unsafe->setSource(L"procedure p2 is\nbegin\n  null;\n  .\nend;\n", false);
 
     const std::vector<DdlCase> cases = {

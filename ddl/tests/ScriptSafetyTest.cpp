@@ -33,6 +33,7 @@
 #include <string>
 
 namespace orvo::schema {
+namespace script_safety_test {
 namespace {
 
 using sql::Identifier;
@@ -452,4 +453,5 @@ TEST(PlSqlTexts, KeepLinesEndingWithSemicolons)
 }
 
 } // namespace
+} // namespace script_safety_test
 } // namespace orvo::schema

@@ -46,6 +46,7 @@
 #include <vector>
 
 namespace orvo::schema {
+namespace table_ddl_test {
 namespace {
 
 using golden::DdlCase;
@@ -542,4 +543,5 @@ TEST_F(TableDdl, anEmptyColumnPositionIsSkipped)
 }
 
 } // namespace
+} // namespace table_ddl_test
 } // namespace orvo::schema

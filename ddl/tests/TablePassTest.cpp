@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace orvo::schema {
+namespace table_pass_test {
 namespace {
 
 using sql::Identifier;
@@ -156,4 +157,5 @@ TEST_F(TablePass, matchesGoldenCasesPerRelease)
 }
 
 } // namespace
+} // namespace table_pass_test
 } // namespace orvo::schema

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+namespace change_property_test {
 namespace {
 
 using diff::ChangeScript;
@@ -227,3 +228,4 @@ TEST(ChangeMinimalityTest, changedLinesOfDistinctLinesEqualTheEditDistance)
 }
 
 } // namespace
+} // namespace change_property_test

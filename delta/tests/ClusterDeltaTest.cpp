@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 
+namespace cluster_delta_test {
 namespace {
 
 using namespace orvo;
@@ -230,3 +231,4 @@ TEST(ClusterDelta, elementsWithColumnDeltasForEveryIndexState)
 }
 
 } // namespace
+} // namespace cluster_delta_test

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 
+namespace deltaserialize_test {
 namespace {
 
 using namespace orvo;
@@ -182,3 +183,4 @@ TEST(Deltaserialize, sourceChunksRestoreTheChangeLinks)
 }
 
 } // namespace
+} // namespace deltaserialize_test

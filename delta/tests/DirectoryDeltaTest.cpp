@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+namespace directory_delta_test {
 namespace {
 
 using namespace orvo;
@@ -166,3 +167,4 @@ TEST(DirectoryDelta, equalGrantsAreAnEmptyGrantsElementBesideAPathRow)
 }
 
 } // namespace
+} // namespace directory_delta_test

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+namespace grant_delta_test {
 namespace {
 
 using namespace orvo;
@@ -203,3 +204,4 @@ TEST(ObjGrantsDelta, grantsElementGroupsAbsentExtraNotEqualEqual)
 }
 
 } // namespace
+} // namespace grant_delta_test

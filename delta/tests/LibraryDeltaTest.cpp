@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+namespace library_delta_test {
 namespace {
 
 using namespace orvo;
@@ -148,3 +149,4 @@ TEST(LibraryDelta, pathsDifferTrimsAndFoldsCaseOnlyWhenAsked)
 }
 
 } // namespace
+} // namespace library_delta_test

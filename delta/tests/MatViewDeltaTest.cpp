@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+namespace mat_view_delta_test {
 namespace {
 
 using namespace orvo;
@@ -170,6 +171,8 @@ const GatingCase kGatingCases[] = {
     {"prebuilt", nullptr, [](auto&, auto& n, auto&) { n.setPrebuilt(true); }, MV_PLAIN(Prebuilt), 1, 1},
 };
 
+#undef MV_PLAIN
+
 INSTANTIATE_TEST_SUITE_P(Flags, MatViewGatingTest, ::testing::ValuesIn(kGatingCases),
                          [](const ::testing::TestParamInfo<GatingCase>& info) { return std::string(info.param.name); });
 
@@ -210,3 +213,4 @@ TEST(MatViewDelta, ownerOnlyDifferenceGivesAStatedPropertiesElementWithoutRows)
 }
 
 } // namespace
+} // namespace mat_view_delta_test

@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+namespace schema_object_renames_test {
 namespace {
 
 using orvo::delta::SchemaObjectRenames;
@@ -339,3 +340,4 @@ TEST(RenamesAddRefusalTest, theMessageNamesTheValue)
 }
 
 } // namespace
+} // namespace schema_object_renames_test

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+namespace segment_attributes_delta_test {
 namespace {
 
 using namespace orvo;
@@ -281,3 +282,4 @@ TEST_F(LOBStorageCompareTest, lobSegmentElementHoldsItsRowsThenTheSegmentRows)
 }
 
 } // namespace
+} // namespace segment_attributes_delta_test

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+namespace sequence_delta_test {
 namespace {
 
 using namespace orvo;
@@ -206,3 +207,4 @@ TEST(SequenceDelta, resetRequestMakesTheDeltaDifferAndStaysOutOfTheElement)
 }
 
 } // namespace
+} // namespace sequence_delta_test

@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 
+namespace stored_program_delta_test {
 namespace {
 
 using namespace orvo;
@@ -434,3 +435,4 @@ TEST(StoredProgramDeltaWriter, typeWithInvalidSpecificationAndChangedSource)
 }
 
 } // namespace
+} // namespace stored_program_delta_test

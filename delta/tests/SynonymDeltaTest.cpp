@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+namespace synonym_delta_test {
 namespace {
 
 using namespace orvo;
@@ -129,3 +130,4 @@ TEST(SynonymDelta, targetOwnerRowShowsTheNewSideMapped)
 }
 
 } // namespace
+} // namespace synonym_delta_test

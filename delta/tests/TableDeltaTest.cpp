@@ -26,6 +26,7 @@
 #include <sstream>
 #include <string>
 
+namespace table_delta_test {
 namespace {
 
 using namespace orvo;
@@ -553,3 +554,4 @@ TEST_F(TableWriterTest, ownerMappedToTheOldOneGetsNoNewOwner)
 }
 
 } // namespace
+} // namespace table_delta_test

@@ -33,6 +33,7 @@
 #include <stdexcept>
 #include <string>
 
+namespace table_org_delta_test {
 namespace {
 
 using namespace orvo;
@@ -663,3 +664,4 @@ TEST(TableOfTypeDelta, xmlSchemaRowsFollowTheStoreAsRow)
 }
 
 } // namespace
+} // namespace table_org_delta_test

@@ -14,7 +14,7 @@ using diff::TextLines;
 constexpr int kSql = TextCompare::kSqlSyntax;
 constexpr int kComments = TextCompare::kIgnoreComments;
 constexpr int kCase = TextCompare::kIgnoreCase;
-constexpr int kAll = TextCompare::kIgnoreAllSpace;
+constexpr int kIgnoreAll = TextCompare::kIgnoreAllSpace;
 constexpr int kAmount = TextCompare::kIgnoreSpaceChange;
 constexpr int kBlank = TextCompare::kIgnoreBlankLines;
 
@@ -62,15 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"twoBlanksAgainstOneUnderAmount", L"a  b\n", L"a b\n", kAmount, false},
         VerdictCase{"oneBlankAgainstNoneUnderAmount", L"a b\n", L"ab\n", kAmount, true},
         VerdictCase{"tabAgainstBlankUnderAmount", L"a\tb\n", L"a b\n", kAmount, false},
-        VerdictCase{"twoBlanksAgainstOneUnderAll", L"a  b\n", L"a b\n", kAll, false},
-        VerdictCase{"oneBlankAgainstNoneUnderAll", L"a b\n", L"ab\n", kAll, false},
-        VerdictCase{"allWinsOverAmount", L"a b\n", L"ab\n", kAll | kAmount, false},
+        VerdictCase{"twoBlanksAgainstOneUnderAll", L"a  b\n", L"a b\n", kIgnoreAll, false},
+        VerdictCase{"oneBlankAgainstNoneUnderAll", L"a b\n", L"ab\n", kIgnoreAll, false},
+        VerdictCase{"allWinsOverAmount", L"a b\n", L"ab\n", kIgnoreAll | kAmount, false},
         VerdictCase{"carriageReturnUnderAmount", L"a\r\nb\r\n", L"a\nb\n", kAmount, false},
-        VerdictCase{"carriageReturnUnderAll", L"a\r\nb\r\n", L"a\nb\n", kAll, false},
+        VerdictCase{"carriageReturnUnderAll", L"a\r\nb\r\n", L"a\nb\n", kIgnoreAll, false},
         VerdictCase{"carriageReturnExactly", L"a\r\nb\r\n", L"a\nb\n", 0, true},
         VerdictCase{"caseIgnored", L"x\nBegin\n", L"x\nBEGIN\n", kCase, false},
         VerdictCase{"caseExactly", L"x\nBegin\n", L"x\nBEGIN\n", 0, true},
-        VerdictCase{"caseAndSpaceIgnored", L"Be gin\n", L"BEGIN\n", kCase | kAll, false},
+        VerdictCase{"caseAndSpaceIgnored", L"Be gin\n", L"BEGIN\n", kCase | kIgnoreAll, false},
         VerdictCase{"insertedEmptyLineWithBlankBit", kBody, kBodyWithEmptyLine, kBlank, false},
         VerdictCase{"insertedEmptyLineWithoutBlankBit", kBody, kBodyWithEmptyLine, 0, true},
         VerdictCase{"insertedSpacesLineWithBlankBitOnly", kBody, L"begin\n  x := 1;\n   \n  y := 2;\nend;\n", kBlank,

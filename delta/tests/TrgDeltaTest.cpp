@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+namespace trg_delta_test {
 namespace {
 
 using namespace orvo;
@@ -331,3 +332,4 @@ INSTANTIATE_TEST_SUITE_P(Details, TrgDeltaTextsTest,
                          });
 
 } // namespace
+} // namespace trg_delta_test

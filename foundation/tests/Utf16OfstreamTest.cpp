@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+namespace utf16_ofstream_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -604,8 +605,6 @@ TEST_F(Utf16Ofstream, failedWriteOfPiecesSetsBadbitAndRaisesAsTheMaskSays)
     }
 }
 
-} // namespace
-
 // A killed save leaves ".name.PID.XXXXXX" beside its target: the next save of that target removes the files of
 // processes that are gone, and keeps those of a running process and of other targets.
 TEST_F(Utf16Ofstream, replacingRemovesTheStaleTemporaryFilesOfItsTarget)
@@ -690,3 +689,6 @@ TEST_F(Utf16Ofstream, anOwnerOnlyReplacementLeavesTheOldFilesModeUntilItIsInPlac
     EXPECT_EQ(read(file), "old");
     EXPECT_EQ(entries(), std::vector<std::string>{"secret.xml"});
 }
+
+} // namespace
+} // namespace utf16_ofstream_test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace utf_conversion_test {
 namespace {
 
 std::string toUtf8(const std::wstring& text)
@@ -292,3 +293,4 @@ TEST(Win32Text, transcodeErrorCarriesItsMessageAsUtf8)
 }
 
 } // namespace
+} // namespace utf_conversion_test

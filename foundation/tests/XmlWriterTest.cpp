@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+namespace xml_writer_test {
 namespace {
 
 namespace xml = orvo::xml;
@@ -265,3 +266,4 @@ TEST(XmlWriter, roundTripsEveryAttributeTypeThroughTheParser)
 }
 
 } // namespace
+} // namespace xml_writer_test

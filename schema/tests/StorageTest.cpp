@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace orvo::schema {
+namespace storage_test {
 namespace {
 
 using bdt::NInteger;
@@ -153,4 +154,5 @@ TEST(ParallelSpecTest, texts)
 }
 
 } // namespace
+} // namespace storage_test
 } // namespace orvo::schema

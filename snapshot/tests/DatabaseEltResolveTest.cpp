@@ -30,6 +30,7 @@ using namespace orvo::schema;
 using orvo::sql::Identifier;
 using orvo::sql::QualifiedName;
 
+namespace database_elt_resolve_test {
 namespace {
 
 // The handlers that call the resolution operations are stood in for by <step n="..."/>
@@ -284,8 +285,6 @@ TEST_F(DatabaseEltResolve, keepsEveryPendingTriggerOfOneTargetAndFindsViews)
     EXPECT_EQ(onView->getBaseObjectType(), 1);
 }
 
-} // namespace
-
 // Keys recorded out of name order: every one is found, the names between them are not, and a name recorded again
 // takes the later key.
 TEST_F(DatabaseEltResolve, findsKeysRecordedInAnyOrder)
@@ -312,3 +311,6 @@ TEST_F(DatabaseEltResolve, findsKeysRecordedInAnyOrder)
     };
     ASSERT_NE(run("<schema name=\"APP\"/>" + steps(1)), nullptr);
 }
+
+} // namespace
+} // namespace database_elt_resolve_test

@@ -11,6 +11,7 @@
 using orvo::testsupport::readSnapshot;
 using orvo::testsupport::snapshotDocument;
 
+namespace schema_parts_elt_error_test {
 namespace {
 
 const std::string kColumns = "<column name=\"A\"><sql-datatype type=\"NUMBER\" /></column>"
@@ -149,3 +150,4 @@ TEST(SchemaPartEltErrors, columnGrantOnAMissingColumnEndsTheLoad)
 }
 
 } // namespace
+} // namespace schema_parts_elt_error_test

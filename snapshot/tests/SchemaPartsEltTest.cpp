@@ -62,6 +62,7 @@ using orvo::testsupport::readSnapshot;
 using orvo::testsupport::readTestFile;
 using orvo::testsupport::snapshotDocument;
 
+namespace schema_parts_elt_test {
 namespace {
 
 const Identifier kApp(L"APP");
@@ -475,3 +476,4 @@ TEST_F(SchemaPartElts, readsObjectAndColumnGrants)
 }
 
 } // namespace
+} // namespace schema_parts_elt_test

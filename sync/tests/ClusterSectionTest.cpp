@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+namespace cluster_section_test {
 namespace {
 
 using namespace orvo;
@@ -96,3 +97,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 } // namespace
+} // namespace cluster_section_test

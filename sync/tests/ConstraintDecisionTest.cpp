@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+namespace constraint_decision_test {
 namespace {
 
 using namespace orvo;
@@ -254,3 +255,4 @@ TEST(ConstraintDecisionTableTest, everyGoldenCaseIsRun)
 }
 
 } // namespace
+} // namespace constraint_decision_test

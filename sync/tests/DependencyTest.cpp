@@ -32,6 +32,7 @@
 
 #include <sstream>
 
+namespace dependency_test {
 namespace {
 
 using namespace orvo;
@@ -533,3 +534,4 @@ TEST(SyncWarningsTest, nothingToWarnOfWritesNothing)
 }
 
 } // namespace
+} // namespace dependency_test

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+namespace drop_section_test {
 namespace {
 
 using namespace orvo;
@@ -219,3 +220,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 } // namespace
+} // namespace drop_section_test

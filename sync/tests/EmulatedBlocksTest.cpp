@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+namespace emulated_blocks_test {
 namespace {
 
 using namespace orvo;
@@ -325,3 +326,4 @@ TEST_F(RowLoop, aValueThatDoesNotFitRaisesTheServersErrorInsideTheBlock)
 }
 
 } // namespace
+} // namespace emulated_blocks_test

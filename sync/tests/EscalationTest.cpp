@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 
+namespace escalation_test {
 namespace {
 
 using namespace orvo;
@@ -235,3 +236,4 @@ TEST(EscalationTableTest, everyGoldenCaseIsRun)
 }
 
 } // namespace
+} // namespace escalation_test

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+namespace foreign_key_section_test {
 namespace {
 
 using namespace orvo;
@@ -221,3 +222,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 } // namespace
+} // namespace foreign_key_section_test

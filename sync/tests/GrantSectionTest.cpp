@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+namespace grant_section_test {
 namespace {
 
 using namespace orvo;
@@ -251,3 +252,4 @@ TEST(GrantSectionTest, anEmptyCollectionWritesNothingAndLeavesTheMappingAsItWas)
 }
 
 } // namespace
+} // namespace grant_section_test

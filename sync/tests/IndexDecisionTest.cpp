@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+namespace index_decision_test {
 namespace {
 
 using namespace orvo;
@@ -236,3 +237,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MaskCase>& info) { return info.param.name; });
 
 } // namespace
+} // namespace index_decision_test

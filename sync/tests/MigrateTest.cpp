@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+namespace migrate_test {
 namespace {
 
 using namespace orvo;
@@ -970,3 +971,4 @@ TEST(MigrateRefusal, aDefaultOnOneLineWithADivisionPasses)
 }
 
 } // namespace
+} // namespace migrate_test

@@ -33,6 +33,7 @@
 #include <memory>
 #include <stdexcept>
 
+namespace object_decision_test {
 namespace {
 
 using namespace orvo;
@@ -324,3 +325,4 @@ TEST(ObjectDecisionTableTest, everyGoldenCaseIsRun)
 }
 
 } // namespace
+} // namespace object_decision_test

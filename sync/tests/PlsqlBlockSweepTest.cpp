@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+namespace plsql_block_sweep_test {
 namespace {
 
 using namespace orvo;
@@ -111,3 +112,4 @@ TEST(PlsqlBlockSweepTest, everyBlockOfTheScriptGoldensParses)
 }
 
 } // namespace
+} // namespace plsql_block_sweep_test

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace plsql_blocks_test {
 namespace {
 
 using namespace orvo;
@@ -142,3 +143,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 } // namespace
+} // namespace plsql_blocks_test

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+namespace preservation_section_test {
 namespace {
 
 using namespace orvo;
@@ -120,3 +121,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 } // namespace
+} // namespace preservation_section_test

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+namespace primary_analysis_test {
 namespace {
 
 using namespace orvo;
@@ -343,3 +344,4 @@ TEST(PrimaryAnalysisCapabilityTest, everyCapabilityOfTheGeneratorIsLabelledOrKno
 }
 
 } // namespace
+} // namespace primary_analysis_test

@@ -30,6 +30,7 @@ struct DatabaseDeltaLists {
 
 } // namespace orvo::delta
 
+namespace program_section_test {
 namespace {
 
 using namespace orvo;
@@ -238,3 +239,4 @@ TEST(ProgramSectionRebuildTest, dropsATypeRebuiltUnderANewName)
 }
 
 } // namespace
+} // namespace program_section_test

@@ -25,6 +25,7 @@
 #include <memory>
 #include <sstream>
 
+namespace rename_section_test {
 namespace {
 
 using namespace orvo;
@@ -254,3 +255,4 @@ TEST(RenameWriterTest, aDatabaseLinkRenameConnectsAndWritesNoStatement)
 }
 
 } // namespace
+} // namespace rename_section_test

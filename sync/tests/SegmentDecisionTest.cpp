@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+namespace segment_decision_test {
 namespace {
 
 using namespace orvo;
@@ -151,3 +152,4 @@ TEST(SegmentDecisionTableTest, everyGoldenCaseIsRun)
 }
 
 } // namespace
+} // namespace segment_decision_test

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+namespace sequence_section_test {
 namespace {
 
 using namespace orvo;
@@ -237,3 +238,4 @@ TEST(SequenceSectionTest, everyGoldenCaseIsRun)
 }
 
 } // namespace
+} // namespace sequence_section_test

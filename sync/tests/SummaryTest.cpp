@@ -17,6 +17,7 @@
 #include <cwchar>
 #include <sstream>
 
+namespace summary_test {
 namespace {
 
 using namespace orvo;
@@ -167,3 +168,4 @@ TEST(SummaryTest, countsARecreatedTableAsARebuildAndListsItUnderCreateAndDrop)
 }
 
 } // namespace
+} // namespace summary_test

@@ -26,6 +26,7 @@
 #include <vector>
 
 namespace orvo::delta::test {
+namespace sync_archive_writer_test {
 namespace {
 
 using odx::test::golden;
@@ -391,4 +392,5 @@ TEST(SyncArchiveBannerTest, boxesTheTitleAndCountsInTheSingular)
 }
 
 } // namespace
+} // namespace sync_archive_writer_test
 } // namespace orvo::delta::test

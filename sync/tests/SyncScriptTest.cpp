@@ -23,6 +23,7 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace sync_script_test {
 namespace {
 
 using namespace orvo;
@@ -395,3 +396,4 @@ TEST(FrameRuleTest, aCleanConnectBlockWithASubstitutedUserPasses)
 }
 
 } // namespace
+} // namespace sync_script_test

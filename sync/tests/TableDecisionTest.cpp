@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+namespace table_decision_test {
 namespace {
 
 using namespace orvo;
@@ -265,3 +266,4 @@ TEST(TableDecisionTableTest, everyGoldenCaseIsRun)
 }
 
 } // namespace
+} // namespace table_decision_test

@@ -52,6 +52,7 @@ struct ModifiedTableKeysProbe {
 
 } // namespace orvo::delta
 
+namespace table_modify_keys_section_test {
 namespace {
 
 using namespace orvo;
@@ -276,3 +277,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BodyCase>& info) { return info.param.name; });
 
 } // namespace
+} // namespace table_modify_keys_section_test

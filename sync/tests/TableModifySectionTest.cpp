@@ -16,6 +16,7 @@
 
 #include <memory>
 
+namespace table_modify_section_test {
 namespace {
 
 using namespace orvo;
@@ -272,3 +273,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BodyCase>& info) { return info.param.name; });
 
 } // namespace
+} // namespace table_modify_section_test

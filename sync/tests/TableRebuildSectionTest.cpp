@@ -15,6 +15,7 @@
 
 #include <memory>
 
+namespace table_rebuild_section_test {
 namespace {
 
 using namespace orvo;
@@ -212,3 +213,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 } // namespace
+} // namespace table_rebuild_section_test

@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 
+namespace view_section_test {
 namespace {
 
 using namespace orvo;
@@ -314,3 +315,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+} // namespace view_section_test

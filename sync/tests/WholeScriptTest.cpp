@@ -46,6 +46,7 @@
 #include <string_view>
 #include <vector>
 
+namespace whole_script_test {
 namespace {
 
 using namespace orvo;
@@ -392,3 +393,4 @@ TEST(WholeScriptTest, unitsComeInSectionOrder)
 }
 
 } // namespace
+} // namespace whole_script_test
