@@ -41,8 +41,7 @@ void ProgressThread::Execute()
         MessageBox(QString::fromLocal8Bit(error.what()), MessageType::Error, mbOK | mbHelp, kHelpStdException);
         result_ = prFailed;
     } catch (...) {
-        MessageBox(std::wstring(L"Unknown exception raised!"), MessageType::Error, mbOK | mbHelp,
-                   kHelpUnknown);
+        MessageBox(std::wstring(L"Unknown exception raised!"), MessageType::Error, mbOK | mbHelp, kHelpUnknown);
         result_ = prFailed;
     }
 }

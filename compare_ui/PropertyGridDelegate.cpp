@@ -86,8 +86,8 @@ void PropertyGridDelegate::paintHeader(QPainter* painter, const QRect& cell, int
             const int left = cell.width() > width ? (cell.width() - width) / 2 : 0;
             if (resources_ && static_cast<std::size_t>(19 + column) < resources_->ilButtons.size())
                 resources_->ilButtons[static_cast<std::size_t>(19 + column)].paint(
-                    painter,
-                    QRect(cell.left() + left, cell.top() + centredImageOffset(cell.height()), kGridImageSize, kGridImageSize));
+                    painter, QRect(cell.left() + left, cell.top() + centredImageOffset(cell.height()), kGridImageSize,
+                                   kGridImageSize));
             painter->setPen(Qt::black);
             painter->drawText(cell.left() + left + kGrantTextGap,
                               cell.top() + kGridHeaderTop + painter->fontMetrics().ascent(), text);

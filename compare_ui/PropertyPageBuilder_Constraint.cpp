@@ -110,8 +110,8 @@ const D* startFolderConstraintPage(PropertyGridModel& grid, const NavNode& node,
 {
     const D* constraint = constraintDelta<D>(node);
     if (constraint != nullptr)
-        grid.InitPropertyGrid(constraintAncestorText(node, 3), constraintAncestorText(node, 2), captionStart + nodeText(node) + L")",
-                              image);
+        grid.InitPropertyGrid(constraintAncestorText(node, 3), constraintAncestorText(node, 2),
+                              captionStart + nodeText(node) + L")", image);
     return constraint;
 }
 
@@ -159,7 +159,8 @@ bool PropertyPageBuilder::ShowNotNullProperties(const NavNode& node)
         return false;
     // One level deeper than the other kinds: below the column's node in the table's "Columns" folder.
     grid_.InitPropertyGrid(constraintAncestorText(node, 4), constraintAncestorText(node, 3),
-                           L"Not-null constraint properties (on column " + constraintAncestorText(node, 1) + L")", niNotNull);
+                           L"Not-null constraint properties (on column " + constraintAncestorText(node, 1) + L")",
+                           niNotNull);
     AddConstraintRows(*notNull);
     return true;
 }

@@ -69,8 +69,9 @@ template <typename Body> bool guarded(AppContext& context, bool exportArchive, c
                       313);
     };
     const auto unknown = [&] {
-        return failed(exportArchive ? L"Unknown exception raised while creating EXPort archive file " + archiveQuoted(target)
-                                    : L"Unknown exception raised while creating archive in " + archiveQuoted(target),
+        return failed(exportArchive
+                          ? L"Unknown exception raised while creating EXPort archive file " + archiveQuoted(target)
+                          : L"Unknown exception raised while creating archive in " + archiveQuoted(target),
                       500);
     };
     try {
@@ -212,9 +213,9 @@ bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, dbi::C
         if (messages.show(MessageType::Information, L"Unload scripts written successfully. Execute Now?", mbYes | mbNo,
                           0) != mbYes) {
             messages.show(MessageType::Information,
-                          L"To execute the unload task do the following:\n\n  1. Change to folder " + archiveQuoted(folder) +
-                              L".\n  2. Execute the batch command file " + archiveQuoted(fileNamePart(script)) +
-                              L".\n\nYou may wish to modify this batch file.",
+                          L"To execute the unload task do the following:\n\n  1. Change to folder " +
+                              archiveQuoted(folder) + L".\n  2. Execute the batch command file " +
+                              archiveQuoted(fileNamePart(script)) + L".\n\nYou may wish to modify this batch file.",
                           mbOK, 0);
             return true;
         }
@@ -234,8 +235,8 @@ bool CreateArchive(AppContext& context, delta::SyncArchive& archive, const std::
         if (std::filesystem::exists(local, error) && !std::filesystem::is_directory(local, error))
             return false;
         if (!std::filesystem::create_directory(local, error) || error) {
-            context.messages->show(MessageType::Error, L"Unable to create the folder " + archiveQuoted(folder) + L".", mbOK,
-                                   0);
+            context.messages->show(MessageType::Error, L"Unable to create the folder " + archiveQuoted(folder) + L".",
+                                   mbOK, 0);
             return false;
         }
         HourglassCursor hourglass;

@@ -357,7 +357,8 @@ bool TCreateSchemaReportWizard::Execute(schema::Database& database)
 
     const std::wstring path = GetPath();
     if (!isFolderPath(path)) {
-        showError(SchemaReportMessage{L"Folder \"" + path + L"\" does not exist.", mbOK | mbHelp, kHelpWizardOutputFolder});
+        showError(
+            SchemaReportMessage{L"Folder \"" + path + L"\" does not exist.", mbOK | mbHelp, kHelpWizardOutputFolder});
         return false;
     }
     TProgressForm* progress = context_.progressForm.get();

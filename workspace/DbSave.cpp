@@ -103,7 +103,8 @@ int DbSave::Run()
     } catch (const UiException& error) {
         return ShowError(L"Error creating XML file \"" + path_ + L"\":\n" + error.message(), kHelpUiException);
     } catch (const std::exception& error) {
-        return ShowError(L"Error creating XML file \"" + path_ + L"\":\n" + saveErrorText(error.what()), kHelpStdException);
+        return ShowError(L"Error creating XML file \"" + path_ + L"\":\n" + saveErrorText(error.what()),
+                         kHelpStdException);
     } catch (...) {
         return ShowError(L"Unknown exception raised while creating XML file \"" + path_ + L"\"", kHelpUnknown);
     }
