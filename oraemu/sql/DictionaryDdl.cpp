@@ -1432,13 +1432,7 @@ B::TablePartitioning DictionaryDdl::readTablePartitioning(const NodeList& list, 
     if (at >= list.size() || list[at].kind != SqlNode::Kind::Group)
         return partitioning;
     const NodeList& group = list[at++].children;
-    const std::vector<std::size_t> separators = commas(group);
-    std::size_t start = 0;
-    for (std::size_t part = 0; part <= separators.size(); ++part) {
-        const std::size_t end = part < separators.size() ? separators[part] : group.size();
-        NodeList slice(group.begin() + static_cast<std::ptrdiff_t>(start),
-                       group.begin() + static_cast<std::ptrdiff_t>(end));
-        start = end + 1;
+    for (const NodeList& slice : split(NodeList(group), commas(group))) {
         std::size_t k = 0;
         if (!wordAt(slice, k, "PARTITION"))
             failAt(ora::kMissingKeyword, slice, k);
@@ -1568,13 +1562,7 @@ void DictionaryDdl::createIndex(const NodeList& nodes, std::size_t at, bool uniq
             }
             if (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group) {
                 const NodeList& group = nodes[at++].children;
-                const std::vector<std::size_t> separators = commas(group);
-                std::size_t start = 0;
-                for (std::size_t part = 0; part <= separators.size(); ++part) {
-                    const std::size_t end = part < separators.size() ? separators[part] : group.size();
-                    NodeList slice(group.begin() + static_cast<std::ptrdiff_t>(start),
-                                   group.begin() + static_cast<std::ptrdiff_t>(end));
-                    start = end + 1;
+                for (const NodeList& slice : split(NodeList(group), commas(group))) {
                     std::size_t k = 0;
                     if (!wordAt(slice, k, "PARTITION"))
                         failAt(ora::kMissingKeyword, slice, k);
@@ -2461,13 +2449,7 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
             elements = nodes[at].children;
         else
             elements.assign(nodes.begin() + static_cast<std::ptrdiff_t>(at), nodes.end());
-        const std::vector<std::size_t> separators = commas(elements);
-        std::size_t start = 0;
-        for (std::size_t part = 0; part <= separators.size(); ++part) {
-            const std::size_t end = part < separators.size() ? separators[part] : elements.size();
-            NodeList slice(elements.begin() + static_cast<std::ptrdiff_t>(start),
-                           elements.begin() + static_cast<std::ptrdiff_t>(end));
-            start = end + 1;
+        for (const NodeList& slice : split(NodeList(elements), commas(elements))) {
             std::size_t k = 0;
             std::string constraintName;
             if (wordAt(slice, k, "CONSTRAINT")) {
@@ -2632,13 +2614,7 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
             elements = nodes[at].children;
         else
             elements.assign(nodes.begin() + static_cast<std::ptrdiff_t>(at), nodes.end());
-        const std::vector<std::size_t> separators = commas(elements);
-        std::size_t start = 0;
-        for (std::size_t part = 0; part <= separators.size(); ++part) {
-            const std::size_t end = part < separators.size() ? separators[part] : elements.size();
-            NodeList slice(elements.begin() + static_cast<std::ptrdiff_t>(start),
-                           elements.begin() + static_cast<std::ptrdiff_t>(end));
-            start = end + 1;
+        for (const NodeList& slice : split(NodeList(elements), commas(elements))) {
             std::size_t k = 0;
             const std::string column = readSimpleName(slice, k);
             const std::size_t typeStart = k;

@@ -214,12 +214,9 @@ void DictionaryDdl::alterPartitions(const NodeList& nodes, std::size_t at, const
             const std::vector<std::size_t> separators = commas(group);
             if (separators.size() != 1)
                 fail(ora::kMissingRightParenthesis, group.empty() ? nodes[at - 1] : group.back());
-            std::size_t start = 0;
+            const std::vector<NodeList> slices = SqlRewriter::split(NodeList(group), separators);
             for (std::size_t part = 0; part < 2; ++part) {
-                const std::size_t end = part == 0 ? separators[0] : group.size();
-                NodeList slice(group.begin() + static_cast<std::ptrdiff_t>(start),
-                               group.begin() + static_cast<std::ptrdiff_t>(end));
-                start = end + 1;
+                const NodeList& slice = slices[part];
                 std::size_t k = 0;
                 if (!wordAt(slice, k, "PARTITION"))
                     failAt(ora::kMissingKeyword, slice, k);
