@@ -71,7 +71,7 @@ void DictionaryFixture::useEmulator(const std::string& libraryPath, const std::f
     auto setHome = reinterpret_cast<OraemuSetHomeFn>(dlsym(handle, "oraemuSetHome"));
     if (setHome == nullptr)
         throw std::runtime_error("the emulator lacks oraemuSetHome");
-    serveFixturesThrough(libraryPath);
+    serveFixturesThrough(handle);
     setHome(folder.c_str());
     dbi::ociLibraryPath = std::wstring(libraryPath.begin(), libraryPath.end());
 }

@@ -31,7 +31,7 @@ EmulatorHooks& EmulatorHooks::get()
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr)
             throw std::runtime_error(std::string("cannot load the emulator: ") + dlerror());
-        serveFixturesThrough(path);
+        serveFixturesThrough(handle);
         EmulatorHooks result;
         resolve(handle, result.setHome, "oraemuSetHome");
         resolve(handle, result.callCount, "oraemuCallCount");

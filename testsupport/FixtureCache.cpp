@@ -137,13 +137,9 @@ void serveFromCache(const std::string& key, const fs::path& folder, const std::f
         addSource(folder.c_str(), source.c_str());
 }
 
-void serveFixturesThrough(const std::string& libraryPath)
+void serveFixturesThrough(void* emulator)
 {
-    // The same path gives the handle that the driver holds.
-    void* handle = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
-        throw std::runtime_error("cannot load the emulator: " + std::string(dlerror()));
-    const auto addSource = reinterpret_cast<OraemuAddHomeSourceFn>(dlsym(handle, "oraemuAddHomeSource"));
+    const auto addSource = reinterpret_cast<OraemuAddHomeSourceFn>(dlsym(emulator, "oraemuAddHomeSource"));
     if (addSource == nullptr)
         throw std::runtime_error("the emulator lacks oraemuAddHomeSource");
     Served& state = served();

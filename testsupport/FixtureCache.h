@@ -19,8 +19,8 @@ void fillFromCache(const std::string& key, const std::filesystem::path& folder,
 void serveFromCache(const std::string& key, const std::filesystem::path& folder,
                     const std::function<void(const std::filesystem::path&)>& build);
 
-/// Tells the emulator library at `libraryPath` where the databases of every folder of serveFromCache come from,
-/// for the folders served so far and later ones.
-void serveFixturesThrough(const std::string& libraryPath);
+/// Tells the emulator library opened as `emulator` (a dlopen handle) where the databases of every folder of
+/// serveFromCache come from, for the folders served so far and later ones.
+void serveFixturesThrough(void* emulator);
 
 } // namespace orvo::testsupport

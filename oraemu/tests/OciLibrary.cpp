@@ -58,7 +58,7 @@ OciLibrary& OciLibrary::get()
         resolve(lib.handle, lib.recordStatements, "oraemuRecordStatements");
         resolve(lib.handle, lib.recordedCount, "oraemuRecordedCount");
         resolve(lib.handle, lib.recordedText, "oraemuRecordedText");
-        orvo::testsupport::serveFixturesThrough(ORAEMU_LIBRARY_PATH);
+        orvo::testsupport::serveFixturesThrough(lib.handle);
         lib.setHome(databases().c_str());
         return lib;
     }();
