@@ -1,9 +1,12 @@
 #include "reports/CreateSchemaReport.h"
 
+#include "app/FileUtils.h"
+#include "app/UiException.h"
 #include "dbi/Timestamp.h"
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlOptions.h"
 #include "foundation/sql/Identifier.h"
+#include "foundation/transcode/LenientUtf8.h"
 #include "foundation/transcode/utf16_ofstream.h"
 #include "foundation/xml/XmlWriter.h"
 #include "reports/ReportFileNames.h"
@@ -110,6 +113,9 @@ ReportStylesheet& CreateSchemaReport::stylesheet(const wchar_t* fileName)
         return found->second;
     ReportStylesheet loaded;
     loadStylesheet(loaded.document, stylesheetFolder_ + fileName);
+    // Now rather than at the first page, so that a stylesheet that does not compile stops the report instead
+    // of failing every object of its kind.
+    compileReportStylesheet(loaded);
     return stylesheets_.emplace(fileName, std::move(loaded)).first->second;
 }
 
@@ -182,6 +188,7 @@ void CreateSchemaReport::generate(const std::wstring& outputFolder, const std::w
 
     totalWeight_ = weightOf(database, kContentSet);
     doneWeight_ = 0;
+    skipped_.clear();
 
     XMLDOMDocument contents;
     appendXmlDeclaration(contents);
@@ -217,16 +224,54 @@ void CreateSchemaReport::advance(unsigned weight)
 
 std::wstring CreateSchemaReport::objectFileName(const wchar_t* prefix, const schema::SchemaObject& object) const
 {
-    const std::wstring base = std::wstring(prefix) + L'.' + escapeNameForFile(object.getSchemaName()) + L'.' +
-                              escapeNameForFile(object.getName());
-    return makeReportFileName(outputFolder_, base, L".xml");
+    return makeReportFileName(outputFolder_, objectFileBase(prefix, object.getSchemaName(), object.getName()), L".xml");
 }
 
 std::wstring CreateSchemaReport::summaryFileName(const wchar_t* prefix, const sql::Identifier& schemaName,
                                                  const wchar_t* extension) const
 {
-    const std::wstring base = std::wstring(prefix) + L"-summary." + escapeNameForFile(schemaName);
-    return makeReportFileName(outputFolder_, base, extension);
+    return makeReportFileName(outputFolder_, summaryFileBase(prefix, schemaName), extension);
+}
+
+bool CreateSchemaReport::writeObjectPage(const SchemaReportKind& kind, const schema::SchemaObject& object,
+                                         ReportStylesheet& stylesheet, std::uint32_t options,
+                                         schema::DdlContentMask ddlMask)
+{
+    const std::wstring objectFile = objectFileName(kind.prefix, object);
+    const std::wstring objectPage = objectFile.substr(0, objectFile.size() - 4) + L".htm";
+    std::wstring failure;
+    try {
+        std::wstring ddl;
+        const bool withDdl = includeDdl_ && kind.writeDdl != nullptr;
+        if (withDdl) {
+            ddlGenerator_->setCurrentSchema(object.getSchemaName());
+            std::wostringstream text;
+            kind.writeDdl(text, *ddlGenerator_, object, ddlMask, &connectAsComment, this);
+            ddl = text.str();
+        }
+
+        transcode::utf16_ofstream out;
+        // Opened before the exceptions are switched on, so that a failed open raises the stream's own
+        // message naming the file.
+        out.open(objectFile, kUtf8CodePage, false);
+        out.exceptions(std::ios_base::eofbit | std::ios_base::failbit | std::ios_base::badbit);
+        xml::writeXmlDeclaration(out, 1, 2);
+        kind.writeObject(out, 2, options, object, withDdl ? &ddl : nullptr);
+        out.close();
+
+        writePage(objectFile, stylesheet, objectPage);
+        return true;
+    } catch (const UiException& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = transcode::fromUtf8Lenient(error.what());
+    }
+    std::error_code ignored;
+    std::filesystem::remove(toLocalPath(objectFile), ignored);
+    std::filesystem::remove(toLocalPath(objectPage), ignored);
+    skipped_.push_back(std::wstring(kind.entryElement) + L" " + object.getSchemaName().toString() + L"." +
+                       object.getName().toString() + L": " + failure);
+    return false;
 }
 
 void CreateSchemaReport::writeSchema(const XMLDOMElement& header, std::uint32_t contentSet,
@@ -274,30 +319,10 @@ void CreateSchemaReport::writeSchema(const XMLDOMElement& header, std::uint32_t 
                     advance(kind.weight);
                     continue;
                 }
-                for (const XMLDOMElement& list : lists)
-                    appendNameElement(list, kind.entryElement, object->getName());
-
-                std::wstring ddl;
-                const bool withDdl = includeDdl_ && kind.writeDdl != nullptr;
-                if (withDdl) {
-                    ddlGenerator_->setCurrentSchema(object->getSchemaName());
-                    std::wostringstream text;
-                    kind.writeDdl(text, *ddlGenerator_, *object, ddlMask, &connectAsComment, this);
-                    ddl = text.str();
-                }
-
-                const std::wstring objectFile = objectFileName(kind.prefix, *object);
-                transcode::utf16_ofstream out;
-                // Opened before the exceptions are switched on, so that a failed open raises the
-                // stream's own message naming the file.
-                out.open(objectFile, kUtf8CodePage, false);
-                out.exceptions(std::ios_base::eofbit | std::ios_base::failbit | std::ios_base::badbit);
-                xml::writeXmlDeclaration(out, 1, 2);
-                kind.writeObject(out, 2, options, *object, withDdl ? &ddl : nullptr);
-                out.close();
-
-                const std::wstring objectPage = objectFile.substr(0, objectFile.size() - 4) + L".htm";
-                writePage(objectFile, objectStylesheet, objectPage);
+                // One object that cannot be written is left out, with no entry that would link to it.
+                if (writeObjectPage(kind, *object, objectStylesheet, options, ddlMask))
+                    for (const XMLDOMElement& list : lists)
+                        appendNameElement(list, kind.entryElement, object->getName());
                 advance(kind.weight);
             }
         }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bcb_xmldom {
 class XMLDOMElement;
@@ -21,6 +22,8 @@ class SchemaObject;
 } // namespace orvo::schema
 
 namespace orvo {
+
+struct SchemaReportKind;
 
 class CreateSchemaReport {
 public:
@@ -76,6 +79,10 @@ public:
     /// options; database-link passwords are never written, whatever it holds.
     void writeSchema(const bcb_xmldom::XMLDOMElement& header, std::uint32_t contentSet,
                      const schema::Database& database, const schema::Schema& schema);
+    /// The objects left out because their files could not be written, each "<kind> <owner>.<name>: <reason>",
+    /// in the order met; generate starts the list anew.
+    const std::vector<std::wstring>& getSkippedObjects() const { return skipped_; }
+
     /// Adds the weight to the work done and reports the percentage when it changes; nothing without a
     /// callback, no percentage without a total.
     void advance(unsigned weight);
@@ -89,6 +96,10 @@ public:
 private:
     /// The stylesheet of the file in the stylesheet folder, loaded and compiled once per report.
     ReportStylesheet& stylesheet(const wchar_t* fileName);
+    /// The object's file and page; false, with both removed and the object listed as skipped, when either
+    /// cannot be made.
+    bool writeObjectPage(const SchemaReportKind& kind, const schema::SchemaObject& object, ReportStylesheet& stylesheet,
+                         std::uint32_t options, schema::DdlContentMask ddlMask);
     void writePage(const bcb_xmldom::XMLDOMNode& document, ReportStylesheet& stylesheet, const std::wstring& page);
     void writePage(const std::wstring& xmlFile, ReportStylesheet& stylesheet, const std::wstring& page);
 
@@ -104,6 +115,7 @@ private:
     ReportClock clock_;
     std::wstring imagesParameter_;
     std::map<std::wstring, ReportStylesheet> stylesheets_;
+    std::vector<std::wstring> skipped_;
 };
 
 } // namespace orvo

@@ -39,6 +39,7 @@ int CreateSchemaReportThread::Run()
         report.setProgressCallback(&ReportProgress, this);
         report.generate(outputFolder_, stylesheetFolder_, imageDestination_, imageSource_, resourceSource_, *database_,
                         includeDdl_, ddlMask_, *ddlOptions_);
+        ShowSkipped(report.getSkippedObjects());
         return 0;
     } catch (int) {
         return 2;
@@ -51,6 +52,19 @@ int CreateSchemaReportThread::Run()
     } catch (...) {
         return ShowError(L"Unknown exception raised while creating HTML files.", kHelpUnknown);
     }
+}
+
+void CreateSchemaReportThread::ShowSkipped(const std::vector<std::wstring>& skipped)
+{
+    if (skipped.empty())
+        return;
+    constexpr std::size_t kShown = 10;
+    std::wstring text = L"These objects could not be written and were left out of the report:\n";
+    for (std::size_t index = 0; index < skipped.size() && index < kShown; ++index)
+        text += L"\n" + skipped[index];
+    if (skipped.size() > kShown)
+        text += L"\n... and " + std::to_wstring(skipped.size() - kShown) + L" more.";
+    MessageBox(text, MessageType::Warning, mbOK, 0);
 }
 
 int CreateSchemaReportThread::ShowError(const std::wstring& text, int helpContext)

@@ -5,6 +5,7 @@
 #include "ddl/DdlContentMask.h"
 
 #include <string>
+#include <vector>
 
 namespace orvo::schema {
 class Database;
@@ -31,6 +32,8 @@ protected:
 
 private:
     int ShowError(const std::wstring& text, int helpContext);
+    /// A warning that names the objects left out, when there are any.
+    void ShowSkipped(const std::vector<std::wstring>& skipped);
 
     const schema::Database* database_;
     const std::wstring outputFolder_;

@@ -193,13 +193,19 @@ void saveXmlDocument(const XMLDOMDocument& document, const std::wstring& fileNam
     document.save(fileName);
 }
 
-std::wstring transformDocument(const bcb_xmldom::XMLDOMNode& document, ReportStylesheet& stylesheet,
-                               const bcb_xmldom::XSLParameters& parameters)
+void compileReportStylesheet(ReportStylesheet& stylesheet)
 {
     registerReportFunctions();
     std::wstring error;
     if (!stylesheet.compiled && !stylesheet.document.compileStylesheet(stylesheet.compiled, error))
         throwTransformError(stylesheet, error);
+}
+
+std::wstring transformDocument(const bcb_xmldom::XMLDOMNode& document, ReportStylesheet& stylesheet,
+                               const bcb_xmldom::XSLParameters& parameters)
+{
+    compileReportStylesheet(stylesheet);
+    std::wstring error;
     std::wstring result;
     if (!document.transformNode(stylesheet.compiled, parameters, result, error))
         throwTransformError(stylesheet, error);

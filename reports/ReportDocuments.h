@@ -62,6 +62,9 @@ void loadXmlDocument(bcb_xmldom::XMLDOMDocument& document, const std::wstring& f
 /// Throws bcb_xmldom::DomError naming the file when it cannot be written.
 void saveXmlDocument(const bcb_xmldom::XMLDOMDocument& document, const std::wstring& fileName);
 
+/// Compiles the loaded stylesheet unless it is; throws UiException "Error transforming with stylesheet ..."
+/// when it does not compile.
+void compileReportStylesheet(ReportStylesheet& stylesheet);
 /// The text of the transformation; throws UiException "Error transforming with stylesheet ..." with
 /// libxslt's messages when the stylesheet does not compile or fails.
 std::wstring transformDocument(const bcb_xmldom::XMLDOMNode& document, ReportStylesheet& stylesheet,

@@ -3,6 +3,8 @@
 #include "foundation/sql/Identifier.h"
 #include "foundation/util/Utf16.h"
 
+#include <cstdint>
+
 namespace orvo {
 
 namespace {
@@ -47,7 +49,54 @@ void appendUnit(std::wstring& out, char16_t unit)
     out += L';';
 }
 
+// FNV-1a over the base's characters, all ASCII once escaped.
+std::uint64_t hashOf(const std::wstring& text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const wchar_t ch : text) {
+        hash ^= static_cast<std::uint64_t>(ch);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// Where a cut at `at` keeps whole escapes: before a "~" that takes the next letter, before an "&" whose ";"
+// lies beyond the cut.
+std::size_t cutPosition(const std::wstring& base, std::size_t at)
+{
+    if (at > 0 && base[at - 1] == L'~')
+        return at - 1;
+    const std::size_t amp = base.rfind(L'&', at - 1);
+    if (amp != std::wstring::npos && base.find(L';', amp) >= at)
+        return amp;
+    return at;
+}
+
 } // namespace
+
+std::wstring fitReportFileBase(std::wstring base)
+{
+    if (base.size() <= kMaxReportFileBase)
+        return base;
+    static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+    constexpr std::size_t kHashLength = 16;
+    const std::uint64_t hash = hashOf(base);
+    base.resize(cutPosition(base, kMaxReportFileBase - 1 - kHashLength));
+    base += L'~';
+    for (int shift = 60; shift >= 0; shift -= 4)
+        base += kHex[(hash >> shift) & 0xF];
+    return base;
+}
+
+std::wstring objectFileBase(const std::wstring& prefix, const sql::Identifier& owner, const sql::Identifier& name)
+{
+    return fitReportFileBase(prefix + L'.' + escapeNameForFile(owner) + L'.' + escapeNameForFile(name));
+}
+
+std::wstring summaryFileBase(const std::wstring& prefix, const sql::Identifier& schema)
+{
+    return fitReportFileBase(prefix + L"-summary." + escapeNameForFile(schema));
+}
 
 std::wstring escapeNameForFile(const sql::Identifier& name)
 {

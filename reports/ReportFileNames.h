@@ -1,6 +1,7 @@
 // The file names of the schema report: identifiers escaped into file-name pieces.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace orvo::sql {
@@ -13,6 +14,18 @@ namespace orvo {
 /// characters that a file name cannot hold or that would clash become entity-like texts ("&#47;",
 /// "&quote;" ...), control characters and every unit from U+0080 up become "&#<decimal>;".
 std::wstring escapeNameForFile(const sql::Identifier& name);
+
+/// The longest base of a report file: with its extension and the temporary suffix of a replacement
+/// beside it, the name stays within the 255 bytes a file system allows.
+inline constexpr std::size_t kMaxReportFileBase = 196;
+
+/// The base as it stands when it fits kMaxReportFileBase; else cut (never inside an escape) and followed
+/// by "~" and 16 hexadecimal digits of a hash of the whole base, which no escaped name holds.
+std::wstring fitReportFileBase(std::wstring base);
+/// "<prefix>.<owner>.<name>", both names escaped, fitted.
+std::wstring objectFileBase(const std::wstring& prefix, const sql::Identifier& owner, const sql::Identifier& name);
+/// "<prefix>-summary.<schema>", the name escaped, fitted.
+std::wstring summaryFileBase(const std::wstring& prefix, const sql::Identifier& schema);
 
 /// folder, a "/" when it does not end with one, base and extension; an empty folder gives base and
 /// extension alone. A null extension means ".xml".

@@ -50,8 +50,7 @@ void objectPage(xmlXPathParserContextPtr context, int nargs)
     std::wstring values[3];
     if (!popStrings(context, nargs, 3, values))
         return;
-    returnLink(context, values[0] + L'.' + escapeNameForFile(sql::Identifier(values[1])) + L'.' +
-                            escapeNameForFile(sql::Identifier(values[2])) + L".htm");
+    returnLink(context, objectFileBase(values[0], sql::Identifier(values[1]), sql::Identifier(values[2])) + L".htm");
 }
 
 // page:summary(prefix, schema): "<prefix>-summary.<schema>.htm".
@@ -60,7 +59,7 @@ void summaryPage(xmlXPathParserContextPtr context, int nargs)
     std::wstring values[2];
     if (!popStrings(context, nargs, 2, values))
         return;
-    returnLink(context, values[0] + L"-summary." + escapeNameForFile(sql::Identifier(values[1])) + L".htm");
+    returnLink(context, summaryFileBase(values[0], sql::Identifier(values[1])) + L".htm");
 }
 
 } // namespace

@@ -458,23 +458,56 @@ TEST_F(WriteSchema, aMalformedOrMissingStylesheetStopsTheSchemaWithTheLoadError)
                   "\" cannot be read: No such file or directory in \"" + missing + "\" at line 0, position 0");
 }
 
-TEST_F(WriteSchema, aStylesheetFailingWhileAppliedRaisesItsMessageAndLeavesNoPage)
+TEST_F(WriteSchema, anObjectWhosePageFailsIsSkippedAndTheOthersAreWritten)
 {
     builder.table(L"HR", L"EMP", {L"ID"});
+    builder.table(L"HR", L"ZED", {L"ID"});
     folders.replaceStylesheet("table.xsl", "failing.xsl");
-    const std::string file = (folders.stylesheets() / "table.xsl").string();
-    EXPECT_EQ(messageOf([&] { write(L"HR", kRunContentSet); }),
-              "Error transforming with stylesheet \"" + file + "\":\n\nstopped at EMP");
-    EXPECT_EQ(folders.outputNames(), (std::vector<std::string>{"tab.HR.EMP.xml"}));
+    write(L"HR", kRunContentSet);
+    const std::wstring file = (folders.stylesheets() / "table.xsl").wstring();
+    EXPECT_EQ(report.getSkippedObjects(),
+              (std::vector<std::wstring>{
+                  L"table HR.EMP: Error transforming with stylesheet \"" + file + L"\":\n\nstopped at EMP",
+                  L"table HR.ZED: Error transforming with stylesheet \"" + file + L"\":\n\nstopped at ZED"}));
+    // Neither object file is left half made, and no summary links to a page that is not there.
+    EXPECT_EQ(folders.outputNames(),
+              (std::vector<std::string>{"schema-summary.HR.htm", "schema-summary.HR.xml", "tab-summary.HR.htm"}));
+    EXPECT_EQ(folders.outputFile("tab-summary.HR.htm").find("EMP"), std::string::npos);
 }
 
-TEST_F(WriteSchema, anUnwritableOutputFolderRaisesTheStreamsMessageNamingTheFile)
+TEST_F(WriteSchema, anObjectFileThatCannotBeOpenedIsSkippedWithTheStreamsMessage)
+{
+    builder.table(L"HR", L"DEPT", {L"ID"});
+    builder.table(L"HR", L"EMP", {L"ID"});
+    fs::create_directories(folders.output() / "tab.HR.DEPT.xml");
+    write(L"HR", kRunContentSet);
+    ASSERT_EQ(report.getSkippedObjects().size(), 1u);
+    const std::wstring& skipped = report.getSkippedObjects()[0];
+    EXPECT_EQ(skipped.rfind(L"table HR.DEPT: ", 0), 0u) << utf8(skipped);
+    EXPECT_NE(skipped.find((folders.output() / "tab.HR.DEPT.xml").wstring()), std::wstring::npos) << utf8(skipped);
+    EXPECT_TRUE(fs::is_regular_file(folders.output() / "tab.HR.EMP.htm"));
+    EXPECT_TRUE(fs::is_regular_file(folders.output() / "schema-summary.HR.htm"));
+}
+
+TEST_F(WriteSchema, aStylesheetThatDoesNotCompileStopsTheSchemaAtOnce)
+{
+    builder.table(L"HR", L"EMP", {L"ID"});
+    folders.replaceStylesheet("table.xsl", "not-compiling.xsl");
+    const std::string file = (folders.stylesheets() / "table.xsl").string();
+    const std::string message = messageOf([&] { write(L"HR", kRunContentSet); });
+    EXPECT_EQ(message.rfind("Error transforming with stylesheet \"" + file, 0), 0u) << message;
+    EXPECT_TRUE(report.getSkippedObjects().empty());
+}
+
+TEST_F(WriteSchema, anUnwritableOutputFolderSkipsEachObjectAndStopsAtTheSummary)
 {
     builder.table(L"HR", L"EMP", {L"ID"});
     const fs::path missing = folders.output() / "missing";
     report.setOutputFolder(missing.wstring());
     const std::string message = messageOf([&] { write(L"HR", kRunContentSet); });
-    EXPECT_NE(message.find("\"" + (missing / "tab.HR.EMP.xml").string() + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find("\"" + (missing / "tab-summary.HR.htm").string() + "\""), std::string::npos) << message;
+    ASSERT_EQ(report.getSkippedObjects().size(), 1u);
+    EXPECT_NE(report.getSkippedObjects()[0].find((missing / "tab.HR.EMP.xml").wstring()), std::wstring::npos);
     EXPECT_FALSE(fs::exists(missing));
 }
 

@@ -3,6 +3,7 @@
 
 #include "foundation/sql/Identifier.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,6 +44,60 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"FirstUnitAboveAscii", L"\u0080", L"&#128;"},
                       EscapeCase{"LastBmpUnit", L"\uFFFF", L"&#65535;"}, EscapeCase{"Empty", L"", L""}),
     [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
+/// A base kept within the limit ends with "~" and sixteen upper-case hexadecimal digits.
+bool endsWithHash(const std::wstring& base)
+{
+    if (base.size() < 17 || base[base.size() - 17] != L'~')
+        return false;
+    return base.find_first_not_of(L"0123456789ABCDEF", base.size() - 16) == std::wstring::npos;
+}
+
+struct LongNameCase {
+    const char* name;
+    std::wstring owner;
+    std::wstring identifier;
+};
+
+class LongObjectNames : public ::testing::TestWithParam<LongNameCase> {};
+
+TEST_P(LongObjectNames, fitTheLimitWithAHashAndNeverCutAnEscape)
+{
+    const orvo::sql::Identifier owner(GetParam().owner);
+    const orvo::sql::Identifier name(GetParam().identifier);
+    const std::wstring base = orvo::objectFileBase(L"tab", owner, name);
+    const std::wstring whole = L"tab." + escapeNameForFile(owner) + L"." + escapeNameForFile(name);
+    ASSERT_GT(whole.size(), orvo::kMaxReportFileBase);
+    EXPECT_LE(base.size(), orvo::kMaxReportFileBase);
+    ASSERT_TRUE(endsWithHash(base)) << QString::fromStdWString(base).toStdString();
+    const std::wstring kept = base.substr(0, base.size() - 17);
+    EXPECT_EQ(whole.rfind(kept, 0), 0u);
+    // The cut lies between two escapes: the rest of the whole base starts one.
+    const wchar_t next = whole[kept.size()];
+    EXPECT_TRUE(next == L'~' || next == L'&' || (next >= L'A' && next <= L'Z'));
+    // With ".htm" and the ".<name>.<pid>.XXXXXX" of a replacement beside it, within 255 bytes.
+    EXPECT_LE(1 + base.size() + 4 + 1 + 8 + 1 + 6, 255u);
+    EXPECT_EQ(orvo::objectFileBase(L"tab", owner, name), base);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OfOneHundredTwentyEightCharacters, LongObjectNames,
+    ::testing::Values(LongNameCase{"UpperCaseOwnerAndName", std::wstring(128, L'S'), std::wstring(128, L'E')},
+                      LongNameCase{"LowerCase", L"HR", std::wstring(128, L'e')},
+                      LongNameCase{"NonAscii", L"HR", std::wstring(128, L'\u00C9')},
+                      LongNameCase{"Mixed", L"HR",
+                                   std::wstring(42, L'e') + std::wstring(43, L'\u00C9') + std::wstring(43, L'E')}),
+    [](const ::testing::TestParamInfo<LongNameCase>& info) { return std::string(info.param.name); });
+
+TEST(FitReportFileBase, keepsAFittingBaseAndTellsLongNamesApartByTheirEnds)
+{
+    const std::wstring fitting(orvo::kMaxReportFileBase, L'A');
+    EXPECT_EQ(orvo::fitReportFileBase(fitting), fitting);
+    const orvo::sql::Identifier schema(std::wstring(128, L's'));
+    EXPECT_TRUE(endsWithHash(orvo::summaryFileBase(L"schema", schema)));
+    EXPECT_NE(orvo::objectFileBase(L"tab", schema, orvo::sql::Identifier(std::wstring(127, L'x') + L"1")),
+              orvo::objectFileBase(L"tab", schema, orvo::sql::Identifier(std::wstring(127, L'x') + L"2")));
+}
 
 TEST(MakeReportFileName, joinsFolderBaseAndExtension)
 {

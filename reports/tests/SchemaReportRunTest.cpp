@@ -239,6 +239,28 @@ TEST_F(SchemaReportRun, linksFollowTheEscapedFileNamesOfOddNames)
     EXPECT_EQ(objectLinks, 3u * 2); // the kind summary and the schema summary
 }
 
+TEST_F(SchemaReportRun, namesOfOneHundredTwentyEightCharactersGiveEveryPage)
+{
+    EmptyDatabase model;
+    const std::wstring schema(128, L'S');
+    model.builder.schema(schema);
+    const std::vector<std::wstring> tables = {std::wstring(128, L'T'), std::wstring(128, L't'),
+                                              std::wstring(128, L'\u00C9'), std::wstring(127, L't') + L"2"};
+    for (const std::wstring& table : tables)
+        model.builder.table(schema, table, {L"ID"});
+    generate(model.database(), output(), kStylesheets);
+    std::size_t objectPages = 0;
+    for (const fs::path& file : pagesOf(output())) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_LE(file.filename().string().size(), 200u);
+        objectPages += file.filename().string().rfind("tab.", 0) == 0 ? 1 : 0;
+        for (const std::string& link : readPage(file).links)
+            EXPECT_TRUE(fs::is_regular_file(output() / percentDecoded(link))) << link;
+    }
+    EXPECT_EQ(objectPages, tables.size());
+    EXPECT_TRUE(report.getSkippedObjects().empty());
+}
+
 /// Where the wizard puts the images: the report folder, a sub-folder of it, or a folder beside it.
 struct ImageLocation {
     const char* name;
@@ -367,6 +389,21 @@ TEST_F(SchemaReportWorker, aTotalWeightOfZeroPostsNoPercentage)
     EXPECT_EQ(statuses, std::vector<std::wstring>{output().wstring()});
     EXPECT_EQ(percents, std::vector<int>{0});
     EXPECT_TRUE(fs::is_regular_file(output() / "schema-summary.S.htm"));
+}
+
+TEST_F(SchemaReportWorker, anObjectThatCannotBeWrittenIsNamedInAWarningAndTheReportGoesOn)
+{
+    fs::create_directories(output() / "tab.SCOTT.EMP.xml");
+    messages.expect(orvo::mbOK);
+    EXPECT_EQ(run(kStylesheets), orvo::prSucceeded);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    const std::wstring expected =
+        L"These objects could not be written and were left out of the report:\n\ntable SCOTT.EMP: ";
+    EXPECT_EQ(messages.shown()[0].text.substr(0, expected.size()), expected);
+    EXPECT_EQ(messages.shown()[0].type, orvo::MessageType::Warning);
+    EXPECT_FALSE(fs::exists(output() / "tab.SCOTT.EMP.htm"));
+    EXPECT_TRUE(fs::is_regular_file(output() / "tab.SCOTT.DEPT.htm"));
+    EXPECT_TRUE(fs::is_regular_file(output() / "report-summary.htm"));
 }
 
 TEST_F(SchemaReportWorker, aMissingSummaryStylesheetFailsAfterTheContents)
