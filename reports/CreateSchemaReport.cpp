@@ -10,6 +10,7 @@
 #include "foundation/transcode/utf16_ofstream.h"
 #include "foundation/xml/XmlWriter.h"
 #include "reports/ReportFileNames.h"
+#include "reports/SchemaReportIndex.h"
 #include "reports/SchemaReportKinds.h"
 #include "schema/Database.h"
 #include "schema/ObjectCounter.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -190,6 +192,8 @@ void CreateSchemaReport::generate(const std::wstring& outputFolder, const std::w
     doneWeight_ = 0;
     skipped_.clear();
 
+    const SchemaReportIndex index(database, kContentSet);
+    const ScopedSchemaReportIndex pagesSee(&index);
     XMLDOMDocument contents;
     appendXmlDeclaration(contents);
     const XMLDOMElement header = appendReportHeader(contents, database);
@@ -285,6 +289,15 @@ void CreateSchemaReport::writeSchema(const XMLDOMElement& header, std::uint32_t 
     const sql::Identifier& schemaName = schema.getName();
     if (ddlGenerator_)
         ddlGenerator_->setCurrentSchema(schemaName);
+
+    // A call of its own (not from generate) indexes the database for its pages.
+    std::optional<SchemaReportIndex> ownIndex;
+    std::optional<ScopedSchemaReportIndex> pagesSee;
+    const SchemaReportIndex* current = ScopedSchemaReportIndex::current();
+    if (current == nullptr || &current->database() != &database) {
+        ownIndex.emplace(database, options);
+        pagesSee.emplace(&*ownIndex);
+    }
 
     ReportStylesheet& objectSummaryStylesheet = stylesheet(L"object_summary.xsl");
     ReportStylesheet& schemaSummaryStylesheet = stylesheet(L"schema_summary.xsl");
