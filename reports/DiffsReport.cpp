@@ -16,12 +16,17 @@
 #include "reports/ProcessRunner.h"
 #include "reports/ReportFolders.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <ios>
 #include <sstream>
 #include <stdexcept>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvo {
@@ -67,6 +72,53 @@ bool writeFile(const std::wstring& file, const std::string& bytes)
     return ::close(fd) == 0 && written;
 }
 
+/// What a file is, to tell whether a run wrote it.
+struct FileState {
+    bool exists = false;
+    struct stat info {};
+};
+
+FileState fileState(const std::string& path)
+{
+    FileState state;
+    state.exists = ::lstat(path.c_str(), &state.info) == 0;
+    return state;
+}
+
+bool changedSince(const FileState& before, const FileState& now)
+{
+    if (!now.exists)
+        return false;
+    if (!before.exists)
+        return true;
+    return before.info.st_dev != now.info.st_dev || before.info.st_ino != now.info.st_ino ||
+           before.info.st_size != now.info.st_size || before.info.st_mtim.tv_sec != now.info.st_mtim.tv_sec ||
+           before.info.st_mtim.tv_nsec != now.info.st_mtim.tv_nsec;
+}
+
+/// Holds an exclusive lock on a file or folder of the run, so that the start-up clean-up of another
+/// instance of the program leaves it alone.
+class RunLock {
+public:
+    explicit RunLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW))
+    {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~RunLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    RunLock(const RunLock&) = delete;
+    RunLock& operator=(const RunLock&) = delete;
+
+private:
+    int fd_;
+};
+
 std::wstring escapedText(const std::wstring& text)
 {
     std::wostringstream out;
@@ -75,6 +127,20 @@ std::wstring escapedText(const std::wstring& text)
 }
 
 } // namespace
+
+std::wstring absoluteReportPath(const std::wstring& path)
+{
+    if (path.empty())
+        return path;
+    const std::filesystem::path local(toLocalPath(path));
+    if (local.is_absolute())
+        return path;
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error)
+        return path;
+    return QString::fromStdString((current / local).lexically_normal().string()).toStdWString();
+}
 
 DiffsReport::DiffsReport(DiffsReportInputs inputs, const TApplicationSettings& settings,
                          std::unique_ptr<util::DesKeySchedule>& keySchedule, ProgressSink progress,
@@ -102,6 +168,8 @@ bool DiffsReport::CreateReport()
 {
     if (inputs_.delta == nullptr)
         return false;
+    // The processor runs in the unpacked stylesheet folder: a relative report path would land there.
+    inputs_.reportPath = absoluteReportPath(inputs_.reportPath);
     const int imagesShare = inputs_.imagesFolder.empty() ? 0 : 10;
     const int xmlWeight = (75 - imagesShare) / 40;
     const int processorWeight = 75 - imagesShare - xmlWeight;
@@ -149,9 +217,31 @@ bool DiffsReport::CreateReport()
         {L"Stylesheet", stylesheetFolder + L"/report.xsl"},
         {L"OutFile", inputs_.reportPath},
     };
-    // A failed run keeps both, for a look at what the processor was given.
-    if (!RunProcessCaptured(settings_.getXSLTProcessorCommand(), params, stylesheetFolder, messages_))
+    const std::string reportLocal = toLocalPath(inputs_.reportPath);
+    const FileState reportBefore = fileState(reportLocal);
+    const ProcessorCommand command =
+        makeProcessorCommand(settings_.getXSLTProcessorCommand(), params, stylesheetFolder);
+    ProcessorRun run;
+    {
+        const RunLock xmlLock(xmlLocal);
+        const RunLock folderLock(toLocalPath(stylesheetFolder));
+        run = runner_ ? runner_(command) : runProcessor(command);
+    }
+    if (run.outcome == ProcessorRun::Outcome::Cancelled) {
+        // Nothing half written stays: neither a report the processor had begun nor the run's own files.
+        if (changedSince(reportBefore, fileState(reportLocal)))
+            ::unlink(reportLocal.c_str());
+        ::unlink(xmlLocal.c_str());
+        DeleteFolder(stylesheetFolder);
         return false;
+    }
+    // A failed run keeps both, for a look at what the processor was given.
+    if (!run.succeeded())
+        return error(processorFailureMessage(command, run) + leftoversNote(xmlFile, stylesheetFolder));
+    if (!changedSince(reportBefore, fileState(reportLocal)) || !std::filesystem::is_regular_file(reportLocal))
+        return error(L"The XSLT processor ended without an error but wrote no report file " +
+                     inQuotes(inputs_.reportPath) + L".\r\n\r\nCommand: " + command.text +
+                     leftoversNote(xmlFile, stylesheetFolder));
     if (!settings_.getKeepInterimXML())
         ::unlink(xmlLocal.c_str());
     if (!settings_.getKeepInterimFolder())
@@ -165,6 +255,23 @@ bool DiffsReport::CreateReport()
         progress(position);
     }
     return true;
+}
+
+std::wstring DiffsReport::leftoversNote(const std::wstring& xmlFile, const std::wstring& stylesheetFolder) const
+{
+    const bool keepXml = settings_.getKeepInterimXML();
+    const bool keepFolder = settings_.getKeepInterimFolder();
+    std::wstring text = L"\r\n\r\nLeft for a look: the intermediate XML file " + inQuotes(xmlFile) +
+                        L" and the stylesheet folder " + inQuotes(stylesheetFolder) + L".";
+    if (!keepXml && !keepFolder)
+        text += L" Both are removed when the program next starts.";
+    else if (keepXml && keepFolder)
+        text += L" Both stay, as KeepInterimXML and KeepInterimFolder ask.";
+    else if (keepXml)
+        text += L" The folder is removed when the program next starts; the file stays, as KeepInterimXML asks.";
+    else
+        text += L" The file is removed when the program next starts; the folder stays, as KeepInterimFolder asks.";
+    return text;
 }
 
 std::wstring DiffsReport::ImagesDirFor(int imageLocation) const

@@ -21,6 +21,8 @@ class DesKeySchedule;
 namespace orvo {
 
 class MessageService;
+struct ProcessorCommand;
+struct ProcessorRun;
 class TApplicationSettings;
 
 /// Where the report's pages look for their images (the dialog's choice).
@@ -46,10 +48,15 @@ struct DiffsReportInputs {
     const dbi::Timestamp* reportTimestamp = nullptr;
 };
 
+/// The report path made absolute against the current folder, as the processor runs in another one.
+std::wstring absoluteReportPath(const std::wstring& path);
+
 class DiffsReport {
 public:
     /// Receives the progress position, 0 to 100.
     using ProgressSink = std::function<void(int)>;
+    /// Runs the processor's command; by default at once, waiting until it ends.
+    using ProcessorRunner = std::function<ProcessorRun(const ProcessorCommand&)>;
 
     /// `keySchedule` is the program run's stylesheet key: built from DiffReporting/StylesheetKey by the
     /// first report that meets an enciphered entry, then kept. Every reference must outlive the report.
@@ -57,7 +64,10 @@ public:
                 std::unique_ptr<util::DesKeySchedule>& keySchedule, ProgressSink progress, MessageService& messages);
     ~DiffsReport();
 
-    /// Makes the report; false after a failure, which has been shown.
+    void setProcessorRunner(ProcessorRunner runner) { runner_ = std::move(runner); }
+
+    /// Makes the report; false after a failure, which has been shown, or when the processor's run was
+    /// cancelled, which leaves no report file and no temporary file of the run.
     bool CreateReport();
 
     /// Unpacks every entry of the archive into the folder as <base>.xsl, enciphered ".e" entries
@@ -73,12 +83,15 @@ private:
     bool error(const std::wstring& text, int helpContext = 0, bool withHelp = false);
     /// The key schedule, built when missing; null after a failure, which has been shown.
     const util::DesKeySchedule* stylesheetKey(const std::wstring& archive);
+    /// What the failure message adds about the files a failed run leaves and what becomes of them.
+    std::wstring leftoversNote(const std::wstring& xmlFile, const std::wstring& stylesheetFolder) const;
 
     DiffsReportInputs inputs_;
     const TApplicationSettings& settings_;
     std::unique_ptr<util::DesKeySchedule>& keySchedule_;
     ProgressSink progress_;
     MessageService& messages_;
+    ProcessorRunner runner_;
 };
 
 } // namespace orvo

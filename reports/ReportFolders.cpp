@@ -6,7 +6,6 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 namespace orvo {
 
@@ -26,20 +25,13 @@ bool isGif(const fs::path& file)
 
 bool DeleteFolder(const std::wstring& folder)
 {
+    // Whole, sub-folders too (a processor may have made one), links removed without following them.
     const fs::path path(toLocalPath(folder));
-    std::vector<fs::path> files;
     std::error_code error;
-    for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
-        // A link is removed itself, never what it points to.
-        const fs::file_status status = it->symlink_status(error);
-        if (!error && status.type() != fs::file_type::directory)
-            files.push_back(it->path());
-    }
-    for (const fs::path& file : files) {
-        std::error_code ignored;
-        fs::remove(file, ignored);
-    }
-    return fs::remove(path, error) && !error;
+    if (!fs::is_directory(fs::symlink_status(path, error)))
+        return false;
+    fs::remove_all(path, error);
+    return !error && !fs::exists(fs::symlink_status(path, error));
 }
 
 bool CopyImageFiles(const std::wstring& sourceFolder, const std::wstring& targetFolder)

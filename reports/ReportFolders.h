@@ -5,8 +5,8 @@
 
 namespace orvo {
 
-/// Deletes the folder's files (hidden ones included, sub-folders not; a file that cannot be deleted is
-/// skipped), then the folder. The result is that of removing the folder.
+/// Deletes the folder with everything in it, sub-folders included; a symbolic link in it is removed, never
+/// followed. True when the folder is gone.
 bool DeleteFolder(const std::wstring& folder);
 /// Copies every "*.gif" file of the source folder into the target folder; a file already there is kept.
 /// Always true.

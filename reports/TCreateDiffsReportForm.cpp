@@ -281,7 +281,7 @@ bool TCreateDiffsReportForm::Run()
     TMainForm* window = context_.mainForm.get();
     DiffsReportInputs inputs;
     inputs.delta = FDeltaViewFrame->GetDelta();
-    inputs.reportPath = ReportPath();
+    inputs.reportPath = absoluteReportPath(ReportPath());
     inputs.includeTextDetails = cbIncludeTextDetails->isChecked();
     inputs.imageLocation = ImageLocation();
     inputs.stylesheetHref = stylesheet_;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -182,13 +183,65 @@ TEST_F(DiffsReportTest, aFailedProcessorRunKeepsTheXmlAndTheStylesheets)
     EXPECT_FALSE(makeReport(settings));
     qunsetenv("ORVO_FAKE_EXIT");
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].text.rfind(L"Error executing command: ", 0), 0u);
+    const std::wstring& text = messages.shown()[0].text;
+    EXPECT_EQ(text.rfind(L"Error executing command: ", 0), 0u);
     EXPECT_EQ(positions, (std::vector<int>{10, 25, 26}));
     const std::vector<std::string> left = leftInTemp();
     ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(folderNames(temp.path() / left[0].substr(0, left[0].size() - 1)),
-              (std::vector<std::string>{"parameters.xsl", "report.xsl"}));
+    const std::string folder = left[0].substr(0, left[0].size() - 1);
+    EXPECT_EQ(folderNames(temp.path() / folder), (std::vector<std::string>{"parameters.xsl", "report.xsl"}));
     EXPECT_FALSE(fs::exists(outFolder / "diffs.htm"));
+    // The message names what was left and what becomes of it.
+    const std::wstring note = L"\r\n\r\nLeft for a look: the intermediate XML file \"" + temp.wpath() + L"/" +
+                              QString::fromStdString(left[1]).toStdWString() + L"\" and the stylesheet folder \"" +
+                              temp.wpath() + L"/" + QString::fromStdString(folder).toStdWString() +
+                              L"\". Both are removed when the program next starts.";
+    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), note.size())), note) << QString::fromStdWString(text).toStdString();
+}
+
+TEST_F(DiffsReportTest, aProcessorThatWritesNoReportFailsAndSaysSo)
+{
+    ReportSettings settings("[DiffReporting]\nXSLTProcessorCommand=\"" ORVO_FAKE_XSLT_PROCESSOR "\" \"%InFile%\"\n"
+                            "KeepInterimXML=1\n");
+    messages.expect(orvo::mbOK);
+    EXPECT_FALSE(makeReport(settings));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    const std::wstring& text = messages.shown()[0].text;
+    EXPECT_EQ(text.rfind(L"The XSLT processor ended without an error but wrote no report file \"" +
+                             (outFolder / "diffs.htm").wstring() + L"\".\r\n\r\nCommand: ",
+                         0),
+              0u)
+        << QString::fromStdWString(text).toStdString();
+    EXPECT_NE(text.find(L"The folder is removed when the program next starts; the file stays, as KeepInterimXML asks."),
+              std::wstring::npos);
+    EXPECT_EQ(leftInTemp().size(), 2u);
+}
+
+/// The current folder while it lives.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
+    ~CurrentFolder() { fs::current_path(previous_); }
+
+private:
+    fs::path previous_;
+};
+
+TEST_F(DiffsReportTest, aRelativeReportPathWritesTheReportInTheCurrentFolder)
+{
+    ReportSettings settings;
+    fs::create_directory(outFolder / "sub");
+    const CurrentFolder current(outFolder);
+    for (const wchar_t* path : {L"diffs-rel.htm", L"sub/diffs-rel.htm"}) {
+        SCOPED_TRACE(QString::fromWCharArray(path).toStdString());
+        inputs.reportPath = path;
+        ASSERT_TRUE(makeReport(settings));
+        EXPECT_EQ(readFile(outFolder / path), orvo::testsupport::readTestFile("fixture/diffs.htm"));
+        EXPECT_TRUE(leftInTemp().empty());
+    }
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(orvo::absoluteReportPath(L"sub/../diffs.htm"), (outFolder / "diffs.htm").wstring());
+    EXPECT_EQ(orvo::absoluteReportPath(L"/r/diffs.htm"), L"/r/diffs.htm");
 }
 
 TEST_F(DiffsReportTest, aMissingArchiveStopsTheReportAndRemovesItsTemporaryFiles)

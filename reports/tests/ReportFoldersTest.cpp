@@ -25,7 +25,7 @@ TEST(DeleteFolder, removesPlainAndHiddenFilesThenTheFolder)
     EXPECT_FALSE(fs::exists(folder));
 }
 
-TEST(DeleteFolder, keepsSubFoldersAndRemovesLinksWithoutFollowingThem)
+TEST(DeleteFolder, removesSubFoldersTooAndLinksWithoutFollowingThem)
 {
     QTemporaryDir root;
     const fs::path base(root.path().toStdString());
@@ -37,9 +37,8 @@ TEST(DeleteFolder, keepsSubFoldersAndRemovesLinksWithoutFollowingThem)
     writeFile(folder / "a.xsl", "x");
     writeFile(outside / "kept.txt", "x");
     fs::create_directory_symlink(outside, folder / "link");
-    EXPECT_FALSE(orvo::DeleteFolder(folder.wstring()));
-    EXPECT_EQ(folderNames(folder), (std::vector<std::string>{"sub/"}));
-    EXPECT_EQ(folderNames(folder / "sub"), (std::vector<std::string>{"inner.xsl"}));
+    EXPECT_TRUE(orvo::DeleteFolder(folder.wstring()));
+    EXPECT_FALSE(fs::exists(folder));
     EXPECT_EQ(folderNames(outside), (std::vector<std::string>{"kept.txt"}));
 }
 
