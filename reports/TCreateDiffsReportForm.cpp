@@ -7,15 +7,18 @@
 #include "app/HelpContexts.h"
 #include "app/HelpService.h"
 #include "app/MessageService.h"
+#include "app/ProgressThread.h"
 #include "app/ShellService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TMainForm.h"
+#include "app/TProgressForm.h"
 #include "app/UiException.h"
 #include "app/UiText.h"
 #include "compare_ui/DiffsReportLauncher.h"
 #include "compare_ui/HourglassCursor.h"
 #include "compare_ui/TDeltaViewFrame.h"
 #include "reports/DiffsReportChoices.h"
+#include "reports/ProcessRunner.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,6 +38,25 @@
 namespace orvo {
 
 namespace {
+
+/// Runs the XSLT processor on a worker under the progress dialog, so that the window keeps painting and
+/// Cancel can stop it.
+class ProcessorWorker : public ProgressThread {
+public:
+    ProcessorWorker(const ProcessorCommand& command, ProcessorRun& result) : command_(command), result_(result) {}
+
+protected:
+    int Run() override
+    {
+        SetProgress(0, L"Running the XSLT processor...");
+        result_ = runProcessor(command_, [this] { return Terminated(); });
+        return result_.outcome == ProcessorRun::Outcome::Cancelled ? 1 : 0;
+    }
+
+private:
+    const ProcessorCommand& command_;
+    ProcessorRun& result_;
+};
 
 constexpr int kPageFileName = 0;
 constexpr int kPageReportOptions = 1;
@@ -264,6 +286,15 @@ bool TCreateDiffsReportForm::CreateReport(const DiffsReportInputs& inputs)
                 window->SetProgressPosition(position);
         },
         *context_.messages);
+    if (TProgressForm* progress = context_.progressForm.get()) {
+        report.setProcessorRunner([progress](const ProcessorCommand& command) {
+            ProcessorRun result;
+            progress->setWindowTitle(QStringLiteral("Creating differences report"));
+            if (progress->RunThread(std::make_unique<ProcessorWorker>(command, result)) == prCancelled)
+                result.outcome = ProcessorRun::Outcome::Cancelled;
+            return result;
+        });
+    }
     return report.CreateReport();
 }
 

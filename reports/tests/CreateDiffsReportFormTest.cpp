@@ -6,6 +6,7 @@
 #include "app/FileUtils.h"
 #include "app/TApplicationSettings.h"
 #include "app/TMainForm.h"
+#include "app/TProgressForm.h"
 #include "app/UiException.h"
 #include "compare_ui/CompareUiMainFormParts.h"
 #include "compare_ui/TDeltaViewFrame.h"
@@ -39,6 +40,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,6 +51,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <signal.h>
 
 namespace {
 
@@ -513,6 +519,122 @@ TEST_F(CreateDiffsReportFormTest, theViewsActionMakesTheReportAndOpensIt)
 
     // The second report proposes the path last used.
     EXPECT_EQ(form().edPath->text(), QString::fromStdWString(out.path() + L"diffs.htm"));
+}
+
+// The processor's run under the progress dialog, with the fake processor as the configured command.
+
+class DiffsReportProgressTest : public CreateDiffsReportFormTest {
+protected:
+    DiffsReportProgressTest()
+    {
+        orvo::test::writeFile(fs::path(settingsFolder.path().toStdString()) / "ORVO.ini",
+                              "[DiffReporting]\nXSLTProcessorCommand=\"" ORVO_FAKE_XSLT_PROCESSOR
+                              "\" -o \"%OutFile%\" \"%Stylesheet%\" \"%InFile%\"\n");
+        context.settings = std::make_unique<orvo::TApplicationSettings>(settingsFolder.path().toStdString(),
+                                                                        context.programFolder, L"0.1.0", log);
+        context.progressForm = std::make_unique<orvo::TProgressForm>(*context.messages, window);
+        progress = context.progressForm.get();
+        showFixtureDelta();
+        dialog().SetDeltaViewFrame(view);
+        dialog().edPath->setText(QString::fromStdWString(report()));
+        dialog().cbOpenInBrowser->setChecked(false);
+        qputenv("ORVO_FAKE_WAIT_FOR", (scratch.path() + "/go").toUtf8());
+        qputenv("ORVO_FAKE_PID_FILE", (scratch.path() + "/pid").toUtf8());
+    }
+    ~DiffsReportProgressTest() override
+    {
+        for (const char* name : {"ORVO_FAKE_WAIT_FOR", "ORVO_FAKE_PID_FILE", "ORVO_FAKE_WRITE"})
+            qunsetenv(name);
+    }
+
+    orvo::TCreateDiffsReportForm& dialog() { return form(); }
+    std::wstring report() const { return out.path() + L"diffs.htm"; }
+    /// Lets the fake processor end.
+    void release() const { orvo::test::writeFile(fs::path(scratch.path().toStdString()) / "go", ""); }
+    pid_t processorPid() const
+    {
+        std::ifstream in(scratch.path().toStdString() + "/pid");
+        pid_t pid = 0;
+        in >> pid;
+        return pid;
+    }
+    /// The run's own files in the temporary folder: the intermediate XML file and the stylesheet folder.
+    std::vector<std::string> runFiles() const
+    {
+        std::vector<std::string> names = orvo::test::folderNames(temp.path());
+        std::erase_if(names, [](const std::string& name) { return !name.starts_with('~'); });
+        return names;
+    }
+    /// Calls the check every 20 ms on the main thread until it answers true, 20 seconds at most.
+    static void whenReady(std::function<bool()> check)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        auto deadline = std::make_shared<int>(1000);
+        QObject::connect(timer, &QTimer::timeout, [timer, check = std::move(check), deadline] {
+            if (check() || --*deadline == 0) {
+                timer->stop();
+                timer->deleteLater();
+            }
+        });
+        timer->start();
+    }
+
+    QTemporaryDir scratch;
+    orvo::TProgressForm* progress = nullptr;
+};
+
+TEST_F(DiffsReportProgressTest, theWindowKeepsPaintingUnderTheProgressDialogWhileTheProcessorRuns)
+{
+    qputenv("ORVO_FAKE_WRITE", "1");
+    int ticksWhileRunning = 0;
+    whenReady([&] {
+        // Ticks arrive only while an event loop runs on the main thread.
+        if (!progress->isVisible() || processorPid() == 0)
+            return false;
+        if (++ticksWhileRunning < 5)
+            return false;
+        EXPECT_EQ(progress->windowTitle(), QStringLiteral("Creating differences report"));
+        EXPECT_EQ(progress->lblWhat->text(), QStringLiteral("Running the XSLT processor..."));
+        EXPECT_TRUE(progress->Cancel->isEnabled());
+        EXPECT_EQ(runFiles().size(), 2U);
+        orvo::test::saveScreenshot(*progress, QStringLiteral("rep-06"), QStringLiteral("diffs-report-progress"));
+        release();
+        return true;
+    });
+    EXPECT_TRUE(dialog().Run());
+    EXPECT_EQ(ticksWhileRunning, 5);
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_TRUE(messages->shown().empty());
+    EXPECT_EQ(orvo::test::readFile(fs::path(report())), "<html><body>report</body></html>\n");
+    EXPECT_EQ(runFiles(), std::vector<std::string>{});
+    EXPECT_TRUE(window->sbPanel1->text().startsWith(QStringLiteral(" Operation completed [ ")));
+}
+
+TEST_F(DiffsReportProgressTest, cancelKillsTheProcessorAndLeavesNothingHalfWritten)
+{
+    qputenv("ORVO_FAKE_WRITE", "partial");
+    window->SetStatusText(L"before");
+    bool cancelled = false;
+    whenReady([&] {
+        if (!progress->isVisible() || processorPid() == 0 || !fs::exists(fs::path(report())))
+            return false;
+        EXPECT_EQ(runFiles().size(), 2U);
+        progress->Cancel->click();
+        cancelled = true;
+        return true;
+    });
+    EXPECT_FALSE(dialog().Run());
+    ASSERT_TRUE(cancelled);
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_TRUE(messages->shown().empty());
+    EXPECT_FALSE(fs::exists(fs::path(report())));
+    EXPECT_EQ(orvo::test::folderNames(fs::path(out.path())), std::vector<std::string>{});
+    EXPECT_EQ(runFiles(), std::vector<std::string>{});
+    EXPECT_NE(::kill(processorPid(), 0), 0);
+    EXPECT_EQ(window->sbPanel1->text(), QStringLiteral(" before"));
+    EXPECT_FALSE(window->pbProgress->isVisibleTo(window));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Stands in for the XSLT processor: records how it was started and answers as the environment says.
 // ORVO_FAKE_RECORD names the file that receives one line per argument, then "nice=" and its priority;
 // ORVO_FAKE_PID_FILE one that receives its process id; ORVO_FAKE_WRITE "partial" writes part of the file
-// after "-o" before it waits, "1" the whole of it after; ORVO_FAKE_SLEEP_MS is how long it waits;
-// ORVO_FAKE_EXIT gives the exit code (default 0). It writes one line to each output channel.
+// after "-o" before it waits, "1" the whole of it after; ORVO_FAKE_SLEEP_MS is how long it waits, or
+// ORVO_FAKE_WAIT_FOR names a file it waits for (a minute at most); ORVO_FAKE_EXIT gives the exit code (default 0). It
+// writes one line to each output channel.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
     std::fflush(stderr);
     if (const char* sleep = std::getenv("ORVO_FAKE_SLEEP_MS"))
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(sleep)));
+    if (const char* waitFor = std::getenv("ORVO_FAKE_WAIT_FOR"))
+        for (int tries = 0; tries < 1200 && ::access(waitFor, F_OK) != 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (output != nullptr && write != nullptr && std::strcmp(write, "1") == 0)
         std::ofstream(output, std::ios::binary) << "<html><body>report</body></html>\n";
     const char* code = std::getenv("ORVO_FAKE_EXIT");
