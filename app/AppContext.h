@@ -6,6 +6,7 @@
 #include "foundation/transcode/utf16_ofstream.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,9 @@ public:
     /// Private folders of files handed to other programs (difference pages, text pairs); removed with their
     /// files when the program ends.
     std::vector<std::unique_ptr<PrivateTempFolder>> privateTempFolders;
+    /// Each removes what earlier runs of the program left in the temporary folder; called once at start-up,
+    /// with the settings read. Main hands them in.
+    std::vector<std::function<void(const TApplicationSettings&)>> startUpCleanUps;
     /// The key of the differences report's enciphered stylesheets; built by the first report that needs it.
     std::unique_ptr<util::DesKeySchedule> stylesheetKeySchedule;
 };

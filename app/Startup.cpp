@@ -86,6 +86,10 @@ int runProgram(AppContext& context)
         context.instanceLock = std::move(lock);
     }
 
+    // Only now: a second instance that has just been refused leaves the temporary folder alone.
+    for (const auto& cleanUp : context.startUpCleanUps)
+        cleanUp(*context.settings);
+
     if (context.settings->getEnableLogging())
         openLog(context);
     context.databaseSessions =

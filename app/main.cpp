@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "app/TApplicationSettings.h"
 #include "compare_ui/CompareUiMainFormParts.h"
+#include "reports/DiffsReportLeftovers.h"
 #include "reports/TCreateDiffsReportForm.h"
 #include "reports/TCreateSchemaReportWizard.h"
 #include "workspace/PlaceholderDbViewServices.h"
@@ -29,5 +30,7 @@ int main(int argc, char** argv)
     services.schemaReportWizard = orvo::schemaReportWizardService(context);
     context.mainFormParts = orvo::compareUiMainFormParts(context, orvo::workspaceMainFormParts(context, services),
                                                          orvo::diffsReportLauncher(context));
+    context.startUpCleanUps.push_back(
+        [](const orvo::TApplicationSettings& settings) { orvo::removeDiffsReportLeftovers(settings); });
     return orvo::runProgram(context);
 }

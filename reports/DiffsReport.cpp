@@ -97,7 +97,7 @@ bool changedSince(const FileState& before, const FileState& now)
 }
 
 /// Holds an exclusive lock on a file or folder of the run, so that the start-up clean-up of another
-/// instance of the program leaves it alone.
+/// instance of the program leaves it alone while the run lasts.
 class RunLock {
 public:
     explicit RunLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW))
@@ -181,11 +181,13 @@ bool DiffsReport::CreateReport()
     if (MakeTempFileName(tempFolder, L"~", 0, xmlFile) == 0)
         return error(L"Unable to obtain the intermediate XML file name.");
     const std::string xmlLocal = toLocalPath(xmlFile);
+    const RunLock xmlLock(xmlLocal);
     std::wstring stylesheetFolder;
     if (!CreateUniqueFolder(tempFolder, stylesheetFolder)) {
         ::unlink(xmlLocal.c_str());
         return error(L"Unable to create the subfolder in " + inQuotes(tempFolder) + L".");
     }
+    const RunLock folderLock(toLocalPath(stylesheetFolder));
     int position = 10;
     progress(position);
 
@@ -221,12 +223,7 @@ bool DiffsReport::CreateReport()
     const FileState reportBefore = fileState(reportLocal);
     const ProcessorCommand command =
         makeProcessorCommand(settings_.getXSLTProcessorCommand(), params, stylesheetFolder);
-    ProcessorRun run;
-    {
-        const RunLock xmlLock(xmlLocal);
-        const RunLock folderLock(toLocalPath(stylesheetFolder));
-        run = runner_ ? runner_(command) : runProcessor(command);
-    }
+    const ProcessorRun run = runner_ ? runner_(command) : runProcessor(command);
     if (run.outcome == ProcessorRun::Outcome::Cancelled) {
         // Nothing half written stays: neither a report the processor had begun nor the run's own files.
         if (changedSince(reportBefore, fileState(reportLocal)))

@@ -139,6 +139,20 @@ TEST_F(Startup, dialogsOwnedByTheMainWindowAreDeletedOnceWhenTheProgramEnds)
     EXPECT_FALSE(context.mainForm);
 }
 
+TEST_F(Startup, theCleanUpsRunOnceWithTheSettingsReadBeforeTheWindowOpens)
+{
+    writeIni("[DiffReporting]\nKeepInterimXML=1\n");
+    std::vector<bool> seen;
+    for (int idx = 0; idx < 2; ++idx)
+        context.startUpCleanUps.push_back([&](const orvo::TApplicationSettings& settings) {
+            EXPECT_EQ(&settings, context.settings.get());
+            EXPECT_FALSE(context.mainForm);
+            seen.push_back(settings.getKeepInterimXML());
+        });
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+}
+
 TEST_F(Startup, secondInstanceIsRefusedWhileTheLockIsHeld)
 {
     writeIni("[Startup]\nSingleInstance=1\n");
@@ -146,8 +160,11 @@ TEST_F(Startup, secondInstanceIsRefusedWhileTheLockIsHeld)
     ASSERT_TRUE(first.tryLock(0));
     messages->expect(orvo::mbOK);
     bool ran = false;
+    bool cleanedUp = false;
+    context.startUpCleanUps.push_back([&](const orvo::TApplicationSettings&) { cleanedUp = true; });
     EXPECT_EQ(run({[&] { ran = true; }}), 0);
     EXPECT_FALSE(ran);
+    EXPECT_FALSE(cleanedUp);
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(messages->shown()[0].text, L"Program is already running!");
     EXPECT_EQ(messages->shown()[0].type, orvo::MessageType::Plain);

@@ -1,5 +1,6 @@
 // The differences report end to end: a fixture comparison through the shipped archive and xsltproc.
 #include "reports/DiffsReport.h"
+#include "app/TApplicationSettings.h"
 #include "dbi/DateTime.h"
 #include "dbi/Timestamp.h"
 #include "delta/CompareOptions.h"
@@ -7,6 +8,8 @@
 #include "delta/DatabaseDelta.h"
 #include "delta/DeltaOptions.h"
 #include "foundation/util/DesKeySchedule.h"
+#include "reports/DiffsReportLeftovers.h"
+#include "reports/ProcessRunner.h"
 #include "reports/tests/ReportTestSupport.h"
 #include "schema/Database.h"
 #include "testsupport/FakeMessageService.h"
@@ -57,11 +60,13 @@ protected:
         inputs.reportTimestamp = &reportTimestamp();
     }
 
-    bool makeReport(ReportSettings& settings)
+    bool makeReport(ReportSettings& settings, orvo::DiffsReport::ProcessorRunner runner = {})
     {
         orvo::DiffsReport report(
             inputs, settings.settings(), keySchedule, [this](int position) { positions.push_back(position); },
             messages);
+        if (runner)
+            report.setProcessorRunner(std::move(runner));
         return report.CreateReport();
     }
     /// What the report left in the temporary folder: its names start with "~" (the intermediate XML
@@ -196,7 +201,8 @@ TEST_F(DiffsReportTest, aFailedProcessorRunKeepsTheXmlAndTheStylesheets)
                               QString::fromStdString(left[1]).toStdWString() + L"\" and the stylesheet folder \"" +
                               temp.wpath() + L"/" + QString::fromStdString(folder).toStdWString() +
                               L"\". Both are removed when the program next starts.";
-    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), note.size())), note) << QString::fromStdWString(text).toStdString();
+    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), note.size())), note)
+        << QString::fromStdWString(text).toStdString();
 }
 
 TEST_F(DiffsReportTest, aProcessorThatWritesNoReportFailsAndSaysSo)
@@ -216,6 +222,49 @@ TEST_F(DiffsReportTest, aProcessorThatWritesNoReportFailsAndSaysSo)
               std::wstring::npos);
     EXPECT_EQ(leftInTemp().size(), 2u);
 }
+
+struct LeftoversCase {
+    const char* name;
+    bool keepXml;
+    bool keepFolder;
+    std::size_t files;
+    std::size_t folders;
+};
+
+class LeftoversTest : public DiffsReportTest, public ::testing::WithParamInterface<LeftoversCase> {};
+
+TEST_P(LeftoversTest, theStartUpCleanUpRemovesWhatAFailedRunLeftUnlessTheSettingsKeepIt)
+{
+    const LeftoversCase& c = GetParam();
+    ReportSettings settings(std::string("[DiffReporting]\nKeepInterimXML=") + (c.keepXml ? "1" : "0") +
+                            "\nKeepInterimFolder=" + (c.keepFolder ? "1" : "0") + "\n");
+    // A report that runs meanwhile (in another instance) holds its files: the clean-up leaves them.
+    const auto failingRunner = [this, &settings](const orvo::ProcessorCommand&) {
+        orvo::removeDiffsReportLeftovers(settings.settings());
+        EXPECT_EQ(leftInTemp().size(), 2u);
+        orvo::ProcessorRun run;
+        run.outcome = orvo::ProcessorRun::Outcome::Finished;
+        run.exitCode = 1;
+        return run;
+    };
+    messages.expect(orvo::mbOK);
+    ASSERT_FALSE(makeReport(settings, failingRunner));
+    ASSERT_EQ(leftInTemp().size(), 2u);
+    orvo::removeDiffsReportLeftovers(settings.settings());
+    std::size_t files = 0;
+    std::size_t folders = 0;
+    for (const std::string& name : leftInTemp())
+        ++(name.back() == '/' ? folders : files);
+    EXPECT_EQ(files, c.files);
+    EXPECT_EQ(folders, c.folders);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, LeftoversTest,
+                         ::testing::Values(LeftoversCase{"neither", false, false, 0, 0},
+                                           LeftoversCase{"xmlKept", true, false, 1, 0},
+                                           LeftoversCase{"folderKept", false, true, 0, 1},
+                                           LeftoversCase{"bothKept", true, true, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 /// The current folder while it lives.
 class CurrentFolder {
