@@ -41,11 +41,27 @@ namespace {
 
 constexpr int kHelpBothSnapshots = 308;
 
+std::unique_ptr<delta::SchemaObjectRenames> copyOf(const delta::SchemaObjectRenames& renames)
+{
+    auto copy = std::make_unique<delta::SchemaObjectRenames>();
+    if (const delta::QualifiedNameMap* sequences = renames.getSequenceRenames())
+        for (const auto& [newName, oldName] : *sequences)
+            copy->addSequenceRename(oldName, newName);
+    if (const delta::QualifiedNameMap* tables = renames.getTableRenames())
+        for (const auto& [newName, oldName] : *tables)
+            copy->addTableRename(oldName, newName);
+    if (const delta::ColumnRenamesMap* columns = renames.getColumnRenames())
+        for (const auto& [table, names] : *columns)
+            for (const auto& [newName, oldName] : names)
+                copy->addColumnRename(table, oldName, newName);
+    return copy;
+}
+
 } // namespace
 
 TCompareWizard::TCompareWizard(AppContext& context, TMainForm& window)
     : QDialog(&window), context_(context), window_(window), compare_(&delta::DatabaseDelta::compare),
-      files_(*context.settings)
+      files_(*context.settings), nextRenames_(std::make_unique<delta::SchemaObjectRenames>())
 {
     setObjectName(QStringLiteral("CompareWizard"));
     setWindowTitle(QStringLiteral("Compare Databases"));
@@ -108,6 +124,11 @@ TCompareWizard::~TCompareWizard() = default;
 bool TCompareWizard::GetEnforceSyncOptions() const
 {
     return optionsPage->GetEnforceSyncOptions();
+}
+
+bool TCompareWizard::GetComparedSyncCompatible() const
+{
+    return FDeltaOptions.getSyncCompatible();
 }
 
 void TCompareWizard::WriteOptionsPage(const delta::CompareOptions& options)
@@ -189,6 +210,9 @@ void TCompareWizard::StoreCompareOptions()
     optionsPage->ReadOptionsPage(options);
     options.normalise();
     FDeltaOptions.setCompareOptions(options);
+    // A renames file loaded in a cancelled run must not reach the delta shown until then, which the script
+    // writer reads, so the renames reach the options only here.
+    FDeltaOptions.setRenames(copyOf(*nextRenames_));
 }
 
 void TCompareWizard::showEvent(QShowEvent* event)
@@ -291,7 +315,7 @@ void TCompareWizard::ResetRenameGrids()
 
 void TCompareWizard::FillRenameGrids()
 {
-    const RenamesTab tab = CompareWizardFiles::FillRenameGrids(*FDeltaOptions.getRenames(), renameGrids_);
+    const RenamesTab tab = CompareWizardFiles::FillRenameGrids(*nextRenames_, renameGrids_);
     renamesPage->ShowGrids(renameGrids_);
     renamesPage->ShowTab(tab);
 }
@@ -340,7 +364,7 @@ void TCompareWizard::btnSaveRenamesClick()
     std::wstring file;
     if (!context_.fileDialogs->chooseSaveFile(request, file))
         return;
-    if (SaveRenamesFile(file, *FDeltaOptions.getRenames()))
+    if (SaveRenamesFile(file, *nextRenames_))
         RememberRenamesFile(file);
 }
 
@@ -354,7 +378,7 @@ void TCompareWizard::btnLoadRenamesClick()
     std::unique_ptr<delta::SchemaObjectRenames> renames = LoadRenamesFile(file);
     if (!renames)
         return;
-    FDeltaOptions.setRenames(std::move(renames));
+    nextRenames_ = std::move(renames);
     RememberRenamesFile(file);
     ResetRenameGrids();
     FillRenameGrids();

@@ -676,7 +676,7 @@ TEST_F(CompareWizardFilesUi, theRenamesPageShowsWhatIsLoadedAndSavesIt)
     EXPECT_EQ(row(*page.sgRenamedObjects, 0), (QStringList{"", "", "", "", ""}));
     EXPECT_EQ(wizard.FRenamesFileName, wide(loadFolder / "columns.xml"));
     EXPECT_EQ(context.settings->getRenamesDir(), wide(loadFolder) + L"/");
-    ASSERT_NE(wizard.GetDeltaOptions().getRenames()->getColumnRenames(), nullptr);
+    ASSERT_NE(wizard.GetNextRenames().getColumnRenames(), nullptr);
 
     dialogs->expect(wide(loadFolder / "mixed.xml"));
     page.btnRemoveRename->click();
