@@ -135,37 +135,40 @@ std::wstring QtShellService::errorTextOf(int code)
     }
 }
 
-void QtShellService::openUrl(const QUrl& url, const std::wstring& target)
+bool QtShellService::openUrl(const QUrl& url, const std::wstring& target, std::wstring& errorText)
 {
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
                           scheme == QLatin1String("mailto") || scheme == QLatin1String("file"))) {
-        opener_(url);
-        return;
+        if (opener_(url))
+            return true;
+        // The desktop's opener gives no reason of its own.
+        errorText = errorTextOf(kNoAssociation);
+        return false;
     }
     log_ << L"Not opened (only web, mail and local file addresses are): " << target << std::endl;
+    errorText = L"Only web, mail and local file addresses are opened.";
+    return false;
 }
 
-void QtShellService::ShellOpen(const std::wstring& target)
+bool QtShellService::ShellOpen(const std::wstring& target, std::wstring& errorText)
 {
     const QString text = QString::fromStdWString(target);
-    if (text.startsWith(QLatin1Char('/'))) {
-        openUrl(QUrl::fromLocalFile(text), target);
-        return;
-    }
+    if (text.startsWith(QLatin1Char('/')))
+        return openUrl(QUrl::fromLocalFile(text), target, errorText);
     const QUrl url(text, QUrl::StrictMode);
     if (url.scheme().isEmpty() && !text.isEmpty()) {
         // A relative path.
-        openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(text)), target);
-        return;
+        return openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(text)), target, errorText);
     }
-    openUrl(url, target);
+    return openUrl(url, target, errorText);
 }
 
 void QtShellService::SendMailTo(const std::wstring& address)
 {
     const std::wstring target = L"mailto:" + address;
-    openUrl(QUrl(QString::fromStdWString(target), QUrl::StrictMode), target);
+    std::wstring ignored;
+    (void)openUrl(QUrl(QString::fromStdWString(target), QUrl::StrictMode), target, ignored);
 }
 
 void QtShellService::OpenFileInEditor(const std::wstring& fileName)
