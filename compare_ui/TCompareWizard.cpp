@@ -40,6 +40,7 @@ namespace orvo {
 namespace {
 
 constexpr int kHelpBothSnapshots = 308;
+constexpr int kHelpOptionsPage = 71;
 
 std::unique_ptr<delta::SchemaObjectRenames> copyOf(const delta::SchemaObjectRenames& renames)
 {
@@ -238,7 +239,24 @@ void TCompareWizard::FormShow()
         pagesPageChanged();
     else
         pages->setCurrentIndex(0);
+    optionsPage->model().ShowStateImages();
     optionsPage->ShowFirstNode();
+}
+
+void TCompareWizard::accept()
+{
+    delta::CompareOptions options;
+    optionsPage->ReadOptionsPage(options);
+    options.normalise();
+    if (!selectsAnyKind(options)) {
+        // A comparison of no kind would report the schemas as equal.
+        context_.messages->show(MessageType::Information,
+                                L"No object kind is selected, so nothing would be compared.\n\nCheck the kinds "
+                                L"to compare (Tables, Views, Packages ...) in the tree of the Options page.",
+                                mbOK | mbHelp, kHelpOptionsPage);
+        return;
+    }
+    QDialog::accept();
 }
 
 void TCompareWizard::done(int result)
@@ -336,6 +354,11 @@ void TCompareWizard::btnSaveOptionsClick()
 {
     FileDialogRequest request = files_.PrepareDialog(CompareWizardDialog::SaveOptions, FOptionsFileName);
     request.parent = this;
+    if (request.folder == context_.settings->getCompareOptionsDir()) {
+        // Made when missing, so that the dialog offers the file the first show reads as the default.
+        std::error_code error;
+        std::filesystem::create_directories(toLocalPath(request.folder), error);
+    }
     std::wstring file;
     if (!context_.fileDialogs->chooseSaveFile(request, file))
         return;

@@ -106,6 +106,8 @@ public slots:
     void btnReloadOptionsClick();
     void btnSaveRenamesClick();
     void btnLoadRenamesClick();
+    /// Finish: refused with a message while no object kind is selected.
+    void accept() override;
     void done(int result) override;
 
 protected:
