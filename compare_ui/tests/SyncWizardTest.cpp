@@ -168,8 +168,15 @@ TEST_F(SyncWizardTest, renamesLoadedInACancelledRunLeaveTheScriptOfTheShownCompa
 TEST_F(SyncWizardTest, cancelWritesNothing)
 {
     compare(true);
-    synchronize([](TSyncWizard& dialog) { dialog.btkCancel->click(); });
+    const std::wstring path = tmp() + L"/cancelled.sql";
+    synchronize([&path](TSyncWizard& dialog) {
+        dialog.btnNextClick();
+        dialog.edDdlPath->setText(QString::fromStdWString(path));
+        dialog.btkCancel->click();
+    });
     EXPECT_TRUE(shown);
+    EXPECT_FALSE(std::filesystem::exists(toLocalPath(path)));
+    EXPECT_TRUE(std::filesystem::is_empty(toLocalPath(tmp())));
     EXPECT_EQ(context.logWindow, nullptr);
 }
 
