@@ -413,6 +413,9 @@ void TCompareWizard::pagesPageChanged()
     btnBack->setEnabled(buttons.back);
     btnNext->setEnabled(buttons.next);
     btnFinish->setEnabled(buttons.finish);
+    // Return presses Next where it leads on, else Finish, as the platform's wizards do.
+    btnNext->setDefault(buttons.next);
+    btnFinish->setDefault(!buttons.next && buttons.finish);
 }
 
 } // namespace orvo

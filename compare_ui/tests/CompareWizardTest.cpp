@@ -10,6 +10,7 @@
 #include "delta/DatabaseDelta.h"
 #include "schema/Database.h"
 #include "testsupport/DeltaFixture.h"
+#include "testsupport/KeyPresses.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/Screenshot.h"
 
@@ -268,6 +269,28 @@ TEST_F(CompareWizardTest, aFirstShowPicturesEveryKindUncheckedAndFinishWithoutAK
     EXPECT_TRUE(finish());
     EXPECT_EQ(comparisons, 1);
     EXPECT_EQ(messages->shown().size(), 1u);
+}
+
+TEST_F(CompareWizardTest, returnPressesNextOnEveryPageAndFinishOnTheLast)
+{
+    wizard().optionsPage->WriteOptionsPage(options.compareOptions());
+    std::vector<int> pages;
+    EXPECT_TRUE(run([&pages](TCompareWizard& dialog) {
+        for (int page = 0; page < 2; ++page) {
+            EXPECT_TRUE(dialog.btnNext->isDefault()) << page;
+            EXPECT_FALSE(dialog.btnFinish->isDefault()) << page;
+            pressReturn(dialog);
+            pages.push_back(dialog.pages->currentIndex());
+        }
+        EXPECT_FALSE(dialog.btnNext->isDefault());
+        EXPECT_TRUE(dialog.btnFinish->isDefault());
+        pressReturn(dialog);
+        if (dialog.isVisible())
+            dialog.btkCancel->click();
+    }));
+    EXPECT_EQ(pages, (std::vector<int>{1, 2}));
+    EXPECT_NE(view->GetDelta(), nullptr);
+    EXPECT_TRUE(messages->shown().empty());
 }
 
 struct FailureCase {

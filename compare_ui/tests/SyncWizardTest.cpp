@@ -9,6 +9,7 @@
 #include "delta/SchemaObjectRenames.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "testsupport/FakeFileDialogService.h"
+#include "testsupport/KeyPresses.h"
 #include "testsupport/Screenshot.h"
 #include "testsupport/SqlPlusScriptChecker.h"
 
@@ -118,6 +119,26 @@ TEST_F(SyncWizardTest, showsItsFivePagesAndWritesTheScriptOnFinish)
     EXPECT_TRUE(logged.trimmed().endsWith(
         QString::fromStdWString(L"[ DDL script \"" + path + L".sql\" created successfully ]")))
         << logged.right(200).toStdString();
+}
+
+TEST_F(SyncWizardTest, returnPressesNextThenFinishWhichWritesTheScript)
+{
+    compare(true);
+    const std::wstring path = tmp() + L"/by-return.sql";
+    synchronize([&path](TSyncWizard& dialog) {
+        EXPECT_TRUE(dialog.btnNext->isDefault());
+        pressReturn(dialog);
+        EXPECT_EQ(dialog.pages->currentIndex(), 1);
+        dialog.edDdlPath->setText(QString::fromStdWString(path));
+        EXPECT_EQ(dialog.btnFinish->isDefault(), !dialog.btnNext->isEnabled());
+        if (dialog.btnNext->isEnabled())
+            dialog.btnNextClick();
+        pressReturn(dialog);
+        if (dialog.isVisible())
+            dialog.btkCancel->click();
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(std::filesystem::exists(toLocalPath(path)));
 }
 
 TEST_F(SyncWizardTest, aTickOfTheSyncBoxInACancelledRunNeitherEnablesNorAllowsSynchronize)
