@@ -36,7 +36,9 @@ bool RunProcessCaptured(const std::wstring& commandTemplate, const util::paramMa
     process.start();
     if (!process.waitForStarted(-1)) {
         messages.show(MessageType::Error,
-                      L"Unable to execute program: " + command + L"\r\n\r\n" + process.errorString().toStdWString(),
+                      L"Unable to execute program: " + command + L"\r\n\r\n" + process.errorString().toStdWString() +
+                          L"\r\n\r\nThe report needs an XSLT processor: install the xsltproc package, or name "
+                          L"another in the XSLTProcessorCommand setting ([DiffReporting] in ORVO.ini).",
                       mbOK, 0);
         return false;
     }

@@ -70,6 +70,10 @@ TEST_F(ProcessRunnerTest, aProgramThatCannotStartIsReported)
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text.rfind(L"Unable to execute program: " + missing + L" /tmp/in.xml\r\n\r\n", 0), 0u)
         << testing::PrintToString(messages.shown()[0].text);
+    EXPECT_TRUE(messages.shown()[0].text.ends_with(
+        L"\r\n\r\nThe report needs an XSLT processor: install the xsltproc package, or name another in the "
+        L"XSLTProcessorCommand setting ([DiffReporting] in ORVO.ini)."))
+        << testing::PrintToString(messages.shown()[0].text);
     EXPECT_FALSE(fs::exists(record));
 }
 
