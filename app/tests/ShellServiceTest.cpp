@@ -158,9 +158,15 @@ TEST_F(ShellService, anEditorOrOpenerThatFailsIsReportedWithTheShellsText)
         settings.setDDLEditorCommand(test.command);
         EXPECT_EQ(boxesShownBy([this, &file] { shell.OpenFileInEditor(file); }),
                   std::vector<std::wstring>{L"Error: Error executing \"" + std::wstring(test.program) +
-                                            L"\" to open \"" + file + L"\": The specified file was not found."})
+                                            L"\" to open \"" + file +
+                                            L"\": The specified file was not found.\nThe editor is named by the "
+                                            L"Editor Command setting (Options > DDL > Editor)."})
             << test.name;
     }
+    settings.setDDLEditorCommand(L"");
+    EXPECT_EQ(boxesShownBy([this, &file] { shell.OpenFileInEditor(file); }),
+              std::vector<std::wstring>{L"Error: No editor to open \"" + file +
+                                        L"\": the Editor Command setting (Options > DDL > Editor) is empty."});
 }
 
 TEST_F(ShellService, editorReceivesAFileNameWithShellCharactersAsOneArgument)
