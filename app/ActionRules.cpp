@@ -37,7 +37,7 @@ ActionStates actionRules(const ActionRuleInput& in)
         set(RuleAction::DeltaPresentation, std::nullopt, true);
         set(RuleAction::SwapDBs, any, std::nullopt);
         set(RuleAction::Compare, in.delta || both, std::nullopt);
-        set(RuleAction::Synchronize, in.delta && in.compareWizardExists && in.enforceSyncOptions, std::nullopt);
+        set(RuleAction::Synchronize, in.delta && in.compareWizardExists && in.syncCompatibleComparison, std::nullopt);
     }
     return states;
 }

@@ -37,7 +37,8 @@ struct ActionRuleInput {
     bool workingModel = false;
     bool referenceModel = false;
     bool compareWizardExists = false;
-    bool enforceSyncOptions = false;
+    /// The comparison shown was made with synchronization compatible options.
+    bool syncCompatibleComparison = false;
 };
 
 /// An empty field leaves that property as it is.

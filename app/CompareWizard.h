@@ -6,8 +6,8 @@ namespace orvo {
 class CompareWizard {
 public:
     virtual ~CompareWizard() = default;
-    /// The checked state of its EnforceSyncOptions box.
-    virtual bool GetEnforceSyncOptions() const = 0;
+    /// Whether the comparison last made had synchronization compatible options; false before the first.
+    virtual bool GetComparedSyncCompatible() const = 0;
     /// Empties the schema lists and the mapped list.
     virtual void ClearSchemaMappings() = 0;
     /// Needs both models; runs the wizard and the comparison and shows the differences.

@@ -80,7 +80,7 @@ class PlaceholderCompareWizard : public CompareWizard {
 public:
     PlaceholderCompareWizard(AppContext& context, TMainForm& window) : context_(context), window_(window) {}
 
-    bool GetEnforceSyncOptions() const override { return false; }
+    bool GetComparedSyncCompatible() const override { return false; }
     void ClearSchemaMappings() override {}
     void RunComparison() override
     {

@@ -1,5 +1,7 @@
 #include "app/QtHelpService.h"
 
+#include "app/FileUtils.h"
+#include "app/PrivateTempFolder.h"
 #include "app/QtShellService.h"
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <algorithm>
 #include <charconv>
 
 namespace orvo {
@@ -42,7 +45,40 @@ QtHelpService::QtHelpService(std::wstring programFolder, UrlOpener opener)
     : programFolder_(std::move(programFolder)), opener_(std::move(opener))
 {
     if (!opener_)
-        opener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+        opener_ = [this](const QUrl& url) { return QDesktopServices::openUrl(forwardingPage(url)); };
+}
+
+QtHelpService::~QtHelpService() = default;
+
+QUrl QtHelpService::forwardingPage(const QUrl& target)
+{
+    const QString section = target.fragment(QUrl::FullyEncoded);
+    const bool plainSection = !section.isEmpty() && std::all_of(section.begin(), section.end(), [](QChar ch) {
+        return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9') || ch == u'-';
+    });
+    if (!target.isLocalFile() || !plainSection)
+        return target;
+    if (!forwards_) {
+        std::wstring tempFolder;
+        auto folder = std::make_unique<PrivateTempFolder>();
+        if (!GetTempFolder(tempFolder, true) || !folder->create(tempFolder + L"orvo-"))
+            return target;
+        forwards_ = std::move(folder);
+    }
+    // One page per section; the address is percent-encoded, so it holds no quote or angle bracket.
+    const QString address = QString::fromLatin1(target.toEncoded()).toHtmlEscaped();
+    const QString name = QStringLiteral("help-%1.htm").arg(section);
+    QFile page(QString::fromStdWString(forwards_->file(name.toStdWString())));
+    const QByteArray text = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+                                           "<meta http-equiv=\"refresh\" content=\"0; url=%1\">"
+                                           "<title>ORVO Help</title></head>\n"
+                                           "<body><p><a href=\"%1\">ORVO Help</a></p></body></html>\n")
+                                .arg(address)
+                                .toUtf8();
+    if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) || page.write(text) != text.size())
+        return target;
+    page.close();
+    return QUrl::fromLocalFile(page.fileName());
 }
 
 void QtHelpService::showContext(int helpContext)

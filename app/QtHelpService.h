@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,13 +13,17 @@ class QUrl;
 
 namespace orvo {
 
+class PrivateTempFolder;
+
 class QtHelpService : public HelpService {
 public:
     using UrlOpener = std::function<bool(const QUrl&)>;
     using ContextMap = std::map<int, std::wstring>;
 
-    /// programFolder ends with "/". Without an opener, QDesktopServices opens the page.
+    /// programFolder ends with "/". Without an opener, QDesktopServices opens the page, an address with a section
+    /// through its forwarding page.
     explicit QtHelpService(std::wstring programFolder, UrlOpener opener = {});
+    ~QtHelpService() override;
     /// Opens the context's page at its anchor "context-N"; a context the map lacks opens the contents.
     void showContext(int helpContext) override;
     void showTopic(const std::wstring& topic) override;
@@ -30,11 +35,16 @@ public:
     static ContextMap readContextMap(const std::wstring& programFolder);
     /// A plain page name of the help folder: letters, digits, "-" and "_", then ".htm".
     static bool isPageName(const std::wstring& page);
+    /// For openers that drop the section of a file address (xdg-open does): a page in a private folder, kept until
+    /// the service ends, that forwards to the address. The address itself when it names no section or the page
+    /// cannot be written.
+    QUrl forwardingPage(const QUrl& target);
 
 private:
     std::wstring programFolder_;
     UrlOpener opener_;
     std::optional<ContextMap> pages_;
+    std::unique_ptr<PrivateTempFolder> forwards_;
 };
 
 } // namespace orvo

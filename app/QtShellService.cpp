@@ -46,17 +46,25 @@ int startFailureCode(const QString& program)
     return exists ? kAccessDenied : kFileNotFound;
 }
 
-void showOpenError(const QString& program, const QString& target, int code)
+/// Where the user names the editor, for the messages of an editor that cannot start.
+const QString kEditorSetting =
+    QStringLiteral("The editor is named by the Editor Command setting (Options > DDL > Editor).");
+
+void showError(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-                    QStringLiteral("Error executing \"%1\" to open \"%2\": %3")
-                        .arg(program, target, QString::fromStdWString(QtShellService::errorTextOf(code))),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 
-/// Starts the program without waiting for it. A program that cannot be started, and the desktop's opener
-/// when it ends with a failure, is reported in a message box.
+void showOpenError(const QString& program, const QString& target, int code)
+{
+    showError(QStringLiteral("Error executing \"%1\" to open \"%2\": %3\n%4")
+                  .arg(program, target, QString::fromStdWString(QtShellService::errorTextOf(code)), kEditorSetting));
+}
+
+/// Starts the editor without waiting for it. An editor that cannot be started, and the desktop's opener
+/// when it ends with a failure, is reported in a message box that names the setting.
 void startWatched(const QString& program, const QStringList& arguments, const QString& target)
 {
     auto* process = new QProcess(QCoreApplication::instance());
@@ -135,46 +143,53 @@ std::wstring QtShellService::errorTextOf(int code)
     }
 }
 
-void QtShellService::openUrl(const QUrl& url, const std::wstring& target)
+bool QtShellService::openUrl(const QUrl& url, const std::wstring& target, std::wstring& errorText)
 {
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
                           scheme == QLatin1String("mailto") || scheme == QLatin1String("file"))) {
-        opener_(url);
-        return;
+        if (opener_(url))
+            return true;
+        // The desktop's opener gives no reason of its own.
+        errorText = errorTextOf(kNoAssociation);
+        return false;
     }
     log_ << L"Not opened (only web, mail and local file addresses are): " << target << std::endl;
+    errorText = L"Only web, mail and local file addresses are opened.";
+    return false;
 }
 
-void QtShellService::ShellOpen(const std::wstring& target)
+bool QtShellService::ShellOpen(const std::wstring& target, std::wstring& errorText)
 {
     const QString text = QString::fromStdWString(target);
-    if (text.startsWith(QLatin1Char('/'))) {
-        openUrl(QUrl::fromLocalFile(text), target);
-        return;
-    }
+    if (text.startsWith(QLatin1Char('/')))
+        return openUrl(QUrl::fromLocalFile(text), target, errorText);
     const QUrl url(text, QUrl::StrictMode);
     if (url.scheme().isEmpty() && !text.isEmpty()) {
         // A relative path.
-        openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(text)), target);
-        return;
+        return openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(text)), target, errorText);
     }
-    openUrl(url, target);
+    return openUrl(url, target, errorText);
 }
 
 void QtShellService::SendMailTo(const std::wstring& address)
 {
     const std::wstring target = L"mailto:" + address;
-    openUrl(QUrl(QString::fromStdWString(target), QUrl::StrictMode), target);
+    std::wstring ignored;
+    (void)openUrl(QUrl(QString::fromStdWString(target), QUrl::StrictMode), target, ignored);
 }
 
 void QtShellService::OpenFileInEditor(const std::wstring& fileName)
 {
     QStringList command = QProcess::splitCommand(QString::fromStdWString(settings_.getDDLEditorCommand()));
-    if (command.isEmpty())
-        return;
-    const QString program = command.takeFirst();
     const QString file = QString::fromStdWString(fileName);
+    if (command.isEmpty()) {
+        showError(QStringLiteral("No editor to open \"%1\": the Editor Command setting (Options > DDL > Editor) is "
+                                 "empty.")
+                      .arg(file));
+        return;
+    }
+    const QString program = command.takeFirst();
     command.append(file);
     startWatched(program, command, file);
 }

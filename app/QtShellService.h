@@ -19,8 +19,9 @@ public:
     /// Without an opener, QDesktopServices opens the URLs. Refused targets are written to the log.
     QtShellService(const TApplicationSettings& settings, std::wostream& log, UrlOpener opener = {});
 
+    using ShellService::ShellOpen;
     /// Only http, https and mailto URLs, and local paths as file URLs; anything else is refused.
-    void ShellOpen(const std::wstring& target) override;
+    bool ShellOpen(const std::wstring& target, std::wstring& errorText) override;
     void SendMailTo(const std::wstring& address) override;
     /// The editor setting split into a program and its arguments, the file name one more argument;
     /// no shell is involved.
@@ -35,7 +36,7 @@ public:
     static std::wstring errorTextOf(int code);
 
 private:
-    void openUrl(const QUrl& url, const std::wstring& target);
+    bool openUrl(const QUrl& url, const std::wstring& target, std::wstring& errorText);
 
     const TApplicationSettings& settings_;
     std::wostream& log_;

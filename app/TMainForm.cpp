@@ -693,7 +693,7 @@ void TMainForm::pcViewsChange()
     input.workingModel = GetWorkingDatabase() != nullptr;
     input.referenceModel = GetReferenceDatabase() != nullptr;
     input.compareWizardExists = compareWizard_ != nullptr;
-    input.enforceSyncOptions = compareWizard_ && compareWizard_->GetEnforceSyncOptions();
+    input.syncCompatibleComparison = compareWizard_ && compareWizard_->GetComparedSyncCompatible();
     applyRules(actionRules(input));
 }
 

@@ -1,5 +1,7 @@
 #include "compare_ui/CompareWizardRules.h"
 
+#include "delta/CompareOptions.h"
+
 namespace orvo {
 
 CompareWizardButtons compareWizardButtons(int pageIndex, bool finishable)
@@ -13,6 +15,15 @@ CompareWizardButtons compareWizardButtons(int pageIndex, bool finishable)
         return {true, false, finishable};
     }
     return {};
+}
+
+bool selectsAnyKind(const delta::CompareOptions& o)
+{
+    // The kinds the comparison visits, by the options it reads for each.
+    return o.getDirectoryInclude() || o.getLibraryInclude() || o.getDbLinkPublic() || o.getDbLinkPrivate() ||
+           o.getSynonymPublic() || o.getSynonymPrivate() || o.getSequenceInclude() || o.getTableInclude() ||
+           o.getViewInclude() || o.getMatViewInclude() || o.getProcedureInclude() || o.getPackageInclude() ||
+           o.getUdtInclude() || o.getTriggerSchemaTriggers() || o.getTriggerDatabaseTriggers();
 }
 
 int compareWizardHelpContext(int pageIndex)

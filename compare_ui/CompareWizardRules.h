@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace orvo::delta {
+class CompareOptions;
+}
+
 namespace orvo {
 
 /// The wizard's pages, in order.
@@ -19,6 +23,10 @@ struct CompareWizardButtons {
 CompareWizardButtons compareWizardButtons(int pageIndex, bool finishable);
 /// 71 to 73 for the three pages, 70 otherwise.
 int compareWizardHelpContext(int pageIndex);
+
+/// Whether the normalised options select a kind of the options tree; without one a comparison finds no difference.
+/// Clusters do not count: their box is a tab of the Tables page, hidden while tables are not compared.
+bool selectsAnyKind(const delta::CompareOptions& options);
 
 /// What the comparison's progress callback reports to, and the last whole percent it reported.
 struct CompareProgressContext {

@@ -46,7 +46,54 @@ bool keptInExtension(wchar_t ch)
            ch == L'-';
 }
 
+bool isBlank(wchar_t ch)
+{
+    return ch == L' ' || ch == L'\t' || ch == L'\n' || ch == L'\r';
+}
+
 } // namespace
+
+std::optional<std::vector<std::wstring>> SplitViewerArguments(const std::wstring& text)
+{
+    std::vector<std::wstring> words;
+    std::wstring word;
+    bool inWord = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const wchar_t ch = text[at];
+        if (isBlank(ch)) {
+            if (inWord)
+                words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (ch == L'\'') {
+            const std::size_t end = text.find(L'\'', at + 1);
+            if (end == std::wstring::npos)
+                return std::nullopt;
+            word.append(text, at + 1, end - at - 1);
+            at = end;
+        } else if (ch == L'"') {
+            for (++at;; ++at) {
+                if (at >= text.size())
+                    return std::nullopt;
+                if (text[at] == L'"')
+                    break;
+                if (text[at] == L'\\' && at + 1 < text.size() && (text[at + 1] == L'"' || text[at + 1] == L'\\'))
+                    ++at;
+                word.push_back(text[at]);
+            }
+        } else if (ch == L'\\' && at + 1 < text.size()) {
+            word.push_back(text[++at]);
+        } else {
+            word.push_back(ch);
+        }
+    }
+    if (inWord)
+        words.push_back(std::move(word));
+    return words;
+}
 
 bool WriteWideTextFile(AppContext& context, const std::wstring& path, const wchar_t* text, std::size_t length,
                        unsigned flags)
@@ -142,11 +189,17 @@ bool ShowDiffsInExternalViewer(AppContext& context, bool ignoreCase, bool ignore
     try {
         // Split first and expanded one by one, so that a value holding blanks or quotes stays one argument. An
         // argument that only an empty fragment made is left out, as a command line would lose it.
+        std::optional<std::vector<std::wstring>> templates =
+            SplitViewerArguments(settings.getExternalDiffViewerArguments());
+        if (!templates)
+            return failed(L"Error executing external file difference viewer: a quote in the Arguments setting "
+                          L"(Options, Ext Diff Viewer) is not closed.");
+        // Without arguments a viewer would start empty; the two files are what every viewer takes.
+        if (templates->empty())
+            templates = std::vector<std::wstring>{L"%File1%", L"%File2%"};
         std::vector<std::wstring> arguments;
-        const QStringList templates =
-            QProcess::splitCommand(QString::fromStdWString(settings.getExternalDiffViewerArguments()));
-        for (const QString& argument : templates) {
-            std::wstring expanded = util::expandTemplate(argument.toStdWString(), params);
+        for (const std::wstring& argument : *templates) {
+            std::wstring expanded = util::expandTemplate(argument, params);
             if (!expanded.empty())
                 arguments.push_back(std::move(expanded));
         }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace orvo {
 
@@ -22,9 +24,16 @@ bool WriteWideTextFile(AppContext& context, const std::wstring& path, const wcha
 /// character "_", at most 100 characters and 200 UTF-8 bytes.
 std::wstring SafeFileExtension(const std::wstring& name);
 
+/// The words of an argument template as a shell would split them, with nothing expanded and no shell run: blanks
+/// separate; single quotes group every character up to the next one; double quotes group, a backslash in them
+/// keeping a following double quote or backslash; outside quotes a backslash keeps the next character. None when a
+/// quote is not closed.
+std::optional<std::vector<std::wstring>> SplitViewerArguments(const std::wstring& text);
+
 /// Writes the texts as "wrk.<ext>" and "ref.<ext>" into a new private folder, which stays until the context ends,
 /// and starts the viewer on them, not waiting for it. spacesMode 0 matches spaces, 1 ignores spans of them, any
-/// other value ignores all. False after a failure, which has been shown.
+/// other value ignores all. An Arguments setting without words gives the two files. False after a failure, which
+/// has been shown.
 bool ShowDiffsInExternalViewer(AppContext& context, bool ignoreCase, bool ignoreBlankLines, int spacesMode,
                                const std::wstring& oldExtension, const std::wstring& oldText,
                                const std::wstring& newExtension, const std::wstring& newText);

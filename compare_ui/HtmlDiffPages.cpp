@@ -91,8 +91,10 @@ bool ShowDiffsInBrowser(AppContext& context, const std::wstring& firstName, cons
              .WriteDiffPageFile(*context.messages, pageFile, firstName, secondName, ignoreBlankLines, script, newLines,
                                 oldLines, caption))
         return false;
+    std::wstring reason;
+    if (!context.shell->ShellOpen(MakeFileUrl(pageFile), reason))
+        return failed(L"Error executing browser to view differences: " + reason);
     // The browser reads the page after this call returns, so the folder stays until the program ends.
-    context.shell->ShellOpen(MakeFileUrl(pageFile));
     context.privateTempFolders.push_back(std::move(folder));
     return true;
 }

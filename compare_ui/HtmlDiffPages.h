@@ -28,7 +28,7 @@ void ShowCommentChangePage(QTextBrowser* browser, int state, const std::wstring&
 
 /// When the texts differ, writes the difference page "diffs.htm" into a new private folder, which stays until the
 /// context ends, and opens it with the shell service. True when the texts do not differ or the page was handed
-/// over; false after a failure, which has been shown.
+/// over; false after a failure, which has been shown (a refused open removes the folder).
 bool ShowDiffsInBrowser(AppContext& context, const std::wstring& firstName, const std::wstring& secondName,
                         const std::wstring& caption, const diff::TextCompare& textCompare, const std::wstring& oldText,
                         const std::wstring& newText);

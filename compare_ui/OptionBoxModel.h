@@ -142,6 +142,9 @@ public:
     void UpdateGrantOptionSummary(Box& origin);
     /// Runs the rule of each attribute's box on the "Check" tab, which aggregates the attribute's summary.
     void UpdateConstraintSummaries();
+    /// Gives each kind's tree node the state image its box's rule gives it, so that a page whose rules never ran
+    /// shows its unchecked kinds too.
+    void ShowStateImages();
 
     /// The rule of `cbEnforceSyncOptions`: while it is checked, snapshots the page once and forces and disables
     /// the boxes synchronisation needs; when it is not, restores the forced options from the snapshot.

@@ -91,6 +91,14 @@ void OptionBoxModel::UpdateConstraintSummaries()
     }
 }
 
+void OptionBoxModel::ShowStateImages()
+{
+    for (const IncludeBox& kind : kIncludeBoxes)
+        tree_.setNodeStateImage(kind.node, box(kind.include).state != kUnchecked ? 2 : 1);
+    tree_.setNodeStateImage(L"Constraints",
+                            box(L"cbTables").isChecked() && box(L"cbConstraints").state != kUnchecked ? 2 : 1);
+}
+
 void OptionBoxModel::installRules()
 {
     installKindRules();

@@ -114,6 +114,8 @@ void offerLogReview(AppContext& context, const std::wstring& logFile)
                                mbOK | mbHelp, 502);
         return;
     }
+    // Should the editor not start, the log is still there to read.
+    window.show();
     context.shell->OpenFileInEditor(logFile);
 }
 

@@ -9,6 +9,8 @@
 #include "app/TDatabaseSessions.h"
 #include "app/TMainForm.h"
 #include "dbi/oracle/OraSession.h"
+#include "delta/DatabaseDelta.h"
+#include "delta/DeltaOptions.h"
 #include "foundation/transcode/LenientUtf8.h"
 
 #include <cwctype>
@@ -212,8 +214,9 @@ delta::DatabaseDelta* SyncWizardFlow::checkRun() const
                                 mbOK | mbHelp, 309);
         return nullptr;
     }
-    const CompareWizard* compare = window_.GetCompareWizard();
-    if (compare == nullptr || !compare->GetEnforceSyncOptions()) {
+    // The options the delta was made with, not the wizard's box, which may have changed since.
+    const delta::DeltaOptions* options = delta->getOptions();
+    if (window_.GetCompareWizard() == nullptr || options == nullptr || !options->getSyncCompatible()) {
         context_.messages->show(
             MessageType::Error,
             L"You must have performed the compare with synchronization compatible options in order to synchronize",

@@ -40,12 +40,29 @@ namespace orvo {
 namespace {
 
 constexpr int kHelpBothSnapshots = 308;
+constexpr int kHelpOptionsPage = 71;
+
+std::unique_ptr<delta::SchemaObjectRenames> copyOf(const delta::SchemaObjectRenames& renames)
+{
+    auto copy = std::make_unique<delta::SchemaObjectRenames>();
+    if (const delta::QualifiedNameMap* sequences = renames.getSequenceRenames())
+        for (const auto& [newName, oldName] : *sequences)
+            copy->addSequenceRename(oldName, newName);
+    if (const delta::QualifiedNameMap* tables = renames.getTableRenames())
+        for (const auto& [newName, oldName] : *tables)
+            copy->addTableRename(oldName, newName);
+    if (const delta::ColumnRenamesMap* columns = renames.getColumnRenames())
+        for (const auto& [table, names] : *columns)
+            for (const auto& [newName, oldName] : names)
+                copy->addColumnRename(table, oldName, newName);
+    return copy;
+}
 
 } // namespace
 
 TCompareWizard::TCompareWizard(AppContext& context, TMainForm& window)
     : QDialog(&window), context_(context), window_(window), compare_(&delta::DatabaseDelta::compare),
-      files_(*context.settings)
+      files_(*context.settings), nextRenames_(std::make_unique<delta::SchemaObjectRenames>())
 {
     setObjectName(QStringLiteral("CompareWizard"));
     setWindowTitle(QStringLiteral("Compare Databases"));
@@ -108,6 +125,11 @@ TCompareWizard::~TCompareWizard() = default;
 bool TCompareWizard::GetEnforceSyncOptions() const
 {
     return optionsPage->GetEnforceSyncOptions();
+}
+
+bool TCompareWizard::GetComparedSyncCompatible() const
+{
+    return FDeltaOptions.getSyncCompatible();
 }
 
 void TCompareWizard::WriteOptionsPage(const delta::CompareOptions& options)
@@ -189,6 +211,9 @@ void TCompareWizard::StoreCompareOptions()
     optionsPage->ReadOptionsPage(options);
     options.normalise();
     FDeltaOptions.setCompareOptions(options);
+    // A renames file loaded in a cancelled run must not reach the delta shown until then, which the script
+    // writer reads, so the renames reach the options only here.
+    FDeltaOptions.setRenames(copyOf(*nextRenames_));
 }
 
 void TCompareWizard::showEvent(QShowEvent* event)
@@ -214,7 +239,24 @@ void TCompareWizard::FormShow()
         pagesPageChanged();
     else
         pages->setCurrentIndex(0);
+    optionsPage->model().ShowStateImages();
     optionsPage->ShowFirstNode();
+}
+
+void TCompareWizard::accept()
+{
+    delta::CompareOptions options;
+    optionsPage->ReadOptionsPage(options);
+    options.normalise();
+    if (!selectsAnyKind(options)) {
+        // A comparison of no kind would report the schemas as equal.
+        context_.messages->show(MessageType::Information,
+                                L"No object kind is selected, so nothing would be compared.\n\nCheck the kinds "
+                                L"to compare (Tables, Views, Packages ...) in the tree of the Options page.",
+                                mbOK | mbHelp, kHelpOptionsPage);
+        return;
+    }
+    QDialog::accept();
 }
 
 void TCompareWizard::done(int result)
@@ -291,7 +333,7 @@ void TCompareWizard::ResetRenameGrids()
 
 void TCompareWizard::FillRenameGrids()
 {
-    const RenamesTab tab = CompareWizardFiles::FillRenameGrids(*FDeltaOptions.getRenames(), renameGrids_);
+    const RenamesTab tab = CompareWizardFiles::FillRenameGrids(*nextRenames_, renameGrids_);
     renamesPage->ShowGrids(renameGrids_);
     renamesPage->ShowTab(tab);
 }
@@ -312,6 +354,11 @@ void TCompareWizard::btnSaveOptionsClick()
 {
     FileDialogRequest request = files_.PrepareDialog(CompareWizardDialog::SaveOptions, FOptionsFileName);
     request.parent = this;
+    if (request.folder == context_.settings->getCompareOptionsDir()) {
+        // Made when missing, so that the dialog offers the file the first show reads as the default.
+        std::error_code error;
+        std::filesystem::create_directories(toLocalPath(request.folder), error);
+    }
     std::wstring file;
     if (!context_.fileDialogs->chooseSaveFile(request, file))
         return;
@@ -340,7 +387,7 @@ void TCompareWizard::btnSaveRenamesClick()
     std::wstring file;
     if (!context_.fileDialogs->chooseSaveFile(request, file))
         return;
-    if (SaveRenamesFile(file, *FDeltaOptions.getRenames()))
+    if (SaveRenamesFile(file, *nextRenames_))
         RememberRenamesFile(file);
 }
 
@@ -354,7 +401,7 @@ void TCompareWizard::btnLoadRenamesClick()
     std::unique_ptr<delta::SchemaObjectRenames> renames = LoadRenamesFile(file);
     if (!renames)
         return;
-    FDeltaOptions.setRenames(std::move(renames));
+    nextRenames_ = std::move(renames);
     RememberRenamesFile(file);
     ResetRenameGrids();
     FillRenameGrids();
@@ -366,6 +413,9 @@ void TCompareWizard::pagesPageChanged()
     btnBack->setEnabled(buttons.back);
     btnNext->setEnabled(buttons.next);
     btnFinish->setEnabled(buttons.finish);
+    // Return presses Next where it leads on, else Finish, as the platform's wizards do.
+    btnNext->setDefault(buttons.next);
+    btnFinish->setDefault(!buttons.next && buttons.finish);
 }
 
 } // namespace orvo

@@ -45,8 +45,11 @@ public:
     TCompareWizard(AppContext& context, TMainForm& window);
     ~TCompareWizard() override;
 
+    /// The checked state of `cbEnforceSyncOptions`.
+    bool GetEnforceSyncOptions() const;
     // CompareWizard, as the main window names it.
-    bool GetEnforceSyncOptions() const override;
+    /// Read from the options of the last comparison, which the delta shown was made with.
+    bool GetComparedSyncCompatible() const override;
     void ClearSchemaMappings() override { ResetSchemaMappings(); }
     void RunComparison() override { (void)Run(); }
 
@@ -59,8 +62,10 @@ public:
 
     /// The whole compare command; true when a comparison was made.
     bool Run();
-    /// The options of the last comparison; the deltas point at them.
+    /// The options of the last comparison; the deltas point at them. They change only when a comparison is made.
     delta::DeltaOptions& GetDeltaOptions() { return FDeltaOptions; }
+    /// The renames of the next comparison: those loaded last, copied into the delta options by a comparison.
+    const delta::SchemaObjectRenames& GetNextRenames() const { return *nextRenames_; }
     /// Empties the mapping lists; the next show builds them anew.
     void ResetSchemaMappings();
     /// Write the file; on a failure show its message and answer false.
@@ -101,6 +106,8 @@ public slots:
     void btnReloadOptionsClick();
     void btnSaveRenamesClick();
     void btnLoadRenamesClick();
+    /// Finish: refused with a message while no object kind is selected.
+    void accept() override;
     void done(int result) override;
 
 protected:
@@ -121,6 +128,7 @@ private:
     CompareWizardFiles files_;
     RenameGrids renameGrids_;
     delta::DeltaOptions FDeltaOptions;
+    std::unique_ptr<delta::SchemaObjectRenames> nextRenames_;
     const schema::Database* FWorkingDatabase = nullptr;
     const schema::Database* FReferenceDatabase = nullptr;
     std::unique_ptr<delta::CompareOptions> FOptionsBeforeEnforcement;

@@ -27,6 +27,7 @@
 #include "delta/diff/TextCompare.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,7 +41,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace orvo {
 
@@ -470,7 +473,19 @@ void TDeltaViewFrame::ShowPropertyPage()
     setImage(imageObjectTypeProperties, propertyGrid_.getImageIndex());
     stPropertiesCaption->setText(util::toQString(propertyGrid_.getCaption()));
     propertiesModel_->refresh();
-    const auto& widths = propertyGrid_.columnWidths();
+    std::vector<int> widths = propertyGrid_.columnWidths();
+    if (propertyGrid_.getLayout() == PropertyGridLayout::Property && widths.size() > 1) {
+        // The widths suit a smaller font: the right-aligned header and labels would be drawn as "#" characters
+        // where they do not fit, so their column also fits them in the grid's own font.
+        const QFontMetrics metrics = sgProperties->fontMetrics();
+        const auto fit = [&metrics](const std::wstring& text) {
+            return metrics.horizontalAdvance(util::toQString(text)) + kWidenExtra;
+        };
+        widths[1] = std::max(widths[1], fit(propertyGrid_.headerTexts()[1]));
+        for (const PropertyGridRow& row : propertyGrid_.rows())
+            if (!row.cells.empty())
+                widths[1] = std::max(widths[1], fit(row.cells[0]));
+    }
     for (std::size_t column = 0; column < widths.size(); ++column)
         sgProperties->setColumnWidth(static_cast<int>(column), widths[column]);
     sgProperties->viewport()->update();

@@ -299,6 +299,9 @@ void TSyncWizard::pagesPageChanged()
     btnBack->setEnabled(buttons.back);
     btnNext->setEnabled(buttons.next);
     btnFinish->setEnabled(buttons.finish);
+    // Return presses Next where it leads on, else Finish, as the platform's wizards do.
+    btnNext->setDefault(buttons.next);
+    btnFinish->setDefault(!buttons.next && buttons.finish);
 }
 
 void TSyncWizard::btnBackClick()

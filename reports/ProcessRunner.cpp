@@ -116,6 +116,12 @@ ProcessorRun runProcessor(const ProcessorCommand& command, const std::function<b
     return run;
 }
 
+namespace {
+constexpr wchar_t kProcessorNeeded[] =
+    L"\r\n\r\nThe report needs an XSLT processor: install the xsltproc package, or name another in the "
+    L"XSLTProcessorCommand setting ([DiffReporting] in ORVO.ini).";
+} // namespace
+
 std::wstring processorFailureMessage(const ProcessorCommand& command, const ProcessorRun& run)
 {
     switch (run.outcome) {
@@ -123,9 +129,9 @@ std::wstring processorFailureMessage(const ProcessorCommand& command, const Proc
         return {};
     case ProcessorRun::Outcome::NotFound:
         return L"Unable to execute program: " + command.text + L"\r\n\r\nThe program \"" + command.program +
-               L"\" was not found.";
+               L"\" was not found." + kProcessorNeeded;
     case ProcessorRun::Outcome::FailedToStart:
-        return L"Unable to execute program: " + command.text + L"\r\n\r\n" + run.reason;
+        return L"Unable to execute program: " + command.text + L"\r\n\r\n" + run.reason + kProcessorNeeded;
     case ProcessorRun::Outcome::Crashed:
     case ProcessorRun::Outcome::Finished:
         break;

@@ -207,6 +207,9 @@ void TCreateDiffsReportForm::showPage(int index)
     btnBack->setEnabled(index == kPageReportOptions);
     btnNext->setEnabled(index == kPageFileName);
     btnFinish->setEnabled(true);
+    // Return presses Next where it leads on, else Finish, as the platform's wizards do.
+    btnNext->setDefault(btnNext->isEnabled());
+    btnFinish->setDefault(!btnNext->isEnabled());
 }
 
 std::wstring TCreateDiffsReportForm::ReportPath() const

@@ -257,6 +257,9 @@ void TCreateSchemaReportWizard::UpdateButtons()
     btnBack->setEnabled(page == kWizardPageReportOptions);
     btnNext->setEnabled(page != kWizardPageReportOptions);
     btnFinish->setEnabled(page != kPageReportType);
+    // Return presses Next where it leads on, else Finish, as the platform's wizards do.
+    btnNext->setDefault(btnNext->isEnabled());
+    btnFinish->setDefault(!btnNext->isEnabled() && btnFinish->isEnabled());
 }
 
 void TCreateSchemaReportWizard::showError(const SchemaReportMessage& message)

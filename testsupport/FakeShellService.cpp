@@ -2,6 +2,14 @@
 
 namespace orvo::test {
 
+bool FakeShellService::ShellOpen(const std::wstring& target, std::wstring& errorText)
+{
+    opened.push_back(target);
+    if (!openResult)
+        errorText = openError;
+    return openResult;
+}
+
 bool FakeShellService::ShellExecuteErrorText(std::wstring& errorText, const std::wstring& program,
                                              const std::wstring& parameters, bool hidden, const std::wstring& folder)
 {

@@ -22,7 +22,9 @@ public:
         std::wstring folder;
     };
 
-    void ShellOpen(const std::wstring& target) override { opened.push_back(target); }
+    using ShellService::ShellOpen;
+    /// Answers openResult, with openError as the reason when false.
+    bool ShellOpen(const std::wstring& target, std::wstring& errorText) override;
     void SendMailTo(const std::wstring& address) override { mailed.push_back(address); }
     void OpenFileInEditor(const std::wstring& fileName) override { edited.push_back(fileName); }
     /// Answers executeResult, with executeError as the text when false.
@@ -37,6 +39,8 @@ public:
     std::vector<std::wstring> edited;
     std::vector<Execution> executed;
     std::vector<Start> started;
+    bool openResult = true;
+    std::wstring openError;
     bool executeResult = true;
     std::wstring executeError;
 };

@@ -22,7 +22,7 @@ namespace {
 
 void showRenameError(MessageService& messages, const std::wstring& text)
 {
-    messages.show(MessageType::Error, text, mbOK | mbHelp, kHelpValidation);
+    messages.show(MessageType::Error, text, mbOK, kHelpValidation);
 }
 
 } // namespace

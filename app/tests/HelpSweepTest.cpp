@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -164,6 +165,29 @@ TEST(HelpSweep, everyTopicTheCodeOpensIsAPage)
     EXPECT_TRUE(topics.contains("connecting.htm"));
     for (const std::string& topic : topics) {
         EXPECT_TRUE(std::filesystem::exists(helpFolder() / topic)) << topic;
+    }
+}
+
+TEST(HelpSweep, pagesSayWhatTheProgramDoes)
+{
+    struct Case {
+        const char* page;
+        const char* says;
+        const char* saysNot;
+    };
+    const Case cases[] = {
+        {"sync.htm", "The script is not opened", "opens it in the editor"},
+        {"delta.htm", "\"Side by side\" in Options &gt; Delta View are always disabled",
+         "as Options &gt; Delta View says"},
+        {"options.htm", "<b>Display Style</b> are always disabled", nullptr},
+        {"options.htm", "with the arguments left empty the two files are passed", nullptr},
+    };
+    for (const Case& test : cases) {
+        std::string text = readFile(helpFolder() / test.page);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        EXPECT_NE(text.find(test.says), std::string::npos) << test.page << ": " << test.says;
+        if (test.saysNot != nullptr)
+            EXPECT_EQ(text.find(test.saysNot), std::string::npos) << test.page << ": " << test.saysNot;
     }
 }
 

@@ -13,8 +13,10 @@
 #include "workspace/DdlWizardState.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -53,6 +55,41 @@ std::vector<std::string> opened(const std::vector<int>& contexts)
         pages.push_back(file.filename().string() + (url.hasFragment() ? "#" + url.fragment().toStdString() : ""));
     }
     return pages;
+}
+
+TEST(HelpForwarding, aSectionIsOpenedThroughAPrivatePageThatForwardsToIt)
+{
+    QTemporaryDir temp;
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    QString forwardFolder;
+    {
+        orvo::QtHelpService help(programFolder());
+        QUrl target = QUrl::fromLocalFile(QString::fromStdWString(programFolder()) + QStringLiteral("help/a b.htm"));
+        EXPECT_EQ(help.forwardingPage(target), target) << "an address without a section is opened as it is";
+        target.setFragment(QStringLiteral("context-71"));
+        const QUrl page = help.forwardingPage(target);
+        ASSERT_TRUE(page.isLocalFile());
+        EXPECT_FALSE(page.hasFragment());
+        const QFileInfo info(page.toLocalFile());
+        EXPECT_EQ(info.fileName(), QStringLiteral("help-context-71.htm"));
+        forwardFolder = info.absolutePath();
+        EXPECT_EQ(QFileInfo(forwardFolder).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(forwardFolder).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+        const std::string text = readFile(info.absoluteFilePath().toStdString());
+        const std::string address = target.toEncoded().toStdString();
+        EXPECT_NE(text.find("<meta http-equiv=\"refresh\" content=\"0; url=" + address + "\">"), std::string::npos)
+            << text;
+        EXPECT_NE(address.find("a%20b.htm#context-71"), std::string::npos) << address;
+        // A section of other characters is not made a file name.
+        target.setFragment(QStringLiteral("../x"));
+        EXPECT_EQ(help.forwardingPage(target), target);
+    }
+    EXPECT_FALSE(QFileInfo::exists(forwardFolder)) << "the pages go with the service";
+    if (previous.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
 }
 
 class HelpWindows : public MainWindowFixture {};

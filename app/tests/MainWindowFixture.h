@@ -30,11 +30,11 @@ namespace orvo::test {
 
 class FakeCompareWizard : public CompareWizard {
 public:
-    bool GetEnforceSyncOptions() const override { return enforceSyncOptions; }
+    bool GetComparedSyncCompatible() const override { return comparedSyncCompatible; }
     void ClearSchemaMappings() override { ++cleared; }
     void RunComparison() override { ++runs; }
 
-    bool enforceSyncOptions = false;
+    bool comparedSyncCompatible = false;
     int cleared = 0;
     int runs = 0;
 };

@@ -145,7 +145,7 @@ TEST_F(MainWindow, rulesFollowTheModelsThePagesAndTheComparison)
     EXPECT_TRUE(window->ActionCreateDiffsReport->isEnabled());
     EXPECT_TRUE(window->ActionDeltaPresentation->isVisible());
     EXPECT_FALSE(window->ActionSynchronize->isEnabled()) << "the wizard does not enforce the options";
-    compareWizard->enforceSyncOptions = true;
+    compareWizard->comparedSyncCompatible = true;
     window->DeltaChanged();
     EXPECT_TRUE(window->ActionSynchronize->isEnabled());
     window->ActionExpandNode->trigger();
@@ -186,7 +186,7 @@ TEST_F(MainWindow, deltaClosedDisablesReportAndSynchronizeAndOnItsPageExpand)
     giveModel(reference);
     showComparison();
     window->ActionCompare->trigger();
-    compareWizard->enforceSyncOptions = true;
+    compareWizard->comparedSyncCompatible = true;
     window->DeltaChanged();
     ASSERT_TRUE(window->ActionSynchronize->isEnabled());
     ASSERT_TRUE(window->ActionExpandNode->isEnabled());

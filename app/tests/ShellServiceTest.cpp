@@ -61,19 +61,34 @@ TEST_F(ShellService, opensOnlyWebMailAndLocalFileTargets)
     for (const Case& test : cases) {
         opened.clear();
         log.str(L"");
-        shell.ShellOpen(test.target);
+        std::wstring reason;
+        const bool done = shell.ShellOpen(test.target, reason);
+        EXPECT_EQ(done, test.url != nullptr) << QString::fromStdWString(test.target).toStdString();
         if (test.url != nullptr) {
             EXPECT_EQ(opened, std::vector<std::wstring>{test.url})
                 << QString::fromStdWString(test.target).toStdString();
             EXPECT_TRUE(log.str().empty());
+            EXPECT_TRUE(reason.empty());
         } else {
             EXPECT_TRUE(opened.empty()) << QString::fromStdWString(test.target).toStdString();
             EXPECT_NE(log.str().find(test.target), std::wstring::npos);
+            EXPECT_EQ(reason, L"Only web, mail and local file addresses are opened.");
         }
     }
     opened.clear();
     shell.SendMailTo(L"support@orvo.invalid");
     EXPECT_EQ(opened, std::vector<std::wstring>{L"mailto:support@orvo.invalid"});
+}
+
+TEST(ShellServiceOpener, aRefusalOfTheDesktopsOpenerIsReportedWithItsReason)
+{
+    orvo::test::SettingsFolder folder;
+    std::wostringstream log;
+    orvo::TApplicationSettings settings(folder.path(), folder.programFolder(), L"1.0", log);
+    orvo::QtShellService shell(settings, log, [](const QUrl&) { return false; });
+    std::wstring reason;
+    EXPECT_FALSE(shell.ShellOpen(L"/tmp/diffs.htm", reason));
+    EXPECT_EQ(reason, L"There is no application associated with the given filename extension.");
 }
 
 TEST_F(ShellService, executeErrorTextsFollowTheShellsCodes)
@@ -143,9 +158,15 @@ TEST_F(ShellService, anEditorOrOpenerThatFailsIsReportedWithTheShellsText)
         settings.setDDLEditorCommand(test.command);
         EXPECT_EQ(boxesShownBy([this, &file] { shell.OpenFileInEditor(file); }),
                   std::vector<std::wstring>{L"Error: Error executing \"" + std::wstring(test.program) +
-                                            L"\" to open \"" + file + L"\": The specified file was not found."})
+                                            L"\" to open \"" + file +
+                                            L"\": The specified file was not found.\nThe editor is named by the "
+                                            L"Editor Command setting (Options > DDL > Editor)."})
             << test.name;
     }
+    settings.setDDLEditorCommand(L"");
+    EXPECT_EQ(boxesShownBy([this, &file] { shell.OpenFileInEditor(file); }),
+              std::vector<std::wstring>{L"Error: No editor to open \"" + file +
+                                        L"\": the Editor Command setting (Options > DDL > Editor) is empty."});
 }
 
 TEST_F(ShellService, editorReceivesAFileNameWithShellCharactersAsOneArgument)

@@ -1,6 +1,7 @@
 // The options page offscreen: its generated controls, clicks, the code comparison modes, the tree and its pages.
 #include "compare_ui/CompareOptionsPageWidget.h"
 #include "app/CommonResources.h"
+#include "compare_ui/OptionBoxRules.h"
 #include "compare_ui/OptionCheckBox.h"
 #include "delta/CompareOptions.h"
 #include "testsupport/FakeMessageService.h"
@@ -226,6 +227,16 @@ TEST_F(CompareOptionsPageWidgetTest, refusesConstraintsWithoutTablesAndKeepsTheP
 TEST_F(CompareOptionsPageWidgetTest, picturesEveryPageInItsInitialState)
 {
     page.show();
+    // The state pictured: every kind unchecked, its properties hidden; the common options as the form gives them.
+    for (const orvo::option_rules::IncludeBox& kind : orvo::option_rules::kIncludeBoxes) {
+        const auto* include = qobject_cast<const QCheckBox*>(page.control(kind.include));
+        ASSERT_NE(include, nullptr) << kind.include;
+        EXPECT_EQ(include->checkState(), Qt::Unchecked) << kind.include;
+        const QWidget* properties = page.findChild<QWidget*>(QString::fromWCharArray(kind.propertyGroup));
+        ASSERT_NE(properties, nullptr) << kind.propertyGroup;
+        EXPECT_TRUE(properties->isHidden()) << kind.propertyGroup;
+    }
+    EXPECT_TRUE(qobject_cast<const QCheckBox*>(page.control(L"cbIgnoreOSFileCase"))->isChecked());
     for (int index = 0; index < orvo::kOptionsPageCount; ++index) {
         const auto id = static_cast<OptionsPageId>(index);
         showPage(id);
@@ -250,6 +261,7 @@ TEST_F(CompareOptionsPageWidgetTest, picturesEveryPageInItsInitialState)
         if (*tab != '\0') {
             QWidget* tabPage = page.findChild<QWidget*>(QString::fromLatin1(tab));
             qobject_cast<QTabWidget*>(tabPage->parentWidget()->parentWidget())->setCurrentWidget(tabPage);
+            EXPECT_TRUE(tabPage->isVisible()) << tab;
         }
         EXPECT_FALSE(
             orvo::test::saveScreenshot(page, QStringLiteral("cui-09"), QStringLiteral("shown-%1").arg(name)).isEmpty());

@@ -526,6 +526,20 @@ TEST_F(CompareWizardFilesUi, theFirstShowLoadsTheDefaultFileAndLaterShowsKeepThe
     EXPECT_EQ(wizard.FOptionsFileName, wide(saved));
 }
 
+TEST_F(CompareWizardFilesUi, saveOptionsOffersTheDefaultFileInTheCompareOptionsFolderMadeWhenMissing)
+{
+    fs::remove_all(optionsFolder());
+    TCompareWizard& wizard = *makeCompareWizard();
+    dialogs->expect(std::nullopt);
+    wizard.optionsPage->btnSaveOptions->click();
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].kind, FakeFileDialogService::Kind::Save);
+    EXPECT_EQ(dialogs->shown()[0].request.folder, wide(optionsFolder()));
+    EXPECT_EQ(dialogs->shown()[0].request.fileName, L"DEFAULT.xml");
+    EXPECT_TRUE(fs::is_directory(optionsFolder()));
+    EXPECT_TRUE(wizard.FOptionsFileName.empty());
+}
+
 TEST_F(CompareWizardFilesUi, aDefaultFileAppearingAfterALoadIsNotRead)
 {
     TCompareWizard& wizard = *makeCompareWizard();
@@ -676,7 +690,7 @@ TEST_F(CompareWizardFilesUi, theRenamesPageShowsWhatIsLoadedAndSavesIt)
     EXPECT_EQ(row(*page.sgRenamedObjects, 0), (QStringList{"", "", "", "", ""}));
     EXPECT_EQ(wizard.FRenamesFileName, wide(loadFolder / "columns.xml"));
     EXPECT_EQ(context.settings->getRenamesDir(), wide(loadFolder) + L"/");
-    ASSERT_NE(wizard.GetDeltaOptions().getRenames()->getColumnRenames(), nullptr);
+    ASSERT_NE(wizard.GetNextRenames().getColumnRenames(), nullptr);
 
     dialogs->expect(wide(loadFolder / "mixed.xml"));
     page.btnRemoveRename->click();

@@ -3,12 +3,14 @@
 
 #include "app/UiException.h"
 #include "compare_ui/CompareOptionsPageWidget.h"
+#include "compare_ui/CompareOptionsTree.h"
 #include "compare_ui/CompareWizardRules.h"
 #include "compare_ui/OptionCheckBox.h"
 #include "compare_ui/TCompareWizard.h"
 #include "delta/DatabaseDelta.h"
 #include "schema/Database.h"
 #include "testsupport/DeltaFixture.h"
+#include "testsupport/KeyPresses.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/Screenshot.h"
 
@@ -228,6 +230,67 @@ TEST_F(CompareWizardTest, cancelKeepsTheDeltaShownAndWhatTheWizardHolds)
     EXPECT_EQ(wizard().FRenamesFileName, L"/home/scott/renames.xml");
     EXPECT_FALSE(run([](TCompareWizard& dialog) { dialog.btkCancel->click(); }));
     EXPECT_TRUE(shown);
+}
+
+TEST_F(CompareWizardTest, aFirstShowPicturesEveryKindUncheckedAndFinishWithoutAKindSaysSo)
+{
+    int comparisons = 0;
+    wizard().SetCompareFunction([&comparisons](delta::ProgressFn, void*, const schema::Database*,
+                                               const schema::Database*, const delta::DeltaOptions&) {
+        ++comparisons;
+        return std::unique_ptr<delta::DatabaseDelta>();
+    });
+    messages->expect(mbOK);
+    const bool result = run([](TCompareWizard& dialog) {
+        const CompareOptionsTree& tree = dialog.optionsPage->model().tree();
+        for (const wchar_t* kind : {L"Directories", L"Libraries", L"Database Links", L"Synonyms", L"Sequences",
+                                    L"User Defined Types", L"Packages", L"Functions & Procedures", L"Triggers",
+                                    L"Tables", L"Views", L"Materialized Views", L"Constraints"})
+            EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(tree.findNode(kind))].stateImage, 1)
+                << QString::fromWCharArray(kind).toStdString();
+        EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(tree.findNode(L"Linkage Types"))].stateImage, -1);
+        saveScreenshot(dialog, QStringLiteral("cui-14"), QStringLiteral("compare-wizard-nothing-selected"));
+        dialog.btnFinish->click();
+        EXPECT_TRUE(dialog.isVisible()) << "the wizard stays open";
+        dialog.btkCancel->click();
+    });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(comparisons, 0);
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].type, MessageType::Information);
+    EXPECT_EQ(messages->shown()[0].text, L"No object kind is selected, so nothing would be compared.\n\nCheck the "
+                                         L"kinds to compare (Tables, Views, Packages ...) in the tree of the Options "
+                                         L"page.");
+    EXPECT_EQ(messages->shown()[0].helpContext, 71);
+    EXPECT_NE(statusText(), QStringLiteral("No differences"));
+
+    // One kind is enough.
+    wizard().optionsPage->model().click(wizard().optionsPage->model().box(L"cbSequences"));
+    EXPECT_TRUE(finish());
+    EXPECT_EQ(comparisons, 1);
+    EXPECT_EQ(messages->shown().size(), 1u);
+}
+
+TEST_F(CompareWizardTest, returnPressesNextOnEveryPageAndFinishOnTheLast)
+{
+    wizard().optionsPage->WriteOptionsPage(options.compareOptions());
+    std::vector<int> pages;
+    EXPECT_TRUE(run([&pages](TCompareWizard& dialog) {
+        for (int page = 0; page < 2; ++page) {
+            EXPECT_TRUE(dialog.btnNext->isDefault()) << page;
+            EXPECT_FALSE(dialog.btnFinish->isDefault()) << page;
+            pressReturn(dialog);
+            pages.push_back(dialog.pages->currentIndex());
+        }
+        EXPECT_FALSE(dialog.btnNext->isDefault());
+        EXPECT_TRUE(dialog.btnFinish->isDefault());
+        pressReturn(dialog);
+        if (dialog.isVisible())
+            dialog.btkCancel->click();
+    }));
+    EXPECT_EQ(pages, (std::vector<int>{1, 2}));
+    EXPECT_NE(view->GetDelta(), nullptr);
+    EXPECT_TRUE(messages->shown().empty());
 }
 
 struct FailureCase {

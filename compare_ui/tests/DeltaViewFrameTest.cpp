@@ -209,6 +209,9 @@ TEST_F(DeltaViewFrameTest, screenshotOfTheViewWithItsHeading)
     view->SetHeadingCaption(L"SCOTT@ORCL (working)", L"scott.xml (reference)");
     window->ShowDifferences();
     view->ShowDetailPage(DetailPage::dpSummary);
+    EXPECT_EQ(view->txtTitle->text(), QStringLiteral("  SCOTT@ORCL (working)  <==>  scott.xml (reference)"));
+    EXPECT_EQ(view->currentDetailPage(), DetailPage::dpSummary);
+    EXPECT_EQ(view->pnlDetails->currentWidget(), view->pnlObjectSummary);
     EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("cui-01"), QStringLiteral("delta-view")).isEmpty());
 }
 

@@ -256,6 +256,15 @@ TEST_F(DeltaViewNavigatorTest, screenshotOfAChangedTableOpenedToItsColumnsAndInd
         open(child(nav().index(row, 0, indexes), QStringLiteral("Columns")));
     }
     view->tvNavigator->setCurrentIndex(indexes);
+    // The state pictured: the table open to its columns, and its changed index to the columns that differ.
+    EXPECT_TRUE(view->tvNavigator->isExpanded(orders));
+    EXPECT_EQ(nav().rowCount(child(orders, QStringLiteral("Columns"))), 3);
+    const QModelIndex changedIndex = child(indexes, QStringLiteral("ORDERS_IX"));
+    const QModelIndex indexColumns = child(changedIndex, QStringLiteral("Columns"));
+    EXPECT_TRUE(view->tvNavigator->isExpanded(indexColumns));
+    EXPECT_EQ(nav().rowCount(indexColumns), 2);
+    EXPECT_EQ(nav().rowCount(child(indexes, QStringLiteral("ORDERS_TOTAL_IX"))), 0) << "an extra index has no parts";
+    EXPECT_EQ(view->tvNavigator->currentIndex(), indexes);
     EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("cui-02"), QStringLiteral("navigator")).isEmpty());
 }
 

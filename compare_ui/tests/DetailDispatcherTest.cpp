@@ -129,7 +129,9 @@ TEST_P(DetailDispatchTest, choosesThePageOperation)
 INSTANTIATE_TEST_SUITE_P(Nodes, DetailDispatchTest, ::testing::ValuesIn(dispatchCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DetailDispatcher, pagesNotBuiltYetGiveNoPage)
+// The dispatcher shows only what the builder built: a builder that builds no page, as the base one, leaves no
+// page shown for a node that asks for one.
+TEST(DetailDispatcher, aPageTheBuilderDoesNotBuildLeavesNoPageShown)
 {
     DetailPageBuilder builder;
     DetailDispatcher dispatcher(builder, [](const QString&, const QString&) {});

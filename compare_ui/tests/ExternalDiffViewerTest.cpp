@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,6 +153,81 @@ TEST_F(ExternalViewer, dropsAnArgumentWhoseFragmentIsEmpty)
     EXPECT_EQ(run.arguments[0], L"-x");
     EXPECT_EQ(QFileInfo(QString::fromStdWString(run.arguments[1])).fileName(), QStringLiteral("wrk.SCOTT.V"));
 }
+
+TEST_F(ExternalViewer, anEmptyArgumentsSettingHandsTheViewerTheTwoFiles)
+{
+    for (const wchar_t* setting : {L"", L"   "}) {
+        context->settings->setExternalDiffViewerArguments(setting);
+        const Run run = show(false, false, 0);
+        ASSERT_EQ(run.arguments.size(), 2u);
+        EXPECT_EQ(QFileInfo(QString::fromStdWString(run.arguments[0])).fileName(), QStringLiteral("wrk.SCOTT.V"));
+        EXPECT_EQ(QFileInfo(QString::fromStdWString(run.arguments[1])).fileName(), QStringLiteral("ref.HR.V"));
+        EXPECT_EQ(run.copies[0], "a\r\n");
+        EXPECT_EQ(run.copies[1], "b\r\n");
+    }
+}
+
+TEST_F(ExternalViewer, singleQuotesGroupAsAShellUserWritesThem)
+{
+    // The folder's name holds a blank, a double quote and "$", which reach the viewer as they are.
+    context->settings->setExternalDiffViewerArguments(L"'%UserTempDir%' --file='%File1%'");
+    const Run run = show(false, false, 0);
+    ASSERT_EQ(run.arguments.size(), 2u);
+    EXPECT_EQ(QFileInfo(QString::fromStdWString(run.arguments[0])).absolutePath(),
+              QFileInfo(tempFolder).absoluteFilePath());
+    EXPECT_EQ(run.arguments[1], L"--file=" + run.arguments[0] + L"/wrk.SCOTT.V");
+}
+
+TEST_F(ExternalViewer, anUnclosedQuoteIsRefusedAndLeavesNothingBehind)
+{
+    context->settings->setExternalDiffViewerArguments(L"'%File1% %File2%");
+    messages->expect(orvo::mbOK);
+    EXPECT_FALSE(orvo::ShowDiffsInExternalViewer(*context, false, false, 0, L"SCOTT.V", L"a", L"HR.V", L"b"));
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].text, L"Error executing external file difference viewer: a quote in the "
+                                         L"Arguments setting (Options, Ext Diff Viewer) is not closed.");
+    EXPECT_EQ(messages->shown()[0].helpContext, 28440);
+    EXPECT_TRUE(context->privateTempFolders.empty());
+    EXPECT_TRUE(tempEntries().isEmpty());
+}
+
+struct SplitCase {
+    const char* name;
+    const wchar_t* text;
+    std::optional<std::vector<std::wstring>> words;
+};
+
+class SplitViewerArgumentsTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitViewerArgumentsTest, splitsAsAShellWithoutExpandingAnything)
+{
+    EXPECT_EQ(orvo::SplitViewerArguments(GetParam().text), GetParam().words);
+}
+
+using Words = std::vector<std::wstring>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitViewerArgumentsTest,
+    testing::Values(
+        SplitCase{"Empty", L"", Words{}}, SplitCase{"OnlyBlanks", L" \t\r\n ", Words{}},
+        SplitCase{"PlainWords", L"  -a  %File1%\t%File2% ", Words{L"-a", L"%File1%", L"%File2%"}},
+        SplitCase{"SingleQuotes", L"'%UserTempDir%' 'a b'", Words{L"%UserTempDir%", L"a b"}},
+        SplitCase{"DoubleQuotes", L"\"%File1%\" \"c  d\"", Words{L"%File1%", L"c  d"}},
+        SplitCase{"QuotesJoinedToAWord", L"--left='a b'\"c\"d", Words{L"--left=a bcd"}},
+        SplitCase{"EmptyQuotes", L"'' \"\"", Words{L"", L""}},
+        SplitCase{"QuoteInsideTheOtherQuotes", L"\"it's\" 'say \"hi\"'", Words{L"it's", L"say \"hi\""}},
+        SplitCase{"SingleQuoteByConcatenation", L"'it'\"'\"'s'", Words{L"it's"}},
+        SplitCase{"BackslashesInDoubleQuotes", L"\"a\\\"b\" \"c\\\\d\" \"e\\f\"", Words{L"a\"b", L"c\\d", L"e\\f"}},
+        SplitCase{"BackslashOutsideQuotes", L"a\\ b \\'c \\\\", Words{L"a b", L"'c", L"\\"}},
+        SplitCase{"BackslashInSingleQuotes", L"'a\\'", Words{L"a\\"}},
+        SplitCase{"ShellCharactersStayText", L"$(id) `id` ; | & > < $HOME *",
+                  Words{L"$(id)", L"`id`", L";", L"|", L"&", L">", L"<", L"$HOME", L"*"}},
+        SplitCase{"QuotedShellCharacters", L"'$(rm -rf ~)' \"; reboot\"", Words{L"$(rm -rf ~)", L"; reboot"}},
+        SplitCase{"TrailingBackslash", L"a\\", Words{L"a\\"}},
+        SplitCase{"UnclosedSingleQuote", L"a 'b c", std::nullopt},
+        SplitCase{"UnclosedDoubleQuote", L"\"a b", std::nullopt},
+        SplitCase{"UnclosedAfterAnEscapedQuote", L"\"a\\\"", std::nullopt}),
+    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExternalViewer, reportsAViewerThatCannotBeStartedAndLeavesNothingBehind)
 {

@@ -131,4 +131,20 @@ TEST_F(DiffsInBrowser, reportsAMissingTemporaryFolder)
     EXPECT_TRUE(shell->opened.empty());
 }
 
+TEST_F(DiffsInBrowser, aRefusedOpenIsAnErrorAndLeavesNoFiles)
+{
+    shell->openResult = false;
+    shell->openError = L"There is no application associated with the given filename extension.";
+    messages->expect(orvo::mbOK);
+    EXPECT_FALSE(orvo::ShowDiffsInBrowser(*context, L"A", L"", L"Body", diff::TextCompare(), L"a\n", L"b\n"));
+    EXPECT_EQ(shell->opened.size(), 1u);
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].type, orvo::MessageType::Error);
+    EXPECT_EQ(messages->shown()[0].text, L"Error executing browser to view differences: There is no application "
+                                         L"associated with the given filename extension.");
+    EXPECT_EQ(messages->shown()[0].helpContext, 28440);
+    EXPECT_TRUE(context->privateTempFolders.empty());
+    EXPECT_TRUE(tempEntries().isEmpty());
+}
+
 } // namespace

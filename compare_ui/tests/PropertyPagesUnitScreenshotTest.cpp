@@ -1,4 +1,4 @@
-// The index, package and foreign key pages on the main window, for a reviewer's eye.
+// The index, package, foreign key and table pages on the main window: what the pages draw, and their pictures.
 #include "CompareUiFixture.h"
 
 #include "compare_ui/NavNode.h"
@@ -34,7 +34,7 @@ protected:
     void TearDown() override { view->CloseDelta(); }
 
     /// Hands the comparison to the view, selects the node at the path and fills the grid with its page.
-    void showPage(const std::vector<QString>& path, DetailPageOp op)
+    void showPage(const std::vector<QString>& path, DetailPageOp op, int presentationFlags = 1 | 2 | 4 | 8 | 16)
     {
         ASSERT_NE(fixture.compare(), nullptr);
         view->SetDelta(delta::DatabaseDelta::compare(nullptr, nullptr, &fixture.workingDatabase(),
@@ -55,11 +55,31 @@ protected:
         view->tvNavigator->setCurrentIndex(at);
         PropertyPageContext context;
         context.options = &fixture.deltaOptions();
-        context.presentationFlags = 1 | 2 | 4 | 8 | 16;
+        context.presentationFlags = presentationFlags;
         PropertyPageBuilder builder(view->propertyGrid(), context);
         ASSERT_NE(builder.BuildPage(op, *nav.node(at)), PageFill::NotBuilt);
         view->ShowPropertyPage();
         EXPECT_FALSE(view->pnlProperties->isHidden());
+    }
+
+    /// The header and every row's label are drawn as text in the grid's font, not as a row of "#" characters.
+    void expectCaptionsFit()
+    {
+        window->ShowDifferences();
+        window->show();
+        QApplication::processEvents();
+        const QTableView& grid = *view->sgProperties;
+        const auto fits = [&grid](const std::wstring& text) {
+            const QString shown = QString::fromStdWString(text);
+            const auto at = placePropertyCellText(grid.columnWidth(1), kPropertyRowHeight,
+                                                  grid.fontMetrics().horizontalAdvance(shown),
+                                                  static_cast<int>(shown.size()), CellAlign::Right, 2);
+            return at && !at->placement.hashes;
+        };
+        EXPECT_TRUE(fits(view->propertyGrid().headerTexts()[1])) << "the header at width " << grid.columnWidth(1);
+        for (const PropertyGridRow& row : view->propertyGrid().rows())
+            EXPECT_TRUE(fits(row.cells[0]))
+                << QString::fromStdWString(row.cells[0]).toStdString() << " at width " << grid.columnWidth(1);
     }
 
     void save(const QString& name)
@@ -106,6 +126,9 @@ TEST_F(PropertyPagesUnitScreenshotTest, packageWithABodyOnlyInTheReference)
     showPage({QStringLiteral("Packages"), QStringLiteral("APP"), QStringLiteral("ORDER_API")},
              DetailPageOp::PackageProperties);
     EXPECT_EQ(view->propertyGrid().getCaption(), L"Package properties");
+    ASSERT_GE(view->propertyGrid().rows().size(), 4u);
+    EXPECT_EQ(view->propertyGrid().rows()[3].cells[0], L"Specification Wrapped?");
+    expectCaptionsFit();
     save(QStringLiteral("package"));
 }
 
@@ -123,7 +146,25 @@ TEST_F(PropertyPagesUnitScreenshotTest, foreignKeyWithAnotherDeleteRule)
               QStringLiteral("ORDERS_FK")},
              DetailPageOp::ForeignKeyProperties);
     EXPECT_EQ(view->propertyGrid().getCaption(), L"Foreign key constraint properties (ORDERS_FK)");
+    expectCaptionsFit();
     save(QStringLiteral("foreign-key"));
+}
+
+TEST_F(PropertyPagesUnitScreenshotTest, tableWithoutAChangeOfItsOwnAndEquivalentPropertiesOff)
+{
+    fixture.working().schema(kApp);
+    fixture.reference().schema(kApp);
+    fixture.working().table(kApp, Identifier(L"ORDERS"), {L"ID", L"CUSTOMER"});
+    fixture.reference().table(kApp, Identifier(L"ORDERS"), {L"ID"});
+    // Only a column differs.
+    fixture.compareOptions().setTableColumnOrder(false);
+    showPage({QStringLiteral("Tables"), QStringLiteral("APP"), QStringLiteral("ORDERS")}, DetailPageOp::TableProperties,
+             1 | 2 | 4 | 8);
+    ASSERT_EQ(view->propertyGrid().rows().size(), 1u);
+    EXPECT_TRUE(view->propertyGrid().rows()[0].cells[0].empty())
+        << QString::fromStdWString(view->propertyGrid().rows()[0].cells[0]).toStdString();
+    expectCaptionsFit();
+    save(QStringLiteral("table-without-own-change"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The mapping page in the compare wizard and the "Rename Assigned Name" dialog, with their widgets.
 #include "CompareUiFixture.h"
 
+#include "compare_ui/CompareOptionsPageWidget.h"
 #include "compare_ui/SchemaMappingModel.h"
 #include "compare_ui/SchemaMappingPage.h"
 #include "compare_ui/TCompareWizard.h"
@@ -83,6 +84,8 @@ protected:
     {
         if (wizard_ == nullptr) {
             wizard_ = makeCompareWizard();
+            // Finish needs a kind to compare.
+            wizard_->optionsPage->model().click(wizard_->optionsPage->model().box(L"cbTables"));
             wizard_->SetCompareFunction(
                 [](delta::ProgressFn, void*, const schema::Database*, const schema::Database*,
                    const delta::DeltaOptions&) { return std::unique_ptr<delta::DatabaseDelta>(); });

@@ -342,6 +342,8 @@ TEST_F(SyncArchiveTest, loaderWarningOffersTheLog)
     EXPECT_THAT(entries(archive), ElementsAre("post_load.sql", "pre_load.sql", "unload.par"));
     const fs::path log = folder / "arch.log";
     EXPECT_THAT(shell->edited, ElementsAre(wide(log)));
+    ASSERT_NE(context.logWindow, nullptr);
+    EXPECT_TRUE(context.logWindow->isVisible()) << "the log stays readable should the editor not start";
     EXPECT_THAT(readBytes(log), HasSubstr("Export completed with 0 errors, 1 warning."));
 }
 

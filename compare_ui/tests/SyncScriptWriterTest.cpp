@@ -159,6 +159,10 @@ TEST_F(SyncScriptWriterTest, generatedNamesWarnOnlyWithTheOption)
     messages->expect(mbOK);
     ASSERT_TRUE(write(d));
     ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].text,
+              L"Some DDL statements were generated that are valid only when executed against the working database.\n"
+              L"These statements reference objects with system generated names and consequently are not portable.");
+    EXPECT_EQ(messages->shown()[0].buttons, static_cast<unsigned>(mbOK | mbHelp));
     EXPECT_EQ(messages->shown()[0].helpContext, 311);
     EXPECT_EQ(messages->shown()[0].type, MessageType::Warning);
 

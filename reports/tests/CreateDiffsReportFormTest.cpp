@@ -22,6 +22,7 @@
 #include "testsupport/FakeMessageService.h"
 #include "testsupport/FakeSchemaBrowser.h"
 #include "testsupport/FakeShellService.h"
+#include "testsupport/KeyPresses.h"
 #include "testsupport/Screenshot.h"
 #include "testsupport/SnapshotReading.h"
 #include "testsupport/TestData.h"
@@ -372,6 +373,21 @@ TEST_F(CreateDiffsReportFormTest, walksThePagesWithTheirButtonsAndHelp)
     dialog.btnBack->click();
     EXPECT_EQ(dialog.pages->currentIndex(), 0);
     EXPECT_EQ(help->contexts, (std::vector<int>{62, 63}));
+    dialog.hide();
+}
+
+TEST_F(CreateDiffsReportFormTest, returnPressesNextThenFinish)
+{
+    orvo::TCreateDiffsReportForm& dialog = form();
+    dialog.edPath->setText(QString::fromStdWString(out.path() + L"nightly"));
+    dialog.show();
+    EXPECT_TRUE(dialog.btnNext->isDefault());
+    orvo::test::pressReturn(dialog);
+    EXPECT_EQ(dialog.pages->currentIndex(), 1);
+    EXPECT_TRUE(dialog.btnFinish->isDefault());
+    orvo::test::pressReturn(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
     dialog.hide();
 }
 

@@ -93,6 +93,9 @@ orvo::ProcessorRun runOf(orvo::ProcessorRun::Outcome outcome, int exitCode, std:
 }
 
 using Outcome = orvo::ProcessorRun::Outcome;
+const std::wstring kProcessorNeeded =
+    L"\r\n\r\nThe report needs an XSLT processor: install the xsltproc package, or name another in the "
+    L"XSLTProcessorCommand setting ([DiffReporting] in ORVO.ini).";
 const std::wstring kCommandText = L"xsltproc -o \"/r/diffs.htm\" \"/tmp/S/report.xsl\" \"/tmp/X\"";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureWording{"NotFound", runOf(Outcome::NotFound, -1, "", ""),
                        L"Unable to execute program: " + kCommandText +
-                           L"\r\n\r\nThe program \"xsltproc\" was not found."},
+                           L"\r\n\r\nThe program \"xsltproc\" was not found." + kProcessorNeeded},
         FailureWording{"OneErrorLineShownOnce",
                        runOf(Outcome::Finished, 1, "", "I/O error : Operation not permitted\n"),
                        L"Error executing command: " + kCommandText + L"\r\n\r\nI/O error : Operation not permitted"},
@@ -122,7 +125,8 @@ TEST_F(ProcessRunnerTest, aMissingProcessorOnThePathIsNotFoundAndNeverStarted)
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text,
               L"Unable to execute program: no-such-xslt-processor-here \"/tmp/in.xml\"\r\n\r\n"
-              L"The program \"no-such-xslt-processor-here\" was not found.");
+              L"The program \"no-such-xslt-processor-here\" was not found." +
+                  kProcessorNeeded);
 }
 
 TEST_F(ProcessRunnerTest, aCancelledRunKillsTheProcessor)
@@ -158,7 +162,12 @@ TEST_F(ProcessRunnerTest, aProgramMissingAtItsPathIsNotFound)
     EXPECT_FALSE(run(missing + L" %InFile%"));
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, L"Unable to execute program: " + missing +
-                                            L" /tmp/in.xml\r\n\r\nThe program \"" + missing + L"\" was not found.")
+                                            L" /tmp/in.xml\r\n\r\nThe program \"" + missing + L"\" was not found." +
+                                            kProcessorNeeded)
+        << testing::PrintToString(messages.shown()[0].text);
+    EXPECT_TRUE(messages.shown()[0].text.ends_with(
+        L"\r\n\r\nThe report needs an XSLT processor: install the xsltproc package, or name another in the "
+        L"XSLTProcessorCommand setting ([DiffReporting] in ORVO.ini)."))
         << testing::PrintToString(messages.shown()[0].text);
     EXPECT_FALSE(fs::exists(record));
 }

@@ -14,6 +14,7 @@
 #include "testsupport/FakeHelpService.h"
 #include "testsupport/FakeMessageService.h"
 #include "testsupport/FakeWorker.h"
+#include "testsupport/KeyPresses.h"
 #include "testsupport/SampleModel.h"
 #include "testsupport/Screenshot.h"
 #include "testsupport/TempFolder.h"
@@ -192,6 +193,22 @@ TEST_F(SchemaReportWizardTest, opensOnTheFolderPageAndWalksThePagesWithTheirHelp
     EXPECT_EQ(dialog.pages->currentIndex(), 1);
     EXPECT_FALSE(dialog.btnBack->isEnabled());
     EXPECT_EQ(help->contexts, (std::vector<int>{67, 68}));
+    EXPECT_TRUE(messages->shown().empty());
+    dialog.hide();
+}
+
+TEST_F(SchemaReportWizardTest, returnPressesNextThenFinish)
+{
+    orvo::TCreateSchemaReportWizard& dialog = wizard();
+    dialog.show();
+    dialog.SetPath(root() + L"report");
+    EXPECT_TRUE(dialog.btnNext->isDefault());
+    orvo::test::pressReturn(dialog);
+    EXPECT_EQ(dialog.pages->currentIndex(), 2);
+    EXPECT_TRUE(dialog.btnFinish->isDefault());
+    orvo::test::pressReturn(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(messages->shown().empty());
     dialog.hide();
 }

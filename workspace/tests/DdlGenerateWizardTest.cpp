@@ -274,6 +274,7 @@ TEST_P(RenameSchemaRules, confirmsOrRefusesTheTypedName)
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].text, param.message);
         EXPECT_EQ(messages.shown()[0].type, orvo::MessageType::Error);
+        EXPECT_EQ(messages.shown()[0].buttons, static_cast<unsigned>(orvo::mbOK));
         EXPECT_EQ(messages.shown()[0].helpContext, 28440);
     }
 }
