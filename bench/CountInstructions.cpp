@@ -6,6 +6,7 @@
 #include "DeltaWalk.h"
 #include "MigratePairs.h"
 #include "SyncScriptFile.h"
+#include "TextMoves.h"
 #include "WriteTheBytes.h"
 #include "ddl/DdlOptions.h"
 
@@ -34,7 +35,8 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: count_instructions ddl|ddl-floor|sync|insert-select|row-loop|compare|analysis TABLES FILE\n",
+    std::fputs("usage: count_instructions ddl|ddl-floor|sync|insert-select|row-loop|compare|analysis TABLES FILE\n"
+               "       count_instructions text-moved|text-histogram LINES FILE\n",
                stderr);
     return 2;
 }
@@ -95,6 +97,16 @@ int main(int argc, char** argv)
             if (analysis.lists().rebuildTables.empty())
                 std::abort();
         };
+    } else if (writer == "text-moved" || writer == "text-histogram") {
+        // Not a writer: the text comparison of the reordered procedures, or the plain histogram diff of them.
+        const auto& texts = orvo::bench::reorderedProcedures(tables);
+        const bool histogram = writer == "text-histogram";
+        run = [&texts, histogram] {
+            const std::size_t changed = histogram ? orvo::bench::histogramDiff(texts.first, texts.second)
+                                                  : orvo::bench::textCompareDiff(texts.first, texts.second);
+            if (changed == 0)
+                std::abort();
+        };
     } else if (writer == "insert-select" || writer == "row-loop") {
         if (tables > orvo::bench::kMigrateTables)
             return usage();
@@ -104,7 +116,8 @@ int main(int argc, char** argv)
     } else {
         return usage();
     }
-    if (writer != "sync" && writer != "ddl-floor" && writer != "compare")
+    if (writer != "sync" && writer != "ddl-floor" && writer != "compare" && writer != "text-moved" &&
+        writer != "text-histogram")
         run();
     CALLGRIND_START_INSTRUMENTATION;
     orvo_counted_run(&run);
