@@ -196,7 +196,10 @@ private:
     // reaches the limit never comes here. False when no line occurs once in each range.
     bool splitAtUniqueLines(std::int32_t xoff, std::int32_t xlim, std::int32_t yoff, std::int32_t ylim)
     {
-        if (depth_ >= kMaxSplitDepth)
+        // A range found without unique lines is not searched again for them until a part of half its size or
+        // less is: the passes over the parts between stay within twice its length.
+        const std::int64_t size = static_cast<std::int64_t>(xlim - xoff) + (ylim - yoff);
+        if (depth_ >= kMaxSplitDepth || 2 * size > withoutUniqueLines_)
             return false;
         counts_.allocate();
         countClasses(xoff, xlim, yoff, ylim);
@@ -211,8 +214,10 @@ private:
             }
         }
         clearClasses(xoff, xlim, yoff, ylim);
-        if (uniqueY.empty())
+        if (uniqueY.empty()) {
+            withoutUniqueLines_ = size;
             return false;
+        }
 
         const std::vector<std::int32_t> chain = longestIncreasing(uniqueX);
         std::int32_t x = xoff;
@@ -432,6 +437,8 @@ private:
     /// Splits at unique lines around this search; each pass over a range costs its length, so they are bounded.
     int depth_;
     static constexpr int kMaxSplitDepth = 8;
+    /// The size of the last range split at unique lines in vain; larger than any range before.
+    std::int64_t withoutUniqueLines_ = INT64_MAX;
 };
 
 } // namespace
