@@ -175,10 +175,20 @@ std::vector<std::wstring> untouchedLines(const std::vector<std::wstring>& lines,
     return kept;
 }
 
-TEST(ChangeListTest, reorderedProceduresGiveAnEditScriptOfTheTexts)
+struct MovedLinesCase {
+    const char* name;
+    std::wstring oldText;
+    std::wstring newText;
+};
+
+void PrintTo(const MovedLinesCase& c, std::ostream* out)
 {
-    // Procedures of repeated statements around names of their own, far more moved lines than the search's cost
-    // limit: the changes must still turn the old text into the new one.
+    *out << c.name;
+}
+
+MovedLinesCase reorderedProcedures()
+{
+    // Procedures of repeated statements around names of their own.
     std::vector<std::wstring> procedures;
     for (int number = 0; number < 600; ++number) {
         const std::wstring name = std::to_wstring(number);
@@ -186,23 +196,62 @@ TEST(ChangeListTest, reorderedProceduresGiveAnEditScriptOfTheTexts)
                              L";\n  IF v > " + std::to_wstring(number % 7) +
                              L" THEN\n    v := 1;\n  END IF;\nEND;\n\n");
     }
-    std::wstring oldText;
+    MovedLinesCase result{"reorderedProcedures", L"", L""};
     for (const std::wstring& procedure : procedures)
-        oldText += procedure;
+        result.oldText += procedure;
     std::shuffle(procedures.begin(), procedures.end(), std::mt19937(17u));
-    std::wstring newText;
     for (const std::wstring& procedure : procedures)
-        newText += procedure;
+        result.newText += procedure;
+    return result;
+}
 
+// Lines of their own in reverse order, each followed by one of a few repeated lines: the chain of unique lines
+// in order is a single line.
+MovedLinesCase reversedUniqueLinesAmongRepeatedOnes()
+{
+    MovedLinesCase result{"reversedUniqueLinesAmongRepeatedOnes", L"", L""};
+    std::mt19937 random(3u);
+    for (int line = 0; line < 1500; ++line) {
+        result.oldText += L"u" + std::to_wstring(line) + L"\nr" + std::to_wstring(random() % 20) + L"\n";
+        result.newText += L"u" + std::to_wstring(1499 - line) + L"\nr" + std::to_wstring(random() % 20) + L"\n";
+    }
+    return result;
+}
+
+// No line occurs once on each side: the search splits at its best partial paths, as before.
+MovedLinesCase fewDistinctLines()
+{
+    MovedLinesCase result{"fewDistinctLines", L"", L""};
+    std::mt19937 random(5u);
+    for (int line = 0; line < 3000; ++line) {
+        result.oldText += L"line " + std::to_wstring(random() % 6) + L"\n";
+        result.newText += L"line " + std::to_wstring(random() % 6) + L"\n";
+    }
+    return result;
+}
+
+class MovedLinesTest : public ::testing::TestWithParam<MovedLinesCase> {};
+
+// Far more moved lines than the search's cost limit: the changes must still turn the old text into the new one.
+TEST_P(MovedLinesTest, changesTurnTheOldTextIntoTheNewOne)
+{
+    const MovedLinesCase& texts = GetParam();
     for (const bool reverse : {false, true}) {
-        TextLines oldLines(oldText);
-        TextLines newLines(newText);
+        TextLines oldLines(texts.oldText);
+        TextLines newLines(texts.newText);
         ChangeScript script;
         EXPECT_TRUE(TextCompare(0).compare(oldLines, newLines, script, reverse, false));
         const std::int32_t prefix = oldLines.prefixLines();
-        EXPECT_EQ(untouchedLines(splitLines(oldText), prefix, script, true),
-                  untouchedLines(splitLines(newText), prefix, script, false));
+        EXPECT_EQ(untouchedLines(splitLines(texts.oldText), prefix, script, true),
+                  untouchedLines(splitLines(texts.newText), prefix, script, false));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, MovedLinesTest,
+                         ::testing::Values(reorderedProcedures(), reversedUniqueLinesAmongRepeatedOnes(),
+                                           fewDistinctLines()),
+                         [](const ::testing::TestParamInfo<MovedLinesCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
