@@ -6,6 +6,7 @@
 #include "DeltaWalk.h"
 #include "MigratePairs.h"
 #include "SyncScriptFile.h"
+#include "TextMoves.h"
 #include "WriteTheBytes.h"
 #include "ddl/DdlOptions.h"
 
@@ -34,7 +35,9 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: count_instructions ddl|ddl-floor|sync|insert-select|row-loop|compare|analysis TABLES FILE\n",
+    std::fputs("usage: count_instructions ddl|ddl-floor|ddl-general-floor|sync|insert-select|row-loop|compare|analysis "
+               "TABLES FILE\n"
+               "       count_instructions text-moved|text-histogram LINES FILE\n",
                stderr);
     return 2;
 }
@@ -56,14 +59,14 @@ int main(int argc, char** argv)
     std::unique_ptr<orvo::delta::DbBrenix> analysis;
     if (writer == "ddl") {
         run = [&] { orvo::bench::writeDdlScriptFile(file, tables, L"", orvo::schema::DdlTableShares{1}); };
-    } else if (writer == "ddl-floor") {
+    } else if (writer == "ddl-floor" || writer == "ddl-general-floor") {
         // The floor counts only when it writes the script's very bytes.
         orvo::bench::writeDdlScriptFile(file, tables, L"", orvo::schema::DdlTableShares{1});
         const std::string script = orvo::bench::readFileBytes(file);
         const std::string header = orvo::bench::ddlScriptHeader(script);
-        run = [&file, tables, header] {
-            orvo::bench::writeDdlScriptFloor(file, orvo::bench::ddlScriptModel(tables), header);
-        };
+        const auto floor =
+            writer == "ddl-floor" ? &orvo::bench::writeDdlScriptFloor : &orvo::bench::writeDdlScriptGeneralFloor;
+        run = [&file, tables, header, floor] { floor(file, orvo::bench::ddlScriptModel(tables), header); };
         run();
         if (orvo::bench::readFileBytes(file) != script) {
             std::fputs("count_instructions: the formatting floor's bytes differ from the script's\n", stderr);
@@ -95,6 +98,16 @@ int main(int argc, char** argv)
             if (analysis.lists().rebuildTables.empty())
                 std::abort();
         };
+    } else if (writer == "text-moved" || writer == "text-histogram") {
+        // Not a writer: the text comparison of the reordered procedures, or the plain histogram diff of them.
+        const auto& texts = orvo::bench::reorderedProcedures(tables);
+        const bool histogram = writer == "text-histogram";
+        run = [&texts, histogram] {
+            const std::size_t changed = histogram ? orvo::bench::histogramDiff(texts.first, texts.second)
+                                                  : orvo::bench::textCompareDiff(texts.first, texts.second);
+            if (changed == 0)
+                std::abort();
+        };
     } else if (writer == "insert-select" || writer == "row-loop") {
         if (tables > orvo::bench::kMigrateTables)
             return usage();
@@ -104,7 +117,8 @@ int main(int argc, char** argv)
     } else {
         return usage();
     }
-    if (writer != "sync" && writer != "ddl-floor" && writer != "compare")
+    if (writer != "sync" && writer != "ddl-floor" && writer != "ddl-general-floor" && writer != "compare" &&
+        writer != "text-moved" && writer != "text-histogram")
         run();
     CALLGRIND_START_INSTRUMENTATION;
     orvo_counted_run(&run);

@@ -112,6 +112,26 @@ void BM_FormattingFloor(benchmark::State& state)
     report(state, tables);
 }
 
+// The same for a plain writer of a general model: names through the reserved-word check, types from the model.
+void BM_GeneralFormattingFloor(benchmark::State& state)
+{
+    const int tables = static_cast<int>(state.range(0));
+    const std::string& bytes = scriptBytes(tables);
+    const std::string header = orvo::bench::ddlScriptHeader(bytes);
+    const orvo::schema::Database& model = orvo::bench::ddlScriptModel(tables);
+    const std::string file = scratchFile("general-floor.sql");
+    orvo::bench::writeDdlScriptGeneralFloor(file, model, header);
+    if (orvo::bench::readFileBytes(file) != bytes) {
+        std::filesystem::remove(file);
+        state.SkipWithError("the general floor's bytes differ from the script's");
+        return;
+    }
+    for (auto _ : state)
+        orvo::bench::writeDdlScriptGeneralFloor(file, model, header);
+    std::filesystem::remove(file);
+    report(state, tables);
+}
+
 void sweep(benchmark::internal::Benchmark* bench)
 {
     bench->ArgName("tables")
@@ -134,5 +154,6 @@ BENCHMARK(BM_DdlScriptToFileThreads)
     ->UseRealTime();
 BENCHMARK(BM_WriteTheBytes)->Apply(sweep);
 BENCHMARK(BM_FormattingFloor)->Apply(sweep);
+BENCHMARK(BM_GeneralFormattingFloor)->Apply(sweep);
 
 } // namespace

@@ -14,6 +14,10 @@ namespace orvo::bench {
 /// `header` is the script's text up to its first statement, which holds the time it was written.
 void writeDdlScriptFloor(const std::string& file, const schema::Database& model, const std::string& header);
 
+/// The same bytes by a plain writer of a general model: each name through the reserved-word check (quoted when
+/// it needs quotes), each column's type and the name width from the model.
+void writeDdlScriptGeneralFloor(const std::string& file, const schema::Database& model, const std::string& header);
+
 /// The bytes of `script` up to its first CREATE TABLE.
 std::string ddlScriptHeader(const std::string& script);
 

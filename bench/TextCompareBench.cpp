@@ -1,5 +1,7 @@
 // Comparing two generated sources of 5,000, 10,000, 20,000 and 100,000 lines line by line, beside one plain pass that
-// splits both texts and hashes every line.
+// splits both texts and hashes every line; and a package body whose procedures were moved around, 20,000 to 100,000
+// lines, beside a plain histogram diff of the same texts.
+#include "TextMoves.h"
 #include "delta/diff/ChangeScript.h"
 #include "delta/diff/TextCompare.h"
 #include "delta/diff/TextLines.h"
@@ -150,6 +152,40 @@ void BM_CompareShuffled(benchmark::State& state)
 BENCHMARK(BM_CompareShuffled)
     ->ArgsProduct({{0}, {5000, 10000, 20000, 100000}})
     ->ArgNames({"mask", "lines"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CompareReorderedProcedures(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const auto& [oldText, newText] = orvo::bench::reorderedProcedures(count);
+    std::size_t changed = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(changed = orvo::bench::textCompareDiff(oldText, newText));
+    setLineCounters(state, count);
+    state.counters["changed"] = static_cast<double>(changed);
+}
+BENCHMARK(BM_CompareReorderedProcedures)
+    ->ArgName("lines")
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_HistogramReorderedProcedures(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const auto& [oldText, newText] = orvo::bench::reorderedProcedures(count);
+    std::size_t changed = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(changed = orvo::bench::histogramDiff(oldText, newText));
+    setLineCounters(state, count);
+    state.counters["changed"] = static_cast<double>(changed);
+}
+BENCHMARK(BM_HistogramReorderedProcedures)
+    ->ArgName("lines")
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -635,7 +635,7 @@ int DdlGen_Base::writeIdentifier(std::wostream& out, const sql::Identifier& name
 
 int DdlGen_Base::writeSchemaPrefix(std::wostream& out, const sql::Identifier& owner)
 {
-    const sql::Identifier& mapped = sql::mapIdentifier(owner, identMap_);
+    const sql::Identifier& mapped = identMap_ != nullptr ? sql::mapIdentifier(owner, identMap_) : owner;
     const bool isCurrent = isCurrentSchema(mapped);
     switch (schemaPrefixMode_) {
     case 1:
@@ -666,7 +666,8 @@ int DdlGen_Base::writeQualifiedName(std::wostream& out, const sql::Identifier& o
     // Prefix modes 1 and 2 write the owner as a name, or nothing for the current schema in mode 1: decided
     // here, so that "owner.name" goes into the put area in one piece.
     if (schemaPrefixMode_ == 1 || schemaPrefixMode_ == 2) {
-        const sql::Identifier& mapped = sql::mapIdentifier(owner, identMap_);
+        // Most scripts set no map: the owner is the name, without a call to find it.
+        const sql::Identifier& mapped = identMap_ != nullptr ? sql::mapIdentifier(owner, identMap_) : owner;
         if (schemaPrefixMode_ == 1 && isCurrentSchema(mapped))
             return writeIdentifier(out, name);
         if (wchar_t* const target = util::reservePut(out, mapped.size() + name.size() + 5)) {

@@ -208,6 +208,7 @@ public:
     void writeCreateTable(std::wostream& out, const Table& table, unsigned flags, int notNullMode,
                           const ColumnList* columns, int columnsNotNullMode) override;
     bool leavesOutTable(const Table& table, unsigned flags) const override;
+    bool leavesOutIndex(const Index& index, unsigned flags) const override;
 
     // Table and column changes.
     void writeDropTable(std::wostream& out, const Table& table, bool cascade) override;

@@ -9,6 +9,11 @@ namespace orvo::schema {
 
 void DdlGen_Base::writeCreateIndex(std::wostream&, const Index&, unsigned) {}
 
+bool DdlGen_Base::leavesOutIndex(const Index&, unsigned) const
+{
+    return false;
+}
+
 void DdlGen_Base::writeDropIndex(std::wostream& out, const Index& index)
 {
     writeDropStatement(out, L"index", index.getSchemaName(nullptr), index.getName(),

@@ -189,6 +189,7 @@ public:
     void writeCreateTable(std::wostream& out, const Table& table, unsigned flags, int notNullMode,
                           const ColumnList* columns, int columnsNotNullMode) override;
     bool leavesOutTable(const Table& table, unsigned flags) const override;
+    bool leavesOutIndex(const Index& index, unsigned flags) const override;
     void writeDropTable(std::wostream& out, const Table& table, bool cascade) override;
     void writeDropTableByName(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
                               bool cascade) override;

@@ -662,6 +662,11 @@ bool DdlGen_Export::leavesOutTable(const Table& table, unsigned flags) const
     return wrapped_->leavesOutTable(table, flags);
 }
 
+bool DdlGen_Export::leavesOutIndex(const Index& index, unsigned flags) const
+{
+    return wrapped_->leavesOutIndex(index, flags);
+}
+
 void DdlGen_Export::writeDropTable(std::wostream& out, const Table& table, bool cascade)
 {
     wrapped_->writeDropTable(out, table, cascade);

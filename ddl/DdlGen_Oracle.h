@@ -60,6 +60,7 @@ public:
     // Indexes.
     /// By index type: normal, bitmap, cluster, domain and bitmap join indexes; nothing for the others.
     void writeCreateIndex(std::wostream& out, const Index& index, unsigned flags) override;
+    bool leavesOutIndex(const Index& index, unsigned flags) const override;
     /// `changes`: physflag::kAll and the indexalter bits. Every clause on its own line at indent 2.
     void writeAlterIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
                          const Index& index, unsigned changes) override;
@@ -263,6 +264,8 @@ protected:
     /// Refuses names with control characters; writes the warning and returns true when an expression,
     /// the parameters or a partition bound of the index is not script-safe.
     bool leaveOutUnsafeIndex(std::wostream& out, const Index& index);
+    /// Refuses names with control characters; true when the index's texts are script-safe.
+    static bool areIndexTextsSafe(const Index& index);
 
     /// The parenthesised column definitions of CREATE TABLE, with the inline primary key of an
     /// index-organized table.

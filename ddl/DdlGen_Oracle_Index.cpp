@@ -95,7 +95,10 @@ constexpr unsigned kPartitioningFlag = physflag::kPartitioning;
 
 // CREATE INDEX.
 
-void DdlGen_Oracle::writeCreateIndex(std::wostream& out, const Index& index, unsigned flags)
+namespace {
+
+/// IOT, nested-table, secondary, ANSI and LOB indexes come with their table or LOB.
+bool isCreatedOnItsOwn(const Index& index)
 {
     switch (index.getIndexType()) {
     case Index::kNormal:
@@ -103,10 +106,18 @@ void DdlGen_Oracle::writeCreateIndex(std::wostream& out, const Index& index, uns
     case Index::kCluster:
     case Index::kDomain:
     case Index::kBitmapJoin:
-        break;
+        return true;
     default:
-        return; // IOT, nested-table, secondary, ANSI and LOB indexes come with their table or LOB
+        return false;
     }
+}
+
+} // namespace
+
+void DdlGen_Oracle::writeCreateIndex(std::wostream& out, const Index& index, unsigned flags)
+{
+    if (!isCreatedOnItsOwn(index))
+        return;
     if (leaveOutUnsafeIndex(out, index))
         return;
     switch (index.getIndexType()) {
@@ -482,20 +493,30 @@ void DdlGen_Oracle::writeStoreInClause(std::wostream& out, int column, const std
     out << L" )";
 }
 
+bool DdlGen_Oracle::leavesOutIndex(const Index& index, unsigned) const
+{
+    return isCreatedOnItsOwn(index) && !areIndexTextsSafe(index);
+}
+
 bool DdlGen_Oracle::leaveOutUnsafeIndex(std::wostream& out, const Index& index)
 {
-    const sql::Identifier& owner = index.getSchemaName(nullptr);
-    requireSafeNames("DdlGen_Oracle::writeCreateIndex",
-                     {&owner, &index.getName(), &index.getTableOwner(nullptr), &index.getTableName()});
+    if (areIndexTextsSafe(index))
+        return false;
+    writeUnsafeTextWarning(out, L"Index", index.getSchemaName(nullptr), index.getName());
+    return true;
+}
+
+bool DdlGen_Oracle::areIndexTextsSafe(const Index& index)
+{
+    requireSafeNames("DdlGen_Oracle::writeCreateIndex", {&index.getSchemaName(nullptr), &index.getName(),
+                                                         &index.getTableOwner(nullptr), &index.getTableName()});
     bool safe = isScriptSafeText(index.getParameters());
     forEachColumn(index, [&](const IndexColumn& column) { safe = safe && isScriptSafeText(column.getExpression()); });
     if (const IndexPartitioning* partitioning = index.getPartitioning()) {
         for (const IndexPartition* partition : partitionsOf(*partitioning))
             safe = safe && isScriptSafeText(partition->getHighValue());
     }
-    if (!safe)
-        writeUnsafeTextWarning(out, L"Index", owner, index.getName());
-    return !safe;
+    return safe;
 }
 
 // ALTER INDEX.

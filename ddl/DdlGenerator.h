@@ -260,6 +260,9 @@ public:
     /// True when writeCreateTable with these flags would leave the table out for an unsafe text; asked without
     /// writing anything. Throws for a refused name as writeCreateTable does.
     virtual bool leavesOutTable(const Table& table, unsigned flags) const = 0;
+    /// True when writeCreateIndex with these flags would leave the index out for an unsafe text; asked without
+    /// writing anything. Throws for a refused name as writeCreateIndex does.
+    virtual bool leavesOutIndex(const Index& index, unsigned flags) const = 0;
 
     // Table and column changes.
     virtual void writeDropTable(std::wostream& out, const Table& table, bool cascade) = 0;

@@ -5,14 +5,17 @@
 #include "ddl/DdlKeyBlocks.h"
 #include "ddl/DdlPhysicalFlags.h"
 #include "ddl/DdlPrivColl.h"
+#include "ddl/DdlTableColumns.h"
 #include "schema/CheckConstraint.h"
 #include "schema/ColumnList.h"
 #include "schema/ColumnObject.h"
 #include "schema/ForeignKey.h"
 #include "schema/Index.h"
 #include "schema/NotNullConstraint.h"
+#include "schema/ObjGrants.h"
 #include "schema/PrimaryKey.h"
 #include "schema/Table.h"
+#include "schema/TableColumn.h"
 #include "schema/Trigger.h"
 #include "schema/UniqueKey.h"
 
@@ -121,6 +124,8 @@ private:
     bool writeTable();
     /// Without CREATE TABLE in the mask: true when the table would be left out, so its other parts are too.
     bool isLeftOut();
+    /// Whether the table or one of its columns has grants: most have none, and their list is not built.
+    bool hasGrants() const;
     void writeComments();
     void writeConstraints();
     void buildKeyList();
@@ -151,7 +156,7 @@ void TablePass::run()
         return;
     if (has(mask_, DdlContentComments))
         writeComments();
-    if (has(mask_, DdlContentGrants))
+    if (has(mask_, DdlContentGrants) && hasGrants())
         writeGrantsDdl(out_, generator_, DdlPrivColl::build(table_), mask_, callback_, context_);
     writeConstraints();
     if (has(mask_, DdlContentUniqueKeys | DdlContentTableIndexes)) {
@@ -225,6 +230,18 @@ bool TablePass::isLeftOut()
     if (!leftOut)
         generator_.noteCreateWritten(&table_, form);
     return leftOut;
+}
+
+bool TablePass::hasGrants() const
+{
+    if (!table_.getGrants().isEmpty())
+        return true;
+    const unsigned count = table_.getColumns().getColumnCount();
+    for (unsigned position = 1; position <= count; ++position) {
+        if (!tableColumnAt(table_, position)->getGrants().isEmpty())
+            return true;
+    }
+    return false;
 }
 
 void TablePass::writeComments()

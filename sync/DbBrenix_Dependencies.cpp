@@ -53,6 +53,9 @@ namespace {
 // of them beyond, so that the usual table allocates no set.
 class TableDrops {
 public:
+    /// The items go into `items`, emptied first: a list kept from table to table.
+    explicit TableDrops(std::vector<const schema::Index*>& items) : items_(items) { items_.clear(); }
+
     void append(const schema::Index* index)
     {
         items_.push_back(index);
@@ -72,7 +75,7 @@ public:
 
 private:
     static constexpr std::size_t kScanned = 16;
-    std::vector<const schema::Index*> items_;
+    std::vector<const schema::Index*>& items_;
     std::unordered_set<const schema::Index*> members_;
 };
 
@@ -483,7 +486,7 @@ void DbBrenix::analyzeModifiedTable(SyncScriptContext& context, const TableDelta
 
     for (const schema::Index* index : delta.getExtraIndexes())
         (index->isFunctionBased() ? w.functionBasedIndexesToCreate : w.indexesToCreate).push_back(index);
-    TableDrops tableDrops;
+    TableDrops tableDrops(context.tableDrops);
     for (const schema::Index* index : delta.getAbsentIndexes())
         tableDrops.append(index);
     std::vector<const IndexDelta*> tableDeltas;

@@ -108,9 +108,12 @@ bool DbBrenix::leavesOutCheck(const schema::CheckConstraint& check)
 
 bool DbBrenix::leavesOutIndex(const schema::Index& index, unsigned flags)
 {
-    return probeLeavesOut([&index, flags](std::wostream& out, schema::DdlGenerator& generator) {
-        generator.writeCreateIndex(out, index, flags);
-    });
+    try {
+        return generator_->leavesOutIndex(index, flags);
+    } catch (const std::invalid_argument&) {
+        // A refused name is the writer's own error, raised where the index is written.
+        return false;
+    }
 }
 
 bool DbBrenix::leavesOutTrigger(const schema::Trigger& trigger)

@@ -16,7 +16,11 @@
 #include "sync/SyncScriptFrame.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
+#include <span>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace orvo::delta {
@@ -40,42 +44,112 @@ NamePair tableOf(const schema::Index& index)
     return NamePair(index.getTableOwner(nullptr), index.getTableName());
 }
 
-/// The work lists of the steps grouped by table, each group in list order, but the indexes and keys to create
-/// in the order they are written (by name, list order among equals); read after the deferral list has been
-/// sorted, which the first call follows.
-ModifiedTableKeyGroups groupByTable(const SyncWorkLists& w)
-{
-    ModifiedTableKeyGroups groups;
-    for (const IndexDelta* delta : w.indexDeltasToAlter)
-        groups[tableOf(*delta->getNew())].indexDeltasToAlter.push_back(delta);
-    for (const UkDelta* delta : w.keyDeltasValidated)
-        groups[tableOf(*newKey(delta))].keyDeltasValidated.push_back(delta);
-    for (const UkDelta* delta : w.keyDeltasDeferRely)
-        groups[tableOf(*newKey(delta))].keyDeltasDeferRely.push_back(delta);
-    for (const schema::Index* index : w.indexesToCreate)
-        groups[tableOf(*index)].indexesToCreate.push_back(index);
-    for (const schema::UniqueConstraint* key : w.keysToCreate)
-        groups[tableOf(*key)].keysToCreate.push_back(key);
-    for (const UkDelta* delta : w.keyDeltasToEnable)
-        groups[tableOf(*newKey(delta))].keysToEnable.push_back(newKey(delta));
-    for (auto& [table, group] : groups) {
-        std::stable_sort(group.indexesToCreate.begin(), group.indexesToCreate.end(), schema::SchemaObjectNameLess());
-        std::stable_sort(group.keysToCreate.begin(), group.keysToCreate.end(), schema::ConstraintNameLess());
-    }
-    return groups;
-}
+/// List order within a group.
+struct KeepOrder {
+    template <class T> bool operator()(const T*, const T*) const noexcept { return false; }
+};
 
 } // namespace
+
+ModifiedTableKeyGroups::ModifiedTableKeyGroups(const SyncWorkLists& w)
+{
+    const std::size_t entries = w.indexDeltasToAlter.size() + w.keyDeltasValidated.size() +
+                                w.keyDeltasDeferRely.size() + w.indexesToCreate.size() + w.keysToCreate.size() +
+                                w.keyDeltasToEnable.size();
+    std::size_t capacity = 16;
+    while (capacity < 2 * entries)
+        capacity *= 2;
+    slots_.assign(capacity, 0);
+    const auto same = [](const auto* entry) { return entry; };
+    const auto ofNewIndex = [](const IndexDelta* delta) { return tableOf(*delta->getNew()); };
+    const auto ofNewKey = [](const UkDelta* delta) { return tableOf(*newKey(delta)); };
+    const auto ofObject = [](const auto* object) { return tableOf(*object); };
+    place(w.indexDeltasToAlter, indexDeltasToAlter_, &ModifiedTableKeyGroup::indexDeltasToAlter, ofNewIndex, same,
+          KeepOrder());
+    place(w.keyDeltasValidated, keyDeltasValidated_, &ModifiedTableKeyGroup::keyDeltasValidated, ofNewKey, same,
+          KeepOrder());
+    place(w.keyDeltasDeferRely, keyDeltasDeferRely_, &ModifiedTableKeyGroup::keyDeltasDeferRely, ofNewKey, same,
+          KeepOrder());
+    place(w.indexesToCreate, indexesToCreate_, &ModifiedTableKeyGroup::indexesToCreate, ofObject, same,
+          schema::SchemaObjectNameLess());
+    place(w.keysToCreate, keysToCreate_, &ModifiedTableKeyGroup::keysToCreate, ofObject, same,
+          schema::ConstraintNameLess());
+    place(w.keyDeltasToEnable, keysToEnable_, &ModifiedTableKeyGroup::keysToEnable, ofNewKey, &newKey, KeepOrder());
+}
+
+const ModifiedTableKeyGroup* ModifiedTableKeyGroups::find(const sql::Identifier& owner,
+                                                          const sql::Identifier& name) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    const std::size_t hash =
+        hashNamePair(std::wstring_view(owner.data(), owner.size()), std::wstring_view(name.data(), name.size()));
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t entry = slots_[slot];
+        if (entry == 0)
+            return nullptr;
+        const NamePair& table = tables_[entry - 1];
+        if (table.first == owner && table.second == name)
+            return &groups_[entry - 1];
+    }
+}
+
+std::uint32_t ModifiedTableKeyGroups::groupOf(const NamePair& table)
+{
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = NamePairHash()(table) & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t entry = slots_[slot];
+        if (entry == 0) {
+            tables_.push_back(table);
+            groups_.emplace_back();
+            slots_[slot] = static_cast<std::uint32_t>(tables_.size());
+            return slots_[slot] - 1;
+        }
+        if (tables_[entry - 1] == table)
+            return entry - 1;
+    }
+}
+
+// One list's entries, counted into contiguous pieces by their group in list order, then each piece sorted.
+template <class Entry, class Value, class TableOf, class ValueOf, class Less>
+void ModifiedTableKeyGroups::place(const std::vector<Entry>& list, std::vector<Value>& pieces,
+                                   std::span<const Value> ModifiedTableKeyGroup::*member, TableOf tableOf,
+                                   ValueOf valueOf, Less less)
+{
+    if (list.empty())
+        return;
+    std::vector<std::uint32_t> groupOfEntry(list.size());
+    for (std::size_t entry = 0; entry < list.size(); ++entry)
+        groupOfEntry[entry] = groupOf(tableOf(list[entry]));
+    std::vector<std::uint32_t> starts(groups_.size() + 1, 0);
+    for (const std::uint32_t group : groupOfEntry)
+        ++starts[group + 1];
+    for (std::size_t group = 0; group < groups_.size(); ++group)
+        starts[group + 1] += starts[group];
+    pieces.resize(list.size());
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    for (std::size_t entry = 0; entry < list.size(); ++entry)
+        pieces[next[groupOfEntry[entry]]++] = valueOf(list[entry]);
+    for (std::size_t group = 0; group < groups_.size(); ++group) {
+        const auto first = pieces.begin() + starts[group];
+        const auto last = pieces.begin() + starts[group + 1];
+        if constexpr (!std::is_same_v<Less, KeepOrder>) {
+            if (last - first > 1)
+                std::stable_sort(first, last, less);
+        }
+        if (first != last)
+            groups_[group].*member = std::span<const Value>(&*first, static_cast<std::size_t>(last - first));
+    }
+}
 
 void DbBrenix::writeModifiedTableKeys(SyncScriptContext& context, const TableDelta& delta)
 {
     if (!context.modifiedTableKeys)
-        context.modifiedTableKeys = groupByTable(context.lists);
+        context.modifiedTableKeys.emplace(context.lists);
     const schema::Table& table = *delta.getNew();
-    const auto found = context.modifiedTableKeys->find(NamePair(table.getSchemaName(), table.getName()));
-    if (found == context.modifiedTableKeys->end())
+    const ModifiedTableKeyGroup* found = context.modifiedTableKeys->find(table.getSchemaName(), table.getName());
+    if (found == nullptr)
         return;
-    const ModifiedTableKeyGroup& group = found->second;
+    const ModifiedTableKeyGroup& group = *found;
 
     std::wostream& out = context.out;
     schema::DdlGenerator& generator = *generator_;
@@ -131,7 +205,8 @@ void DbBrenix::writeModifiedTableKeys(SyncScriptContext& context, const TableDel
         }
     }
 
-    std::vector<const schema::UniqueConstraint*> keysToEnable(group.keysToEnable);
+    std::vector<const schema::UniqueConstraint*>& keysToEnable = context.keysToEnable;
+    keysToEnable.assign(group.keysToEnable.begin(), group.keysToEnable.end());
     if (!group.keysToCreate.empty()) {
         for (const schema::UniqueConstraint* key : group.keysToCreate) {
             connectToSchema(out, key->getOwner(schemaMappings_), generator);
@@ -152,7 +227,8 @@ void DbBrenix::writeModifiedTableKeys(SyncScriptContext& context, const TableDel
 
     if (keysToEnable.empty())
         return;
-    std::stable_sort(keysToEnable.begin(), keysToEnable.end(), schema::ConstraintNameLess());
+    if (keysToEnable.size() > 1)
+        std::stable_sort(keysToEnable.begin(), keysToEnable.end(), schema::ConstraintNameLess());
     for (const schema::UniqueConstraint* key : keysToEnable) {
         const schema::Index* index = key->getSupportingIndex();
         if (index == nullptr)

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace orvo::delta {
@@ -84,20 +84,19 @@ template <class T, class MapOf> void sortByOwnerAndNameInMaps(std::vector<const 
     // Walking a map costs about what a few comparisons cost; beyond that the sort is cheaper.
     if (walked > 4 * list.size())
         return sortByOwnerAndName(list);
-    std::unordered_map<const T*, std::size_t> counts;
-    counts.reserve(list.size());
-    for (const T* element : list)
-        ++counts[element];
+    // The elements by address, for their counts in one block rather than a node each.
+    std::vector<const T*> members(list);
+    std::sort(members.begin(), members.end(), std::less<const T*>());
     std::vector<const T*> ordered;
     ordered.reserve(list.size());
     for (std::size_t owner_idx = 0; owner_idx < maps.size(); ++owner_idx) {
         for (const auto& [name, object] : *maps[owner_idx]) {
-            const auto found = counts.find(object);
-            if (found == counts.end())
+            const auto [first, last] = std::equal_range(members.begin(), members.end(), object, std::less<const T*>());
+            if (first == last)
                 continue;
             if (name != object->getName() || object->getSchemaName() != *owners[owner_idx])
                 return sortByOwnerAndName(list);
-            ordered.insert(ordered.end(), found->second, object);
+            ordered.insert(ordered.end(), last - first, object);
         }
     }
     if (ordered.size() != list.size())

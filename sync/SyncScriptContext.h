@@ -6,12 +6,13 @@
 #include "sync/NamePairHash.h"
 #include "sync/SyncWorkLists.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace orvo::schema {
@@ -47,16 +48,43 @@ struct SyncCapabilities {
 
 // Modified tables, index and key steps: the work lists they read, grouped by the table.
 struct ModifiedTableKeyGroup {
-    std::vector<const IndexDelta*> indexDeltasToAlter;
-    std::vector<const UkDelta*> keyDeltasValidated;
-    std::vector<const UkDelta*> keyDeltasDeferRely;
-    std::vector<const schema::Index*> indexesToCreate;
-    std::vector<const schema::UniqueConstraint*> keysToCreate;
+    std::span<const IndexDelta* const> indexDeltasToAlter;
+    std::span<const UkDelta* const> keyDeltasValidated;
+    std::span<const UkDelta* const> keyDeltasDeferRely;
+    std::span<const schema::Index* const> indexesToCreate;
+    std::span<const schema::UniqueConstraint* const> keysToCreate;
     /// The new keys of keyDeltasToEnable.
-    std::vector<const schema::UniqueConstraint*> keysToEnable;
+    std::span<const schema::UniqueConstraint* const> keysToEnable;
 };
-/// By the table's owner as stored and its name.
-using ModifiedTableKeyGroups = std::unordered_map<NamePair, ModifiedTableKeyGroup, NamePairHash>;
+
+/// The groups of every table, by the table's owner as stored and its name; each group in list order, but the
+/// indexes and keys to create in the order they are written (by name, list order among equals). The groups'
+/// lists are pieces of one list per kind.
+class ModifiedTableKeyGroups {
+public:
+    /// Read after the deferral list has been sorted.
+    explicit ModifiedTableKeyGroups(const SyncWorkLists& lists);
+
+    /// The table's group, or null when it has none.
+    const ModifiedTableKeyGroup* find(const sql::Identifier& owner, const sql::Identifier& name) const;
+
+private:
+    std::uint32_t groupOf(const NamePair& table);
+    template <class Entry, class Value, class TableOf, class ValueOf, class Less>
+    void place(const std::vector<Entry>& list, std::vector<Value>& pieces,
+               std::span<const Value> ModifiedTableKeyGroup::*member, TableOf tableOf, ValueOf valueOf, Less less);
+
+    std::vector<NamePair> tables_;
+    std::vector<ModifiedTableKeyGroup> groups_;
+    /// Open addressing over tables_: a group's number plus one, 0 for a free slot.
+    std::vector<std::uint32_t> slots_;
+    std::vector<const IndexDelta*> indexDeltasToAlter_;
+    std::vector<const UkDelta*> keyDeltasValidated_;
+    std::vector<const UkDelta*> keyDeltasDeferRely_;
+    std::vector<const schema::Index*> indexesToCreate_;
+    std::vector<const schema::UniqueConstraint*> keysToCreate_;
+    std::vector<const schema::UniqueConstraint*> keysToEnable_;
+};
 
 struct DbBrenix::SyncScriptContext {
     SyncScriptContext(std::wostream& script, const SyncScriptOptions& scriptOptions)
@@ -84,12 +112,16 @@ struct DbBrenix::SyncScriptContext {
     /// The reference sequence's mapped qualified name to the temporary name of its working sequence.
     std::map<std::wstring, std::wstring> preservedSequenceNames;
     SyncWorkLists lists;
+    /// A modified table's indexes to drop, kept for the next table.
+    std::vector<const schema::Index*> tableDrops;
 
     // Renames: the working model's constraints by owner and name, built when first needed.
     std::optional<ConstraintNameIndex> workingConstraints;
 
-    // Modified tables, index and key steps: the groups, built on the first table.
+    // Modified tables, index and key steps: the groups, built on the first table, and the keys one table
+    // enables, kept for the next table.
     std::optional<ModifiedTableKeyGroups> modifiedTableKeys;
+    std::vector<const schema::UniqueConstraint*> keysToEnable;
 };
 
 } // namespace orvo::delta

@@ -1027,6 +1027,11 @@ bool RecordingDdlGenerator::leavesOutTable(const schema::Table&, unsigned) const
     return false;
 }
 
+bool RecordingDdlGenerator::leavesOutIndex(const schema::Index&, unsigned) const
+{
+    return false;
+}
+
 void RecordingDdlGenerator::writeDropTable(std::wostream& out, const schema::Table& table, bool cascade)
 {
     TokenLine line(*this, out, L"writeDropTable");

@@ -196,6 +196,7 @@ public:
     void writeCreateTable(std::wostream& out, const schema::Table& table, unsigned flags, int notNullMode,
                           const schema::ColumnList* columns, int columnsNotNullMode) override;
     bool leavesOutTable(const schema::Table& table, unsigned flags) const override;
+    bool leavesOutIndex(const schema::Index& index, unsigned flags) const override;
     void writeDropTable(std::wostream& out, const schema::Table& table, bool cascade) override;
     void writeDropTableByName(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
                               bool cascade) override;

@@ -9,6 +9,7 @@
 #include "foundation/transcode/LenientUtf8.h"
 #include "schema/CheckConstraint.h"
 #include "schema/Database.h"
+#include "schema/Index.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
 #include "schema/StoredPackage.h"
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace orvo::schema {
@@ -331,6 +333,82 @@ INSTANTIATE_TEST_SUITE_P(Script, LeaveOutQuery, ::testing::ValuesIn(hostileCases
                          [](const ::testing::TestParamInfo<HostileCase>& info) {
                              return std::string(info.param.name);
                          });
+
+struct IndexQueryCase {
+    std::string name;
+    std::function<void(testsupport::ModelBuilder&, Table&)> add;
+    /// Whether the writer leaves the index out (a refused name throws instead).
+    bool leftOut;
+};
+
+// The index question the synchronisation analysis asks must give the CREATE INDEX writer's own answer.
+class LeaveOutIndexQuery : public ::testing::TestWithParam<IndexQueryCase> {};
+
+TEST_P(LeaveOutIndexQuery, AgreesWithWhatTheIndexWriterDoes)
+{
+    testsupport::ModelBuilder builder;
+    Table& table = builder.table(L"APP", L"T", {L"X", L"Y"});
+    GetParam().add(builder, table);
+    for (const wchar_t* version : {L"7.3.4", L"8.1.7", L"10.2.0.4.0"}) {
+        std::unique_ptr<DdlGenerator> generator(DdlGenerator::create(DdlOptions(0, 2), L"ORACLE", version, nullptr));
+        for (const schema::Index* index : table.getIndexes(true)) {
+            for (const unsigned flags : {0u, physflag::kAll}) {
+                const unsigned before = generator->getLeftOutCount();
+                std::wostringstream out;
+                bool refused = false;
+                try {
+                    generator->writeCreateIndex(out, *index, flags);
+                } catch (const std::invalid_argument&) {
+                    refused = true;
+                }
+                const bool leftOut = generator->getLeftOutCount() != before;
+                if (refused) {
+                    EXPECT_THROW(generator->leavesOutIndex(*index, flags), std::invalid_argument);
+                } else {
+                    EXPECT_EQ(leftOut, GetParam().leftOut) << transcode::toUtf8Lenient(version);
+                    EXPECT_EQ(generator->leavesOutIndex(*index, flags), leftOut)
+                        << transcode::toUtf8Lenient(index->getName().toString()) << " flags " << flags << " on "
+                        << transcode::toUtf8Lenient(version);
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, LeaveOutIndexQuery,
+    ::testing::Values(
+        IndexQueryCase{"plainIndex", [](testsupport::ModelBuilder& b, Table& t) { b.index(t, L"T_IX", {L"X"}); },
+                       false},
+        IndexQueryCase{"expressionWithCommandLine",
+                       [](testsupport::ModelBuilder& b, Table& t) {
+                           b.index(t, L"T_FX", {L"X"}).setColumnExpression(1, L"X + " + kHostLine);
+                       },
+                       true},
+        IndexQueryCase{"safeExpression",
+                       [](testsupport::ModelBuilder& b, Table& t) {
+                           b.index(t, L"T_FX", {L"X"}).setColumnExpression(1, L"UPPER(X)");
+                       },
+                       false},
+        IndexQueryCase{"domainParametersWithCommandLine",
+                       [](testsupport::ModelBuilder& b, Table& t) {
+                           b.index(t, L"T_DX", {L"Y"}, schema::Index::kDomain).setParameters(kQuery);
+                       },
+                       true},
+        IndexQueryCase{"bitmapIndexWithUnsafeExpression",
+                       [](testsupport::ModelBuilder& b, Table& t) {
+                           b.index(t, L"T_BX", {L"Y"}, schema::Index::kBitmap).setColumnExpression(1, kInComment);
+                       },
+                       true},
+        // Written with its table, never on its own: nothing is left out.
+        IndexQueryCase{"indexOfAnIndexOrganizedTable",
+                       [](testsupport::ModelBuilder& b, Table& t) {
+                           b.index(t, L"T_TOP", {L"X"}, schema::Index::kIotTop).setColumnExpression(1, kHostLine);
+                       },
+                       false},
+        IndexQueryCase{"nameWithLineFeed", [](testsupport::ModelBuilder& b, Table& t) { b.index(t, L"T\nIX", {L"X"}); },
+                       false}),
+    [](const ::testing::TestParamInfo<IndexQueryCase>& info) { return info.param.name; });
 
 TEST(ScriptHeader, AValueEndingInAHyphenDoesNotContinueItsRemark)
 {

@@ -3,6 +3,7 @@
 #include "delta/diff/ChangeScript.h"
 #include "delta/diff/TextLines.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <stdexcept>
@@ -93,30 +94,67 @@ struct Partition {
     std::int32_t y = 0;
     bool loMinimal = false;
     bool hiMinimal = false;
+    /// The search gave up at its cost limit and the split is the best partial path.
+    bool limitReached = false;
 };
+
+/// Per class, all zero between uses: its lines in the old and in the new range, and its last old position.
+struct ClassCounts {
+    explicit ClassCounts(std::int32_t classCount) : classCount_(classCount) {}
+
+    void allocate()
+    {
+        if (x.empty()) {
+            x.assign(static_cast<std::size_t>(classCount_), 0);
+            y.assign(static_cast<std::size_t>(classCount_), 0);
+            xPosition.assign(static_cast<std::size_t>(classCount_), 0);
+        }
+    }
+
+    std::vector<std::int32_t> x;
+    std::vector<std::int32_t> y;
+    std::vector<std::int32_t> xPosition;
+
+private:
+    std::int32_t classCount_;
+};
+
+/// The cost limit of a search over `lines` lines of both ranges: about their square root, at least 256.
+std::int64_t costLimitFor(std::uint64_t lines)
+{
+    std::int64_t limit = 1;
+    for (std::uint64_t t = lines; t != 0; t >>= 2)
+        limit *= 2;
+    return limit < 256 ? 256 : limit;
+}
 
 // Myers' divide-and-conquer search over the undiscarded class vectors of both texts.
 class Search {
 public:
     Search(const std::vector<std::int32_t>& xv, const std::vector<std::int32_t>& yv,
            const std::vector<std::int32_t>& xIndexes, const std::vector<std::int32_t>& yIndexes, std::uint8_t* xChanged,
-           std::uint8_t* yChanged)
+           std::uint8_t* yChanged, ClassCounts& counts, int depth = 0)
         : xv_(xv.data()), yv_(yv.data()), xIndexes_(xIndexes.data()), yIndexes_(yIndexes.data()), xChanged_(xChanged),
-          yChanged_(yChanged)
+          yChanged_(yChanged), xCount_(static_cast<std::int32_t>(xv.size())),
+          yCount_(static_cast<std::int32_t>(yv.size())), counts_(counts), depth_(depth)
     {
-        const auto xCount = static_cast<std::int32_t>(xv.size());
-        const auto yCount = static_cast<std::int32_t>(yv.size());
-        const std::size_t diagonals = static_cast<std::size_t>(xCount) + static_cast<std::size_t>(yCount) + 3;
+        const std::size_t diagonals = static_cast<std::size_t>(xCount_) + static_cast<std::size_t>(yCount_) + 3;
         forward_.assign(diagonals, 0);
         backward_.assign(diagonals, 0);
-        offset_ = yCount + 1;
-        costLimit_ = 1;
-        for (std::uint64_t t = static_cast<std::uint64_t>(xCount) + static_cast<std::uint64_t>(yCount); t != 0; t >>= 2)
-            costLimit_ *= 2;
-        if (costLimit_ < 256)
-            costLimit_ = 256;
+        offset_ = yCount_ + 1;
+        costLimit_ = costLimitFor(static_cast<std::uint64_t>(xCount_) + static_cast<std::uint64_t>(yCount_));
     }
 
+    /// Marks the changed lines of the whole ranges.
+    void run()
+    {
+        // A range between unique lines is split at its own unique lines before it is searched.
+        if (depth_ > 0 && splitAtUniqueLines(0, xCount_, 0, yCount_))
+            return;
+        compareseq(0, xCount_, 0, yCount_, false);
+    }
+
+private:
     void compareseq(std::int32_t xoff, std::int32_t xlim, std::int32_t yoff, std::int32_t ylim, bool findMinimal)
     {
         // The part after each split continues in this loop rather than in a nested call.
@@ -142,6 +180,8 @@ public:
             Partition part;
             if (diag(xoff, xlim, yoff, ylim, findMinimal, part) == 1)
                 throw std::logic_error("compareseq(): empty subsequence passed!");
+            if (part.limitReached && splitAtUniqueLines(xoff, xlim, yoff, ylim))
+                return;
             compareseq(xoff, part.x, yoff, part.y, part.loMinimal);
             xoff = part.x;
             yoff = part.y;
@@ -149,7 +189,130 @@ public:
         }
     }
 
-private:
+    // Past the cost limit the ranges differ in many lines, as when blocks of lines were moved. Their lines that
+    // occur once in each range are matched where they keep their order (the longest such chain), and the ranges
+    // between those lines are searched on their own, each with the cost limit of its size: the cost stays linear
+    // where the best partial path of the search would cost the limit again at every split. A search that never
+    // reaches the limit never comes here. False when no line occurs once in each range.
+    bool splitAtUniqueLines(std::int32_t xoff, std::int32_t xlim, std::int32_t yoff, std::int32_t ylim)
+    {
+        // A range found without unique lines is not searched again for them until a part of half its size or
+        // less is: the passes over the parts between stay within twice its length.
+        const std::int64_t size = static_cast<std::int64_t>(xlim - xoff) + (ylim - yoff);
+        if (depth_ >= kMaxSplitDepth || 2 * size > withoutUniqueLines_)
+            return false;
+        counts_.allocate();
+        countClasses(xoff, xlim, yoff, ylim);
+        // Unique lines in the new range's order; the chain is the longest run of increasing old positions.
+        std::vector<std::int32_t> uniqueY;
+        std::vector<std::int32_t> uniqueX;
+        for (std::int32_t y = yoff; y < ylim; ++y) {
+            const auto lineClass = static_cast<std::size_t>(yv_[y]);
+            if (counts_.y[lineClass] == 1 && counts_.x[lineClass] == 1) {
+                uniqueY.push_back(y);
+                uniqueX.push_back(counts_.xPosition[lineClass]);
+            }
+        }
+        clearClasses(xoff, xlim, yoff, ylim);
+        if (uniqueY.empty()) {
+            withoutUniqueLines_ = size;
+            return false;
+        }
+
+        const std::vector<std::int32_t> chain = longestIncreasing(uniqueX);
+        std::int32_t x = xoff;
+        std::int32_t y = yoff;
+        for (const std::int32_t unique : chain) {
+            const std::int32_t xMatch = uniqueX[static_cast<std::size_t>(unique)];
+            const std::int32_t yMatch = uniqueY[static_cast<std::size_t>(unique)];
+            searchBetween(x, xMatch, y, yMatch);
+            x = xMatch + 1;
+            y = yMatch + 1;
+        }
+        searchBetween(x, xlim, y, ylim);
+        return true;
+    }
+
+    void countClasses(std::int32_t xoff, std::int32_t xlim, std::int32_t yoff, std::int32_t ylim)
+    {
+        for (std::int32_t x = xoff; x < xlim; ++x) {
+            const auto lineClass = static_cast<std::size_t>(xv_[x]);
+            ++counts_.x[lineClass];
+            counts_.xPosition[lineClass] = x;
+        }
+        for (std::int32_t y = yoff; y < ylim; ++y)
+            ++counts_.y[static_cast<std::size_t>(yv_[y])];
+    }
+
+    void clearClasses(std::int32_t xoff, std::int32_t xlim, std::int32_t yoff, std::int32_t ylim)
+    {
+        for (std::int32_t x = xoff; x < xlim; ++x)
+            counts_.x[static_cast<std::size_t>(xv_[x])] = 0;
+        for (std::int32_t y = yoff; y < ylim; ++y)
+            counts_.y[static_cast<std::size_t>(yv_[y])] = 0;
+    }
+
+    // A range between two matched unique lines, searched as a text of its own: its lines whose class does not
+    // occur in the other side's range are changed and left out of the search, as the whole texts' are.
+    void searchBetween(std::int32_t xoff, std::int32_t xlim, std::int32_t yoff, std::int32_t ylim)
+    {
+        if (xoff == xlim && yoff == ylim)
+            return;
+        countClasses(xoff, xlim, yoff, ylim);
+        std::vector<std::int32_t> xv;
+        std::vector<std::int32_t> xIndexes;
+        for (std::int32_t x = xoff; x < xlim; ++x) {
+            if (counts_.y[static_cast<std::size_t>(xv_[x])] == 0) {
+                xChanged_[xIndexes_[x]] = 1;
+            } else {
+                xv.push_back(xv_[x]);
+                xIndexes.push_back(xIndexes_[x]);
+            }
+        }
+        std::vector<std::int32_t> yv;
+        std::vector<std::int32_t> yIndexes;
+        for (std::int32_t y = yoff; y < ylim; ++y) {
+            if (counts_.x[static_cast<std::size_t>(yv_[y])] == 0) {
+                yChanged_[yIndexes_[y]] = 1;
+            } else {
+                yv.push_back(yv_[y]);
+                yIndexes.push_back(yIndexes_[y]);
+            }
+        }
+        clearClasses(xoff, xlim, yoff, ylim);
+        if (xv.empty() && yv.empty())
+            return;
+        Search between(xv, yv, xIndexes, yIndexes, xChanged_, yChanged_, counts_, depth_ + 1);
+        between.run();
+    }
+
+    // The indexes of the longest strictly increasing subsequence of `values`, in order (patience sorting: the
+    // last value of the best subsequence of each length, and each value's predecessor).
+    static std::vector<std::int32_t> longestIncreasing(const std::vector<std::int32_t>& values)
+    {
+        std::vector<std::int32_t> tails;
+        std::vector<std::int32_t> previous(values.size(), -1);
+        for (std::size_t index = 0; index < values.size(); ++index) {
+            const auto place = std::lower_bound(tails.begin(), tails.end(), values[index],
+                                                [&values](std::int32_t tail, std::int32_t value) {
+                                                    return values[static_cast<std::size_t>(tail)] < value;
+                                                });
+            if (place != tails.begin())
+                previous[index] = *(place - 1);
+            if (place == tails.end())
+                tails.push_back(static_cast<std::int32_t>(index));
+            else
+                *place = static_cast<std::int32_t>(index);
+        }
+        std::vector<std::int32_t> chain(tails.size());
+        std::int32_t index = tails.empty() ? -1 : tails.back();
+        for (std::size_t position = chain.size(); position > 0; --position) {
+            chain[position - 1] = index;
+            index = previous[static_cast<std::size_t>(index)];
+        }
+        return chain;
+    }
+
     std::int32_t& fd(std::int32_t diagonal) { return forward_[static_cast<std::size_t>(diagonal + offset_)]; }
     std::int32_t& bd(std::int32_t diagonal) { return backward_[static_cast<std::size_t>(diagonal + offset_)]; }
 
@@ -250,9 +413,9 @@ private:
                 const std::int64_t ends = static_cast<std::int64_t>(xlim) + ylim;
                 const std::int64_t starts = static_cast<std::int64_t>(xoff) + yoff;
                 if (ends - backwardBest < forwardBest - starts)
-                    part = Partition{forwardX, static_cast<std::int32_t>(forwardBest - forwardX), true, false};
+                    part = Partition{forwardX, static_cast<std::int32_t>(forwardBest - forwardX), true, false, true};
                 else
-                    part = Partition{backwardX, static_cast<std::int32_t>(backwardBest - backwardX), false, true};
+                    part = Partition{backwardX, static_cast<std::int32_t>(backwardBest - backwardX), false, true, true};
                 return 2 * c - 1;
             }
         }
@@ -268,6 +431,14 @@ private:
     std::vector<std::int32_t> backward_;
     std::int32_t offset_ = 0;
     std::int64_t costLimit_ = 256;
+    std::int32_t xCount_;
+    std::int32_t yCount_;
+    ClassCounts& counts_;
+    /// Splits at unique lines around this search; each pass over a range costs its length, so they are bounded.
+    int depth_;
+    static constexpr int kMaxSplitDepth = 8;
+    /// The size of the last range split at unique lines in vain; larger than any range before.
+    std::int64_t withoutUniqueLines_ = INT64_MAX;
 };
 
 } // namespace
@@ -275,9 +446,10 @@ private:
 bool DiffSearch::run(TextLines& oldLines, TextLines& newLines, ChangeScript& script, bool reverse)
 {
     discardConfusingLines(oldLines, newLines);
+    ClassCounts counts(oldLines.classCount_);
     Search search(oldLines.undiscarded_, newLines.undiscarded_, oldLines.realIndexes_, newLines.realIndexes_,
-                  oldLines.changed_.data() + 1, newLines.changed_.data() + 1);
-    search.compareseq(0, oldLines.undiscardedCount_, 0, newLines.undiscardedCount_, false);
+                  oldLines.changed_.data() + 1, newLines.changed_.data() + 1, counts);
+    search.run();
     shiftBoundaries(oldLines, newLines);
     shiftBoundaries(newLines, oldLines);
     buildScript(oldLines, newLines, script, reverse);

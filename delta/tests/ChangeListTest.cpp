@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,7 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
             "uniqueLinesBetweenRepeatedOnes",
             L"x\n" + std::wstring(200, L'a') + L"\n" + numberedLines(0, 30, L"") + L"u\n" + numberedLines(0, 30, L""),
             L"y\n" + std::wstring(200, L'a') + L"\n" + numberedLines(0, 30, L"") + L"v\n" + numberedLines(0, 30, L""),
-            0, false, "prefix=0 (0,1,0,1) (32,1,32,1)"}),
+            0, false, "prefix=0 (0,1,0,1) (32,1,32,1)"},
+        // 800 lines apart, beyond the search's cost limit: the block leaves its place and comes back at the end.
+        ChangeCase{"blockMovedBeyondTheCostLimit",
+                   numberedLines(0, 400, L"a") + numberedLines(0, 400, L"b") + numberedLines(0, 400, L"c"),
+                   numberedLines(0, 400, L"b") + numberedLines(0, 400, L"c") + numberedLines(0, 400, L"a"), 0, false,
+                   "prefix=0 (0,400,0,0) (1200,0,800,400)"}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
 TEST(HunkAnalysisTest, sumsTheCountsOfTheChangesLinkedFromTheFirst)
@@ -136,5 +144,114 @@ TEST(HunkAnalysisTest, onlyBlankChangesLeaveTheTextsEqualButListed)
         ++changes;
     EXPECT_EQ(changes, 2);
 }
+
+std::vector<std::wstring> splitLines(const std::wstring& text)
+{
+    std::vector<std::wstring> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find(L'\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The lines no change touches, in order; line numbers of the changes count from the end of the common prefix.
+std::vector<std::wstring> untouchedLines(const std::vector<std::wstring>& lines, std::int32_t prefix,
+                                         const ChangeScript& script, bool oldSide)
+{
+    std::vector<bool> touched(lines.size(), false);
+    for (const diff::Change* change = script.firstChange(); change != nullptr; change = change->link) {
+        const std::int32_t first = prefix + (oldSide ? change->line0 : change->line1);
+        const std::int32_t count = oldSide ? change->deleted : change->inserted;
+        for (std::int32_t line = first; line < first + count; ++line)
+            touched[static_cast<std::size_t>(line)] = true;
+    }
+    std::vector<std::wstring> kept;
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        if (!touched[line])
+            kept.push_back(lines[line]);
+    }
+    return kept;
+}
+
+struct MovedLinesCase {
+    const char* name;
+    std::wstring oldText;
+    std::wstring newText;
+};
+
+void PrintTo(const MovedLinesCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+MovedLinesCase reorderedProcedures()
+{
+    // Procedures of repeated statements around names of their own.
+    std::vector<std::wstring> procedures;
+    for (int number = 0; number < 600; ++number) {
+        const std::wstring name = std::to_wstring(number);
+        procedures.push_back(L"PROCEDURE p_" + name + L" IS\nBEGIN\n  v := 0;\n  SELECT a INTO v FROM t_" + name +
+                             L";\n  IF v > " + std::to_wstring(number % 7) +
+                             L" THEN\n    v := 1;\n  END IF;\nEND;\n\n");
+    }
+    MovedLinesCase result{"reorderedProcedures", L"", L""};
+    for (const std::wstring& procedure : procedures)
+        result.oldText += procedure;
+    std::shuffle(procedures.begin(), procedures.end(), std::mt19937(17u));
+    for (const std::wstring& procedure : procedures)
+        result.newText += procedure;
+    return result;
+}
+
+// Lines of their own in reverse order, each followed by one of a few repeated lines: the chain of unique lines
+// in order is a single line.
+MovedLinesCase reversedUniqueLinesAmongRepeatedOnes()
+{
+    MovedLinesCase result{"reversedUniqueLinesAmongRepeatedOnes", L"", L""};
+    std::mt19937 random(3u);
+    for (int line = 0; line < 1500; ++line) {
+        result.oldText += L"u" + std::to_wstring(line) + L"\nr" + std::to_wstring(random() % 20) + L"\n";
+        result.newText += L"u" + std::to_wstring(1499 - line) + L"\nr" + std::to_wstring(random() % 20) + L"\n";
+    }
+    return result;
+}
+
+// No line occurs once on each side: the search splits at its best partial paths, as before.
+MovedLinesCase fewDistinctLines()
+{
+    MovedLinesCase result{"fewDistinctLines", L"", L""};
+    std::mt19937 random(5u);
+    for (int line = 0; line < 3000; ++line) {
+        result.oldText += L"line " + std::to_wstring(random() % 6) + L"\n";
+        result.newText += L"line " + std::to_wstring(random() % 6) + L"\n";
+    }
+    return result;
+}
+
+class MovedLinesTest : public ::testing::TestWithParam<MovedLinesCase> {};
+
+// Far more moved lines than the search's cost limit: the changes must still turn the old text into the new one.
+TEST_P(MovedLinesTest, changesTurnTheOldTextIntoTheNewOne)
+{
+    const MovedLinesCase& texts = GetParam();
+    for (const bool reverse : {false, true}) {
+        TextLines oldLines(texts.oldText);
+        TextLines newLines(texts.newText);
+        ChangeScript script;
+        EXPECT_TRUE(TextCompare(0).compare(oldLines, newLines, script, reverse, false));
+        const std::int32_t prefix = oldLines.prefixLines();
+        EXPECT_EQ(untouchedLines(splitLines(texts.oldText), prefix, script, true),
+                  untouchedLines(splitLines(texts.newText), prefix, script, false));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MovedLinesTest,
+                         ::testing::Values(reorderedProcedures(), reversedUniqueLinesAmongRepeatedOnes(),
+                                           fewDistinctLines()),
+                         [](const ::testing::TestParamInfo<MovedLinesCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
