@@ -257,6 +257,7 @@ SqlNode DdlRewriter::declaredType(const NodeList& element, std::size_t& k) const
                     type += ' ';
                     plain = false;
                 }
+                plain = plain && t->kind == TokenKind::Number; // NUMBER(*,0)
                 type += t->value;
                 first = false;
             }
