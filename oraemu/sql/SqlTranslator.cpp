@@ -261,8 +261,9 @@ void StatementRewriter::processSetTransaction(NodeList& nodes)
     nodes.clear();
 }
 
-/// The length of a stored unit's header (CREATE ... PROCEDURE, FUNCTION, PACKAGE, TYPE up to its AS or IS; a
-/// trigger up to its body): the PL/SQL after it is kept as source, not read as SQL. npos for other statements.
+/// The length of a stored unit's header (CREATE ... PROCEDURE, FUNCTION, PACKAGE, TYPE up to its AS, IS, UNDER or
+/// the semicolon of an incomplete type; a trigger up to its body): the PL/SQL after it is kept as source, not read as
+/// SQL. npos for other statements.
 std::size_t unitHeaderLength(std::string_view sql)
 {
     std::size_t pos = 0;
@@ -270,6 +271,7 @@ std::size_t unitHeaderLength(std::string_view sql)
     int index = 0;
     bool trigger = false;
     bool unit = false;
+    bool type = false;
     while (pos < sql.size()) {
         const char ch = sql[pos];
         if (ch == '-' && pos + 1 < sql.size() && sql[pos + 1] == '-') {
@@ -301,6 +303,9 @@ std::size_t unitHeaderLength(std::string_view sql)
         const bool wordChar = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
                               ch == '_' || ch == '$' || ch == '#';
         if (!wordChar) {
+            // An incomplete type ends at its semicolon: CREATE TYPE name;
+            if (ch == ';' && depth == 0 && unit)
+                return pos;
             ++pos;
             continue;
         }
@@ -315,13 +320,14 @@ std::size_t unitHeaderLength(std::string_view sql)
         if (index == 0 && word != "CREATE")
             return std::string_view::npos;
         if (!unit && !trigger && index > 0) {
-            if (word == "PROCEDURE" || word == "FUNCTION" || word == "PACKAGE" || word == "TYPE")
+            if (word == "PROCEDURE" || word == "FUNCTION" || word == "PACKAGE" || word == "TYPE") {
                 unit = true;
-            else if (word == "TRIGGER")
+                type = word == "TYPE";
+            } else if (word == "TRIGGER")
                 trigger = true;
             else if (word != "OR" && word != "REPLACE" && word != "EDITIONABLE" && word != "NONEDITIONABLE")
                 return std::string_view::npos;
-        } else if (depth == 0 && unit && (word == "AS" || word == "IS")) {
+        } else if (depth == 0 && unit && (word == "AS" || word == "IS" || (type && word == "UNDER"))) {
             return start;
         } else if (depth == 0 && trigger && (word == "BEGIN" || word == "DECLARE" || word == "CALL")) {
             return start;
