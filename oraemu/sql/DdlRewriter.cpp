@@ -295,7 +295,8 @@ SqlNode DdlRewriter::declaredType(const NodeList& element, std::size_t& k) const
             const SqlToken* t = token(part);
             if (t == nullptr || (t->kind != TokenKind::Word && t->kind != TokenKind::Number))
                 fail(ora::kInvalidIdentifier, part);
-            plain = plain && !afterGroup;
+            // SQLite takes one word or words that are no keywords of its own (TO, WITH): others go quoted.
+            plain = plain && !afterGroup && type.empty();
             if (!type.empty())
                 type += ' ';
             type += t->value;

@@ -240,6 +240,21 @@ const std::vector<StatementCase>& cases()
         {"refusesAViewOverAMissingTableWithoutForce", {}, "CREATE VIEW v AS SELECT * FROM missing_table", 942, {}},
         {"refusesAForceViewThatDoesNotParse", {}, "CREATE FORCE VIEW v AS SELEC * FROM missing_table", 928, {}},
 
+        // INTERVAL types without their precisions take Oracle's defaults.
+        {"intervalTypesWithTheirDefaultPrecisions",
+         {},
+         "CREATE TABLE t (a INTERVAL YEAR TO MONTH, b INTERVAL DAY TO SECOND, c INTERVAL YEAR(4) TO MONTH, "
+         "d INTERVAL DAY(3) TO SECOND(2))",
+         0,
+         {{"SELECT column_name, data_type, data_precision, data_scale FROM user_tab_columns ORDER BY column_id",
+           "A,INTERVAL YEAR(2) TO MONTH,2,0;B,INTERVAL DAY(2) TO SECOND(6),2,6;C,INTERVAL YEAR(4) TO MONTH,4,0;"
+           "D,INTERVAL DAY(3) TO SECOND(2),3,2"}}},
+        {"intervalTypeAdded",
+         {"CREATE TABLE t (a NUMBER)"},
+         "ALTER TABLE t ADD (b INTERVAL DAY TO SECOND)",
+         0,
+         {{"SELECT data_type FROM user_tab_columns WHERE column_name = 'B'", "INTERVAL DAY(2) TO SECOND(6)"}}},
+
         // The type forms kept as source: incomplete, with an OID, a subtype.
         {"createIncompleteType",
          {},
