@@ -281,6 +281,21 @@ const std::vector<StatementCase>& cases()
          0,
          {{"SELECT count(*) FROM user_objects", "1"}}},
 
+        // A column type named with its owner.
+        {"columnTypeWithItsOwner",
+         {"CREATE TYPE hr_t AS OBJECT (a NUMBER);"},
+         "CREATE TABLE u4 (g hr.hr_t, h hr_t)",
+         0,
+         {{"SELECT column_name, data_type, data_type_owner FROM user_tab_columns ORDER BY column_id",
+           "G,HR_T,HR;H,HR_T,HR"}}},
+        {"columnTypeOfAnotherOwner",
+         {"APP>CREATE TYPE app_t AS OBJECT (a NUMBER);"},
+         "CREATE TABLE u4 (g app.app_t)",
+         0,
+         {{"SELECT data_type, data_type_owner FROM user_tab_columns", "APP_T,APP"}}},
+        {"refusesAMissingColumnTypeWithItsOwner", {}, "CREATE TABLE u4 (g hr.no_such_t)", 902, {}},
+        {"refusesAMissingColumnType", {}, "CREATE TABLE u4 (g no_such_t)", 902, {}},
+
         // The enable/disable clause of ALTER TABLE: the key's status follows, its index kept or dropped as asked.
         {"disablePrimaryKeyCascadeKeepIndex",
          {"CREATE TABLE p (id NUMBER CONSTRAINT p_pk PRIMARY KEY)",
