@@ -296,6 +296,23 @@ const std::vector<StatementCase>& cases()
         {"refusesAMissingColumnTypeWithItsOwner", {}, "CREATE TABLE u4 (g hr.no_such_t)", 902, {}},
         {"refusesAMissingColumnType", {}, "CREATE TABLE u4 (g no_such_t)", 902, {}},
 
+        // A partition's logging and compression: its own clause, else the table's.
+        {"partitionAttributesOwnElseTheTables",
+         {},
+         "CREATE TABLE t (a NUMBER) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (10) COMPRESS, "
+         "PARTITION p2 VALUES LESS THAN (20), PARTITION p3 VALUES LESS THAN (30) NOCOMPRESS LOGGING, "
+         "PARTITION p4 VALUES LESS THAN (MAXVALUE) NOLOGGING)",
+         0,
+         {{"SELECT partition_name, logging, compression FROM user_tab_partitions ORDER BY partition_position",
+           "P1,YES,ENABLED;P2,YES,DISABLED;P3,YES,DISABLED;P4,NO,DISABLED"}}},
+        {"partitionAttributesOfACompressedNologgingTable",
+         {},
+         "CREATE TABLE t (a NUMBER) NOLOGGING COMPRESS PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (10), "
+         "PARTITION p2 VALUES LESS THAN (MAXVALUE) NOCOMPRESS LOGGING)",
+         0,
+         {{"SELECT partition_name, logging, compression FROM user_tab_partitions ORDER BY partition_position",
+           "P1,NO,ENABLED;P2,YES,DISABLED"}}},
+
         // The enable/disable clause of ALTER TABLE: the key's status follows, its index kept or dropped as asked.
         {"disablePrimaryKeyCascadeKeepIndex",
          {"CREATE TABLE p (id NUMBER CONSTRAINT p_pk PRIMARY KEY)",
