@@ -33,6 +33,7 @@ public:
                            ObjectAccess access) override;
     std::string storedNameFor(const std::string& owner, const std::string& name) const override;
     std::optional<OracleType> columnType(const std::string& storedName, const std::string& column) override;
+    std::vector<std::string> columnNames(const std::string& storedName) override;
     /// Forgets what was cached about objects (after DDL).
     void invalidate();
     void setMaxBytesPerChar(int bytes) noexcept { maxBytesPerChar_ = bytes; }
@@ -48,6 +49,8 @@ private:
         bool notNull = false;
     };
     bool exists(const std::string& stored);
+    /// Whether the dictionary holds the view as invalid (made with FORCE, without a stored view).
+    bool invalidView(const std::string& owner, const std::string& name);
     std::optional<std::pair<std::string, std::string>> synonym(const std::string& owner, const std::string& name);
     bool hasObjectPrivilege(const std::string& owner, const std::string& name, const std::string& privilege);
     bool hasAnyObjectPrivilege(const std::string& owner, const std::string& name);
@@ -62,6 +65,7 @@ private:
     std::set<std::string> roles_;
     std::set<std::string> privileges_;
     std::map<std::string, bool> exists_;
+    std::map<std::pair<std::string, std::string>, bool> invalidViews_;
     std::map<std::string, std::vector<Column>> columns_;
     std::map<std::string, std::map<std::string, std::string>> overrides_;
 };

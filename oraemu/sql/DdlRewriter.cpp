@@ -1,5 +1,7 @@
 #include "oraemu/sql/DdlRewriter.h"
 
+#include <algorithm>
+
 #include <utility>
 
 namespace oraemu {
@@ -43,6 +45,15 @@ ResolvedObject DdlRewriter::resolve(const NodeList& nodes, const Name& name, Obj
     }
 }
 
+namespace {
+
+bool isAnyCode(int code, std::initializer_list<int> codes)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+} // namespace
+
 void DdlRewriter::create(NodeList& nodes)
 {
     std::size_t i = 1;
@@ -51,8 +62,11 @@ void DdlRewriter::create(NodeList& nodes)
         replace = true;
         i += 2;
     }
-    while (i < nodes.size() && isAnyOf(nodes[i], {"FORCE", "NOFORCE", "GLOBAL", "TEMPORARY"}))
+    bool force = false;
+    while (i < nodes.size() && isAnyOf(nodes[i], {"FORCE", "NOFORCE", "GLOBAL", "TEMPORARY"})) {
+        force = force || isWord(nodes[i], "FORCE");
         ++i;
+    }
     bool unique = false;
     if (i < nodes.size() && isAnyOf(nodes[i], {"UNIQUE", "BITMAP"})) {
         unique = isWord(nodes[i], "UNIQUE");
@@ -63,8 +77,9 @@ void DdlRewriter::create(NodeList& nodes)
     const std::string what = nameOf(nodes[i]);
     ++i;
     const Name name = readName(nodes, i);
-    // Objects are made in the session's own schema; only SYS makes them elsewhere.
-    if (name.owner != context_.user && context_.user != "SYS")
+    // Another schema's objects take SYS or the ANY privilege of their kind.
+    if (name.owner != context_.user && context_.user != "SYS" &&
+        !context_.catalog->hasSystemPrivilege("CREATE ANY " + what))
         fail(ora::kInsufficientPrivileges, nodes[name.at]);
     const std::string stored = context_.catalog->storedNameFor(name.owner, name.object);
     const int origin = nodes[name.at].token;
@@ -74,7 +89,19 @@ void DdlRewriter::create(NodeList& nodes)
         if (replace)
             result_.preStatements.push_back("DROP VIEW IF EXISTS sys." + SqlEmitter::quoted(stored));
         out.push_back(SqlNode::makeText("CREATE VIEW sys." + SqlEmitter::quoted(stored), origin));
-        createView(nodes, i, out);
+        try {
+            createView(nodes, i, out);
+        } catch (const OraError& error) {
+            // FORCE makes a view whose query does not compile (a missing object, column or privilege): the
+            // dictionary keeps it invalid and SQLite has none.
+            setUnqualified(false);
+            if (!force ||
+                !isAnyCode(error.code(), {ora::kInvalidIdentifier, ora::kAmbiguousColumn, ora::kTableNotFound,
+                                          ora::kInsufficientPrivileges, ora::kInconsistentDatatypes, 980, 4063}))
+                throw;
+            nodes.clear();
+            return;
+        }
     } else if (what == "INDEX") {
         result_.functionCode = 20;
         if (i >= nodes.size() || !isWord(nodes[i], "ON"))
@@ -85,7 +112,7 @@ void DdlRewriter::create(NodeList& nodes)
             nodes.clear();
             return;
         }
-        const ResolvedObject table = resolve(nodes, readName(nodes, i), ObjectAccess::Ddl);
+        const ResolvedObject table = resolve(nodes, readName(nodes, i), ObjectAccess::Index);
         if (i >= nodes.size() || nodes[i].kind != SqlNode::Kind::Group)
             failAt(ora::kMissingLeftParenthesis, nodes, i);
         // SQLite keeps an index of plain columns (a unique one enforces its key); expressions live in the
@@ -183,6 +210,8 @@ NodeList DdlRewriter::tableElement(NodeList element, const Name& table)
     while (k < element.size()) {
         if (isWord(element[k], "DEFAULT") && !tableConstraint) {
             std::size_t end = ++k;
+            if (end < element.size())
+                ++end; // DEFAULT NULL NOT NULL
             while (end < element.size() && !isColumnAttribute(element[end]))
                 ++end;
             NodeList expression(std::make_move_iterator(element.begin() + static_cast<std::ptrdiff_t>(k)),
@@ -257,6 +286,7 @@ SqlNode DdlRewriter::declaredType(const NodeList& element, std::size_t& k) const
                     type += ' ';
                     plain = false;
                 }
+                plain = plain && t->kind == TokenKind::Number; // NUMBER(*,0)
                 type += t->value;
                 first = false;
             }
@@ -264,10 +294,15 @@ SqlNode DdlRewriter::declaredType(const NodeList& element, std::size_t& k) const
             afterGroup = true;
         } else {
             const SqlToken* t = token(part);
-            if (t == nullptr || (t->kind != TokenKind::Word && t->kind != TokenKind::Number))
-                fail(ora::kInvalidIdentifier, part);
-            plain = plain && !afterGroup;
-            if (!type.empty())
+            // A type of another schema: owner.name.
+            const bool owned = t != nullptr && t->isSymbol(".") && !type.empty() && type.back() != '.' &&
+                               k + 1 < element.size() && token(element[k + 1]) != nullptr;
+            if (t == nullptr || (t->kind != TokenKind::Word && t->kind != TokenKind::QuotedIdentifier &&
+                                 t->kind != TokenKind::Number && !owned))
+                fail(902, part); // invalid datatype
+            // SQLite takes one word or words that are no keywords of its own (TO, WITH): others go quoted.
+            plain = plain && !afterGroup && type.empty() && t->kind == TokenKind::Word;
+            if (!type.empty() && type.back() != '.' && !owned)
                 type += ' ';
             type += t->value;
         }
@@ -309,9 +344,9 @@ void DdlRewriter::drop(NodeList& nodes)
     }
     result_.functionCode = what == "TABLE" ? 8 : (what == "VIEW" ? 7 : 21);
     NodeList out;
-    // An index of expressions has no stored index.
+    // An index of expressions has no stored index, a view made with FORCE over what does not compile no view.
     out.push_back(
-        SqlNode::makeText("DROP " + what + (what == "INDEX" ? " IF EXISTS" : "") + " sys." + SqlEmitter::quoted(stored),
+        SqlNode::makeText("DROP " + what + (what != "TABLE" ? " IF EXISTS" : "") + " sys." + SqlEmitter::quoted(stored),
                           nodes[name.at].token));
     nodes = std::move(out);
 }
@@ -459,6 +494,8 @@ void DdlRewriter::addColumns(NodeList& nodes, const Name& name, std::size_t i)
                           SqlEmitter::quoted(nameOf(part[0])) + " " + type.text;
         if (k < part.size() && isWord(part[k], "DEFAULT")) {
             std::size_t end = ++k;
+            if (end < part.size())
+                ++end; // DEFAULT NULL NOT NULL
             while (end < part.size() && !isColumnAttribute(part[end]))
                 ++end;
             NodeList expression(std::make_move_iterator(part.begin() + static_cast<std::ptrdiff_t>(k)),
@@ -488,7 +525,9 @@ void DdlRewriter::createMaterializedView(NodeList& nodes)
         ++i;
     ++i;
     const Name name = readName(nodes, i);
-    if (name.owner != context_.user && context_.user != "SYS")
+    if (name.owner != context_.user && context_.user != "SYS" &&
+        !context_.catalog->hasSystemPrivilege("CREATE ANY MATERIALIZED VIEW") &&
+        !context_.catalog->hasSystemPrivilege("CREATE ANY SNAPSHOT"))
         fail(ora::kInsufficientPrivileges, nodes[name.at]);
     while (i < nodes.size() && !isWord(nodes[i], "AS"))
         ++i;

@@ -45,6 +45,65 @@ bool hasStoredTable(B& builder, const std::string& owner, const std::string& tab
     return present.step();
 }
 
+/// Gives a column of the stored table a new default: SQLite changes none in place, so the table is made again
+/// with its rows (and row ids) and its indexes; the row checks are made again after the statement.
+void setStoredDefault(B& builder, const std::string& owner, const std::string& table, const std::string& column,
+                      const std::string& sqliteDefault)
+{
+    const std::string stored = owner + "." + table;
+    struct StoredColumn {
+        std::string name;
+        std::string type;
+        std::optional<std::string> value;
+    };
+    std::vector<StoredColumn> columns;
+    {
+        SqliteStatement info(builder.connection(),
+                             "SELECT name, type, dflt_value FROM pragma_table_info(?1, 'sys') ORDER BY cid");
+        info.bind(1, stored);
+        while (info.step())
+            columns.push_back(
+                {info.text(0), info.text(1), info.isNull(2) ? std::nullopt : std::optional<std::string>(info.text(2))});
+    }
+    ConstraintTriggers::clear(builder, owner, table);
+    std::vector<std::string> indexes;
+    {
+        SqliteStatement kept(builder.connection(), "SELECT sql FROM sys.sqlite_master WHERE type = 'index' AND"
+                                                   " tbl_name = ?1 AND sql IS NOT NULL ORDER BY rowid");
+        kept.bind(1, stored);
+        while (kept.step())
+            indexes.push_back(kept.text(0));
+    }
+    const std::string rebuilt = stored + "$default";
+    std::string definition;
+    std::string names;
+    for (StoredColumn& entry : columns) {
+        if (entry.name == column)
+            entry.value = sqliteDefault;
+        definition += (definition.empty() ? "" : ", ") + SqlEmitter::quoted(entry.name);
+        if (!entry.type.empty())
+            definition += " " + SqlEmitter::stringLiteral(entry.type);
+        if (entry.value)
+            definition += " DEFAULT (" + *entry.value + ")";
+        names += ", " + SqlEmitter::quoted(entry.name);
+    }
+    builder.execute("CREATE TABLE sys." + SqlEmitter::quoted(rebuilt) + " (" + definition + ")");
+    builder.execute("INSERT INTO sys." + SqlEmitter::quoted(rebuilt) + " (rowid" + names + ") SELECT rowid" + names +
+                    " FROM sys." + SqlEmitter::quoted(stored));
+    // Views name the table as written and stay as they are.
+    builder.execute("PRAGMA legacy_alter_table = ON");
+    builder.execute("DROP TABLE sys." + SqlEmitter::quoted(stored));
+    builder.execute("ALTER TABLE sys." + SqlEmitter::quoted(rebuilt) + " RENAME TO " + SqlEmitter::quoted(stored));
+    // SQLite keeps an index's statement without its schema, whose quoted name comes first.
+    for (std::string sql : indexes) {
+        const std::size_t name = sql.find('"');
+        if (name == std::string::npos)
+            continue;
+        sql.insert(name, "sys.");
+        builder.execute(sql);
+    }
+}
+
 /// The text of a condition with a column renamed where it names it.
 std::string renamedIn(const std::string& text, const std::string& from, const std::string& to)
 {
@@ -853,11 +912,15 @@ void DictionaryDdl::addConstraint(B& builder, const std::string& owner, const st
     }
 }
 
-std::string DictionaryDdl::ownerFor(const Name& name) const
+std::string DictionaryDdl::ownerFor(const Name& name, std::initializer_list<const char*> privileges) const
 {
-    if (name.owner != context_.user && context_.user != "SYS" && context_.user != "SYSTEM")
-        throw OraError(ora::kInsufficientPrivileges, {}, name.offset);
-    return name.owner;
+    if (name.owner == context_.user || context_.user == "SYS")
+        return name.owner;
+    for (const char* privilege : privileges) {
+        if (context_.catalog->hasSystemPrivilege(privilege))
+            return name.owner;
+    }
+    throw OraError(ora::kInsufficientPrivileges, {}, name.offset);
 }
 
 bool DictionaryDdl::read(const NodeList& nodes)
@@ -947,6 +1010,10 @@ bool DictionaryDdl::read(const NodeList& nodes)
         alterCluster(nodes);
         return true;
     }
+    if (isWord(nodes[0], "ALTER") && wordAt(nodes, 1, "TRIGGER")) {
+        alterTrigger(nodes);
+        return true;
+    }
     if (isWord(nodes[0], "DROP")) {
         drop(nodes);
         return true;
@@ -971,7 +1038,7 @@ bool DictionaryDdl::read(const NodeList& nodes)
 void DictionaryDdl::createTable(const NodeList& nodes, std::size_t at, bool temporary)
 {
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner = ownerFor(name, {"CREATE ANY TABLE"});
     B::Table table;
     table.owner = owner;
     table.name = name.object;
@@ -1016,6 +1083,9 @@ void DictionaryDdl::createTable(const NodeList& nodes, std::size_t at, bool temp
             while (k < end) {
                 if (wordAt(elements, k, "DEFAULT")) {
                     const std::size_t from = ++k;
+                    // The first word is the expression's: DEFAULT NULL [NOT] NULL.
+                    if (k < end)
+                        ++k;
                     while (k < end && !isAny(elements[k], {"CONSTRAINT", "NOT", "NULL", "PRIMARY", "UNIQUE", "CHECK",
                                                            "REFERENCES", "ENABLE", "DISABLE"}))
                         ++k;
@@ -1300,6 +1370,11 @@ void DictionaryDdl::createTable(const NodeList& nodes, std::size_t at, bool temp
             for (B::TablePartition& partition : partitioning->partitions) {
                 if (partition.segment.tablespace.empty())
                     partition.segment.tablespace = partitioning->object.defaults.tablespace;
+                if (!partition.logging)
+                    partition.logging = table.logging;
+                if (partition.compression == B::PartitionCompression::Unspecified)
+                    partition.compression =
+                        table.compressed ? B::PartitionCompression::Enabled : B::PartitionCompression::Disabled;
             }
             if (partitioning->object.defaults.tablespace.empty())
                 partitioning->object.defaults.tablespace = table.segment.tablespace;
@@ -1451,9 +1526,21 @@ B::TablePartitioning DictionaryDdl::readTablePartitioning(const NodeList& list, 
         }
         Physical physical;
         physical.segment.tablespace.clear();
+        const std::size_t attributes = k;
         readPhysical(slice, k, physical);
         partition.segment = physical.segment;
+        // Without a clause of its own the partition takes the table's, when the table is made.
         partition.logging = physical.logging;
+        partition.compression = B::PartitionCompression::Unspecified;
+        for (std::size_t j = attributes; j < k; ++j) {
+            if (isWord(slice[j], "NOCOMPRESS"))
+                partition.compression = B::PartitionCompression::Disabled;
+            else if (isWord(slice[j], "COMPRESS"))
+                partition.compression =
+                    wordAt(slice, j + 1, "FOR") && isAny(slice[std::min(j + 2, k - 1)], {"ALL", "OLTP"})
+                        ? B::PartitionCompression::ForAllOperations
+                        : B::PartitionCompression::Enabled;
+        }
         if (k < slice.size() && slice[k].kind == SqlNode::Kind::Group) {
             // The partition's subpartitions.
             const NodeList& subs = slice[k].children;
@@ -1500,7 +1587,7 @@ B::TablePartitioning DictionaryDdl::readTablePartitioning(const NodeList& list, 
 void DictionaryDdl::createIndex(const NodeList& nodes, std::size_t at, bool unique, bool bitmap)
 {
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner = ownerFor(name, {"CREATE ANY INDEX"});
     if (!wordAt(nodes, at, "ON"))
         failAt(ora::kMissingKeyword, nodes, at);
     ++at;
@@ -1685,9 +1772,10 @@ void DictionaryDdl::createIndex(const NodeList& nodes, std::size_t at, bool uniq
 void DictionaryDdl::createView(const NodeList& nodes, std::size_t at, bool replace, bool force)
 {
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner = ownerFor(name, {"CREATE ANY VIEW"});
+    std::vector<std::string> listed;
     if (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group && !isQueryGroup(nodes[at]))
-        ++at;
+        listed = nameList(nodes[at++]);
     if (!wordAt(nodes, at, "AS"))
         failAt(ora::kMissingKeyword, nodes, at);
     ++at;
@@ -1698,7 +1786,6 @@ void DictionaryDdl::createView(const NodeList& nodes, std::size_t at, bool repla
     const std::string text = textOf(nodes, at, end);
     const std::string stored = context_.catalog->storedNameFor(owner, name.object);
     const int offset = name.offset;
-    (void)force;
     result_.dictionaryChanges.push_back([=](B& builder) {
         if (auto existing = builder.findObject(owner, name.object, 4)) {
             if (!replace)
@@ -1707,12 +1794,26 @@ void DictionaryDdl::createView(const NodeList& nodes, std::size_t at, bool repla
         } else if (typeOf(builder, owner, name.object, {2, 5, 6, 3, 42}) != 0) {
             throw OraError(ora::kNameInUse, {}, offset);
         }
-        builder.addView(owner, name.object, text);
         std::vector<B::Column> columns;
-        SqliteStatement info(builder.connection(), "SELECT name, type FROM pragma_table_info(?1, 'sys')");
-        info.bind(1, stored);
-        while (info.step()) {
-            columns.push_back({info.text(0), oracleTypeText(info.text(1)), true, {}, false});
+        try {
+            SqliteStatement info(builder.connection(), "SELECT name, type FROM pragma_table_info(?1, 'sys')");
+            info.bind(1, stored);
+            while (info.step())
+                columns.push_back({info.text(0), oracleTypeText(info.text(1)), true, {}, false});
+        } catch (const OraError&) {
+            // SQLite made a view that names a missing column and fails at its first use.
+            if (!force)
+                throw;
+            columns.clear();
+            builder.execute("DROP VIEW IF EXISTS sys." + SqlEmitter::quoted(stored));
+        }
+        // A FORCE view whose query did not compile has no stored view: it is invalid, its columns those listed,
+        // of no known type.
+        const bool valid = !force || !columns.empty();
+        builder.addView(owner, name.object, text, valid);
+        if (!valid) {
+            for (const std::string& column : listed)
+                columns.push_back({column, "UNDEFINED", true, {}, false});
         }
         try {
             builder.addViewColumns(owner, name.object, columns);
@@ -1727,7 +1828,7 @@ void DictionaryDdl::createSequence(const NodeList& nodes, std::size_t at)
 {
     const Name name = readName(nodes, at);
     B::Sequence sequence;
-    sequence.owner = ownerFor(name);
+    sequence.owner = ownerFor(name, {"CREATE ANY SEQUENCE"});
     sequence.name = name.object;
     std::optional<std::string> start;
     bool descending = false;
@@ -1792,7 +1893,7 @@ void DictionaryDdl::createSequence(const NodeList& nodes, std::size_t at)
 void DictionaryDdl::createSynonym(const NodeList& nodes, std::size_t at, bool isPublic, bool replace)
 {
     const Name name = readName(nodes, at);
-    const std::string owner = isPublic ? "PUBLIC" : ownerFor(name);
+    const std::string owner = isPublic ? "PUBLIC" : ownerFor(name, {"CREATE ANY SYNONYM"});
     if (!wordAt(nodes, at, "FOR"))
         failAt(ora::kMissingKeyword, nodes, at);
     ++at;
@@ -1919,7 +2020,7 @@ void DictionaryDdl::createDirectory(const NodeList& nodes, std::size_t at, bool 
 void DictionaryDdl::createLibrary(const NodeList& nodes, std::size_t at, bool replace)
 {
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner = ownerFor(name, {"CREATE ANY LIBRARY"});
     if (!wordAt(nodes, at, "AS") && !wordAt(nodes, at, "IS"))
         failAt(ora::kMissingKeyword, nodes, at);
     ++at;
@@ -1941,7 +2042,7 @@ void DictionaryDdl::createCluster(const NodeList& nodes, std::size_t at)
 {
     const Name name = readName(nodes, at);
     B::Cluster cluster;
-    cluster.owner = ownerFor(name);
+    cluster.owner = ownerFor(name, {"CREATE ANY CLUSTER"});
     cluster.name = name.object;
     if (at >= nodes.size() || nodes[at].kind != SqlNode::Kind::Group)
         failAt(ora::kMissingLeftParenthesis, nodes, at);
@@ -2006,7 +2107,7 @@ void DictionaryDdl::createMaterializedView(const NodeList& nodes, std::size_t at
 {
     const Name name = readName(nodes, at);
     B::MaterializedView view;
-    view.owner = ownerFor(name);
+    view.owner = ownerFor(name, {"CREATE ANY MATERIALIZED VIEW", "CREATE ANY SNAPSHOT"});
     view.name = name.object;
     view.refreshMethod = "COMPLEX";
     Physical physical;
@@ -2191,7 +2292,9 @@ void DictionaryDdl::createUnit(const NodeList& nodes, std::size_t at, B::UnitKin
 {
     const std::size_t nameAt = at;
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner =
+        ownerFor(name, {kind == B::UnitKind::Type || kind == B::UnitKind::TypeBody ? "CREATE ANY TYPE"
+                                                                                   : "CREATE ANY PROCEDURE"});
     // The source as the dictionary keeps it: from the unit's kind word on, the owner left out.
     std::size_t kindAt = nameAt;
     while (kindAt > 0 && !isAny(nodes[kindAt - 1], {"PROCEDURE", "FUNCTION", "PACKAGE", "TYPE"}))
@@ -2243,7 +2346,7 @@ void DictionaryDdl::createTrigger(const NodeList& nodes, std::size_t at, bool re
 {
     const Name name = readName(nodes, at);
     B::Trigger trigger;
-    trigger.owner = ownerFor(name);
+    trigger.owner = ownerFor(name, {"CREATE ANY TRIGGER"});
     trigger.name = name.object;
     const std::size_t headerStart = at;
     if (wordAt(nodes, at, "BEFORE")) {
@@ -2481,6 +2584,9 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
             while (k < slice.size()) {
                 if (wordAt(slice, k, "DEFAULT")) {
                     const std::size_t from = ++k;
+                    // The first word is the expression's: DEFAULT NULL [NOT] NULL.
+                    if (k < slice.size())
+                        ++k;
                     while (k < slice.size() &&
                            !isAny(slice[k], {"CONSTRAINT", "NOT", "NULL", "PRIMARY", "UNIQUE", "CHECK", "REFERENCES"}))
                         ++k;
@@ -2622,14 +2728,27 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
                 ++k;
             const std::string type = textOf(slice, typeStart, k);
             std::optional<std::string> defaultText;
+            std::string storedDefault; ///< the default in SQLite's terms, for the stored table
             std::optional<ConstraintText> notNull;
             bool makeNullable = false;
             while (k < slice.size()) {
                 if (wordAt(slice, k, "DEFAULT")) {
                     const std::size_t from = ++k;
+                    // The first word is the expression's: DEFAULT NULL [NOT] NULL.
+                    if (k < slice.size())
+                        ++k;
                     while (k < slice.size() && !isAny(slice[k], {"CONSTRAINT", "NOT", "NULL"}))
                         ++k;
                     defaultText = textOf(slice, from, k);
+                    if (context_.rowChecks && k > from) {
+                        NodeList expression(slice.begin() + static_cast<std::ptrdiff_t>(from),
+                                            slice.begin() + static_cast<std::ptrdiff_t>(k));
+                        Scope none;
+                        processExpression(expression, none);
+                        SqlEmitter emitter(tokens_, result_.binds);
+                        emitter.emit(expression);
+                        storedDefault = emitter.text();
+                    }
                     continue;
                 }
                 std::string constraintName;
@@ -2658,21 +2777,24 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
                 const auto names = builder.columnNames(number);
                 if (std::find(names.begin(), names.end(), column) == names.end())
                     throw OraError(ora::kInvalidIdentifier, "\"" + column + "\"", offset);
-                const bool old = builder.profile().serverType() < 5;
-                SqliteStatement present(builder.connection(),
-                                        std::string("SELECT c.\"CON#\", c.\"ENABLED\" IS NOT NULL FROM \"CDEF$\" c "
-                                                    "JOIN \"CCOL$\" cc ON cc.\"CON#\" ="
-                                                    " c.\"CON#\" JOIN \"COL$\" k ON k.\"OBJ#\" = cc.\"OBJ#\" AND"
-                                                    " k.\"INTCOL#\" = cc.\"INTCOL#\" WHERE c.\"OBJ#\" = ?1 AND"
-                                                    " k.\"NAME\" = ?2 AND c.") +
-                                            (old ? "\"TYPE\"" : "\"TYPE#\"") + " = 7");
-                present.bind(1, static_cast<long long>(number));
-                present.bind(2, column);
                 std::optional<int> current;
                 bool currentEnabled = false;
-                if (present.step()) {
-                    current = static_cast<int>(present.integer(0));
-                    currentEnabled = present.integer(1) != 0;
+                // Done before the stored table may be made again, which an open statement would lock.
+                {
+                    const bool old = builder.profile().serverType() < 5;
+                    SqliteStatement present(builder.connection(),
+                                            std::string("SELECT c.\"CON#\", c.\"ENABLED\" IS NOT NULL FROM \"CDEF$\" c "
+                                                        "JOIN \"CCOL$\" cc ON cc.\"CON#\" ="
+                                                        " c.\"CON#\" JOIN \"COL$\" k ON k.\"OBJ#\" = cc.\"OBJ#\" AND"
+                                                        " k.\"INTCOL#\" = cc.\"INTCOL#\" WHERE c.\"OBJ#\" = ?1 AND"
+                                                        " k.\"NAME\" = ?2 AND c.") +
+                                                (old ? "\"TYPE\"" : "\"TYPE#\"") + " = 7");
+                    present.bind(1, static_cast<long long>(number));
+                    present.bind(2, column);
+                    if (present.step()) {
+                        current = static_cast<int>(present.integer(0));
+                        currentEnabled = present.integer(1) != 0;
+                    }
                 }
                 if (!type.empty()) {
                     // The new type replaces the column's in col$, keeping its numbers; the rows must fit it.
@@ -2691,6 +2813,8 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
                         " ?1 AND \"NAME\" = ?2",
                         {B::Value(std::int64_t{number}), B::Value(column), B::Value(*defaultText),
                          defaultText->empty() ? B::Value() : B::Value(static_cast<std::int64_t>(defaultText->size()))});
+                    if (!storedDefault.empty() && hasStoredTable(builder, owner, table))
+                        setStoredDefault(builder, owner, table, column, storedDefault);
                 }
                 if (notNull) {
                     if (current && currentEnabled && notNull->constraint.enabled)
@@ -2849,19 +2973,42 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
             ++at;
         }
         const KeyRef ref = readKeyRef(at);
+        const std::size_t clauses = at;
         ConstraintText state;
         readConstraintState(nodes, at, state);
+        if (at < nodes.size())
+            fail(ora::kNotProperlyEnded, nodes[at]);
         bool cascade = false;
         bool keepIndex = false;
-        for (std::size_t k = 3; k < nodes.size(); ++k) {
+        bool dropIndex = false;
+        for (std::size_t k = clauses; k < nodes.size(); ++k) {
             cascade = cascade || isWord(nodes[k], "CASCADE");
             keepIndex = keepIndex || (isWord(nodes[k], "KEEP") && wordAt(nodes, k + 1, "INDEX"));
+            dropIndex = dropIndex || (isWord(nodes[k], "DROP") && wordAt(nodes, k + 1, "INDEX"));
         }
         result_.dictionaryChanges.push_back([=](B& builder) {
             const int number = resolveKey(builder, ref);
+            const auto used =
+                builder.queryIntegers("SELECT ifnull(\"ENABLED\", 0) FROM \"CDEF$\" WHERE \"CON#\" = ?1", {number});
             if (!enable)
                 disableReferences(builder, number, cascade, offset);
             builder.setConstraintState(number, enable, validated, state.indexName, keepIndex);
+            // DROP INDEX drops the index the key used, also one it found in place.
+            if (!enable && dropIndex && !used.empty() && used[0][0] > 1) {
+                std::string stored;
+                {
+                    SqliteStatement index(builder.connection(),
+                                          "SELECT u.\"NAME\" || '.' || o.\"NAME\" FROM \"OBJ$\" o JOIN \"USER$\" u"
+                                          " ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"OBJ#\" = ?1");
+                    index.bind(1, static_cast<long long>(used[0][0]));
+                    if (index.step())
+                        stored = index.text(0);
+                }
+                if (!stored.empty()) {
+                    builder.dropObject(static_cast<int>(used[0][0]));
+                    builder.execute("DROP INDEX IF EXISTS sys." + SqlEmitter::quoted(stored));
+                }
+            }
         });
         return;
     }
@@ -2897,7 +3044,7 @@ void DictionaryDdl::alterIndex(const NodeList& nodes)
 {
     std::size_t at = 2;
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner = ownerFor(name, {"ALTER ANY INDEX"});
     const int offset = name.offset;
     if (wordAt(nodes, at, "RENAME") && wordAt(nodes, at + 1, "TO")) {
         at += 2;
@@ -2961,7 +3108,7 @@ void DictionaryDdl::alterCluster(const NodeList& nodes)
 {
     std::size_t at = 2;
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner = ownerFor(name, {"ALTER ANY CLUSTER"});
     const int offset = name.offset;
     // CACHE, NOCACHE and the degree of parallelism are kept; the other physical attributes are taken as written.
     std::optional<bool> cache;
@@ -3006,7 +3153,7 @@ void DictionaryDdl::alterSequence(const NodeList& nodes)
 {
     std::size_t at = 2;
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner = ownerFor(name, {"ALTER ANY SEQUENCE"});
     const int offset = name.offset;
     std::vector<std::pair<std::string, std::string>> changes; // column, value
     const auto number = [&]() {
