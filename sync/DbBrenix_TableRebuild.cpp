@@ -14,6 +14,7 @@
 #include "schema/TableColumn.h"
 #include "sync/PlsqlBlocks.h"
 #include "sync/QualifiedNames.h"
+#include "sync/RebuildChecks.h"
 #include "sync/SyncScriptContext.h"
 #include "sync/SyncScriptFrame.h"
 
@@ -85,6 +86,8 @@ void DbBrenix::writeTableRebuildPass1(SyncScriptContext& context)
                 generator.setIdentMap(schemaMappings_);
                 connectToSchema(out, mappedOwner, generator);
             }
+            // Should the script stop from here to the drop, the output says where the rows are.
+            writeRowsHeldPrompt(out, mappedOwner, name, oldOwner, sourceName);
             if (method == CopyMethod::RowLoop) {
                 context.migrate->writeRowLoop(out, newTable, oldTable, mappedOwner, name, oldOwner, sourceName,
                                               columnRenames);

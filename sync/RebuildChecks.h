@@ -1,0 +1,19 @@
+// What a table rebuild writes around its copy so that no row or value is lost without a stop: the PROMPT
+// line that says where the rows wait.
+#pragma once
+
+#include "foundation/sql/Identifier.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace orvo::delta {
+
+/// "schema"."name" with each control character shown as its code point, for messages and comments.
+std::wstring shownTableName(const sql::Identifier& schema, const sql::Identifier& name);
+
+/// "PROMPT", the sentence that the target's rows are held in the source until the copy ends, and a line feed.
+void writeRowsHeldPrompt(std::wostream& out, const sql::Identifier& targetSchema, const sql::Identifier& targetName,
+                         const sql::Identifier& sourceSchema, const sql::Identifier& sourceName);
+
+} // namespace orvo::delta
