@@ -98,6 +98,8 @@ void DbBrenix::writeTableRebuildPass1(SyncScriptContext& context)
             }
             generator.setIdentMap(nullptr);
             connectToSchema(out, oldOwner, generator);
+            // A column added to the table since the capture has no place in the new one.
+            writeUncopiedColumnCheck(out, mappedOwner, name, oldOwner, sourceName, oldTable.getColumns());
             generator.writeDropTableByName(out, oldOwner, sourceName, can.canDropTableCascade);
             generator.setIdentMap(schemaMappings_);
             connectToSchema(out, mappedOwner, generator);

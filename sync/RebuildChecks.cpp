@@ -1,10 +1,20 @@
 #include "sync/RebuildChecks.h"
 
+#include "ddl/DdlGen_Base.h"
 #include "ddl/DdlScripter.h"
+#include "foundation/sql/Literal.h"
+#include "schema/ColumnList.h"
+#include "schema/ColumnObject.h"
 
 #include <ostream>
 
 namespace orvo::delta {
+
+namespace {
+
+constexpr const wchar_t* kCheckBlockEnd = L"END;\n/\n\n";
+
+} // namespace
 
 std::wstring shownTableName(const sql::Identifier& schema, const sql::Identifier& name)
 {
@@ -19,6 +29,41 @@ void writeRowsHeldPrompt(std::wostream& out, const sql::Identifier& targetSchema
     // continue the line.
     out << L"PROMPT The rows of " << shownTableName(targetSchema, targetName) << L" are held in "
         << shownTableName(sourceSchema, sourceName) << L" until the copy ends.\n\n";
+}
+
+void writeUncopiedColumnCheck(std::wostream& out, const sql::Identifier& targetSchema,
+                              const sql::Identifier& targetName, const sql::Identifier& sourceSchema,
+                              const sql::Identifier& sourceName, const schema::ColumnList& columns)
+{
+    static constexpr const char* kOperation = "writeUncopiedColumnCheck";
+    schema::DdlGen_Base::requireSafeNames(kOperation, {&targetSchema, &targetName, &sourceSchema, &sourceName});
+    schema::DdlGen_Base::requireSafeColumnNames(kOperation, columns);
+
+    const std::wstring source = shownTableName(sourceSchema, sourceName);
+    // The connected user owns the renamed table: its own dictionary view needs no owner name.
+    out << L"--\n-- Stopping before the drop when " << source
+        << L" holds a column that the copy left behind.\n--\nBEGIN\n"
+           L"  FOR r IN ( SELECT column_name FROM user_tab_columns\n"
+           L"              WHERE table_name = "
+        << sql::quoteLiteral(sourceName);
+    bool first = true;
+    for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
+        const schema::ColumnObject* column = columns.entryAt(id);
+        if (column == nullptr)
+            continue;
+        out << (first ? L"\n                AND column_name NOT IN ( "
+                      : L",\n                                         ")
+            << sql::quoteLiteral(column->getName());
+        first = false;
+    }
+    if (!first)
+        out << L" )";
+    out << L" )\n  LOOP\n    raise_application_error(-20002,\n      " << sql::quoteLiteral(L"Column \"")
+        << L"||r.column_name||"
+        << sql::quoteLiteral(L"\" of " + source + L" is not in the rebuilt " +
+                             shownTableName(targetSchema, targetName) + L"; the rows stay in " + source + L".")
+        << L");\n  END LOOP;\n"
+        << kCheckBlockEnd;
 }
 
 } // namespace orvo::delta

@@ -1,11 +1,16 @@
 // What a table rebuild writes around its copy so that no row or value is lost without a stop: the PROMPT
-// line that says where the rows wait.
+// line that says where the rows wait, and the check that the renamed table holds no column the copy left
+// behind.
 #pragma once
 
 #include "foundation/sql/Identifier.h"
 
 #include <iosfwd>
 #include <string>
+
+namespace orvo::schema {
+class ColumnList;
+} // namespace orvo::schema
 
 namespace orvo::delta {
 
@@ -15,5 +20,12 @@ std::wstring shownTableName(const sql::Identifier& schema, const sql::Identifier
 /// "PROMPT", the sentence that the target's rows are held in the source until the copy ends, and a line feed.
 void writeRowsHeldPrompt(std::wostream& out, const sql::Identifier& targetSchema, const sql::Identifier& targetName,
                          const sql::Identifier& sourceSchema, const sql::Identifier& sourceName);
+
+/// A PL/SQL block that raises ORA-20002, naming the table and the column, when the connected user's table
+/// `sourceName` has a column that the list does not hold. Throws std::invalid_argument for a name that holds a
+/// control character.
+void writeUncopiedColumnCheck(std::wostream& out, const sql::Identifier& targetSchema,
+                              const sql::Identifier& targetName, const sql::Identifier& sourceSchema,
+                              const sql::Identifier& sourceName, const schema::ColumnList& columns);
 
 } // namespace orvo::delta

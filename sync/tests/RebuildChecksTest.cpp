@@ -1,14 +1,17 @@
 // What a rebuild writes around its copy, with names a database may hold: the PROMPT line that says where the
-// rows wait reads as one line of text to SQL*Plus.
+// rows wait reads as one line of text to SQL*Plus, and the check before the drop as one block.
 #include "sync/RebuildChecks.h"
 
 #include "foundation/transcode/LenientUtf8.h"
+#include "schema/ColumnNameList.h"
 #include "testsupport/SqlPlusScriptChecker.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace rebuild_checks_test {
 namespace {
@@ -57,6 +60,64 @@ TEST_P(RebuildPromptTest, isOneLineOfTextThatNamesBothTables)
 
 INSTANTIATE_TEST_SUITE_P(Names, RebuildPromptTest, ::testing::ValuesIn(kNames),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// Names that a database may hold and SQL*Plus reads as text where the script writes them.
+const NameCase kWritableNames[] = {
+    {"plain", L"ORDERS"},  {"endsInHyphen", L"ORDERS-"}, {"ampersand", L"A&B"},
+    {"quotes", L"O'R\"D"}, {"commentEnd", L"A*/B"},      {"slash", L"/"},
+    {"blockEnd", L"END;"},
+};
+
+schema::ColumnNameList columnsNamed(const std::vector<std::wstring>& names)
+{
+    schema::ColumnNameList columns;
+    for (const std::wstring& name : names)
+        columns.appendColumn(Identifier(name));
+    return columns;
+}
+
+class UncopiedColumnCheckTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(UncopiedColumnCheckTest, isOneBlockThatNamesTheColumnsAsLiterals)
+{
+    const Identifier table(GetParam().table);
+    const Identifier copy(GetParam().table + L"$1");
+    std::wostringstream out;
+    delta::writeUncopiedColumnCheck(out, Identifier(L"APP"), table, Identifier(L"OLD"), copy,
+                                    columnsNamed({L"ID", GetParam().table, L"NOTE"}));
+    const std::wstring text = out.str();
+    testsupport::SqlPlusCheckOptions rules;
+    rules.frameRules = true;
+    const auto checked = testsupport::checkSqlPlusScript(L"SET define OFF\n" + text, rules);
+    EXPECT_TRUE(checked.problems.empty()) << testsupport::describeProblems(checked) << transcode::toUtf8Lenient(text);
+    std::size_t blocks = 0;
+    for (const auto& unit : checked.units) {
+        EXPECT_TRUE(unit.kind == testsupport::SqlPlusUnitKind::PlSql ||
+                    unit.kind == testsupport::SqlPlusUnitKind::Comment ||
+                    unit.kind == testsupport::SqlPlusUnitKind::Set);
+        blocks += unit.kind == testsupport::SqlPlusUnitKind::PlSql ? 1 : 0;
+    }
+    EXPECT_EQ(blocks, 1u);
+    std::wstring literal = L"'";
+    for (const wchar_t ch : GetParam().table)
+        literal += ch == L'\'' ? std::wstring(L"''") : std::wstring(1, ch);
+    EXPECT_NE(text.find(literal + L"'"), std::wstring::npos) << transcode::toUtf8Lenient(text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UncopiedColumnCheckTest, ::testing::ValuesIn(kWritableNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UncopiedColumnCheck, refusesANameThatHoldsAControlCharacter)
+{
+    std::wostringstream out;
+    EXPECT_THROW(delta::writeUncopiedColumnCheck(out, Identifier(L"APP"), Identifier(L"T"), Identifier(L"APP"),
+                                                 Identifier(L"T$1"), columnsNamed({L"ID", L"A\nhost id"})),
+                 std::invalid_argument);
+    EXPECT_THROW(delta::writeUncopiedColumnCheck(out, Identifier(L"APP"), Identifier(L"T"), Identifier(L"APP"),
+                                                 Identifier(L"T\r$1"), columnsNamed({L"ID"})),
+                 std::invalid_argument);
+    EXPECT_EQ(out.str(), L"");
+}
 
 } // namespace
 } // namespace rebuild_checks_test
