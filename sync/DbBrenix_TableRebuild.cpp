@@ -88,6 +88,8 @@ void DbBrenix::writeTableRebuildPass1(SyncScriptContext& context)
             }
             // Should the script stop from here to the drop, the output says where the rows are.
             writeRowsHeldPrompt(out, mappedOwner, name, oldOwner, sourceName);
+            writeUnconvertedColumnGuard(out, generator, mappedOwner, name, oldOwner, sourceName,
+                                        context.migrate->unconvertedColumns(newTable, oldTable, columnRenames));
             if (method == CopyMethod::RowLoop) {
                 context.migrate->writeRowLoop(out, newTable, oldTable, mappedOwner, name, oldOwner, sourceName,
                                               columnRenames);

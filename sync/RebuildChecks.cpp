@@ -1,16 +1,23 @@
 #include "sync/RebuildChecks.h"
 
 #include "ddl/DdlGen_Base.h"
+#include "ddl/DdlGenerator.h"
 #include "ddl/DdlScripter.h"
 #include "foundation/sql/Literal.h"
 #include "schema/ColumnList.h"
 #include "schema/ColumnObject.h"
+#include "schema/TableColumn.h"
 
 #include <ostream>
 
 namespace orvo::delta {
 
 namespace {
+
+std::wstring shownCheckedColumn(const sql::Identifier& column)
+{
+    return L"\"" + schema::shownSchemaName(column.toString()) + L"\"";
+}
 
 constexpr const wchar_t* kCheckBlockEnd = L"END;\n/\n\n";
 
@@ -29,6 +36,35 @@ void writeRowsHeldPrompt(std::wostream& out, const sql::Identifier& targetSchema
     // continue the line.
     out << L"PROMPT The rows of " << shownTableName(targetSchema, targetName) << L" are held in "
         << shownTableName(sourceSchema, sourceName) << L" until the copy ends.\n\n";
+}
+
+void writeUnconvertedColumnGuard(std::wostream& out, schema::DdlGenerator& generator,
+                                 const sql::Identifier& targetSchema, const sql::Identifier& targetName,
+                                 const sql::Identifier& sourceSchema, const sql::Identifier& sourceName,
+                                 const std::vector<const schema::TableColumn*>& columns)
+{
+    if (columns.empty())
+        return;
+    static constexpr const char* kOperation = "writeUnconvertedColumnGuard";
+    schema::DdlGen_Base::requireSafeNames(kOperation, {&targetSchema, &targetName, &sourceSchema, &sourceName});
+    for (const schema::TableColumn* column : columns)
+        schema::DdlGen_Base::requireSafeName(kOperation, column->getName());
+
+    const std::wstring source = shownTableName(sourceSchema, sourceName);
+    // The loop ends at the first row that holds a value.
+    out << L"--\n-- Stopping before the copy when a value of " << source << L" cannot be converted.\n--\nBEGIN\n";
+    for (const schema::TableColumn* column : columns) {
+        out << L"  FOR r IN ( SELECT 1 AS found FROM ";
+        generator.writeQualifiedName(out, sourceSchema, sourceName);
+        out << L"\n              WHERE ";
+        generator.writeIdentifier(out, column->getName());
+        out << L" IS NOT NULL )\n  LOOP\n    raise_application_error(-20001,\n      "
+            << sql::quoteLiteral(L"Column " + shownCheckedColumn(column->getName()) + L" of " + source +
+                                 L" holds values that the rebuild of " + shownTableName(targetSchema, targetName) +
+                                 L" cannot convert; the rows stay in " + source + L".")
+            << L");\n  END LOOP;\n";
+    }
+    out << kCheckBlockEnd;
 }
 
 void writeUncopiedColumnCheck(std::wostream& out, const sql::Identifier& targetSchema,

@@ -1,13 +1,19 @@
 // What a rebuild writes around its copy, with names a database may hold: the PROMPT line that says where the
-// rows wait reads as one line of text to SQL*Plus, and the check before the drop as one block.
+// rows wait reads as one line of text to SQL*Plus, and the guard before the copy and the check before the drop
+// each as one block.
 #include "sync/RebuildChecks.h"
 
+#include "ddl/DdlGenerator.h"
+#include "ddl/DdlOptions.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "schema/ColumnNameList.h"
+#include "schema/SimpleDataType.h"
+#include "schema/TableColumn.h"
 #include "testsupport/SqlPlusScriptChecker.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -76,16 +82,9 @@ schema::ColumnNameList columnsNamed(const std::vector<std::wstring>& names)
     return columns;
 }
 
-class UncopiedColumnCheckTest : public ::testing::TestWithParam<NameCase> {};
-
-TEST_P(UncopiedColumnCheckTest, isOneBlockThatNamesTheColumnsAsLiterals)
+/// The number of PL/SQL blocks of a text that must pass the checker's frame rules.
+std::size_t checkedBlocks(const std::wstring& text)
 {
-    const Identifier table(GetParam().table);
-    const Identifier copy(GetParam().table + L"$1");
-    std::wostringstream out;
-    delta::writeUncopiedColumnCheck(out, Identifier(L"APP"), table, Identifier(L"OLD"), copy,
-                                    columnsNamed({L"ID", GetParam().table, L"NOTE"}));
-    const std::wstring text = out.str();
     testsupport::SqlPlusCheckOptions rules;
     rules.frameRules = true;
     const auto checked = testsupport::checkSqlPlusScript(L"SET define OFF\n" + text, rules);
@@ -97,7 +96,59 @@ TEST_P(UncopiedColumnCheckTest, isOneBlockThatNamesTheColumnsAsLiterals)
                     unit.kind == testsupport::SqlPlusUnitKind::Set);
         blocks += unit.kind == testsupport::SqlPlusUnitKind::PlSql ? 1 : 0;
     }
-    EXPECT_EQ(blocks, 1u);
+    return blocks;
+}
+
+std::unique_ptr<schema::DdlGenerator> oracle()
+{
+    return std::unique_ptr<schema::DdlGenerator>(schema::DdlGenerator::create(
+        schema::DdlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordUpper), L"ORACLE",
+        L"10.2.0.4", nullptr));
+}
+
+class UnconvertedColumnGuardTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(UnconvertedColumnGuardTest, isOneBlockThatNamesTheColumnInItsMessage)
+{
+    const Identifier table(GetParam().table);
+    const Identifier copy(GetParam().table + L"$1");
+    const schema::TableColumn column(nullptr, Identifier(GetParam().table),
+                                     new schema::SimpleDataType(schema::datatype::kBlob), true);
+    const auto generator = oracle();
+    std::wostringstream out;
+    delta::writeUnconvertedColumnGuard(out, *generator, Identifier(L"APP"), table, Identifier(L"OLD"), copy, {&column});
+    EXPECT_EQ(checkedBlocks(out.str()), 1u);
+    EXPECT_NE(out.str().find(L"raise_application_error(-20001"), std::wstring::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnconvertedColumnGuardTest, ::testing::ValuesIn(kWritableNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UnconvertedColumnGuard, writesNothingWithoutColumnsAndRefusesAControlCharacter)
+{
+    const auto generator = oracle();
+    std::wostringstream out;
+    delta::writeUnconvertedColumnGuard(out, *generator, Identifier(L"APP"), Identifier(L"T\n"), Identifier(L"APP"),
+                                       Identifier(L"T$1"), {});
+    const schema::TableColumn column(nullptr, Identifier(L"B\nhost id"),
+                                     new schema::SimpleDataType(schema::datatype::kBlob), true);
+    EXPECT_THROW(delta::writeUnconvertedColumnGuard(out, *generator, Identifier(L"APP"), Identifier(L"T"),
+                                                    Identifier(L"APP"), Identifier(L"T$1"), {&column}),
+                 std::invalid_argument);
+    EXPECT_EQ(out.str(), L"");
+}
+
+class UncopiedColumnCheckTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(UncopiedColumnCheckTest, isOneBlockThatNamesTheColumnsAsLiterals)
+{
+    const Identifier table(GetParam().table);
+    const Identifier copy(GetParam().table + L"$1");
+    std::wostringstream out;
+    delta::writeUncopiedColumnCheck(out, Identifier(L"APP"), table, Identifier(L"OLD"), copy,
+                                    columnsNamed({L"ID", GetParam().table, L"NOTE"}));
+    const std::wstring text = out.str();
+    EXPECT_EQ(checkedBlocks(text), 1u);
     std::wstring literal = L"'";
     for (const wchar_t ch : GetParam().table)
         literal += ch == L'\'' ? std::wstring(L"''") : std::wstring(1, ch);

@@ -2,6 +2,7 @@
 // that makes the script rebuild a table, the script run on the working database under both copy policies. A case
 // that runs to its end leaves the reference's definitions and the rows' values; a case that stops names the
 // cause in the server's error, and the rows wait in the renamed table.
+#include "dbi/SQLException.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "schema/Database.h"
 #include "testsupport/RoundTrip.h"
@@ -38,14 +39,45 @@ struct RebuildCase {
     std::vector<std::string> reference;
     /// The table whose rows are compared, ordered by its first column.
     const wchar_t* table;
+    /// The select list that reads them: a LOB is read through TO_CHAR.
+    const wchar_t* columns;
     /// Run on the working database after its capture: a change the working model does not know.
     std::vector<std::string> drift = {};
     /// The error at which the script stops, or null when it runs to its end.
     const char* stopsWith = nullptr;
 };
 
+const wchar_t* const kArticleColumns = L"article_id, title, TO_CHAR(body)";
+
 const RebuildCase kCases[] = {
-    {"drifted_table", {"notes", "notes_rows"}, {"notes_narrowed"}, L"NOTES", {"notes_drift"}, "ORA-20002"},
+    // The character types and the LOBs, both ways, with values.
+    {"varchar2_to_clob", {"articles_varchar2", "articles_rows"}, {"articles_clob"}, L"ARTICLES", kArticleColumns},
+    {"clob_to_varchar2", {"articles_clob", "articles_rows"}, {"articles_varchar2"}, L"ARTICLES", kArticleColumns},
+    {"nvarchar2_to_nclob", {"articles_nvarchar2", "articles_rows"}, {"articles_nclob"}, L"ARTICLES", kArticleColumns},
+    {"nclob_to_nvarchar2", {"articles_nclob", "articles_rows"}, {"articles_nvarchar2"}, L"ARTICLES", kArticleColumns},
+    // A LOB value longer than its new column: the server's error, never a cut value.
+    {"clob_too_long",
+     {"articles_clob", "articles_rows"},
+     {"articles_short"},
+     L"ARTICLES",
+     kArticleColumns,
+     {},
+     "ORA-12899"},
+    // No conversion from a number to a CLOB: the guard stops when a row holds one, and lets an empty column pass.
+    {"unconverted_with_values",
+     {"articles_number", "articles_number_rows"},
+     {"articles_clob"},
+     L"ARTICLES",
+     kArticleColumns,
+     {},
+     "ORA-20001"},
+    {"unconverted_without_values",
+     {"articles_number", "articles_title_rows"},
+     {"articles_clob"},
+     L"ARTICLES",
+     kArticleColumns},
+    // A column added since the capture.
+    {"drifted_table", {"notes", "notes_rows"}, {"notes_narrowed"}, L"NOTES", L"*", {"notes_drift"}, "ORA-20002"},
 };
 
 struct Policy {
@@ -75,9 +107,14 @@ std::unique_ptr<schema::Database> captured(RoundTripDatabase& database)
     return database.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews);
 }
 
-testsupport::RoundTripRows rowsOf(RoundTripDatabase& database, const std::wstring& table)
+testsupport::RoundTripRows rowsOf(RoundTripDatabase& database, const std::wstring& columns, const std::wstring& table)
 {
-    return database.query(kSchema, L"SELECT * FROM " + table + L" ORDER BY 1");
+    try {
+        return database.query(kSchema, L"SELECT " + columns + L" FROM " + table + L" ORDER BY 1");
+    } catch (const dbi::SQLException& error) {
+        ADD_FAILURE() << transcode::toUtf8Lenient(error.getMessage());
+        return {};
+    }
 }
 
 /// The tables whose names start with the table's and "$": the renamed working table.
@@ -106,7 +143,7 @@ TEST_P(RebuildRoundTrip, keepsEveryValueOrStopsBeforeTheDrop)
     std::unique_ptr<schema::Database> model = captured(working);
     if (!c.drift.empty())
         run(working, c.drift);
-    const testsupport::RoundTripRows before = rowsOf(working, c.table);
+    const testsupport::RoundTripRows before = rowsOf(working, c.columns, c.table);
 
     const std::wstring sync =
         testsupport::synchronisationScript(std::move(model), captured(referenceDatabase), policy.fastCopy);
@@ -118,7 +155,7 @@ TEST_P(RebuildRoundTrip, keepsEveryValueOrStopsBeforeTheDrop)
         EXPECT_NE(failures.find(c.stopsWith), std::string::npos) << failures;
         const std::vector<std::wstring> renamed = renamedTables(working, c.table);
         ASSERT_EQ(renamed.size(), 1u) << transcode::toUtf8Lenient(result.listing);
-        EXPECT_EQ(rowsOf(working, renamed.front()), before);
+        EXPECT_EQ(rowsOf(working, c.columns, renamed.front()), before);
         return;
     }
     EXPECT_EQ(result.exitLine, 0u);
@@ -126,7 +163,7 @@ TEST_P(RebuildRoundTrip, keepsEveryValueOrStopsBeforeTheDrop)
     EXPECT_EQ(testsupport::roundTripDifferences(captured(referenceDatabase), captured(working),
                                                 testsupport::cannotComeBack()),
               "");
-    EXPECT_EQ(rowsOf(working, c.table), before);
+    EXPECT_EQ(rowsOf(working, c.columns, c.table), before);
 }
 
 /// Every case under both policies on 10.2; on 9.2 and 11.2 under the fast copy.
