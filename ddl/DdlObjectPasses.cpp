@@ -110,10 +110,13 @@ void writeTriggerDdl(std::wostream& out, DdlGenerator& generator, const Trigger&
                      SchemaSwitchCallback callback, void* context)
 {
     switchDdlSchema(out, generator, ownerOf(trigger, generator), mask, callback, context);
-    writeDropAndCreate(
+    const bool written = writeDropAndCreate(
         out, generator, has(mask, DdlContentDrop),
         [&](std::wostream& o, DdlGenerator& g) { g.writeDropTrigger(o, trigger); },
         [&](std::wostream& o, DdlGenerator& g) { g.writeCreateTrigger(o, trigger, has(mask, DdlContentOrReplace)); });
+    // The server creates a trigger enabled.
+    if (written && !trigger.isEnabled())
+        generator.writeEnableTrigger(out, trigger, false);
 }
 
 void writeDatabaseLinkDdl(std::wostream& out, DdlGenerator& generator, const DatabaseLink& link, DdlContentMask mask,
