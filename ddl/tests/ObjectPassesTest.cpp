@@ -236,6 +236,22 @@ TEST_F(ObjectPasses, clustersIndexesMatViewsAndBodies)
     prebuilt.getContainerTable()->setComment(L"Prebuilt");
     grantSelect(prebuilt.getContainerTable()->getGrants());
 
+    // The summary's container: a key index, the master key's index and a row-id index that the view makes
+    // itself, a function-based one, and two of the user's own.
+    model.primaryKey(emp, Identifier(L"EMP_PK"), {L"EMPNO"});
+    summary.setRefreshMethod(2);
+    summary.setMasterOwner(kHr);
+    summary.setMasterName(emp.getName());
+    Table& container = *summary.getContainerTable();
+    model.index(container, Identifier(L"EMP_PK"), {L"EMPNO"}, Index::kNormal, true);
+    model.index(container, Identifier(L"EMP_MV_PK"), {L"EMPNO"}, Index::kNormal, true);
+    model.primaryKey(container, Identifier(L"EMP_MV_PK"), {L"EMPNO"});
+    model.index(container, Identifier(L"I_SNAP$_EMP_MV"), {L"EMPNO"});
+    model.index(container, Identifier(L"EMP_MV_UPPER_IX"), {L"EMPNO"}).setColumnExpression(1, L"ABS(\"EMPNO\")");
+    model.index(container, Identifier(L"EMP_MV_BIX"), {L"EMPNO"}, Index::kBitmap);
+    model.index(container, Identifier(L"EMP_MV_IX"), {L"EMPNO"});
+    model.index(*prebuilt.getContainerTable(), Identifier(L"EMP_PB_IX"), {L"EMPNO"});
+
     std::unique_ptr<ProgramUnit> typeBody = ProgramUnit::create(objtype::kTypeBody);
     typeBody->setQualifiedName(QualifiedName(kHr, Identifier(L"T1")));
     typeBody->setSource(L"type body t1 is\nend;\n", false);
@@ -272,6 +288,14 @@ TEST_F(ObjectPasses, clustersIndexesMatViewsAndBodies)
              writeMatViewDdl(out, g, prebuilt, mask, recordConnect, &connects);
              out << L"-- container part only\n";
              writeMatViewDdl(out, g, summary, DdlContentComments, recordConnect, &connects);
+         }},
+        // The container's indexes come with the view; the table pass writes a prebuilt table's own.
+        {"matview-with-container-indexes", L"ORACLE", L"9.2.0", 1, 2,
+         [&](DdlGenerator& g, std::wostream& out) {
+             writeMatViewDdl(out, g, summary, DdlContentMatViews | DdlContentTableIndexes, recordConnect, &connects);
+             writeMatViewDdl(out, g, prebuilt, DdlContentMatViews | DdlContentTableIndexes, recordConnect, &connects);
+             out << L"-- container indexes only\n";
+             writeMatViewDdl(out, g, summary, DdlContentTableIndexes, recordConnect, &connects);
          }},
         {"type-body-under-package-bodies-bit", L"ORACLE", L"9.2.0", 1, 2,
          [&](DdlGenerator& g, std::wostream& out) {
