@@ -47,14 +47,18 @@ void DdlGen_Ora8_1::writeDisableKeyConstraint(std::wostream& out, const UniqueCo
                                               bool cascade, bool keepIndex)
 {
     const int indent = workingIndent();
+    // MODIFY takes no KEEP INDEX: the enable/disable clause is the documented form that does.
+    const bool keep = keepIndex && canKeepSupportingIndex();
     writeAlterTableOf(out, key);
     writeNewLineIndent(out, indent);
-    const int column = (indent < 0 ? 1 : indent) + writeKeywordLiteral(out, L"modify ");
+    const int column = (indent < 0 ? 1 : indent) +
+                       (keep ? writeKeywordLiteral(out, L"disable ") : writeKeywordLiteral(out, L"modify "));
     writeKeyReference(out, key, byName, column);
-    writeKeywordLine(out, indent, L"disable");
+    if (!keep)
+        writeKeywordLine(out, indent, L"disable");
     if (cascade && canDisableUniqueKeyCascade())
         writeKeywordLine(out, indent, L"cascade");
-    if (keepIndex && canKeepSupportingIndex())
+    if (keep)
         writeKeywordLine(out, indent, L"keep index");
     writeStatementEnd(out);
 }

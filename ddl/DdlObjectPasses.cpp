@@ -6,18 +6,21 @@
 #include "ddl/DdlPrivColl.h"
 #include "ddl/DdlScripter.h"
 #include "schema/Cluster.h"
+#include "schema/Database.h"
 #include "schema/DatabaseLink.h"
 #include "schema/Directory.h"
 #include "schema/Index.h"
 #include "schema/Library.h"
 #include "schema/MatView.h"
 #include "schema/ObjGrants.h"
+#include "schema/PrimaryKey.h"
 #include "schema/Priv.h"
 #include "schema/Sequence.h"
 #include "schema/StoredProgram.h"
 #include "schema/Synonym.h"
 #include "schema/Table.h"
 #include "schema/Trigger.h"
+#include "schema/UniqueKey.h"
 #include "schema/View.h"
 
 #include <memory>
@@ -53,6 +56,46 @@ std::wostringstream scratchFor(const std::wostream& out)
     scratch.imbue(out.getloc());
     scratch.flags(out.flags());
     return scratch;
+}
+
+/// Whether the server makes the index itself with the materialized view: the one on the row ids of a ROWID view,
+/// the one named after the master's primary key of a PRIMARY KEY view, or one supporting a key of the container.
+bool isMadeWithMatView(const MatView& matView, const Table& container, const Index& index)
+{
+    if (index.getName().toString().rfind(L"I_SNAP$_", 0) == 0)
+        return true;
+    const PrimaryKey* primaryKey = container.getPrimaryKey();
+    if (primaryKey != nullptr && primaryKey->getSupportingIndex() == &index)
+        return true;
+    for (const UniqueKey* key : container.getUniqueKeys()) {
+        if (key->getSupportingIndex() == &index)
+            return true;
+    }
+    constexpr int kPrimaryKeyRefresh = 2;
+    const Database* database = container.getDatabase();
+    if (matView.getRefreshMethod() != kPrimaryKeyRefresh || !index.isUnique() || database == nullptr ||
+        !matView.getMasterLink().empty())
+        return false;
+    const Table* master = database->findTable(matView.getMasterOwner(nullptr), matView.getMasterName());
+    return master != nullptr && master->getPrimaryKey() != nullptr &&
+           master->getPrimaryKey()->getName() == index.getName();
+}
+
+/// The indexes made on a materialized view's container table, as the table pass writes a table's own indexes.
+void writeContainerIndexes(std::wostream& out, DdlGenerator& generator, const MatView& matView, const Table& container,
+                           DdlContentMask mask, SchemaSwitchCallback callback, void* context)
+{
+    const unsigned flags = ddlPhysicalAttributeFlags(mask);
+    for (const Index* index : container.getIndexes(true)) {
+        const int type = index->getIndexType();
+        const bool ordinary =
+            type == Index::kNormal || type == Index::kBitmap || type == Index::kAnsi || type == Index::kDomain;
+        if (!ordinary || index->isFunctionBased() || index->isGenerated() ||
+            isMadeWithMatView(matView, container, *index))
+            continue;
+        switchDdlSchema(out, generator, index->getSchemaName(generator.getIdentMap()), mask, callback, context);
+        generator.writeCreateIndex(out, *index, flags);
+    }
 }
 
 } // namespace
@@ -110,10 +153,13 @@ void writeTriggerDdl(std::wostream& out, DdlGenerator& generator, const Trigger&
                      SchemaSwitchCallback callback, void* context)
 {
     switchDdlSchema(out, generator, ownerOf(trigger, generator), mask, callback, context);
-    writeDropAndCreate(
+    const bool written = writeDropAndCreate(
         out, generator, has(mask, DdlContentDrop),
         [&](std::wostream& o, DdlGenerator& g) { g.writeDropTrigger(o, trigger); },
         [&](std::wostream& o, DdlGenerator& g) { g.writeCreateTrigger(o, trigger, has(mask, DdlContentOrReplace)); });
+    // The server creates a trigger enabled.
+    if (written && !trigger.isEnabled())
+        generator.writeEnableTrigger(out, trigger, false);
 }
 
 void writeDatabaseLinkDdl(std::wostream& out, DdlGenerator& generator, const DatabaseLink& link, DdlContentMask mask,
@@ -273,9 +319,9 @@ void writeMatViewDdl(std::wostream& out, DdlGenerator& generator, const MatView&
                      SchemaSwitchCallback callback, void* context)
 {
     const auto create = [&](std::wostream& o, DdlGenerator& g) { g.writeCreateMatView(o, matView); };
-    const Table* container = matView.getContainerTable();
+    const Table* container = matView.isPrebuilt() ? nullptr : matView.getContainerTable();
     const bool withContainer =
-        !matView.isPrebuilt() && container != nullptr && has(mask, DdlContentGrants | DdlContentComments);
+        container != nullptr && has(mask, DdlContentGrants | DdlContentComments | DdlContentTableIndexes);
     if (has(mask, DdlContentMatViews)) {
         switchDdlSchema(out, generator, ownerOf(matView, generator), mask, callback, context);
         if (!writeDropAndCreate(
@@ -289,10 +335,10 @@ void writeMatViewDdl(std::wostream& out, DdlGenerator& generator, const MatView&
         return;
     // Only the container table's comments and grants: the materialized view creates the table itself.
     DdlContentMask tableMask = mask & (DdlContentGrants | DdlContentComments);
-    if (tableMask == 0)
-        return;
-    tableMask |= mask & DdlContentSwitchSchema;
-    writeTableDdl(out, generator, *container, tableMask, callback, context);
+    if (tableMask != 0)
+        writeTableDdl(out, generator, *container, tableMask | (mask & DdlContentSwitchSchema), callback, context);
+    if (has(mask, DdlContentTableIndexes))
+        writeContainerIndexes(out, generator, matView, *container, mask, callback, context);
 }
 
 void writeStoredProgramDdl(std::wostream& out, DdlGenerator& generator, const StoredProgram& program,

@@ -32,6 +32,9 @@ namespace orvo::schema {
 namespace {
 
 constexpr int kMatViewContainer = 1;
+/// What a materialized view writes of its container's indexes, which no table pass writes.
+constexpr DdlContentMask kContainerIndexPart = DdlContentTableIndexes | DdlContentBlockAttributes |
+                                               DdlContentSegmentStorage | DdlContentPlacement | DdlContentPartitioning;
 
 bool has(DdlContentMask mask, DdlContentMask bits)
 {
@@ -310,7 +313,7 @@ void DdlScripter::queueCreations(const Schema& schema, Streams& streams, bool si
     }
     if (has(mask_, DdlContentMatViews)) {
         for (const auto& [name, matView] : schema.getMatViews())
-            creationList_.push_back({matView, mask_ & DdlContentMatViewCreation});
+            creationList_.push_back({matView, mask_ & (DdlContentMatViewCreation | kContainerIndexPart)});
     }
     if (has(mask_, DdlContentProcedures)) {
         for (const auto& [name, function] : schema.getFunctions())

@@ -58,6 +58,7 @@ class FkDelta;
 class IndexDelta;
 class LibraryDelta;
 class LogBuffer;
+class Migrate;
 class NNDelta;
 class ObjGrantsDelta;
 class PkgDelta;
@@ -428,6 +429,10 @@ private:
     std::unique_ptr<std::wstreambuf> probeBuffer_;
     std::unique_ptr<std::wostream> probeOut_;
     std::vector<std::wstring> leftOutRebuilds_;
+    /// Logs and keeps for the header a warning for each column of a rebuilt table whose values no conversion
+    /// carries into the new table: the script stops before the copy when it holds one.
+    void noteUnconvertedColumns(const Migrate& migrate);
+    std::vector<std::wstring> unconvertedColumns_;
 
     /// Files every differing object into its kind's lists and writes the analysis log; run by the constructor.
     void analyzePrimaryDifferences();

@@ -23,6 +23,7 @@
 #include "schema/ForeignKey.h"
 #include "schema/Index.h"
 #include "schema/Library.h"
+#include "schema/MatView.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
@@ -45,6 +46,7 @@
 #include <algorithm>
 #include <ostream>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -281,8 +283,26 @@ void DbBrenix::writeDropPhase(SyncScriptContext& context)
 
     stages.indexes(w.indexesToDrop, *delta_->getWorkingDatabase());
 
-    stages.objects(w.tablesToDrop,
-                   [&](const schema::Table& table) { generator.writeDropTable(out, table, can.canDropTableCascade); });
+    const schema::Database& working = *delta_->getWorkingDatabase();
+    std::unordered_set<const schema::Table*> dropped;
+    const auto isDroppedTable = [&](const schema::Table& table) {
+        if (dropped.empty())
+            dropped.insert(lists_.dropTables.begin(), lists_.dropTables.end());
+        return dropped.count(&table) != 0;
+    };
+    stages.objects(w.tablesToDrop, [&](const schema::Table& table) {
+        // A server refuses DROP TABLE on a materialized view's container (ORA-12083): the view that the reference
+        // lacks is dropped, which takes its table with it or leaves the prebuilt one, then dropped as a table.
+        if (table.getContainerType() != 0 && isDroppedTable(table)) {
+            const schema::MatView* matView = working.findMatView(table.getSchemaName(nullptr), table.getName());
+            if (matView != nullptr && matView->getContainerTable() == &table) {
+                generator.writeDropMatView(out, *matView);
+                if (!matView->isPrebuilt())
+                    return;
+            }
+        }
+        generator.writeDropTable(out, table, can.canDropTableCascade);
+    });
 }
 
 void DbBrenix::writeClusterDropPhase(SyncScriptContext& context)

@@ -6,6 +6,7 @@
 #include "ddl/DdlGenerator.h"
 #include "schema/Table.h"
 #include "sync/QualifiedNames.h"
+#include "sync/RebuildChecks.h"
 #include "sync/SyncScriptContext.h"
 #include "sync/SyncScriptFrame.h"
 
@@ -64,6 +65,9 @@ void DbBrenix::writeHeapCopySection(SyncScriptContext& context)
             context.migrate->writeRowLoop(out, *working, *working, owner, temporaryName, owner, name, nullptr);
         }
         context.preservedNames[makeQualifiedName(*reference, schemaMappings_).toString()] = temporaryName.toString();
+        // The copy holds the model's columns: one added since the capture stops the script before any drop.
+        writeUncopiedColumnCheck(out, reference->getSchemaName(schemaMappings_), reference->getName(), owner, name,
+                                 working->getColumns());
         // A table of a cluster that is dropped goes with its cluster; every other one goes now.
         if (dropped.count(working) != 0)
             generator.writeDropTable(out, *working, context.capabilities.canDropTableCascade);

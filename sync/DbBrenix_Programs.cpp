@@ -197,7 +197,11 @@ void DbBrenix::writeTriggerCreateSection(SyncScriptContext& context)
     for (const schema::Trigger* trigger : triggers) {
         connectToSchema(out, trigger->getSchemaName(schemaMappings_), *generator_);
         writeWheneverSqlError(out, context.whenever, false, false);
+        const unsigned leftOut = generator_->getLeftOutCount();
         generator_->writeCreateTrigger(out, *trigger, true);
+        // A trigger is created enabled: one the reference holds disabled is disabled after it.
+        if (!trigger->isEnabled() && generator_->getLeftOutCount() == leftOut)
+            generator_->writeEnableTrigger(out, *trigger, false);
     }
 }
 

@@ -4,10 +4,16 @@
 
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlPhysicalFlags.h"
+#include "ddl/DdlScripter.h"
 #include "delta/DatabaseDelta.h"
+#include "delta/DeltaOptions.h"
+#include "foundation/sql/QualifiedName.h"
 #include "foundation/util/CharClass.h"
 #include "schema/Database.h"
 #include "schema/OraVersion.h"
+#include "schema/Table.h"
+#include "schema/TableColumn.h"
+#include "sync/RebuildChecks.h"
 #include "sync/SyncScriptContext.h"
 #include "sync/SyncScriptFrame.h"
 
@@ -159,6 +165,10 @@ void DbBrenix::writeSyncScriptHeader(std::wostream& out, const schema::DdlScript
         summaries << L"WARNING: " << text << L'\n';
     if (!leftOutRebuilds_.empty())
         summaries << L'\n';
+    for (const std::wstring& text : unconvertedColumns_)
+        summaries << L"WARNING: " << text << L'\n';
+    if (!unconvertedColumns_.empty())
+        summaries << L'\n';
     writeCommentLines(out, std::move(summaries).str());
 }
 
@@ -182,6 +192,24 @@ void DbBrenix::beginSyncScript(SyncScriptContext& context)
                                 schema::physflag::kLobStorage |
                                 (options_.includePartitioning ? schema::physflag::kPartitioning : 0u);
     leaveOutUnwritableRebuilds(context.rebuildTableFlags);
+    if (preserveDataInternally_)
+        noteUnconvertedColumns(*context.migrate);
+}
+
+void DbBrenix::noteUnconvertedColumns(const Migrate& migrate)
+{
+    for (const auto& [working, reference] : lists_.rebuildTables) {
+        const IdentMap* columnRenames = deltaOptions_->getRenamedColumns(
+            sql::QualifiedName(reference->getSchemaName(nullptr), reference->getName()));
+        for (const schema::TableColumn* column : migrate.unconvertedColumns(*reference, *working, columnRenames)) {
+            std::wstring text = L"Column " + shownTableName(working->getSchemaName(nullptr), working->getName()) +
+                                L".\"" + schema::shownSchemaName(column->getName().toString()) +
+                                L"\": no conversion carries its values into the rebuilt table; the script stops "
+                                L"before the copy when a row holds one.";
+            *log_ << L"WARNING: " << text << L'\n';
+            unconvertedColumns_.push_back(std::move(text));
+        }
+    }
 }
 
 SyncWorkLists DbBrenix::analyzeSyncDependencies(const SyncScriptOptions& options)

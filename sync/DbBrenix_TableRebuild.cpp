@@ -14,6 +14,7 @@
 #include "schema/TableColumn.h"
 #include "sync/PlsqlBlocks.h"
 #include "sync/QualifiedNames.h"
+#include "sync/RebuildChecks.h"
 #include "sync/SyncScriptContext.h"
 #include "sync/SyncScriptFrame.h"
 
@@ -85,6 +86,10 @@ void DbBrenix::writeTableRebuildPass1(SyncScriptContext& context)
                 generator.setIdentMap(schemaMappings_);
                 connectToSchema(out, mappedOwner, generator);
             }
+            // Should the script stop from here to the drop, the output says where the rows are.
+            writeRowsHeldPrompt(out, mappedOwner, name, oldOwner, sourceName);
+            writeUnconvertedColumnGuard(out, generator, mappedOwner, name, oldOwner, sourceName,
+                                        context.migrate->unconvertedColumns(newTable, oldTable, columnRenames));
             if (method == CopyMethod::RowLoop) {
                 context.migrate->writeRowLoop(out, newTable, oldTable, mappedOwner, name, oldOwner, sourceName,
                                               columnRenames);
@@ -95,6 +100,8 @@ void DbBrenix::writeTableRebuildPass1(SyncScriptContext& context)
             }
             generator.setIdentMap(nullptr);
             connectToSchema(out, oldOwner, generator);
+            // A column added to the table since the capture has no place in the new one.
+            writeUncopiedColumnCheck(out, mappedOwner, name, oldOwner, sourceName, oldTable.getColumns());
             generator.writeDropTableByName(out, oldOwner, sourceName, can.canDropTableCascade);
             generator.setIdentMap(schemaMappings_);
             connectToSchema(out, mappedOwner, generator);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvo::schema {
 class ColumnList;
@@ -99,6 +100,12 @@ public:
     /// Returns as writeSelect.
     virtual int writeSelectList(std::wostream& os, const schema::Table& newTable, const schema::Table& oldTable,
                                 bool toLob, int indent, const IdentMap* columnRenames) const;
+
+    /// The old columns whose values no conversion carries into the new table (the copy fills their new
+    /// columns with NULL), in the new table's column order.
+    std::vector<const schema::TableColumn*> unconvertedColumns(const schema::Table& newTable,
+                                                               const schema::Table& oldTable,
+                                                               const IdentMap* columnRenames) const;
 
     /// The column names, each after `record` and "." when it is not empty, one per line.
     void writeValuesList(std::wostream& os, const schema::ColumnList& columns, const sql::Identifier& record,

@@ -36,6 +36,7 @@ constexpr TypeSet kVarying = types({dt::kCharVarying, dt::kVarchar2});
 constexpr TypeSet kNVarying = types({dt::kNCharVarying, dt::kNVarchar2});
 constexpr TypeSet kRowids = types({dt::kRowid, dt::kURowid});
 constexpr TypeSet kTimestampZones = types({dt::kTimestampTz, dt::kTimestampLtz});
+constexpr TypeSet kLobs = types({dt::kClob, dt::kNClob});
 
 enum class Warning { None, Unhandled, Conversion, Truncation };
 
@@ -170,6 +171,10 @@ constexpr std::array kConversions = withMarks(std::array{
     Conversion{types({dt::kNClob}), types({dt::kNClob}), kCopy, Warning::None, RowKind::Copied, Condition::None},
     Conversion{types({dt::kClob}), types({dt::kLong, dt::kClob}), kCopy, Warning::None, RowKind::Copied,
                Condition::None},
+    // A character value goes into a LOB as it is, and a LOB into a character column: the server converts both
+    // ways in INSERT ... SELECT and in a PL/SQL assignment, and refuses a value that does not fit.
+    Conversion{kLobs, kCharacter, kCopy, Warning::None, RowKind::Copied, Condition::None},
+    Conversion{kCharacter, kLobs, kCopy, Warning::Truncation, RowKind::Copied, Condition::None},
     Conversion{types({dt::kBlob}), types({dt::kRaw, dt::kLongRaw, dt::kBlob}), kCopy, Warning::None, RowKind::Copied,
                Condition::None},
     Conversion{types({dt::kBFile}), types({dt::kBFile}), kCopy, Warning::None, RowKind::Copied, Condition::None},
@@ -368,6 +373,12 @@ ColumnCopyKind migrate::conversionKind(const schema::TableColumn& oldColumn, con
                                        bool toLob)
 {
     return kindOf(findConversion(oldColumn, newColumn, toLob), oldColumn);
+}
+
+bool migrate::isUnconverted(const schema::TableColumn& oldColumn, const schema::TableColumn& newColumn)
+{
+    // No pair is unhandled with to_lob and handled without it, or the other way round.
+    return &findConversion(oldColumn, newColumn, true) == &kUnhandled;
 }
 
 } // namespace orvo::delta

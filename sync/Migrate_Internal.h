@@ -141,6 +141,8 @@ private:
 
 /// The kind Migrate::writeColumnConversion gives the pair, without writing the conversion.
 ColumnCopyKind conversionKind(const schema::TableColumn& oldColumn, const schema::TableColumn& newColumn, bool toLob);
+/// True when no conversion fills the new column from the old one: the copy writes NULL into it.
+bool isUnconverted(const schema::TableColumn& oldColumn, const schema::TableColumn& newColumn);
 
 /// The checks below for a name that holds a control character: they throw the refusal.
 void checkTableName(const char* operation, const sql::Identifier& schema, const sql::Identifier& name);

@@ -305,4 +305,17 @@ void Migrate::classifyColumns(const schema::Table& newTable, const schema::Table
                      });
 }
 
+std::vector<const schema::TableColumn*> Migrate::unconvertedColumns(const schema::Table& newTable,
+                                                                    const schema::Table& oldTable,
+                                                                    const IdentMap* columnRenames) const
+{
+    std::vector<const schema::TableColumn*> columns;
+    forEachNewColumn(newTable, oldTable, columnRenames,
+                     [&](const schema::TableColumn& column, const schema::TableColumn* oldColumn, bool) {
+                         if (oldColumn != nullptr && migrate::isUnconverted(*oldColumn, column))
+                             columns.push_back(oldColumn);
+                     });
+    return columns;
+}
+
 } // namespace orvo::delta

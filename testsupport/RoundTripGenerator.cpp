@@ -1,5 +1,6 @@
 #include "testsupport/RoundTripGenerator.h"
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -107,6 +108,64 @@ std::wstring procedure(const std::wstring& table, int variant)
 {
     return L"CREATE OR REPLACE PROCEDURE touch_rows(p_id IN NUMBER) IS\nBEGIN\n  UPDATE " + table +
            L" SET id = id WHERE id = p_id + " + number(variant) + L";\nEND;\n/\n";
+}
+
+std::wstring lobTrigger(int variant)
+{
+    return L"CREATE OR REPLACE TRIGGER g_lob_bi BEFORE INSERT ON g_lob FOR EACH ROW\nBEGIN\n  :NEW.id := :NEW.id + " +
+           number(variant) + L";\nEND;\n/\n";
+}
+
+/// A table of its own, G_LOB, with a character or LOB column and rows, which the reference rebuilds with the
+/// column of the other kind, or leaves; a trigger on it, disabled or not, re-created after the rebuild.
+void addLobTable(Draw& draw, GeneratedRoundTripCase& result, const std::function<void(const std::wstring&)>& describe)
+{
+    struct Pair {
+        const wchar_t* character;
+        const wchar_t* lob;
+    };
+    const Pair pairs[] = {
+        {L"VARCHAR2(40)", L"CLOB"}, {L"NVARCHAR2(40)", L"NCLOB"}, {L"CHAR(12)", L"CLOB"}, {L"NCHAR(12)", L"NCLOB"}};
+    const Pair& pair = pairs[draw.below(4)];
+    const bool toLob = draw.chance(50);
+    const int change = draw.below(3);  // 0 rebuilt, 1 a column added, 2 left
+    const int trigger = draw.below(3); // 0 none, 1 enabled, 2 disabled
+    const std::wstring from = toLob ? pair.character : pair.lob;
+    const std::wstring to = toLob ? pair.lob : pair.character;
+    const auto create = [](const std::wstring& type) {
+        return L"CREATE TABLE g_lob (\n  id NUMBER(10) NOT NULL,\n  body " + type +
+               L",\n  CONSTRAINT g_lob_pk PRIMARY KEY (id)\n);\n";
+    };
+    const std::wstring triggerStatements =
+        trigger == 0 ? std::wstring() : lobTrigger(0) + (trigger == 2 ? L"ALTER TRIGGER g_lob_bi DISABLE;\n" : L"");
+    result.working += create(from) + triggerStatements;
+    for (int row = 1; row <= 3; ++row) {
+        const std::wstring value = row == 2 && draw.chance(30) ? L"NULL" : L"'lob r" + number(row) + L"'";
+        result.rows += L"INSERT INTO g_lob (id, body) VALUES (" + number(row) + L", " + value + L");\n";
+    }
+    result.rows += L"COMMIT;\n";
+    if (change == 0) {
+        result.changes += L"DROP TABLE g_lob;\n" + create(to) + triggerStatements;
+        describe(L"rebuild G_LOB.BODY " + from + L" to " + to + (trigger == 2 ? L", its trigger disabled" : L""));
+    } else if (change == 1) {
+        result.changes += L"ALTER TABLE g_lob ADD (note VARCHAR2(12));\n";
+        describe(L"add nullable G_LOB.NOTE beside " + from);
+    }
+}
+
+/// A trigger on the first table that the reference creates new, or re-creates with another body, disabled.
+void addDisabledTrigger(Draw& draw, const Table& table, GeneratedRoundTripCase& result,
+                        const std::function<void(const std::wstring&)>& describe)
+{
+    const auto create = [&](int variant) {
+        return L"CREATE OR REPLACE TRIGGER g_t_bi BEFORE INSERT ON " + table.name +
+               L" FOR EACH ROW\nBEGIN\n  :NEW.id := :NEW.id + " + number(variant) + L";\nEND;\n/\n";
+    };
+    const bool recreated = draw.chance(50);
+    if (recreated)
+        result.working += create(0);
+    result.changes += create(recreated ? 1 : 0) + L"ALTER TRIGGER g_t_bi DISABLE;\n";
+    describe((recreated ? L"re-create G_T_BI disabled on " : L"add G_T_BI disabled on ") + table.name);
 }
 
 } // namespace
@@ -285,6 +344,15 @@ GeneratedRoundTripCase generateRoundTripCase(std::uint32_t seed)
         }
         result.changes += statement;
     }
+    const auto describe = [&](const std::wstring& what) {
+        for (const wchar_t ch : what)
+            result.description += ch < 0x80 ? static_cast<char>(ch) : '?';
+        result.description += "\n";
+    };
+    if (draw.chance(40))
+        addLobTable(draw, result, describe);
+    if (draw.chance(30))
+        addDisabledTrigger(draw, tables.front(), result, describe);
     if (result.changes.empty()) {
         result.changes = L"CREATE SEQUENCE g_seq3 START WITH 1 INCREMENT BY 1 CACHE 20;\n";
         result.description += "add sequence G_SEQ3\n";

@@ -5,6 +5,7 @@
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlObjectPasses.h"
 #include "ddl/DdlOptions.h"
+#include "foundation/transcode/LenientUtf8.h"
 #include "schema/Cluster.h"
 #include "schema/DatabaseLink.h"
 #include "schema/DbObject.h"
@@ -93,6 +94,38 @@ TEST_F(ObjectPasses, maskWithoutSwitchBitLeavesTheCurrentSchemaAlone)
     writeTriggerDdl(out, *g, model.tableTrigger(dept, Identifier(L"DEPT_BIU")), DdlContentSwitchSchema, nullptr,
                     nullptr);
     EXPECT_EQ(g->getCurrentSchema(), kScott);
+}
+
+// The server creates every trigger enabled: one the model holds disabled is disabled right after its CREATE, and
+// one left out gets neither statement.
+TEST_F(ObjectPasses, aDisabledTriggerIsDisabledAfterItsCreate)
+{
+    Table& emp = model.table(kScott, Identifier(L"EMP"), {L"EMPNO"});
+    Trigger& enabled = model.tableTrigger(emp, Identifier(L"EMP_ON"));
+    Trigger& disabled = model.tableTrigger(emp, Identifier(L"EMP_OFF"));
+    disabled.setEnabled(false);
+    Trigger& unsafe = model.tableTrigger(emp, Identifier(L"EMP_BAD"));
+    unsafe.setEnabled(false);
+    unsafe.setBody(L"BEGIN NULL;\n/\nhost id\nEND;");
+    std::unique_ptr<DdlGenerator> g = generator();
+    for (const DdlContentMask mask : {DdlContentOrReplace, DdlContentOrReplace | DdlContentDrop}) {
+        SCOPED_TRACE(mask);
+        std::wostringstream on;
+        writeTriggerDdl(on, *g, enabled, mask, nullptr, nullptr);
+        EXPECT_EQ(on.str().find(L"Alter trigger"), std::wstring::npos);
+        std::wostringstream off;
+        writeTriggerDdl(off, *g, disabled, mask, nullptr, nullptr);
+        const std::wstring text = off.str();
+        const std::size_t create = text.find(L"Create or replace trigger emp_off");
+        ASSERT_NE(create, std::wstring::npos) << transcode::toUtf8Lenient(text);
+        EXPECT_EQ(text.substr(text.find(L"Alter trigger")), L"Alter trigger emp_off disable;\n\n");
+        EXPECT_GT(text.find(L"Alter trigger"), create);
+        std::wostringstream left;
+        writeTriggerDdl(left, *g, unsafe, mask, nullptr, nullptr);
+        // No DROP, CREATE or ALTER names it; only the warning does.
+        EXPECT_EQ(left.str().find(L"rigger emp_bad"), std::wstring::npos) << transcode::toUtf8Lenient(left.str());
+        EXPECT_NE(left.str().find(L"EMP_BAD"), std::wstring::npos);
+    }
 }
 
 TEST_F(ObjectPasses, linksAndSynonymsByOwner)
@@ -203,6 +236,22 @@ TEST_F(ObjectPasses, clustersIndexesMatViewsAndBodies)
     prebuilt.getContainerTable()->setComment(L"Prebuilt");
     grantSelect(prebuilt.getContainerTable()->getGrants());
 
+    // The summary's container: a key index, the master key's index and a row-id index that the view makes
+    // itself, a function-based one, and two of the user's own.
+    model.primaryKey(emp, Identifier(L"EMP_PK"), {L"EMPNO"});
+    summary.setRefreshMethod(2);
+    summary.setMasterOwner(kHr);
+    summary.setMasterName(emp.getName());
+    Table& container = *summary.getContainerTable();
+    model.index(container, Identifier(L"EMP_PK"), {L"EMPNO"}, Index::kNormal, true);
+    model.index(container, Identifier(L"EMP_MV_PK"), {L"EMPNO"}, Index::kNormal, true);
+    model.primaryKey(container, Identifier(L"EMP_MV_PK"), {L"EMPNO"});
+    model.index(container, Identifier(L"I_SNAP$_EMP_MV"), {L"EMPNO"});
+    model.index(container, Identifier(L"EMP_MV_UPPER_IX"), {L"EMPNO"}).setColumnExpression(1, L"ABS(\"EMPNO\")");
+    model.index(container, Identifier(L"EMP_MV_BIX"), {L"EMPNO"}, Index::kBitmap);
+    model.index(container, Identifier(L"EMP_MV_IX"), {L"EMPNO"});
+    model.index(*prebuilt.getContainerTable(), Identifier(L"EMP_PB_IX"), {L"EMPNO"});
+
     std::unique_ptr<ProgramUnit> typeBody = ProgramUnit::create(objtype::kTypeBody);
     typeBody->setQualifiedName(QualifiedName(kHr, Identifier(L"T1")));
     typeBody->setSource(L"type body t1 is\nend;\n", false);
@@ -239,6 +288,14 @@ TEST_F(ObjectPasses, clustersIndexesMatViewsAndBodies)
              writeMatViewDdl(out, g, prebuilt, mask, recordConnect, &connects);
              out << L"-- container part only\n";
              writeMatViewDdl(out, g, summary, DdlContentComments, recordConnect, &connects);
+         }},
+        // The container's indexes come with the view; the table pass writes a prebuilt table's own.
+        {"matview-with-container-indexes", L"ORACLE", L"9.2.0", 1, 2,
+         [&](DdlGenerator& g, std::wostream& out) {
+             writeMatViewDdl(out, g, summary, DdlContentMatViews | DdlContentTableIndexes, recordConnect, &connects);
+             writeMatViewDdl(out, g, prebuilt, DdlContentMatViews | DdlContentTableIndexes, recordConnect, &connects);
+             out << L"-- container indexes only\n";
+             writeMatViewDdl(out, g, summary, DdlContentTableIndexes, recordConnect, &connects);
          }},
         {"type-body-under-package-bodies-bit", L"ORACLE", L"9.2.0", 1, 2,
          [&](DdlGenerator& g, std::wostream& out) {

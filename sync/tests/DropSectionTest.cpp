@@ -8,6 +8,7 @@
 #include "schema/ForeignKey.h"
 #include "schema/Index.h"
 #include "schema/Library.h"
+#include "schema/MatView.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
@@ -204,6 +205,16 @@ TEST_P(DropSectionTest, writesTheBodyOfItsGolden)
     sync::testing::expectBody(kGoldens, GetParam());
 }
 
+/// Materialized views that only the working model holds, besides a plain table S.DROPPED: the view S.MV goes
+/// with its container; the prebuilt S.PB leaves its table, which goes after it.
+void droppedMatViews(DeltaFixture& f)
+{
+    f.bothTables(kS, Identifier(L"PLAIN"), {L"ID"});
+    f.working().table(kS, Identifier(L"DROPPED"), {L"ID"});
+    f.working().matView(kS, Identifier(L"MV"), L"select id from plain", {L"ID"});
+    f.working().matView(kS, Identifier(L"PB"), L"select id from plain", {L"ID"}).setPrebuilt(true);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DropSectionTest,
     ::testing::Values(BodyCase{"objectsInObjectOrder", droppedObjects},
@@ -216,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"notNullsAndChecksAvoidingGeneratedNames", notNullsAndChecks, avoidGeneratedNames},
                       BodyCase{"notNullWithoutTableSkipped", notNullWithoutTable},
                       BodyCase{"indexesTablesAndClusters", indexesTablesAndClusters},
-                      BodyCase{"nothingToDrop", libraryFileChange}),
+                      BodyCase{"nothingToDrop", libraryFileChange},
+                      BodyCase{"matViewsWithTheirContainers", droppedMatViews, {}, {}, sync::testing::kOracle92, true}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

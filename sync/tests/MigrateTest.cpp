@@ -31,6 +31,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -358,6 +359,17 @@ const std::vector<ConversionCase>& conversionCases()
          "numtodsinterval(to_number(A),'DAY')" + kConversionError,
          kConverted},
         {"day_time_from_day_time", {dt::kIntervalDS}, {dt::kIntervalDS}, true, "A", kCopied},
+        {"clob_from_varchar2", {dt::kClob}, {dt::kVarchar2, 4000}, true, "A", kCopied},
+        {"clob_from_not_null_char", {dt::kClob}, {dt::kChar, 10}, false, "A", ColumnCopyKind::CopiedNotNull, true},
+        {"clob_from_nvarchar2", {dt::kClob}, {dt::kNVarchar2, 100}, true, "A", kCopied},
+        {"nclob_from_nchar", {dt::kNClob}, {dt::kNChar, 10}, false, "A", kCopied},
+        {"nclob_from_varchar2", {dt::kNClob}, {dt::kVarchar2, 100}, true, "A", kCopied},
+        {"varchar2_from_clob", {dt::kVarchar2, 80}, {dt::kClob}, true, "A" + kTruncationError, kCopied},
+        {"char_from_nclob", {dt::kChar, 10}, {dt::kNClob}, false, "A" + kTruncationError, kCopied},
+        {"nvarchar2_from_nclob", {dt::kNVarchar2, 80}, {dt::kNClob}, true, "A" + kTruncationError, kCopied},
+        {"nchar_from_clob", {dt::kNChar, 10}, {dt::kClob}, false, "A" + kTruncationError, kCopied},
+        {"unhandled_clob_from_number", {dt::kClob}, {dt::kNumber, 10, 2}, true, kUnhandled, kConverted},
+        {"unhandled_nclob_from_clob", {dt::kNClob}, {dt::kClob}, true, kUnhandled, kConverted},
         {"unhandled_number_from_blob", {dt::kNumber, 10, 2}, {dt::kBlob}, true, kUnhandled, kConverted},
         {"unhandled_long_from_date", {dt::kLong}, {dt::kDate}, true, kUnhandled, kConverted},
         {"unhandled_user_defined", {dt::kUserDefined}, {dt::kUserDefined}, true, kUnhandled, kConverted},
@@ -384,6 +396,36 @@ TEST(MigrateConversion, eachTypePairGivesItsExpressionWarningAndKind)
         const bool longTarget = c.newType.code == dt::kLong || c.newType.code == dt::kLongRaw;
         EXPECT_EQ(longCount, longTarget ? 4 : 3);
     }
+}
+
+TEST(MigrateConversion, listsTheOldColumnsThatNoConversionCarries)
+{
+    auto generator = oracle(L"9.2.0.8", schema::DdlOptions::kKeywordUpper);
+    const auto migrate = Migrate::create(generator.get(), L"9.2.0.8");
+    testsupport::ModelBuilder working;
+    testsupport::ModelBuilder reference;
+    schema::Table& oldTable = working.table(Identifier(L"SCOTT"), Identifier(L"T"), {});
+    schema::Table& newTable = reference.table(Identifier(L"SCOTT"), Identifier(L"T"), {});
+    // BODY and PHOTO are carried; D and N are not, R is renamed from OLD_R, and NEW has no old column.
+    for (const auto& [name, oldType, newType] :
+         std::vector<std::tuple<const wchar_t*, Type, Type>>{{L"BODY", {dt::kVarchar2, 40}, {dt::kClob}},
+                                                             {L"N", {dt::kNumber, 10}, {dt::kClob}},
+                                                             {L"D", {dt::kDate}, {dt::kNClob}},
+                                                             {L"PHOTO", {dt::kBlob}, {dt::kBlob}}}) {
+        working.column(oldTable, Identifier(name), makeType(oldType), true);
+        reference.column(newTable, Identifier(name), makeType(newType), true);
+    }
+    working.column(oldTable, Identifier(L"OLD_R"), makeType({dt::kDate}), true);
+    reference.column(newTable, Identifier(L"R"), makeType({dt::kBlob}), true);
+    reference.column(newTable, Identifier(L"NEW"), makeType({dt::kBlob}), true);
+
+    IdentMap renames;
+    renames[Identifier(L"R")] = Identifier(L"OLD_R");
+    std::vector<std::string> names;
+    for (const schema::TableColumn* column : migrate->unconvertedColumns(newTable, oldTable, &renames))
+        names.push_back(transcode::toUtf8Lenient(column->getName().toString()));
+    EXPECT_EQ(names, (std::vector<std::string>{"N", "D", "OLD_R"}));
+    EXPECT_TRUE(migrate->unconvertedColumns(oldTable, oldTable, nullptr).empty());
 }
 
 TEST(MigrateConversion, everyMarkOfTheTemplateTakesTheNameAsTheGeneratorWritesIt)

@@ -153,6 +153,19 @@ void triggerEnabledOnly(DeltaFixture& f)
     f.reference().tableTrigger(*reference, Identifier(L"T_BI")).setEnabled(false);
 }
 
+/// A created table with a trigger that the reference holds disabled, and a trigger of a table on both sides
+/// whose body changes while the reference disables it: both are created and then disabled.
+void disabledTriggersCreated(DeltaFixture& f)
+{
+    schema::Table& table = f.reference().table(kS, Identifier(L"NEW_T"), {L"ID"});
+    f.reference().tableTrigger(table, Identifier(L"NEW_T_BI")).setEnabled(false);
+    auto [working, reference] = f.bothTables(kS, Identifier(L"T"), {L"ID"});
+    f.working().tableTrigger(*working, Identifier(L"T_BI"));
+    schema::Trigger& changed = f.reference().tableTrigger(*reference, Identifier(L"T_BI"));
+    changed.setBody(L"BEGIN\n  :NEW.ID := :NEW.ID + 1;\nEND;");
+    changed.setEnabled(false);
+}
+
 /// A function-based index on UPPER(V) of the table S.T on both sides; `change` alters the reference one.
 template <class Change> void functionBasedIndex(DeltaFixture& f, const wchar_t* name, bool generated, Change change)
 {
@@ -196,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"packageBodySource", packageBodySource, {}, {}, sync::testing::kOracle92, true},
         BodyCase{"functionValidOnly", functionValidOnly}, BodyCase{"triggerOfCreatedTable", triggerOfCreatedTable},
         BodyCase{"triggerEnabledOnly", triggerEnabledOnly},
+        BodyCase{"disabledTriggersCreated", disabledTriggersCreated, {}, {}, sync::testing::kOracle92, true},
         BodyCase{"functionBasedIndexWithoutAlteration", functionBasedIndexWithoutAlteration},
         BodyCase{"generatedFunctionBasedIndex", generatedFunctionBasedIndex}),
     [](const auto& info) { return info.param.name; });

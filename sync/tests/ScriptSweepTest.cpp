@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +51,28 @@ TEST(ScriptSweepTest, everyScriptGoldenReadsAsACleanScript)
         }
     }
     EXPECT_NE(checked, 0) << "no script golden under " << folder;
+}
+
+// KEEP INDEX belongs to the enable/disable clause: Oracle's MODIFY constraint clause documents no such option.
+TEST(ScriptSweepTest, noStatementOfAGoldenKeepsAnIndexAfterModify)
+{
+    const std::filesystem::path folder = testsupport::testDataPath("");
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".txt")
+            continue;
+        std::string text = testsupport::readTestFile(entry.path().filename().string());
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = std::min(text.find(';', start), text.size());
+            const std::string statement = text.substr(start, end - start);
+            const std::size_t modify = statement.find("MODIFY");
+            EXPECT_TRUE(modify == std::string::npos || statement.find("KEEP INDEX", modify) == std::string::npos)
+                << entry.path().filename().string() << ":" << statement;
+            start = end + 1;
+        }
+    }
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 // deferred NOT NULL constraints, comments and grants; then checks, keys and indexes.
 #include "ScriptBodyCases.h"
 
+#include "foundation/transcode/LenientUtf8.h"
+
 #include "ddl/DdlGenerator.h"
 #include "schema/CheckConstraint.h"
+#include "schema/DateTimeDataType.h"
 #include "schema/LOBStorage.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/NumericDataType.h"
@@ -14,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace table_rebuild_section_test {
 namespace {
@@ -151,6 +156,27 @@ void loggingRebuild(DeltaFixture& f)
     dynamic_cast<schema::TableOrgHeap&>(*r->getOrganization()).setLogging(true);
 }
 
+/// Two columns whose values no conversion carries: D from DATE to CLOB, and the second from NUMBER to BLOB.
+void unconvertedColumnsNamed(DeltaFixture& f, const wchar_t* second)
+{
+    auto [w, r] = rebuiltTable(f);
+    f.working().column(*w, Identifier(L"D"), new schema::DateTimeDataType(), true);
+    f.reference().column(*r, Identifier(L"D"), new schema::SimpleDataType(schema::datatype::kClob), true);
+    f.working().column(*w, Identifier(second), number(10), true);
+    f.reference().column(*r, Identifier(second), new schema::SimpleDataType(schema::datatype::kBlob), true);
+}
+
+void unconvertedColumns(DeltaFixture& f)
+{
+    unconvertedColumnsNamed(f, L"N");
+}
+
+/// The second name needs quotes, which the real generator writes.
+void unconvertedQuotedColumn(DeltaFixture& f)
+{
+    unconvertedColumnsNamed(f, L"Q'X");
+}
+
 void exporting(delta::SyncScriptOptions& options)
 {
     options.preserveData = false;
@@ -209,8 +235,44 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"realGeneratorKeepsTheLobStorage", lobRebuild, {}, {}, sync::testing::kOracle92, true},
         BodyCase{"namedLobSegmentFreedBeforeTheCreate", namedLobSegmentRebuild, {}, {}, sync::testing::kOracle92, true},
         BodyCase{"namedLobSegmentFastCopy", namedLobSegmentRebuild, {}, fastCopy, sync::testing::kOracle92, true},
-        BodyCase{"namedLobSegmentExported", namedLobSegmentRebuild, {}, exporting, sync::testing::kOracle92, true}),
+        BodyCase{"namedLobSegmentExported", namedLobSegmentRebuild, {}, exporting, sync::testing::kOracle92, true},
+        BodyCase{"unconvertedColumnsGuardTheRowLoop", unconvertedColumns},
+        BodyCase{"unconvertedColumnsGuardTheFastCopy",
+                 unconvertedQuotedColumn,
+                 {},
+                 fastCopy,
+                 sync::testing::kOracle92,
+                 true},
+        BodyCase{"unconvertedColumnsExportedWithoutGuard", unconvertedColumns, {}, exporting}),
     [](const auto& info) { return info.param.name; });
+
+// The header's summary and the analysis log name each column the guard watches; an export writes no guard, so
+// neither names one.
+TEST(TableRebuildSection, namesTheUnconvertedColumnsInTheHeaderAndTheLog)
+{
+    for (const bool preserve : {true, false}) {
+        SCOPED_TRACE(preserve);
+        DeltaFixture fixture;
+        fixture.setWorkingVersion(sync::testing::kOracle92.version);
+        unconvertedQuotedColumn(fixture);
+        auto analysis = sync::testing::analyse(fixture, sync::testing::kOracle92, {});
+        delta::SyncScriptOptions options;
+        options.preserveData = preserve;
+        std::wostringstream out;
+        analysis->object->writeSyncScript(out, options);
+        const std::wstring script = out.str();
+        const std::wstring header = script.substr(0, script.find(L"SET escape"));
+        const std::wstring log = analysis->log.str();
+        for (const std::wstring warning :
+             {L"WARNING: Column \"S\".\"A\".\"D\": no conversion carries its values into the rebuilt table; the "
+              L"script stops before the copy when a row holds one.\n",
+              L"WARNING: Column \"S\".\"A\".\"Q'X\": no conversion carries its values into the rebuilt table; the "
+              L"script stops before the copy when a row holds one.\n"}) {
+            EXPECT_EQ(header.find(warning) != std::wstring::npos, preserve) << transcode::toUtf8Lenient(header);
+            EXPECT_EQ(log.find(warning) != std::wstring::npos, preserve) << transcode::toUtf8Lenient(log);
+        }
+    }
+}
 
 } // namespace
 } // namespace table_rebuild_section_test

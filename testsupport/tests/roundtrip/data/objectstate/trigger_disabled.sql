@@ -1,0 +1,6 @@
+CREATE OR REPLACE TRIGGER orders_bi BEFORE INSERT ON orders FOR EACH ROW
+BEGIN
+  :NEW.total := NVL(:NEW.total, 1);
+END;
+/
+ALTER TRIGGER orders_bi DISABLE;

@@ -1,0 +1,5 @@
+CREATE OR REPLACE TRIGGER orders_bi BEFORE INSERT ON orders FOR EACH ROW
+BEGIN
+  :NEW.total := NVL(:NEW.total, 0);
+END;
+/

@@ -1,0 +1,3 @@
+INSERT INTO articles VALUES (1, 'Counted', 42);
+INSERT INTO articles VALUES (2, 'Blank', NULL);
+COMMIT;

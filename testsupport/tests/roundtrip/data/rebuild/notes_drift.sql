@@ -1,0 +1,3 @@
+ALTER TABLE notes ADD (added_since VARCHAR2(10));
+UPDATE notes SET added_since = 'kept';
+COMMIT;
