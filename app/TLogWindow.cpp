@@ -5,6 +5,7 @@
 #include "app/FileUtils.h"
 #include "app/HelpContexts.h"
 #include "app/MessageService.h"
+#include "app/TApplicationSettings.h"
 #include "app/TMainForm.h"
 
 #include <QAction>
@@ -36,6 +37,7 @@ TLogWindow::TLogWindow(FileDialogService& fileDialogs, MessageService& messages,
     memLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     memLog->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     memLog->setContextMenuPolicy(Qt::CustomContextMenu);
+    memLog->setMaximumBlockCount(kMaxLines);
 
     pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
@@ -144,9 +146,13 @@ void TLogWindow::keyPressEvent(QKeyEvent* event)
 
 TLogWindow& ensureLogWindow(AppContext& context)
 {
-    if (!context.logWindow)
+    if (!context.logWindow) {
         context.logWindow =
             std::make_unique<TLogWindow>(*context.fileDialogs, *context.messages, context.mainForm.get());
+        // The window keeps the latest lines of a long log; the log file, when there is one, keeps them all.
+        if (context.settings && context.settings->getEnableLogging())
+            context.logWindow->OutStream.setCopy(&context.logStream);
+    }
     return *context.logWindow;
 }
 

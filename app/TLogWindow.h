@@ -31,6 +31,9 @@ public:
     QAction* miSelectAll1;
     QAction* miSave1;
 
+    /// memLog keeps this many of the latest lines; the earlier ones are dropped.
+    static constexpr int kMaxLines = 100000;
+
     /// Text written here appears in memLog at each flush or full block.
     TMemoOutStream OutStream;
 
@@ -51,7 +54,7 @@ private:
     bool placed_ = false;
 };
 
-/// The context's message window, created on first use.
+/// The context's message window, created on first use; with logging on, its text is copied to the log file.
 TLogWindow& ensureLogWindow(AppContext& context);
 
 } // namespace orvo

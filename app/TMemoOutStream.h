@@ -15,6 +15,10 @@ public:
 
     /// Empties the control and drops the text not yet written.
     void clear() { buffer_.clear(); }
+    /// True when the control's line limit dropped lines since the last clear.
+    bool droppedLines() const noexcept { return buffer_.droppedLines(); }
+    /// Every text written to the control also goes to this stream (null: none); not owned.
+    void setCopy(std::wostream* copy) noexcept { buffer_.setCopy(copy); }
     /// The stream state, as for any stream.
     void clear(std::ios_base::iostate state) { std::wostream::clear(state); }
 

@@ -4,6 +4,9 @@
 #include <QScrollBar>
 #include <QString>
 #include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace orvo {
 
@@ -35,12 +38,23 @@ int TMemoStreamBuffer::sync()
     return 0;
 }
 
+std::streamsize TMemoStreamBuffer::xsputn(const wchar_t* text, std::streamsize count)
+{
+    if (count < epptr() - pptr())
+        return std::basic_streambuf<wchar_t>::xsputn(text, count);
+    writeText(pbase(), pptr());
+    resetPutArea();
+    writeText(text, text + count);
+    return count;
+}
+
 void TMemoStreamBuffer::clear()
 {
     memo_.setUpdatesEnabled(false);
     memo_.clear();
     atLineStart_ = true;
     hasLines_ = false;
+    dropped_ = false;
     memo_.setUpdatesEnabled(true);
     resetPutArea();
 }
@@ -49,25 +63,36 @@ void TMemoStreamBuffer::writeText(const wchar_t* first, const wchar_t* last)
 {
     if (first == last)
         return;
+    if (copy_ != nullptr)
+        copy_->write(first, static_cast<std::streamsize>(last - first));
+    // A line feed that ends the run is held back: the next run starts a new line, or none comes.
+    const bool endsLine = last[-1] == L'\n';
+    const wchar_t* const end = endsLine ? last - 1 : last;
+    const int limit = memo_.maximumBlockCount();
+    const auto newLines = std::count(first, end, L'\n');
     memo_.setUpdatesEnabled(false);
+    if (limit > 0 && newLines >= limit) {
+        // Only the run's last lines can stay: the control starts again with them.
+        for (auto skip = newLines - limit + 1; skip > 0;)
+            if (*first++ == L'\n')
+                --skip;
+        memo_.clear();
+        hasLines_ = false;
+        dropped_ = true;
+    } else if (limit > 0 && memo_.document()->blockCount() + newLines + (atLineStart_ && hasLines_ ? 1 : 0) > limit) {
+        dropped_ = true;
+    }
+    QString text;
+    text.reserve(static_cast<qsizetype>(end - first) + 1);
+    if (atLineStart_ && hasLines_)
+        text += QLatin1Char('\n');
+    text += QString::fromWCharArray(first, static_cast<qsizetype>(end - first));
+    // One insertion for the whole run: the control splits it into lines itself.
     QTextCursor cursor(memo_.document());
     cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    const wchar_t* segment = first;
-    while (segment != last) {
-        const wchar_t* end = segment;
-        while (end != last && *end != L'\n')
-            ++end;
-        const QString text = QString::fromWCharArray(segment, static_cast<qsizetype>(end - segment));
-        if (atLineStart_ && hasLines_)
-            cursor.insertText(QLatin1Char('\n') + text);
-        else
-            cursor.insertText(text);
-        hasLines_ = true;
-        atLineStart_ = end != last;
-        segment = end != last ? end + 1 : end;
-    }
-    cursor.endEditBlock();
+    cursor.insertText(text);
+    hasLines_ = true;
+    atLineStart_ = endsLine;
     memo_.moveCursor(QTextCursor::End);
     memo_.setUpdatesEnabled(true);
     memo_.verticalScrollBar()->setValue(memo_.verticalScrollBar()->maximum());

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -143,3 +145,48 @@ TEST(LogWindow, escapeHidesTheWindowAndItsTextIsThereWhenShownAgain)
 }
 
 } // namespace
+
+struct LongLogCase {
+    const char* name;
+    /// Lines per write; 0 writes the whole log at once.
+    int linesPerWrite;
+};
+
+class LogWindowLongLog : public testing::TestWithParam<LongLogCase> {};
+
+TEST_P(LogWindowLongLog, keepsTheLatestLinesAndCopiesEveryLine)
+{
+    orvo::test::FakeFileDialogService dialogs;
+    orvo::test::FakeMessageService messages;
+    orvo::TLogWindow window(dialogs, messages);
+    std::wostringstream copy;
+    window.OutStream.setCopy(&copy);
+    constexpr int kOver = 25;
+    const int total = orvo::TLogWindow::kMaxLines + kOver;
+    std::wstring log = L"open ";
+    for (int line = 0; line < total; ++line) {
+        log += L"line " + std::to_wstring(line) + L"\n";
+        if (GetParam().linesPerWrite != 0 && line % GetParam().linesPerWrite == 0) {
+            window.OutStream << log << std::flush;
+            log.clear();
+        }
+    }
+    window.OutStream << log << L"last" << std::flush;
+    const QStringList lines = linesOf(window);
+    ASSERT_EQ(lines.size(), orvo::TLogWindow::kMaxLines);
+    EXPECT_EQ(lines.front(), QStringLiteral("line %1").arg(kOver + 1));
+    EXPECT_EQ(lines.back(), QStringLiteral("last"));
+    EXPECT_TRUE(window.OutStream.droppedLines());
+    const std::wstring copied = copy.str();
+    EXPECT_EQ(copied.rfind(L"open line 0\nline 1\n", 0), 0u);
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), L'\n'), total);
+
+    window.OutStream.clear();
+    window.OutStream << L"short\n" << std::flush;
+    EXPECT_FALSE(window.OutStream.droppedLines());
+    EXPECT_EQ(linesOf(window), QStringList{QStringLiteral("short")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, LogWindowLongLog,
+                         testing::Values(LongLogCase{"wholeLogAtOnce", 0}, LongLogCase{"blockByBlock", 997}),
+                         [](const testing::TestParamInfo<LongLogCase>& info) { return std::string(info.param.name); });
