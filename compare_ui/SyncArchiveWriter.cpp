@@ -9,6 +9,7 @@
 #include "app/UiException.h"
 #include "compare_ui/HourglassCursor.h"
 #include "compare_ui/SyncScriptWriter.h"
+#include "compare_ui/SyncStep.h"
 #include "compare_ui/SyncWizardFlow.h"
 #include "dbi/Connection.h"
 #include "ddl/DdlOptions.h"
@@ -182,8 +183,8 @@ std::wstring changeFileExt(const std::wstring& path, const std::wstring& ext)
     return path.substr(0, dot) + ext;
 }
 
-bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, dbi::Connection& connection,
-                        const std::wstring& exportPath)
+bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, SyncStepLog& archiveLog,
+                        dbi::Connection& connection, const std::wstring& exportPath)
 {
     return guarded(context, true, exportPath, [&] {
         HourglassCursor hourglass;
@@ -194,7 +195,8 @@ bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, dbi::C
         const std::wstring script = changeFileExt(dump, L".sh");
         int errors = 0;
         int warnings = 0;
-        archive.writeExportArchive(errors, warnings, parameterFile, temporaryDump);
+        runSyncStep(context, L"Creating export archive", archiveLog,
+                    [&] { archive.writeExportArchive(errors, warnings, parameterFile, temporaryDump); });
         if (errors != 0 || warnings != 0) {
             offerLogReview(context, changeFileExt(dump, L".log"));
             return false;
@@ -226,7 +228,8 @@ bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, dbi::C
     });
 }
 
-bool CreateArchive(AppContext& context, delta::SyncArchive& archive, const std::wstring& folder, unsigned codePage)
+bool CreateArchive(AppContext& context, delta::SyncArchive& archive, SyncStepLog& archiveLog,
+                   const std::wstring& folder, unsigned codePage)
 {
     return guarded(context, false, folder, [&] {
         const std::filesystem::path local = toLocalPath(folder);
@@ -243,8 +246,17 @@ bool CreateArchive(AppContext& context, delta::SyncArchive& archive, const std::
         const TApplicationSettings& settings = *context.settings;
         int errors = 0;
         int warnings = 0;
-        archive.writeLoaderArchive(errors, warnings, folder, settings.getNLTranslationForScripts(), codePage,
-                                   codePage == kArchiveUtf8CodePage && settings.getAddBOMtoScripts(), true);
+        const bool translateNewLines = settings.getNLTranslationForScripts();
+        const bool byteOrderMark = codePage == kArchiveUtf8CodePage && settings.getAddBOMtoScripts();
+        try {
+            runSyncStep(context, L"Creating SQL*Loader archive", archiveLog, [&] {
+                archive.writeLoaderArchive(errors, warnings, folder, translateNewLines, codePage, byteOrderMark, true);
+            });
+        } catch (int) {
+            // Cancelled: the writer's unfinished files are gone; the folder made for them goes too.
+            std::filesystem::remove(local, error);
+            throw;
+        }
         if (errors != 0 || warnings != 0)
             offerLogReview(context, folder + L".log");
         return true;
@@ -266,11 +278,13 @@ bool CreateSyncArchive(AppContext& context, const delta::DatabaseDelta& delta, d
         bool written = false;
         {
             HourglassCursor hourglass;
-            delta::SyncArchive archive(log, connection, working->getServerVersion(), delta,
+            SyncStepLog archiveLog(log);
+            delta::SyncArchive archive(archiveLog, connection, working->getServerVersion(), delta,
                                        deltaOptions != nullptr ? deltaOptions->getSchemaMappings() : nullptr,
                                        ddlOptions, options);
-            written = exportArchive ? WriteUnloadScripts(context, archive, connection, request.exportPath)
-                                    : CreateArchive(context, archive, request.loaderFolder, request.codePage);
+            written = exportArchive
+                          ? WriteUnloadScripts(context, archive, archiveLog, connection, request.exportPath)
+                          : CreateArchive(context, archive, archiveLog, request.loaderFolder, request.codePage);
         }
         log.flush();
         return written;
