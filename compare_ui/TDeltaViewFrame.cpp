@@ -588,7 +588,7 @@ void TDeltaViewFrame::ShowTextDiffs(const SourceTexts& texts, int state)
                                       plan.oldExtension, *texts.oldText, plan.newExtension, *texts.newText);
             break;
         case TextDiffsShow::RenderedPage:
-            LoadStreamIntoBrowser(wbDiffs, RenderedTextDiffsPage(plan, texts));
+            ShowRenderedTextDiffs(wbDiffs, plan, texts);
             break;
         case TextDiffsShow::Nothing:
             break;
