@@ -28,16 +28,18 @@ TLogWindow::TLogWindow(FileDialogService& fileDialogs, MessageService& messages,
       messages_(messages)
 {
     setObjectName(QStringLiteral("LogWindow"));
+    OutStream.setMaxLines(kMaxLines);
     setWindowTitle(QStringLiteral("Message Window"));
 
     memLog->setObjectName(QStringLiteral("memLog"));
     memLog->setParent(this);
     memLog->setReadOnly(true);
+    // Nothing to undo in a read-only log; an undo stack would keep the dropped lines.
+    memLog->setUndoRedoEnabled(false);
     memLog->setLineWrapMode(QPlainTextEdit::NoWrap);
     memLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     memLog->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     memLog->setContextMenuPolicy(Qt::CustomContextMenu);
-    memLog->setMaximumBlockCount(kMaxLines);
 
     pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));

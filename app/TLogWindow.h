@@ -31,7 +31,8 @@ public:
     QAction* miSelectAll1;
     QAction* miSave1;
 
-    /// memLog keeps this many of the latest lines; the earlier ones are dropped.
+    /// memLog keeps at least this many of the latest lines (and at most a quarter more); the earlier ones are
+    /// dropped.
     static constexpr int kMaxLines = 100000;
 
     /// Text written here appears in memLog at each flush or full block.

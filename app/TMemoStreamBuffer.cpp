@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QString>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -68,7 +69,7 @@ void TMemoStreamBuffer::writeText(const wchar_t* first, const wchar_t* last)
     // A line feed that ends the run is held back: the next run starts a new line, or none comes.
     const bool endsLine = last[-1] == L'\n';
     const wchar_t* const end = endsLine ? last - 1 : last;
-    const int limit = memo_.maximumBlockCount();
+    const int limit = maxLines_;
     const auto newLines = std::count(first, end, L'\n');
     memo_.setUpdatesEnabled(false);
     if (limit > 0 && newLines >= limit) {
@@ -78,8 +79,6 @@ void TMemoStreamBuffer::writeText(const wchar_t* first, const wchar_t* last)
                 --skip;
         memo_.clear();
         hasLines_ = false;
-        dropped_ = true;
-    } else if (limit > 0 && memo_.document()->blockCount() + newLines + (atLineStart_ && hasLines_ ? 1 : 0) > limit) {
         dropped_ = true;
     }
     QString text;
@@ -93,6 +92,14 @@ void TMemoStreamBuffer::writeText(const wchar_t* first, const wchar_t* last)
     cursor.insertText(text);
     hasLines_ = true;
     atLineStart_ = endsLine;
+    const int lines = memo_.document()->blockCount();
+    if (limit > 0 && lines > limit + limit / 4) {
+        // One selection by position: moving the cursor block by block would lay out every block it passes.
+        QTextCursor top(memo_.document());
+        top.setPosition(memo_.document()->findBlockByNumber(lines - limit).position(), QTextCursor::KeepAnchor);
+        top.removeSelectedText();
+        dropped_ = true;
+    }
     memo_.moveCursor(QTextCursor::End);
     memo_.setUpdatesEnabled(true);
     memo_.verticalScrollBar()->setValue(memo_.verticalScrollBar()->maximum());

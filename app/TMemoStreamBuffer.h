@@ -20,7 +20,10 @@ public:
     /// Empties the control and drops the characters not yet written.
     void clear();
 
-    /// True when the control's line limit (its maximum block count) dropped lines since the last clear.
+    /// Keeps at least the latest `lines` lines (0: all) and at most a quarter more: the older ones are dropped
+    /// from the top, many at a time, since each drop costs the control a pass over what it holds.
+    void setMaxLines(int lines) noexcept { maxLines_ = lines; }
+    /// True when the line limit dropped lines since the last clear.
     bool droppedLines() const noexcept { return dropped_; }
     /// Every text written to the control also goes to this stream (null: none); not owned.
     void setCopy(std::wostream* copy) noexcept { copy_ = copy; }
@@ -42,6 +45,7 @@ private:
     bool atLineStart_ = true;
     /// False until the first line has been added, as the control's one empty block is no line.
     bool hasLines_ = false;
+    int maxLines_ = 0;
     bool dropped_ = false;
     std::wostream* copy_ = nullptr;
     // The put area, then a slot for the overflowing character and one for a terminator.

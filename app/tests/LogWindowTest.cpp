@@ -161,8 +161,7 @@ TEST_P(LogWindowLongLog, keepsTheLatestLinesAndCopiesEveryLine)
     orvo::TLogWindow window(dialogs, messages);
     std::wostringstream copy;
     window.OutStream.setCopy(&copy);
-    constexpr int kOver = 25;
-    const int total = orvo::TLogWindow::kMaxLines + kOver;
+    const int total = orvo::TLogWindow::kMaxLines * 3 / 2;
     std::wstring log = L"open ";
     for (int line = 0; line < total; ++line) {
         log += L"line " + std::to_wstring(line) + L"\n";
@@ -172,10 +171,14 @@ TEST_P(LogWindowLongLog, keepsTheLatestLinesAndCopiesEveryLine)
         }
     }
     window.OutStream << log << L"last" << std::flush;
+    // The latest lines, in order, at least the limit and at most a quarter more.
     const QStringList lines = linesOf(window);
-    ASSERT_EQ(lines.size(), orvo::TLogWindow::kMaxLines);
-    EXPECT_EQ(lines.front(), QStringLiteral("line %1").arg(kOver + 1));
+    ASSERT_GE(lines.size(), orvo::TLogWindow::kMaxLines);
+    ASSERT_LE(lines.size(), orvo::TLogWindow::kMaxLines + orvo::TLogWindow::kMaxLines / 4);
     EXPECT_EQ(lines.back(), QStringLiteral("last"));
+    const int firstKept = total + 1 - static_cast<int>(lines.size());
+    for (int at = 0; at + 1 < lines.size(); ++at)
+        ASSERT_EQ(lines[at], QStringLiteral("line %1").arg(firstKept + at)) << at;
     EXPECT_TRUE(window.OutStream.droppedLines());
     const std::wstring copied = copy.str();
     EXPECT_EQ(copied.rfind(L"open line 0\nline 1\n", 0), 0u);
