@@ -376,7 +376,12 @@ void TDeltaViewFrame::ExpandSelected()
         return;
     tvNavigator->setUpdatesEnabled(false);
     buildBelow(current);
-    tvNavigator->expandRecursively(current);
+    // Below the root, the one top node, that is the whole tree: the view expands all of it in one layout pass,
+    // where the recursive expansion takes each node on its own.
+    if (!current.parent().isValid() && tvNavigator->model()->rowCount() == 1)
+        tvNavigator->expandAll();
+    else
+        tvNavigator->expandRecursively(current);
     tvNavigator->setUpdatesEnabled(true);
 }
 
