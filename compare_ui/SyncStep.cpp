@@ -14,8 +14,9 @@ namespace orvo {
 
 namespace {
 
-/// Large enough that the message window takes a few big blocks, small enough that Cancel is noticed at once.
-constexpr std::size_t kBlockChars = 32768;
+/// Large enough that the message window takes a few big blocks (and paints between them, not after every few
+/// lines), small enough that Cancel, looked at with each block, is noticed within a fraction of a second.
+constexpr std::size_t kBlockChars = 131072;
 
 } // namespace
 

@@ -203,11 +203,11 @@ TEST(SyncStepLogTest, writesItsTargetInBlocksAndEverythingAtAFlush)
     EXPECT_TRUE(target.str().empty());
     log.flush();
     EXPECT_EQ(target.str(), L"line\n");
-    const std::wstring long_text(100000, L'x');
-    log << long_text;
+    const std::wstring longText(300000, L'x');
+    log << longText;
     EXPECT_GT(target.str().size(), 5u);
     log.flush();
-    EXPECT_EQ(target.str(), L"line\n" + long_text);
+    EXPECT_EQ(target.str(), L"line\n" + longText);
 }
 
 } // namespace
