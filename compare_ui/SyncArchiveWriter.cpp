@@ -24,9 +24,11 @@
 #include <QPlainTextEdit>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <ios>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 
@@ -95,19 +97,42 @@ template <typename Body> bool guarded(AppContext& context, bool exportArchive, c
     }
 }
 
+/// The archive's whole log from its spool, as the message window's text would be saved: with a final line feed.
+std::string spooledLog(std::FILE* spool)
+{
+    std::string text;
+    std::fflush(spool);
+    std::rewind(spool);
+    char chunk[65536];
+    for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, spool)) > 0;)
+        text.append(chunk, read);
+    std::fseek(spool, 0, SEEK_END);
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    return text;
+}
+
 /// Asks whether to review the log of an archive whose writer counted errors or warnings; Yes saves the
-/// message window's text to the file and opens it in the editor.
-void offerLogReview(AppContext& context, const std::wstring& logFile)
+/// message window's text to the file and opens it in the editor. A window that kept only its latest lines
+/// saves the archive's whole log, from its spool.
+void offerLogReview(AppContext& context, const std::wstring& logFile, SyncStepLog& archiveLog)
 {
     if (context.messages->show(MessageType::Confirmation, L"Errors raised writing unload scripts. Review log?",
                                mbYes | mbNo, 0) != mbYes)
         return;
+    archiveLog.flush();
     TLogWindow& window = ensureLogWindow(context);
     window.OutStream.flush();
-    QString text = window.memLog->toPlainText();
-    if (!window.memLog->document()->isEmpty())
-        text += QLatin1Char('\n');
-    if (!WriteTextFile(logFile, text.toStdString(), false)) {
+    std::string text;
+    if (window.OutStream.droppedLines() && archiveLog.spool() != nullptr) {
+        text = spooledLog(archiveLog.spool());
+    } else {
+        QString shown = window.memLog->toPlainText();
+        if (!window.memLog->document()->isEmpty())
+            shown += QLatin1Char('\n');
+        text = shown.toStdString();
+    }
+    if (!WriteTextFile(logFile, text, false)) {
         const int error = errno;
         context.messages->show(MessageType::Error,
                                L"Error raised: Cannot create file " + archiveQuoted(logFile) + L". " +
@@ -198,7 +223,7 @@ bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, SyncSt
         runSyncStep(context, L"Creating export archive", archiveLog,
                     [&] { archive.writeExportArchive(errors, warnings, parameterFile, temporaryDump); });
         if (errors != 0 || warnings != 0) {
-            offerLogReview(context, changeFileExt(dump, L".log"));
+            offerLogReview(context, changeFileExt(dump, L".log"), archiveLog);
             return false;
         }
 
@@ -258,7 +283,7 @@ bool CreateArchive(AppContext& context, delta::SyncArchive& archive, SyncStepLog
             throw;
         }
         if (errors != 0 || warnings != 0)
-            offerLogReview(context, folder + L".log");
+            offerLogReview(context, folder + L".log", archiveLog);
         return true;
     });
 }
@@ -278,7 +303,11 @@ bool CreateSyncArchive(AppContext& context, const delta::DatabaseDelta& delta, d
         bool written = false;
         {
             HourglassCursor hourglass;
+            // The whole log, for a review when the message window keeps only its latest lines; an unnamed file
+            // that goes when it is closed, after the log has written its last block.
+            const std::unique_ptr<std::FILE, int (*)(std::FILE*)> spool(std::tmpfile(), &std::fclose);
             SyncStepLog archiveLog(log);
+            archiveLog.setSpool(spool.get());
             delta::SyncArchive archive(archiveLog, connection, working->getServerVersion(), delta,
                                        deltaOptions != nullptr ? deltaOptions->getSchemaMappings() : nullptr,
                                        ddlOptions, options);

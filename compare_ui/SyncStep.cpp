@@ -4,6 +4,7 @@
 #include "app/ProgressThread.h"
 #include "app/TProgressForm.h"
 
+#include <QByteArray>
 #include <QMetaObject>
 #include <QString>
 
@@ -101,6 +102,10 @@ void SyncStepLog::Buffer::write(const wchar_t* first, const wchar_t* last)
     if (first == last)
         return;
     const auto count = static_cast<std::streamsize>(last - first);
+    if (spool != nullptr) {
+        const QByteArray bytes = QString::fromWCharArray(first, count).toUtf8();
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), spool);
+    }
     if (worker_ == nullptr || worker_->GetForm() == nullptr) {
         target_.write(first, count);
         return;

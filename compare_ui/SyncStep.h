@@ -2,6 +2,7 @@
 // message window in large blocks.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <streambuf>
@@ -25,6 +26,10 @@ public:
     SyncStepLog(const SyncStepLog&) = delete;
     SyncStepLog& operator=(const SyncStepLog&) = delete;
 
+    /// Everything handed to the target also goes to this file as UTF-8 (null: none); not owned.
+    void setSpool(std::FILE* spool) noexcept { buffer_.spool = spool; }
+    std::FILE* spool() const noexcept { return buffer_.spool; }
+
 private:
     friend class SyncStepThread;
 
@@ -35,6 +40,8 @@ private:
         void setWorker(ProgressThread* worker) noexcept;
         /// Hands over what is pending, never raising.
         void handOver();
+
+        std::FILE* spool = nullptr;
 
     protected:
         int_type overflow(int_type ch) override;

@@ -9,11 +9,13 @@
 #include "compare_ui/SyncStep.h"
 #include "delta/DatabaseDelta.h"
 #include "foundation/transcode/LenientUtf8.h"
+#include "testsupport/FakeShellService.h"
 #include "testsupport/GeneratedModel.h"
 #include "testsupport/Screenshot.h"
 #include "testsupport/SqlPlusScriptChecker.h"
 #include "testsupport/TempFolder.h"
 
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -25,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace orvo::test {
@@ -53,16 +56,22 @@ std::string readBytes(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-/// The 20,000-table pair in which every table differs, compared once for the whole suite.
+/// The pair of `tables` tables in which every table differs, compared once for the whole suite.
+const delta::DatabaseDelta& generatedDelta(int tables)
+{
+    static std::map<int, testsupport::DeltaFixture*> fixtures;
+    testsupport::DeltaFixture*& fixture = fixtures[tables];
+    if (fixture == nullptr) {
+        testsupport::GeneratedModelPair pair = testsupport::buildGeneratedModelPair(tables);
+        fixture = new testsupport::DeltaFixture(std::move(pair.working), std::move(pair.reference));
+        fixture->compare();
+    }
+    return fixture->delta();
+}
+
 const delta::DatabaseDelta& largeDelta()
 {
-    static testsupport::DeltaFixture* fixture = [] {
-        testsupport::GeneratedModelPair pair = testsupport::buildGeneratedModelPair(kTables);
-        auto* made = new testsupport::DeltaFixture(std::move(pair.working), std::move(pair.reference));
-        made->compare();
-        return made;
-    }();
-    return fixture->delta();
+    return generatedDelta(kTables);
 }
 
 class SyncStepTest : public SyncWizardFixture {
@@ -97,13 +106,13 @@ protected:
 
     bool writeScript(std::wostream& log) { return CreateDdlUpdateScript(context, largeDelta(), 0, request, log); }
 
-    bool writeArchive(int archiveType, std::wostream& log)
+    bool writeArchive(int archiveType, std::wostream& log, const delta::DatabaseDelta& compared = largeDelta())
     {
         SyncArchiveRequest archive;
         archive.archiveType = archiveType;
         archive.exportPath = (folder / "arch" / "nightly.dmp").wstring();
         archive.loaderFolder = (folder / "loader").wstring();
-        return CreateSyncArchive(context, largeDelta(), *addSession()->getConnection(), archive, log);
+        return CreateSyncArchive(context, compared, *addSession()->getConnection(), archive, log);
     }
 
     testsupport::TempFolder folder{"cui-sync-step"};
@@ -194,6 +203,29 @@ INSTANTIATE_TEST_SUITE_P(
                         kArchiveTypeLoader,
                         {"arch", "loader", "loader/post_load.sql", "loader/pre_load.sql", "loader/unload.par"}}),
     [](const testing::TestParamInfo<ArchiveCase>& info) { return std::string(info.param.name); });
+
+// The message window keeps only its latest lines; the log offered for review is still the archive's whole log.
+TEST_F(SyncStepTest, theReviewedLogOfALongArchiveLogIsWhole)
+{
+    auto fakeShell = std::make_unique<FakeShellService>();
+    FakeShellService& shell = *fakeShell;
+    context.shell = std::move(fakeShell);
+    TLogWindow& window = ensureLogWindow(context);
+    window.OutStream.setMaxLines(200);
+    std::wostringstream everything;
+    window.OutStream.setCopy(&everything);
+    messages->expect(mbYes);
+    writeArchive(kArchiveTypeLoader, window.OutStream, generatedDelta(300));
+    window.OutStream.flush();
+    ASSERT_TRUE(window.OutStream.droppedLines());
+    const fs::path review = folder / "loader.log";
+    ASSERT_EQ(shell.edited, std::vector<std::wstring>{review.wstring()});
+    std::wstring whole = everything.str();
+    if (!whole.empty() && whole.back() != L'\n')
+        whole += L'\n';
+    EXPECT_EQ(firstDifference(transcode::fromUtf8Lenient(readBytes(review)), whole), "");
+    EXPECT_LT(window.memLog->document()->blockCount(), 260);
+}
 
 TEST(SyncStepLogTest, writesItsTargetInBlocksAndEverythingAtAFlush)
 {
