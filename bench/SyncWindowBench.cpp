@@ -1,14 +1,19 @@
 // The synchronisation wizard's script step on two generated models in which every table differs, at 5,000 to
 // 20,000 tables: its log taken by the message window, beside one setPlainText of the same text; and the whole
-// step under the progress dialog on a worker, beside the same step run in place.
+// step, and the SQL*Loader archive step, under the progress dialog on a worker, beside the same step run in place.
 #include "app/AppContext.h"
 #include "app/FileDialogService.h"
 #include "app/MessageService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TLogWindow.h"
 #include "app/TProgressForm.h"
+#include "compare_ui/SyncArchiveWriter.h"
 #include "compare_ui/SyncScriptWriter.h"
 #include "compare_ui/SyncStep.h"
+#include "compare_ui/SyncWizardFlow.h"
+#include "dbi/Connection.h"
+#include "dbi/DatabaseDriver.h"
+#include "dbi/oracle/Oci7Library.h"
 #include "delta/DatabaseDelta.h"
 #include "testsupport/DeltaFixture.h"
 #include "testsupport/GeneratedModel.h"
@@ -16,6 +21,7 @@
 #include "TableSweep.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -92,6 +98,8 @@ public:
     QPlainTextEdit& plain = *plainView;
     orvo::SyncScriptRequest request;
     std::map<int, Case> cases;
+    /// The demo database's session of the archive step, owned by the driver; released before the program ends.
+    dbi::Connection* connection = nullptr;
 };
 
 Bench& bench()
@@ -206,6 +214,42 @@ void BM_ScriptStep(benchmark::State& state)
     orvo::bench::perTable(state, tables);
 }
 
+/// The SQL*Loader archive step over the demo database's session (none of the tables is there, so each
+/// table's unload check fails and is logged), its log into the message window, in place (`worker` 0) or on a
+/// worker under the progress dialog (`worker` 1).
+void BM_LoaderArchiveStep(benchmark::State& state)
+{
+    const int tables = static_cast<int>(state.range(0));
+    Bench& b = bench();
+    const Case& made = b.at(tables);
+    if (!b.connection) {
+        dbi::ociLibraryPath = ORAEMU_LIBRARY_WIDE;
+        b.connection = dbi::connect(L"", L"DEMO", L"demo");
+    }
+    dbi::Connection* connection = b.connection;
+    std::unique_ptr<orvo::TProgressForm> form;
+    if (state.range(1) != 0)
+        form = std::make_unique<orvo::TProgressForm>(*b.context.messages);
+    b.context.progressForm = std::move(form);
+    // The wizard shows the message window for the script only.
+    b.window->hide();
+    orvo::SyncArchiveRequest request;
+    request.archiveType = orvo::kArchiveTypeLoader;
+    request.loaderFolder = b.folder.filePath(QStringLiteral("loader")).toStdWString();
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.window->OutStream.clear();
+        QDir(QString::fromStdWString(request.loaderFolder)).removeRecursively();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        if (!orvo::CreateSyncArchive(b.context, made.fixture->delta(), *connection, request, b.window->OutStream))
+            state.SkipWithError("the archive was not written");
+    }
+    b.context.progressForm.reset();
+    b.window->show();
+    orvo::bench::perTable(state, tables);
+}
+
 /// The writer itself: the same step in place with its log discarded.
 void BM_ScriptStepLogDiscarded(benchmark::State& state)
 {
@@ -232,6 +276,7 @@ BENCHMARK(BM_LogSetPlainText)->Apply(orvo::bench::tableSweep);
 BENCHMARK(BM_LogLineByLine)->Apply(orvo::bench::tableSweep);
 BENCHMARK(BM_ScriptStep)->Apply(stepSweep);
 BENCHMARK(BM_ScriptStepLogDiscarded)->Apply(orvo::bench::tableSweep);
+BENCHMARK(BM_LoaderArchiveStep)->Apply(stepSweep);
 
 } // namespace
 
@@ -242,6 +287,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    if (bench().connection != nullptr)
+        dbi::DatabaseDriver::getInstance()->releaseConnection(bench().connection);
     bench().window.reset();
     bench().plainView.reset();
     bench().cases.clear();

@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QString>
 
+#include <chrono>
 #include <exception>
 #include <memory>
 
@@ -15,9 +16,13 @@ namespace orvo {
 
 namespace {
 
-/// Large enough that the message window takes a few big blocks (and paints between them, not after every few
-/// lines), small enough that Cancel, looked at with each block, is noticed within a fraction of a second.
+/// Large enough that the message window takes a few big blocks, small enough that Cancel, looked at with each
+/// block, is noticed within a fraction of a second.
 constexpr std::size_t kBlockChars = 131072;
+/// A worker's block grows up to this size while its last one was handed over less than the interval ago: each
+/// block costs the shown window a paint, and a flush at every line would cost one a line.
+constexpr std::size_t kMaxBlockChars = 1048576;
+constexpr std::chrono::milliseconds kHandOverInterval{100};
 
 } // namespace
 
@@ -69,17 +74,35 @@ void SyncStepLog::Buffer::setWorker(ProgressThread* worker) noexcept
 {
     worker_ = worker;
     cancelRaised_ = false;
+    lastHandOver_ = std::chrono::steady_clock::now();
 }
 
 void SyncStepLog::Buffer::handOver()
 {
     write(pbase(), pptr());
+    if (block_.size() > kBlockChars) {
+        block_.resize(kBlockChars);
+        block_.shrink_to_fit();
+    }
     setp(block_.data(), block_.data() + block_.size());
+    lastHandOver_ = std::chrono::steady_clock::now();
+}
+
+bool SyncStepLog::Buffer::handOverDue() const
+{
+    return worker_ == nullptr || std::chrono::steady_clock::now() - lastHandOver_ >= kHandOverInterval;
 }
 
 SyncStepLog::Buffer::int_type SyncStepLog::Buffer::overflow(int_type ch)
 {
-    handOver();
+    if (!handOverDue() && block_.size() < kMaxBlockChars) {
+        const std::size_t used = block_.size();
+        block_.resize(used * 2);
+        setp(block_.data(), block_.data() + block_.size());
+        pbump(static_cast<int>(used));
+    } else {
+        handOver();
+    }
     if (!traits_type::eq_int_type(ch, traits_type::eof())) {
         *pptr() = traits_type::to_char_type(ch);
         pbump(1);
@@ -90,7 +113,8 @@ SyncStepLog::Buffer::int_type SyncStepLog::Buffer::overflow(int_type ch)
 
 int SyncStepLog::Buffer::sync()
 {
-    handOver();
+    if (handOverDue())
+        handOver();
     if (worker_ == nullptr)
         target_.flush();
     checkCancel();

@@ -2,6 +2,7 @@
 // message window in large blocks.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -15,8 +16,9 @@ class AppContext;
 class ProgressThread;
 
 /// The log of a step: the stream that the step's objects write into. Between steps, and in a step that runs on
-/// the calling thread, it writes to its target in blocks; in a step on a worker, each full block is handed to
-/// the target on the main thread while the worker waits, and a cancel request raises a thrown int once.
+/// the calling thread, it writes to its target in blocks and at each flush; in a step on a worker, its blocks are
+/// handed to the target on the main thread while the worker waits, at most every 100 ms unless a block grew to
+/// its largest, and a cancel request raises a thrown int once.
 class SyncStepLog : public std::wostream {
 public:
     /// The target is written on the main thread only and must outlive the log.
@@ -50,10 +52,13 @@ private:
     private:
         void write(const wchar_t* first, const wchar_t* last);
         void checkCancel();
+        /// On the calling thread always; on a worker once the interval since the last hand-over has passed.
+        bool handOverDue() const;
 
         std::wostream& target_;
         ProgressThread* worker_ = nullptr;
         bool cancelRaised_ = false;
+        std::chrono::steady_clock::time_point lastHandOver_;
         std::vector<wchar_t> block_;
     };
 
