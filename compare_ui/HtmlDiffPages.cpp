@@ -117,7 +117,7 @@ bool plainLine(const wchar_t* begin, const wchar_t* end)
     for (const wchar_t* at = begin; at != end; ++at) {
         const wchar_t ch = *at;
         if ((ch < 0x20 && ch != L'\t') || (ch >= 0x7F && ch < 0xA0) || (ch >= 0xD800 && ch < 0xE000) || ch == 0x2028 ||
-            ch == 0x2029 || ch >= 0xFFFC)
+            ch == 0x2029 || (ch >= 0xFFFC && ch <= 0xFFFF) || ch > 0x10FFFF)
             return false;
     }
     return true;
