@@ -28,6 +28,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace orvo::test {
@@ -59,11 +60,11 @@ std::string readBytes(const fs::path& path)
 /// The pair of `tables` tables in which every table differs, compared once for the whole suite.
 const delta::DatabaseDelta& generatedDelta(int tables)
 {
-    static std::map<int, testsupport::DeltaFixture*> fixtures;
-    testsupport::DeltaFixture*& fixture = fixtures[tables];
+    static std::map<int, std::unique_ptr<testsupport::DeltaFixture>> fixtures;
+    std::unique_ptr<testsupport::DeltaFixture>& fixture = fixtures[tables];
     if (fixture == nullptr) {
         testsupport::GeneratedModelPair pair = testsupport::buildGeneratedModelPair(tables);
-        fixture = new testsupport::DeltaFixture(std::move(pair.working), std::move(pair.reference));
+        fixture = std::make_unique<testsupport::DeltaFixture>(std::move(pair.working), std::move(pair.reference));
         fixture->compare();
     }
     return fixture->delta();
