@@ -5,6 +5,7 @@
 #include "app/FileUtils.h"
 #include "app/HelpContexts.h"
 #include "app/MessageService.h"
+#include "app/TApplicationSettings.h"
 #include "app/TMainForm.h"
 
 #include <QAction>
@@ -27,11 +28,14 @@ TLogWindow::TLogWindow(FileDialogService& fileDialogs, MessageService& messages,
       messages_(messages)
 {
     setObjectName(QStringLiteral("LogWindow"));
+    OutStream.setMaxLines(kMaxLines);
     setWindowTitle(QStringLiteral("Message Window"));
 
     memLog->setObjectName(QStringLiteral("memLog"));
     memLog->setParent(this);
     memLog->setReadOnly(true);
+    // Nothing to undo in a read-only log; an undo stack would keep the dropped lines.
+    memLog->setUndoRedoEnabled(false);
     memLog->setLineWrapMode(QPlainTextEdit::NoWrap);
     memLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     memLog->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -144,9 +148,13 @@ void TLogWindow::keyPressEvent(QKeyEvent* event)
 
 TLogWindow& ensureLogWindow(AppContext& context)
 {
-    if (!context.logWindow)
+    if (!context.logWindow) {
         context.logWindow =
             std::make_unique<TLogWindow>(*context.fileDialogs, *context.messages, context.mainForm.get());
+        // The window keeps the latest lines of a long log; the log file, when there is one, keeps them all.
+        if (context.settings && context.settings->getEnableLogging())
+            context.logWindow->OutStream.setCopy(&context.logStream);
+    }
     return *context.logWindow;
 }
 

@@ -31,6 +31,10 @@ public:
     QAction* miSelectAll1;
     QAction* miSave1;
 
+    /// memLog keeps at least this many of the latest lines (and at most a quarter more); the earlier ones are
+    /// dropped.
+    static constexpr int kMaxLines = 100000;
+
     /// Text written here appears in memLog at each flush or full block.
     TMemoOutStream OutStream;
 
@@ -51,7 +55,7 @@ private:
     bool placed_ = false;
 };
 
-/// The context's message window, created on first use.
+/// The context's message window, created on first use; with logging on, its text is copied to the log file.
 TLogWindow& ensureLogWindow(AppContext& context);
 
 } // namespace orvo

@@ -3,7 +3,11 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QString>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace orvo {
 
@@ -35,12 +39,23 @@ int TMemoStreamBuffer::sync()
     return 0;
 }
 
+std::streamsize TMemoStreamBuffer::xsputn(const wchar_t* text, std::streamsize count)
+{
+    if (count < epptr() - pptr())
+        return std::basic_streambuf<wchar_t>::xsputn(text, count);
+    writeText(pbase(), pptr());
+    resetPutArea();
+    writeText(text, text + count);
+    return count;
+}
+
 void TMemoStreamBuffer::clear()
 {
     memo_.setUpdatesEnabled(false);
     memo_.clear();
     atLineStart_ = true;
     hasLines_ = false;
+    dropped_ = false;
     memo_.setUpdatesEnabled(true);
     resetPutArea();
 }
@@ -49,25 +64,42 @@ void TMemoStreamBuffer::writeText(const wchar_t* first, const wchar_t* last)
 {
     if (first == last)
         return;
+    if (copy_ != nullptr)
+        copy_->write(first, static_cast<std::streamsize>(last - first));
+    // A line feed that ends the run is held back: the next run starts a new line, or none comes.
+    const bool endsLine = last[-1] == L'\n';
+    const wchar_t* const end = endsLine ? last - 1 : last;
+    const int limit = maxLines_;
+    const auto newLines = std::count(first, end, L'\n');
     memo_.setUpdatesEnabled(false);
+    if (limit > 0 && newLines >= limit) {
+        // Only the run's last lines can stay: the control starts again with them.
+        for (auto skip = newLines - limit + 1; skip > 0;)
+            if (*first++ == L'\n')
+                --skip;
+        memo_.clear();
+        hasLines_ = false;
+        dropped_ = true;
+    }
+    QString text;
+    text.reserve(static_cast<qsizetype>(end - first) + 1);
+    if (atLineStart_ && hasLines_)
+        text += QLatin1Char('\n');
+    text += QString::fromWCharArray(first, static_cast<qsizetype>(end - first));
+    // One insertion for the whole run: the control splits it into lines itself.
     QTextCursor cursor(memo_.document());
     cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    const wchar_t* segment = first;
-    while (segment != last) {
-        const wchar_t* end = segment;
-        while (end != last && *end != L'\n')
-            ++end;
-        const QString text = QString::fromWCharArray(segment, static_cast<qsizetype>(end - segment));
-        if (atLineStart_ && hasLines_)
-            cursor.insertText(QLatin1Char('\n') + text);
-        else
-            cursor.insertText(text);
-        hasLines_ = true;
-        atLineStart_ = end != last;
-        segment = end != last ? end + 1 : end;
+    cursor.insertText(text);
+    hasLines_ = true;
+    atLineStart_ = endsLine;
+    const int lines = memo_.document()->blockCount();
+    if (limit > 0 && lines > limit + limit / 4) {
+        // One selection by position: moving the cursor block by block would lay out every block it passes.
+        QTextCursor top(memo_.document());
+        top.setPosition(memo_.document()->findBlockByNumber(lines - limit).position(), QTextCursor::KeepAnchor);
+        top.removeSelectedText();
+        dropped_ = true;
     }
-    cursor.endEditBlock();
     memo_.moveCursor(QTextCursor::End);
     memo_.setUpdatesEnabled(true);
     memo_.verticalScrollBar()->setValue(memo_.verticalScrollBar()->maximum());

@@ -13,6 +13,8 @@ class TextCompare;
 namespace orvo {
 
 class AppContext;
+struct SourceTexts;
+struct TextDiffsPlan;
 
 /// Replaces the browser's document by the UTF-8 HTML of `bytes`; a null browser is left alone.
 void LoadStreamIntoBrowser(QTextBrowser* browser, std::string_view bytes);
@@ -20,6 +22,9 @@ void LoadStreamIntoBrowser(QTextBrowser* browser, std::string_view bytes);
 void LoadTextIntoBrowser(QTextBrowser* browser, const std::wstring& text);
 /// An 8-bit HTML text in the ANSI code page, which is UTF-8.
 void LoadAnsiTextIntoBrowser(QTextBrowser* browser, const std::string& text);
+
+/// The rendered page of a plan: the difference page of its texts, or the no-differences message page.
+void ShowRenderedTextDiffs(QTextBrowser* browser, const TextDiffsPlan& plan, const SourceTexts& texts);
 
 /// The message page; state 1 equal, 2 extra, 3 absent, 4 different.
 void ShowMessagePage(QTextBrowser* browser, int state, const std::wstring& message);

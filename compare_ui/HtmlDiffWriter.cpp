@@ -31,7 +31,6 @@ constexpr std::size_t kChunkUnits = 512;
 constexpr std::size_t kChunkBytes = 2049;
 
 constexpr wchar_t kPreStart[] = L"<PRE class=\"CODE\" >";
-constexpr wchar_t kBodyEnd[] = L"</PRE><HR/>";
 constexpr wchar_t kHeading[] = L"<H4>%Caption% - %ObjectName%</H4>";
 constexpr wchar_t kNameJoin[] = L" &lt;==&gt; ";
 constexpr wchar_t kCodeDifferences[] = L"Code Differences";
@@ -40,6 +39,18 @@ constexpr wchar_t kMessageBody[] = L"<BR/>&nbsp;&nbsp;&nbsp;<SPAN class=\"%TxtCl
 constexpr wchar_t kCommentBody[] = L"<SPAN class=\"%TxtClass%\" >%Txt%</SPAN><BR/><HR/>";
 constexpr wchar_t kCommentChangeBody[] = L"<SPAN class=\"%OldTxtClass%\" >%OldTxt%</SPAN><BR/><HR/>"
                                          L"<SPAN class=\"%NewTxtClass%\" >%NewTxt%</SPAN><BR/><HR/>";
+
+/// The rendered page around the body that `body` writes.
+template <class Body> std::wstring renderedPage(Body body)
+{
+    std::wostringstream text;
+    text << L"<HTML>";
+    util::expandTemplate(text, kDiffPageHead, util::paramMap{{L"Title", kCodeDifferences}});
+    text << L"<BODY>";
+    body(text);
+    text << L"</BODY></HTML>";
+    return text.str();
+}
 
 std::wstring escaped(const std::wstring& text)
 {
@@ -51,15 +62,6 @@ std::wstring escaped(const std::wstring& text)
 std::wstring widenedText(const char* text)
 {
     return transcode::toWString(text, std::strlen(text));
-}
-
-// "%5u": at least five characters, right-aligned.
-void writeNumber(std::wostream& out, std::uint32_t number)
-{
-    const std::wstring digits = std::to_wstring(number);
-    if (digits.size() < 5)
-        out << std::wstring(5 - digits.size(), L' ');
-    out << digits;
 }
 
 std::int32_t lineNumber(const diff::TextLines& lines, std::int32_t index)
@@ -91,16 +93,53 @@ private:
     diff::Change* link_;
 };
 
-void writeLine(std::wostream& out, DiffLineKind kind, std::int32_t oldNumber, std::int32_t newNumber,
+void writeLine(DiffLineVisitor& visitor, DiffLineKind kind, std::int32_t oldNumber, std::int32_t newNumber,
                const diff::Line& line)
 {
-    HtmlDiffWriter::WriteDiffLine(out, kind, static_cast<std::uint32_t>(oldNumber),
-                                  static_cast<std::uint32_t>(newNumber), line.begin(), line.end());
+    visitor.line(kind, static_cast<std::uint32_t>(oldNumber), static_cast<std::uint32_t>(newNumber), line.begin(),
+                 line.end());
 }
+
+/// The lines as the body's HTML.
+class HtmlLines : public DiffLineVisitor {
+public:
+    explicit HtmlLines(std::wostream& out) : out_(out) {}
+    void line(DiffLineKind kind, std::uint32_t oldNumber, std::uint32_t newNumber, const wchar_t* begin,
+              const wchar_t* end) override
+    {
+        HtmlDiffWriter::WriteDiffLine(out_, kind, oldNumber, newNumber, begin, end);
+    }
+
+private:
+    std::wostream& out_;
+};
 
 } // namespace
 
 HtmlDiffWriter::HtmlDiffWriter(const diff::TextCompare& textCompare) : textCompare_(textCompare) {}
+
+std::wstring HtmlDiffWriter::DiffLineMargin(std::uint32_t oldNumber, std::uint32_t newNumber)
+{
+    std::wstring margin;
+    margin.reserve(24);
+    // "%5u": at least five characters, right-aligned; a missing number is six blanks.
+    const auto number = [&margin](std::uint32_t value) {
+        if (value == 0) {
+            margin.append(6, L' ');
+            return;
+        }
+        const std::wstring digits = std::to_wstring(value);
+        if (digits.size() < 5)
+            margin.append(5 - digits.size(), L' ');
+        margin += digits;
+        margin += L' ';
+    };
+    if (oldNumber == 0 && newNumber == 0)
+        return std::wstring(12, L' ');
+    number(oldNumber);
+    number(newNumber);
+    return margin;
+}
 
 void HtmlDiffWriter::WriteDiffLine(std::wostream& out, DiffLineKind kind, std::uint32_t oldNumber,
                                    std::uint32_t newNumber, const wchar_t* begin, const wchar_t* end)
@@ -114,22 +153,7 @@ void HtmlDiffWriter::WriteDiffLine(std::wostream& out, DiffLineKind kind, std::u
         marginClass = L"DELCODEMARGIN";
         textClass = L"DELSTRIKECODE";
     }
-    out << L"<SPAN class=\"" << marginClass << L"\">";
-    if (oldNumber != 0 && newNumber != 0) {
-        writeNumber(out, oldNumber);
-        out << L' ';
-        writeNumber(out, newNumber);
-        out << L' ';
-    } else if (oldNumber != 0) {
-        writeNumber(out, oldNumber);
-        out << L"       ";
-    } else if (newNumber != 0) {
-        out << L"      ";
-        writeNumber(out, newNumber);
-        out << L' ';
-    } else {
-        out << L"            ";
-    }
+    out << L"<SPAN class=\"" << marginClass << L"\">" << DiffLineMargin(oldNumber, newNumber);
     out << L"</SPAN> <SPAN class=\"" << textClass << L"\">";
     if (end != begin && end[-1] == L'\n')
         --end;
@@ -137,8 +161,8 @@ void HtmlDiffWriter::WriteDiffLine(std::wostream& out, DiffLineKind kind, std::u
     out << L"</SPAN>\n";
 }
 
-void HtmlDiffWriter::writeEqualRun(std::wostream& out, const diff::TextLines& oldLines, const diff::TextLines& newLines,
-                                   std::int32_t endOld, std::int32_t endNew)
+void HtmlDiffWriter::writeEqualRun(DiffLineVisitor& out, const diff::TextLines& oldLines,
+                                   const diff::TextLines& newLines, std::int32_t endOld, std::int32_t endNew)
 {
     for (; oldPosition_ < endOld && newPosition_ < endNew; ++oldPosition_, ++newPosition_)
         writeLine(out, DiffLineKind::Equal, oldPosition_, newPosition_, lineAt(oldLines, oldPosition_));
@@ -148,7 +172,7 @@ void HtmlDiffWriter::writeEqualRun(std::wostream& out, const diff::TextLines& ol
         writeLine(out, DiffLineKind::Equal, oldPosition_, 0, lineAt(oldLines, oldPosition_));
 }
 
-void HtmlDiffWriter::writeHunk(std::wostream& out, const diff::TextLines& oldLines, const diff::TextLines& newLines,
+void HtmlDiffWriter::writeHunk(DiffLineVisitor& out, const diff::TextLines& oldLines, const diff::TextLines& newLines,
                                std::int32_t firstOld, std::int32_t deletes, std::int32_t firstNew, std::int32_t inserts)
 {
     writeEqualRun(out, oldLines, newLines, firstOld, firstNew);
@@ -173,6 +197,20 @@ void HtmlDiffWriter::WriteDiffBody(std::wostream& out, const diff::TextLines& ol
                                    bool ignoreBlankLines, diff::ChangeScript& script)
 {
     out << kPreStart;
+    HtmlLines lines(out);
+    walkBody(lines, oldLines, newLines, ignoreBlankLines, script);
+    out << kDiffBodyEnd;
+}
+
+void HtmlDiffWriter::VisitDiffBody(DiffLineVisitor& visitor, const diff::TextLines& oldLines,
+                                   const diff::TextLines& newLines, bool ignoreBlankLines, diff::ChangeScript& script)
+{
+    walkBody(visitor, oldLines, newLines, ignoreBlankLines, script);
+}
+
+void HtmlDiffWriter::walkBody(DiffLineVisitor& out, const diff::TextLines& oldLines, const diff::TextLines& newLines,
+                              bool ignoreBlankLines, diff::ChangeScript& script)
+{
     oldPosition_ = 1;
     newPosition_ = 1;
     for (diff::Change* change = script.firstChange(); change != nullptr;) {
@@ -192,7 +230,6 @@ void HtmlDiffWriter::WriteDiffBody(std::wostream& out, const diff::TextLines& ol
         change = change->link;
     }
     writeEqualRun(out, oldLines, newLines, endNumber(oldLines), endNumber(newLines));
-    out << kBodyEnd;
 }
 
 void HtmlDiffWriter::WriteDiffPage(std::wostream& out, const std::wstring& firstName, const std::wstring& secondName,
@@ -253,17 +290,26 @@ bool RenderDiffPage(std::string& page, const diff::TextCompare& textCompare, con
     if (!textCompare.compare(oldLines, newLines, script))
         return false;
     const bool ignoreBlankLines = (textCompare.getOptions() & diff::TextCompare::kIgnoreBlankLines) != 0;
-    std::wostringstream text;
-    text << L"<HTML>";
-    util::expandTemplate(text, kDiffPageHead, util::paramMap{{L"Title", kCodeDifferences}});
-    text << L"<BODY>";
-    HtmlDiffWriter(textCompare).WriteDiffBody(text, oldLines, newLines, ignoreBlankLines, script);
-    text << L"</BODY></HTML>";
-    const std::wstring wide = text.str();
+    const std::wstring wide = renderedPage([&](std::wostream& out) {
+        HtmlDiffWriter(textCompare).WriteDiffBody(out, oldLines, newLines, ignoreBlankLines, script);
+    });
     std::string bytes(transcode::lengthInUtf8OfUft16(wide.data(), wide.size()), '\0');
     transcode::utf16ToUtf8(bytes.data(), wide.data(), wide.size());
     page = std::move(bytes);
     return true;
+}
+
+std::wstring SampleDiffPage()
+{
+    return renderedPage([](std::wostream& out) {
+        static const wchar_t kText[] = L"x";
+        out << kPreStart;
+        HtmlDiffWriter::WriteDiffLine(out, DiffLineKind::Equal, 1, 1, kText, kText + 1);
+        HtmlDiffWriter::WriteDiffLine(out, DiffLineKind::Added, 0, 2, kText, kText + 1);
+        HtmlDiffWriter::WriteDiffLine(out, DiffLineKind::Deleted, 2, 0, kText, kText + 1);
+        HtmlDiffWriter::WriteDiffLine(out, DiffLineKind::Equal, 3, 3, kText, kText + 1);
+        out << kDiffBodyEnd;
+    });
 }
 
 const wchar_t* StateClass(int state)

@@ -16,6 +16,9 @@ namespace orvo {
 
 class MessageService;
 
+/// The end of a difference body, after its lines.
+inline constexpr wchar_t kDiffBodyEnd[] = L"</PRE><HR/>";
+
 /// Head of the difference pages; parameter Title.
 inline constexpr wchar_t kDiffPageHead[] =
     L"<HEAD><META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" ><TITLE>%Title%</TITLE>"
@@ -58,6 +61,15 @@ enum class DiffLineKind {
     Deleted = 2,
 };
 
+/// Takes the lines of a difference body in order, as WriteDiffLine writes them.
+class DiffLineVisitor {
+public:
+    virtual ~DiffLineVisitor() = default;
+    /// A number of 0 is none; the text runs up to `end`, which may include the final line feed.
+    virtual void line(DiffLineKind kind, std::uint32_t oldNumber, std::uint32_t newNumber, const wchar_t* begin,
+                      const wchar_t* end) = 0;
+};
+
 /// Writes difference bodies and pages; holds the old and the new line position of the body being written.
 class HtmlDiffWriter {
 public:
@@ -67,6 +79,9 @@ public:
     /// The PRE element with every line of both texts, then "<HR/>". The script is the comparison of the two
     /// line tables (their common prefix kept); its links are restored when the call returns or throws.
     void WriteDiffBody(std::wostream& out, const diff::TextLines& oldLines, const diff::TextLines& newLines,
+                       bool ignoreBlankLines, diff::ChangeScript& script);
+    /// The lines of WriteDiffBody, in its order, to the visitor.
+    void VisitDiffBody(DiffLineVisitor& visitor, const diff::TextLines& oldLines, const diff::TextLines& newLines,
                        bool ignoreBlankLines, diff::ChangeScript& script);
     /// A whole page with the heading "caption - firstName &lt;==&gt; secondName" (no second name when empty);
     /// the names and the caption are escaped.
@@ -79,14 +94,19 @@ public:
                            const diff::TextLines& newLines, const diff::TextLines& oldLines,
                            const std::wstring& caption);
 
+    /// The margin of a line as WriteDiffLine writes it: both numbers (0: none) right-aligned in five characters,
+    /// each followed by a blank.
+    static std::wstring DiffLineMargin(std::uint32_t oldNumber, std::uint32_t newNumber);
     /// One line: the numbered margin (0: no number) and the text up to `end` less a final line feed, escaped.
     static void WriteDiffLine(std::wostream& out, DiffLineKind kind, std::uint32_t oldNumber, std::uint32_t newNumber,
                               const wchar_t* begin, const wchar_t* end);
 
 private:
-    void writeHunk(std::wostream& out, const diff::TextLines& oldLines, const diff::TextLines& newLines,
+    void walkBody(DiffLineVisitor& visitor, const diff::TextLines& oldLines, const diff::TextLines& newLines,
+                  bool ignoreBlankLines, diff::ChangeScript& script);
+    void writeHunk(DiffLineVisitor& visitor, const diff::TextLines& oldLines, const diff::TextLines& newLines,
                    std::int32_t firstOld, std::int32_t deletes, std::int32_t firstNew, std::int32_t inserts);
-    void writeEqualRun(std::wostream& out, const diff::TextLines& oldLines, const diff::TextLines& newLines,
+    void writeEqualRun(DiffLineVisitor& visitor, const diff::TextLines& oldLines, const diff::TextLines& newLines,
                        std::int32_t endOld, std::int32_t endNew);
 
     const diff::TextCompare& textCompare_;
@@ -99,6 +119,10 @@ private:
 /// Equal texts leave `page` as it was and give false.
 bool RenderDiffPage(std::string& page, const diff::TextCompare& textCompare, const std::wstring& oldText,
                     const std::wstring& newText);
+
+/// The page RenderDiffPage writes for a body of the four lines "x" equal, added, deleted and equal, numbered 1 1,
+/// 2 (new), 2 (old) and 3 3.
+std::wstring SampleDiffPage();
 
 /// The class of a page state: 2 "ADD", 3 "DEL", 4 "CHG", any other "EQU".
 const wchar_t* StateClass(int state);

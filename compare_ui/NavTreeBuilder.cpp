@@ -301,6 +301,24 @@ void NavTreeBuilder::ExpandKindFolder(NavNode& folder) const
         AddSchemaObjectNodes(folder, *row);
 }
 
+bool NavTreeBuilder::HasObjectChildrenToBuild(const NavNode& node) const
+{
+    if (delta_ == nullptr || !node.hasChildrenMark() || node.childCount() != 0 || node.level() != 3 ||
+        !std::holds_alternative<const delta::Delta*>(node.data()))
+        return false;
+    const KindRow* row = findKindRow(node.image());
+    return row != nullptr && row->children != nullptr;
+}
+
+void NavTreeBuilder::AddObjectChildren(const NavNode& object, NavNode& into) const
+{
+    const auto* changed = std::get_if<const delta::Delta*>(&object.data());
+    const KindRow* row = findKindRow(object.image());
+    if (delta_ == nullptr || changed == nullptr || *changed == nullptr || row == nullptr || row->children == nullptr)
+        return;
+    (this->*row->children)(into, **changed);
+}
+
 NavNode& NavTreeBuilder::GetSchemaNode(SchemaMap& map, NavNode& parent, int state, const sql::Identifier& key,
                                        const sql::Identifier& other) const
 {
@@ -365,7 +383,12 @@ void NavTreeBuilder::AddSchemaObjectNodes(NavNode& folder, const KindRow& row) c
             continue;
         NavNode& node = schemaNode.add(changedObjectCaption(*working, *reference), row.code, row.code, nsDifferent,
                                        NavData(objectDelta));
-        if (row.children != nullptr)
+        if (row.children == nullptr)
+            continue;
+        // Building the parts of every object at once cost most of a large folder's opening.
+        if (lazyObjectChildren_)
+            node.setHasChildrenMark(true);
+        else
             (this->*row.children)(node, *objectDelta);
     }
 

@@ -48,8 +48,16 @@ public:
     std::unique_ptr<NavNode> BuildRootNode() const;
     /// The kind folders below the root, in their fixed order.
     void AddKindFolders(NavNode& root) const;
-    /// Fills a kind folder with its schema nodes and their objects.
+    /// Fills a kind folder with its schema nodes and their objects; with lazy object children, a changed object's
+    /// parts are left for AddObjectChildren and the object only marked as having children.
     void ExpandKindFolder(NavNode& folder) const;
+    /// Set before the kind folders fill.
+    void setLazyObjectChildren(bool lazy) noexcept { lazyObjectChildren_ = lazy; }
+    /// A changed object marked by ExpandKindFolder whose parts are still to build.
+    bool HasObjectChildrenToBuild(const NavNode& node) const;
+    /// The parts below a changed object of a kind folder, as ExpandKindFolder adds them at once; they are added
+    /// to `into`, which may be another node than `object`.
+    void AddObjectChildren(const NavNode& object, NavNode& into) const;
     /// The objects in the four lists of the kind folder's kind; 0 for any other node.
     std::size_t KindObjectCount(const NavNode& folder) const;
 
@@ -132,6 +140,7 @@ private:
     int flags_;
     const delta::DeltaOptions& options_;
     const IdentMap* mapping_;
+    bool lazyObjectChildren_ = false;
 };
 
 } // namespace orvo

@@ -21,6 +21,7 @@ void NavTreeModel::rebuild(const delta::DatabaseDelta* delta, int flags)
     beginResetModel();
     root_.reset();
     builder_ = std::make_unique<NavTreeBuilder>(delta, flags);
+    builder_->setLazyObjectChildren(true);
     root_ = builder_->BuildRootNode();
     endResetModel();
 }
@@ -139,9 +140,10 @@ bool NavTreeModel::canFetchMore(const QModelIndex& parent) const
     const NavNode* up = node(parent);
     if (up == nullptr || !builder_ || !up->hasChildrenMark() || up->childCount() != 0)
         return false;
-    // Only the root and the kind folders below it are built lazily.
+    // The root, the kind folders below it and the changed objects in them are built lazily.
     const int level = up->level();
-    return (level == 0 && up->image() == niRoot) || (level == 1 && up->image() == niFolder);
+    return (level == 0 && up->image() == niRoot) || (level == 1 && up->image() == niFolder) ||
+           builder_->HasObjectChildrenToBuild(*up);
 }
 
 void NavTreeModel::fetchMore(const QModelIndex& parent)
@@ -152,6 +154,8 @@ void NavTreeModel::fetchMore(const QModelIndex& parent)
     NavNode built(QString(), up->image(), up->selectedImage(), up->state(), up->data());
     if (up->level() == 0) {
         builder_->AddKindFolders(built);
+    } else if (up->level() != 1) {
+        builder_->AddObjectChildren(*up, built);
     } else {
         std::unique_ptr<HourglassCursor> wait;
         if (builder_->KindObjectCount(*up) > kNavWaitCursorObjects && waitCursor_)

@@ -9,6 +9,7 @@
 #include "app/UiException.h"
 #include "compare_ui/HourglassCursor.h"
 #include "compare_ui/SyncScriptWriter.h"
+#include "compare_ui/SyncStep.h"
 #include "compare_ui/SyncWizardFlow.h"
 #include "dbi/Connection.h"
 #include "ddl/DdlOptions.h"
@@ -23,9 +24,11 @@
 #include <QPlainTextEdit>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <ios>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 
@@ -94,19 +97,42 @@ template <typename Body> bool guarded(AppContext& context, bool exportArchive, c
     }
 }
 
+/// The archive's whole log from its spool, as the message window's text would be saved: with a final line feed.
+std::string spooledLog(std::FILE* spool)
+{
+    std::string text;
+    std::fflush(spool);
+    std::rewind(spool);
+    char chunk[65536];
+    for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, spool)) > 0;)
+        text.append(chunk, read);
+    std::fseek(spool, 0, SEEK_END);
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    return text;
+}
+
 /// Asks whether to review the log of an archive whose writer counted errors or warnings; Yes saves the
-/// message window's text to the file and opens it in the editor.
-void offerLogReview(AppContext& context, const std::wstring& logFile)
+/// message window's text to the file and opens it in the editor. A window that kept only its latest lines
+/// saves the archive's whole log, from its spool.
+void offerLogReview(AppContext& context, const std::wstring& logFile, SyncStepLog& archiveLog)
 {
     if (context.messages->show(MessageType::Confirmation, L"Errors raised writing unload scripts. Review log?",
                                mbYes | mbNo, 0) != mbYes)
         return;
+    archiveLog.flush();
     TLogWindow& window = ensureLogWindow(context);
     window.OutStream.flush();
-    QString text = window.memLog->toPlainText();
-    if (!window.memLog->document()->isEmpty())
-        text += QLatin1Char('\n');
-    if (!WriteTextFile(logFile, text.toStdString(), false)) {
+    std::string text;
+    if (window.OutStream.droppedLines() && archiveLog.spool() != nullptr) {
+        text = spooledLog(archiveLog.spool());
+    } else {
+        QString shown = window.memLog->toPlainText();
+        if (!window.memLog->document()->isEmpty())
+            shown += QLatin1Char('\n');
+        text = shown.toStdString();
+    }
+    if (!WriteTextFile(logFile, text, false)) {
         const int error = errno;
         context.messages->show(MessageType::Error,
                                L"Error raised: Cannot create file " + archiveQuoted(logFile) + L". " +
@@ -184,8 +210,8 @@ std::wstring changeFileExt(const std::wstring& path, const std::wstring& ext)
     return path.substr(0, dot) + ext;
 }
 
-bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, dbi::Connection& connection,
-                        const std::wstring& exportPath)
+bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, SyncStepLog& archiveLog,
+                        dbi::Connection& connection, const std::wstring& exportPath)
 {
     return guarded(context, true, exportPath, [&] {
         HourglassCursor hourglass;
@@ -196,9 +222,10 @@ bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, dbi::C
         const std::wstring script = changeFileExt(dump, L".sh");
         int errors = 0;
         int warnings = 0;
-        archive.writeExportArchive(errors, warnings, parameterFile, temporaryDump);
+        runSyncStep(context, L"Creating export archive", archiveLog,
+                    [&] { archive.writeExportArchive(errors, warnings, parameterFile, temporaryDump); });
         if (errors != 0 || warnings != 0) {
-            offerLogReview(context, changeFileExt(dump, L".log"));
+            offerLogReview(context, changeFileExt(dump, L".log"), archiveLog);
             return false;
         }
 
@@ -228,7 +255,8 @@ bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, dbi::C
     });
 }
 
-bool CreateArchive(AppContext& context, delta::SyncArchive& archive, const std::wstring& folder, unsigned codePage)
+bool CreateArchive(AppContext& context, delta::SyncArchive& archive, SyncStepLog& archiveLog,
+                   const std::wstring& folder, unsigned codePage)
 {
     return guarded(context, false, folder, [&] {
         const std::filesystem::path local = toLocalPath(folder);
@@ -245,10 +273,19 @@ bool CreateArchive(AppContext& context, delta::SyncArchive& archive, const std::
         const TApplicationSettings& settings = *context.settings;
         int errors = 0;
         int warnings = 0;
-        archive.writeLoaderArchive(errors, warnings, folder, settings.getNLTranslationForScripts(), codePage,
-                                   codePage == kArchiveUtf8CodePage && settings.getAddBOMtoScripts(), true);
+        const bool translateNewLines = settings.getNLTranslationForScripts();
+        const bool byteOrderMark = codePage == kArchiveUtf8CodePage && settings.getAddBOMtoScripts();
+        try {
+            runSyncStep(context, L"Creating SQL*Loader archive", archiveLog, [&] {
+                archive.writeLoaderArchive(errors, warnings, folder, translateNewLines, codePage, byteOrderMark, true);
+            });
+        } catch (int) {
+            // Cancelled: the writer's unfinished files are gone; the folder made for them goes too.
+            std::filesystem::remove(local, error);
+            throw;
+        }
         if (errors != 0 || warnings != 0)
-            offerLogReview(context, folder + L".log");
+            offerLogReview(context, folder + L".log", archiveLog);
         return true;
     });
 }
@@ -268,11 +305,17 @@ bool CreateSyncArchive(AppContext& context, const delta::DatabaseDelta& delta, d
         bool written = false;
         {
             HourglassCursor hourglass;
-            delta::SyncArchive archive(log, connection, working->getServerVersion(), delta,
+            // The whole log, for a review when the message window keeps only its latest lines; an unnamed file
+            // that goes when it is closed, after the log has written its last block.
+            const std::unique_ptr<std::FILE, int (*)(std::FILE*)> spool(std::tmpfile(), &std::fclose);
+            SyncStepLog archiveLog(log);
+            archiveLog.setSpool(spool.get());
+            delta::SyncArchive archive(archiveLog, connection, working->getServerVersion(), delta,
                                        deltaOptions != nullptr ? deltaOptions->getSchemaMappings() : nullptr,
                                        ddlOptions, options);
-            written = exportArchive ? WriteUnloadScripts(context, archive, connection, request.exportPath)
-                                    : CreateArchive(context, archive, request.loaderFolder, request.codePage);
+            written = exportArchive
+                          ? WriteUnloadScripts(context, archive, archiveLog, connection, request.exportPath)
+                          : CreateArchive(context, archive, archiveLog, request.loaderFolder, request.codePage);
         }
         log.flush();
         return written;

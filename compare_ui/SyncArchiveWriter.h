@@ -14,6 +14,7 @@ class Connection;
 namespace orvo {
 
 class AppContext;
+class SyncStepLog;
 
 /// What the wizard's pages ask of the archive.
 struct SyncArchiveRequest {
@@ -56,13 +57,14 @@ void writeUnloadLauncher(const std::wstring& path, const std::wstring& text);
 std::wstring changeFileExt(const std::wstring& path, const std::wstring& ext);
 
 /// The parameter file and the dump without table data, then the launcher of the unloader, run at once or
-/// explained. False when the launcher was not written.
-bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, dbi::Connection& connection,
-                        const std::wstring& exportPath);
+/// explained. False when the launcher was not written. `archiveLog` is the archive's log.
+bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, SyncStepLog& archiveLog,
+                        dbi::Connection& connection, const std::wstring& exportPath);
 
 /// Creates the folder and writes the loader archive into it. False when the folder was not created or the
-/// writer failed.
-bool CreateArchive(AppContext& context, delta::SyncArchive& archive, const std::wstring& folder, unsigned codePage);
+/// writer failed; a cancel removes the folder again.
+bool CreateArchive(AppContext& context, delta::SyncArchive& archive, SyncStepLog& archiveLog,
+                   const std::wstring& folder, unsigned codePage);
 
 /// Sets up the archive over the comparison and the connection and writes the one the request names.
 bool CreateSyncArchive(AppContext& context, const delta::DatabaseDelta& delta, dbi::Connection& connection,

@@ -5,6 +5,7 @@
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
 #include "compare_ui/HourglassCursor.h"
+#include "compare_ui/SyncStep.h"
 #include "compare_ui/SyncWizardFlow.h"
 #include "delta/DatabaseDelta.h"
 #include "delta/DeltaOptions.h"
@@ -53,27 +54,34 @@ bool CreateDdlUpdateScript(AppContext& context, const delta::DatabaseDelta& delt
         const delta::DeltaOptions* deltaOptions = delta.getOptions();
         if (deltaOptions == nullptr)
             throw std::logic_error("the comparison has no options");
-        delta::DbBrenix brenix(log, 2, delta, *deltaOptions, deltaOptions->getSchemaMappings(), ddlOptions, analysis);
-
-        // Destroyed by an exception, the stream removes its unfinished file and the previous one stays.
-        transcode::utf16_ofstream script;
-        const transcode::OpenMode mode =
-            request.script.dbLinkPasswords ? transcode::OpenMode::ReplaceOwnerOnly : transcode::OpenMode::Replace;
-        script.open(request.path, request.codePage, settings.getNLTranslationForScripts(), mode);
-        script.exceptions(std::ios::eofbit | std::ios::failbit | std::ios::badbit);
-        if (request.codePage == kUtf8CodePage && settings.getAddBOMtoScripts())
-            script << L'\xFEFF';
-
-        if (request.validationSection)
-            delta::DbBrenix::writeValidationSection(script);
         int nonPortable = 0;
         delta::SyncScriptOptions options = request.script;
         options.nonPortableCounter = request.warnOnNonPortable ? &nonPortable : nullptr;
         options.version = syncScriptVersion(context);
-        brenix.writeSyncScript(script, options);
+        const bool translateNewLines = settings.getNLTranslationForScripts();
+        const bool byteOrderMark = request.codePage == kUtf8CodePage && settings.getAddBOMtoScripts();
+        bool unmapped = false;
+        SyncStepLog stepLog(log);
+        runSyncStep(context, L"Creating DDL synchronization script", stepLog, [&] {
+            delta::DbBrenix brenix(stepLog, 2, delta, *deltaOptions, deltaOptions->getSchemaMappings(), ddlOptions,
+                                   analysis);
 
-        const bool unmapped = script.hasUnmappedChars();
-        script.close();
+            // Destroyed by an exception, the stream removes its unfinished file and the previous one stays.
+            transcode::utf16_ofstream script;
+            const transcode::OpenMode mode =
+                request.script.dbLinkPasswords ? transcode::OpenMode::ReplaceOwnerOnly : transcode::OpenMode::Replace;
+            script.open(request.path, request.codePage, translateNewLines, mode);
+            script.exceptions(std::ios::eofbit | std::ios::failbit | std::ios::badbit);
+            if (byteOrderMark)
+                script << L'\xFEFF';
+
+            if (request.validationSection)
+                delta::DbBrenix::writeValidationSection(script);
+            brenix.writeSyncScript(script, options);
+
+            unmapped = script.hasUnmappedChars();
+            script.close();
+        });
         if (unmapped && settings.getWarnOnUnmappedChar())
             messages.show(MessageType::Warning,
                           L"At least one character was unable to be represented in the Windows's character set.  "

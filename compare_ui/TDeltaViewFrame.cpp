@@ -379,7 +379,12 @@ void TDeltaViewFrame::ExpandSelected()
         return;
     tvNavigator->setUpdatesEnabled(false);
     buildBelow(current);
-    tvNavigator->expandRecursively(current);
+    // Below the root, the one top node, that is the whole tree: the view expands all of it in one layout pass,
+    // where the recursive expansion takes each node on its own.
+    if (!current.parent().isValid() && tvNavigator->model()->rowCount() == 1)
+        tvNavigator->expandAll();
+    else
+        tvNavigator->expandRecursively(current);
     tvNavigator->setUpdatesEnabled(true);
 }
 
@@ -603,7 +608,7 @@ void TDeltaViewFrame::ShowTextDiffs(const SourceTexts& texts, int state)
                                       plan.oldExtension, *texts.oldText, plan.newExtension, *texts.newText);
             break;
         case TextDiffsShow::RenderedPage:
-            LoadStreamIntoBrowser(wbDiffs, RenderedTextDiffsPage(plan, texts));
+            ShowRenderedTextDiffs(wbDiffs, plan, texts);
             break;
         case TextDiffsShow::Nothing:
             break;

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -143,3 +145,51 @@ TEST(LogWindow, escapeHidesTheWindowAndItsTextIsThereWhenShownAgain)
 }
 
 } // namespace
+
+struct LongLogCase {
+    const char* name;
+    /// Lines per write; 0 writes the whole log at once.
+    int linesPerWrite;
+};
+
+class LogWindowLongLog : public testing::TestWithParam<LongLogCase> {};
+
+TEST_P(LogWindowLongLog, keepsTheLatestLinesAndCopiesEveryLine)
+{
+    orvo::test::FakeFileDialogService dialogs;
+    orvo::test::FakeMessageService messages;
+    orvo::TLogWindow window(dialogs, messages);
+    std::wostringstream copy;
+    window.OutStream.setCopy(&copy);
+    const int total = orvo::TLogWindow::kMaxLines * 3 / 2;
+    std::wstring log = L"open ";
+    for (int line = 0; line < total; ++line) {
+        log += L"line " + std::to_wstring(line) + L"\n";
+        if (GetParam().linesPerWrite != 0 && line % GetParam().linesPerWrite == 0) {
+            window.OutStream << log << std::flush;
+            log.clear();
+        }
+    }
+    window.OutStream << log << L"last" << std::flush;
+    // The latest lines, in order, at least the limit and at most a quarter more.
+    const QStringList lines = linesOf(window);
+    ASSERT_GE(lines.size(), orvo::TLogWindow::kMaxLines);
+    ASSERT_LE(lines.size(), orvo::TLogWindow::kMaxLines + orvo::TLogWindow::kMaxLines / 4);
+    EXPECT_EQ(lines.back(), QStringLiteral("last"));
+    const int firstKept = total + 1 - static_cast<int>(lines.size());
+    for (int at = 0; at + 1 < lines.size(); ++at)
+        ASSERT_EQ(lines[at], QStringLiteral("line %1").arg(firstKept + at)) << at;
+    EXPECT_TRUE(window.OutStream.droppedLines());
+    const std::wstring copied = copy.str();
+    EXPECT_EQ(copied.rfind(L"open line 0\nline 1\n", 0), 0u);
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), L'\n'), total);
+
+    window.OutStream.clear();
+    window.OutStream << L"short\n" << std::flush;
+    EXPECT_FALSE(window.OutStream.droppedLines());
+    EXPECT_EQ(linesOf(window), QStringList{QStringLiteral("short")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, LogWindowLongLog,
+                         testing::Values(LongLogCase{"wholeLogAtOnce", 0}, LongLogCase{"blockByBlock", 997}),
+                         [](const testing::TestParamInfo<LongLogCase>& info) { return std::string(info.param.name); });

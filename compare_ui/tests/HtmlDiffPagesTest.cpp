@@ -3,6 +3,7 @@
 
 #include "compare_ui/HtmlDiffPages.h"
 #include "compare_ui/HtmlDiffWriter.h"
+#include "compare_ui/SourceTextDisplay.h"
 #include "delta/diff/TextCompare.h"
 #include "testsupport/FakeShellService.h"
 #include "testsupport/Screenshot.h"
@@ -10,11 +11,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -148,3 +151,59 @@ TEST_F(DiffsInBrowser, aRefusedOpenIsAnErrorAndLeavesNoFiles)
 }
 
 } // namespace
+
+namespace built_pages {
+
+struct BuiltPageCase {
+    const char* name;
+    const wchar_t* oldText;
+    const wchar_t* newText;
+    int options;
+};
+
+class BuiltDifferencePage : public testing::TestWithParam<BuiltPageCase> {};
+
+// The page built into the document is the one the HTML makes: the same blocks, text, colours and marks.
+TEST_P(BuiltDifferencePage, isThePageItsHtmlMakes)
+{
+    const std::wstring oldText = GetParam().oldText;
+    const std::wstring newText = GetParam().newText;
+    const diff::TextCompare compare(GetParam().options);
+    orvo::SourceTexts texts;
+    texts.oldText = &oldText;
+    texts.newText = &newText;
+    const orvo::TextDiffsPlan plan = orvo::ShowTextDiffs(texts, 4, orvo::cdmRightPane, compare, compare, nullptr);
+    QTextBrowser built;
+    built.resize(720, 260);
+    built.setHtml(QStringLiteral("<P>an earlier page</P>"));
+    built.verticalScrollBar()->setValue(built.verticalScrollBar()->maximum());
+    orvo::ShowRenderedTextDiffs(&built, plan, texts);
+    QTextBrowser parsed;
+    orvo::LoadStreamIntoBrowser(&parsed, orvo::RenderedTextDiffsPage(plan, texts));
+    EXPECT_EQ(built.toHtml(), parsed.toHtml());
+    EXPECT_EQ(built.toPlainText(), parsed.toPlainText());
+    EXPECT_EQ(built.documentTitle(), QStringLiteral("Code Differences"));
+    EXPECT_EQ(built.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(built.textCursor().position(), 0);
+    if (std::string(GetParam().name) == "changedAddedAndDeleted")
+        orvo::test::saveScreenshot(built, QStringLiteral("core-27"), QStringLiteral("built-difference-page"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BuiltDifferencePage,
+    testing::Values(
+        BuiltPageCase{"changedAddedAndDeleted",
+                      L"CREATE PACKAGE BODY p AS\n  x NUMBER;\n  PROCEDURE a IS BEGIN NULL; END;\n  y NUMBER;\nEND;\n",
+                      L"CREATE PACKAGE BODY p AS\n  x NUMBER(5);\n  PROCEDURE a IS BEGIN NULL; END;\nEND;\n-- new\n",
+                      0},
+        BuiltPageCase{"escapedAndWideCharacters", L"a\n<b> & \"c\"\n\td\u00e9\u00a0 \ne\n",
+                      L"a\n<b> & \"c\" \U0001F600\n\td\u00e9\u00a0 \ne\n", 0},
+        BuiltPageCase{"blankLinesIgnored", L"a\n\nb\nc\nd\n", L"a\nb\n\n\nc\nx\n",
+                      diff::TextCompare::kIgnoreBlankLines},
+        BuiltPageCase{"noFinalLineFeed", L"one\ntwo\nthree", L"one\n2\nthree", 0},
+        BuiltPageCase{"controlCharactersTakeTheHtml", L"a\r\nb\r\nc\r\n", L"a\r\nB\r\nc\u2028\r\n", 0},
+        BuiltPageCase{"shortBodyTakesTheHtml", L"a\n", L"b\n", 0},
+        BuiltPageCase{"noDifferenceMessage", L"same\nlines\nhere\n", L"same\nlines\nhere\n", 0}),
+    [](const testing::TestParamInfo<BuiltPageCase>& info) { return std::string(info.param.name); });
+
+} // namespace built_pages

@@ -2,6 +2,7 @@
 #include "compare_ui/NavTreeBuilder.h"
 #include "compare_ui/DeltaViewModel.h"
 #include "compare_ui/NavNode.h"
+#include "compare_ui/NavTreeModel.h"
 
 #include "delta/DatabaseDelta.h"
 #include "schema/Cluster.h"
@@ -233,6 +234,40 @@ TEST_P(NavigatorTree, dumpMatchesItsGolden)
     const auto golden = goldens.find(c.name);
     ASSERT_NE(golden, goldens.end()) << "no golden for " << c.name << ":\n" << dump;
     EXPECT_EQ(dump, golden->second);
+}
+
+/// Fetches every lazy level below the index, as the view does when it expands it; counts the changed objects
+/// whose parts were still to build.
+int fetchAll(NavTreeModel& model, const QModelIndex& index)
+{
+    int lazyObjects = 0;
+    if (model.canFetchMore(index)) {
+        const NavNode* node = model.node(index);
+        if (node->level() == 3 && node->childCount() == 0)
+            ++lazyObjects;
+        model.fetchMore(index);
+    }
+    for (int row = 0; row < model.rowCount(index); ++row)
+        lazyObjects += fetchAll(model, model.index(row, 0, index));
+    return lazyObjects;
+}
+
+// The model builds a changed object's parts when it is opened, and the whole tree is the builder's at once.
+TEST_P(NavigatorTree, theModelBuildsTheSameTreeLevelByLevel)
+{
+    const TreeCase& c = GetParam();
+    DeltaFixture fixture;
+    c.build(fixture);
+    ASSERT_NE(fixture.compare(), nullptr);
+    NavTreeModel model(nullptr);
+    model.setWaitCursorFactory({});
+    model.rebuild(&fixture.delta(), c.flags);
+    const int lazyObjects = fetchAll(model, model.rootIndex());
+    const std::string dump = dumpNavTree(*model.node(model.rootIndex()));
+    EXPECT_EQ(dump, dumpNavTree(*buildAll(&fixture.delta(), c.flags)));
+    // A changed object with parts shows them four levels down: it was built lazily.
+    const bool objectParts = dump.find("\n        ") != std::string::npos;
+    EXPECT_EQ(lazyObjects > 0, objectParts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NavigatorTree, ::testing::ValuesIn(treeCases()),

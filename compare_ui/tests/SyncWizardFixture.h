@@ -14,6 +14,7 @@
 #include "dbi/oracle/OraSession.h"
 #include "schema/Database.h"
 #include "testsupport/DeltaFixture.h"
+#include "testsupport/FakeFileDialogService.h"
 #include "testsupport/ModelBuilder.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@ protected:
     SyncWizardFixture()
     {
         context.databaseSessions = std::make_unique<TDatabaseSessions>(*context.settings, sessionLog, nullptr);
+        context.fileDialogs = std::make_unique<FakeFileDialogService>();
     }
     ~SyncWizardFixture() override
     {
