@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -416,9 +417,39 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"lastWheneverExits", L"WHENEVER SQLERROR EXIT FAILURE\n\nDROP TABLE T;\n", 1},
         FaultCase{"blockWithoutSemicolon",
                   L"WHENEVER SQLERROR EXIT FAILURE\n\nBEGIN\n  NULL;\nEND\n/\n\nWHENEVER SQLERROR CONTINUE\n", 6},
+        FaultCase{"typeBodyWithoutSemicolon",
+                  L"WHENEVER SQLERROR EXIT FAILURE\n\nCREATE TYPE BODY T AS\n  MEMBER FUNCTION F RETURN NUMBER IS "
+                  L"BEGIN RETURN 1; END;\nEND\n/\n\nWHENEVER SQLERROR CONTINUE\n",
+                  6},
+        FaultCase{
+            "typeSpecificationEndWithoutEmptyLine",
+            L"WHENEVER SQLERROR EXIT FAILURE\n\nCREATE TYPE T AS OBJECT (A NUMBER)\n/\nWHENEVER SQLERROR CONTINUE\n",
+            5},
         FaultCase{"blockEndWithoutEmptyLine",
                   L"WHENEVER SQLERROR EXIT FAILURE\n\nBEGIN\n  NULL;\nEND;\n/\nWHENEVER SQLERROR CONTINUE\n", 7}),
     [](const auto& info) { return info.param.name; });
+
+// SQL*Plus sends a type specification at its "/" as it stands: its last line needs no ";".
+TEST(FrameRuleTest, typeSpecificationsWithoutASemicolonPass)
+{
+    expectClean(L"WHENEVER SQLERROR EXIT FAILURE\n\nCREATE TYPE ADDRESS_T AS OBJECT (STREET VARCHAR2(40),\n"
+                L"  MEMBER FUNCTION LABEL RETURN VARCHAR2)\n/\n\nCREATE OR REPLACE TYPE NUMBERS_T AS TABLE OF NUMBER\n"
+                L"/\n\nCREATE TYPE FORWARD_T\n/\n\nWHENEVER SQLERROR CONTINUE\n");
+}
+
+// Without its "/" a block or a type specification runs on to the end of the script.
+TEST(FrameRuleTest, aUnitWithoutItsSlashIsNeverTerminated)
+{
+    for (const wchar_t* unit : {L"BEGIN\n  NULL;\nEND;\n", L"CREATE TYPE T AS OBJECT (A NUMBER)\n"}) {
+        const auto result = testsupport::checkSqlPlusScript(L"WHENEVER SQLERROR EXIT FAILURE\n\n" + std::wstring(unit) +
+                                                                L"\nWHENEVER SQLERROR CONTINUE\n",
+                                                            wholeScript());
+        const auto found = std::find_if(result.problems.begin(), result.problems.end(), [](const auto& problem) {
+            return problem.line == 3 && problem.message.find("never terminated") != std::string::npos;
+        });
+        EXPECT_NE(found, result.problems.end()) << testsupport::describeProblems(result);
+    }
+}
 
 TEST(FrameRuleTest, aCleanConnectBlockWithASubstitutedUserPasses)
 {
