@@ -38,6 +38,12 @@ int lockFolder(const std::string& folder)
 bool isLeftName(std::string_view entry, std::initializer_list<std::string_view> names)
 {
     for (const std::string_view name : names) {
+        if (name.ends_with(".*")) {
+            const std::string_view stem = name.substr(0, name.size() - 1);
+            if (entry.size() > stem.size() && entry.starts_with(stem))
+                return true;
+            continue;
+        }
         if (entry == name)
             return true;
         if (entry.size() == name.size() + 1 + kUniqueLength && entry.substr(0, name.size()) == name &&

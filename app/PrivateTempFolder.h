@@ -28,7 +28,8 @@ public:
     /// Removes the folders `prefix` followed by six characters that a process of this user left behind when it
     /// died: folders of mode 0700 that no living PrivateTempFolder holds (each holds a lock on its folder), and
     /// that hold only regular files named in `names` or such a name followed by "." and six characters (a
-    /// library's temporary file), or nothing if made over a minute ago. Any other folder is kept.
+    /// library's temporary file), or nothing if made over a minute ago. A name ending in ".*" stands for its stem
+    /// followed by any extension. Any other folder is kept.
     static void removeStale(const std::wstring& prefix, std::initializer_list<std::string_view> names) noexcept;
 
 private:

@@ -36,6 +36,8 @@ MessageButton QtMessageService::show(MessageType type, const std::wstring& text,
         box.setWindowTitle(QStringLiteral("Orvo"));
         break;
     }
+    // Messages carry captured names, which must not be laid out as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdWString(text));
     const std::pair<MessageButton, QMessageBox::StandardButton> kButtons[] = {
         {mbYes, QMessageBox::Yes},

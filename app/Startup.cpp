@@ -2,8 +2,10 @@
 
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
+#include "app/FileUtils.h"
 #include "app/HelpContexts.h"
 #include "app/OrvoApplication.h"
+#include "app/PrivateTempFolder.h"
 #include "app/QtFileDialogService.h"
 #include "app/QtHelpService.h"
 #include "app/QtMessageService.h"
@@ -49,6 +51,16 @@ void openLog(AppContext& context)
 
 } // namespace
 
+void removeStalePrivateFolders()
+{
+    std::wstring tempFolder;
+    if (!GetTempFolder(tempFolder, true))
+        return;
+    // The files each kind of folder holds: the zipped save's document, the difference page, the two texts
+    // handed to the external viewer.
+    PrivateTempFolder::removeStale(tempFolder + L"orvo-", {"snapshot.xml", "diffs.htm", "wrk.*", "ref.*"});
+}
+
 QString instanceLockFileName()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -62,6 +74,7 @@ int runProgram(AppContext& context)
     context.settings = std::make_unique<TApplicationSettings>(context.settingsFolder, context.programFolder,
                                                               context.versionInfo.getFileVersion(), context.logStream);
     context.settings->apply();
+    removeStalePrivateFolders();
     if (!context.help)
         context.help = std::make_unique<QtHelpService>(context.programFolder);
     if (!context.messages)

@@ -10,6 +10,10 @@ class AppContext;
 /// The lock file of single-instance mode, in the runtime folder.
 QString instanceLockFileName();
 
+/// Removes the private folders that a killed run of the program left in the temporary folder (those that no
+/// running process holds): the zipped save's, the difference pages' and the external viewer's.
+void removeStalePrivateFolders();
+
 /// Runs the program in the context that main built (program and settings folders; services set
 /// beforehand are kept, the others made). Needs the QApplication. Returns the exit code, 0.
 int runProgram(AppContext& context);

@@ -166,6 +166,19 @@ void TApplicationSettings::writeStr(Id id, const std::wstring& value)
     ini.writeString(descriptor(id).section, descriptor(id).key, value);
 }
 
+std::wstring TApplicationSettings::valueText(Id id) const
+{
+    switch (descriptor(id).type) {
+    case SettingType::Bool:
+        return readBool(id) ? L"1" : L"0";
+    case SettingType::Int:
+        return std::to_wstring(readInt(id));
+    case SettingType::Str:
+        break;
+    }
+    return readStr(id);
+}
+
 std::wstring TApplicationSettings::getRenamesDir() const
 {
     const std::wstring value = ini.readString(L"ApplicationState", L"RenamesDir", std::wstring());

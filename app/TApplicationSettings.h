@@ -78,6 +78,9 @@ public:
 #undef ORVO_SETTING_CG_RO
 #undef ORVO_SETTING_C_RW
 
+    /// The value the setting's getter gives, as text: "1" or "0", a decimal, or the string.
+    std::wstring valueText(Id id) const;
+
     /// Empty: LastWorkingDir.
     std::wstring getRenamesDir() const;
     /// Read once per process.

@@ -4,6 +4,7 @@
 #include "schema/TableColumn.h"
 #include "schema/View.h"
 #include "schema/ViewColumn.h"
+#include "snapshot/EltAttributes.h"
 #include "snapshot/HandlerSupport.h"
 #include "snapshot/TableColElt.h"
 #include "snapshot/TableElt.h"
@@ -13,6 +14,11 @@
 #include <new>
 
 namespace orvo::schema {
+
+CommentElt::CommentElt()
+{
+    setMaxLength(kMaxCommentLength);
+}
 
 XmlSaxParser::EltHandler* CommentElt::create(void* memory)
 {

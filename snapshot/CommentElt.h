@@ -7,6 +7,7 @@ namespace orvo::schema {
 
 class CommentElt : public TextElt {
 public:
+    CommentElt();
     static XmlSaxParser::EltHandler* create(void* memory);
 
     void endElement(XmlSaxParser::Parser& parser, const wchar_t* tag) override;

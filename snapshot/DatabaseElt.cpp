@@ -121,6 +121,11 @@ DatabaseElt::KeyMap::const_iterator DatabaseElt::findKey(const sql::QualifiedNam
     return followsLastKey(name) ? keys_.end() : keys_.find(name);
 }
 
+bool DatabaseElt::notePackageElement(const sql::QualifiedName& name)
+{
+    return packageElements_.insert(name).second;
+}
+
 bool DatabaseElt::hasKey(const sql::QualifiedName& name) const
 {
     return findKey(name) != keys_.end();

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace orvo::schema {
@@ -50,6 +51,8 @@ public:
     void registerKey(const sql::QualifiedName& name, UniqueConstraint* key);
     /// Whether a key of that qualified name has been recorded.
     bool hasKey(const sql::QualifiedName& name) const;
+    /// Records a package element of the name; false when one was recorded before.
+    bool notePackageElement(const sql::QualifiedName& name);
     /// Without columns the name is the referenced key's, linked at once when already registered;
     /// with columns it is the referenced table's. Unresolved references wait for the end tag.
     void addForeignKeyRef(ForeignKey* foreignKey, const sql::QualifiedName& referenced,
@@ -94,6 +97,7 @@ private:
     unsigned minorVersion_ = kMinorVersion;
     std::unique_ptr<Database> database_;
     KeyMap keys_;
+    std::set<sql::QualifiedName> packageElements_;
     KeyMap::iterator lastKey_; ///< the entry recorded last, end() while none
     std::vector<FkAtt> foreignKeys_;
     std::multimap<sql::QualifiedName, sql::QualifiedName> triggers_; ///< target, trigger

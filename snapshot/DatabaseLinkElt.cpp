@@ -5,6 +5,7 @@
 #include "schema/DatabaseLink.h"
 #include "schema/Schema.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
 #include "snapshot/SchemaElt.h"
 
 #include <new>
@@ -26,11 +27,13 @@ void DatabaseLinkElt::setDependencies(const SchemaDependencyColl& dependencies)
     object_->setDependencies(dependencies);
 }
 
-void DatabaseLinkElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
+void DatabaseLinkElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag,
+                                   XmlSaxParser::AttributeList& attributes)
 {
     SchemaElt* schemaElt = getSchemaElt();
     const sql::Identifier owner = schemaElt->getSchema()->getName();
     const sql::Identifier name = getIdentifierAttr(attributes, tag, L"name");
+    requireFirstDefinition(parser, schemaElt->getSchema()->findDatabaseLink(name), L"Database link", owner, name, tag);
     object_ = schemaElt->getDatabase()->createDatabaseLink(owner, name);
     object_->setShared(getBooleanAttr(attributes, L"shared"));
     if (const wchar_t* host = attributes.getValue(L"host"))

@@ -43,6 +43,10 @@ int getDeferrability(const XmlSaxParser::AttributeList& attributes);
 /// real source text, so that a crafted file cannot make one text take all memory.
 inline constexpr std::size_t kMaxTextLength = std::size_t{128} << 20;
 
+/// The longest comment the reader takes. A server keeps at most 4000 bytes of one, so a longer one was made by
+/// hand: refused as it arrives, it never takes more memory than this bound.
+inline constexpr std::size_t kMaxCommentLength = std::size_t{1} << 20;
+
 /// The most a text element reserves ahead of its content.
 inline constexpr unsigned kMaxTextReserve = 4096;
 

@@ -1,5 +1,6 @@
 #include "snapshot/HandlerSupport.h"
 
+#include "foundation/sql/QualifiedName.h"
 #include "foundation/xml/AttributeList.h"
 #include "foundation/xml/Parser.h"
 #include "foundation/xml/SAXParseException.h"
@@ -25,6 +26,16 @@ void failAt(XmlSaxParser::Parser& parser, const std::wstring& message)
 void failInElement(XmlSaxParser::Parser& parser, const std::wstring& text, const wchar_t* tag)
 {
     failAt(parser, text + L"\"" + tag + L"\"");
+}
+
+void requireFirstDefinition(XmlSaxParser::Parser& parser, const void* found, const wchar_t* kind,
+                            const sql::Identifier& owner, const sql::Identifier& name, const wchar_t* tag)
+{
+    if (found != nullptr)
+        failInElement(parser,
+                      std::wstring(kind) + L" " + sql::QualifiedName(owner, name).toString() +
+                          L" is defined more than once.  Error within element ",
+                      tag);
 }
 
 void requireNoOrganization(XmlSaxParser::Parser& parser, const Table& table, const wchar_t* tag)

@@ -11,6 +11,10 @@ class EltHandler;
 class Parser;
 } // namespace XmlSaxParser
 
+namespace orvo::sql {
+class Identifier;
+} // namespace orvo::sql
+
 namespace orvo::schema {
 
 class DataColumn;
@@ -23,6 +27,11 @@ class Table;
 
 /// Throws SAXParseException code 2 with the text followed by the tag in double quotes.
 [[noreturn]] void failInElement(XmlSaxParser::Parser& parser, const std::wstring& text, const wchar_t* tag);
+
+/// Refuses a second object of one kind and name, which would replace or shadow the first: throws when `found`
+/// is not null.
+void requireFirstDefinition(XmlSaxParser::Parser& parser, const void* found, const wchar_t* kind,
+                            const sql::Identifier& owner, const sql::Identifier& name, const wchar_t* tag);
 
 /// Refuses a second organisation of one table: throws unless the table has none yet.
 void requireNoOrganization(XmlSaxParser::Parser& parser, const Table& table, const wchar_t* tag);

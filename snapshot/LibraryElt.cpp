@@ -5,6 +5,7 @@
 #include "schema/Library.h"
 #include "schema/Schema.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
 #include "snapshot/SchemaElt.h"
 
 #include <new>
@@ -31,11 +32,12 @@ ObjGrants* LibraryElt::getObjGrants()
     return &object_->getGrants();
 }
 
-void LibraryElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
+void LibraryElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
 {
     SchemaElt* schemaElt = getSchemaElt();
     const sql::Identifier owner = schemaElt->getSchema()->getName();
     const sql::Identifier name = getIdentifierAttr(attributes, tag, L"name");
+    requireFirstDefinition(parser, schemaElt->getSchema()->findLibrary(name), L"Library", owner, name, tag);
     object_ = schemaElt->getDatabase()->createLibrary(owner, name);
     object_->setDynamic(getBooleanAttr(attributes, L"dynamic"));
     object_->setValid(getBooleanAttr(attributes, L"valid"));

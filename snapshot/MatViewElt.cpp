@@ -7,6 +7,7 @@
 #include "schema/Schema.h"
 #include "schema/Table.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
 #include "snapshot/SchemaElt.h"
 
 #include <new>
@@ -40,12 +41,13 @@ void MatViewElt::setDependencies(const SchemaDependencyColl& dependencies)
 
 void MatViewElt::endElement(XmlSaxParser::Parser&, const wchar_t*) {}
 
-void MatViewElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
+void MatViewElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
 {
     SchemaElt* schemaElt = getSchemaElt();
     Database* database = schemaElt->getDatabase();
     const sql::Identifier owner = schemaElt->getSchema()->getName();
     const sql::Identifier name = getIdentifierAttr(attributes, tag, L"name");
+    requireFirstDefinition(parser, schemaElt->getSchema()->findMatView(name), L"Materialized view", owner, name, tag);
     object_ = database->createMatView(owner, name);
     object_->setValid(getBooleanAttr(attributes, L"valid"));
     // Enumerations are stored as their index in the value list; absent ones take the first value.

@@ -5,6 +5,7 @@
 #include "schema/Schema.h"
 #include "schema/StoredPackage.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
 #include "snapshot/SchemaElt.h"
 
 #include <memory>
@@ -22,7 +23,8 @@ SchemaElt* PkgBody_3_1Elt::getSchemaElt()
     return static_cast<SchemaElt*>(getParent());
 }
 
-void PkgBody_3_1Elt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
+void PkgBody_3_1Elt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag,
+                                  XmlSaxParser::AttributeList& attributes)
 {
     auto body = std::make_unique<PackageBody>();
     body->setValid(getBooleanAttr(attributes, L"valid"));
@@ -33,6 +35,8 @@ void PkgBody_3_1Elt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, Xml
     StoredPackage* package = database->findPackage(owner, name);
     if (!package)
         package = database->createPackage(owner, name);
+    else
+        requireFirstDefinition(parser, package->getBody(), L"Package body", owner, name, tag);
     unit_ = body.get();
     package->setBody(body.release());
 }

@@ -6,6 +6,7 @@
 #include "schema/Schema.h"
 #include "schema/Sequence.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
 #include "snapshot/SchemaElt.h"
 
 #include <new>
@@ -32,11 +33,13 @@ ObjGrants* SequenceElt::getObjGrants()
     return &object_->getGrants();
 }
 
-void SequenceElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
+void SequenceElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag,
+                               XmlSaxParser::AttributeList& attributes)
 {
     SchemaElt* schemaElt = getSchemaElt();
     const sql::Identifier owner = schemaElt->getSchema()->getName();
     const sql::Identifier name = getIdentifierAttr(attributes, tag, L"name");
+    requireFirstDefinition(parser, schemaElt->getSchema()->findSequence(name), L"Sequence", owner, name, tag);
     object_ = schemaElt->getDatabase()->createSequence(owner, name);
     object_->setIncrement(getNumberAttr(attributes, tag, L"increment"));
     object_->setMinValue(getNumberAttr(attributes, tag, L"min"));

@@ -6,6 +6,7 @@
 #include "schema/Schema.h"
 #include "schema/Synonym.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
 #include "snapshot/SchemaElt.h"
 
 #include <new>
@@ -27,12 +28,13 @@ void SynonymElt::setDependencies(const SchemaDependencyColl& dependencies)
     object_->setDependencies(dependencies);
 }
 
-void SynonymElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
+void SynonymElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
 {
     SchemaElt* schemaElt = getSchemaElt();
     Database* database = schemaElt->getDatabase();
     const sql::Identifier owner = schemaElt->getSchema()->getName();
     const sql::Identifier name = getIdentifierAttr(attributes, tag, L"name");
+    requireFirstDefinition(parser, schemaElt->getSchema()->findSynonym(name), L"Synonym", owner, name, tag);
     object_ = database->createSynonym(owner, name);
     sql::Identifier targetOwner = owner;
     if (attributes.getValue(L"object-owner"))

@@ -42,6 +42,11 @@ TableElt* TableElt::getTableElt()
     return this;
 }
 
+bool TableElt::noteCheckName(const sql::Identifier& name)
+{
+    return checkNames_.insert(name).second;
+}
+
 void TableElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
 {
     SchemaElt* schemaElt = getSchemaElt();
@@ -52,6 +57,11 @@ void TableElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, Xm
         failInElement(parser,
                       L"Table " + sql::QualifiedName(owner, name).toString() +
                           L" is defined more than once.  Error within element ",
+                      tag);
+    if (schemaElt->getSchema()->findView(name) != nullptr)
+        failInElement(parser,
+                      L"Table " + sql::QualifiedName(owner, name).toString() +
+                          L" has the name of a view.  Error within element ",
                       tag);
     table_ = schemaElt->getDatabase()->createTable(owner, name);
     table_->setAnalyzed(getBooleanAttr(attributes, L"analyzed"));

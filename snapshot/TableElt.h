@@ -1,7 +1,10 @@
 // Handler of a table element directly under a schema.
 #pragma once
 
+#include "foundation/sql/Identifier.h"
 #include "snapshot/BaseTableElt.h"
+
+#include <set>
 
 namespace orvo::schema {
 
@@ -23,9 +26,12 @@ public:
 
     /// Owned by its schema; null before the start tag.
     Table* getTable() const noexcept { return table_; }
+    /// Records a check constraint's name; false when the table has one of the name already.
+    bool noteCheckName(const sql::Identifier& name);
 
 private:
     Table* table_ = nullptr;
+    std::set<sql::Identifier> checkNames_;
 };
 
 } // namespace orvo::schema

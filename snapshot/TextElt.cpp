@@ -21,6 +21,8 @@ constexpr std::size_t kLongText = std::size_t{1} << 20;
 
 } // namespace
 
+TextElt::TextElt() : maxLength_(kMaxTextLength) {}
+
 void TextElt::beginElement(XmlSaxParser::Parser&, const wchar_t*, XmlSaxParser::AttributeList& attributes)
 {
     text_.reserve(getTextReserve(attributes));
@@ -32,13 +34,14 @@ void TextElt::characters(XmlSaxParser::Parser& parser, const wchar_t* text, int 
         return;
     const auto count = static_cast<std::size_t>(length);
     const std::size_t size = text_.size();
-    if (count > kMaxTextLength - size)
-        failInElement(parser, L"Text longer than " + std::to_wstring(kMaxTextLength) + L" characters within element ",
+    // Counted before the piece is held, so that an overlong text is refused as it arrives.
+    if (count > maxLength_ - size)
+        failInElement(parser, L"Text longer than " + std::to_wstring(maxLength_) + L" characters within element ",
                       getEltEntry()->getTag());
     if (text_.capacity() - size < count) {
         const std::size_t capacity = text_.capacity();
         const std::size_t grown =
-            capacity < kLongText ? std::max(capacity * 2, kFirstPieceReserve) : std::min(capacity * 8, kMaxTextLength);
+            capacity < kLongText ? std::max(capacity * 2, kFirstPieceReserve) : std::min(capacity * 8, maxLength_);
         text_.reserve(std::max(size + count, grown));
     }
     text_.append(text, count);

@@ -9,6 +9,7 @@ namespace orvo::schema {
 
 class TextElt : public XmlSaxParser::EltHandler {
 public:
+    TextElt();
     /// Reserves room for the announced length.
     void beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag,
                       XmlSaxParser::AttributeList& attributes) override;
@@ -16,6 +17,8 @@ public:
     void characters(XmlSaxParser::Parser& parser, const wchar_t* text, int length) override;
 
 protected:
+    /// The longest content the element takes; kMaxTextLength unless set.
+    void setMaxLength(std::size_t length) noexcept { maxLength_ = length; }
     /// The character content collected so far.
     const std::wstring& getText() const noexcept { return text_; }
     /// The content, taken out of the handler: a long text is handed on rather than copied.
@@ -23,6 +26,7 @@ protected:
 
 private:
     std::wstring text_;
+    std::size_t maxLength_;
 };
 
 } // namespace orvo::schema

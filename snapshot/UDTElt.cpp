@@ -5,6 +5,7 @@
 #include "schema/UDT.h"
 #include "schema/UDTDecl.h"
 #include "snapshot/EltAttributes.h"
+#include "snapshot/HandlerSupport.h"
 #include "snapshot/SchemaElt.h"
 
 #include <memory>
@@ -38,11 +39,13 @@ UDTDecl* UDTElt::getOrCreateDecl()
     return type_->getDecl();
 }
 
-void UDTElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
+void UDTElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
 {
     SchemaElt* schemaElt = getSchemaElt();
-    type_ = schemaElt->getDatabase()->createUDT(schemaElt->getSchema()->getName(),
-                                                getIdentifierAttr(attributes, tag, L"name"));
+    const sql::Identifier owner = schemaElt->getSchema()->getName();
+    const sql::Identifier name = getIdentifierAttr(attributes, tag, L"name");
+    requireFirstDefinition(parser, schemaElt->getSchema()->findUDT(name), L"Type", owner, name, tag);
+    type_ = schemaElt->getDatabase()->createUDT(owner, name);
     valid_ = getBooleanAttr(attributes, L"valid");
 }
 

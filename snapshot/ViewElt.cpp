@@ -45,6 +45,11 @@ void ViewElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, Xml
                       L"View " + sql::QualifiedName(owner, name).toString() +
                           L" is defined more than once.  Error within element ",
                       tag);
+    if (schemaElt->getSchema()->findTable(name) != nullptr)
+        failInElement(parser,
+                      L"View " + sql::QualifiedName(owner, name).toString() +
+                          L" has the name of a table.  Error within element ",
+                      tag);
     object_ = schemaElt->getDatabase()->createView(owner, name);
     object_->setValid(getBooleanAttr(attributes, L"valid"));
 }

@@ -207,8 +207,8 @@ public:
 
     // Summaries and cluster escalation.
     /// Action codes of the affected-objects list.
-    enum class AffectedAction : int { kCreate = 0, kModify = 1, kRebuild = 2, kDrop = 3 };
-    /// "CREATE", "MODIFY", "REBUILD" or "DROP"; empty for a value out of range.
+    enum class AffectedAction : int { kCreate = 0, kModify = 1, kRebuild = 2, kDrop = 3, kLeftOut = 4 };
+    /// "CREATE", "MODIFY", "REBUILD", "DROP" or "LEFT OUT"; empty for a value out of range.
     static const wchar_t* getAffectedActionText(AffectedAction action) noexcept;
     /// The PRIMARY ANALYSIS SUMMARY of lists(): the header, one row per kind with an object, an empty line.
     void writeAnalysisSummary(std::wostream& out) const;
@@ -216,9 +216,10 @@ public:
     void writeAffectedObjects(std::wostream& out) const;
     static void writeAnalysisSummary(std::wostream& out, const SyncAnalysisLists& lists);
     /// The owners of every sequence, of created and dropped clusters and of created tables go through the
-    /// mapping (may be null).
-    static void writeAffectedObjects(std::wostream& out, const SyncAnalysisLists& lists,
-                                     const IdentMap* schemaMappings);
+    /// mapping (may be null). A created table for which `leavesOut` holds is listed as LEFT OUT. A name with a
+    /// control character is shown as the warnings show it.
+    static void writeAffectedObjects(std::wostream& out, const SyncAnalysisLists& lists, const IdentMap* schemaMappings,
+                                     const std::function<bool(const schema::Table&)>& leavesOut = {});
     static void writeAnalysisSummaryHeader(std::wostream& out);
     static void writeAffectedObjectsHeader(std::wostream& out);
     /// The label right-aligned in 17, each count and their total right-aligned in 9; nothing when all

@@ -1,6 +1,9 @@
 // The two summaries of the analysis: object counts per kind and the affected clusters, tables and sequences.
 #include "sync/DbBrenix.h"
 
+#include "ddl/DdlGenerator.h"
+#include "ddl/DdlPhysicalFlags.h"
+#include "ddl/DdlScripter.h"
 #include "delta/ClusterDelta.h"
 #include "delta/SequenceDelta.h"
 #include "delta/TableDelta.h"
@@ -19,7 +22,7 @@ namespace orvo::delta {
 
 namespace {
 
-const wchar_t* const kActionTexts[] = {L"CREATE", L"MODIFY", L"REBUILD", L"DROP"};
+const wchar_t* const kActionTexts[] = {L"CREATE", L"MODIFY", L"REBUILD", L"DROP", L"LEFT OUT"};
 
 // The stream as the row's fields leave it: no width, left adjustment, blank fill. The fields themselves are
 // padded in the buffer.
@@ -48,6 +51,12 @@ constexpr std::size_t kRowPrefixLength = 3 + 10 + 9;
 // The whole row placed after one check of the room.
 void appendRow(LogBuffer& rows, std::wstring_view prefix, const sql::Identifier& owner, const sql::Identifier& name)
 {
+    // The box stands in the script: a line feed in a name would start a line of its own there.
+    if (owner.hasControl() || name.hasControl()) {
+        rows << prefix << schema::shownSchemaName(owner.toString()) << L" . "
+             << schema::shownSchemaName(name.toString()) << L'\n';
+        return;
+    }
     wchar_t* at = rows.reserve(prefix.size() + owner.size() + name.size() + 4);
     if (at == nullptr) {
         rows << prefix << owner << L" . " << name << L'\n';
@@ -92,7 +101,7 @@ template <class List> long long count(const List& list)
 const wchar_t* DbBrenix::getAffectedActionText(AffectedAction action) noexcept
 {
     const int value = static_cast<int>(action);
-    return value >= 0 && value < 4 ? kActionTexts[value] : L"";
+    return value >= 0 && value < 5 ? kActionTexts[value] : L"";
 }
 
 void DbBrenix::writeAnalysisSummary(std::wostream& out) const
@@ -102,7 +111,17 @@ void DbBrenix::writeAnalysisSummary(std::wostream& out) const
 
 void DbBrenix::writeAffectedObjects(std::wostream& out) const
 {
-    writeAffectedObjects(out, lists_, schemaMappings_);
+    // The flags the create section writes a new table with.
+    const unsigned flags = (options_.includeBlockAttributes ? schema::physflag::kBlockAttributes : 0u) |
+                           (options_.includeSegmentStorage ? schema::physflag::kStorage : 0u) |
+                           (options_.includePlacement ? schema::physflag::kTablespace : 0u) |
+                           (options_.includePartitioning ? schema::physflag::kPartitioning : 0u) |
+                           schema::physflag::kColumnDefaults |
+                           (includeLobStorage_ ? schema::physflag::kLobStorage : 0u);
+    const schema::DdlGenerator& generator = *generator_;
+    writeAffectedObjects(out, lists_, schemaMappings_, [&generator, flags](const schema::Table& table) {
+        return generator.leavesOutTable(table, flags);
+    });
 }
 
 void DbBrenix::writeAnalysisSummaryHeader(std::wostream& out)
@@ -223,7 +242,8 @@ template void DbBrenix::writeAffectedObjectPairs<schema::Cluster>(std::wostream&
 template void DbBrenix::writeAffectedObjectPairs<schema::Table>(std::wostream&, AffectedAction, const wchar_t*,
                                                                 const SyncAnalysisLists::Pairs<schema::Table>&);
 
-void DbBrenix::writeAffectedObjects(std::wostream& out, const SyncAnalysisLists& lists, const IdentMap* schemaMappings)
+void DbBrenix::writeAffectedObjects(std::wostream& out, const SyncAnalysisLists& lists, const IdentMap* schemaMappings,
+                                    const std::function<bool(const schema::Table&)>& leavesOut)
 {
     using Action = AffectedAction;
     writeAffectedObjectsHeader(out);
@@ -235,7 +255,16 @@ void DbBrenix::writeAffectedObjects(std::wostream& out, const SyncAnalysisLists&
     writeAffectedObjectList(out, Action::kDrop, L"CLUSTER", lists.dropClusters, schemaMappings);
     writeAffectedObjectPairs(out, Action::kRebuild, L"CLUSTER", lists.rebuildClusters);
     writeDeltaRows(out, Action::kModify, L"CLUSTER", lists.modifyClusters, nullptr);
-    writeAffectedObjectList(out, Action::kCreate, L"TABLE", lists.createTables, schemaMappings);
+    if (leavesOut) {
+        std::vector<const schema::Table*> written;
+        std::vector<const schema::Table*> leftOut;
+        for (const schema::Table* table : lists.createTables)
+            (leavesOut(*table) ? leftOut : written).push_back(table);
+        writeAffectedObjectList(out, Action::kCreate, L"TABLE", written, schemaMappings);
+        writeAffectedObjectList(out, Action::kLeftOut, L"TABLE", leftOut, schemaMappings);
+    } else {
+        writeAffectedObjectList(out, Action::kCreate, L"TABLE", lists.createTables, schemaMappings);
+    }
     writeAffectedObjectList(out, Action::kDrop, L"TABLE", lists.dropTables, nullptr);
     writeAffectedObjectPairs(out, Action::kRebuild, L"TABLE", lists.rebuildTables);
     writeDeltaRows(out, Action::kModify, L"TABLE", lists.modifyTables, nullptr);

@@ -71,6 +71,11 @@ SyncArchive::SyncArchive(std::wostream& log, dbi::Connection& connection, const 
     }
 
     const auto addQuery = [&](const schema::Table& working, const schema::Table& reference) {
+        // Such a table is left out of the archive, named in a warning.
+        if (hasUnwritableName(working) || hasUnwritableName(reference)) {
+            unwritableUnloads_.insert(quotedName(reference));
+            return;
+        }
         std::wostringstream query;
         migrate->writeSelect(query, reference, working, working.getSchemaName(), working.getName(), false, 0, nullptr);
         unloadQueries_[quotedName(reference)] = query.str();

@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace dbi {
@@ -129,6 +130,14 @@ private:
     void writeBodies(ArchiveRun& run);
     void writeAfterRows(ArchiveRun& run, const schema::Schema& schema, const sql::Identifier& name);
     void writeTrailers(ArchiveRun& run);
+    /// Whether the table's owner, name or a column name holds a control character, which no script or unload
+    /// entry can hold.
+    static bool hasUnwritableName(const schema::Table& table);
+    /// Whether the archive leaves the reference table out: its names, or those of its working table, cannot be
+    /// written.
+    bool leavesOutTable(const schema::Table& reference) const;
+    /// The table's line in the log and its warning in the log and the pre-load script.
+    void writeLeftOutTable(ArchiveRun& run, const schema::Table& table);
     /// Whether any database link that the archive writes holds a password or an authentication password.
     bool writesLinkPassword() const;
     static void connectAs(std::wostream& out, const sql::Identifier& owner, void* context);
@@ -143,6 +152,8 @@ private:
     std::unique_ptr<schema::DdlGenerator> postLoadGenerator_;
     std::map<std::wstring, std::wstring> sequenceStarts_;
     std::map<std::wstring, std::wstring> unloadQueries_;
+    /// Quoted names of the reference tables whose working table has a name no unload query can hold.
+    std::set<std::wstring> unwritableUnloads_;
     bool written_ = false;
 };
 

@@ -333,6 +333,8 @@ struct SyncArchive::ArchiveRun {
     schema::DdlGenerator& postGenerator;
     bool exportMode;
     int& errors;
+    /// Every line written here is counted as a warning.
+    std::wostream* warnings = nullptr;
     void* preContext = &preLoad;
     void* postContext = &postLoad;
     std::vector<ArchivedSchema> schemas;
@@ -351,6 +353,7 @@ void SyncArchive::writeArchive(std::wostream& parameterFile, Output& preLoad, Ou
     LineCountingLog generatorLog(log_);
     const GeneratorLogs generatorLogs(preGenerator, postGenerator, generatorLog.stream());
     ArchiveRun run(parameterFile, preLoad, postLoad, preGenerator, postGenerator, exportMode, errors);
+    run.warnings = &generatorLog.stream();
 
     log_ << L"\nConnected to: " << connection_.getDescription() << L"\nArchive created by "
          << options_.version.internalName << L" (version " << options_.version.fileVersion << L") on "
@@ -595,6 +598,10 @@ void SyncArchive::writeTables(ArchiveRun& run, const schema::Schema& schema, con
     schema::DdlGenerator& preGenerator = run.preGenerator;
     forUser(tables.size(), L"table", name);
     for (const auto& [tableName, table] : tables) {
+        if (leavesOutTable(*table)) {
+            writeLeftOutTable(run, *table);
+            continue;
+        }
         const auto query = unloadQueries_.find(quotedName(*table));
         log_ << L". exporting " << std::right << std::setw(30) << tableName.toString() << L' ';
         const sql::Identifier& owner = table->getSchemaName(map);
@@ -648,6 +655,42 @@ void SyncArchive::writeTables(ArchiveRun& run, const schema::Schema& schema, con
     }
     preLoad.direct();
     preLoad.archive.endTable();
+}
+
+bool SyncArchive::hasUnwritableName(const schema::Table& table)
+{
+    if (table.getSchemaName(nullptr).hasControl() || table.getName().hasControl())
+        return true;
+    const schema::ColumnList& columns = table.getColumns();
+    for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
+        const schema::ColumnObject* column = columns.entryAt(id);
+        if (column != nullptr && column->getName().hasControl())
+            return true;
+    }
+    return false;
+}
+
+bool SyncArchive::leavesOutTable(const schema::Table& reference) const
+{
+    return hasUnwritableName(reference) || unwritableUnloads_.contains(quotedName(reference));
+}
+
+void SyncArchive::writeLeftOutTable(ArchiveRun& run, const schema::Table& table)
+{
+    const sql::Identifier& owner = table.getSchemaName(schemaMappings_);
+    const std::wstring text = L"Table \"" + schema::shownSchemaName(owner.toString()) + L"\".\"" +
+                              schema::shownSchemaName(table.getName().toString()) +
+                              L"\" left out: a name holds a control character.";
+    log_ << L". exporting " << std::right << std::setw(30) << schema::shownSchemaName(table.getName().toString())
+         << L' ' << std::setw(11) << L"-" << L" LEFT OUT\n";
+    log_.flush();
+    *run.warnings << L"WARNING: " << text << L'\n';
+    run.warnings->flush();
+    // The dump holds statements only; the loader's script says what it leaves out.
+    if (!run.exportMode) {
+        run.preLoad.direct();
+        run.preLoad.ddl << L"/* WARNING: " << text << L" */\n";
+    }
 }
 
 void SyncArchive::writePrivateSynonyms(ArchiveRun& run, const schema::Schema& schema, const sql::Identifier& name)
@@ -719,13 +762,13 @@ void SyncArchive::writeAfterRows(ArchiveRun& run, const schema::Schema& schema, 
     };
     log_ << L". exporting referential integrity constraints\n";
     for (const auto& [tableName, table] : schema.getTables()) {
-        if (!table->getForeignKeys().empty())
+        if (!table->getForeignKeys().empty() && !leavesOutTable(*table))
             tablePart(*table, schema::DdlContentSwitchSchema | schema::DdlContentForeignKeys |
                                   schema::DdlContentEnableForeignKeys);
     }
     log_ << L". exporting triggers\n";
     for (const auto& [tableName, table] : schema.getTables()) {
-        if (!table->getTriggers().empty())
+        if (!table->getTriggers().empty() && !leavesOutTable(*table))
             tablePart(*table, schema::DdlContentSwitchSchema | schema::DdlContentObjectTriggers);
     }
     for (const auto& [viewName, view] : schema.getViews()) {
@@ -748,7 +791,7 @@ void SyncArchive::writeAfterRows(ArchiveRun& run, const schema::Schema& schema, 
     }
     log_ << L". exporting function-based indexes\n";
     for (const auto& [tableName, table] : schema.getTables()) {
-        if (hasFunctionBasedIndex(*table))
+        if (hasFunctionBasedIndex(*table) && !leavesOutTable(*table))
             tablePart(*table, schema::DdlContentFunctionIndexes | schema::DdlContentSwitchSchema);
     }
 }

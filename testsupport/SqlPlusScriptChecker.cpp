@@ -136,6 +136,16 @@ bool startsPlSql(const std::vector<std::wstring>& first)
     return kind == L"PROCEDURE" || kind == L"FUNCTION" || kind == L"PACKAGE" || kind == L"TYPE" || kind == L"TRIGGER";
 }
 
+/// CREATE [OR REPLACE] TYPE that is not a TYPE BODY: SQL*Plus sends a type specification at its "/" line as it
+/// stands, so that no ";" ends its last line (a "(...)" list or a bare name does).
+bool startsTypeSpecification(const std::vector<std::wstring>& first)
+{
+    std::size_t next = first.size() > 2 && first[1] == L"OR" && first[2] == L"REPLACE" ? 3 : 1;
+    if (first.empty() || first[0] != L"CREATE" || next >= first.size() || first[next] != L"TYPE")
+        return false;
+    return next + 1 >= first.size() || first[next + 1] != L"BODY";
+}
+
 bool isPlainUserName(std::wstring_view name)
 {
     if (name.empty() || name[0] < L'A' || name[0] > L'Z')
@@ -395,6 +405,7 @@ private:
         if (startsSql(word)) {
             inUnit_ = true;
             plsql_ = startsPlSql(first);
+            typeSpecification_ = startsTypeSpecification(first);
             linkSubstitution_ = (options_.defineStaysOn || (lastWasDefineOn_ && lastCommandLine_ + 1 == number)) &&
                                 isCreateDatabaseLink(line);
             unitLine_ = number;
@@ -407,6 +418,7 @@ private:
         if (word == L"DECLARE" || word == L"BEGIN") {
             inUnit_ = true;
             plsql_ = true;
+            typeSpecification_ = false;
             unitLine_ = number;
             lexical_ = Lexical::Normal;
             depth_ = 0;
@@ -584,7 +596,7 @@ private:
                 problem(number, plsql_ ? "quotes, comments or parentheses are not balanced where the block ends"
                                        : "a \"/\" line inside a SQL unit ends it early");
             if (plsql_ && options_.frameRules) {
-                if (lastUnitLine_.empty() || lastUnitLine_.back() != L';')
+                if (!typeSpecification_ && (lastUnitLine_.empty() || lastUnitLine_.back() != L';'))
                     problem(number, "the last line of the PL/SQL block does not end with \";\"");
                 afterBlockEnd_ = true;
             }
@@ -702,6 +714,7 @@ private:
     bool usedLinkSubstitution_ = false;
     bool awaitDefineOff_ = false;
     bool plsql_ = false;
+    bool typeSpecification_ = false;
     unsigned unitLine_ = 0;
     Lexical lexical_ = Lexical::Normal;
     wchar_t closing_ = L'\0';

@@ -93,6 +93,30 @@ TEST(QtMessageService, escapeAnswersAsTheBoxsCancelOrOkButtonBesideHelp)
     }
 }
 
+// A tag-like name in a message is shown as its characters, never as markup.
+TEST(QtMessageService, showsItsTextAsPlainText)
+{
+    orvo::test::FakeHelpService help;
+    orvo::QtMessageService messages(help);
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        timer.stop();
+        format = box->textFormat();
+        shown = box->text();
+        orvo::test::saveScreenshot(*box, QStringLiteral("ui-01"), QStringLiteral("plain-text-message"));
+        box->done(0);
+    });
+    timer.start(10);
+    messages.show(orvo::MessageType::Warning, L"<b>x</b> <img src=\"y.png\"> is not valid.", orvo::mbOK, 0);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, QStringLiteral("<b>x</b> <img src=\"y.png\"> is not valid."));
+}
+
 TEST(QtHelpService, opensTheMappedPageAtTheContextsAnchorAndTheContentsOtherwise)
 {
     const QTemporaryDir program;

@@ -141,6 +141,18 @@ TEST_F(Settings, twoGettersClampTheirValues)
     }
 }
 
+// The text of a value is what its getter gives, clamping and defaults included.
+TEST_F(Settings, valueTextIsWhatTheGetterGives)
+{
+    folder.write("[SchemaCapture]\nUseBaseTables=7\n[Startup]\nSingleInstance=5\n");
+    auto settings = open();
+    using Id = TApplicationSettings::Id;
+    EXPECT_EQ(settings->valueText(Id::UseBaseTables), L"2");
+    EXPECT_EQ(settings->valueText(Id::SingleInstance), L"1");
+    EXPECT_EQ(settings->valueText(Id::ExternalDiffViewerUseForSQL), L"1");
+    EXPECT_EQ(settings->valueText(Id::ImagesDir), settings->getImagesDir());
+}
+
 TEST_F(Settings, presentButEmptyKeysUseTheirDefaultOnlyWhereMarked)
 {
     folder.write("[ApplicationState]\nLastWorkingDir=/work\nRenamesDir=\nImagesDir=\n[DDLMethod]\nOwnershipTemplate=\n"

@@ -1,6 +1,8 @@
 // Start-up in process, with the fake services: first start, single instance, log file, exceptions.
 #include "app/Startup.h"
 #include "app/AppContext.h"
+#include "app/FileUtils.h"
+#include "app/PrivateTempFolder.h"
 #include "app/TApplicationSettings.h"
 #include "app/TLogWindow.h"
 #include "app/TMainForm.h"
@@ -286,6 +288,49 @@ TEST_F(Startup, theProgressDialogBelongsToTheWindowAndTheMessageWindowIsMadeOnce
     EXPECT_TRUE(checked);
     EXPECT_FALSE(context.progressForm);
     EXPECT_FALSE(context.logWindow);
+}
+
+// A run killed while it showed differences or saved a zipped snapshot leaves its private folders in the
+// temporary folder; the next start takes those away, and keeps a folder in use and any that only looks like one.
+TEST_F(Startup, aStartRemovesThePrivateFoldersThatAKilledRunLeftBehind)
+{
+    namespace fs = std::filesystem;
+    const QTemporaryDir temp;
+    const fs::path folder = temp.path().toStdString();
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    ::setenv("TMPDIR", folder.c_str(), 1);
+    const auto leftover = [&](const char* name, std::vector<const char*> files) {
+        fs::create_directory(folder / name);
+        fs::permissions(folder / name, fs::perms(0700));
+        for (const char* file : files)
+            std::ofstream(folder / name / file) << "left";
+    };
+    leftover("orvo-v1ewer", {"wrk.pks", "ref.pks"});
+    leftover("orvo-v1ew2r", {"wrk.sql", "ref.sql.Ab12Cd"});
+    leftover("orvo-d1ffs0", {"diffs.htm"});
+    leftover("orvo-sav1ng", {"snapshot.xml"});
+    leftover("orvo-n0tes0", {"wrk.sql", "notes.txt"});
+    leftover("orvo-0pened", {"diffs.htm"});
+    fs::permissions(folder / "orvo-0pened", fs::perms(0755));
+    leftover("other-k1lled", {"diffs.htm"});
+    orvo::PrivateTempFolder running;
+    ASSERT_TRUE(running.create(QString::fromStdString(folder.string() + "/orvo-").toStdWString()));
+    std::ofstream(orvo::toLocalPath(running.file(L"wrk.sql"))) << "open";
+
+    run({});
+    if (previousTemp.isNull())
+        ::unsetenv("TMPDIR");
+    else
+        ::setenv("TMPDIR", previousTemp.constData(), 1);
+
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(folder))
+        kept.push_back(entry.path().filename().string());
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> expected{"orvo-0pened", "orvo-n0tes0", "other-k1lled",
+                                      fs::path(orvo::toLocalPath(running.path())).filename().string()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
 }
 
 } // namespace

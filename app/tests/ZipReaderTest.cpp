@@ -154,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FirstBlockCase>& info) { return std::string(info.param.name); });
 
 // A snapshot of about 1 MB zipped whose one comment holds a gigabyte: read from the entry as the loading worker
-// reads it, the parse stops at the reader's bound on one text.
-TEST(ZipEntrySnapshot, aCommentOfAGigabyteIsRefusedAtTheBoundOnOneText)
+// reads it, the parse stops at the reader's bound on one comment, having unpacked a few megabytes.
+TEST(ZipEntrySnapshot, aCommentOfAGigabyteIsRefusedAtTheBoundOnAComment)
 {
     const testsupport::TempFolder folder("zip-reader");
     GeneratedEntry entry{"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<database-archive version=\"3.13\" "
@@ -189,13 +189,13 @@ TEST(ZipEntrySnapshot, aCommentOfAGigabyteIsRefusedAtTheBoundOnOneText)
         parser.parse(&Source::read, &source);
         FAIL() << "read";
     } catch (const XmlSaxParser::SAXParseException& error) {
-        EXPECT_EQ(error.getMessage(), L"Text longer than " + std::to_wstring(schema::kMaxTextLength) +
+        EXPECT_EQ(error.getMessage(), L"Text longer than " + std::to_wstring(schema::kMaxCommentLength) +
                                           L" characters within element \"comment\"");
         EXPECT_EQ(error.getLineNumber(), 6);
         EXPECT_GT(error.getColumnNumber(), 10);
     }
     // No more than the bound and a block or two beyond it was unpacked.
-    EXPECT_LT(entry.size() - source.left, schema::kMaxTextLength + 4 * XmlSaxParser::Parser::kReadBlockSize);
+    EXPECT_LT(entry.size() - source.left, schema::kMaxCommentLength + 4 * XmlSaxParser::Parser::kReadBlockSize);
 }
 
 } // namespace

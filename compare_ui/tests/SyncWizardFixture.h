@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 
 namespace orvo::test {
@@ -31,6 +32,10 @@ class SyncWizardFixture : public CompareUiFixture {
 protected:
     SyncWizardFixture()
     {
+        // The program always has a file-dialog service; the log window holds on to it.
+        auto fakeDialogs = std::make_unique<FakeFileDialogService>();
+        fileDialogs = fakeDialogs.get();
+        context.fileDialogs = std::move(fakeDialogs);
         context.databaseSessions = std::make_unique<TDatabaseSessions>(*context.settings, sessionLog, nullptr);
         context.fileDialogs = std::make_unique<FakeFileDialogService>();
     }
@@ -105,6 +110,7 @@ protected:
         delete timer;
     }
 
+    FakeFileDialogService* fileDialogs = nullptr;
     std::wostringstream sessionLog;
     testsupport::DeltaFixture compareOptions;
     bool shown = false;

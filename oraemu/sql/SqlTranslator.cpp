@@ -390,6 +390,36 @@ std::size_t unitHeaderLength(std::string_view sql)
     return std::string_view::npos;
 }
 
+/// Refuses a compound query of more branches than the rewriter takes before the statement's tree is built, at the
+/// first token of the branch past the limit, where the rewriter would: a crafted statement of a hundred thousand
+/// branches then costs its tokens and no tree.
+void refuseLongCompounds(const std::vector<SqlToken>& tokens)
+{
+    // The set operators met at each open parenthesis level, the outermost first.
+    std::vector<std::size_t> operators(1, 0);
+    for (std::size_t index = 0; index < tokens.size(); ++index) {
+        const SqlToken& token = tokens[index];
+        if (token.kind == TokenKind::Symbol) {
+            if (token.value == "(")
+                operators.push_back(0);
+            else if (token.value == ")" && operators.size() > 1)
+                operators.pop_back();
+            continue;
+        }
+        if (token.kind != TokenKind::Word ||
+            (token.value != "UNION" && token.value != "INTERSECT" && token.value != "MINUS"))
+            continue;
+        if (++operators.back() < SqlRewriter::kMaxCompoundBranches)
+            continue;
+        std::size_t branch = index + 1;
+        if (branch < tokens.size() && tokens[branch].isWord("ALL"))
+            ++branch;
+        // A missing branch is the rewriter's error to report.
+        if (branch < tokens.size() && tokens[branch].kind != TokenKind::End)
+            throw OraError(ora::kOutOfSharedMemory, {}, static_cast<int>(tokens[branch].offset));
+    }
+}
+
 } // namespace
 
 SqlTranslator::SqlTranslator(TranslationContext context) : context_(std::move(context)) {}
@@ -399,6 +429,7 @@ Translation SqlTranslator::translate(std::string_view sql)
     const std::size_t header = unitHeaderLength(sql);
     const std::vector<SqlToken> tokens =
         SqlTokenizer::tokenize(header == std::string_view::npos ? sql : sql.substr(0, header));
+    refuseLongCompounds(tokens);
     NodeList nodes = SqlTree::build(tokens);
     Translation result;
     StatementRewriter rewriter(context_, sql, tokens, result);

@@ -174,6 +174,12 @@ TEST(TranslatorLimits, listsAtTheLimitStillRun)
         "SELECT count(*) FROM (SELECT 1 FROM dual" + repeated(" UNION ALL SELECT 1 FROM dual", 499) + ")";
     ASSERT_EQ(c.query(branches, rows), 0) << c.message(c.query(branches, rows));
     EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"500"}}));
+    // The limit holds per compound: two of 300 branches within one of two.
+    const std::string inner =
+        "SELECT count(*) FROM (SELECT 1 FROM dual" + repeated(" UNION ALL SELECT 1 FROM dual", 299) + ")";
+    const std::string nested = inner + " UNION ALL " + inner;
+    ASSERT_EQ(c.query(nested, rows), 0) << c.message(c.query(nested, rows));
+    EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"300"}, {"300"}}));
     const std::string list = "SELECT 1 FROM dual WHERE 1 IN (2" + repeated(", 1", 999) + ")";
     ASSERT_EQ(c.query(list, rows), 0) << c.message(c.query(list, rows));
     EXPECT_EQ(rows, (std::vector<std::vector<std::optional<std::string>>>{{"1"}}));

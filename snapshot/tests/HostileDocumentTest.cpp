@@ -146,46 +146,93 @@ INSTANTIATE_TEST_SUITE_P(
             "writersFullGolden", [] { return dataFile("writer-full.xml"); }, {}, 0, 0, 0, checkWriterGolden}),
     [](const ::testing::TestParamInfo<HostileDocument>& info) { return std::string(info.param.name); });
 
-// A gigabyte spec made as it is read: the reader refuses it once it has read the bound and a little more of it, and
-// never holds it whole.
-TEST(HostileAttribute, ofAGigabyteIsRefusedBeforeItIsReadWhole)
-{
-    struct Source {
-        std::string head;
-        std::uint64_t length;
-        std::string tail;
-        std::uint64_t handed = 0;
+/// A document whose text stands at "@" in a template: the text, of `length` letters "a", is made as it is read.
+struct GeneratedText {
+    GeneratedText(const std::string& document, std::uint64_t textLength)
+        : head(document.substr(0, document.find('@'))), length(textLength), tail(document.substr(head.size() + 1))
+    {
+    }
 
-        static bool read(void* context, char* buffer, unsigned* count)
-        {
-            auto& self = *static_cast<Source*>(context);
-            unsigned filled = 0;
-            for (; filled < *count && self.handed < self.head.size() + self.length + self.tail.size(); ++filled) {
-                const std::uint64_t pos = self.handed++;
-                buffer[filled] = pos < self.head.size() ? self.head[pos]
-                                 : pos < self.head.size() + self.length
-                                     ? 'a'
-                                     : self.tail[pos - self.head.size() - self.length];
-            }
-            *count = filled;
-            return true;
+    static bool read(void* context, char* buffer, unsigned* count)
+    {
+        auto& self = *static_cast<GeneratedText*>(context);
+        unsigned filled = 0;
+        for (; filled < *count && self.handed < self.head.size() + self.length + self.tail.size(); ++filled) {
+            const std::uint64_t pos = self.handed++;
+            buffer[filled] = pos < self.head.size()                 ? self.head[pos]
+                             : pos < self.head.size() + self.length ? 'a'
+                                                                    : self.tail[pos - self.head.size() - self.length];
         }
-    };
-    const std::string document = locationDocument("@");
-    const std::size_t at = document.find('@');
-    Source source{document.substr(0, at), std::uint64_t{1} << 30, document.substr(at + 1)};
+        *count = filled;
+        return true;
+    }
+
+    std::string head;
+    std::uint64_t length;
+    std::string tail;
+    std::uint64_t handed = 0;
+};
+
+// A gigabyte text made as it is read: the reader refuses it once it has read its bound and a little more of it, and
+// never holds it whole.
+struct GigabyteText {
+    const char* name;
+    std::string document;
+    std::size_t bound;
+    const wchar_t* element;
+    int line;
+    /// The refusal stands in the text, where the piece past the bound began.
+    int firstColumn;
+    int lastColumn;
+};
+
+void PrintTo(const GigabyteText& text, std::ostream* out)
+{
+    *out << text.name;
+}
+
+class GigabyteTextTest : public ::testing::TestWithParam<GigabyteText> {};
+
+TEST_P(GigabyteTextTest, isRefusedBeforeItIsReadWhole)
+{
+    const GigabyteText& text = GetParam();
+    GeneratedText source(text.document, std::uint64_t{1} << 30);
     try {
-        SnapshotReader().read(&Source::read, &source);
+        SnapshotReader().read(&GeneratedText::read, &source);
         FAIL() << "read";
     } catch (const XmlSaxParser::SAXParseException& error) {
-        EXPECT_EQ(error.getMessage(),
-                  L"Text longer than " + std::to_wstring(kMaxTextLength) + L" characters within element \"location\"");
+        EXPECT_EQ(error.getMessage(), L"Text longer than " + std::to_wstring(text.bound) +
+                                          L" characters within element \"" + text.element + L"\"");
         EXPECT_EQ(error.getCode(), 2);
-        EXPECT_EQ(error.getLineNumber(), 9);
-        EXPECT_EQ(error.getColumnNumber(), 1);
+        EXPECT_EQ(error.getLineNumber(), text.line);
+        EXPECT_GE(error.getColumnNumber(), text.firstColumn);
+        EXPECT_LE(error.getColumnNumber(), text.lastColumn);
     }
     EXPECT_LE(source.handed,
-              kMaxTextLength + XmlSaxParser::Parser::kMarkupAllowance + 3 * XmlSaxParser::Parser::kReadBlockSize);
+              text.bound + XmlSaxParser::Parser::kMarkupAllowance + 3 * XmlSaxParser::Parser::kReadBlockSize);
+}
+
+const std::string kTableComment = testsupport::snapshotDocument(
+    "server-type=\"Oracle10g\"", "<schema name=\"APP\">\n<table name=\"T\"><comment>@</comment></table>\n</schema>\n");
+
+// A server keeps at most 4000 bytes of a comment: a far longer one is refused at its own bound, long before
+// the bound of other texts.
+constexpr int kCommentColumn = sizeof("<table name=\"T\"><comment>");
+
+INSTANTIATE_TEST_SUITE_P(
+    Snapshot, GigabyteTextTest,
+    ::testing::Values(GigabyteText{"attribute", locationDocument("@"), kMaxTextLength, L"location", 9, 1, 1},
+                      GigabyteText{"comment", kTableComment, kMaxCommentLength, L"comment", 5, kCommentColumn,
+                                   kCommentColumn + static_cast<int>(kMaxCommentLength)}),
+    [](const ::testing::TestParamInfo<GigabyteText>& info) { return std::string(info.param.name); });
+
+TEST(HostileComment, atItsBoundIsRead)
+{
+    GeneratedText source(kTableComment, kMaxCommentLength);
+    const std::unique_ptr<Database> database = SnapshotReader().read(&GeneratedText::read, &source);
+    const Table* table = database->findTable(sql::Identifier(L"APP"), sql::Identifier(L"T"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->getComment().size(), kMaxCommentLength);
 }
 
 } // namespace

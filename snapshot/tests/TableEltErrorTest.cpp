@@ -179,6 +179,19 @@ TEST(RepeatedElements, areRefusedAtTheirPosition)
     const std::string view = "<view name=\"V\" >" + kColumnA + "<subquery>SELECT 1 A FROM DUAL</subquery></view>";
     const std::string index = "  <index name=\"I\" type=\"NORMAL\"><column name=\"A\" /></index>";
     const std::string oneTable = table("T", "");
+    const std::string check =
+        "<check-constraint name=\"CK\"><search-condition>A &gt; 0</search-condition></check-constraint>";
+    const std::string package = "<package name=\"PKG\" ><specification><source>PACKAGE PKG IS END;</source>"
+                                "</specification><body><source>PACKAGE BODY PKG IS END;</source></body></package>";
+    const std::string packageBody =
+        "<package-body name=\"PKG\" ><source>PACKAGE BODY PKG IS END;</source></package-body>";
+    const std::string sequence = "<sequence name=\"S\" increment=\"1\" />";
+    const std::string synonym = "<synonym name=\"SYN\" object-owner=\"HR\" object-name=\"T\" />";
+    const std::string link = "<database-link name=\"L\" host=\"remote\" />";
+    const std::string library = "<library name=\"LIB\" file-name=\"/usr/lib/libx.so\" />";
+    const std::string type = "<udt name=\"TY\" ><specification><source>TYPE TY AS OBJECT (A NUMBER)</source>"
+                             "</specification></udt>";
+    const std::string matView = "<materialized-view name=\"MV\" refresh-type=\"FAST\" ></materialized-view>";
     const RepeatedElement cases[] = {
         {"table", oneTable + "  " + oneTable.substr(0, oneTable.size() - 1), "<table",
          L"Table \"APP\".\"T\" is defined more than once.  Error within element \"table\""},
@@ -195,6 +208,32 @@ TEST(RepeatedElements, areRefusedAtTheirPosition)
          L"Procedure \"APP\".\"P\" is defined more than once.  Error within element \"procedure\""},
         {"function", function + "\n  " + function, "<function",
          L"Function \"APP\".\"F\" is defined more than once.  Error within element \"function\""},
+        {"checkConstraint", "<table name=\"T\">" + kColumnA + "\n  " + check + "\n  " + check, "<check-constraint",
+         L"Check constraint \"APP\".\"CK\" is defined more than once.  Error within element \"check-constraint\"",
+         "</table>"},
+        {"package", package + "\n" + package, "<package",
+         L"Package \"APP\".\"PKG\" is defined more than once.  Error within element \"package\""},
+        {"packageBody", packageBody + "\n" + packageBody, "<package-body",
+         L"Package body \"APP\".\"PKG\" is defined more than once.  Error within element \"package-body\""},
+        {"packageBodyOfAPackageWithABody", package + "\n" + packageBody, "<package-body",
+         L"Package body \"APP\".\"PKG\" is defined more than once.  Error within element \"package-body\""},
+        {"sequence", sequence + "\n " + sequence, "<sequence",
+         L"Sequence \"APP\".\"S\" is defined more than once.  Error within element \"sequence\""},
+        {"synonym", synonym + "\n " + synonym, "<synonym",
+         L"Synonym \"APP\".\"SYN\" is defined more than once.  Error within element \"synonym\""},
+        {"databaseLink", link + "\n " + link, "<database-link",
+         L"Database link \"APP\".\"L\" is defined more than once.  Error within element \"database-link\""},
+        {"library", library + "\n " + library, "<library",
+         L"Library \"APP\".\"LIB\" is defined more than once.  Error within element \"library\""},
+        {"type", type + "\n " + type, "<udt",
+         L"Type \"APP\".\"TY\" is defined more than once.  Error within element \"udt\""},
+        {"materializedView", matView + "\n " + matView, "<materialized-view",
+         L"Materialized view \"APP\".\"MV\" is defined more than once.  Error within element "
+         L"\"materialized-view\""},
+        {"viewAfterTable", table("V", "") + view, "<view",
+         L"View \"APP\".\"V\" has the name of a table.  Error within element \"view\""},
+        {"tableAfterView", view + "\n  " + table("V", "").substr(0, table("V", "").size() - 1), "<table",
+         L"Table \"APP\".\"V\" has the name of a view.  Error within element \"table\""},
     };
     for (const RepeatedElement& c : cases) {
         const std::string document = snapshotDocument("server-type=\"Oracle10g\"",

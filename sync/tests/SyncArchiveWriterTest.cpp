@@ -7,6 +7,9 @@
 #include "schema/DatabaseLink.h"
 #include "schema/NumericDataType.h"
 #include "schema/Schema.h"
+#include "schema/Table.h"
+#include "schema/TableColumn.h"
+#include "schema/TableOrgHeap.h"
 #include "sync/SyncArchive.h"
 #include "testsupport/DeltaFixture.h"
 #include "testsupport/ExportDumpWalker.h"
@@ -234,6 +237,60 @@ TEST_F(SyncArchiveOneTableTest, countsInTheSingularAndWritesALongNameWhole)
 {
     writeLoader(ArchiveFixture::options());
     EXPECT_EQ(utf8(fixture_.log.str()), golden("archive/one_table/log.txt"));
+}
+
+class SyncArchiveBadNameTest : public SyncArchiveWriterTest {
+protected:
+    /// SCOTT."BAD<tab>NAME", in both models so that its rows would be unloaded.
+    void addTableWithATabInItsName()
+    {
+        for (schema::Database* model : {&fixture_.models().workingDatabase(), &fixture_.models().referenceDatabase()}) {
+            schema::Table* bad = model->createTable(Identifier(L"SCOTT"), Identifier(L"BAD\tNAME"));
+            bad->setOrganization(new schema::TableOrgHeap());
+            bad->addColumn(new schema::TableColumn(
+                bad, Identifier(L"ID"), new schema::NumericDataType(schema::datatype::kNumber, 10, 0, {}), true));
+        }
+    }
+};
+
+// A table name that no script can hold leaves that table out, named in a warning, and the rest is written.
+TEST_F(SyncArchiveBadNameTest, leavesOutATableWhoseNameHoldsAControlCharacter)
+{
+    addTableWithATabInItsName();
+    writeLoader(ArchiveFixture::options());
+    // The fixture's own error and warning, and the left-out table's warning.
+    EXPECT_EQ(errors_, 1);
+    EXPECT_EQ(warnings_, 2);
+    const std::string log = utf8(fixture_.log.str());
+    EXPECT_THAT(log,
+                HasSubstr(". exporting                BAD<U+0009>NAME           - LEFT OUT\n"
+                          "WARNING: Table \"SCOTT\".\"BAD<U+0009>NAME\" left out: a name holds a control character.\n"
+                          ". exporting                           DEPT           - OK\n"));
+    EXPECT_THAT(log, Not(HasSubstr("BAD\tNAME")));
+    const std::string preLoad = file("pre_load.sql");
+    EXPECT_THAT(preLoad, HasSubstr("Table \"SCOTT\".\"BAD<U+0009>NAME\" left out"));
+    EXPECT_THAT(preLoad, HasSubstr("CREATE TABLE DEPT"));
+    EXPECT_THAT(file("unload.par"), Not(HasSubstr("BAD")));
+    testsupport::SqlPlusCheckOptions frame;
+    frame.frameRules = true;
+    expectCleanScript(preLoad, frame);
+    expectCleanScript(file("post_load.sql"), frame);
+}
+
+TEST_F(SyncArchiveBadNameTest, leavesATableWhoseNameHoldsAControlCharacterOutOfTheDump)
+{
+    addTableWithATabInItsName();
+    const auto archive = fixture_.makeArchive();
+    archive->writeExportArchive(errors_, warnings_, folder_.file("archive.par"), folder_.file("archive.tmp"));
+    EXPECT_EQ(errors_, 2);
+    EXPECT_EQ(warnings_, 1);
+    EXPECT_THAT(
+        utf8(fixture_.log.str()),
+        HasSubstr("WARNING: Table \"SCOTT\".\"BAD<U+0009>NAME\" left out: a name holds a control character.\n"));
+    const testsupport::ExportDumpWalker walker(file("archive.tmp"));
+    EXPECT_TRUE(walker.ok()) << walker.listing();
+    EXPECT_EQ(walker.listing(), golden("archive/export/dump.listing"));
+    EXPECT_EQ(file("archive.par"), golden("archive/export/archive.par"));
 }
 
 class SyncArchiveChangesTest : public SyncArchiveWriterTest {

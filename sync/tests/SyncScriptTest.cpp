@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -306,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(Options, SyncOptionsTest,
                                            OptionsCase{"never", true, false, false, 2}),
                          [](const auto& info) { return info.param.name; });
 
-// The summaries inside the header box carry captured names: a "*/" is broken and a tab becomes a blank.
+// The summaries inside the header box carry captured names: a "*/" is broken and a tab is shown as the warnings
+// show it.
 TEST(SyncScriptTest, aCapturedNameInTheHeaderSummariesCannotEndTheBox)
 {
     testsupport::DeltaFixture fixture;
@@ -318,7 +320,37 @@ TEST(SyncScriptTest, aCapturedNameInTheHeaderSummariesCannotEndTheBox)
     analysis->object->writeSyncScriptHeader(header, version());
     const std::wstring text = header.str();
     EXPECT_EQ(text.find(L"*/"), std::wstring::npos) << transcode::toUtf8Lenient(text);
-    EXPECT_NE(text.find(L"A* /B C*\n"), std::wstring::npos) << transcode::toUtf8Lenient(text);
+    EXPECT_NE(text.find(L"A* /B<U+0009>C*\n"), std::wstring::npos) << transcode::toUtf8Lenient(text);
+}
+
+// A table whose name holds a line feed is left out of the script; the box shows its name as the warning does,
+// so that no line of the script begins with what follows the line feed.
+TEST(SyncScriptTest, theHeaderBoxListsATableWithALineFeedInItsNameAsLeftOut)
+{
+    testsupport::DeltaFixture fixture;
+    fixture.workingDatabase().setUserName(L"S");
+    fixture.referenceDatabase().setUserName(L"S");
+    auto [working, reference] = fixture.bothTables(sql::Identifier(L"S"), sql::Identifier(L"M"), {L"ID"});
+    fixture.reference().column(*reference, sql::Identifier(L"V"),
+                               new schema::NumericDataType(schema::datatype::kNumber, 10, 0, {}), true);
+    fixture.reference().table(sql::Identifier(L"S"), sql::Identifier(L"T\n#host touch pwned"), {L"ID"});
+    fixture.reference().table(sql::Identifier(L"S"), sql::Identifier(L"GOOD"), {L"ID"});
+    fixture.workingDatabase().setServerVersion(L"9.2.0.8");
+    fixture.referenceDatabase().setServerVersion(L"9.2.0.8");
+    const delta::DatabaseDelta* delta = fixture.compare();
+    ASSERT_NE(delta, nullptr);
+    std::wostringstream log;
+    delta::SyncAnalysisOptions options;
+    options.clock = [] { return at(L"2026-12-15T08:00:00+00:00"); };
+    DbBrenix analysis(log, 2, *delta, fixture.deltaOptions(), nullptr, schema::DdlOptions(1, 1), options);
+    std::wostringstream out;
+    analysis.writeSyncScript(out, scriptOptions(true));
+    const std::wstring text = out.str();
+    EXPECT_EQ(text.find(L"\n#host"), std::wstring::npos) << transcode::toUtf8Lenient(text);
+    EXPECT_NE(text.find(L"   TABLE     LEFT OUT S . T<U+000A>#host touch pwned\n"), std::wstring::npos)
+        << transcode::toUtf8Lenient(text);
+    EXPECT_NE(text.find(L"   TABLE     CREATE   S . GOOD\n"), std::wstring::npos) << transcode::toUtf8Lenient(text);
+    expectClean(text);
 }
 
 // The header comes before the settings: an "&" in a captured name must not be substituted there.
@@ -385,9 +417,39 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"lastWheneverExits", L"WHENEVER SQLERROR EXIT FAILURE\n\nDROP TABLE T;\n", 1},
         FaultCase{"blockWithoutSemicolon",
                   L"WHENEVER SQLERROR EXIT FAILURE\n\nBEGIN\n  NULL;\nEND\n/\n\nWHENEVER SQLERROR CONTINUE\n", 6},
+        FaultCase{"typeBodyWithoutSemicolon",
+                  L"WHENEVER SQLERROR EXIT FAILURE\n\nCREATE TYPE BODY T AS\n  MEMBER FUNCTION F RETURN NUMBER IS "
+                  L"BEGIN RETURN 1; END;\nEND\n/\n\nWHENEVER SQLERROR CONTINUE\n",
+                  6},
+        FaultCase{
+            "typeSpecificationEndWithoutEmptyLine",
+            L"WHENEVER SQLERROR EXIT FAILURE\n\nCREATE TYPE T AS OBJECT (A NUMBER)\n/\nWHENEVER SQLERROR CONTINUE\n",
+            5},
         FaultCase{"blockEndWithoutEmptyLine",
                   L"WHENEVER SQLERROR EXIT FAILURE\n\nBEGIN\n  NULL;\nEND;\n/\nWHENEVER SQLERROR CONTINUE\n", 7}),
     [](const auto& info) { return info.param.name; });
+
+// SQL*Plus sends a type specification at its "/" as it stands: its last line needs no ";".
+TEST(FrameRuleTest, typeSpecificationsWithoutASemicolonPass)
+{
+    expectClean(L"WHENEVER SQLERROR EXIT FAILURE\n\nCREATE TYPE ADDRESS_T AS OBJECT (STREET VARCHAR2(40),\n"
+                L"  MEMBER FUNCTION LABEL RETURN VARCHAR2)\n/\n\nCREATE OR REPLACE TYPE NUMBERS_T AS TABLE OF NUMBER\n"
+                L"/\n\nCREATE TYPE FORWARD_T\n/\n\nWHENEVER SQLERROR CONTINUE\n");
+}
+
+// Without its "/" a block or a type specification runs on to the end of the script.
+TEST(FrameRuleTest, aUnitWithoutItsSlashIsNeverTerminated)
+{
+    for (const wchar_t* unit : {L"BEGIN\n  NULL;\nEND;\n", L"CREATE TYPE T AS OBJECT (A NUMBER)\n"}) {
+        const auto result = testsupport::checkSqlPlusScript(L"WHENEVER SQLERROR EXIT FAILURE\n\n" + std::wstring(unit) +
+                                                                L"\nWHENEVER SQLERROR CONTINUE\n",
+                                                            wholeScript());
+        const auto found = std::find_if(result.problems.begin(), result.problems.end(), [](const auto& problem) {
+            return problem.line == 3 && problem.message.find("never terminated") != std::string::npos;
+        });
+        EXPECT_NE(found, result.problems.end()) << testsupport::describeProblems(result);
+    }
+}
 
 TEST(FrameRuleTest, aCleanConnectBlockWithASubstitutedUserPasses)
 {

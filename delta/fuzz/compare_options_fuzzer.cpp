@@ -1,0 +1,19 @@
+// libFuzzer entry point: reads one input as a compare-options file. A refusal is any exception; a crash, a leak or
+// a sanitizer report is a fault.
+#include "delta/CompareOptions.h"
+#include "delta/CompareOptionsFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    try {
+        const std::unique_ptr<orvo::delta::CompareOptions> options =
+            orvo::delta::parseCompareOptions(reinterpret_cast<const char*>(data), size);
+    } catch (...) {
+        // Refused: the reader's errors are exceptions of several families.
+    }
+    return 0;
+}
