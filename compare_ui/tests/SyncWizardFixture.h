@@ -37,7 +37,6 @@ protected:
         fileDialogs = fakeDialogs.get();
         context.fileDialogs = std::move(fakeDialogs);
         context.databaseSessions = std::make_unique<TDatabaseSessions>(*context.settings, sessionLog, nullptr);
-        context.fileDialogs = std::make_unique<FakeFileDialogService>();
     }
     ~SyncWizardFixture() override
     {
