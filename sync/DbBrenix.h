@@ -420,6 +420,7 @@ private:
     /// Takes out of the analysis lists every object of an owner that no CONNECT line can name, with one
     /// warning per owner; with `triggersOnly` the trigger lists alone, which the dependency analysis extends.
     void leaveOutUnwritableSchemas(bool triggersOnly);
+    template <class T> void leaveOutUnnamableDrop(std::vector<const T*>& drops, const wchar_t* kind);
     /// For a grantor that no CONNECT line can name: writes and logs the warning and returns true.
     bool leavesOutGrantor(std::wostream& out, const sql::Identifier& grantor);
     static void writeWarningComment(std::wostream& out, const std::wstring& text);

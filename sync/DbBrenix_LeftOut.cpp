@@ -2,6 +2,7 @@
 // that the working object is neither dropped nor followed by statements that depend on the new one.
 #include "sync/DbBrenix.h"
 
+#include "ddl/DdlGen_Base.h"
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlScripter.h"
 #include "delta/ClusterDelta.h"
@@ -237,6 +238,21 @@ private:
 
 } // namespace
 
+template <class T> void DbBrenix::leaveOutUnnamableDrop(std::vector<const T*>& drops, const wchar_t* kind)
+{
+    // No statement can name an object whose name holds a control character: it stays, named in a warning.
+    std::erase_if(drops, [&](const T* object) {
+        if (schema::DdlGen_Base::isSafeName(object->getName()))
+            return false;
+        std::wstring text = std::wstring(kind) + L" \"" + schema::shownSchemaName(object->getSchemaName().toString()) +
+                            L"\".\"" + schema::shownSchemaName(object->getName().toString()) +
+                            L"\" is not dropped: its name holds a control character.";
+        *log_ << L"WARNING: " << text << L'\n';
+        leftOutRebuilds_.push_back(std::move(text));
+        return true;
+    });
+}
+
 void DbBrenix::leaveOutUnwritableSchemas(bool triggersOnly)
 {
     SyncAnalysisLists& l = lists_;
@@ -290,6 +306,20 @@ void DbBrenix::leaveOutUnwritableSchemas(bool triggersOnly)
         filter.reference(l.createUDTs);
         filter.deltas(l.modifyUDTs);
         filter.deltas(l.rebuildUDTs);
+    }
+    leaveOutUnnamableDrop(l.dropSchemaTriggers, L"Trigger");
+    if (!triggersOnly) {
+        leaveOutUnnamableDrop(l.dropDbLinks, L"Database link");
+        leaveOutUnnamableDrop(l.dropLibraries, L"Library");
+        leaveOutUnnamableDrop(l.dropSynonyms, L"Synonym");
+        leaveOutUnnamableDrop(l.dropSequences, L"Sequence");
+        leaveOutUnnamableDrop(l.dropClusters, L"Cluster");
+        leaveOutUnnamableDrop(l.dropTables, L"Table");
+        leaveOutUnnamableDrop(l.dropViews, L"View");
+        leaveOutUnnamableDrop(l.dropFunctions, L"Function");
+        leaveOutUnnamableDrop(l.dropProcedures, L"Procedure");
+        leaveOutUnnamableDrop(l.dropPackages, L"Package");
+        leaveOutUnnamableDrop(l.dropUDTs, L"Type");
     }
     for (const sql::Identifier& owner : filter.owners()) {
         if (!leftOutSchemas_.insert(owner).second)

@@ -353,6 +353,36 @@ TEST(SyncScriptTest, theHeaderBoxListsATableWithALineFeedInItsNameAsLeftOut)
     expectClean(text);
 }
 
+// A working table whose name holds a line feed, which the reference lacks, is left out of the drops with a
+// warning; the rest of the script is written.
+TEST(SyncScriptTest, aDroppedTableWithALineFeedInItsNameIsLeftOut)
+{
+    testsupport::DeltaFixture fixture;
+    fixture.workingDatabase().setUserName(L"S");
+    fixture.referenceDatabase().setUserName(L"S");
+    auto [working, reference] = fixture.bothTables(sql::Identifier(L"S"), sql::Identifier(L"M"), {L"ID"});
+    fixture.reference().column(*reference, sql::Identifier(L"V"),
+                               new schema::NumericDataType(schema::datatype::kNumber, 10, 0, {}), true);
+    fixture.working().table(sql::Identifier(L"S"), sql::Identifier(L"T\n#host touch pwned"), {L"ID"});
+    fixture.working().table(sql::Identifier(L"S"), sql::Identifier(L"OLD"), {L"ID"});
+    fixture.workingDatabase().setServerVersion(L"9.2.0.8");
+    fixture.referenceDatabase().setServerVersion(L"9.2.0.8");
+    const delta::DatabaseDelta* delta = fixture.compare();
+    ASSERT_NE(delta, nullptr);
+    std::wostringstream log;
+    delta::SyncAnalysisOptions options;
+    options.clock = [] { return at(L"2026-12-15T08:00:00+00:00"); };
+    DbBrenix analysis(log, 2, *delta, fixture.deltaOptions(), nullptr, schema::DdlOptions(1, 1), options);
+    std::wostringstream out;
+    analysis.writeSyncScript(out, scriptOptions(true));
+    const std::wstring text = out.str();
+    EXPECT_EQ(text.find(L"\n#host"), std::wstring::npos) << transcode::toUtf8Lenient(text);
+    EXPECT_NE(text.find(L"drop table old cascade constraints;\n"), std::wstring::npos)
+        << transcode::toUtf8Lenient(text);
+    EXPECT_NE(log.str().find(L"T<U+000A>#host touch pwned"), std::wstring::npos) << transcode::toUtf8Lenient(log.str());
+    expectClean(text);
+}
+
 // The header comes before the settings: an "&" in a captured name must not be substituted there.
 TEST(SyncScriptTest, anAmpersandInTheHeaderIsNotSubstituted)
 {
