@@ -947,6 +947,10 @@ bool DictionaryDdl::read(const NodeList& nodes)
         alterCluster(nodes);
         return true;
     }
+    if (isWord(nodes[0], "ALTER") && wordAt(nodes, 1, "TRIGGER")) {
+        alterTrigger(nodes);
+        return true;
+    }
     if (isWord(nodes[0], "DROP")) {
         drop(nodes);
         return true;
@@ -2849,19 +2853,42 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
             ++at;
         }
         const KeyRef ref = readKeyRef(at);
+        const std::size_t clauses = at;
         ConstraintText state;
         readConstraintState(nodes, at, state);
+        if (at < nodes.size())
+            fail(ora::kNotProperlyEnded, nodes[at]);
         bool cascade = false;
         bool keepIndex = false;
-        for (std::size_t k = 3; k < nodes.size(); ++k) {
+        bool dropIndex = false;
+        for (std::size_t k = clauses; k < nodes.size(); ++k) {
             cascade = cascade || isWord(nodes[k], "CASCADE");
             keepIndex = keepIndex || (isWord(nodes[k], "KEEP") && wordAt(nodes, k + 1, "INDEX"));
+            dropIndex = dropIndex || (isWord(nodes[k], "DROP") && wordAt(nodes, k + 1, "INDEX"));
         }
         result_.dictionaryChanges.push_back([=](B& builder) {
             const int number = resolveKey(builder, ref);
+            const auto used =
+                builder.queryIntegers("SELECT ifnull(\"ENABLED\", 0) FROM \"CDEF$\" WHERE \"CON#\" = ?1", {number});
             if (!enable)
                 disableReferences(builder, number, cascade, offset);
             builder.setConstraintState(number, enable, validated, state.indexName, keepIndex);
+            // DROP INDEX drops the index the key used, also one it found in place.
+            if (!enable && dropIndex && !used.empty() && used[0][0] > 1) {
+                std::string stored;
+                {
+                    SqliteStatement index(builder.connection(),
+                                          "SELECT u.\"NAME\" || '.' || o.\"NAME\" FROM \"OBJ$\" o JOIN \"USER$\" u"
+                                          " ON u.\"USER#\" = o.\"OWNER#\" WHERE o.\"OBJ#\" = ?1");
+                    index.bind(1, static_cast<long long>(used[0][0]));
+                    if (index.step())
+                        stored = index.text(0);
+                }
+                if (!stored.empty()) {
+                    builder.dropObject(static_cast<int>(used[0][0]));
+                    builder.execute("DROP INDEX IF EXISTS sys." + SqlEmitter::quoted(stored));
+                }
+            }
         });
         return;
     }

@@ -100,6 +100,8 @@ private:
     void alterIndex(const NodeList& nodes);
     void alterSequence(const NodeList& nodes);
     void alterCluster(const NodeList& nodes);
+    /// ALTER TRIGGER name ENABLE, DISABLE or COMPILE.
+    void alterTrigger(const NodeList& nodes);
     /// RENAME old TO new: a table, view, sequence or private synonym of the session's schema.
     void rename(const NodeList& nodes);
     void drop(const NodeList& nodes);

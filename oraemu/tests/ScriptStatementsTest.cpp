@@ -1,0 +1,266 @@
+// Statements that Oracle's own scripts and the project's DDL and synchronisation scripts hold, each in its
+// smallest form on an empty 11.2 database: what it leaves in the dictionary and the rows, or the error it raises.
+#include "DictionaryQueries.h"
+#include "OciLibrary.h"
+
+#include "dbi/Connection.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/dictionary/ServerProfile.h"
+#include "testsupport/FixtureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace oraemu::test;
+using oraemu::DictionaryBuilder;
+using oraemu::ServerProfile;
+
+namespace {
+
+/// HR (default tablespace USERS), SYSTEM with the ANY privileges of its DBA role that the cases use, and APP
+/// with none, on 11.2.
+void writeDatabase(const std::filesystem::path& file)
+{
+    DictionaryBuilder builder(file, ServerProfile::forServerType(15));
+    builder.addTablespace({"USERS", true, DictionaryBuilder::Allocation::System});
+    builder.addUser({"HR", "hr", "USERS", {}, {"CREATE SESSION"}, {}});
+    builder.addUser({"SYSTEM", "manager", "USERS", {}, {"CREATE SESSION", "SELECT ANY DICTIONARY"}, {}});
+    builder.addUser({"APP", "app", "USERS", {}, {"CREATE SESSION"}, {}});
+    builder.commit();
+}
+
+/// The rows as "a,b;c,d".
+std::string flat(const Rows& rows)
+{
+    std::string out;
+    for (const auto& row : rows) {
+        if (!out.empty())
+            out += ';';
+        for (std::size_t i = 0; i < row.size(); ++i)
+            out += (i == 0 ? "" : ",") + narrow(row[i]);
+    }
+    return out;
+}
+
+struct Check {
+    const char* query;
+    const char* rows;
+    int code = 0; ///< the ORA code the query fails with, 0 when it gives the rows
+};
+
+/// A statement of the setup or the case, run as HR unless it starts with "SYSTEM>" or "APP>".
+struct Step {
+    std::wstring user;
+    std::wstring password;
+    std::wstring text;
+};
+
+Step stepOf(const char* statement)
+{
+    const std::string text = statement;
+    for (const auto& [prefix, user, password] :
+         {std::tuple{"SYSTEM>", L"SYSTEM", L"manager"}, std::tuple{"APP>", L"APP", L"app"}}) {
+        const std::string start = prefix;
+        if (text.compare(0, start.size(), start) == 0)
+            return {user, password, widen(text.substr(start.size()))};
+    }
+    return {L"HR", L"hr", widen(text)};
+}
+
+struct StatementCase {
+    const char* name;
+    std::vector<const char*> setup; ///< each must succeed
+    const char* statement;
+    int code;                  ///< 0, or the ORA code the statement fails with
+    std::vector<Check> checks; ///< run as the statement's user
+};
+
+const std::vector<StatementCase>& cases()
+{
+    static const std::vector<StatementCase> table = {
+        // ALTER TRIGGER: the status follows; COMPILE keeps it.
+        {"alterTriggerDisable",
+         {"CREATE TABLE t (a NUMBER)", "CREATE TRIGGER t_bi BEFORE INSERT ON t FOR EACH ROW BEGIN NULL; END;"},
+         "ALTER TRIGGER t_bi DISABLE",
+         0,
+         {{"SELECT trigger_name, status FROM user_triggers", "T_BI,DISABLED"},
+          {"SELECT status FROM user_objects WHERE object_name = 'T_BI'", "VALID"}}},
+        {"alterTriggerEnable",
+         {"CREATE TABLE t (a NUMBER)", "CREATE TRIGGER t_bi BEFORE INSERT ON t DISABLE BEGIN NULL; END;"},
+         "ALTER TRIGGER t_bi ENABLE",
+         0,
+         {{"SELECT status FROM user_triggers", "ENABLED"}}},
+        {"alterTriggerCompileKeepsTheStatus",
+         {"CREATE TABLE t (a NUMBER)", "CREATE TRIGGER t_bi BEFORE INSERT ON t BEGIN NULL; END;",
+          "ALTER TRIGGER t_bi DISABLE"},
+         "ALTER TRIGGER hr.t_bi COMPILE",
+         0,
+         {{"SELECT status FROM user_triggers", "DISABLED"},
+          {"SELECT status FROM user_objects WHERE object_name = 'T_BI'", "VALID"}}},
+        {"alterTriggerCompileDebugReuseSettings",
+         {"CREATE TABLE t (a NUMBER)", "CREATE TRIGGER t_bi BEFORE INSERT ON t BEGIN NULL; END;"},
+         "ALTER TRIGGER t_bi COMPILE DEBUG PLSQL_OPTIMIZE_LEVEL = 1 REUSE SETTINGS",
+         0,
+         {{"SELECT status FROM user_triggers", "ENABLED"}}},
+        {"alterTriggerOfAnotherSchemaWithAlterAnyTrigger",
+         {"CREATE TABLE t (a NUMBER)", "CREATE TRIGGER t_bi BEFORE INSERT ON t BEGIN NULL; END;",
+          "GRANT ALTER ANY TRIGGER TO system"},
+         "SYSTEM>ALTER TRIGGER hr.t_bi DISABLE",
+         0,
+         {{"SELECT status FROM dba_triggers WHERE owner = 'HR'", "DISABLED"}}},
+        {"refusesAlterTriggerOfAnotherSchema",
+         {"CREATE TABLE t (a NUMBER)", "CREATE TRIGGER t_bi BEFORE INSERT ON t BEGIN NULL; END;"},
+         "APP>ALTER TRIGGER hr.t_bi DISABLE",
+         1031,
+         {}},
+        {"refusesAlterOfAMissingTrigger", {}, "ALTER TRIGGER nothere ENABLE", 4080, {}},
+        {"refusesAnAlterTriggerOption",
+         {"CREATE TABLE t (a NUMBER)", "CREATE TRIGGER t_bi BEFORE INSERT ON t BEGIN NULL; END;"},
+         "ALTER TRIGGER t_bi STOP",
+         922,
+         {}},
+        {"refusesTextAfterAlterTrigger",
+         {"CREATE TABLE t (a NUMBER)", "CREATE TRIGGER t_bi BEFORE INSERT ON t BEGIN NULL; END;"},
+         "ALTER TRIGGER t_bi DISABLE NOW",
+         933,
+         {{"SELECT status FROM user_triggers", "ENABLED"}}},
+
+        // The enable/disable clause of ALTER TABLE: the key's status follows, its index kept or dropped as asked.
+        {"disablePrimaryKeyCascadeKeepIndex",
+         {"CREATE TABLE p (id NUMBER CONSTRAINT p_pk PRIMARY KEY)",
+          "CREATE TABLE c (p_id NUMBER CONSTRAINT c_fk REFERENCES p)", "INSERT INTO p VALUES (1)"},
+         "ALTER TABLE p DISABLE PRIMARY KEY CASCADE KEEP INDEX",
+         0,
+         {{"SELECT constraint_name, status, validated FROM user_constraints ORDER BY 1",
+           "C_FK,DISABLED,NOT VALIDATED;P_PK,DISABLED,NOT VALIDATED"},
+          {"SELECT index_name, uniqueness FROM user_indexes", "P_PK,UNIQUE"}}},
+        {"disableUniqueCascadeKeepIndex",
+         {"CREATE TABLE t (a NUMBER, b NUMBER, CONSTRAINT t_uk UNIQUE (a, b))",
+          "CREATE TABLE c (a NUMBER, b NUMBER, CONSTRAINT c_fk FOREIGN KEY (a, b) REFERENCES t (a, b))"},
+         "ALTER TABLE t DISABLE UNIQUE (a, b) CASCADE KEEP INDEX",
+         0,
+         {{"SELECT constraint_name, status FROM user_constraints ORDER BY 1", "C_FK,DISABLED;T_UK,DISABLED"},
+          {"SELECT index_name FROM user_indexes", "T_UK"}}},
+        {"disablePrimaryKeyDropIndex",
+         {"CREATE TABLE t (a NUMBER CONSTRAINT t_pk PRIMARY KEY)"},
+         "ALTER TABLE t DISABLE PRIMARY KEY DROP INDEX",
+         0,
+         {{"SELECT status FROM user_constraints", "DISABLED"}, {"SELECT index_name FROM user_indexes", ""}}},
+        // DROP INDEX drops the index the key used, also one made before the key; without it that one stays.
+        {"disableUniqueDropIndexDropsTheIndexItFound",
+         {"CREATE TABLE t (a NUMBER, b NUMBER)", "CREATE UNIQUE INDEX t_ab ON t (a, b)",
+          "ALTER TABLE t ADD CONSTRAINT t_uk UNIQUE (a, b)", "INSERT INTO t VALUES (1, 1)"},
+         "ALTER TABLE t DISABLE UNIQUE (a, b) DROP INDEX",
+         0,
+         {{"SELECT index_name FROM user_indexes", ""},
+          {"INSERT INTO t VALUES (1, 1)", ""},
+          {"SELECT count(*) FROM t", "2"}}},
+        {"disableConstraintKeepsTheIndexItFound",
+         {"CREATE TABLE t (a NUMBER)", "CREATE UNIQUE INDEX t_a ON t (a)",
+          "ALTER TABLE t ADD CONSTRAINT t_pk PRIMARY KEY (a)"},
+         "ALTER TABLE t DISABLE CONSTRAINT t_pk",
+         0,
+         {{"SELECT index_name FROM user_indexes", "T_A"}}},
+        {"enablePrimaryKeyMakesItsIndexAgain",
+         {"CREATE TABLE t (a NUMBER CONSTRAINT t_pk PRIMARY KEY)", "ALTER TABLE t DISABLE PRIMARY KEY",
+          "INSERT INTO t VALUES (1)"},
+         "ALTER TABLE t ENABLE PRIMARY KEY",
+         0,
+         {{"SELECT status, validated FROM user_constraints", "ENABLED,VALIDATED"},
+          {"SELECT index_name FROM user_indexes", "T_PK"},
+          {"INSERT INTO t VALUES (1)", "", 1}}},
+        {"enableUniqueOverDuplicates",
+         {"CREATE TABLE t (a NUMBER, b NUMBER, CONSTRAINT t_uk UNIQUE (a, b) DISABLE)", "INSERT INTO t VALUES (1, 1)",
+          "INSERT INTO t VALUES (1, 1)"},
+         "ALTER TABLE t ENABLE UNIQUE (a, b)",
+         2299,
+         {{"SELECT status FROM user_constraints", "DISABLED"}}},
+        {"enableNovalidateConstraint",
+         {"CREATE TABLE t (a NUMBER, CONSTRAINT t_ck CHECK (a > 0) DISABLE)", "INSERT INTO t VALUES (-1)"},
+         "ALTER TABLE t ENABLE NOVALIDATE CONSTRAINT t_ck",
+         0,
+         {{"SELECT status, validated FROM user_constraints", "ENABLED,NOT VALIDATED"},
+          {"INSERT INTO t VALUES (-2)", "", 2290}}},
+        {"refusesDisableOfAReferencedKeyWithoutCascade",
+         {"CREATE TABLE p (id NUMBER CONSTRAINT p_pk PRIMARY KEY)",
+          "CREATE TABLE c (p_id NUMBER CONSTRAINT c_fk REFERENCES p)"},
+         "ALTER TABLE p DISABLE PRIMARY KEY KEEP INDEX",
+         2297,
+         {{"SELECT constraint_name, status FROM user_constraints ORDER BY 1", "C_FK,ENABLED;P_PK,ENABLED"}}},
+        {"refusesDisableOfAMissingUniqueKey",
+         {"CREATE TABLE t (a NUMBER, b NUMBER, CONSTRAINT t_uk UNIQUE (a))"},
+         "ALTER TABLE t DISABLE UNIQUE (a, b) KEEP INDEX",
+         2442,
+         {}},
+        {"refusesTextAfterTheDisableClause",
+         {"CREATE TABLE t (a NUMBER CONSTRAINT t_pk PRIMARY KEY)"},
+         "ALTER TABLE t DISABLE PRIMARY KEY KEEP INDEX NOW",
+         933,
+         {{"SELECT status FROM user_constraints", "ENABLED"}}},
+    };
+    return table;
+}
+
+class ScriptStatementsTest : public DictionaryFixtureTest, public ::testing::WithParamInterface<StatementCase> {
+protected:
+    void SetUp() override
+    {
+        DictionaryFixtureTest::SetUp();
+        char pattern[] = "/tmp/oraemu-statements-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home_ = pattern;
+        // Built once per build of the program: every case changes a copy of its own.
+        orvo::testsupport::fillFromCache("script-statements", home_, [](const std::filesystem::path& into) {
+            writeDatabase(into / "statements.db");
+        });
+        OciLibrary::get().setHome(home_.c_str());
+    }
+    void TearDown() override
+    {
+        DictionaryFixtureTest::TearDown();
+        std::filesystem::remove_all(home_);
+    }
+    std::filesystem::path home_;
+};
+
+TEST_P(ScriptStatementsTest, runsAsTheServerDoes)
+{
+    const StatementCase& c = GetParam();
+    std::map<std::wstring, ConnectionPtr> sessions;
+    const auto sessionOf = [&](const Step& step) -> dbi::Connection& {
+        auto found = sessions.find(step.user);
+        if (found == sessions.end())
+            found = sessions.emplace(step.user, connect("statements", step.user, step.password)).first;
+        return *found->second;
+    };
+    for (const char* statement : c.setup) {
+        const Step step = stepOf(statement);
+        ASSERT_EQ(exec(sessionOf(step), step.text), 0) << statement;
+        ASSERT_EQ(exec(sessionOf(step), L"COMMIT"), 0);
+    }
+    const Step step = stepOf(c.statement);
+    dbi::Connection& session = sessionOf(step);
+    EXPECT_EQ(exec(session, step.text), c.code) << c.statement;
+    for (const Check& check : c.checks) {
+        if (std::string(check.query).rfind("SELECT", 0) != 0) {
+            EXPECT_EQ(exec(session, widen(check.query)), check.code) << check.query;
+            continue;
+        }
+        const Outcome outcome = run(session, widen(check.query));
+        EXPECT_EQ(outcome.code, check.code) << check.query;
+        EXPECT_EQ(flat(outcome.rows), check.rows) << check.query;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, ScriptStatementsTest, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<StatementCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
