@@ -147,9 +147,17 @@ ParsedType parseType(const std::string& declared, const ServerProfile& profile)
         } else if (key == "FLOAT") {
             parsed.precision = group(0, 126);
         } else if (!groups.empty()) {
+            // NUMBER(*) is NUMBER; NUMBER(*,s) has no precision of its own.
             const std::size_t comma = groups[0].find(',');
-            parsed.precision = integerOf(groups[0].substr(0, comma));
-            parsed.scale = comma == std::string::npos ? 0 : integerOf(groups[0].substr(comma + 1));
+            const std::string precision = groups[0].substr(0, comma);
+            const bool anyPrecision = precision.find('*') != std::string::npos &&
+                                      precision.find_first_not_of(" *") == std::string::npos;
+            if (!anyPrecision)
+                parsed.precision = integerOf(precision);
+            if (comma != std::string::npos)
+                parsed.scale = integerOf(groups[0].substr(comma + 1));
+            else if (!anyPrecision)
+                parsed.scale = 0;
         }
     } else if (key == "TIMESTAMP" || key == "TIMESTAMP WITH TIME ZONE" || key == "TIMESTAMP WITH LOCAL TIME ZONE") {
         parsed.type = key == "TIMESTAMP" ? 180 : key == "TIMESTAMP WITH TIME ZONE" ? 181 : 231;

@@ -183,6 +183,8 @@ NodeList DdlRewriter::tableElement(NodeList element, const Name& table)
     while (k < element.size()) {
         if (isWord(element[k], "DEFAULT") && !tableConstraint) {
             std::size_t end = ++k;
+            if (end < element.size())
+                ++end; // DEFAULT NULL NOT NULL
             while (end < element.size() && !isColumnAttribute(element[end]))
                 ++end;
             NodeList expression(std::make_move_iterator(element.begin() + static_cast<std::ptrdiff_t>(k)),
@@ -257,6 +259,7 @@ SqlNode DdlRewriter::declaredType(const NodeList& element, std::size_t& k) const
                     type += ' ';
                     plain = false;
                 }
+                plain = plain && t->kind == TokenKind::Number; // NUMBER(*,0)
                 type += t->value;
                 first = false;
             }
@@ -459,6 +462,8 @@ void DdlRewriter::addColumns(NodeList& nodes, const Name& name, std::size_t i)
                           SqlEmitter::quoted(nameOf(part[0])) + " " + type.text;
         if (k < part.size() && isWord(part[k], "DEFAULT")) {
             std::size_t end = ++k;
+            if (end < part.size())
+                ++end; // DEFAULT NULL NOT NULL
             while (end < part.size() && !isColumnAttribute(part[end]))
                 ++end;
             NodeList expression(std::make_move_iterator(part.begin() + static_cast<std::ptrdiff_t>(k)),

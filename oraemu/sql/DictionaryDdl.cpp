@@ -45,6 +45,65 @@ bool hasStoredTable(B& builder, const std::string& owner, const std::string& tab
     return present.step();
 }
 
+/// Gives a column of the stored table a new default: SQLite changes none in place, so the table is made again
+/// with its rows (and row ids) and its indexes; the row checks are made again after the statement.
+void setStoredDefault(B& builder, const std::string& owner, const std::string& table, const std::string& column,
+                      const std::string& sqliteDefault)
+{
+    const std::string stored = owner + "." + table;
+    struct StoredColumn {
+        std::string name;
+        std::string type;
+        std::optional<std::string> value;
+    };
+    std::vector<StoredColumn> columns;
+    {
+        SqliteStatement info(builder.connection(),
+                             "SELECT name, type, dflt_value FROM pragma_table_info(?1, 'sys') ORDER BY cid");
+        info.bind(1, stored);
+        while (info.step())
+            columns.push_back(
+                {info.text(0), info.text(1), info.isNull(2) ? std::nullopt : std::optional<std::string>(info.text(2))});
+    }
+    ConstraintTriggers::clear(builder, owner, table);
+    std::vector<std::string> indexes;
+    {
+        SqliteStatement kept(builder.connection(), "SELECT sql FROM sys.sqlite_master WHERE type = 'index' AND"
+                                                   " tbl_name = ?1 AND sql IS NOT NULL ORDER BY rowid");
+        kept.bind(1, stored);
+        while (kept.step())
+            indexes.push_back(kept.text(0));
+    }
+    const std::string rebuilt = stored + "$default";
+    std::string definition;
+    std::string names;
+    for (StoredColumn& entry : columns) {
+        if (entry.name == column)
+            entry.value = sqliteDefault;
+        definition += (definition.empty() ? "" : ", ") + SqlEmitter::quoted(entry.name);
+        if (!entry.type.empty())
+            definition += " " + SqlEmitter::stringLiteral(entry.type);
+        if (entry.value)
+            definition += " DEFAULT (" + *entry.value + ")";
+        names += ", " + SqlEmitter::quoted(entry.name);
+    }
+    builder.execute("CREATE TABLE sys." + SqlEmitter::quoted(rebuilt) + " (" + definition + ")");
+    builder.execute("INSERT INTO sys." + SqlEmitter::quoted(rebuilt) + " (rowid" + names + ") SELECT rowid" + names +
+                    " FROM sys." + SqlEmitter::quoted(stored));
+    // Views name the table as written and stay as they are.
+    builder.execute("PRAGMA legacy_alter_table = ON");
+    builder.execute("DROP TABLE sys." + SqlEmitter::quoted(stored));
+    builder.execute("ALTER TABLE sys." + SqlEmitter::quoted(rebuilt) + " RENAME TO " + SqlEmitter::quoted(stored));
+    // SQLite keeps an index's statement without its schema, whose quoted name comes first.
+    for (std::string sql : indexes) {
+        const std::size_t name = sql.find('"');
+        if (name == std::string::npos)
+            continue;
+        sql.insert(name, "sys.");
+        builder.execute(sql);
+    }
+}
+
 /// The text of a condition with a column renamed where it names it.
 std::string renamedIn(const std::string& text, const std::string& from, const std::string& to)
 {
@@ -1020,6 +1079,9 @@ void DictionaryDdl::createTable(const NodeList& nodes, std::size_t at, bool temp
             while (k < end) {
                 if (wordAt(elements, k, "DEFAULT")) {
                     const std::size_t from = ++k;
+                    // The first word is the expression's: DEFAULT NULL [NOT] NULL.
+                    if (k < end)
+                        ++k;
                     while (k < end && !isAny(elements[k], {"CONSTRAINT", "NOT", "NULL", "PRIMARY", "UNIQUE", "CHECK",
                                                            "REFERENCES", "ENABLE", "DISABLE"}))
                         ++k;
@@ -2485,6 +2547,9 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
             while (k < slice.size()) {
                 if (wordAt(slice, k, "DEFAULT")) {
                     const std::size_t from = ++k;
+                    // The first word is the expression's: DEFAULT NULL [NOT] NULL.
+                    if (k < slice.size())
+                        ++k;
                     while (k < slice.size() &&
                            !isAny(slice[k], {"CONSTRAINT", "NOT", "NULL", "PRIMARY", "UNIQUE", "CHECK", "REFERENCES"}))
                         ++k;
@@ -2626,14 +2691,27 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
                 ++k;
             const std::string type = textOf(slice, typeStart, k);
             std::optional<std::string> defaultText;
+            std::string storedDefault; ///< the default in SQLite's terms, for the stored table
             std::optional<ConstraintText> notNull;
             bool makeNullable = false;
             while (k < slice.size()) {
                 if (wordAt(slice, k, "DEFAULT")) {
                     const std::size_t from = ++k;
+                    // The first word is the expression's: DEFAULT NULL [NOT] NULL.
+                    if (k < slice.size())
+                        ++k;
                     while (k < slice.size() && !isAny(slice[k], {"CONSTRAINT", "NOT", "NULL"}))
                         ++k;
                     defaultText = textOf(slice, from, k);
+                    if (context_.rowChecks && k > from) {
+                        NodeList expression(slice.begin() + static_cast<std::ptrdiff_t>(from),
+                                            slice.begin() + static_cast<std::ptrdiff_t>(k));
+                        Scope none;
+                        processExpression(expression, none);
+                        SqlEmitter emitter(tokens_, result_.binds);
+                        emitter.emit(expression);
+                        storedDefault = emitter.text();
+                    }
                     continue;
                 }
                 std::string constraintName;
@@ -2662,21 +2740,24 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
                 const auto names = builder.columnNames(number);
                 if (std::find(names.begin(), names.end(), column) == names.end())
                     throw OraError(ora::kInvalidIdentifier, "\"" + column + "\"", offset);
-                const bool old = builder.profile().serverType() < 5;
-                SqliteStatement present(builder.connection(),
-                                        std::string("SELECT c.\"CON#\", c.\"ENABLED\" IS NOT NULL FROM \"CDEF$\" c "
-                                                    "JOIN \"CCOL$\" cc ON cc.\"CON#\" ="
-                                                    " c.\"CON#\" JOIN \"COL$\" k ON k.\"OBJ#\" = cc.\"OBJ#\" AND"
-                                                    " k.\"INTCOL#\" = cc.\"INTCOL#\" WHERE c.\"OBJ#\" = ?1 AND"
-                                                    " k.\"NAME\" = ?2 AND c.") +
-                                            (old ? "\"TYPE\"" : "\"TYPE#\"") + " = 7");
-                present.bind(1, static_cast<long long>(number));
-                present.bind(2, column);
                 std::optional<int> current;
                 bool currentEnabled = false;
-                if (present.step()) {
-                    current = static_cast<int>(present.integer(0));
-                    currentEnabled = present.integer(1) != 0;
+                // Done before the stored table may be made again, which an open statement would lock.
+                {
+                    const bool old = builder.profile().serverType() < 5;
+                    SqliteStatement present(builder.connection(),
+                                            std::string("SELECT c.\"CON#\", c.\"ENABLED\" IS NOT NULL FROM \"CDEF$\" c "
+                                                        "JOIN \"CCOL$\" cc ON cc.\"CON#\" ="
+                                                        " c.\"CON#\" JOIN \"COL$\" k ON k.\"OBJ#\" = cc.\"OBJ#\" AND"
+                                                        " k.\"INTCOL#\" = cc.\"INTCOL#\" WHERE c.\"OBJ#\" = ?1 AND"
+                                                        " k.\"NAME\" = ?2 AND c.") +
+                                                (old ? "\"TYPE\"" : "\"TYPE#\"") + " = 7");
+                    present.bind(1, static_cast<long long>(number));
+                    present.bind(2, column);
+                    if (present.step()) {
+                        current = static_cast<int>(present.integer(0));
+                        currentEnabled = present.integer(1) != 0;
+                    }
                 }
                 if (!type.empty()) {
                     // The new type replaces the column's in col$, keeping its numbers; the rows must fit it.
@@ -2695,6 +2776,8 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
                         " ?1 AND \"NAME\" = ?2",
                         {B::Value(std::int64_t{number}), B::Value(column), B::Value(*defaultText),
                          defaultText->empty() ? B::Value() : B::Value(static_cast<std::int64_t>(defaultText->size()))});
+                    if (!storedDefault.empty() && hasStoredTable(builder, owner, table))
+                        setStoredDefault(builder, owner, table, column, storedDefault);
                 }
                 if (notNull) {
                     if (current && currentEnabled && notNull->constraint.enabled)

@@ -56,6 +56,7 @@ struct Check {
 
 /// A statement of the setup or the case, run as HR unless it starts with "SYSTEM>" or "APP>".
 struct Step {
+    bool named = false; ///< the user was written
     std::wstring user;
     std::wstring password;
     std::wstring text;
@@ -68,9 +69,9 @@ Step stepOf(const char* statement)
          {std::tuple{"SYSTEM>", L"SYSTEM", L"manager"}, std::tuple{"APP>", L"APP", L"app"}}) {
         const std::string start = prefix;
         if (text.compare(0, start.size(), start) == 0)
-            return {user, password, widen(text.substr(start.size()))};
+            return {true, user, password, widen(text.substr(start.size()))};
     }
-    return {L"HR", L"hr", widen(text)};
+    return {false, L"HR", L"hr", widen(text)};
 }
 
 struct StatementCase {
@@ -130,6 +131,71 @@ const std::vector<StatementCase>& cases()
          "ALTER TRIGGER t_bi DISABLE NOW",
          933,
          {{"SELECT status FROM user_triggers", "ENABLED"}}},
+
+        // NUMBER with * for its precision: the precision reads null, the scale as written.
+        {"numberOfAnyPrecision",
+         {},
+         "CREATE TABLE t (a NUMBER(*,0), b NUMBER (*,0), c NUMBER(*), d INTEGER, e NUMBER(*, 2))",
+         0,
+         {{"SELECT column_name, data_type, data_length, data_precision, data_scale FROM user_tab_columns "
+           "ORDER BY column_id",
+           "A,NUMBER,22,<null>,0;B,NUMBER,22,<null>,0;C,NUMBER,22,<null>,<null>;D,NUMBER,22,<null>,0;"
+           "E,NUMBER,22,<null>,2"},
+          {"SYSTEM>SELECT c.precision#, c.scale FROM sys.col$ c JOIN sys.obj$ o ON o.obj# = c.obj# "
+           "WHERE o.name = 'T' ORDER BY c.col#",
+           "<null>,0;<null>,0;<null>,<null>;<null>,0;<null>,2"},
+          {"INSERT INTO t (a, e) VALUES (123456789012, 1.25)", ""},
+          {"SELECT a, e FROM t", "123456789012,1.25"}}},
+        {"numberOfAnyPrecisionAddedAndModified",
+         {"CREATE TABLE t (a NUMBER)"},
+         "ALTER TABLE t ADD (b NUMBER(*,0))",
+         0,
+         {{"ALTER TABLE t MODIFY (a NUMBER (*,0))", ""},
+          {"SELECT column_name, data_precision, data_scale FROM user_tab_columns ORDER BY column_id",
+           "A,<null>,0;B,<null>,0"}}},
+
+        // DEFAULT NULL is a default, the text as written; the column's nullability stays.
+        {"modifyDefaultNull",
+         {"CREATE TABLE t (a NUMBER, b NUMBER DEFAULT 1 NOT NULL)"},
+         "ALTER TABLE t MODIFY ( b DEFAULT NULL )",
+         0,
+         {{"SELECT column_name, nullable, data_default FROM user_tab_columns WHERE column_name = 'B'", "B,N,NULL"},
+          {"INSERT INTO t (a) VALUES (1)", "", 1400}}},
+        {"modifyDefaultNullOfANullableColumn",
+         {"CREATE TABLE t (a NUMBER, b NUMBER DEFAULT 1)"},
+         "ALTER TABLE t MODIFY b DEFAULT NULL",
+         0,
+         {{"SELECT nullable, data_default FROM user_tab_columns WHERE column_name = 'B'", "Y,NULL"},
+          {"INSERT INTO t (a) VALUES (1)", ""},
+          {"SELECT a, b FROM t", "1,<null>"}}},
+        {"modifyDefaultNullThenNull",
+         {"CREATE TABLE t (a NUMBER, b NUMBER DEFAULT 1 NOT NULL)"},
+         "ALTER TABLE t MODIFY (b DEFAULT NULL NULL)",
+         0,
+         {{"SELECT nullable, data_default FROM user_tab_columns WHERE column_name = 'B'", "Y,NULL"}}},
+        {"modifyDefaultChangesTheRowsInserted",
+         {"CREATE TABLE t (a NUMBER, b VARCHAR2(5) DEFAULT 'x')"},
+         "ALTER TABLE t MODIFY (b DEFAULT 'y')",
+         0,
+         {{"INSERT INTO t (a) VALUES (1)", ""}, {"SELECT b FROM t", "y"}}},
+        {"modifyDefaultKeepsRowsKeysAndIndexes",
+         {"CREATE TABLE t (a NUMBER CONSTRAINT t_pk PRIMARY KEY, b VARCHAR2(5) DEFAULT 'x' NOT NULL, c DATE)",
+          "CREATE INDEX t_b ON t (b)", "CREATE VIEW v AS SELECT a, b FROM t", "INSERT INTO t (a) VALUES (1)"},
+         "ALTER TABLE t MODIFY (b DEFAULT NULL, c DEFAULT SYSDATE)",
+         0,
+         {{"SELECT a, b, c FROM v JOIN t USING (a, b)", "1,x,<null>"},
+          {"SELECT index_name FROM user_indexes ORDER BY 1", "T_B;T_PK"},
+          {"INSERT INTO t (a, b) VALUES (1, 'y')", "", 1},
+          {"INSERT INTO t (a) VALUES (2)", "", 1400},
+          {"INSERT INTO t (a, b) VALUES (2, 'z')", ""},
+          {"SELECT count(*) FROM t WHERE c IS NOT NULL", "1"},
+          {"DROP INDEX t_b", ""}}},
+        {"createAndAddWithDefaultNull",
+         {"CREATE TABLE t (a NUMBER DEFAULT NULL NOT NULL)"},
+         "ALTER TABLE t ADD (b NUMBER DEFAULT NULL NULL, c NUMBER DEFAULT null)",
+         0,
+         {{"SELECT column_name, nullable, data_default FROM user_tab_columns ORDER BY column_id",
+           "A,N,NULL;B,Y,NULL;C,Y,null"}}},
 
         // The enable/disable clause of ALTER TABLE: the key's status follows, its index kept or dropped as asked.
         {"disablePrimaryKeyCascadeKeepIndex",
@@ -248,11 +314,13 @@ TEST_P(ScriptStatementsTest, runsAsTheServerDoes)
     dbi::Connection& session = sessionOf(step);
     EXPECT_EQ(exec(session, step.text), c.code) << c.statement;
     for (const Check& check : c.checks) {
-        if (std::string(check.query).rfind("SELECT", 0) != 0) {
-            EXPECT_EQ(exec(session, widen(check.query)), check.code) << check.query;
+        const Step query = stepOf(check.query);
+        dbi::Connection& by = query.named ? sessionOf(query) : session;
+        if (query.text.rfind(L"SELECT", 0) != 0) {
+            EXPECT_EQ(exec(by, query.text), check.code) << check.query;
             continue;
         }
-        const Outcome outcome = run(session, widen(check.query));
+        const Outcome outcome = run(by, query.text);
         EXPECT_EQ(outcome.code, check.code) << check.query;
         EXPECT_EQ(flat(outcome.rows), check.rows) << check.query;
     }

@@ -124,7 +124,8 @@ std::optional<OracleType> parseDeclaredType(std::string_view declared, int maxBy
     if (head == "NUMBER" || head == "NUMERIC" || head == "DECIMAL" || head == "DEC") {
         result = OracleType::number();
         if (!args.empty()) {
-            result.precision = toInt(args[0], 0);
+            // NUMBER(*,s) describes as INTEGER does, with the largest precision.
+            result.precision = args[0] == "*" ? (args.size() > 1 ? 38 : 0) : toInt(args[0], 0);
             result.scale = args.size() > 1 ? toInt(args[1], 0) : (args[0] == "*" ? -127 : 0);
         } else if (head != "NUMBER") {
             result.precision = 38;
