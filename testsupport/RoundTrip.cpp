@@ -501,6 +501,8 @@ std::string roundTripDifferences(std::unique_ptr<schema::Database> expected, std
     compareGrants(models.compareOptions());
     // The server numbers a generated NOT NULL constraint (SYS_C...) anew each time it creates one.
     models.compareOptions().setNotNullName(false);
+    // A default dropped with DEFAULT NULL reads NULL on the server, where a column that never had one reads none.
+    models.compareOptions().setColumnNullExprIsEmptyDefault(true);
     if (adjust)
         adjust(models.compareOptions());
     if (models.compare() == nullptr)

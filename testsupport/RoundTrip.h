@@ -130,12 +130,12 @@ const std::vector<KnownDifference>& cannotComeBack();
 /// start value, which the dictionary does not keep, so its last number differs from the reference's.
 void ignoreSequenceLastNumbers(delta::CompareOptions& options);
 
-/// Empty when the comparison (every compare switch on, grants with their grant option too) finds no difference
-/// between the expected model and the captured one after the known differences are neutralised on both; else the
-/// first differing lines of their snapshot documents, or a note that only the comparison tells them apart. The models
-/// are taken, not copied: a model built by hand may hold a cluster index without columns, which no snapshot can carry.
-/// adjust, when given, turns compare switches off for what a case cannot bring back because the scripts are
-/// written so (the loader's constraints, enabled without validation).
+/// Empty when the comparison (every compare switch on, grants with their grant option too, a NULL default as no
+/// default) finds no difference between the expected model and the captured one after the known differences are
+/// neutralised on both; else the first differing lines of their snapshot documents, or a note that only the
+/// comparison tells them apart. The models are taken, not copied: a model built by hand may hold a cluster index
+/// without columns, which no snapshot can carry. adjust, when given, turns compare switches off for what a case cannot
+/// bring back because the scripts are written so (the loader's constraints, enabled without validation).
 std::string roundTripDifferences(std::unique_ptr<schema::Database> expected, std::unique_ptr<schema::Database> captured,
                                  const std::vector<KnownDifference>& known,
                                  const std::function<void(delta::CompareOptions&)>& adjust = {});
