@@ -115,6 +115,25 @@ bool Catalog::exists(const std::string& stored)
     return present;
 }
 
+bool Catalog::invalidView(const std::string& owner, const std::string& name)
+{
+    const auto found = invalidViews_.find({owner, name});
+    if (found != invalidViews_.end())
+        return found->second;
+    bool invalid = false;
+    try {
+        SqliteStatement query(db_, std::string("SELECT 1 FROM sys.\"OBJ$\" o JOIN sys.\"USER$\" u ON u.\"USER#\" ="
+                                               " o.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 AND o.") +
+                                       (serverType_ < 5 ? "\"TYPE\"" : "\"TYPE#\"") + " = 4 AND o.\"STATUS\" <> 1");
+        query.bind(1, owner).bind(2, name);
+        invalid = query.step();
+    } catch (const OraError&) {
+        // a database without a dictionary
+    }
+    invalidViews_.emplace(std::make_pair(owner, name), invalid);
+    return invalid;
+}
+
 std::optional<std::pair<std::string, std::string>> Catalog::synonym(const std::string& owner, const std::string& name)
 {
     SqliteStatement query(db_, "SELECT table_owner, table_name FROM sys.oraemu_synonyms"
@@ -156,8 +175,13 @@ ResolvedObject Catalog::resolve(const std::optional<std::string>& schema, const 
 {
     const auto lookup = [&](const std::string& owner, const std::string& object) -> std::optional<ResolvedObject> {
         std::string stored = storedName(owner, object);
-        if (!exists(stored))
-            return std::nullopt;
+        if (!exists(stored)) {
+            if (!invalidView(owner, object))
+                return std::nullopt;
+            // A view made with FORCE whose query did not compile: it may be dropped or replaced, not used.
+            if (access != ObjectAccess::Ddl)
+                throw OraError(4063, "view \"" + owner + "." + object + "\"");
+        }
         return ResolvedObject{owner, object, std::move(stored)};
     };
     const std::string owner = schema ? *schema : currentSchema_;
@@ -243,6 +267,7 @@ std::optional<OracleType> Catalog::columnType(const std::string& stored, const s
 void Catalog::invalidate()
 {
     exists_.clear();
+    invalidViews_.clear();
     columns_.clear();
     overrides_.clear();
 }

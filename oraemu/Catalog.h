@@ -48,6 +48,8 @@ private:
         bool notNull = false;
     };
     bool exists(const std::string& stored);
+    /// Whether the dictionary holds the view as invalid (made with FORCE, without a stored view).
+    bool invalidView(const std::string& owner, const std::string& name);
     std::optional<std::pair<std::string, std::string>> synonym(const std::string& owner, const std::string& name);
     bool hasObjectPrivilege(const std::string& owner, const std::string& name, const std::string& privilege);
     bool hasAnyObjectPrivilege(const std::string& owner, const std::string& name);
@@ -62,6 +64,7 @@ private:
     std::set<std::string> roles_;
     std::set<std::string> privileges_;
     std::map<std::string, bool> exists_;
+    std::map<std::pair<std::string, std::string>, bool> invalidViews_;
     std::map<std::string, std::vector<Column>> columns_;
     std::map<std::string, std::map<std::string, std::string>> overrides_;
 };

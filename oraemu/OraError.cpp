@@ -244,6 +244,8 @@ const char* messageOf(int code) noexcept
         return "unique/primary keys in table referenced by foreign keys";
     case 4043:
         return "object %s does not exist";
+    case 4063:
+        return "%s has errors";
     case 4079:
         return "invalid trigger specification";
     case 4080:

@@ -178,6 +178,7 @@ ParsedType parseType(const std::string& declared, const ServerProfile& profile)
             {"DATE", {12, 7}},     {"LONG", {8, 0}},        {"RAW", {23, 0}},           {"LONG RAW", {24, 0}},
             {"ROWID", {69, 10}},   {"UROWID", {208, 4000}}, {"CLOB", {112, 4000}},      {"NCLOB", {112, 4000}},
             {"BLOB", {113, 4000}}, {"BFILE", {114, 530}},   {"BINARY_FLOAT", {100, 4}}, {"BINARY_DOUBLE", {101, 8}},
+            {"UNDEFINED", {0, 0}},
         };
         const auto found = kSimple.find(key);
         if (found != kSimple.end()) {

@@ -1,5 +1,7 @@
 #include "oraemu/sql/DdlRewriter.h"
 
+#include <algorithm>
+
 #include <utility>
 
 namespace oraemu {
@@ -43,6 +45,15 @@ ResolvedObject DdlRewriter::resolve(const NodeList& nodes, const Name& name, Obj
     }
 }
 
+namespace {
+
+bool isAnyCode(int code, std::initializer_list<int> codes)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+} // namespace
+
 void DdlRewriter::create(NodeList& nodes)
 {
     std::size_t i = 1;
@@ -51,8 +62,11 @@ void DdlRewriter::create(NodeList& nodes)
         replace = true;
         i += 2;
     }
-    while (i < nodes.size() && isAnyOf(nodes[i], {"FORCE", "NOFORCE", "GLOBAL", "TEMPORARY"}))
+    bool force = false;
+    while (i < nodes.size() && isAnyOf(nodes[i], {"FORCE", "NOFORCE", "GLOBAL", "TEMPORARY"})) {
+        force = force || isWord(nodes[i], "FORCE");
         ++i;
+    }
     bool unique = false;
     if (i < nodes.size() && isAnyOf(nodes[i], {"UNIQUE", "BITMAP"})) {
         unique = isWord(nodes[i], "UNIQUE");
@@ -74,7 +88,19 @@ void DdlRewriter::create(NodeList& nodes)
         if (replace)
             result_.preStatements.push_back("DROP VIEW IF EXISTS sys." + SqlEmitter::quoted(stored));
         out.push_back(SqlNode::makeText("CREATE VIEW sys." + SqlEmitter::quoted(stored), origin));
-        createView(nodes, i, out);
+        try {
+            createView(nodes, i, out);
+        } catch (const OraError& error) {
+            // FORCE makes a view whose query does not compile (a missing object, column or privilege): the
+            // dictionary keeps it invalid and SQLite has none.
+            setUnqualified(false);
+            if (!force ||
+                !isAnyCode(error.code(), {ora::kInvalidIdentifier, ora::kAmbiguousColumn, ora::kTableNotFound,
+                                          ora::kInsufficientPrivileges, ora::kInconsistentDatatypes, 980, 4063}))
+                throw;
+            nodes.clear();
+            return;
+        }
     } else if (what == "INDEX") {
         result_.functionCode = 20;
         if (i >= nodes.size() || !isWord(nodes[i], "ON"))
@@ -312,9 +338,9 @@ void DdlRewriter::drop(NodeList& nodes)
     }
     result_.functionCode = what == "TABLE" ? 8 : (what == "VIEW" ? 7 : 21);
     NodeList out;
-    // An index of expressions has no stored index.
+    // An index of expressions has no stored index, a view made with FORCE over what does not compile no view.
     out.push_back(
-        SqlNode::makeText("DROP " + what + (what == "INDEX" ? " IF EXISTS" : "") + " sys." + SqlEmitter::quoted(stored),
+        SqlNode::makeText("DROP " + what + (what != "TABLE" ? " IF EXISTS" : "") + " sys." + SqlEmitter::quoted(stored),
                           nodes[name.at].token));
     nodes = std::move(out);
 }

@@ -1752,8 +1752,9 @@ void DictionaryDdl::createView(const NodeList& nodes, std::size_t at, bool repla
 {
     const Name name = readName(nodes, at);
     const std::string owner = ownerFor(name);
+    std::vector<std::string> listed;
     if (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group && !isQueryGroup(nodes[at]))
-        ++at;
+        listed = nameList(nodes[at++]);
     if (!wordAt(nodes, at, "AS"))
         failAt(ora::kMissingKeyword, nodes, at);
     ++at;
@@ -1764,7 +1765,6 @@ void DictionaryDdl::createView(const NodeList& nodes, std::size_t at, bool repla
     const std::string text = textOf(nodes, at, end);
     const std::string stored = context_.catalog->storedNameFor(owner, name.object);
     const int offset = name.offset;
-    (void)force;
     result_.dictionaryChanges.push_back([=](B& builder) {
         if (auto existing = builder.findObject(owner, name.object, 4)) {
             if (!replace)
@@ -1773,12 +1773,26 @@ void DictionaryDdl::createView(const NodeList& nodes, std::size_t at, bool repla
         } else if (typeOf(builder, owner, name.object, {2, 5, 6, 3, 42}) != 0) {
             throw OraError(ora::kNameInUse, {}, offset);
         }
-        builder.addView(owner, name.object, text);
         std::vector<B::Column> columns;
-        SqliteStatement info(builder.connection(), "SELECT name, type FROM pragma_table_info(?1, 'sys')");
-        info.bind(1, stored);
-        while (info.step()) {
-            columns.push_back({info.text(0), oracleTypeText(info.text(1)), true, {}, false});
+        try {
+            SqliteStatement info(builder.connection(), "SELECT name, type FROM pragma_table_info(?1, 'sys')");
+            info.bind(1, stored);
+            while (info.step())
+                columns.push_back({info.text(0), oracleTypeText(info.text(1)), true, {}, false});
+        } catch (const OraError&) {
+            // SQLite made a view that names a missing column and fails at its first use.
+            if (!force)
+                throw;
+            columns.clear();
+            builder.execute("DROP VIEW IF EXISTS sys." + SqlEmitter::quoted(stored));
+        }
+        // A FORCE view whose query did not compile has no stored view: it is invalid, its columns those listed,
+        // of no known type.
+        const bool valid = !force || !columns.empty();
+        builder.addView(owner, name.object, text, valid);
+        if (!valid) {
+            for (const std::string& column : listed)
+                columns.push_back({column, "UNDEFINED", true, {}, false});
         }
         try {
             builder.addViewColumns(owner, name.object, columns);
