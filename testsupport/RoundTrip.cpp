@@ -52,7 +52,9 @@ constexpr schema::DdlContentMask kWholeSchema =
     schema::DdlContentBlockAttributes | schema::DdlContentSegmentStorage | schema::DdlContentPlacement |
     schema::DdlContentPartitioning | schema::DdlContentLobStorage |
     // The dictionary keeps a sequence's last number, not the value it started with.
-    schema::DdlContentStartWithLastNumber;
+    schema::DdlContentStartWithLastNumber |
+    // As the DDL generation wizard writes views: a view may come before a table of a schema written later.
+    schema::DdlContentForceViews;
 
 constexpr const char* kDatabase = "roundtrip";
 constexpr const wchar_t* kSystemPassword = L"manager";

@@ -1,6 +1,6 @@
-// The round trips of the forms the program writes for INTEGER columns, dropped defaults, trigger status changes
-// and grants with their grant option: the whole-schema script of a schema that holds them all, and one
-// synchronisation per change from a working database with rows.
+// The round trips of the forms the program writes for INTEGER columns, dropped defaults, trigger status changes,
+// FORCE views over tables made later and grants with their grant option: the whole-schema script of schemas that
+// hold them all, and one synchronisation per change from a working database with rows.
 #include "capture/DbCapture.h"
 #include "delta/CompareOptions.h"
 #include "foundation/transcode/LenientUtf8.h"
@@ -25,6 +25,8 @@ using testsupport::RoundTripDatabase;
 using testsupport::RoundTripSetup;
 
 const std::wstring kSchema = L"RT";
+/// RT and the schema whose table RT's FORCE view reads: the whole-schema script makes the view first.
+const std::vector<std::wstring> kBothSchemas{kSchema, L"RT_DATA"};
 
 struct Profile {
     const char* name;
@@ -75,20 +77,21 @@ std::map<std::wstring, std::wstring> tableRowCounts(RoundTripDatabase& database,
 
 class FormsDdlRoundTrip : public ::testing::TestWithParam<Profile> {};
 
-// The schema's whole-schema script replayed on an empty database gives it back in every catalog mode.
+// The schemas' whole-schema script replayed on an empty database gives them back in every catalog mode. RT's
+// view over RT_DATA's table was made before the table, and is made before it again: invalid on both sides.
 TEST_P(FormsDdlRoundTrip, capturesTheFormsBackInEveryCatalogMode)
 {
     const Profile profile = GetParam();
     testsupport::TempFolder folder("roundtrip-forms-ddl");
-    RoundTripDatabase source(ORAEMU_LIBRARY_PATH, folder / "source", profile.serverType, {kSchema}, withGrantees());
+    RoundTripDatabase source(ORAEMU_LIBRARY_PATH, folder / "source", profile.serverType, kBothSchemas, withGrantees());
     const auto working = [&] {
-        const auto seeded = source.run(formsScript({"base"}));
+        const auto seeded = source.run(formsScript({"base", "other_schema"}));
         EXPECT_EQ(seeded.exitLine, 0u) << transcode::toUtf8Lenient(seeded.listing);
-        return source.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews);
+        return source.capture(L"SYSTEM", kBothSchemas, false, CatalogMode::DbaViews);
     }();
 
-    RoundTripDatabase target(ORAEMU_LIBRARY_PATH, folder / "target", profile.serverType, {kSchema}, withGrantees());
-    const std::wstring script = testsupport::wholeSchemaScript(*working, {kSchema}, target.version());
+    RoundTripDatabase target(ORAEMU_LIBRARY_PATH, folder / "target", profile.serverType, kBothSchemas, withGrantees());
+    const std::wstring script = testsupport::wholeSchemaScript(*working, kBothSchemas, target.version());
     const auto replayed = target.run(script);
     EXPECT_EQ(replayed.exitLine, 0u);
     EXPECT_EQ(testsupport::replayFailures(replayed), "") << transcode::toUtf8Lenient(script);
@@ -102,11 +105,12 @@ TEST_P(FormsDdlRoundTrip, capturesTheFormsBackInEveryCatalogMode)
          {Mode{L"SYSTEM", false, CatalogMode::DbaViews}, Mode{L"SYSTEM", true, CatalogMode::SysTables},
           Mode{L"RT", false, CatalogMode::UserViews}}) {
         SCOPED_TRACE(static_cast<int>(mode.expected));
-        EXPECT_EQ(
-            testsupport::roundTripDifferences(source.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews),
-                                              target.capture(mode.user, {kSchema}, mode.baseTables, mode.expected),
-                                              testsupport::cannotComeBack()),
-            "");
+        const std::vector<std::wstring> schemas =
+            mode.expected == CatalogMode::UserViews ? std::vector<std::wstring>{kSchema} : kBothSchemas;
+        EXPECT_EQ(testsupport::roundTripDifferences(source.capture(L"SYSTEM", schemas, false, CatalogMode::DbaViews),
+                                                    target.capture(mode.user, schemas, mode.baseTables, mode.expected),
+                                                    testsupport::cannotComeBack()),
+                  "");
     }
 }
 
@@ -120,6 +124,8 @@ struct FormsChange {
     std::vector<std::string> reference;
     /// Run on 9.2 and 11.2 and under the row loop too: the script rebuilds a table.
     bool rebuilds = false;
+    /// Why the case cannot pass yet, or null.
+    const char* gap = nullptr;
 };
 
 const FormsChange kFormsChanges[] = {
@@ -129,6 +135,14 @@ const FormsChange kFormsChanges[] = {
     {"trigger_disabled", {}, {"trigger_disabled"}},
     {"trigger_enabled", {"trigger_disabled"}, {}},
     {"integer_table_rebuilt", {}, {"integer_table_rebuilt"}, true},
+    // The working view was made before its table and is invalid; the script compiles it.
+    {"force_view_over_later_table",
+     {"force_view_before_table"},
+     {"force_view_after_table"},
+     false,
+     "the emulated Oracle runs no ALTER VIEW ... COMPILE (ORA-00900), which the script writes for a view that is "
+     "only invalid"},
+    // The working view was made over its table before the table: invalid, it is made again.
     {"grant_added", {}, {"grant_added"}},
     {"grant_revoked", {}, {"grant_revoked"}},
     {"grant_option_added", {}, {"grant_option_added"}},
@@ -149,6 +163,8 @@ TEST_P(FormsSyncRoundTrip, bringsTheWorkingDatabaseToTheReferenceWithItsRows)
     const FormsChange change = std::get<0>(GetParam());
     const FormsPolicy policy = std::get<1>(GetParam());
     const int serverType = std::get<2>(GetParam()).serverType;
+    if (change.gap != nullptr)
+        GTEST_SKIP() << change.gap;
     testsupport::TempFolder folder("roundtrip-forms-sync");
 
     std::vector<std::string> referenceFiles{"base"};
