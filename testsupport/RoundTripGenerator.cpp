@@ -109,10 +109,10 @@ std::wstring procedure(const std::wstring& table, int variant)
            L" SET id = id WHERE id = p_id + " + number(variant) + L";\nEND;\n/\n";
 }
 
-/// A table of INTEGER columns with a default and a trigger, a view, and grants to RT_READER; and up to two changes to
-/// them: the default dropped, the trigger's status changed, a grant added, revoked or its grant option changed, the
-/// view changed, the table rebuilt. Drawn from a stream of their own, so that the draws of the other parts stay those
-/// of their seed.
+/// A table of INTEGER columns with a default and a trigger, a FORCE view made before its table, and grants to
+/// RT_READER; and up to two changes to them: the default dropped, the trigger's status changed, a grant added,
+/// revoked or its grant option changed, the view changed, the table rebuilt. Drawn from a stream of their own, so
+/// that the draws of the other parts stay those of their seed.
 void appendForms(GeneratedRoundTripCase& result, std::uint32_t seed)
 {
     Draw draw(seed * 2654435761u + 0x9E3779B9u);
@@ -130,9 +130,10 @@ void appendForms(GeneratedRoundTripCase& result, std::uint32_t seed)
     bool triggerEnabled = !draw.chance(30);
     if (!triggerEnabled)
         result.working += L"ALTER TRIGGER g_counts_bi DISABLE;\n";
+    // Made before its table: the view stays invalid until it is made again.
+    result.working += L"CREATE FORCE VIEW g_later_view AS SELECT id, note FROM g_later;\n";
     result.working += L"CREATE TABLE g_later (\n  id NUMBER(10) NOT NULL,\n  note VARCHAR2(10),\n"
                       L"  CONSTRAINT g_later_pk PRIMARY KEY (id)\n);\n";
-    result.working += L"CREATE VIEW g_later_view AS SELECT id, note FROM g_later;\n";
     bool grantOption = draw.chance(50);
     result.working +=
         std::wstring(L"GRANT SELECT ON g_counts TO rt_reader") + (grantOption ? L" WITH GRANT OPTION" : L"") + L";\n";

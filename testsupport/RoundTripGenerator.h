@@ -25,9 +25,9 @@ struct GeneratedRoundTripCase {
 /// foreign keys, indexes, a view, a sequence and a procedure; one to three changes among columns widened,
 /// narrowed to what the rows fit, added (nullable, NOT NULL with a default), dropped; an index added or dropped;
 /// a table added or dropped; the view, the procedure or a check changed; a sequence added. Besides: a table of
-/// INTEGER columns with a default and a trigger (enabled or disabled), a view and grants, with up to two changes among
-/// the default dropped, the trigger's status changed, grants added, revoked or given another grant option, the view
-/// changed and the table rebuilt.
+/// INTEGER columns with a default and a trigger (enabled or disabled), a FORCE view made before its table and grants,
+/// with up to two changes among the default dropped, the trigger's status changed, grants added, revoked or given
+/// another grant option, the view changed and the table rebuilt.
 GeneratedRoundTripCase generateRoundTripCase(std::uint32_t seed);
 
 } // namespace orvo::testsupport
