@@ -264,6 +264,14 @@ std::optional<OracleType> Catalog::columnType(const std::string& stored, const s
     return std::nullopt;
 }
 
+std::vector<std::string> Catalog::columnNames(const std::string& stored)
+{
+    std::vector<std::string> names;
+    for (const Column& entry : columns(stored))
+        names.push_back(entry.name);
+    return names;
+}
+
 void Catalog::invalidate()
 {
     exists_.clear();

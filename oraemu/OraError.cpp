@@ -172,8 +172,12 @@ const char* messageOf(int code) noexcept
         return "invalid CREATE command";
     case 902:
         return "invalid datatype";
+    case 913:
+        return "too many values";
     case 925:
         return "missing INTO keyword";
+    case 947:
+        return "not enough values";
     case 928:
         return "missing SELECT keyword";
     case 943:
@@ -244,6 +248,8 @@ const char* messageOf(int code) noexcept
         return "unique/primary keys in table referenced by foreign keys";
     case 4043:
         return "object %s does not exist";
+    case 30088:
+        return "datetime/interval precision is out of range";
     case 4063:
         return "%s has errors";
     case 4079:

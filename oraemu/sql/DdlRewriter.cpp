@@ -293,10 +293,15 @@ SqlNode DdlRewriter::declaredType(const NodeList& element, std::size_t& k) const
             afterGroup = true;
         } else {
             const SqlToken* t = token(part);
-            if (t == nullptr || (t->kind != TokenKind::Word && t->kind != TokenKind::Number))
-                fail(ora::kInvalidIdentifier, part);
-            plain = plain && !afterGroup;
-            if (!type.empty())
+            // A type of another schema: owner.name.
+            const bool owned = t != nullptr && t->isSymbol(".") && !type.empty() && type.back() != '.' &&
+                               k + 1 < element.size() && token(element[k + 1]) != nullptr;
+            if (t == nullptr || (t->kind != TokenKind::Word && t->kind != TokenKind::QuotedIdentifier &&
+                                 t->kind != TokenKind::Number && !owned))
+                fail(902, part); // invalid datatype
+            // SQLite takes one word or words that are no keywords of its own (TO, WITH): others go quoted.
+            plain = plain && !afterGroup && type.empty() && t->kind == TokenKind::Word;
+            if (!type.empty() && type.back() != '.' && !owned)
                 type += ' ';
             type += t->value;
         }

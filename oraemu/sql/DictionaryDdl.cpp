@@ -1366,6 +1366,11 @@ void DictionaryDdl::createTable(const NodeList& nodes, std::size_t at, bool temp
             for (B::TablePartition& partition : partitioning->partitions) {
                 if (partition.segment.tablespace.empty())
                     partition.segment.tablespace = partitioning->object.defaults.tablespace;
+                if (!partition.logging)
+                    partition.logging = table.logging;
+                if (partition.compression == B::PartitionCompression::Unspecified)
+                    partition.compression =
+                        table.compressed ? B::PartitionCompression::Enabled : B::PartitionCompression::Disabled;
             }
             if (partitioning->object.defaults.tablespace.empty())
                 partitioning->object.defaults.tablespace = table.segment.tablespace;
@@ -1517,9 +1522,21 @@ B::TablePartitioning DictionaryDdl::readTablePartitioning(const NodeList& list, 
         }
         Physical physical;
         physical.segment.tablespace.clear();
+        const std::size_t attributes = k;
         readPhysical(slice, k, physical);
         partition.segment = physical.segment;
+        // Without a clause of its own the partition takes the table's, when the table is made.
         partition.logging = physical.logging;
+        partition.compression = B::PartitionCompression::Unspecified;
+        for (std::size_t j = attributes; j < k; ++j) {
+            if (isWord(slice[j], "NOCOMPRESS"))
+                partition.compression = B::PartitionCompression::Disabled;
+            else if (isWord(slice[j], "COMPRESS"))
+                partition.compression =
+                    wordAt(slice, j + 1, "FOR") && isAny(slice[std::min(j + 2, k - 1)], {"ALL", "OLTP"})
+                        ? B::PartitionCompression::ForAllOperations
+                        : B::PartitionCompression::Enabled;
+        }
         if (k < slice.size() && slice[k].kind == SqlNode::Kind::Group) {
             // The partition's subpartitions.
             const NodeList& subs = slice[k].children;

@@ -327,6 +327,59 @@ void toTimestamp(sqlite3_context* context, int argc, sqlite3_value** argv)
     });
 }
 
+/// CAST(x AS DATE) (precision -1) and CAST(x AS TIMESTAMP(p)): the fraction rounded to the precision.
+void castDateTime(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        if (sqlitevalue::isNull(argv[0])) {
+            sqlite3_result_null(context);
+            return;
+        }
+        std::optional<DateTimeValue> date = dateArg(argv[0]);
+        if (!date) {
+            // A text converts by the session's date format, as TO_DATE does.
+            const DateTimeValue& now = state(context).statementTime;
+            date = DateFormat::parse(*text(argv[0]), state(context).dateFormat, now.year, now.month);
+        }
+        DateTimeValue value = *date;
+        value.hasZone = false;
+        const long long precision = integerArg(argv[1]);
+        std::uint32_t unit = 1000000000;
+        for (long long digit = 0; digit < precision && digit < 9; ++digit)
+            unit /= 10;
+        const std::uint32_t rounded = (value.nanos + unit / 2) / unit * unit;
+        if (rounded >= 1000000000) {
+            value = DateTimeValue::fromEpochSeconds(value.epochSeconds() + 1, 0);
+        } else {
+            value.nanos = rounded;
+        }
+        resultText(context, value.toText(precision >= 0));
+    });
+}
+
+/// TRANSLATE(x USING CHAR_CS | NCHAR_CS): the value as text, a RAW as its hexadecimal digits; the database keeps
+/// every character set in Unicode.
+void translateUsing(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_BLOB) {
+        toChar(context, argc, argv);
+        return;
+    }
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_blob(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    std::string out;
+    out.reserve(static_cast<std::size_t>(size) * 2);
+    for (int i = 0; i < size; ++i) {
+        out += kDigits[bytes[i] >> 4];
+        out += kDigits[bytes[i] & 15];
+    }
+    if (out.empty())
+        sqlite3_result_null(context);
+    else
+        resultText(context, out);
+}
+
 void hexToRaw(sqlite3_context* context, int, sqlite3_value** argv)
 {
     guarded(context, [&] {
@@ -737,6 +790,8 @@ constexpr Registration kFunctions[] = {
     {"ora_to_timestamp", 1, toTimestamp, false},
     {"ora_to_timestamp", 2, toTimestamp, false},
     {"ora_hextoraw", 1, hexToRaw, true},
+    {"ora_cast_datetime", 2, castDateTime, false},
+    {"ora_translate_using", 1, translateUsing, false},
     {"ora_nextval", 2, nextValue, false},
     {"ora_currval", 2, currentValue, false},
     {"ora_sign", 1, sign, true},

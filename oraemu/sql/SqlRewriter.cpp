@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace oraemu {
 
@@ -847,6 +848,13 @@ void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
             processQuery(node.children, 0, &scope, nullptr);
             continue;
         }
+        // TRANSLATE(x USING CHAR_CS | NCHAR_CS) converts to the database or national character set.
+        const std::size_t size = node.children.size();
+        if (k > 0 && isWord(list[k - 1], "TRANSLATE") && size >= 3 && isWord(node.children[size - 2], "USING") &&
+            (isWord(node.children[size - 1], "CHAR_CS") || isWord(node.children[size - 1], "NCHAR_CS"))) {
+            node.children.resize(size - 2);
+            list[k - 1] = SqlNode::makeText("ora_translate_using", list[k - 1].token);
+        }
         if (k > 0 && isWord(list[k - 1], "IN")) {
             const auto separators = commas(node.children);
             if (separators.size() >= kMaxListExpressions)
@@ -977,6 +985,41 @@ void SqlRewriter::rewriteLiterals(NodeList& list, const Scope& scope)
     }
 }
 
+void SqlRewriter::rewriteCast(NodeList& list, std::size_t at)
+{
+    // SQLite's CAST to DATE or TIMESTAMP would make a number of the value: those become a call.
+    NodeList& inner = list[at + 1].children;
+    std::size_t as = 0;
+    while (as < inner.size() && !isWord(inner[as], "AS"))
+        ++as;
+    if (as == 0 || as + 1 >= inner.size())
+        return;
+    int precision = 0;
+    if (isWord(inner[as + 1], "DATE") && as + 2 == inner.size()) {
+        precision = -1;
+    } else if (isWord(inner[as + 1], "TIMESTAMP")) {
+        precision = 6;
+        std::size_t end = as + 2;
+        if (end < inner.size() && inner[end].kind == SqlNode::Kind::Group && inner[end].children.size() == 1) {
+            const SqlToken* digits = token(inner[end].children[0]);
+            if (digits == nullptr || digits->kind != TokenKind::Number)
+                fail(ora::kInvalidNumber, inner[end]);
+            precision = static_cast<int>(std::strtol(digits->value.c_str(), nullptr, 10));
+            if (precision > 9)
+                fail(30088, inner[end]); // datetime/interval precision is out of range
+            ++end;
+        }
+        if (end != inner.size())
+            return; // WITH [LOCAL] TIME ZONE stays SQLite's
+    } else {
+        return;
+    }
+    inner.resize(as);
+    inner.push_back(SqlNode::makeText(",", -1));
+    inner.push_back(SqlNode::makeText(std::to_string(precision), -1, true));
+    list[at] = SqlNode::makeText("ora_cast_datetime", list[at].token);
+}
+
 void SqlRewriter::rewriteFunctions(NodeList& list)
 {
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
@@ -985,8 +1028,10 @@ void SqlRewriter::rewriteFunctions(NodeList& list)
         const std::string name = nameOf(list[i]);
         if (isKeyword(name) || (i > 0 && isSymbol(list[i - 1], ".")))
             continue;
-        if (name == "CAST")
+        if (name == "CAST") {
+            rewriteCast(list, i);
             continue;
+        }
         const FunctionSpec* spec = findFunction(name);
         if (spec == nullptr)
             fail(ora::kInvalidIdentifier, list[i], "\"" + name + "\"");

@@ -155,6 +155,8 @@ private:
     /// Whether a table of the scope or of the blocks around it goes by the name.
     static bool isTableName(const Scope& scope, const std::string& name);
     void rewriteFunctions(NodeList& list);
+    /// CAST(x AS DATE | TIMESTAMP[(p)]) at the position: a call that converts the value (SQLite's CAST would not).
+    void rewriteCast(NodeList& list, std::size_t at);
     void rewriteOperators(NodeList& list);
     /// Rewrites the operators of each part of the CASE at the position; returns the position after its END.
     std::size_t rewriteCaseOperators(NodeList& list, std::size_t at);

@@ -9,6 +9,7 @@
 #include "oraemu/sql/SqlTree.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace oraemu {
 
@@ -47,6 +48,10 @@ private:
     /// the stored table, view or index, where there is one.
     void processDdl(NodeList& nodes);
     void processInsert(NodeList& nodes);
+    /// INSERT ... VALUES with DEFAULT among the values: those values and their columns left out. Returns the
+    /// position of the values then, npos when every column takes its default.
+    std::size_t leaveOutDefaults(NodeList& nodes, std::optional<std::size_t> columnsAt, std::size_t valuesAt,
+                                 const Scope& scope);
     void processUpdate(NodeList& nodes);
     void processDelete(NodeList& nodes);
     void processAlterSession(NodeList& nodes);
@@ -155,14 +160,18 @@ void StatementRewriter::processInsert(NodeList& nodes)
         failAtEnd(903);
     Scope scope;
     i = processTableReference(nodes, i, scope, ObjectAccess::Insert);
+    std::optional<std::size_t> columnsAt;
     if (i < nodes.size() && nodes[i].kind == SqlNode::Kind::Group && !isQueryGroup(nodes[i]))
-        ++i;
+        columnsAt = i++;
     if (i >= nodes.size())
         failAtEnd(ora::kMissingExpression);
     if (isWord(nodes[i], "VALUES")) {
         ++i;
         if (i >= nodes.size() || nodes[i].kind != SqlNode::Kind::Group)
             failAt(ora::kMissingLeftParenthesis, nodes, i);
+        i = leaveOutDefaults(nodes, columnsAt, i, scope);
+        if (i == std::string::npos)
+            return;
         processExpression(nodes[i].children, scope);
         if (i + 1 < nodes.size())
             fail(ora::kNotProperlyEnded, nodes[i + 1]);
@@ -175,6 +184,50 @@ void StatementRewriter::processInsert(NodeList& nodes)
     if (!isWord(nodes[i], "SELECT") && !isWord(nodes[i], "WITH"))
         fail(ora::kMissingExpression, nodes[i]);
     processRange(nodes, i, nodes.size(), [&](NodeList& query) { processQuery(query, 0, nullptr, nullptr); });
+}
+
+std::size_t StatementRewriter::leaveOutDefaults(NodeList& nodes, std::optional<std::size_t> columnsAt,
+                                                std::size_t valuesAt, const Scope& scope)
+{
+    NodeList& values = nodes[valuesAt].children;
+    const std::vector<std::size_t> valueCommas = commas(values);
+    std::vector<NodeList> valueList = split(NodeList(values), valueCommas);
+    const auto isDefault = [&](const NodeList& value) { return value.size() == 1 && isWord(value[0], "DEFAULT"); };
+    if (std::none_of(valueList.begin(), valueList.end(), isDefault))
+        return valuesAt;
+    // SQLite takes no DEFAULT among the values: the column is left out, and SQLite gives it its default.
+    std::vector<NodeList> columnList;
+    if (columnsAt) {
+        columnList = split(NodeList(nodes[*columnsAt].children), commas(nodes[*columnsAt].children));
+    } else {
+        const std::string stored = scope.tables.empty() ? std::string() : scope.tables.front().stored;
+        for (const std::string& name : context_.catalog->columnNames(stored))
+            columnList.push_back({SqlNode::makeText(SqlEmitter::quoted(name), -1)});
+    }
+    if (columnList.size() != valueList.size())
+        fail(valueList.size() < columnList.size() ? 947 : 913, nodes[valuesAt]); // not enough / too many values
+    std::vector<NodeList> keptColumns;
+    std::vector<NodeList> keptValues;
+    for (std::size_t k = 0; k < valueList.size(); ++k) {
+        if (isDefault(valueList[k]))
+            continue;
+        keptColumns.push_back(std::move(columnList[k]));
+        keptValues.push_back(std::move(valueList[k]));
+    }
+    if (keptValues.empty()) {
+        // Every column takes its default.
+        nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(columnsAt ? *columnsAt : valuesAt - 1), nodes.end());
+        nodes.push_back(SqlNode::makeText("DEFAULT VALUES", -1));
+        return std::string::npos;
+    }
+    values = joinWithCommas(std::move(keptValues));
+    SqlNode columns = SqlNode::makeGroup(joinWithCommas(std::move(keptColumns)), -1);
+    if (columnsAt) {
+        nodes[*columnsAt] = std::move(columns);
+        return valuesAt;
+    }
+    nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(valuesAt) - 1, std::move(columns));
+    return valuesAt + 1;
 }
 
 void StatementRewriter::processUpdate(NodeList& nodes)
@@ -261,8 +314,9 @@ void StatementRewriter::processSetTransaction(NodeList& nodes)
     nodes.clear();
 }
 
-/// The length of a stored unit's header (CREATE ... PROCEDURE, FUNCTION, PACKAGE, TYPE up to its AS or IS; a
-/// trigger up to its body): the PL/SQL after it is kept as source, not read as SQL. npos for other statements.
+/// The length of a stored unit's header (CREATE ... PROCEDURE, FUNCTION, PACKAGE, TYPE up to its AS, IS, UNDER or
+/// the semicolon of an incomplete type; a trigger up to its body): the PL/SQL after it is kept as source, not read as
+/// SQL. npos for other statements.
 std::size_t unitHeaderLength(std::string_view sql)
 {
     std::size_t pos = 0;
@@ -270,6 +324,7 @@ std::size_t unitHeaderLength(std::string_view sql)
     int index = 0;
     bool trigger = false;
     bool unit = false;
+    bool type = false;
     while (pos < sql.size()) {
         const char ch = sql[pos];
         if (ch == '-' && pos + 1 < sql.size() && sql[pos + 1] == '-') {
@@ -301,6 +356,9 @@ std::size_t unitHeaderLength(std::string_view sql)
         const bool wordChar = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
                               ch == '_' || ch == '$' || ch == '#';
         if (!wordChar) {
+            // An incomplete type ends at its semicolon: CREATE TYPE name;
+            if (ch == ';' && depth == 0 && unit)
+                return pos;
             ++pos;
             continue;
         }
@@ -315,13 +373,14 @@ std::size_t unitHeaderLength(std::string_view sql)
         if (index == 0 && word != "CREATE")
             return std::string_view::npos;
         if (!unit && !trigger && index > 0) {
-            if (word == "PROCEDURE" || word == "FUNCTION" || word == "PACKAGE" || word == "TYPE")
+            if (word == "PROCEDURE" || word == "FUNCTION" || word == "PACKAGE" || word == "TYPE") {
                 unit = true;
-            else if (word == "TRIGGER")
+                type = word == "TYPE";
+            } else if (word == "TRIGGER")
                 trigger = true;
             else if (word != "OR" && word != "REPLACE" && word != "EDITIONABLE" && word != "NONEDITIONABLE")
                 return std::string_view::npos;
-        } else if (depth == 0 && unit && (word == "AS" || word == "IS")) {
+        } else if (depth == 0 && unit && (word == "AS" || word == "IS" || (type && word == "UNDER"))) {
             return start;
         } else if (depth == 0 && trigger && (word == "BEGIN" || word == "DECLARE" || word == "CALL")) {
             return start;
