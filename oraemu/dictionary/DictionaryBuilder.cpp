@@ -150,8 +150,8 @@ ParsedType parseType(const std::string& declared, const ServerProfile& profile)
             // NUMBER(*) is NUMBER; NUMBER(*,s) has no precision of its own.
             const std::size_t comma = groups[0].find(',');
             const std::string precision = groups[0].substr(0, comma);
-            const bool anyPrecision = precision.find('*') != std::string::npos &&
-                                      precision.find_first_not_of(" *") == std::string::npos;
+            const bool anyPrecision =
+                precision.find('*') != std::string::npos && precision.find_first_not_of(" *") == std::string::npos;
             if (!anyPrecision)
                 parsed.precision = integerOf(precision);
             if (comma != std::string::npos)

@@ -77,8 +77,9 @@ void DdlRewriter::create(NodeList& nodes)
     const std::string what = nameOf(nodes[i]);
     ++i;
     const Name name = readName(nodes, i);
-    // Objects are made in the session's own schema; only SYS makes them elsewhere.
-    if (name.owner != context_.user && context_.user != "SYS")
+    // Another schema's objects take SYS or the ANY privilege of their kind.
+    if (name.owner != context_.user && context_.user != "SYS" &&
+        !context_.catalog->hasSystemPrivilege("CREATE ANY " + what))
         fail(ora::kInsufficientPrivileges, nodes[name.at]);
     const std::string stored = context_.catalog->storedNameFor(name.owner, name.object);
     const int origin = nodes[name.at].token;
@@ -111,7 +112,7 @@ void DdlRewriter::create(NodeList& nodes)
             nodes.clear();
             return;
         }
-        const ResolvedObject table = resolve(nodes, readName(nodes, i), ObjectAccess::Ddl);
+        const ResolvedObject table = resolve(nodes, readName(nodes, i), ObjectAccess::Index);
         if (i >= nodes.size() || nodes[i].kind != SqlNode::Kind::Group)
             failAt(ora::kMissingLeftParenthesis, nodes, i);
         // SQLite keeps an index of plain columns (a unique one enforces its key); expressions live in the
@@ -524,7 +525,9 @@ void DdlRewriter::createMaterializedView(NodeList& nodes)
         ++i;
     ++i;
     const Name name = readName(nodes, i);
-    if (name.owner != context_.user && context_.user != "SYS")
+    if (name.owner != context_.user && context_.user != "SYS" &&
+        !context_.catalog->hasSystemPrivilege("CREATE ANY MATERIALIZED VIEW") &&
+        !context_.catalog->hasSystemPrivilege("CREATE ANY SNAPSHOT"))
         fail(ora::kInsufficientPrivileges, nodes[name.at]);
     while (i < nodes.size() && !isWord(nodes[i], "AS"))
         ++i;

@@ -912,11 +912,15 @@ void DictionaryDdl::addConstraint(B& builder, const std::string& owner, const st
     }
 }
 
-std::string DictionaryDdl::ownerFor(const Name& name) const
+std::string DictionaryDdl::ownerFor(const Name& name, std::initializer_list<const char*> privileges) const
 {
-    if (name.owner != context_.user && context_.user != "SYS" && context_.user != "SYSTEM")
-        throw OraError(ora::kInsufficientPrivileges, {}, name.offset);
-    return name.owner;
+    if (name.owner == context_.user || context_.user == "SYS")
+        return name.owner;
+    for (const char* privilege : privileges) {
+        if (context_.catalog->hasSystemPrivilege(privilege))
+            return name.owner;
+    }
+    throw OraError(ora::kInsufficientPrivileges, {}, name.offset);
 }
 
 bool DictionaryDdl::read(const NodeList& nodes)
@@ -1034,7 +1038,7 @@ bool DictionaryDdl::read(const NodeList& nodes)
 void DictionaryDdl::createTable(const NodeList& nodes, std::size_t at, bool temporary)
 {
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner = ownerFor(name, {"CREATE ANY TABLE"});
     B::Table table;
     table.owner = owner;
     table.name = name.object;
@@ -1583,7 +1587,7 @@ B::TablePartitioning DictionaryDdl::readTablePartitioning(const NodeList& list, 
 void DictionaryDdl::createIndex(const NodeList& nodes, std::size_t at, bool unique, bool bitmap)
 {
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner = ownerFor(name, {"CREATE ANY INDEX"});
     if (!wordAt(nodes, at, "ON"))
         failAt(ora::kMissingKeyword, nodes, at);
     ++at;
@@ -1768,7 +1772,7 @@ void DictionaryDdl::createIndex(const NodeList& nodes, std::size_t at, bool uniq
 void DictionaryDdl::createView(const NodeList& nodes, std::size_t at, bool replace, bool force)
 {
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner = ownerFor(name, {"CREATE ANY VIEW"});
     std::vector<std::string> listed;
     if (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group && !isQueryGroup(nodes[at]))
         listed = nameList(nodes[at++]);
@@ -1824,7 +1828,7 @@ void DictionaryDdl::createSequence(const NodeList& nodes, std::size_t at)
 {
     const Name name = readName(nodes, at);
     B::Sequence sequence;
-    sequence.owner = ownerFor(name);
+    sequence.owner = ownerFor(name, {"CREATE ANY SEQUENCE"});
     sequence.name = name.object;
     std::optional<std::string> start;
     bool descending = false;
@@ -1889,7 +1893,7 @@ void DictionaryDdl::createSequence(const NodeList& nodes, std::size_t at)
 void DictionaryDdl::createSynonym(const NodeList& nodes, std::size_t at, bool isPublic, bool replace)
 {
     const Name name = readName(nodes, at);
-    const std::string owner = isPublic ? "PUBLIC" : ownerFor(name);
+    const std::string owner = isPublic ? "PUBLIC" : ownerFor(name, {"CREATE ANY SYNONYM"});
     if (!wordAt(nodes, at, "FOR"))
         failAt(ora::kMissingKeyword, nodes, at);
     ++at;
@@ -2016,7 +2020,7 @@ void DictionaryDdl::createDirectory(const NodeList& nodes, std::size_t at, bool 
 void DictionaryDdl::createLibrary(const NodeList& nodes, std::size_t at, bool replace)
 {
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner = ownerFor(name, {"CREATE ANY LIBRARY"});
     if (!wordAt(nodes, at, "AS") && !wordAt(nodes, at, "IS"))
         failAt(ora::kMissingKeyword, nodes, at);
     ++at;
@@ -2038,7 +2042,7 @@ void DictionaryDdl::createCluster(const NodeList& nodes, std::size_t at)
 {
     const Name name = readName(nodes, at);
     B::Cluster cluster;
-    cluster.owner = ownerFor(name);
+    cluster.owner = ownerFor(name, {"CREATE ANY CLUSTER"});
     cluster.name = name.object;
     if (at >= nodes.size() || nodes[at].kind != SqlNode::Kind::Group)
         failAt(ora::kMissingLeftParenthesis, nodes, at);
@@ -2103,7 +2107,7 @@ void DictionaryDdl::createMaterializedView(const NodeList& nodes, std::size_t at
 {
     const Name name = readName(nodes, at);
     B::MaterializedView view;
-    view.owner = ownerFor(name);
+    view.owner = ownerFor(name, {"CREATE ANY MATERIALIZED VIEW", "CREATE ANY SNAPSHOT"});
     view.name = name.object;
     view.refreshMethod = "COMPLEX";
     Physical physical;
@@ -2288,7 +2292,9 @@ void DictionaryDdl::createUnit(const NodeList& nodes, std::size_t at, B::UnitKin
 {
     const std::size_t nameAt = at;
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner =
+        ownerFor(name, {kind == B::UnitKind::Type || kind == B::UnitKind::TypeBody ? "CREATE ANY TYPE"
+                                                                                   : "CREATE ANY PROCEDURE"});
     // The source as the dictionary keeps it: from the unit's kind word on, the owner left out.
     std::size_t kindAt = nameAt;
     while (kindAt > 0 && !isAny(nodes[kindAt - 1], {"PROCEDURE", "FUNCTION", "PACKAGE", "TYPE"}))
@@ -2340,7 +2346,7 @@ void DictionaryDdl::createTrigger(const NodeList& nodes, std::size_t at, bool re
 {
     const Name name = readName(nodes, at);
     B::Trigger trigger;
-    trigger.owner = ownerFor(name);
+    trigger.owner = ownerFor(name, {"CREATE ANY TRIGGER"});
     trigger.name = name.object;
     const std::size_t headerStart = at;
     if (wordAt(nodes, at, "BEFORE")) {
@@ -3038,7 +3044,7 @@ void DictionaryDdl::alterIndex(const NodeList& nodes)
 {
     std::size_t at = 2;
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner = ownerFor(name, {"ALTER ANY INDEX"});
     const int offset = name.offset;
     if (wordAt(nodes, at, "RENAME") && wordAt(nodes, at + 1, "TO")) {
         at += 2;
@@ -3102,7 +3108,7 @@ void DictionaryDdl::alterCluster(const NodeList& nodes)
 {
     std::size_t at = 2;
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner = ownerFor(name, {"ALTER ANY CLUSTER"});
     const int offset = name.offset;
     // CACHE, NOCACHE and the degree of parallelism are kept; the other physical attributes are taken as written.
     std::optional<bool> cache;
@@ -3147,7 +3153,7 @@ void DictionaryDdl::alterSequence(const NodeList& nodes)
 {
     std::size_t at = 2;
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name);
+    const std::string owner = ownerFor(name, {"ALTER ANY SEQUENCE"});
     const int offset = name.offset;
     std::vector<std::pair<std::string, std::string>> changes; // column, value
     const auto number = [&]() {

@@ -113,9 +113,9 @@ private:
                                 const std::string& text, const std::vector<B::Dependency>& leading);
     /// The partitioning clause of a table at PARTITION BY.
     B::TablePartitioning readTablePartitioning(const NodeList& list, std::size_t& at) const;
-    /// The owner of objects the statement makes: the schema written, else the session's; only SYS makes them
-    /// in other schemas.
-    std::string ownerFor(const Name& name) const;
+    /// The owner of objects the statement makes or changes: the schema written, else the session's. Another
+    /// schema takes SYS or one of the system privileges (CREATE ANY TABLE ...), else ORA-01031.
+    std::string ownerFor(const Name& name, std::initializer_list<const char*> privileges) const;
 };
 
 } // namespace oraemu

@@ -9,7 +9,8 @@
 
 namespace oraemu {
 
-enum class ObjectAccess : std::uint8_t { Select, Insert, Update, Delete, Ddl };
+/// Index: CREATE INDEX on the object (its INDEX privilege, or CREATE ANY INDEX).
+enum class ObjectAccess : std::uint8_t { Select, Insert, Update, Delete, Ddl, Index };
 
 struct ResolvedObject {
     std::string owner;

@@ -4,6 +4,7 @@
 #include "OciLibrary.h"
 
 #include "dbi/Connection.h"
+#include "oraemu/PasswordHash.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
 #include "testsupport/FixtureCache.h"
@@ -23,8 +24,8 @@ using oraemu::ServerProfile;
 
 namespace {
 
-/// HR (default tablespace USERS), SYSTEM with the ANY privileges of its DBA role that the cases use, and APP
-/// with none, on 11.2.
+/// HR (default tablespace USERS), SYSTEM with dictionary access, APP with no privilege but CREATE SESSION, and
+/// SYS, on 11.2.
 void writeDatabase(const std::filesystem::path& file)
 {
     DictionaryBuilder builder(file, ServerProfile::forServerType(15));
@@ -32,6 +33,8 @@ void writeDatabase(const std::filesystem::path& file)
     builder.addUser({"HR", "hr", "USERS", {}, {"CREATE SESSION"}, {}});
     builder.addUser({"SYSTEM", "manager", "USERS", {}, {"CREATE SESSION", "SELECT ANY DICTIONARY"}, {}});
     builder.addUser({"APP", "app", "USERS", {}, {"CREATE SESSION"}, {}});
+    builder.runStatement("UPDATE \"USER$\" SET \"PASSWORD\" = ?1 WHERE \"NAME\" = 'SYS'",
+                         {DictionaryBuilder::Value(oraemu::PasswordHash::create("sys"))});
     builder.commit();
 }
 
@@ -54,7 +57,7 @@ struct Check {
     int code = 0; ///< the ORA code the query fails with, 0 when it gives the rows
 };
 
-/// A statement of the setup or the case, run as HR unless it starts with "SYSTEM>" or "APP>".
+/// A statement of the setup or the case, run as HR unless it starts with "SYSTEM>", "APP>" or "SYS>".
 struct Step {
     bool named = false; ///< the user was written
     std::wstring user;
@@ -66,7 +69,8 @@ Step stepOf(const char* statement)
 {
     const std::string text = statement;
     for (const auto& [prefix, user, password] :
-         {std::tuple{"SYSTEM>", L"SYSTEM", L"manager"}, std::tuple{"APP>", L"APP", L"app"}}) {
+         {std::tuple{"SYSTEM>", L"SYSTEM", L"manager"}, std::tuple{"APP>", L"APP", L"app"},
+          std::tuple{"SYS>", L"SYS", L"sys"}}) {
         const std::string start = prefix;
         if (text.compare(0, start.size(), start) == 0)
             return {true, user, password, widen(text.substr(start.size()))};
@@ -180,7 +184,7 @@ const std::vector<StatementCase>& cases()
          {{"INSERT INTO t (a) VALUES (1)", ""}, {"SELECT b FROM t", "y"}}},
         {"modifyDefaultKeepsRowsKeysAndIndexes",
          {"CREATE TABLE t (a NUMBER CONSTRAINT t_pk PRIMARY KEY, b VARCHAR2(5) DEFAULT 'x' NOT NULL, c DATE)",
-          "CREATE INDEX t_b ON t (b)", "CREATE VIEW v AS SELECT a, b FROM t", "INSERT INTO t (a) VALUES (1)"},
+          "CREATE UNIQUE INDEX t_b ON t (b)", "CREATE VIEW v AS SELECT a, b FROM t", "INSERT INTO t (a) VALUES (1)"},
          "ALTER TABLE t MODIFY (b DEFAULT NULL, c DEFAULT SYSDATE)",
          0,
          {{"SELECT a, b, c FROM v JOIN t USING (a, b)", "1,x,<null>"},
@@ -188,6 +192,7 @@ const std::vector<StatementCase>& cases()
           {"INSERT INTO t (a, b) VALUES (1, 'y')", "", 1},
           {"INSERT INTO t (a) VALUES (2)", "", 1400},
           {"INSERT INTO t (a, b) VALUES (2, 'z')", ""},
+          {"INSERT INTO t (a, b) VALUES (3, 'z')", "", 1},
           {"SELECT count(*) FROM t WHERE c IS NOT NULL", "1"},
           {"DROP INDEX t_b", ""}}},
         {"createAndAddWithDefaultNull",
@@ -358,6 +363,47 @@ const std::vector<StatementCase>& cases()
          "INSERT INTO t (a, b) VALUES (1, DEFAULT)",
          1400,
          {}},
+
+        // Another schema's objects: SYS, or the ANY privilege of their kind.
+        {"createInAnotherSchemaWithTheAnyPrivileges",
+         {"SYS>GRANT CREATE ANY TABLE, CREATE ANY VIEW, CREATE ANY INDEX TO system"},
+         "SYSTEM>CREATE TABLE hr.x1 (a NUMBER)",
+         0,
+         {{"CREATE VIEW hr.v1 AS SELECT 1 a FROM dual", ""},
+          {"CREATE INDEX hr.x1_a ON hr.x1 (a)", ""},
+          {"SELECT object_name, object_type FROM dba_objects WHERE owner = 'HR' ORDER BY 1",
+           "V1,VIEW;X1,TABLE;X1_A,INDEX"},
+          {"CREATE SEQUENCE hr.s1", "", 1031},
+          {"CREATE SYNONYM hr.syn1 FOR hr.x1", "", 1031},
+          {"CREATE PROCEDURE hr.p1 AS BEGIN NULL; END;", "", 1031}}},
+        {"refusesCreateInAnotherSchemaWithoutTheAnyPrivileges",
+         {},
+         "SYSTEM>CREATE TABLE hr.x1 (a NUMBER)",
+         1031,
+         {{"CREATE VIEW hr.v1 AS SELECT 1 a FROM dual", "", 1031},
+          {"CREATE SEQUENCE hr.s1", "", 1031},
+          {"CREATE SYNONYM hr.syn1 FOR dual", "", 1031},
+          {"CREATE PROCEDURE hr.p1 AS BEGIN NULL; END;", "", 1031},
+          {"CREATE TYPE hr.t1 AS OBJECT (a NUMBER);", "", 1031},
+          {"CREATE TRIGGER hr.t1 BEFORE INSERT ON hr.x1 BEGIN NULL; END;", "", 1031},
+          {"SELECT count(*) FROM dba_objects WHERE owner = 'HR'", "0"}}},
+        {"createUnitsInAnotherSchemaWithTheAnyPrivileges",
+         {"CREATE TABLE t (a NUMBER)",
+          "SYS>GRANT CREATE ANY SEQUENCE, CREATE ANY SYNONYM, CREATE ANY PROCEDURE, CREATE ANY TYPE, "
+          "CREATE ANY TRIGGER TO app"},
+         "APP>CREATE SEQUENCE hr.s1",
+         0,
+         {{"CREATE SYNONYM hr.syn1 FOR hr.t", ""},
+          {"CREATE PROCEDURE hr.p1 AS BEGIN NULL; END;", ""},
+          {"CREATE TYPE hr.t1 AS OBJECT (a NUMBER);", ""},
+          {"CREATE TRIGGER hr.t_bi BEFORE INSERT ON hr.t BEGIN NULL; END;", ""},
+          {"SYSTEM>SELECT object_name, object_type FROM dba_objects WHERE owner = 'HR' ORDER BY 1",
+           "P1,PROCEDURE;S1,SEQUENCE;SYN1,SYNONYM;T,TABLE;T1,TYPE;T_BI,TRIGGER"}}},
+        {"createInAnotherSchemaAsSys",
+         {},
+         "SYS>CREATE TABLE hr.x1 (a NUMBER)",
+         0,
+         {{"CREATE SEQUENCE hr.s1", ""}, {"SELECT count(*) FROM dba_objects WHERE owner = 'HR'", "2"}}},
 
         // The enable/disable clause of ALTER TABLE: the key's status follows, its index kept or dropped as asked.
         {"disablePrimaryKeyCascadeKeepIndex",
