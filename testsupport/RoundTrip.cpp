@@ -12,6 +12,8 @@
 #include "ddl/DdlContentMask.h"
 #include "ddl/DdlOptions.h"
 #include "ddl/DdlScripter.h"
+#include "delta/CompareOptionDesc.h"
+#include "delta/CompareOptions.h"
 #include "delta/DatabaseDelta.h"
 #include "delta/SchemaObjectRenames.h"
 #include "delta/SchemaObjectRenamesFile.h"
@@ -50,7 +52,9 @@ constexpr schema::DdlContentMask kWholeSchema =
     schema::DdlContentBlockAttributes | schema::DdlContentSegmentStorage | schema::DdlContentPlacement |
     schema::DdlContentPartitioning | schema::DdlContentLobStorage |
     // The dictionary keeps a sequence's last number, not the value it started with.
-    schema::DdlContentStartWithLastNumber;
+    schema::DdlContentStartWithLastNumber |
+    // As the DDL generation wizard writes views: a view may come before a table of a schema written later.
+    schema::DdlContentForceViews;
 
 constexpr const char* kDatabase = "roundtrip";
 constexpr const wchar_t* kSystemPassword = L"manager";
@@ -119,6 +123,16 @@ void writeEmptyDatabase(const std::filesystem::path& folder, int serverType, con
         builder.addUser(user);
     }
     builder.commit();
+}
+
+/// Every switch on (DeltaFixture's options), grants too, with the grant option: what a round trip must bring back.
+/// The comparison goldens that share DeltaFixture's options keep grants off.
+void compareGrants(delta::CompareOptions& options)
+{
+    for (const delta::CompareOptionDesc& desc : delta::getCompareOptionDescs()) {
+        if (desc.kind == delta::CompareOptionKind::Grants)
+            desc.set(options, 1);
+    }
 }
 
 } // namespace
@@ -291,6 +305,7 @@ std::wstring synchronisationScript(std::unique_ptr<schema::Database> working,
                                    const std::filesystem::path& renamesFile)
 {
     DeltaFixture models(std::move(working), std::move(reference));
+    compareGrants(models.compareOptions());
     if (!renamesFile.empty()) {
         const std::unique_ptr<delta::SchemaObjectRenames> renames = delta::loadObjectRenamesFile(renamesFile);
         if (renames && renames->getTableRenames() != nullptr) {
@@ -328,6 +343,7 @@ void writeLoaderArchive(RoundTripDatabase& database, const std::wstring& user,
                         const std::filesystem::path& folder)
 {
     DeltaFixture models(std::move(working), std::move(reference));
+    compareGrants(models.compareOptions());
     const delta::DatabaseDelta* result = models.compare();
     if (result == nullptr)
         throw std::logic_error("the models do not differ");
@@ -484,8 +500,11 @@ std::string roundTripDifferences(std::unique_ptr<schema::Database> expected, std
         std::ofstream(std::filesystem::path(dump) / ("captured-" + number + ".xml"), std::ios::binary) << rightDocument;
     }
     DeltaFixture models(std::move(left), std::move(right));
+    compareGrants(models.compareOptions());
     // The server numbers a generated NOT NULL constraint (SYS_C...) anew each time it creates one.
     models.compareOptions().setNotNullName(false);
+    // A default dropped with DEFAULT NULL reads NULL on the server, where a column that never had one reads none.
+    models.compareOptions().setColumnNullExprIsEmptyDefault(true);
     if (adjust)
         adjust(models.compareOptions());
     if (models.compare() == nullptr)

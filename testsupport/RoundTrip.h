@@ -95,8 +95,9 @@ std::wstring wholeSchemaScript(const schema::Database& model, const std::vector<
 std::wstring withLinkPasswords(std::wstring script);
 
 /// The synchronisation script that brings the working model to the reference under internal preservation, with
-/// the fast copy or the row loop; the comparison has every switch on (physical attributes off, as the emulated
-/// database keeps none), the header a fixed clock and fixed version strings. Empty when the models agree.
+/// the fast copy or the row loop; the comparison has every switch on, grants with their grant option too
+/// (physical attributes off, as the emulated database keeps none), the header a fixed clock and fixed version
+/// strings. Empty when the models agree.
 /// A renames file, when given, pairs renamed tables and columns as the compare wizard's renames file does.
 std::wstring synchronisationScript(std::unique_ptr<schema::Database> working,
                                    std::unique_ptr<schema::Database> reference, bool preferFastCopy,
@@ -129,12 +130,12 @@ const std::vector<KnownDifference>& cannotComeBack();
 /// start value, which the dictionary does not keep, so its last number differs from the reference's.
 void ignoreSequenceLastNumbers(delta::CompareOptions& options);
 
-/// Empty when the comparison (every compare switch on) finds no difference between the expected model and the
-/// captured one after the known differences are neutralised on both; else the first differing lines of their
-/// snapshot documents, or a note that only the comparison tells them apart. The models are taken, not copied:
-/// a model built by hand may hold a cluster index without columns, which no snapshot can carry.
-/// adjust, when given, turns compare switches off for what a case cannot bring back because the scripts are
-/// written so (the loader's constraints, enabled without validation).
+/// Empty when the comparison (every compare switch on, grants with their grant option too, a NULL default as no
+/// default) finds no difference between the expected model and the captured one after the known differences are
+/// neutralised on both; else the first differing lines of their snapshot documents, or a note that only the
+/// comparison tells them apart. The models are taken, not copied: a model built by hand may hold a cluster index
+/// without columns, which no snapshot can carry. adjust, when given, turns compare switches off for what a case cannot
+/// bring back because the scripts are written so (the loader's constraints, enabled without validation).
 std::string roundTripDifferences(std::unique_ptr<schema::Database> expected, std::unique_ptr<schema::Database> captured,
                                  const std::vector<KnownDifference>& known,
                                  const std::function<void(delta::CompareOptions&)>& adjust = {});

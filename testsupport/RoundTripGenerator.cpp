@@ -168,6 +168,110 @@ void addDisabledTrigger(Draw& draw, const Table& table, GeneratedRoundTripCase& 
     describe((recreated ? L"re-create G_T_BI disabled on " : L"add G_T_BI disabled on ") + table.name);
 }
 
+/// A table of INTEGER columns with a default and a trigger, a FORCE view made before its table, and grants to
+/// RT_READER; and up to two changes to them: the default dropped, the trigger's status changed, a grant added,
+/// revoked or its grant option changed, the view changed, the table rebuilt. Drawn from a stream of their own, so
+/// that the draws of the other parts stay those of their seed.
+void appendForms(GeneratedRoundTripCase& result, std::uint32_t seed)
+{
+    Draw draw(seed * 2654435761u + 0x9E3779B9u);
+    const auto describe = [&](const char* what) {
+        result.description += what;
+        result.description += "\n";
+    };
+    result.grantees = {"RT_READER"};
+    result.working += L"CREATE TABLE g_counts (\n  id INTEGER NOT NULL,\n  amount NUMBER(*,0),\n"
+                      L"  weight NUMBER(6) DEFAULT 7,\n  label VARCHAR2(12),\n"
+                      L"  CONSTRAINT g_counts_pk PRIMARY KEY (id)\n);\n";
+    result.working += L"CREATE OR REPLACE TRIGGER g_counts_bi BEFORE INSERT ON g_counts FOR EACH ROW\nBEGIN\n"
+                      L"  IF :NEW.amount IS NULL THEN\n    :NEW.amount := 0;\n  END IF;\nEND;\n/\n";
+    // A status change only: a trigger created or re-created disabled is another case.
+    bool triggerEnabled = !draw.chance(30);
+    if (!triggerEnabled)
+        result.working += L"ALTER TRIGGER g_counts_bi DISABLE;\n";
+    // Made before its table: the view stays invalid until it is made again.
+    result.working += L"CREATE FORCE VIEW g_later_view AS SELECT id, note FROM g_later;\n";
+    result.working += L"CREATE TABLE g_later (\n  id NUMBER(10) NOT NULL,\n  note VARCHAR2(10),\n"
+                      L"  CONSTRAINT g_later_pk PRIMARY KEY (id)\n);\n";
+    bool grantOption = draw.chance(50);
+    result.working +=
+        std::wstring(L"GRANT SELECT ON g_counts TO rt_reader") + (grantOption ? L" WITH GRANT OPTION" : L"") + L";\n";
+    if (draw.chance(50))
+        result.working += L"GRANT SELECT ON g_later_view TO rt_reader;\n";
+    for (int row = 1; row <= 3; ++row) {
+        result.rows += L"INSERT INTO g_counts (id, amount, label) VALUES (" + number(row) + L", " +
+                       (row == 2 ? std::wstring(L"NULL") : number(row * 1000)) + L", 'c" + number(row) + L"');\n";
+        result.rows += L"INSERT INTO g_later (id, note) VALUES (" + number(row) + L", 'n" + number(row) + L"');\n";
+    }
+    result.rows += L"COMMIT;\n";
+
+    const int changeCount = draw.below(3);
+    bool rebuilt = false;
+    bool defaultDropped = false;
+    bool viewChanged = false;
+    bool grantAdded = false;
+    bool selectRevoked = false;
+    for (int change_idx = 0; change_idx < changeCount; ++change_idx) {
+        switch (draw.below(6)) {
+        case 0:
+            if (defaultDropped)
+                break;
+            defaultDropped = true;
+            result.changes += L"ALTER TABLE g_counts MODIFY (weight DEFAULT NULL);\n";
+            describe("drop the default of G_COUNTS.WEIGHT");
+            break;
+        case 1:
+            // A rebuilt table's trigger is created again: it must end enabled.
+            if (rebuilt && triggerEnabled)
+                break;
+            triggerEnabled = !triggerEnabled;
+            result.changes +=
+                std::wstring(L"ALTER TRIGGER g_counts_bi ") + (triggerEnabled ? L"ENABLE" : L"DISABLE") + L";\n";
+            describe(triggerEnabled ? "enable trigger G_COUNTS_BI" : "disable trigger G_COUNTS_BI");
+            break;
+        case 2:
+            if (grantAdded)
+                break;
+            grantAdded = true;
+            result.changes += L"GRANT INSERT ON g_counts TO rt_reader;\n";
+            describe("grant INSERT on G_COUNTS");
+            break;
+        case 3:
+            if (selectRevoked)
+                break;
+            selectRevoked = true;
+            if (draw.chance(50)) {
+                result.changes += L"REVOKE SELECT ON g_counts FROM rt_reader;\n";
+                describe("revoke SELECT on G_COUNTS");
+            } else {
+                grantOption = !grantOption;
+                result.changes += std::wstring(L"REVOKE SELECT ON g_counts FROM rt_reader;\n") +
+                                  L"GRANT SELECT ON g_counts TO rt_reader" +
+                                  (grantOption ? L" WITH GRANT OPTION" : L"") + L";\n";
+                describe(grantOption ? "grant SELECT on G_COUNTS with the grant option"
+                                     : "grant SELECT on G_COUNTS without the grant option");
+            }
+            break;
+        case 4:
+            if (viewChanged)
+                break;
+            viewChanged = true;
+            result.changes +=
+                L"CREATE OR REPLACE FORCE VIEW g_later_view AS SELECT id, note FROM g_later WHERE id > 1;\n";
+            describe("change view G_LATER_VIEW");
+            break;
+        default:
+            if (rebuilt || !triggerEnabled)
+                break;
+            rebuilt = true;
+            // Narrowed to what the rows hold: the table is rebuilt with its INTEGER columns.
+            result.changes += L"ALTER TABLE g_counts MODIFY (label VARCHAR2(4));\n";
+            describe("narrow G_COUNTS.LABEL (rebuild)");
+            break;
+        }
+    }
+}
+
 } // namespace
 
 GeneratedRoundTripCase generateRoundTripCase(std::uint32_t seed)
@@ -353,6 +457,7 @@ GeneratedRoundTripCase generateRoundTripCase(std::uint32_t seed)
         addLobTable(draw, result, describe);
     if (draw.chance(30))
         addDisabledTrigger(draw, tables.front(), result, describe);
+    appendForms(result, seed);
     if (result.changes.empty()) {
         result.changes = L"CREATE SEQUENCE g_seq3 START WITH 1 INCREMENT BY 1 CACHE 20;\n";
         result.description += "add sequence G_SEQ3\n";

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace orvo::testsupport {
 
@@ -15,13 +16,18 @@ struct GeneratedRoundTripCase {
     std::wstring changes;
     /// One line per change, for the failure message.
     std::string description;
+    /// The users that the statements grant to, besides the schema's own.
+    std::vector<std::string> grantees;
 };
 
 /// The same case for the same seed on every machine: tables with columns of every type family the emulator
 /// stores (character, national character, number, float, date, timestamp, raw), a primary key on each, a chain of
 /// foreign keys, indexes, a view, a sequence and a procedure; one to three changes among columns widened,
 /// narrowed to what the rows fit, added (nullable, NOT NULL with a default), dropped; an index added or dropped;
-/// a table added or dropped; the view, the procedure or a check changed; a sequence added.
+/// a table added or dropped; the view, the procedure or a check changed; a sequence added. Besides: a table of
+/// INTEGER columns with a default and a trigger (enabled or disabled), a FORCE view made before its table and grants,
+/// with up to two changes among the default dropped, the trigger's status changed, grants added, revoked or given
+/// another grant option, the view changed and the table rebuilt.
 GeneratedRoundTripCase generateRoundTripCase(std::uint32_t seed);
 
 } // namespace orvo::testsupport

@@ -1,8 +1,13 @@
 #include "oraemu/demo/DemoDatabase.h"
 
+#include "oraemu/ConstraintTriggers.h"
+#include "oraemu/OraError.h"
+#include "oraemu/Session.h"
+#include "oraemu/SqliteStatement.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
@@ -104,7 +109,9 @@ void addAccounts(B& builder)
     builder.addRole("RESOURCE", {"CREATE TABLE", "CREATE CLUSTER", "CREATE SEQUENCE", "CREATE PROCEDURE",
                                  "CREATE TRIGGER", "CREATE TYPE"});
     builder.addRole("SELECT_CATALOG_ROLE");
-    builder.addUser({kCapture, passwordOf(kCapture), "USERS", "TEMP", {"SELECT ANY DICTIONARY"}, {"CONNECT"}});
+    // The capture login reads every schema's rows too, as the unload queries of an archive do.
+    builder.addUser(
+        {kCapture, passwordOf(kCapture), "USERS", "TEMP", {"SELECT ANY DICTIONARY", "SELECT ANY TABLE"}, {"CONNECT"}});
     builder.addUser({kHr, passwordOf(kHr), "USERS", "TEMP", {"CREATE VIEW"}, {"CONNECT", "RESOURCE"}});
     builder.addUser({kSales,
                      passwordOf(kSales),
@@ -115,21 +122,60 @@ void addAccounts(B& builder)
     builder.addUser({kReports, passwordOf(kReports), "USERS", "TEMP", {"CREATE VIEW", "CREATE SYNONYM"}, {"CONNECT"}});
 }
 
-void addHr(B& builder)
+/// The tables, views and synonyms of the demo as they were described, whose stored forms are made once the
+/// dictionary holds them all.
+struct Stored {
+    struct View {
+        std::string owner;
+        std::string name;
+        std::string text;
+    };
+    struct Synonym {
+        std::string owner;
+        std::string name;
+        std::string tableOwner;
+        std::string tableName;
+    };
+    std::vector<B::Table> tables;
+    std::vector<View> views;
+    std::vector<Synonym> synonyms;
+};
+
+void addTable(B& builder, Stored& stored, const B::Table& table)
 {
-    builder.addTable(
-        table(kHr, "DEPARTMENTS",
-              {column("DEPARTMENT_ID", "NUMBER(4)", false), column("DEPARTMENT_NAME", "VARCHAR2(30)", false),
-               column("MANAGER_ID", "NUMBER(6)"), column("LOCATION", "VARCHAR2(30)")}));
+    builder.addTable(table);
+    stored.tables.push_back(table);
+}
+
+void addSynonym(B& builder, Stored& stored, const char* owner, const char* name, const char* tableOwner,
+                const char* tableName)
+{
+    builder.addSynonym(owner, name, tableOwner, tableName);
+    stored.synonyms.push_back({owner, name, tableOwner, tableName});
+}
+
+void addView(B& builder, Stored& stored, const char* owner, const char* name, const char* text)
+{
+    builder.addView(owner, name, text);
+    stored.views.push_back({owner, name, text});
+}
+
+void addHr(B& builder, Stored& stored)
+{
+    addTable(builder, stored,
+             table(kHr, "DEPARTMENTS",
+                   {column("DEPARTMENT_ID", "NUMBER(4)", false), column("DEPARTMENT_NAME", "VARCHAR2(30)", false),
+                    column("MANAGER_ID", "NUMBER(6)"), column("LOCATION", "VARCHAR2(30)")}));
     key(builder, kHr, "DEPARTMENTS", "DEPT_ID_PK", B::ConstraintKind::Primary, {"DEPARTMENT_ID"});
     key(builder, kHr, "DEPARTMENTS", "DEPT_NAME_UK", B::ConstraintKind::Unique, {"DEPARTMENT_NAME"});
 
-    builder.addTable(table(kHr, "EMPLOYEES",
-                           {column("EMPLOYEE_ID", "NUMBER(6)", false), column("FIRST_NAME", "VARCHAR2(20)"),
-                            column("LAST_NAME", "VARCHAR2(25)", false), column("EMAIL", "VARCHAR2(25)", false),
-                            column("HIRE_DATE", "DATE", false, "SYSDATE"), column("JOB_ID", "VARCHAR2(10)", false),
-                            column("SALARY", "NUMBER(8,2)"), column("COMMISSION_PCT", "NUMBER(2,2)"),
-                            column("MANAGER_ID", "NUMBER(6)"), column("DEPARTMENT_ID", "NUMBER(4)")}));
+    addTable(builder, stored,
+             table(kHr, "EMPLOYEES",
+                   {column("EMPLOYEE_ID", "NUMBER(6)", false), column("FIRST_NAME", "VARCHAR2(20)"),
+                    column("LAST_NAME", "VARCHAR2(25)", false), column("EMAIL", "VARCHAR2(25)", false),
+                    column("HIRE_DATE", "DATE", false, "SYSDATE"), column("JOB_ID", "VARCHAR2(10)", false),
+                    column("SALARY", "NUMBER(8,2)"), column("COMMISSION_PCT", "NUMBER(2,2)"),
+                    column("MANAGER_ID", "NUMBER(6)"), column("DEPARTMENT_ID", "NUMBER(4)")}));
     key(builder, kHr, "EMPLOYEES", "EMP_EMP_ID_PK", B::ConstraintKind::Primary, {"EMPLOYEE_ID"});
     key(builder, kHr, "EMPLOYEES", "EMP_EMAIL_UK", B::ConstraintKind::Unique, {"EMAIL"});
     check(builder, kHr, "EMPLOYEES", "EMP_SALARY_MIN", "salary > 0", {"SALARY"});
@@ -146,7 +192,7 @@ void addHr(B& builder)
                               column("DEPARTMENT_ID", "NUMBER(4)")});
     history.kind = B::TableKind::IndexOrganized;
     history.overflow = B::Segment{};
-    builder.addTable(history);
+    addTable(builder, stored, history);
     B::Index top = index(kHr, "JHIST_EMP_ID_ST_DATE_PK", "JOB_HISTORY",
                          {{"EMPLOYEE_ID", {}, false, {}}, {"START_DATE", {}, false, {}}});
     top.kind = B::IndexKind::IotTop;
@@ -159,10 +205,10 @@ void addHr(B& builder)
     foreignKey(builder, kHr, "JOB_HISTORY", "JHIST_EMP_FK", {"EMPLOYEE_ID"}, "EMP_EMP_ID_PK");
     foreignKey(builder, kHr, "JOB_HISTORY", "JHIST_DEPT_FK", {"DEPARTMENT_ID"}, "DEPT_ID_PK");
 
-    builder.addView(kHr, "EMP_DETAILS_VIEW",
-                    "SELECT e.employee_id, e.first_name, e.last_name, e.job_id, e.salary, d.department_id, "
-                    "d.department_name, d.location FROM employees e, departments d "
-                    "WHERE e.department_id = d.department_id");
+    addView(builder, stored, kHr, "EMP_DETAILS_VIEW",
+            "SELECT e.employee_id, e.first_name, e.last_name, e.job_id, e.salary, d.department_id, "
+            "d.department_name, d.location FROM employees e, departments d "
+            "WHERE e.department_id = d.department_id");
     B::Sequence sequence;
     sequence.owner = kHr;
     sequence.name = "EMPLOYEES_SEQ";
@@ -208,12 +254,12 @@ void addHr(B& builder)
     builder.addComment(kHr, "EMP_DETAILS_VIEW", {}, "Employees with their department.");
 }
 
-void addSales(B& builder)
+void addSales(B& builder, Stored& stored)
 {
-    builder.addTable(
-        table(kSales, "CUSTOMERS",
-              {column("CUSTOMER_ID", "NUMBER(8)", false), column("NAME", "VARCHAR2(60)", false),
-               column("EMAIL", "VARCHAR2(80)"), column("CREDIT_LIMIT", "NUMBER(9,2)"), column("NOTES", "CLOB")}));
+    addTable(builder, stored,
+             table(kSales, "CUSTOMERS",
+                   {column("CUSTOMER_ID", "NUMBER(8)", false), column("NAME", "VARCHAR2(60)", false),
+                    column("EMAIL", "VARCHAR2(80)"), column("CREDIT_LIMIT", "NUMBER(9,2)"), column("NOTES", "CLOB")}));
     key(builder, kSales, "CUSTOMERS", "CUSTOMERS_PK", B::ConstraintKind::Primary, {"CUSTOMER_ID"});
     B::Lob notes;
     notes.owner = kSales;
@@ -227,7 +273,7 @@ void addSales(B& builder)
                              column("ORDER_DATE", "DATE", false), column("STATUS", "VARCHAR2(10)", true, "'NEW'"),
                              column("SALES_REP_ID", "NUMBER(6)"), column("TOTAL", "NUMBER(12,2)")});
     orders.partitioned = true;
-    builder.addTable(orders);
+    addTable(builder, stored, orders);
     const auto yearly = [](const std::string& name, const std::string& bound) {
         B::TablePartition partition;
         partition.name = name;
@@ -262,10 +308,11 @@ void addSales(B& builder)
     }
     builder.addIndexPartitioning(kSales, "ORDERS_DATE_IX", local, localPartitions);
 
-    builder.addTable(table(kSales, "ORDER_LINES",
-                           {column("ORDER_ID", "NUMBER(10)", false), column("LINE_NO", "NUMBER(4)", false),
-                            column("PRODUCT_ID", "NUMBER(8)", false), column("QUANTITY", "NUMBER(6)", false, "1"),
-                            column("UNIT_PRICE", "NUMBER(10,2)", false)}));
+    addTable(builder, stored,
+             table(kSales, "ORDER_LINES",
+                   {column("ORDER_ID", "NUMBER(10)", false), column("LINE_NO", "NUMBER(4)", false),
+                    column("PRODUCT_ID", "NUMBER(8)", false), column("QUANTITY", "NUMBER(6)", false, "1"),
+                    column("UNIT_PRICE", "NUMBER(10,2)", false)}));
     key(builder, kSales, "ORDER_LINES", "ORDER_LINES_PK", B::ConstraintKind::Primary, {"ORDER_ID", "LINE_NO"});
     foreignKey(builder, kSales, "ORDER_LINES", "ORDER_LINES_ORDER_FK", {"ORDER_ID"}, "ORDERS_PK",
                B::DeleteRule::Cascade);
@@ -275,7 +322,7 @@ void addSales(B& builder)
                           {column("SESSION_ID", "NUMBER", false), column("PRODUCT_ID", "NUMBER(8)", false),
                            column("QUANTITY", "NUMBER(6)")});
     cart.kind = B::TableKind::Temporary;
-    builder.addTable(cart);
+    addTable(builder, stored, cart);
 
     // Products and their prices, stored together by product.
     B::Cluster cluster;
@@ -291,23 +338,23 @@ void addSales(B& builder)
                                column("CATEGORY", "VARCHAR2(20)")});
     products.cluster = "PRODUCT_CLUSTER";
     products.clusterColumns = {"PRODUCT_ID"};
-    builder.addTable(products);
+    addTable(builder, stored, products);
     key(builder, kSales, "PRODUCTS", "PRODUCTS_PK", B::ConstraintKind::Primary, {"PRODUCT_ID"});
     B::Table prices = table(kSales, "PRODUCT_PRICES",
                             {column("PRODUCT_ID", "NUMBER(8)", false), column("VALID_FROM", "DATE", false),
                              column("LIST_PRICE", "NUMBER(10,2)", false)});
     prices.cluster = "PRODUCT_CLUSTER";
     prices.clusterColumns = {"PRODUCT_ID"};
-    builder.addTable(prices);
+    addTable(builder, stored, prices);
     key(builder, kSales, "PRODUCT_PRICES", "PRODUCT_PRICES_PK", B::ConstraintKind::Primary,
         {"PRODUCT_ID", "VALID_FROM"});
     foreignKey(builder, kSales, "PRODUCT_PRICES", "PRODUCT_PRICES_PRODUCT_FK", {"PRODUCT_ID"}, "PRODUCTS_PK");
     foreignKey(builder, kSales, "ORDER_LINES", "ORDER_LINES_PRODUCT_FK", {"PRODUCT_ID"}, "PRODUCTS_PK");
 
     // Order totals per customer, refreshed every night.
-    builder.addTable(
-        table(kSales, "CUSTOMER_TOTALS",
-              {column("CUSTOMER_ID", "NUMBER(8)", false), column("ORDERS", "NUMBER"), column("TOTAL", "NUMBER")}));
+    addTable(builder, stored,
+             table(kSales, "CUSTOMER_TOTALS",
+                   {column("CUSTOMER_ID", "NUMBER(8)", false), column("ORDERS", "NUMBER"), column("TOTAL", "NUMBER")}));
     B::MaterializedView totals;
     totals.owner = kSales;
     totals.name = "CUSTOMER_TOTALS";
@@ -338,16 +385,16 @@ void addSales(B& builder)
     builder.addComment(kSales, "ORDERS", "SALES_REP_ID", "The employee (HR.EMPLOYEES) who took the order.");
 }
 
-void addReports(B& builder)
+void addReports(B& builder, Stored& stored)
 {
-    builder.addSynonym(kReports, "EMPLOYEES", kHr, "EMPLOYEES");
-    builder.addSynonym(kReports, "DEPARTMENTS", kHr, "DEPARTMENTS");
-    builder.addSynonym(kReports, "ORDERS", kSales, "ORDERS");
-    builder.addView(kReports, "DEPARTMENT_SALES",
-                    "SELECT d.department_name, count(o.order_id) AS orders, sum(o.total) AS total "
-                    "FROM hr.departments d, hr.employees e, sales.orders o "
-                    "WHERE e.department_id = d.department_id AND o.sales_rep_id = e.employee_id "
-                    "GROUP BY d.department_name");
+    addSynonym(builder, stored, kReports, "EMPLOYEES", kHr, "EMPLOYEES");
+    addSynonym(builder, stored, kReports, "DEPARTMENTS", kHr, "DEPARTMENTS");
+    addSynonym(builder, stored, kReports, "ORDERS", kSales, "ORDERS");
+    addView(builder, stored, kReports, "DEPARTMENT_SALES",
+            "SELECT d.department_name, count(o.order_id) AS orders, sum(o.total) AS total "
+            "FROM hr.departments d, hr.employees e, sales.orders o "
+            "WHERE e.department_id = d.department_id AND o.sales_rep_id = e.employee_id "
+            "GROUP BY d.department_name");
     builder.addComment(kReports, "DEPARTMENT_SALES", {}, "Orders and their total per department of the sales rep.");
 }
 
@@ -392,10 +439,71 @@ void addGrants(B& builder)
     builder.grantObject("PUBLIC", kSales, "PRODUCTS", "SELECT");
 }
 
-void addPublicObjects(B& builder)
+void addPublicObjects(B& builder, Stored& stored)
 {
-    builder.addSynonym("PUBLIC", "PRODUCTS", kSales, "PRODUCTS");
+    addSynonym(builder, stored, "PUBLIC", "PRODUCTS", kSales, "PRODUCTS");
     builder.addDirectory("DEMO_EXPORT_DIR", "/var/tmp/demo_export");
+}
+
+/// The Oracle text of a described table: its columns and defaults. Keys, checks and NOT NULL are checked on rows
+/// from the dictionary, as for a table that DDL makes.
+std::string createTableText(const B::Table& table)
+{
+    std::string text = "CREATE TABLE \"" + table.owner + "\".\"" + table.name + "\" (";
+    const char* separator = "";
+    for (const B::Column& column : table.columns) {
+        text += separator;
+        text += "\"" + column.name + "\" " + column.type;
+        if (!column.defaultText.empty())
+            text += " DEFAULT " + column.defaultText;
+        separator = ", ";
+    }
+    return text + ")";
+}
+
+/// Runs the SQLite statements of a translated Oracle DDL text, leaving the dictionary as it is: the demo's
+/// dictionary already holds the object.
+void runStored(Session& session, const std::string& oracleText)
+{
+    const Translation translation = session.translate(oracleText);
+    for (const std::string& sql : translation.preStatements)
+        execSql(session.db(), sql);
+    execSql(session.db(), translation.sql);
+}
+
+/// Gives every table of the demo its stored table, with the row checks of its constraints, every view its stored
+/// view and every synonym its entry, so that they answer queries (without rows) as those that DDL makes.
+void writeStoredObjects(const std::filesystem::path& file, const Stored& stored)
+{
+    const std::unique_ptr<Session> session = Session::open(file, "SYS");
+    try {
+        execSql(session->db(), "BEGIN");
+        for (const B::Table& table : stored.tables)
+            runStored(*session, createTableText(table));
+        session->catalog().invalidate();
+        DictionaryBuilder* dictionary = session->dictionary();
+        if (dictionary == nullptr)
+            throw std::runtime_error("the demo database holds no dictionary");
+        // Foreign keys check their parents' stored tables: every table is there before the first check is made.
+        for (const B::Table& table : stored.tables)
+            ConstraintTriggers::refresh(*dictionary, table.owner, table.name);
+        // Names resolve through the emulator's own list of synonyms, which the dictionary's rows do not fill.
+        for (const Stored::Synonym& synonym : stored.synonyms) {
+            SqliteStatement insert(session->db(), "INSERT INTO sys.oraemu_synonyms (owner, synonym_name, table_owner, "
+                                                  "table_name) VALUES (?1, ?2, ?3, ?4)");
+            insert.bind(1, synonym.owner).bind(2, synonym.name).bind(3, synonym.tableOwner).bind(4, synonym.tableName);
+            insert.step();
+        }
+        session->catalog().invalidate();
+        for (const Stored::View& view : stored.views) {
+            session->catalog().setCurrentSchema(view.owner);
+            runStored(*session, "CREATE VIEW \"" + view.owner + "\".\"" + view.name + "\" AS " + view.text);
+        }
+        execSql(session->db(), "COMMIT");
+    } catch (const OraError& error) {
+        throw std::runtime_error("the demo's stored objects: " + error.message());
+    }
+    session->close();
 }
 
 } // namespace
@@ -404,7 +512,7 @@ const std::vector<DemoDatabase::Login>& DemoDatabase::logins()
 {
     // The demo's known logins: kept here only, never logged.
     static const std::vector<Login> list = {
-        {kCapture, "demo", "captures every schema (SELECT ANY DICTIONARY)"},
+        {kCapture, "demo", "captures and reads every schema (SELECT ANY DICTIONARY, SELECT ANY TABLE)"},
         {kHr, "hr", "owner of the HR schema"},
         {kSales, "sales", "owner of the SALES schema"},
         {kReports, "reports", "a plain user of HR and SALES; captures only its own schema"},
@@ -414,15 +522,29 @@ const std::vector<DemoDatabase::Login>& DemoDatabase::logins()
 
 void DemoDatabase::write(const std::filesystem::path& output)
 {
-    DictionaryBuilder builder(output, ServerProfile::forServerType(kServerType));
-    addAccounts(builder);
-    addHr(builder);
-    addSales(builder);
-    addReports(builder);
-    addDependencies(builder);
-    addGrants(builder);
-    addPublicObjects(builder);
-    builder.commit();
+    // The dictionary first, then the stored tables and views over it; the file takes the output's name when whole.
+    std::filesystem::path dictionaryOnly = output;
+    dictionaryOnly += ".part";
+    std::filesystem::remove(dictionaryOnly);
+    {
+        DictionaryBuilder builder(dictionaryOnly, ServerProfile::forServerType(kServerType));
+        addAccounts(builder);
+        Stored stored;
+        addHr(builder, stored);
+        addSales(builder, stored);
+        addReports(builder, stored);
+        addDependencies(builder);
+        addGrants(builder);
+        addPublicObjects(builder, stored);
+        builder.commit();
+        try {
+            writeStoredObjects(dictionaryOnly, stored);
+        } catch (...) {
+            std::filesystem::remove(dictionaryOnly);
+            throw;
+        }
+    }
+    std::filesystem::rename(dictionaryOnly, output);
 }
 
 } // namespace oraemu

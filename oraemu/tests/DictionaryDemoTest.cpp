@@ -280,4 +280,51 @@ TEST_F(DictionaryDemoTest, theObjectCountsPerTypeAgreeWithTheBaseTables)
         EXPECT_EQ(types.count(type), 1u) << narrow(type);
 }
 
+TEST_F(DictionaryDemoTest, theTablesAndViewsAnswerQueriesWithoutRows)
+{
+    // Each owner's tables (an overflow segment is no table to query) and views, the plain user's through its
+    // synonyms and view, and the capture login's of every schema.
+    struct Reader {
+        const char* user;
+        const wchar_t* objects;
+    };
+    const Reader readers[] = {
+        {"HR", L"SELECT table_name FROM user_tables WHERE iot_type IS NULL OR iot_type = 'IOT' UNION ALL "
+               L"SELECT view_name FROM user_views"},
+        {"SALES", L"SELECT table_name FROM user_tables UNION ALL SELECT view_name FROM user_views"},
+        {"REPORTS", L"SELECT synonym_name FROM user_synonyms UNION ALL SELECT view_name FROM user_views"},
+        {"DEMO", L"SELECT owner || '.' || table_name FROM sys.dba_tables WHERE owner IN ('HR', 'SALES') AND "
+                 L"(iot_type IS NULL OR iot_type = 'IOT')"},
+    };
+    for (const Reader& reader : readers) {
+        ConnectionPtr session = as(reader.user);
+        const Rows objects = run(*session, reader.objects).rows;
+        EXPECT_FALSE(objects.empty()) << reader.user;
+        for (const auto& object : objects) {
+            const Outcome outcome = run(*session, L"SELECT count(*) FROM " + object[0]);
+            EXPECT_EQ(outcome.code, 0) << reader.user << " " << narrow(object[0]);
+            EXPECT_EQ(outcome.rows, (Rows{{L"0"}})) << reader.user << " " << narrow(object[0]);
+        }
+    }
+    // Others' rows stay closed to a user without a grant, as on a server.
+    EXPECT_EQ(run(*as("HR"), L"SELECT * FROM sales.customers").code, 942);
+}
+
+TEST_F(DictionaryDemoTest, theTablesCheckTheirRowsAndFillTheirDefaults)
+{
+    const ScratchHome home("demo");
+    ConnectionPtr hr = as("HR");
+    EXPECT_EQ(exec(*hr, L"INSERT INTO departments (department_id, department_name) VALUES (10, 'Sales')"), 0);
+    EXPECT_EQ(exec(*hr, L"INSERT INTO employees (employee_id, last_name, email, job_id, department_id) "
+                        L"VALUES (1, 'King', 'SKING', 'AD_PRES', 10)"),
+              0);
+    EXPECT_EQ(run(*hr, L"SELECT count(*) FROM employees WHERE hire_date IS NOT NULL").rows, (Rows{{L"1"}}));
+    EXPECT_EQ(exec(*hr, L"INSERT INTO departments (department_id) VALUES (20)"), 1400);
+    EXPECT_EQ(exec(*hr, L"INSERT INTO departments (department_id, department_name) VALUES (10, 'Again')"), 1);
+    EXPECT_EQ(exec(*hr, L"INSERT INTO employees (employee_id, last_name, email, job_id, department_id) "
+                        L"VALUES (2, 'Kochhar', 'NKOCHHAR', 'AD_VP', 99)"),
+              2291);
+    EXPECT_EQ(run(*hr, L"SELECT count(*) FROM emp_details_view").rows, (Rows{{L"1"}}));
+}
+
 } // namespace

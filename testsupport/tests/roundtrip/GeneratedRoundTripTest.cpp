@@ -51,7 +51,9 @@ std::string roundTrip(std::uint32_t seed)
     const std::string named =
         "seed " + std::to_string(seed) + (fastCopy ? " (fast copy)" : " (row loop)") + ":\n" + generated.description;
     testsupport::TempFolder folder("roundtrip-generated");
-    RoundTripDatabase referenceDatabase(ORAEMU_LIBRARY_PATH, folder / "reference", kServerType, {kSchema});
+    testsupport::RoundTripSetup setup;
+    setup.grantees = generated.grantees;
+    RoundTripDatabase referenceDatabase(ORAEMU_LIBRARY_PATH, folder / "reference", kServerType, {kSchema}, setup);
     const auto reference = [&] {
         return referenceDatabase.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews);
     };
@@ -60,7 +62,7 @@ std::string roundTrip(std::uint32_t seed)
         if (built.exitLine != 0)
             return named + "the reference does not build:\n" + transcode::toUtf8Lenient(built.listing);
     }
-    RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", kServerType, {kSchema});
+    RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", kServerType, {kSchema}, setup);
     const auto built = working.run(asRt(generated.working + generated.rows));
     if (built.exitLine != 0)
         return named + "the working database does not build:\n" + transcode::toUtf8Lenient(built.listing);

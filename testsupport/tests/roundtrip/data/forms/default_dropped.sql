@@ -1,0 +1,1 @@
+ALTER TABLE tallies MODIFY (weight DEFAULT NULL);

@@ -1,0 +1,1 @@
+GRANT UPDATE ON tallies TO rt_reporting;

@@ -1,0 +1,1 @@
+GRANT SELECT ON notes TO rt_reader WITH GRANT OPTION;

@@ -1,0 +1,1 @@
+ALTER TABLE tallies MODIFY (label VARCHAR2(8));

@@ -1,0 +1,1 @@
+ALTER TRIGGER tallies_bi DISABLE;
