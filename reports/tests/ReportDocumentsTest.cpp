@@ -87,10 +87,10 @@ TEST_P(ReportContents, headerAndOptionsAsTheGoldenFile)
 INSTANTIATE_TEST_SUITE_P(
     Golden, ReportContents,
     ::testing::Values(
-        // "ddl" and "group-synonyms" both follow 0x100000.
+        // "ddl" and "group-synonyms" both follow one bit.
         ContentsCase{"DescribedDatabaseSomeOptions", true,
                      XmlSerialize::kPublicSynonyms | XmlSerialize::kTables | XmlSerialize::kSchemaTriggers |
-                         XmlSerialize::kGrants | 0x100000,
+                         XmlSerialize::kGrants | XmlSerialize::kDdlAndGroupedSynonyms,
                      "contents-some-options.xml"},
         // Only "version", "server-type" and an empty "report-timestamp" for a model that says nothing.
         ContentsCase{"EmptyDatabaseNoOptions", false, 0, "contents-no-options.xml"}),
