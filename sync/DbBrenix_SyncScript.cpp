@@ -3,10 +3,10 @@
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
-#include "ddl/DdlPhysicalFlags.h"
 #include "delta/DatabaseDelta.h"
 #include "foundation/util/CharClass.h"
 #include "schema/Database.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/OraVersion.h"
 #include "sync/SyncScriptContext.h"
 #include "sync/SyncScriptFrame.h"
