@@ -20,9 +20,9 @@
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/Screenshot.h"
 #include "workspace/CellLayout.h"
+#include "workspace/DbViewServiceWiring.h"
 #include "workspace/DetailGridModel.h"
 #include "workspace/DetailGridView.h"
-#include "workspace/PlaceholderDbViewServices.h"
 #include "workspace/PropertyListWidget.h"
 #include "workspace/WorkspaceMainFormParts.h"
 
@@ -520,7 +520,7 @@ protected:
         model.database().setServerVersion(L"10.2.0.1.0");
 
         context.mainForm =
-            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, placeholderDbViewServices(context)));
+            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, wiredDbViewServices(context)));
         window = context.mainForm.get();
         working = dynamic_cast<TDbViewFrame*>(window->GetWorkingView());
         working->SetDatabase(model.release());
