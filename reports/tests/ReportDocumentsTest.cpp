@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 using bcb_xmldom::XMLDOMDocument;
 using bcb_xmldom::XMLDOMElement;
 using orvo::schema::XmlSerialize;
+using orvo::test::messageOf;
 using orvo::test::readFile;
 using orvo::test::writeFile;
 using orvo::testsupport::readTestFile;
@@ -33,16 +34,6 @@ using orvo::testsupport::testDataPath;
 std::string narrow(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
-}
-
-std::string messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "(nothing thrown)";
 }
 
 std::unique_ptr<orvo::schema::Database> describedDatabase()
