@@ -70,15 +70,6 @@ bool isControlCharacter(wchar_t ch)
     return code < 0x20 || (code >= 0x7F && code <= 0x9F) || ch < 0;
 }
 
-/// The secret columns of the capture, whose bytes a report never shows.
-bool isSecretColumn(const std::wstring& name)
-{
-    std::wstring upper;
-    for (const wchar_t ch : name)
-        upper += (ch >= L'a' && ch <= L'z') ? static_cast<wchar_t>(ch - L'a' + L'A') : ch;
-    return upper == L"PASSWORD" || upper == L"AUTH_PASSWORD";
-}
-
 } // namespace
 
 DbCapture::TablespaceDef::TablespaceDef(const sql::Identifier& name, std::uint32_t blockSize, bool locallyManaged,
@@ -298,6 +289,14 @@ void DbCapture::showWarning(const std::wstring& text, int helpContext)
 {
     int answer = 1;
     ask(text, true, 0, helpContext, answer);
+}
+
+bool DbCapture::isSecretColumn(const std::wstring& name)
+{
+    std::wstring upper;
+    for (const wchar_t ch : name)
+        upper += (ch >= L'a' && ch <= L'z') ? static_cast<wchar_t>(ch - L'a' + L'A') : ch;
+    return upper == L"PASSWORD" || upper == L"AUTH_PASSWORD";
 }
 
 bool DbCapture::askContinue(const std::wstring& text, bool* ignoreAll, bool warning, int helpContext)

@@ -240,6 +240,8 @@ public:
     static std::wstring dataErrorText(const dbi::SQLDataException& error, int& helpContext);
     static std::wstring parseErrorText(const dbi::SQLParseException& error, int& helpContext);
     static std::wstring sqlErrorText(const dbi::SQLException& error, int& helpContext);
+    /// The secret columns of the capture, whose bytes a report never shows.
+    static bool isSecretColumn(const std::wstring& name);
     /// "SYS", "DBA", "DBA (via SELECT_CATALOG_ROLE)" or "USER".
     std::wstring modeText() const;
     int getCatalogViewFlags() const noexcept { return catalogViewFlags_; }
@@ -557,6 +559,10 @@ private:
     bool countEstimatedRow(unsigned& rows, std::size_t step, unsigned progressEvery);
     /// Adds the cost of the estimated rows that did not come.
     void addMissingWeight(std::size_t step, unsigned rows);
+    /// The steps of the index columns, which the index step also passes over.
+    static constexpr std::size_t kIndexColumnsStep = 6;
+    static constexpr std::size_t kIndexExpressionsStep = 7;
+    static constexpr std::size_t kJoinConditionsStep = 8;
     /// How a step's fetch loop weighs its rows: each row its step's cost, or only the rows up to the estimate.
     enum class RowCost { EachRow, UpToEstimate };
     /// The fetch loop of a step: false when cancelled before a row or when row() returns false, true at the end;

@@ -1,5 +1,6 @@
 // The clusters step with its pass over the hash expressions.
 #include "capture/DbCapture.h"
+#include "capture/NullableColumns.h"
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
@@ -14,11 +15,6 @@ namespace {
 
 constexpr std::size_t kClustersStep = 9;
 constexpr std::size_t kHashExpressionsStep = 10;
-
-bdt::NInteger nullableInteger(dbi::ResultSet* rs, int column)
-{
-    return rs->isNull(column) ? bdt::NInteger() : bdt::NInteger(rs->getLong(column));
-}
 
 } // namespace
 

@@ -19,9 +19,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr std::size_t kIndexColumnsStep = 6;
-constexpr std::size_t kIndexExpressionsStep = 7;
-constexpr std::size_t kJoinConditionsStep = 8;
 /// More key columns than any server allows in one index; a position beyond it would only size the list.
 constexpr unsigned kMaxIndexColumnPosition = 1000;
 

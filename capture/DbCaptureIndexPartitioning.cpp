@@ -1,5 +1,6 @@
 // The index-partitioning step and the queries of its key-column sub-steps, and the PARAMETERS reader.
 #include "capture/DbCapture.h"
+#include "capture/NullableColumns.h"
 #include "capture/PartitionColumns.h"
 
 #include "dbi/ResultSet.h"
@@ -14,13 +15,6 @@ namespace orvo::schema {
 namespace {
 
 constexpr std::size_t kIndexPartitioningStep = 49;
-
-bdt::Long nullableLong(dbi::ResultSet* rs, int column)
-{
-    return rs->isNull(column) ? bdt::Long() : bdt::Long(rs->getInt(column));
-}
-
-using partition_columns::nullableBoolean;
 
 /// The key-column query of an index partitioning over a base key table or a key-columns view.
 std::wstring indexKeyColumnQuery(const DbCapture& capture, CaptureQuery query, const wchar_t* keyTable,

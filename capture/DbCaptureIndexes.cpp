@@ -1,6 +1,7 @@
 // The indexes step: every index on a table or cluster of the captured schemas, handed to its LOB storage or
 // registered in its schema, completed by its sub-steps and attached to its table or cluster.
 #include "capture/DbCapture.h"
+#include "capture/NullableColumns.h"
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
@@ -21,13 +22,11 @@ namespace orvo::schema {
 namespace {
 
 constexpr std::size_t kIndexesStep = 5;
-constexpr std::size_t kIndexColumnsStep = 6;
-constexpr std::size_t kIndexExpressionsStep = 7;
-constexpr std::size_t kJoinConditionsStep = 8;
 
-bdt::NInteger nullableInteger(dbi::ResultSet* rs, int column)
+/// Null also where the query variant has no such column (0).
+bdt::NInteger integerOfOptionalColumn(dbi::ResultSet* rs, int column)
 {
-    return column == 0 || rs->isNull(column) ? bdt::NInteger() : bdt::NInteger(rs->getLong(column));
+    return column == 0 ? bdt::NInteger() : nullableInteger(rs, column);
 }
 
 /// One view-variant parameter: its text below the server type and from it on.
@@ -240,8 +239,8 @@ bool DbCapture::fetchIndexes()
                 continue;
             }
             auto* iot = static_cast<TableOrgIot*>(table->getOrganization());
-            iot->setPctThreshold(nullableInteger(rs, pctThreshold));
-            iot->setIncludeColumn(nullableInteger(rs, includeColumn));
+            iot->setPctThreshold(integerOfOptionalColumn(rs, pctThreshold));
+            iot->setIncludeColumn(integerOfOptionalColumn(rs, includeColumn));
         }
 
         std::unique_ptr<Index> index = Index::create();
@@ -280,10 +279,10 @@ bool DbCapture::fetchIndexes()
         placed->setUniqueness(!neverUnique && rs->getBoolean(isUnique) ? 1 : 0);
         placed->setSecondary(rs->getBoolean(secondary));
         placed->setAnalyzed(rs->getBoolean(analyzed));
-        placed->setPrefixLength(nullableInteger(rs, prefixLength));
+        placed->setPrefixLength(integerOfOptionalColumn(rs, prefixLength));
         placed->setReversed(rs->getBoolean(reversed));
         placed->setValid(rs->getInt(status) != 0);
-        placed->setParallel(ParallelSpec(nullableInteger(rs, degree), nullableInteger(rs, instances)));
+        placed->setParallel(ParallelSpec(integerOfOptionalColumn(rs, degree), integerOfOptionalColumn(rs, instances)));
         if (type == Index::kDomain) {
             const Schema* schema = database_->getOrCreateSchema(readOwner(rs, itypOwner, itypOwnerByNumber));
             placed->setDomainIndexType(sql::QualifiedName(schema->getName(), sql::Identifier(rs->getString(itypName))));

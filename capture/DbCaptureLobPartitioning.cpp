@@ -23,9 +23,6 @@ constexpr std::size_t kLobTemplatesStep = 46;
 constexpr std::size_t kLobPartitionsStep = 47;
 constexpr std::size_t kLobSubpartitionsStep = 48;
 
-using partition_columns::nullableBoolean;
-using partition_columns::nullableInteger;
-
 /// The 'DEFAULT' decode of a storage column of the LOB views.
 std::wstring defaultDecode(const wchar_t* column)
 {

@@ -1,5 +1,6 @@
 // The LOB storage step: the storage clause of every LOB column and LOB attribute of the captured tables.
 #include "capture/DbCapture.h"
+#include "capture/NullableColumns.h"
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
@@ -14,11 +15,6 @@ namespace orvo::schema {
 namespace {
 
 constexpr std::size_t kLobSegmentsStep = 26;
-
-bdt::NInteger nullableInteger(dbi::ResultSet* rs, int column)
-{
-    return rs->isNull(column) ? bdt::NInteger() : bdt::NInteger(rs->getLong(column));
-}
 
 /// The columns shared by every base-table template, from column_name to index_name.
 constexpr const wchar_t* kBaseNameColumns =

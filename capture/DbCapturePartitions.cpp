@@ -18,7 +18,6 @@ namespace orvo::schema {
 namespace {
 
 using partition_columns::EntryColumns;
-using partition_columns::nullableBoolean;
 using partition_columns::PartitionRow;
 using partition_columns::PartitionStep;
 

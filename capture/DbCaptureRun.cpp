@@ -43,14 +43,6 @@ constexpr const wchar_t* kIdentityQueries7[] = {
     L"SELECT sysdate, user, '', '', '' FROM dual",
 };
 
-bool isSecretColumn(const std::wstring& name)
-{
-    std::wstring upper;
-    for (const wchar_t ch : name)
-        upper += (ch >= L'a' && ch <= L'z') ? static_cast<wchar_t>(ch - L'a' + L'A') : ch;
-    return upper == L"PASSWORD" || upper == L"AUTH_PASSWORD";
-}
-
 int databaseErrorHelp(int code, int otherwise)
 {
     return code == 942 ? 725 : code == 1031 ? 724 : otherwise;

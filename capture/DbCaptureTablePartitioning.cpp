@@ -1,5 +1,6 @@
 // The table-partitioning step with its sub-steps, the partitioning lookup and the high-value reader.
 #include "capture/DbCapture.h"
+#include "capture/NullableColumns.h"
 #include "capture/PartitionColumns.h"
 
 #include "dbi/ColumnType.h"
@@ -21,16 +22,6 @@ namespace orvo::schema {
 namespace {
 
 constexpr std::size_t kPartitioningStep = 39;
-
-bdt::Long nullableLong(dbi::ResultSet* rs, int column)
-{
-    return rs->isNull(column) ? bdt::Long() : bdt::Long(rs->getInt(column));
-}
-
-bdt::Boolean nullableBoolean(dbi::ResultSet* rs, int column)
-{
-    return rs->isNull(column) ? bdt::Boolean() : bdt::Boolean(rs->getBoolean(column));
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The tables steps (relational and object tables), external tables with their locations, and XMLType tables.
 #include "capture/DbCapture.h"
+#include "capture/NullableColumns.h"
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
@@ -27,11 +28,6 @@ namespace orvo::schema {
 namespace {
 
 constexpr std::size_t kTablesStep = 14;
-
-bdt::NInteger nullableInteger(dbi::ResultSet* rs, int column)
-{
-    return rs->isNull(column) ? bdt::NInteger() : bdt::NInteger(rs->getLong(column));
-}
 
 } // namespace
 

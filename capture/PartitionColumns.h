@@ -3,6 +3,7 @@
 #pragma once
 
 #include "capture/DbCapture.h"
+#include "capture/NullableColumns.h"
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "foundation/bdt/Boolean.h"
@@ -11,16 +12,6 @@
 #include <string>
 
 namespace orvo::schema::partition_columns {
-
-inline bdt::Boolean nullableBoolean(dbi::ResultSet* rs, int column)
-{
-    return rs->isNull(column) ? bdt::Boolean() : bdt::Boolean(rs->getBoolean(column));
-}
-
-inline bdt::NInteger nullableInteger(dbi::ResultSet* rs, int column)
-{
-    return rs->isNull(column) ? bdt::NInteger() : bdt::NInteger(rs->getLong(column));
-}
 
 /// The owner and name of the partitioned object ("TABLE" gives TABLE_OWNER and TABLE_NAME); the base tables give
 /// the owner as a user number.

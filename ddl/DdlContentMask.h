@@ -1,7 +1,7 @@
 // The flags that select the object kinds and statement parts of generated DDL.
 #pragma once
 
-#include "ddl/DdlPhysicalFlags.h"
+#include "schema/DdlPhysicalFlags.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The generator for Oracle 10g: the binary floating-point types and block attributes.
 #include "ddl/DdlGen_Ora10g.h"
 
-#include "ddl/DdlPhysicalFlags.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/NumericDataType.h"
 
 #include <ostream>

@@ -1,7 +1,7 @@
 // ALTER TABLE for the changeable attributes and the column changes in the form of every Oracle release.
 #include "ddl/DdlGen_Ora7_3.h"
 
-#include "ddl/DdlPhysicalFlags.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/Index.h"
 #include "schema/PrimaryKey.h"
 #include "schema/Table.h"

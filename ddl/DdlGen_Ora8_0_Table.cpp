@@ -1,7 +1,7 @@
 // The data types, physical clauses and LOB storage that Oracle 8.0 adds.
 #include "ddl/DdlGen_Ora8_0.h"
 
-#include "ddl/DdlPhysicalFlags.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/Index.h"
 #include "schema/LOBStorage.h"
 #include "schema/ParallelSpec.h"

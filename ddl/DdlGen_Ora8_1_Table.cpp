@@ -1,7 +1,7 @@
 // Temporary tables and object tables, first written by Oracle 8i.
 #include "ddl/DdlGen_Ora8_1.h"
 
-#include "ddl/DdlPhysicalFlags.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/Index.h"
 #include "schema/ObjectTable.h"
 #include "schema/PrimaryKey.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ddl/DdlGen_Base.h"
-#include "ddl/DdlPhysicalFlags.h"
+#include "schema/DdlPhysicalFlags.h"
 
 #include <vector>
 
@@ -112,7 +112,7 @@ public:
     virtual void writeIotMappingClause(std::wostream& out, int indent, bool mapped);
 
     // Physical attributes; each returns true when it wrote anything. `mask` selects the items by the
-    // physflag bits of ddl/DdlPhysicalFlags.h.
+    // physflag bits of schema/DdlPhysicalFlags.h.
     virtual bool writeBlockAttributes(std::wostream& out, int indent, const BlockAttributes& attributes, unsigned mask);
     virtual bool writeTablespaceClause(std::wostream& out, int indent, const sql::Identifier& tablespace,
                                        unsigned mask);
@@ -182,7 +182,7 @@ public:
     void writeKeyCompression(std::wostream& out, int indent, const bdt::NInteger& prefixLength, bool always);
     /// "compress" for true, "nocompress " for false when `always`, nothing for null.
     void writeBooleanCompression(std::wostream& out, int indent, const bdt::Boolean& compression, bool always);
-    /// The parts of an external organisation that the mask selects (extparam bits of ddl/DdlPhysicalFlags.h).
+    /// The parts of an external organisation that the mask selects (extparam bits of schema/DdlPhysicalFlags.h).
     void writeExternalParameters(std::wostream& out, int indent, const TableOrgExternal& external, unsigned mask);
     /// "reject limit " and the limit or "unlimited".
     void writeRejectLimit(std::wostream& out, const TableOrgExternal& external);

@@ -2,11 +2,11 @@
 // release. The forms that a release lacks write nothing here; the release classes that have them override them.
 #include "ddl/DdlGen_Oracle.h"
 
-#include "ddl/DdlPhysicalFlags.h"
 #include "foundation/sql/Literal.h"
 #include "foundation/sql/QualifiedName.h"
 #include "foundation/util/CaseWriter.h"
 #include "schema/ColumnList.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/Index.h"
 #include "schema/IndexColumn.h"
 #include "schema/IndexPartition.h"

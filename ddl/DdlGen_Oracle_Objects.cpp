@@ -3,7 +3,6 @@
 #include "ddl/DdlGen_Oracle.h"
 
 #include "dbi/Number.h"
-#include "ddl/DdlPhysicalFlags.h"
 #include "foundation/bdt/Long.h"
 #include "foundation/sql/Literal.h"
 #include "foundation/util/CharClass.h"
@@ -12,6 +11,7 @@
 #include "schema/ClusterColumn.h"
 #include "schema/ColumnList.h"
 #include "schema/DatabaseLink.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/MatView.h"
 #include "schema/SegmentAttributes.h"
 #include "schema/Synonym.h"

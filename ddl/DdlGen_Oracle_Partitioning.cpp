@@ -2,8 +2,8 @@
 // DdlGen_Oracle writes no method at all; each release class adds the methods it introduced.
 #include "ddl/DdlGen_Oracle.h"
 
-#include "ddl/DdlPhysicalFlags.h"
 #include "ddl/SegmentAttributesDiff.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/SegmentAttributes.h"
 #include "schema/SubpartTemplate.h"
 #include "schema/Table.h"

@@ -2,12 +2,12 @@
 // The clauses that Oracle 7.3 lacks write nothing here; the release classes that have them override them.
 #include "ddl/DdlGen_Oracle.h"
 
-#include "ddl/DdlPhysicalFlags.h"
 #include "ddl/DdlTypeText.h"
 #include "foundation/sql/Literal.h"
 #include "schema/BlockAttributes.h"
 #include "schema/CharacterDataType.h"
 #include "schema/DateTimeDataType.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/Index.h"
 #include "schema/IntervalDataType.h"
 #include "schema/IotOverflow.h"

@@ -1,11 +1,11 @@
 // CREATE TABLE of relational tables for every Oracle release: column list, column definitions, inline keys.
 #include "ddl/DdlGen_Oracle.h"
 
-#include "ddl/DdlPhysicalFlags.h"
 #include "foundation/util/CaseWriter.h"
 #include "schema/ColumnList.h"
 #include "schema/ColumnObject.h"
 #include "schema/DataType.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/Index.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/PrimaryKey.h"

@@ -3,12 +3,12 @@
 
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlKeyBlocks.h"
-#include "ddl/DdlPhysicalFlags.h"
 #include "ddl/DdlPrivColl.h"
 #include "ddl/DdlTableColumns.h"
 #include "schema/CheckConstraint.h"
 #include "schema/ColumnList.h"
 #include "schema/ColumnObject.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/ForeignKey.h"
 #include "schema/Index.h"
 #include "schema/NotNullConstraint.h"

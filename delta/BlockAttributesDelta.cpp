@@ -1,10 +1,10 @@
 #include "delta/BlockAttributesDelta.h"
 
-#include "ddl/DdlPhysicalFlags.h"
 #include "delta/DeltaOptions.h"
 #include "delta/Deltaserialize.h"
 #include "delta/RowLabel.h"
 #include "schema/BlockAttributes.h"
+#include "schema/DdlPhysicalFlags.h"
 
 namespace orvo::delta {
 

@@ -8,6 +8,7 @@
 #include "delta/diff/ChangeScript.h"
 #include "delta/diff/Hunk.h"
 #include "delta/diff/Line.h"
+#include "delta/diff/LinkCut.h"
 #include "delta/diff/TextCompare.h"
 #include "delta/diff/TextLines.h"
 #include "foundation/bdt/Boolean.h"
@@ -175,19 +176,6 @@ private:
     const diff::TextLines& newLines_;
     std::int32_t oldPos_ = 1;
     std::int32_t newPos_ = 1;
-};
-
-// Cuts a change off the rest of its list and restores the link, also when an exception passes.
-class LinkCut {
-public:
-    explicit LinkCut(diff::Change& change) noexcept : change_(change), link_(change.link) { change.link = nullptr; }
-    ~LinkCut() { change_.link = link_; }
-    LinkCut(const LinkCut&) = delete;
-    LinkCut& operator=(const LinkCut&) = delete;
-
-private:
-    diff::Change& change_;
-    diff::Change* link_;
 };
 
 const diff::TextCompare& exactTextCompare()
@@ -435,7 +423,7 @@ void writeSourceChunks(std::wostream& out, unsigned level, unsigned indent, cons
     for (diff::Change* change = script.firstChange(); change;) {
         diff::Hunk hunk;
         {
-            const LinkCut cut(*change);
+            const diff::LinkCut cut(*change);
             engine.analyzeHunk(oldLines, newLines, change, hunk, true, ignoreBlankLines);
             writer.writeChange(hunk);
         }

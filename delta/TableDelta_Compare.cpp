@@ -181,12 +181,6 @@ private:
     std::vector<Entry> entries_;
 };
 
-std::unique_ptr<TrgDelta> compareTriggerPair(const schema::Trigger* oldObj, const schema::Trigger* newObj,
-                                             const DeltaOptions& options)
-{
-    return std::unique_ptr<TrgDelta>(static_cast<TrgDelta*>(TrgDelta::compare(oldObj, newObj, options).release()));
-}
-
 /// The leftover pairing by name shared by the keys: entered old keys that a new key names pair with it.
 template <class Obj> class LeftoverByName {
 public:
@@ -625,7 +619,7 @@ void TableDelta::compareTriggers(const DeltaOptions& options)
     for (const schema::Trigger* trigger : new_->getTriggers())
         newMap.emplace(trigger->getQualifiedName(options.getSchemaMappings()), trigger);
     compareKeyed(options, oldMap, newMap, triggers_.extra, triggers_.absent, triggers_.equivalent, triggers_.notEqual,
-                 &compareTriggerPair);
+                 &TrgDelta::comparePair);
 }
 
 void TableDelta::compareLOBStorages(const DeltaOptions& options)

@@ -74,6 +74,12 @@ std::unique_ptr<Delta> TrgDelta::compare(const schema::Trigger* oldObj, const sc
     return delta;
 }
 
+std::unique_ptr<TrgDelta> TrgDelta::comparePair(const schema::Trigger* oldObj, const schema::Trigger* newObj,
+                                                const DeltaOptions& options)
+{
+    return std::unique_ptr<TrgDelta>(static_cast<TrgDelta*>(compare(oldObj, newObj, options).release()));
+}
+
 bool TrgDelta::propertiesDiffer() const noexcept
 {
     for (const bdt::Boolean* flag :

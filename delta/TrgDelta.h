@@ -25,6 +25,9 @@ public:
     /// types agree.
     static std::unique_ptr<Delta> compare(const schema::Trigger* oldObj, const schema::Trigger* newObj,
                                           const DeltaOptions& options);
+    /// compare, typed: for the triggers of a table or a view.
+    static std::unique_ptr<TrgDelta> comparePair(const schema::Trigger* oldObj, const schema::Trigger* newObj,
+                                                 const DeltaOptions& options);
 
     const schema::Trigger* getOld() const noexcept { return old_; }
     const schema::Trigger* getNew() const noexcept { return new_; }

@@ -16,12 +16,6 @@ namespace orvo::delta {
 
 namespace {
 
-std::unique_ptr<TrgDelta> compareTriggerPair(const schema::Trigger* oldObj, const schema::Trigger* newObj,
-                                             const DeltaOptions& options)
-{
-    return std::unique_ptr<TrgDelta>(static_cast<TrgDelta*>(TrgDelta::compare(oldObj, newObj, options).release()));
-}
-
 void writeColumnItem(std::wostream& out, unsigned level, unsigned indent, const wchar_t* itemTag,
                      const schema::ViewColumn* column, int state)
 {
@@ -102,7 +96,7 @@ void ViewDelta::compareTriggers(const DeltaOptions& options)
     for (const schema::Trigger* trigger : new_->getTriggers())
         newMap.emplace(trigger->getQualifiedName(options.getSchemaMappings()), trigger);
     compareKeyed(options, oldMap, newMap, extraTriggers_, absentTriggers_, equivalentTriggers_, triggerDeltas_,
-                 &compareTriggerPair);
+                 &TrgDelta::comparePair);
 }
 
 void ViewDelta::writeColumnItems(std::wostream& out, unsigned level, unsigned indent, const wchar_t* itemTag) const

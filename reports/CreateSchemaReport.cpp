@@ -34,10 +34,13 @@ namespace {
 
 constexpr unsigned kUtf8CodePage = 65001;
 constexpr unsigned kSchemaSummaryWeight = 100;
-// Bit 44: added to every mask the report is given.
-constexpr schema::DdlContentMask kReportDdlBit = 0x0000100000000000ull;
-// Bits 0 to 47: a zero mask.
-constexpr schema::DdlContentMask kWholeDdlMask = 0x0000FFFFFFFFFFFFull;
+// Directories and libraries have no pages, but the progress counts them all the same.
+constexpr unsigned kDirectoryWeight = 50;
+constexpr unsigned kLibraryWeight = 50;
+// Added to every mask the report is given.
+constexpr schema::DdlContentMask kReportDdlBit = schema::DdlContentOmitLinkPasswords;
+// What a zero mask stands for: every defined bit, up to the highest.
+constexpr schema::DdlContentMask kWholeDdlMask = (schema::DdlContentForceViews << 1) - 1;
 
 std::wstring withTrailingSlash(const std::wstring& folder)
 {
@@ -135,35 +138,13 @@ void CreateSchemaReport::writePage(const std::wstring& xmlFile, ReportStylesheet
 std::uint64_t CreateSchemaReport::weightOf(const schema::Database& database, std::uint32_t contentSet)
 {
     const schema::ObjectCounter counter(&database, nullptr);
-    struct Weight {
-        std::uint32_t bit;
-        std::uint64_t count;
-        std::uint64_t weight;
-    };
-    const Weight weights[] = {
-        {0x1, counter.getSysEventTriggerCount(), 70},
-        {0x2, counter.getPublicDatabaseLinkCount(), 20},
-        {0x4, counter.getPublicSynonymCount(), 1},
-        {0x8, counter.getDirectoryCount(), 50},
-        {0x10, counter.getDatabaseLinkCount(), 20},
-        {0x20, counter.getSynonymCount(), 1},
-        {0x40, counter.getSequenceCount(), 25},
-        {0x80, counter.getTableCount(), 100},
-        {0x80, counter.getClusterCount(), 35},
-        {0x80, counter.getMatViewCount(), 50},
-        {0x100, counter.getViewCount(), 50},
-        {0x200, counter.getFunctionCount(), 100},
-        {0x200, counter.getProcedureCount(), 100},
-        {0x200, counter.getPackageCount(), 300},
-        {0x400, counter.getLibraryCount(), 50},
-        {0x800, counter.getUDTCount(), 300},
-        {0x1000, counter.getEventTriggerCount(), 70},
-        {0x2000, std::uint64_t{counter.getTableTriggerCount()} + counter.getViewTriggerCount(), 70},
-    };
     std::uint64_t total = 0;
-    for (const Weight& weight : weights)
-        if ((contentSet & weight.bit) != 0)
-            total += weight.count * weight.weight;
+    for (const SchemaReportKind& kind : schemaReportKinds())
+        total += kind.weight * kind.counted(counter, contentSet);
+    if ((contentSet & XmlSerialize::kDirectories) != 0)
+        total += std::uint64_t{kDirectoryWeight} * counter.getDirectoryCount();
+    if ((contentSet & XmlSerialize::kLibraries) != 0)
+        total += std::uint64_t{kLibraryWeight} * counter.getLibraryCount();
     return total;
 }
 

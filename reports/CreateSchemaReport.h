@@ -3,6 +3,7 @@
 
 #include "ddl/DdlContentMask.h"
 #include "reports/ReportDocuments.h"
+#include "snapshot/XmlSerialize.h"
 
 #include <cstdint>
 #include <map>
@@ -28,7 +29,16 @@ struct SchemaReportKind;
 class CreateSchemaReport {
 public:
     /// What every report holds: each option of the snapshot writer but database-link passwords.
-    static constexpr std::uint32_t kContentSet = 0x37FFFF;
+    static constexpr std::uint32_t kContentSet =
+        schema::XmlSerialize::kDatabaseTriggers | schema::XmlSerialize::kPublicDatabaseLinks |
+        schema::XmlSerialize::kPublicSynonyms | schema::XmlSerialize::kDirectories |
+        schema::XmlSerialize::kDatabaseLinks | schema::XmlSerialize::kSynonyms | schema::XmlSerialize::kSequences |
+        schema::XmlSerialize::kTables | schema::XmlSerialize::kViews | schema::XmlSerialize::kProgramUnits |
+        schema::XmlSerialize::kLibraries | schema::XmlSerialize::kUDTs | schema::XmlSerialize::kSchemaTriggers |
+        schema::XmlSerialize::kObjectTriggers | schema::XmlSerialize::kBlockAttributes |
+        schema::XmlSerialize::kStorage | schema::XmlSerialize::kPlacement | schema::XmlSerialize::kPartitioning |
+        schema::XmlSerialize::kGrants | schema::XmlSerialize::kDdlAndGroupedSynonyms |
+        schema::XmlSerialize::kReportForm;
 
     /// Receives the context and the percentage done (never above 100); the answer is not consulted.
     using ProgressCallback = bool (*)(void* context, unsigned percent);

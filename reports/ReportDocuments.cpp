@@ -36,9 +36,6 @@ struct ReportOptionRow {
     std::uint32_t bit;
 };
 
-// DDL and grouped synonyms have no content bit of their own: both follow the same one.
-constexpr std::uint32_t kDdlAndGroupedSynonyms = 0x100000;
-
 constexpr ReportOptionRow kReportOptions[] = {
     {L"public-database-links", L"Include Public Database Links?", XmlSerialize::kPublicDatabaseLinks},
     {L"private-database-links", L"Include Private Database Links?", XmlSerialize::kDatabaseLinks},
@@ -55,8 +52,9 @@ constexpr ReportOptionRow kReportOptions[] = {
     {L"block-attributes", L"Include Block Attributes?", XmlSerialize::kBlockAttributes},
     {L"storage", L"Include Storage?", XmlSerialize::kStorage},
     {L"placement", L"Include Placement?", XmlSerialize::kPlacement},
-    {L"ddl", L"Include DDL?", kDdlAndGroupedSynonyms},
-    {L"group-synonyms", L"Group synonyms?", kDdlAndGroupedSynonyms},
+    // DDL and grouped synonyms have no content bit of their own: both follow the same one.
+    {L"ddl", L"Include DDL?", XmlSerialize::kDdlAndGroupedSynonyms},
+    {L"group-synonyms", L"Group synonyms?", XmlSerialize::kDdlAndGroupedSynonyms},
 };
 
 XMLDOMElement appendChildElement(const XMLDOMElement& parent, const wchar_t* name)

@@ -11,6 +11,7 @@
 
 namespace orvo::schema {
 class DdlGenerator;
+class ObjectCounter;
 class Schema;
 class SchemaObject;
 } // namespace orvo::schema
@@ -29,6 +30,8 @@ struct SchemaReportKind {
     const wchar_t* prefix;
     /// The progress weight of one object.
     unsigned weight;
+    /// The kind's objects of the whole database that the progress counts for the content set.
+    std::uint64_t (*counted)(const schema::ObjectCounter& counter, std::uint32_t contentSet);
     /// The content bits that select the kind, for the schema PUBLIC and for the others; any one suffices.
     std::uint32_t publicSchemaBits;
     std::uint32_t otherSchemaBits;

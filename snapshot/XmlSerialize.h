@@ -102,6 +102,8 @@ public:
     /// Grants and the role elements.
     static constexpr std::uint32_t kGrants = 0x40000;
     static constexpr std::uint32_t kLinkPasswords = 0x80000;
+    /// The schema report's DDL and its grouped synonyms; no snapshot writer reads it.
+    static constexpr std::uint32_t kDdlAndGroupedSynonyms = 0x100000;
     /// The schema report's form; never read back.
     static constexpr std::uint32_t kReportForm = 0x200000;
     /// Every option of a snapshot save.

@@ -3,10 +3,10 @@
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
-#include "ddl/DdlPhysicalFlags.h"
 #include "delta/ClusterDelta.h"
 #include "delta/IndexDelta.h"
 #include "schema/Cluster.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/Index.h"
 #include "schema/SchemaObjectNameLess.h"
 #include "sync/SyncScriptContext.h"

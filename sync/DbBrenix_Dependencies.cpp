@@ -2,7 +2,6 @@
 // constraints, indexes and triggers go before the drops and renames or come after the creates.
 #include "sync/DbBrenix.h"
 
-#include "ddl/DdlPhysicalFlags.h"
 #include "delta/CkDelta.h"
 #include "delta/ClusterDelta.h"
 #include "delta/DatabaseDelta.h"
@@ -18,6 +17,7 @@
 #include "schema/CheckConstraint.h"
 #include "schema/Cluster.h"
 #include "schema/DataColumn.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/ForeignKey.h"
 #include "schema/Index.h"
 #include "schema/LOBStorage.h"

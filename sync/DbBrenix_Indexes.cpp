@@ -2,12 +2,12 @@
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
-#include "ddl/DdlPhysicalFlags.h"
 #include "delta/DatabaseDelta.h"
 #include "delta/IndexDelta.h"
 #include "delta/SegmentAttributesDelta.h"
 #include "foundation/util/CaseWriter.h"
 #include "schema/Database.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/Index.h"
 #include "sync/QualifiedNames.h"
 

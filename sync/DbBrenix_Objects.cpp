@@ -4,7 +4,6 @@
 
 #include "dbi/Number.h"
 #include "ddl/DdlGenerator.h"
-#include "ddl/DdlPhysicalFlags.h"
 #include "ddl/DdlSequenceOptions.h"
 #include "delta/ClusterDelta.h"
 #include "delta/DbLinkDelta.h"
@@ -18,6 +17,7 @@
 #include "delta/ViewDelta.h"
 #include "schema/Cluster.h"
 #include "schema/DatabaseLink.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/Library.h"
 #include "schema/Sequence.h"
 #include "schema/StoredPackage.h"

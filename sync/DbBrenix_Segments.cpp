@@ -1,7 +1,6 @@
 // Segment attribute tests and the table alteration mask.
 #include "sync/DbBrenix.h"
 
-#include "ddl/DdlPhysicalFlags.h"
 #include "delta/BlockAttributesDelta.h"
 #include "delta/SegmentAttributesDelta.h"
 #include "delta/StorageDelta.h"
@@ -11,6 +10,7 @@
 #include "delta/TableOrgHeapDelta.h"
 #include "delta/TableOrgIotDelta.h"
 #include "delta/TableOrgTempDelta.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/Table.h"
 #include "schema/TableOrg.h"
 

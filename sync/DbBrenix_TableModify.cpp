@@ -3,7 +3,6 @@
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
-#include "ddl/DdlPhysicalFlags.h"
 #include "ddl/DdlPrivColl.h"
 #include "delta/CkDelta.h"
 #include "delta/IndexDelta.h"
@@ -14,6 +13,7 @@
 #include "delta/UkDelta.h"
 #include "schema/CheckConstraint.h"
 #include "schema/ColumnNameList.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/Index.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/Table.h"

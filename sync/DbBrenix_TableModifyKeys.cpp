@@ -3,11 +3,11 @@
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
-#include "ddl/DdlPhysicalFlags.h"
 #include "delta/IndexDelta.h"
 #include "delta/TableDelta.h"
 #include "delta/UkDelta.h"
 #include "schema/ConstraintNameLess.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/Index.h"
 #include "schema/SchemaObjectNameLess.h"
 #include "schema/Table.h"

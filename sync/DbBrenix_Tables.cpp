@@ -2,7 +2,6 @@
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
-#include "ddl/DdlPhysicalFlags.h"
 #include "delta/CkDelta.h"
 #include "delta/FkDelta.h"
 #include "delta/IndexDelta.h"
@@ -13,6 +12,7 @@
 #include "delta/TableOrgHeapDelta.h"
 #include "delta/TableOrgIotDelta.h"
 #include "delta/UkDelta.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/Index.h"
 #include "schema/PrimaryKey.h"
 #include "schema/Table.h"

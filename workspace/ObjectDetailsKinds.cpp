@@ -6,7 +6,7 @@ namespace orvo {
 
 namespace {
 
-using P = DetailPage;
+using P = ObjectDetailPage;
 using B = ScriptOptionBox;
 
 constexpr std::uint32_t kAlwaysShown = bitOf(P::ObjectProperties) | bitOf(P::Script);

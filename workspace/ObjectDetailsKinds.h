@@ -6,7 +6,7 @@
 namespace orvo {
 
 /// The pages of the object details, in their order on the page control.
-enum class DetailPage : int {
+enum class ObjectDetailPage : int {
     ObjectProperties,
     SegAttributes,
     IOTOverflow,
@@ -51,7 +51,7 @@ enum class ScriptOptionBox : int {
 };
 inline constexpr int kScriptOptionBoxCount = 23;
 
-constexpr std::uint32_t bitOf(DetailPage page)
+constexpr std::uint32_t bitOf(ObjectDetailPage page)
 {
     return 1U << static_cast<int>(page);
 }
@@ -61,7 +61,7 @@ constexpr std::uint32_t bitOf(ScriptOptionBox box)
 }
 
 struct DetailKind {
-    /// The pages shown, as bitOf(DetailPage); Properties and Script always among them.
+    /// The pages shown, as bitOf(ObjectDetailPage); Properties and Script always among them.
     std::uint32_t pages = 0;
     /// The comment box under the Properties list.
     bool commentBox = false;

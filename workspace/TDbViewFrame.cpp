@@ -75,7 +75,7 @@ struct PageSpec {
     const char* caption;
 };
 
-// In DetailPage order.
+// In ObjectDetailPage order.
 constexpr PageSpec kPages[kDetailPageCount] = {
     {"tsObjectProperties", "Properties"},
     {"tsSegAttributes", "Storage"},
@@ -298,13 +298,13 @@ QWidget* TDbViewFrame::createObjectDetails()
     pcObjectDetails->setObjectName(QStringLiteral("pcObjectDetails"));
     pcObjectDetails->setUsesScrollButtons(true);
     for (int page = 0; page < kDetailPageCount; ++page) {
-        QWidget* widget = page == static_cast<int>(DetailPage::Script) ? createScriptPage() : new QWidget;
+        QWidget* widget = page == static_cast<int>(ObjectDetailPage::Script) ? createScriptPage() : new QWidget;
         widget->setObjectName(QString::fromLatin1(kPages[page].name));
         pages[static_cast<std::size_t>(page)] = widget;
         pcObjectDetails->addTab(widget, QString::fromLatin1(kPages[page].caption));
     }
     // The Properties list above the comment box.
-    auto* properties = pages[static_cast<std::size_t>(DetailPage::ObjectProperties)];
+    auto* properties = pages[static_cast<std::size_t>(ObjectDetailPage::ObjectProperties)];
     auto* propertiesLayout = new QVBoxLayout(properties);
     propertiesLayout->setContentsMargins(0, 0, 0, 0);
     splitterTableComment = new QSplitter(Qt::Vertical, properties);
@@ -324,13 +324,14 @@ QWidget* TDbViewFrame::createObjectDetails()
     splitterTableComment->setSizes({1000, 90});
     propertiesLayout->addWidget(splitterTableComment);
     vleSegAttributes = new PropertyListWidget(QStringLiteral("vleSegAttributes"), 150, 492);
-    fillPage(pages[static_cast<std::size_t>(DetailPage::SegAttributes)], vleSegAttributes);
+    fillPage(pages[static_cast<std::size_t>(ObjectDetailPage::SegAttributes)], vleSegAttributes);
     vleOverflow = new PropertyListWidget(QStringLiteral("vleOverflow"), 150, 492);
-    fillPage(pages[static_cast<std::size_t>(DetailPage::IOTOverflow)], vleOverflow);
-    createIndexSubPages(pages[static_cast<std::size_t>(DetailPage::Indexes)]);
+    fillPage(pages[static_cast<std::size_t>(ObjectDetailPage::IOTOverflow)], vleOverflow);
+    createIndexSubPages(pages[static_cast<std::size_t>(ObjectDetailPage::Indexes)]);
     createGridPages();
 
-    for (DetailPage hidden : {DetailPage::UsedBy, DetailPage::Referential, DetailPage::Triggers})
+    for (ObjectDetailPage hidden :
+         {ObjectDetailPage::UsedBy, ObjectDetailPage::Referential, ObjectDetailPage::Triggers})
         pcObjectDetails->setTabVisible(static_cast<int>(hidden), false);
     connect(pcObjectDetails, &QTabWidget::currentChanged, this, [this] { pcObjectDetailsChange(); });
     layout->addWidget(pcObjectDetails, 1);

@@ -250,7 +250,7 @@ public:
     QLabel* imageObjectType;
     QLabel* stObjectName;
     QTabWidget* pcObjectDetails;
-    /// The pages in DetailPage order.
+    /// The pages in ObjectDetailPage order.
     std::array<QWidget*, 13> pages{};
     QSplitter* splitterTableComment;
     QGroupBox* gbTableComment;

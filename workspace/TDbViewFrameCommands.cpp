@@ -247,7 +247,7 @@ void TDbViewFrame::SetDatabase(std::unique_ptr<schema::Database> database)
             navigatorModel_->setDatabase(database_.get());
             tvNavigator->expand(navigatorModel_->rootIndex());
         }
-        pcObjectDetails->setTabEnabled(static_cast<int>(DetailPage::Script), ddlGenerator_ != nullptr);
+        pcObjectDetails->setTabEnabled(static_cast<int>(ObjectDetailPage::Script), ddlGenerator_ != nullptr);
         if (database_ != nullptr) {
             host_->DatabaseChanged(this);
             ShowDatabaseDetails(database_.get());

@@ -102,7 +102,7 @@ void TDbViewFrame::beginShowObject(schema::SchemaObject* object, int kindCode, i
     const int slot = rememberedPageSlot(object->getObjectType());
     QWidget* remembered = slot >= 0 ? rememberedPages_[static_cast<std::size_t>(slot)] : nullptr;
     pcObjectDetails->setCurrentWidget(
-        remembered != nullptr ? remembered : pages[static_cast<std::size_t>(DetailPage::ObjectProperties)]);
+        remembered != nullptr ? remembered : pages[static_cast<std::size_t>(ObjectDetailPage::ObjectProperties)]);
 }
 
 void TDbViewFrame::endShowObject(int kindCode)

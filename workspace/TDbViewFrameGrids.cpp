@@ -131,32 +131,32 @@ void TDbViewFrame::createGridPages()
                         (this->*handler)(current.row());
                 });
     };
-    const auto page = [this](DetailPage which) { return pages[static_cast<std::size_t>(which)]; };
+    const auto page = [this](ObjectDetailPage which) { return pages[static_cast<std::size_t>(which)]; };
 
     tabColumnsModel_ = new TabColumnsGridModel(this);
     dgTabColumns = makeGrid("dgTabColumns", tabColumnsModel_);
     gbTabColComment = memoBox("gbTabColComment", "Comment", memoTabColComment, "memoTabColComment");
     splTabColumns = verticalSplitter("splTabColumns", dgTabColumns, gbTabColComment, kCommentHeight);
-    pageLayout(page(DetailPage::TabColumns))->addWidget(splTabColumns);
+    pageLayout(page(ObjectDetailPage::TabColumns))->addWidget(splTabColumns);
     onRow(dgTabColumns, &TDbViewFrame::dgTabColumnsSelectCell);
 
     viewColumnsModel_ = new ViewColumnsGridModel(this);
     dgViewColumns = makeGrid("dgViewColumns", viewColumnsModel_);
     gbViewColComment = memoBox("gbViewColComment", "Comment", memoViewColComment, "memoViewColComment");
     splViewColumns = verticalSplitter("splViewColumns", dgViewColumns, gbViewColComment, kCommentHeight);
-    pageLayout(page(DetailPage::ViewColumns))->addWidget(splViewColumns);
+    pageLayout(page(ObjectDetailPage::ViewColumns))->addWidget(splViewColumns);
     onRow(dgViewColumns, &TDbViewFrame::dgViewColumnsSelectCell);
 
     lobStorageModel_ = new LobStorageGridModel(lobStorageRows_, this);
     dgLOBStorage = makeGrid("dgLOBStorage", lobStorageModel_);
     vleLOBStorage = new PropertyListWidget(QStringLiteral("vleLOBStorage"), 180, 442);
     splLOBStorage = verticalSplitter("splLOBStorage", dgLOBStorage, vleLOBStorage, kLobPropertiesHeight);
-    pageLayout(page(DetailPage::LOBStorage))->addWidget(splLOBStorage);
+    pageLayout(page(ObjectDetailPage::LOBStorage))->addWidget(splLOBStorage);
     onRow(dgLOBStorage, &TDbViewFrame::dgLOBStorageSelectCell);
 
     grantsModel_ = new GrantsGridModel(grantRows_, this);
     dgGrants = makeGrid("dgGrants", grantsModel_);
-    pageLayout(page(DetailPage::Grants))->addWidget(dgGrants);
+    pageLayout(page(ObjectDetailPage::Grants))->addWidget(dgGrants);
 
     tabIndexesModel_ = new TabIndexesGridModel(indexRows_, this);
     dgTabIndexes = makeGrid("dgTabIndexes", tabIndexesModel_);
@@ -165,7 +165,7 @@ void TDbViewFrame::createGridPages()
     pcIndexDetails->insertTab(0, dgIndexColumns, QStringLiteral("Columns"));
     pcIndexDetails->setCurrentWidget(vleIndexStorage);
     splIndexes1 = verticalSplitter("splIndexes1", dgTabIndexes, pcIndexDetails, kIndexDetailsHeight);
-    pageLayout(page(DetailPage::Indexes))->addWidget(splIndexes1);
+    pageLayout(page(ObjectDetailPage::Indexes))->addWidget(splIndexes1);
     onRow(dgTabIndexes, &TDbViewFrame::dgTabIndexesSelectCell);
 
     constraintsModel_ = new ConstraintsGridModel(constraintRows_, this);
@@ -205,7 +205,7 @@ void TDbViewFrame::createGridPages()
     AlignConstraintDetailBoxes();
     splConstraints1 =
         verticalSplitter("splConstraints1", dgConstraints, pnlConstraintDetails, kConstraintDetailsHeight);
-    pageLayout(page(DetailPage::Constraints))->addWidget(splConstraints1);
+    pageLayout(page(ObjectDetailPage::Constraints))->addWidget(splConstraints1);
     onRow(dgConstraints, &TDbViewFrame::dgConstraintsSelectCell);
 }
 

@@ -8,6 +8,21 @@
 
 namespace orvo::capture::test {
 
+oraemu::DictionaryBuilder::Column column(const char* name, const char* type)
+{
+    return {name, type, true, {}, false};
+}
+
+oraemu::DictionaryBuilder::Table makeTable(const char* owner, const char* name,
+                                           std::vector<oraemu::DictionaryBuilder::Column> columns)
+{
+    oraemu::DictionaryBuilder::Table table;
+    table.owner = owner;
+    table.name = name;
+    table.columns = std::move(columns);
+    return table;
+}
+
 std::string narrow(const std::wstring& text)
 {
     std::string out;

@@ -4,16 +4,32 @@
 
 #include "capture/DbCapture.h"
 #include "dbi/oracle/OraSession.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
 #include "testsupport/ParseAllHarness.h"
 
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace orvo::capture::test {
 
 std::string narrow(const std::wstring& text);
+
+/// A progress callback that cancels the run at the step of that progress text, and at the run's end.
+struct CancelAt {
+    std::wstring text;
+    static bool callback(void* context, int, const wchar_t* text)
+    {
+        return text == nullptr || static_cast<CancelAt*>(context)->text != text;
+    }
+};
+
+/// A nullable column of a dictionary table.
+oraemu::DictionaryBuilder::Column column(const char* name, const char* type);
+oraemu::DictionaryBuilder::Table makeTable(const char* owner, const char* name,
+                                           std::vector<oraemu::DictionaryBuilder::Column> columns);
 
 /// Kept to the end of the process: its connections must not log off after the library's own statics died.
 testsupport::ParseAllHarness& harness();

@@ -24,23 +24,14 @@
 
 namespace {
 
+using orvo::capture::test::CancelAt;
+
 using namespace orvo;
 using schema::DbCapture;
 using Builder = oraemu::DictionaryBuilder;
 
-Builder::Column column(const char* name, const char* type)
-{
-    return {name, type, true, {}, false};
-}
-
-Builder::Table makeTable(const char* owner, const char* name, std::vector<Builder::Column> columns)
-{
-    Builder::Table table;
-    table.owner = owner;
-    table.name = name;
-    table.columns = std::move(columns);
-    return table;
-}
+using orvo::capture::test::column;
+using orvo::capture::test::makeTable;
 
 void addBasics(Builder& builder)
 {
@@ -720,14 +711,6 @@ TEST_F(ColumnsCaptureTest, elevenOneViewsPutAMaterializedViewsCommentOnItsTable)
 // ---- Cancelling ----
 
 /// Answers false to the progress text of one step, so that the run stops in that step.
-struct CancelAt {
-    std::wstring text;
-    static bool callback(void* context, int, const wchar_t* text)
-    {
-        return text == nullptr || static_cast<CancelAt*>(context)->text != text;
-    }
-};
-
 struct CancelCase {
     std::string name;
     const wchar_t* progressText;

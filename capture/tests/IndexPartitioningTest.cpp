@@ -29,6 +29,8 @@
 
 namespace {
 
+using orvo::capture::test::CancelAt;
+
 using namespace orvo;
 using schema::DbCapture;
 using Builder = oraemu::DictionaryBuilder;
@@ -501,14 +503,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LobFormCase>& info) { return info.param.name; });
 
 /// Answers false to the progress text of one step, so that the run stops in that step.
-struct CancelAt {
-    std::wstring text;
-    static bool callback(void* context, int, const wchar_t* text)
-    {
-        return text == nullptr || static_cast<CancelAt*>(context)->text != text;
-    }
-};
-
 struct CancelCase {
     std::string name;
     const wchar_t* progressText;

@@ -25,6 +25,8 @@
 
 namespace {
 
+using orvo::capture::test::CancelAt;
+
 using namespace orvo;
 using schema::DbCapture;
 using schema::Index;
@@ -630,14 +632,6 @@ TEST_F(IndexesCaptureTest, anIndexWhoseTableIsMissingStaysInItsSchemaUnattached)
 }
 
 /// Answers false to the progress text of one step, so that the run stops in that step.
-struct CancelAt {
-    std::wstring text;
-    static bool callback(void* context, int, const wchar_t* text)
-    {
-        return text == nullptr || static_cast<CancelAt*>(context)->text != text;
-    }
-};
-
 struct CancelCase {
     std::string name;
     const wchar_t* progressText;

@@ -22,6 +22,8 @@
 
 namespace {
 
+using orvo::capture::test::CancelAt;
+
 using namespace orvo;
 using schema::CatalogMode;
 using schema::DbCapture;
@@ -269,14 +271,6 @@ TEST_F(ObjectStepsTest, baseTablesAndDbaViewsGiveOneModelApartFromTheLinkSecrets
 }
 
 /// Answers false to the progress text of one step, so that the run stops in that step.
-struct CancelAt {
-    std::wstring text;
-    static bool callback(void* context, int, const wchar_t* text)
-    {
-        return text == nullptr || static_cast<CancelAt*>(context)->text != text;
-    }
-};
-
 struct CancelCase {
     std::string name;
     const wchar_t* progressText;

@@ -21,6 +21,8 @@
 
 namespace {
 
+using orvo::capture::test::CancelAt;
+
 using namespace orvo;
 using schema::CatalogMode;
 using schema::DbCapture;
@@ -142,14 +144,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, ProgramUnitModes,
                          [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
 /// Answers false to one progress text, so that the run stops in the step that reports it.
-struct CancelAt {
-    std::wstring text;
-    static bool callback(void* context, int, const wchar_t* text)
-    {
-        return text == nullptr || static_cast<CancelAt*>(context)->text != text;
-    }
-};
-
 struct CancelCase {
     std::string name;
     const wchar_t* progressText;

@@ -26,17 +26,15 @@
 
 namespace {
 
+using orvo::capture::test::CancelAt;
+
 using namespace orvo;
 using schema::DbCapture;
 using Builder = oraemu::DictionaryBuilder;
 using Method = Builder::PartitionMethod;
 using Compression = Builder::PartitionCompression;
 
-Builder::Column column(const char* name, const char* type)
-{
-    return {name, type, true, {}, false};
-}
-
+using orvo::capture::test::column;
 void addBase(Builder& builder)
 {
     builder.addTablespace({"SYSTEM", true, Builder::Allocation::System});
@@ -759,14 +757,6 @@ INSTANTIATE_TEST_SUITE_P(Estimates, PartitioningProgress,
                          [](const ::testing::TestParamInfo<EstimateCase>& info) { return info.param.name; });
 
 /// Answers false to the progress text of one step, so that the run stops in that step.
-struct CancelAt {
-    std::wstring text;
-    static bool callback(void* context, int, const wchar_t* text)
-    {
-        return text == nullptr || static_cast<CancelAt*>(context)->text != text;
-    }
-};
-
 struct CancelCase {
     std::string name;
     const wchar_t* progressText;

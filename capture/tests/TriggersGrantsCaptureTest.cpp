@@ -25,6 +25,8 @@
 
 namespace {
 
+using orvo::capture::test::CancelAt;
+
 using namespace orvo;
 using schema::CatalogMode;
 using schema::DbCapture;
@@ -192,14 +194,6 @@ TEST_F(TriggersGrantsTest, userViewsReadTheGrantsOnSysDirectoriesThroughTheAllVi
 
 /// Cancelling at a step's progress text ends the run with 1.
 class TriggersGrantsCancel : public TriggersGrantsTest, public ::testing::WithParamInterface<const wchar_t*> {};
-
-struct CancelAt {
-    std::wstring text;
-    static bool callback(void* context, int, const wchar_t* text)
-    {
-        return text == nullptr || static_cast<CancelAt*>(context)->text != text;
-    }
-};
 
 TEST_P(TriggersGrantsCancel, endsTheRunWithOne)
 {

@@ -46,26 +46,17 @@ using orvo::CreateSchemaReport;
 using orvo::schema::XmlSerialize;
 using orvo::sql::Identifier;
 using orvo::sql::QualifiedName;
+using orvo::test::messageOf;
 using orvo::testsupport::readTestFile;
 
 /// What the run reports: every option but database-link passwords.
 constexpr std::uint32_t kRunContentSet = 0x3FFFFF & ~XmlSerialize::kLinkPasswords;
 /// The wizard's DDL mask.
-constexpr orvo::schema::DdlContentMask kWizardMask = 0x0000FB1BFFFFFFFFull;
+using orvo::test::kWizardMask;
 
 std::string utf8(const std::wstring& text)
 {
     return QString::fromStdWString(text).toStdString();
-}
-
-std::string messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "(nothing thrown)";
 }
 
 std::unique_ptr<orvo::schema::DdlGenerator> oracleGenerator()

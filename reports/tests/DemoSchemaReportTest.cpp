@@ -3,6 +3,7 @@
 // summaries, every link reaching a file of the report; and hostile names and texts staying text.
 #include "ddl/DdlOptions.h"
 #include "reports/CreateSchemaReport.h"
+#include "reports/tests/ReportTestSupport.h"
 #include "reports/tests/SchemaReportTestSupport.h"
 #include "schema/Database.h"
 #include "schema/PackageBody.h"
@@ -30,17 +31,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr orvo::schema::DdlContentMask kWizardMask = 0x0000FB1BFFFFFFFFull;
-const fs::path kStylesheets = fs::path(ORVO_REPORT_STYLESHEETS_DIR) / "schemareport";
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using orvo::test::kSchemaReportStylesheets;
+using orvo::test::kWizardMask;
+using orvo::test::pagesOf;
+using orvo::test::percentDecoded;
+using orvo::test::readFile;
 
 std::string textOf(const xmlNode* node)
 {
@@ -139,37 +134,13 @@ Page readPage(const fs::path& file)
     return page;
 }
 
-std::string percentDecoded(const std::string& link)
-{
-    std::string text;
-    for (std::size_t i = 0; i < link.size(); ++i) {
-        if (link[i] == '%' && i + 2 < link.size()) {
-            text += static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            text += link[i];
-        }
-    }
-    return text;
-}
-
-std::vector<fs::path> pagesOf(const fs::path& folder)
-{
-    std::vector<fs::path> pages;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".htm")
-            pages.push_back(entry.path());
-    std::sort(pages.begin(), pages.end());
-    return pages;
-}
-
 void writeReport(const orvo::schema::Database& model, const fs::path& output)
 {
     fs::create_directories(output);
     orvo::CreateSchemaReport report;
     report.setClock(&orvo::test::fixedReportTime);
     const orvo::schema::DdlOptions options{0, 0};
-    report.generate(output.wstring(), kStylesheets.wstring(), output.wstring(),
+    report.generate(output.wstring(), kSchemaReportStylesheets.wstring(), output.wstring(),
                     fs::path(ORVO_SCHEMA_REPORT_IMAGES_DIR).wstring(),
                     fs::path(ORVO_SCHEMA_REPORT_RESOURCES_DIR).wstring(), model, true, kWizardMask, options);
     ASSERT_TRUE(report.getSkippedObjects().empty()) << ::testing::PrintToString(report.getSkippedObjects());

@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 using bcb_xmldom::XMLDOMDocument;
 using bcb_xmldom::XMLDOMElement;
 using orvo::schema::XmlSerialize;
+using orvo::test::messageOf;
 using orvo::test::readFile;
 using orvo::test::writeFile;
 using orvo::testsupport::readTestFile;
@@ -33,16 +34,6 @@ using orvo::testsupport::testDataPath;
 std::string narrow(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
-}
-
-std::string messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "(nothing thrown)";
 }
 
 std::unique_ptr<orvo::schema::Database> describedDatabase()
@@ -87,10 +78,10 @@ TEST_P(ReportContents, headerAndOptionsAsTheGoldenFile)
 INSTANTIATE_TEST_SUITE_P(
     Golden, ReportContents,
     ::testing::Values(
-        // "ddl" and "group-synonyms" both follow 0x100000.
+        // "ddl" and "group-synonyms" both follow one bit.
         ContentsCase{"DescribedDatabaseSomeOptions", true,
                      XmlSerialize::kPublicSynonyms | XmlSerialize::kTables | XmlSerialize::kSchemaTriggers |
-                         XmlSerialize::kGrants | 0x100000,
+                         XmlSerialize::kGrants | XmlSerialize::kDdlAndGroupedSynonyms,
                      "contents-some-options.xml"},
         // Only "version", "server-type" and an empty "report-timestamp" for a model that says nothing.
         ContentsCase{"EmptyDatabaseNoOptions", false, 0, "contents-no-options.xml"}),

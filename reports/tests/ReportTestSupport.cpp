@@ -53,6 +53,16 @@ std::string readFile(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string messageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "(nothing thrown)";
+}
+
 void writeFile(const fs::path& file, const std::string& bytes)
 {
     std::ofstream out(file, std::ios::binary);

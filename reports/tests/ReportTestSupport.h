@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -47,6 +48,8 @@ private:
 /// The names in a folder, sorted; sub-folders end with "/".
 std::vector<std::string> folderNames(const std::filesystem::path& folder);
 std::string readFile(const std::filesystem::path& file);
+/// The message of what the action throws; "(nothing thrown)" when it throws nothing.
+std::string messageOf(const std::function<void()>& action);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 /// A zip archive holding the entries (name, bytes) in this order.
 void writeZip(const std::filesystem::path& archive, const std::vector<std::pair<std::string, std::string>>& entries);

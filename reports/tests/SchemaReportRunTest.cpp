@@ -35,21 +35,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using orvo::CreateSchemaReport;
+using orvo::test::kSchemaReportStylesheets;
+using orvo::test::kWizardMask;
+using orvo::test::pagesOf;
+using orvo::test::percentDecoded;
+using orvo::test::readFile;
 using orvo::testsupport::readTestFile;
 
-constexpr orvo::schema::DdlContentMask kWizardMask = 0x0000FB1BFFFFFFFFull;
-
-const fs::path kStylesheets = fs::path(ORVO_REPORT_STYLESHEETS_DIR) / "schemareport";
 const fs::path kImages = fs::path(ORVO_SCHEMA_REPORT_IMAGES_DIR);
 const fs::path kResources = fs::path(ORVO_SCHEMA_REPORT_RESOURCES_DIR);
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// The names below the folder, relative to it and sorted, one a line.
 std::string listTree(const fs::path& folder)
@@ -62,20 +56,6 @@ std::string listTree(const fs::path& folder)
     std::string text;
     for (const std::string& name : names)
         text += name + "\n";
-    return text;
-}
-
-std::string percentDecoded(const std::string& link)
-{
-    std::string text;
-    for (std::size_t i = 0; i < link.size(); ++i) {
-        if (link[i] == '%' && i + 2 < link.size()) {
-            text += static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            text += link[i];
-        }
-    }
     return text;
 }
 
@@ -102,7 +82,7 @@ void collect(const xmlNode* node, HtmlPage& page)
     }
 }
 
-HtmlPage readPage(const fs::path& file)
+HtmlPage readHtmlPage(const fs::path& file)
 {
     HtmlPage page;
     htmlParserCtxtPtr context = htmlNewParserCtxt();
@@ -115,16 +95,6 @@ HtmlPage readPage(const fs::path& file)
     }
     htmlFreeParserCtxt(context);
     return page;
-}
-
-std::vector<fs::path> pagesOf(const fs::path& folder)
-{
-    std::vector<fs::path> pages;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".htm")
-            pages.push_back(entry.path());
-    std::sort(pages.begin(), pages.end());
-    return pages;
 }
 
 /// A database without schemas, of an Oracle server.
@@ -159,7 +129,7 @@ protected:
     void SetUp() override
     {
         model = orvo::testsupport::buildSampleModel();
-        generate(*model, output(), kStylesheets);
+        generate(*model, output(), kSchemaReportStylesheets);
     }
 
     std::unique_ptr<orvo::schema::Database> model;
@@ -179,7 +149,7 @@ TEST_F(SampleReport, everyPageParsesAndEveryLinkNamesAFileOfTheReport)
     ASSERT_GT(pages.size(), 20u);
     for (const fs::path& file : pages) {
         SCOPED_TRACE(file.filename().string());
-        const HtmlPage page = readPage(file);
+        const HtmlPage page = readHtmlPage(file);
         EXPECT_TRUE(page.parsed);
         EXPECT_FALSE(page.links.empty());
         for (const std::string& link : page.links) {
@@ -226,12 +196,12 @@ TEST_F(SchemaReportRun, linksFollowTheEscapedFileNamesOfOddNames)
     model.builder.table(L"Sales", L"Emp/1", {L"ID"});
     model.builder.table(L"Sales", L"A#B?%C", {L"ID"});
     model.builder.table(L"Sales", L"N\u00e4me", {L"ID"});
-    generate(model.database(), output(), kStylesheets);
+    generate(model.database(), output(), kSchemaReportStylesheets);
     ASSERT_TRUE(fs::is_regular_file(output() / "tab.S~a~l~e~s.E~m~p&#47;1.htm"));
     std::size_t objectLinks = 0;
     for (const fs::path& file : pagesOf(output())) {
         SCOPED_TRACE(file.filename().string());
-        for (const std::string& link : readPage(file).links) {
+        for (const std::string& link : readHtmlPage(file).links) {
             EXPECT_TRUE(fs::is_regular_file(output() / percentDecoded(link))) << link;
             objectLinks += link.rfind("tab.", 0) == 0 ? 1 : 0;
         }
@@ -248,13 +218,13 @@ TEST_F(SchemaReportRun, namesOfOneHundredTwentyEightCharactersGiveEveryPage)
                                               std::wstring(128, L'\u00C9'), std::wstring(127, L't') + L"2"};
     for (const std::wstring& table : tables)
         model.builder.table(schema, table, {L"ID"});
-    generate(model.database(), output(), kStylesheets);
+    generate(model.database(), output(), kSchemaReportStylesheets);
     std::size_t objectPages = 0;
     for (const fs::path& file : pagesOf(output())) {
         SCOPED_TRACE(file.filename().string());
         EXPECT_LE(file.filename().string().size(), 200u);
         objectPages += file.filename().string().rfind("tab.", 0) == 0 ? 1 : 0;
-        for (const std::string& link : readPage(file).links)
+        for (const std::string& link : readHtmlPage(file).links)
             EXPECT_TRUE(fs::is_regular_file(output() / percentDecoded(link))) << link;
     }
     EXPECT_EQ(objectPages, tables.size());
@@ -274,11 +244,11 @@ TEST_P(ImageLocations, everyImageAPageReferencesExistsAsSeenFromThePage)
     const std::unique_ptr<orvo::schema::Database> model = orvo::testsupport::buildSampleModel();
     const fs::path images = (output() / GetParam().folder).lexically_normal();
     fs::create_directories(images);
-    generate(*model, images, kStylesheets);
+    generate(*model, images, kSchemaReportStylesheets);
     EXPECT_TRUE(fs::is_regular_file(images / "equiv.gif"));
     for (const fs::path& file : pagesOf(output())) {
         SCOPED_TRACE(file.filename().string());
-        const HtmlPage page = readPage(file);
+        const HtmlPage page = readHtmlPage(file);
         EXPECT_FALSE(page.images.empty());
         for (const std::string& image : page.images)
             EXPECT_TRUE(fs::is_regular_file(output() / percentDecoded(image))) << image;
@@ -293,9 +263,9 @@ INSTANTIATE_TEST_SUITE_P(Folders, ImageLocations,
 TEST_F(SchemaReportRun, aDatabaseWithoutCoreSchemaGetsItsContentsAndSummary)
 {
     EmptyDatabase builder;
-    generate(builder.database(), output(), kStylesheets.wstring() + L"/");
+    generate(builder.database(), output(), kSchemaReportStylesheets.wstring() + L"/");
     EXPECT_EQ(listTree(output()), "contents.xml\nequiv.gif\nreport-summary.htm\nschemareport.css\n");
-    EXPECT_TRUE(readPage(output() / "report-summary.htm").parsed);
+    EXPECT_TRUE(readHtmlPage(output() / "report-summary.htm").parsed);
     const std::string contents = readFile(output() / "contents.xml");
     EXPECT_NE(contents.find("<report-contents report-timestamp=\"2000-01-01T10:00:00+0100\">"), std::string::npos);
     EXPECT_EQ(contents.find("<schema"), std::string::npos);
@@ -304,11 +274,11 @@ TEST_F(SchemaReportRun, aDatabaseWithoutCoreSchemaGetsItsContentsAndSummary)
 TEST_F(SchemaReportRun, aZeroMaskMeansEveryDdlPartAndTheWizardsMaskStaysAsItIs)
 {
     EmptyDatabase builder;
-    generate(builder.database(), output(), kStylesheets, 0);
+    generate(builder.database(), output(), kSchemaReportStylesheets, 0);
     EXPECT_EQ(report.getDdlMask(), 0x0000FFFFFFFFFFFFull);
-    generate(builder.database(), output(), kStylesheets, kWizardMask);
+    generate(builder.database(), output(), kSchemaReportStylesheets, kWizardMask);
     EXPECT_EQ(report.getDdlMask(), kWizardMask);
-    generate(builder.database(), output(), kStylesheets, 1);
+    generate(builder.database(), output(), kSchemaReportStylesheets, 1);
     EXPECT_EQ(report.getDdlMask(), 0x0000100000000001ull);
 }
 
@@ -317,8 +287,8 @@ TEST_F(SchemaReportRun, emptyImageAndResourceFoldersCopyNothing)
     EmptyDatabase builder;
     fs::create_directories(root() / "empty");
     fs::create_directories(output());
-    report.generate(output().wstring(), kStylesheets.wstring(), output().wstring(), (root() / "empty").wstring(),
-                    (root() / "empty").wstring(), builder.database(), true, 0, options);
+    report.generate(output().wstring(), kSchemaReportStylesheets.wstring(), output().wstring(),
+                    (root() / "empty").wstring(), (root() / "empty").wstring(), builder.database(), true, 0, options);
     EXPECT_EQ(listTree(output()), "contents.xml\nreport-summary.htm\n");
 }
 
@@ -370,7 +340,7 @@ protected:
 
 TEST_F(SchemaReportWorker, showsTheOutputFolderFirstAndRisesTo100)
 {
-    EXPECT_EQ(run(kStylesheets), orvo::prSucceeded);
+    EXPECT_EQ(run(kSchemaReportStylesheets), orvo::prSucceeded);
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.front(), output().wstring());
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
@@ -385,7 +355,7 @@ TEST_F(SchemaReportWorker, aTotalWeightOfZeroPostsNoPercentage)
     empty.builder.schema(L"S");
     model.reset();
     database = &empty.database();
-    EXPECT_EQ(run(kStylesheets), orvo::prSucceeded);
+    EXPECT_EQ(run(kSchemaReportStylesheets), orvo::prSucceeded);
     EXPECT_EQ(statuses, std::vector<std::wstring>{output().wstring()});
     EXPECT_EQ(percents, std::vector<int>{0});
     EXPECT_TRUE(fs::is_regular_file(output() / "schema-summary.S.htm"));
@@ -395,7 +365,7 @@ TEST_F(SchemaReportWorker, anObjectThatCannotBeWrittenIsNamedInAWarningAndTheRep
 {
     fs::create_directories(output() / "tab.SCOTT.EMP.xml");
     messages.expect(orvo::mbOK);
-    EXPECT_EQ(run(kStylesheets), orvo::prSucceeded);
+    EXPECT_EQ(run(kSchemaReportStylesheets), orvo::prSucceeded);
     ASSERT_EQ(messages.shown().size(), 1u);
     const std::wstring expected =
         L"These objects could not be written and were left out of the report:\n\ntable SCOTT.EMP: ";
@@ -410,7 +380,7 @@ TEST_F(SchemaReportWorker, aMissingSummaryStylesheetFailsAfterTheContents)
 {
     const fs::path stylesheets = root() / "xsl";
     fs::create_directories(stylesheets);
-    for (const auto& entry : fs::directory_iterator(kStylesheets))
+    for (const auto& entry : fs::directory_iterator(kSchemaReportStylesheets))
         if (entry.path().filename() != "report_summary.xsl")
             fs::copy_file(entry.path(), stylesheets / entry.path().filename());
     messages.expect(orvo::mbOK);

@@ -4,6 +4,7 @@
 #include "reports/tests/ReportTestSupport.h"
 #include "testsupport/TestData.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace orvo::test {
@@ -23,6 +24,30 @@ const std::vector<std::string>& schemaReportStylesheets()
         "proc.xsl",           "package.xsl",        "udt.xsl",
     };
     return names;
+}
+
+std::vector<fs::path> pagesOf(const fs::path& folder)
+{
+    std::vector<fs::path> pages;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".htm")
+            pages.push_back(entry.path());
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
+std::string percentDecoded(const std::string& link)
+{
+    std::string text;
+    for (std::size_t i = 0; i < link.size(); ++i) {
+        if (link[i] == '%' && i + 2 < link.size()) {
+            text += static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            text += link[i];
+        }
+    }
+    return text;
 }
 
 void makeEntries(const fs::path& root, const std::vector<std::string>& entries)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dbi/Timestamp.h"
+#include "ddl/DdlContentMask.h"
 
 #include <QTemporaryDir>
 
@@ -10,6 +11,17 @@
 #include <vector>
 
 namespace orvo::test {
+
+/// The DDL mask that the schema report wizard gives the report.
+inline constexpr schema::DdlContentMask kWizardMask = 0x0000FB1BFFFFFFFFull;
+
+/// The folder of the schema report's own stylesheets.
+inline const std::filesystem::path kSchemaReportStylesheets =
+    std::filesystem::path(ORVO_REPORT_STYLESHEETS_DIR) / "schemareport";
+/// The report's pages (".htm") in the folder, sorted.
+std::vector<std::filesystem::path> pagesOf(const std::filesystem::path& folder);
+/// The link with each "%XX" decoded.
+std::string percentDecoded(const std::string& link);
 
 /// 2000-01-01 10:00:00 at +01:00.
 dbi::Timestamp fixedReportTime();

@@ -18,7 +18,7 @@
 #include "testsupport/SampleModel.h"
 #include "testsupport/Screenshot.h"
 #include "testsupport/TempFolder.h"
-#include "workspace/PlaceholderDbViewServices.h"
+#include "workspace/DbViewServiceWiring.h"
 #include "workspace/TDbViewFrame.h"
 #include "workspace/WorkspaceMainFormParts.h"
 
@@ -78,7 +78,7 @@ protected:
         context.commonResources = std::make_unique<orvo::CommonResources>();
 
         // As main builds them.
-        orvo::DbViewServices services = orvo::placeholderDbViewServices(context);
+        orvo::DbViewServices services = orvo::wiredDbViewServices(context);
         services.schemaReportWizard = orvo::schemaReportWizardService(context);
         context.mainForm = std::make_unique<orvo::TMainForm>(context, orvo::workspaceMainFormParts(context, services));
         window = context.mainForm.get();

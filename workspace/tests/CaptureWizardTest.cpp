@@ -11,7 +11,7 @@
 #include "testsupport/FakeRegistryLookup.h"
 #include "testsupport/Screenshot.h"
 #include "workspace/DbRetrieve.h"
-#include "workspace/PlaceholderDbViewServices.h"
+#include "workspace/DbViewServiceWiring.h"
 #include "workspace/TCaptureWizard.h"
 #include "workspace/WorkspaceMainFormParts.h"
 
@@ -85,7 +85,7 @@ protected:
     {
         dbi::ociLibraryPath = QString::fromStdString(programEmulator()).toStdWString();
         context.mainForm =
-            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, placeholderDbViewServices(context)));
+            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, wiredDbViewServices(context)));
         window = context.mainForm.get();
         window->resize(900, 600);
     }

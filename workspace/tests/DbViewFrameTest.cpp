@@ -308,7 +308,7 @@ TEST_F(DbViewFrame, unknownServerTypeKeepsTheModelBrowsableWithoutScript)
     EXPECT_EQ(messages->shown()[0].helpContext, 501);
     EXPECT_NE(frame->GetDatabase(), nullptr);
     EXPECT_EQ(frame->GetDdlGenerator(), nullptr);
-    EXPECT_FALSE(frame->pcObjectDetails->isTabEnabled(static_cast<int>(DetailPage::Script)));
+    EXPECT_FALSE(frame->pcObjectDetails->isTabEnabled(static_cast<int>(ObjectDetailPage::Script)));
     EXPECT_FALSE(frame->pnlBody->isHidden());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(frame->tvNavigator->updatesEnabled());
@@ -317,7 +317,7 @@ TEST_F(DbViewFrame, unknownServerTypeKeepsTheModelBrowsableWithoutScript)
 
     frame->SetDatabase(namedModel());
     EXPECT_NE(frame->GetDdlGenerator(), nullptr);
-    EXPECT_TRUE(frame->pcObjectDetails->isTabEnabled(static_cast<int>(DetailPage::Script)));
+    EXPECT_TRUE(frame->pcObjectDetails->isTabEnabled(static_cast<int>(ObjectDetailPage::Script)));
 }
 
 TEST_F(DbViewFrame, navigatorKeepsAtLeast100PixelsAndARightClickSelects)

@@ -8,10 +8,10 @@
 #include "testsupport/FakeShellService.h"
 #include "testsupport/SampleModel.h"
 #include "testsupport/Screenshot.h"
+#include "workspace/DbViewServiceWiring.h"
 #include "workspace/DdlGenScript.h"
 #include "workspace/DdlGenerateRules.h"
 #include "workspace/DdlWizardState.h"
-#include "workspace/PlaceholderDbViewServices.h"
 #include "workspace/TDdlGenerateWizard.h"
 #include "workspace/WorkspaceMainFormParts.h"
 
@@ -256,7 +256,7 @@ protected:
         context.shell = std::move(fakeShell);
         context.settings->setEditDDLFiles(true);
         context.mainForm =
-            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, placeholderDbViewServices(context)));
+            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, wiredDbViewServices(context)));
         window = context.mainForm.get();
         sample = testsupport::buildSampleModel();
     }

@@ -26,7 +26,7 @@ protected:
     QCheckBox* box(ScriptOptionBox which) const { return frame->scriptOptions[static_cast<std::size_t>(which)]; }
     std::wstring text() const { return frame->memoScript->toPlainText().toStdWString(); }
     std::string utf8Text() const { return frame->memoScript->toPlainText().toStdString(); }
-    void showScript() { frame->pcObjectDetails->setCurrentIndex(static_cast<int>(DetailPage::Script)); }
+    void showScript() { frame->pcObjectDetails->setCurrentIndex(static_cast<int>(ObjectDetailPage::Script)); }
 };
 
 class SampleScript : public ScriptPage {

@@ -20,9 +20,9 @@
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/Screenshot.h"
 #include "workspace/CellLayout.h"
+#include "workspace/DbViewServiceWiring.h"
 #include "workspace/DetailGridModel.h"
 #include "workspace/DetailGridView.h"
-#include "workspace/PlaceholderDbViewServices.h"
 #include "workspace/PropertyListWidget.h"
 #include "workspace/WorkspaceMainFormParts.h"
 
@@ -116,7 +116,7 @@ protected:
     {
         select(QStringLiteral("SCOTT"), QStringLiteral("Tables"), QString::fromWCharArray(name));
     }
-    void showPage(DetailPage page) { frame->pcObjectDetails->setCurrentIndex(static_cast<int>(page)); }
+    void showPage(ObjectDetailPage page) { frame->pcObjectDetails->setCurrentIndex(static_cast<int>(page)); }
 
     static DetailGridModel& model(DetailGridView* grid) { return *static_cast<DetailGridModel*>(grid->model()); }
     static QString header(DetailGridView* grid, int column)
@@ -198,7 +198,7 @@ TEST_F(DetailGrids, theColumnsGridShowsNumbersKeysFlagsAndDefaults)
     EXPECT_EQ(model(grid).cell(1, 4).flag, 0);
     EXPECT_EQ(model(grid).cell(0, 4).align, CellAlign::Centre);
     EXPECT_EQ(markers(grid), std::vector<int>{0});
-    showPage(DetailPage::TabColumns);
+    showPage(ObjectDetailPage::TabColumns);
     shoot("table-columns");
 }
 
@@ -267,7 +267,7 @@ TEST_F(DetailGrids, aLobClauseShowsNineRowsThenItsIndexStorage)
     EXPECT_EQ(rows.rows()[8].first, QStringLiteral("In Row?"));
     EXPECT_EQ(rows.value(QStringLiteral("Tablespace")), QStringLiteral("LOBIDX"));
     EXPECT_EQ(markers(frame->dgLOBStorage), std::vector<int>{1});
-    showPage(DetailPage::LOBStorage);
+    showPage(ObjectDetailPage::LOBStorage);
     shoot("lob-storage");
 }
 
@@ -308,7 +308,7 @@ TEST_F(DetailGrids, grantsAreListedInScriptOrderWithTheirColumnsOwnersAndOptions
             EXPECT_FALSE(model(grid).cell(row, col).bold);
             EXPECT_FALSE(model(grid).cell(row, col).marker);
         }
-    showPage(DetailPage::Grants);
+    showPage(ObjectDetailPage::Grants);
     shoot("grants");
 }
 
@@ -394,7 +394,7 @@ TEST_F(DetailGrids, choosingAConstraintShowsItsDetailBox)
     EXPECT_EQ(frame->edRefColumns->text(), QStringLiteral("DEPTNO"));
     EXPECT_EQ(frame->edUpdateAction->text(), QStringLiteral("NO ACTION"));
     EXPECT_EQ(frame->edDeleteAction->text(), QStringLiteral("CASCADE"));
-    showPage(DetailPage::Constraints);
+    showPage(ObjectDetailPage::Constraints);
     shoot("constraints-foreign-key");
 }
 
@@ -458,7 +458,7 @@ TEST_F(DetailGrids, theFirstIndexShowsAtOnceAndChoosingAnotherFollows)
 
     choose(grid, 0);
     frame->pcIndexDetails->setCurrentWidget(frame->dgIndexColumns);
-    showPage(DetailPage::Indexes);
+    showPage(ObjectDetailPage::Indexes);
     shoot("indexes-bitmap-join");
 }
 
@@ -520,7 +520,7 @@ protected:
         model.database().setServerVersion(L"10.2.0.1.0");
 
         context.mainForm =
-            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, placeholderDbViewServices(context)));
+            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, wiredDbViewServices(context)));
         window = context.mainForm.get();
         working = dynamic_cast<TDbViewFrame*>(window->GetWorkingView());
         working->SetDatabase(model.release());
@@ -579,7 +579,7 @@ protected:
         return cut;
     }
     static DetailGridModel& gridModel(DetailGridView* grid) { return *static_cast<DetailGridModel*>(grid->model()); }
-    void showPageOf(DetailPage page) { working->pcObjectDetails->setCurrentIndex(static_cast<int>(page)); }
+    void showPageOf(ObjectDetailPage page) { working->pcObjectDetails->setCurrentIndex(static_cast<int>(page)); }
 
     TMainForm* window = nullptr;
     TDbViewFrame* working = nullptr;
@@ -600,21 +600,21 @@ TEST_F(GridsInTheWindow, everyHeaderAndCellShowsInFullInTheFontInUse)
         EXPECT_GE(working->dgTabColumns->columnWidth(static_cast<int>(col)), least[col]) << col;
     EXPECT_GT(working->dgTabColumns->columnWidth(1), 25) << "three digits need more than the least width";
 
-    showPageOf(DetailPage::TabColumns);
+    showPageOf(ObjectDetailPage::TabColumns);
     working->dgTabColumns->scrollToBottom();
     EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-columns")).isEmpty());
-    showPageOf(DetailPage::Constraints);
+    showPageOf(ObjectDetailPage::Constraints);
     EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-constraints")).isEmpty());
     working->dgConstraints->horizontalScrollBar()->setValue(working->dgConstraints->horizontalScrollBar()->maximum());
     EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-constraints-flags")).isEmpty());
-    showPageOf(DetailPage::Indexes);
+    showPageOf(ObjectDetailPage::Indexes);
     EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-indexes")).isEmpty());
 
     // The departments' key lists the foreign key that refers to it in the grid below the constraints.
     showWorkingTable(QStringLiteral("DEPARTMENTS_OF_THE_COMPANY"));
     EXPECT_EQ(gridModel(working->dgReferencedBy).cell(0, 2).text, QStringLiteral("WIDE_TABLE_REFERS_TO_DEPTS_FK"));
     EXPECT_EQ(cutTexts(working->dgReferencedBy), std::vector<std::string>{});
-    showPageOf(DetailPage::Constraints);
+    showPageOf(ObjectDetailPage::Constraints);
     working->dgConstraints->horizontalScrollBar()->setValue(0);
     EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-referenced-by")).isEmpty());
 }

@@ -2,7 +2,7 @@
 #include "WorkspaceFixture.h"
 
 #include "app/TMainForm.h"
-#include "workspace/PlaceholderDbViewServices.h"
+#include "workspace/DbViewServiceWiring.h"
 #include "workspace/TCaptureWizard.h"
 #include "workspace/WorkspaceMainFormParts.h"
 
@@ -21,7 +21,7 @@ protected:
     MainWindowWiring()
     {
         context.mainForm =
-            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, placeholderDbViewServices(context)));
+            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, wiredDbViewServices(context)));
         window = context.mainForm.get();
     }
     ~MainWindowWiring() override { context.mainForm.reset(); }

@@ -40,7 +40,7 @@ protected:
     QString currentTab() const { return frame->pcObjectDetails->tabText(frame->pcObjectDetails->currentIndex()); }
 
     /// Picks the page as the user does.
-    void choose(DetailPage page) { frame->pcObjectDetails->setCurrentIndex(static_cast<int>(page)); }
+    void choose(ObjectDetailPage page) { frame->pcObjectDetails->setCurrentIndex(static_cast<int>(page)); }
 };
 
 struct KindCase {
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ObjectDetails, eachKindReopensOnThePageLastChosenForIt)
 {
     select(QStringLiteral("SCOTT"), QStringLiteral("Tables"), QStringLiteral("EMP"));
-    choose(DetailPage::Indexes);
+    choose(ObjectDetailPage::Indexes);
     select(QStringLiteral("SCOTT"), QStringLiteral("Tables"), QStringLiteral("DEPT"));
     EXPECT_EQ(currentTab(), QStringLiteral("Indexes"));
 
@@ -119,7 +119,7 @@ TEST_F(ObjectDetails, eachKindReopensOnThePageLastChosenForIt)
     EXPECT_EQ(currentTab(), QStringLiteral("Indexes"));
 
     select(QStringLiteral("SCOTT"), QStringLiteral("Functions"), QStringLiteral("GET_SAL"));
-    choose(DetailPage::Grants);
+    choose(ObjectDetailPage::Grants);
     select(QStringLiteral("SCOTT"), QStringLiteral("Procedures"), QStringLiteral("RAISE_SAL"));
     EXPECT_EQ(currentTab(), QStringLiteral("Grants")) << "functions and procedures share one page";
 }
@@ -127,7 +127,7 @@ TEST_F(ObjectDetails, eachKindReopensOnThePageLastChosenForIt)
 TEST_F(ObjectDetails, rememberedPagesSurviveClearing)
 {
     select(QStringLiteral("SCOTT"), QStringLiteral("Tables"), QStringLiteral("EMP"));
-    choose(DetailPage::Constraints);
+    choose(ObjectDetailPage::Constraints);
     frame->ClearDatabase();
     frame->SetDatabase(orvo::testsupport::buildSampleModel());
     select(QStringLiteral("SCOTT"), QStringLiteral("Tables"), QStringLiteral("DEPT"));

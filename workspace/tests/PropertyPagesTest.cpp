@@ -106,7 +106,7 @@ protected:
         return (cell(list, row, 0) + QStringLiteral(" = ") + cell(list, row, 1)).toStdString();
     }
 
-    void showPage(DetailPage page) { frame->pcObjectDetails->setCurrentIndex(static_cast<int>(page)); }
+    void showPage(ObjectDetailPage page) { frame->pcObjectDetails->setCurrentIndex(static_cast<int>(page)); }
 };
 
 TEST_F(PropertyPages, theListsAreReadOnlyTwoColumnTablesWithTheirWidths)
@@ -148,7 +148,7 @@ TEST_F(PropertyPages, selectingATableFillsPropertiesStorageAndComment)
     EXPECT_EQ(rowText(*frame->vleSegAttributes, 12), "Tablespace = USERS");
     EXPECT_EQ(frame->vleOverflow->rowCount(), 0);
     EXPECT_FALSE(saveScreenshot(*frame, QStringLiteral("properties"), QStringLiteral("table-properties")).isEmpty());
-    showPage(DetailPage::SegAttributes);
+    showPage(ObjectDetailPage::SegAttributes);
     EXPECT_FALSE(saveScreenshot(*frame, QStringLiteral("properties"), QStringLiteral("table-storage")).isEmpty());
 }
 
@@ -160,7 +160,7 @@ TEST_F(PropertyPages, theNextTableReplacesTheRowsAndTheComment)
     EXPECT_EQ(frame->vleSegAttributes->rowCount(), 0);
     ASSERT_EQ(frame->vleOverflow->rowCount(), 7);
     EXPECT_EQ(rowText(*frame->vleOverflow, 0), "Segment Name = SYS_IOT_OVER_5150");
-    showPage(DetailPage::IOTOverflow);
+    showPage(ObjectDetailPage::IOTOverflow);
     EXPECT_FALSE(saveScreenshot(*frame, QStringLiteral("properties"), QStringLiteral("iot-overflow")).isEmpty());
 }
 

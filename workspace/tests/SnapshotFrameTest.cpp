@@ -2,7 +2,7 @@
 #include "WorkspaceFixture.h"
 
 #include "workspace/DbSave.h"
-#include "workspace/PlaceholderDbViewServices.h"
+#include "workspace/DbViewServiceWiring.h"
 
 #include <QDir>
 
@@ -16,7 +16,7 @@ class RealWorkersFrame : public FrameFixture {
 protected:
     RealWorkersFrame()
     {
-        DbViewServices services = placeholderDbViewServices(context);
+        DbViewServices services = wiredDbViewServices(context);
         services.saveSnapshotWizard = saveWizard;
         frame.reset();
         auto fakeHost = std::make_unique<FakeHost>(events);

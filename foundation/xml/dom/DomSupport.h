@@ -32,6 +32,12 @@ std::wstring takeXml(xmlChar* text);
 struct XmlFreeDeleter {
     void operator()(void* pointer) const noexcept { xmlFree(pointer); }
 };
+struct DocDeleter {
+    void operator()(xmlDoc* document) const noexcept { xmlFreeDoc(document); }
+};
+struct BufferDeleter {
+    void operator()(xmlBuffer* buffer) const noexcept { xmlBufferFree(buffer); }
+};
 
 inline const xmlChar* asXml(const std::string& utf8) noexcept
 {

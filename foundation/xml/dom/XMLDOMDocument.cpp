@@ -21,9 +21,9 @@ using detail::require;
 
 namespace {
 
-struct DocDeleter {
-    void operator()(xmlDoc* document) const noexcept { xmlFreeDoc(document); }
-};
+using detail::BufferDeleter;
+using detail::DocDeleter;
+
 struct ParserContextDeleter {
     void operator()(xmlParserCtxt* context) const noexcept { xmlFreeParserCtxt(context); }
 };
@@ -145,10 +145,6 @@ std::string pathText(const TVariant& value, std::string_view call)
         detail::fail(call, L"The file must be given as a path");
     return detail::toUtf8(*path);
 }
-
-struct BufferDeleter {
-    void operator()(xmlBuffer* buffer) const noexcept { xmlBufferFree(buffer); }
-};
 
 // The file text of a document. Without an encoding of its own it is UTF-8 under the declaration
 // as the document has it; with one, libxml2 writes the declaration in that encoding itself.

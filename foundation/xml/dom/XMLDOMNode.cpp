@@ -24,9 +24,9 @@ using detail::require;
 
 namespace {
 
-struct DocDeleter {
-    void operator()(xmlDoc* document) const noexcept { xmlFreeDoc(document); }
-};
+using detail::BufferDeleter;
+using detail::DocDeleter;
+
 struct StylesheetDeleter {
     void operator()(xsltStylesheet* stylesheet) const noexcept { xsltFreeStylesheet(stylesheet); }
 };
@@ -38,9 +38,6 @@ struct XPathContextDeleter {
 };
 struct XPathObjectDeleter {
     void operator()(xmlXPathObject* object) const noexcept { xmlXPathFreeObject(object); }
-};
-struct BufferDeleter {
-    void operator()(xmlBuffer* buffer) const noexcept { xmlBufferFree(buffer); }
 };
 
 using DocOwner = std::unique_ptr<xmlDoc, DocDeleter>;

@@ -1,4 +1,4 @@
-#include "workspace/PlaceholderDbViewServices.h"
+#include "workspace/DbViewServiceWiring.h"
 
 #include "app/AppContext.h"
 #include "app/HelpContexts.h"
@@ -14,7 +14,6 @@
 #include "workspace/DdlGenMulti.h"
 #include "workspace/DdlGenerationRun.h"
 #include "workspace/SaveSnapshotWizardService.h"
-#include "workspace/SchemaReportWizard.h"
 #include "workspace/TCaptureWizard.h"
 #include "workspace/TDdlGenerateWizard.h"
 
@@ -25,20 +24,6 @@
 namespace orvo {
 
 namespace {
-
-class NotBuilt {
-public:
-    explicit NotBuilt(AppContext& context) : context_(context) {}
-
-    void say(const wchar_t* text) const
-    {
-        if (context_.mainForm)
-            context_.mainForm->SetStatusText(text);
-    }
-
-protected:
-    AppContext& context_;
-};
 
 /// The one capture wizard of the context, made when it is first shown.
 class SharedCaptureWizard : public CaptureWizard {
@@ -67,19 +52,9 @@ private:
     AppContext& context_;
 };
 
-class PlaceholderSchemaReportWizard : public SchemaReportWizard, NotBuilt {
+class WorkerFactory : public DbViewWorkerFactory {
 public:
-    using NotBuilt::NotBuilt;
-    bool Run(schema::Database&) override
-    {
-        say(L"Schema reports are not built yet.");
-        return false;
-    }
-};
-
-class PlaceholderWorkerFactory : public DbViewWorkerFactory, NotBuilt {
-public:
-    using NotBuilt::NotBuilt;
+    explicit WorkerFactory(AppContext& context) : context_(context) {}
     std::unique_ptr<CaptureWorker>
     createCaptureWorker(ora::OraSession* session, const std::set<sql::Identifier>& schemas, unsigned options) override
     {
@@ -107,18 +82,20 @@ public:
     {
         return std::make_unique<DdlGenMulti>(database, rootFolder, options, mask);
     }
+
+private:
+    AppContext& context_;
 };
 
 } // namespace
 
-DbViewServices placeholderDbViewServices(AppContext& context)
+DbViewServices wiredDbViewServices(AppContext& context)
 {
     DbViewServices services;
     services.captureWizard = std::make_shared<SharedCaptureWizard>(context);
     services.saveSnapshotWizard = saveSnapshotWizardService(context);
     services.ddlGeneration = std::make_shared<WizardDdlGenerationRun>(context);
-    services.schemaReportWizard = std::make_shared<PlaceholderSchemaReportWizard>(context);
-    services.workers = std::make_shared<PlaceholderWorkerFactory>(context);
+    services.workers = std::make_shared<WorkerFactory>(context);
     return services;
 }
 

@@ -7,7 +7,7 @@
 #include "reports/DiffsReportLeftovers.h"
 #include "reports/TCreateDiffsReportForm.h"
 #include "reports/TCreateSchemaReportWizard.h"
-#include "workspace/PlaceholderDbViewServices.h"
+#include "workspace/DbViewServiceWiring.h"
 #include "workspace/WorkspaceMainFormParts.h"
 
 #include <QCoreApplication>
@@ -26,7 +26,7 @@ int main(int argc, char** argv)
         folder += QLatin1Char('/');
     context.programFolder = folder.toStdWString();
     context.settingsFolder = orvo::findSettingsFolder(QCoreApplication::applicationDirPath().toStdString());
-    orvo::DbViewServices services = orvo::placeholderDbViewServices(context);
+    orvo::DbViewServices services = orvo::wiredDbViewServices(context);
     services.schemaReportWizard = orvo::schemaReportWizardService(context);
     context.mainFormParts = orvo::compareUiMainFormParts(context, orvo::workspaceMainFormParts(context, services),
                                                          orvo::diffsReportLauncher(context));
