@@ -2,7 +2,7 @@
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
-#include "ddl/DdlPhysicalFlags.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "ddl/DdlScripter.h"
 #include "delta/ClusterDelta.h"
 #include "delta/SequenceDelta.h"
