@@ -15,6 +15,7 @@ class ProgramUnit;
 } // namespace orvo::schema
 
 namespace orvo::delta {
+enum DeltaState : int;
 class ConstraintDelta;
 class DeltaOptions;
 class ObjGrantsDelta;
@@ -122,14 +123,14 @@ public:
 
 private:
     /// One row of the grant layout; a row without either grant is skipped.
-    void AddGrantRow(int& counter, int state, bool showMappings, bool grantOptionCompared, const schema::Priv* working,
-                     const schema::Priv* reference);
+    void AddGrantRow(int& counter, delta::DeltaState state, bool showMappings, bool grantOptionCompared,
+                     const schema::Priv* working, const schema::Priv* reference);
     /// The password cell: empty, "########" while cloaking is on, else the text.
     std::string passwordCell(const std::wstring& password) const;
     /// The rows of one program unit part by its state: the delta's rows, none, or the units' rows.
-    void AddProgramUnitPartRows(int state, const delta::PUDelta* puDelta, const schema::ProgramUnit* oldUnit,
-                                const schema::ProgramUnit* newUnit, const std::wstring& prefix, bool validOption,
-                                bool sourceOption);
+    void AddProgramUnitPartRows(delta::DeltaState state, const delta::PUDelta* puDelta,
+                                const schema::ProgramUnit* oldUnit, const schema::ProgramUnit* newUnit,
+                                const std::wstring& prefix, bool validOption, bool sourceOption);
 
     /// The table page's type rows, chosen by the working table's type code.
     void ShowTableTypeRows(const delta::TableDelta& table);

@@ -109,7 +109,7 @@ bool PropertyPageBuilder::ShowColumnProperties(const NavNode& node)
         grid_.AddWStringRow(L"Name", tableColumn->getNameDiffers(), oldColumn.getNameText(), newColumn.getNameText());
         addDataTypeRow(grid_, context_, tableColumn->getDataTypeDelta(), oldColumn, newColumn,
                        options != nullptr && options->getColumnDataType());
-        const int state = tableColumn->getDataDefaultState();
+        const delta::DeltaState state = deltaStateOf(tableColumn->getDataDefaultState());
         if (state != delta::NotCompared && (state != delta::Equal || context_.showsEquivalentProperties()))
             grid_.AddTextRow(L"Data Default", bdt::Boolean(state != delta::Equal), defaultText(oldColumn),
                              defaultText(newColumn));
