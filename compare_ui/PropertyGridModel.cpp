@@ -1,5 +1,6 @@
 #include "compare_ui/PropertyGridModel.h"
 
+#include "compare_ui/DeltaViewModel.h"
 #include "dbi/GregorianCalendar.h"
 #include "dbi/Number.h"
 #include "dbi/Timestamp.h"
@@ -129,7 +130,7 @@ void PropertyGridModel::AddPropertyRow(const std::wstring& label, delta::DeltaSt
 {
     if (layout_ != PropertyGridLayout::Property || state == delta::NotCompared)
         return;
-    if (state == delta::Equal && (presentationFlags_ & 16) == 0)
+    if (state == delta::Equal && (presentationFlags_ & pfShowEquivalentProperties) == 0)
         return;
     PropertyGridRow row{state | flags, {label, oldText, newText}};
     if (rows_.size() == 1 && rows_[0].cells[0].empty())
@@ -147,7 +148,7 @@ bool PropertyGridModel::typedRowState(bdt::Boolean differs, delta::DeltaState& s
 {
     if (differs.isNull())
         return false;
-    if (!differs.isTrue() && (presentationFlags_ & 16) == 0)
+    if (!differs.isTrue() && (presentationFlags_ & pfShowEquivalentProperties) == 0)
         return false;
     state = differs.isTrue() ? delta::NotEqual : delta::Equal;
     return true;

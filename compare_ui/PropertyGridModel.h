@@ -75,7 +75,7 @@ using TextMeasure = std::function<int(const std::wstring&)>;
 
 class PropertyGridModel {
 public:
-    /// measure gives text widths; presentationFlags are the view's (bit 16 shows equal properties).
+    /// measure gives text widths; presentationFlags are the view's (pfShowEquivalentProperties shows equal properties).
     explicit PropertyGridModel(TextMeasure measure, int presentationFlags = 0);
 
     void setPresentationFlags(int flags) noexcept { presentationFlags_ = flags; }

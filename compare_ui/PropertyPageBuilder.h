@@ -32,14 +32,14 @@ class PropertyGridModel;
 struct PropertyPageContext {
     /// The options of the comparison shown (DatabaseDelta::getOptions()); null reads as every option off.
     const delta::DeltaOptions* options = nullptr;
-    /// The view's presentation flags; pfShowEquivalentProperties (16) shows the equal properties.
+    /// The view's presentation flags; pfShowEquivalentProperties shows the equal properties.
     int presentationFlags = 0;
     /// DatabaseBrowser/CloakDbLinkPasswords, asked for every non-empty password; unset means on.
     std::function<bool()> cloakDbLinkPasswords;
     /// DeltaView/ShowMappingsForGrants, asked once per grants page; unset means off.
     std::function<bool()> showMappingsForGrants;
 
-    bool showsEquivalentProperties() const noexcept { return (presentationFlags & 16) != 0; }
+    bool showsEquivalentProperties() const noexcept { return (presentationFlags & pfShowEquivalentProperties) != 0; }
     bool cloaksDbLinkPasswords() const { return !cloakDbLinkPasswords || cloakDbLinkPasswords(); }
     bool showsMappingsForGrants() const { return showMappingsForGrants && showMappingsForGrants(); }
     /// The comparison's schema mapping table; null when there is none.

@@ -51,8 +51,8 @@ const NavNode* ancestor(const NavNode& node, int levels)
     return at;
 }
 
-/// "Data Type": a data type delta is a difference; without one the equal types show only with flag 16 and,
-/// unless optionOn is null (cluster columns), the kind's data-type option.
+/// "Data Type": a data type delta is a difference; without one the equal types show only with
+/// pfShowEquivalentProperties and, unless optionOn is null (cluster columns), the kind's data-type option.
 template <class Column>
 void addDataTypeRow(PropertyGridModel& grid, const PropertyPageContext& context, const delta::DataTypeDelta* types,
                     const Column& oldColumn, const Column& newColumn, bool optionOn)

@@ -1,5 +1,7 @@
 #include "compare_ui/PropertyGridModel.h"
 
+#include "compare_ui/DeltaViewModel.h"
+
 #include "dbi/Number.h"
 #include "dbi/Timestamp.h"
 #include "delta/CompareOptions.h"
@@ -312,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PropertyGridModel, nullSegmentDeltaAddsNoRows)
 {
-    PropertyGridModel model(fixedMeasure, 16);
+    PropertyGridModel model(fixedMeasure, pfShowEquivalentProperties);
     model.InitPropertyGrid(L"", L"", L"", 0);
     model.ShowStorage(nullptr, L" (Overflow)");
     EXPECT_EQ(describe(model), kEmptyPage);
