@@ -78,7 +78,8 @@ void BM_TextPageShown(benchmark::State& state)
     texts.newText = &b.reference;
     QTextBrowser& view = browser();
     for (auto _ : state) {
-        const orvo::TextDiffsPlan plan = orvo::ShowTextDiffs(texts, 4, orvo::cdmRightPane, compare, compare, nullptr);
+        const orvo::TextDiffsPlan plan =
+            orvo::ShowTextDiffs(texts, orvo::NavState::Different, orvo::cdmRightPane, compare, compare, nullptr);
         orvo::ShowRenderedTextDiffs(&view, plan, texts);
         view.repaint();
         if (state.range(1) != 0)
@@ -102,7 +103,8 @@ void BM_TextPageAsHtml(benchmark::State& state)
     texts.newText = &b.reference;
     QTextBrowser& view = browser();
     for (auto _ : state) {
-        const orvo::TextDiffsPlan plan = orvo::ShowTextDiffs(texts, 4, orvo::cdmRightPane, compare, compare, nullptr);
+        const orvo::TextDiffsPlan plan =
+            orvo::ShowTextDiffs(texts, orvo::NavState::Different, orvo::cdmRightPane, compare, compare, nullptr);
         orvo::LoadStreamIntoBrowser(&view, orvo::RenderedTextDiffsPage(plan, texts));
         view.repaint();
         if (state.range(1) != 0)

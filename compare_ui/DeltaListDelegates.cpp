@@ -94,7 +94,8 @@ void SummaryGridDelegate::paintHeader(QPainter* painter, const QRect& cell, int 
     if (column == 0) {
         drawText(painter, cell, text, kKindTextLeft, kHeaderTop, kBlack);
     } else if (column <= 6 && resources_) {
-        static const int stateImages[4] = {1, 4, 2, 3};
+        static const int stateImages[4] = {stateImage(NavState::Equivalent), stateImage(NavState::Different),
+                                           stateImage(NavState::Extra), stateImage(NavState::Absent)};
         const int margin = kSummaryImageMargins[column - 1];
         const int x = cell.width() > margin + kImageSize ? cell.width() - (margin + kImageSize) : 0;
         const auto* icons = column <= 2 ? &resources_->ilButtons : &resources_->ilDeltaState;
@@ -121,16 +122,16 @@ void ObjectsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         const NavNode& child = node->child(static_cast<std::size_t>(index.row()));
         if (index.column() == 0) {
             if (resources_)
-                drawIcon(painter, &resources_->ilDeltaState, child.state(), cell.left() + centred(cell.width()),
-                         cell.top() + centred(cell.height()));
+                drawIcon(painter, &resources_->ilDeltaState, stateImage(child.state()),
+                         cell.left() + centred(cell.width()), cell.top() + centred(cell.height()));
         } else {
             if (resources_)
                 drawIcon(painter, &resources_->ilDbObjects, child.image(), cell.left() + kCellMargin, cell.top());
             if (!(option.state & QStyle::State_Selected))
-                colour = child.state() == nsExtra       ? kGreen
-                         : child.state() == nsAbsent    ? kRed
-                         : child.state() == nsDifferent ? kBlue
-                                                        : kBlack;
+                colour = child.state() == NavState::Extra       ? kGreen
+                         : child.state() == NavState::Absent    ? kRed
+                         : child.state() == NavState::Different ? kBlue
+                                                                : kBlack;
             drawText(painter, cell, child.text(), kKindTextLeft, kDataTop, colour);
         }
     }

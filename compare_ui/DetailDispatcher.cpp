@@ -83,9 +83,9 @@ DetailPageOp chooseDetailPage(const NavNode& node)
     if (std::holds_alternative<std::monostate>(node.data()))
         return DetailPageOp::None;
     switch (node.state()) {
-    case nsDifferent:
+    case NavState::Different:
         return changedNodePage(node.image());
-    case nsEquivalent:
+    case NavState::Equivalent:
         switch (node.image()) {
         case niFunction:
         case niProcedure:

@@ -244,19 +244,20 @@ void ShowRenderedTextDiffs(QTextBrowser* browser, const TextDiffsPlan& plan, con
     LoadStreamIntoBrowser(browser, RenderedTextDiffsPage(plan, texts));
 }
 
-void ShowMessagePage(QTextBrowser* browser, int state, const std::wstring& message)
+void ShowMessagePage(QTextBrowser* browser, NavState state, const std::wstring& message)
 {
     std::ostringstream page;
     WriteMessagePage(page, state, message);
     LoadStreamIntoBrowser(browser, page.str());
 }
 
-void ShowCommentPage(QTextBrowser* browser, int state, const std::wstring& text)
+void ShowCommentPage(QTextBrowser* browser, NavState state, const std::wstring& text)
 {
     LoadTextIntoBrowser(browser, CommentPageText(state, text));
 }
 
-void ShowCommentChangePage(QTextBrowser* browser, int state, const std::wstring& oldText, const std::wstring& newText)
+void ShowCommentChangePage(QTextBrowser* browser, NavState state, const std::wstring& oldText,
+                           const std::wstring& newText)
 {
     LoadTextIntoBrowser(browser, CommentChangePageText(state, oldText, newText));
 }

@@ -1,6 +1,8 @@
 // Difference, message and comment pages shown in a text browser, and a difference page in the default browser.
 #pragma once
 
+#include "compare_ui/NavState.h"
+
 #include <string>
 #include <string_view>
 
@@ -27,9 +29,10 @@ void LoadAnsiTextIntoBrowser(QTextBrowser* browser, const std::string& text);
 void ShowRenderedTextDiffs(QTextBrowser* browser, const TextDiffsPlan& plan, const SourceTexts& texts);
 
 /// The message page; state 1 equal, 2 extra, 3 absent, 4 different.
-void ShowMessagePage(QTextBrowser* browser, int state, const std::wstring& message);
-void ShowCommentPage(QTextBrowser* browser, int state, const std::wstring& text);
-void ShowCommentChangePage(QTextBrowser* browser, int state, const std::wstring& oldText, const std::wstring& newText);
+void ShowMessagePage(QTextBrowser* browser, NavState state, const std::wstring& message);
+void ShowCommentPage(QTextBrowser* browser, NavState state, const std::wstring& text);
+void ShowCommentChangePage(QTextBrowser* browser, NavState state, const std::wstring& oldText,
+                           const std::wstring& newText);
 
 /// When the texts differ, writes the difference page "diffs.htm" into a new private folder, which stays until the
 /// context ends, and opens it with the shell service. True when the texts do not differ or the page was handed

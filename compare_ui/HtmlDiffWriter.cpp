@@ -312,21 +312,21 @@ std::wstring SampleDiffPage()
     });
 }
 
-const wchar_t* StateClass(int state)
+const wchar_t* StateClass(NavState state)
 {
     switch (state) {
-    case 2:
+    case NavState::Extra:
         return L"ADD";
-    case 3:
+    case NavState::Absent:
         return L"DEL";
-    case 4:
+    case NavState::Different:
         return L"CHG";
     default:
         return L"EQU";
     }
 }
 
-void WriteMessagePage(std::ostream& out, int state, const std::wstring& message)
+void WriteMessagePage(std::ostream& out, NavState state, const std::wstring& message)
 {
     const std::wstring body =
         util::expandTemplate(kMessageBody, {{L"TxtClass", StateClass(state)}, {L"Message", message}});
@@ -335,16 +335,16 @@ void WriteMessagePage(std::ostream& out, int state, const std::wstring& message)
     WriteUtf8Chunked(out, page.data(), page.size());
 }
 
-std::wstring CommentPageText(int state, const std::wstring& text)
+std::wstring CommentPageText(NavState state, const std::wstring& text)
 {
     const std::wstring body =
         util::expandTemplate(kCommentBody, {{L"TxtClass", StateClass(state)}, {L"Txt", escaped(text)}});
     return util::expandTemplate(kMessagePageText, {{L"DocTitle", kCommentDifferences}, {L"Body", body}});
 }
 
-std::wstring CommentChangePageText(int state, const std::wstring& oldText, const std::wstring& newText)
+std::wstring CommentChangePageText(NavState state, const std::wstring& oldText, const std::wstring& newText)
 {
-    const bool changed = state == 4;
+    const bool changed = state == NavState::Different;
     const std::wstring body = util::expandTemplate(kCommentChangeBody, {
                                                                            {L"OldTxtClass", changed ? L"STK" : L"EQU"},
                                                                            {L"OldTxt", escaped(oldText)},

@@ -1,6 +1,8 @@
 // The HTML pages of text differences, messages and comments, written to wide streams and UTF-8 byte strings.
 #pragma once
 
+#include "compare_ui/NavState.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -124,15 +126,15 @@ bool RenderDiffPage(std::string& page, const diff::TextCompare& textCompare, con
 /// 2 (new), 2 (old) and 3 3.
 std::wstring SampleDiffPage();
 
-/// The class of a page state: 2 "ADD", 3 "DEL", 4 "CHG", any other "EQU".
-const wchar_t* StateClass(int state);
+/// The class of a page state: extra "ADD", absent "DEL", different "CHG", any other "EQU".
+const wchar_t* StateClass(NavState state);
 
 /// The message page as UTF-8, through WriteUtf8Chunked (the stream ends at position 0).
-void WriteMessagePage(std::ostream& out, int state, const std::wstring& message);
+void WriteMessagePage(std::ostream& out, NavState state, const std::wstring& message);
 /// The comment page of one text, which is escaped.
-std::wstring CommentPageText(int state, const std::wstring& text);
-/// The comment page of two texts, which are escaped: the old one struck and the new one added for state 4.
-std::wstring CommentChangePageText(int state, const std::wstring& oldText, const std::wstring& newText);
+std::wstring CommentPageText(NavState state, const std::wstring& text);
+/// The comment page of two texts, which are escaped: the old one struck and the new one added when different.
+std::wstring CommentChangePageText(NavState state, const std::wstring& oldText, const std::wstring& newText);
 
 /// Writes the text as UTF-8 in chunks of at most 512 UTF-16 code units, a character never split between two,
 /// then sets the stream position to 0.

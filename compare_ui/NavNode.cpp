@@ -33,14 +33,19 @@
 
 namespace orvo {
 
-NavNode::NavNode(QString text, int image, int selectedImage, int state, NavData data)
+// A property's state is shown with the node state one above it.
+static_assert(navStateOf(delta::NotCompared) == NavState::None && navStateOf(delta::Equal) == NavState::Equivalent &&
+              navStateOf(delta::Extra) == NavState::Extra && navStateOf(delta::Absent) == NavState::Absent &&
+              navStateOf(delta::NotEqual) == NavState::Different);
+
+NavNode::NavNode(QString text, int image, int selectedImage, NavState state, NavData data)
     : text_(std::move(text)), image_(image), selectedImage_(selectedImage), state_(state), data_(data)
 {
 }
 
 NavNode::~NavNode() = default;
 
-NavNode& NavNode::add(QString text, int image, int selectedImage, int state, NavData data)
+NavNode& NavNode::add(QString text, int image, int selectedImage, NavState state, NavData data)
 {
     auto& node = children_.emplace_back(std::make_unique<NavNode>(std::move(text), image, selectedImage, state, data));
     node->parent_ = this;
@@ -166,7 +171,8 @@ void dumpInto(const NavNode& node, int depth, std::string& out)
 {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     out += std::to_string(node.image()) + "/" + std::to_string(node.selectedImage()) + "/" +
-           std::to_string(node.state()) + " " + node.text().toStdString() + " [" + dataText(node.data()) + "]\n";
+           std::to_string(static_cast<int>(node.state())) + " " + node.text().toStdString() + " [" +
+           dataText(node.data()) + "]\n";
     for (std::size_t at = 0; at < node.childCount(); ++at)
         dumpInto(node.child(at), depth + 1, out);
 }

@@ -1,6 +1,7 @@
 // One node of the differences navigator: caption, images, delta state, data and owned children.
 #pragma once
 
+#include "compare_ui/NavState.h"
 #include "delta/Delta.h"
 
 #include <QString>
@@ -71,16 +72,6 @@ enum NavImage : int {
     niLobSegment = 30,
 };
 
-/// The state images: 0 none, then equivalent, extra, absent, different and a root without differences.
-enum NavState : int {
-    nsNone = 0,
-    nsEquivalent = 1,
-    nsExtra = 2,
-    nsAbsent = 3,
-    nsDifferent = 4,
-    nsNoDifferences = 5,
-};
-
 /// A pointer to a (working, reference) pair in one of the delta's equivalent lists.
 using EquivalentPairRef = std::variant<
     const delta::EquivalentPairs<schema::Directory>::value_type*,
@@ -116,20 +107,20 @@ using NavData = std::variant<std::monostate, const delta::DatabaseDelta*, NavKin
 
 class NavNode {
 public:
-    NavNode(QString text, int image, int selectedImage, int state, NavData data = {});
+    NavNode(QString text, int image, int selectedImage, NavState state, NavData data = {});
     ~NavNode();
     NavNode(const NavNode&) = delete;
     NavNode& operator=(const NavNode&) = delete;
 
     /// Appends a child and returns it.
-    NavNode& add(QString text, int image, int selectedImage, int state, NavData data = {});
+    NavNode& add(QString text, int image, int selectedImage, NavState state, NavData data = {});
     /// Orders the children by caption (compareCaptions), stable, and renumbers them.
     void sortChildren();
 
     const QString& text() const noexcept { return text_; }
     int image() const noexcept { return image_; }
     int selectedImage() const noexcept { return selectedImage_; }
-    int state() const noexcept { return state_; }
+    NavState state() const noexcept { return state_; }
     const NavData& data() const noexcept { return data_; }
     /// Set on the root and on kind folders that are filled when first expanded.
     bool hasChildrenMark() const noexcept { return hasChildren_; }
@@ -149,7 +140,7 @@ private:
     QString text_;
     int image_;
     int selectedImage_;
-    int state_;
+    NavState state_;
     NavData data_;
     bool hasChildren_ = false;
     NavNode* parent_ = nullptr;

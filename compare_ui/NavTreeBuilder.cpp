@@ -251,9 +251,9 @@ const NavTreeBuilder::KindRow* NavTreeBuilder::findKindRow(int code)
 std::unique_ptr<NavNode> NavTreeBuilder::BuildRootNode() const
 {
     if (delta_ == nullptr)
-        return std::make_unique<NavNode>(QStringLiteral("No differences"), niRoot, niRoot, nsNoDifferences);
+        return std::make_unique<NavNode>(QStringLiteral("No differences"), niRoot, niRoot, NavState::NoDifferences);
     auto root = std::make_unique<NavNode>(JoinCaptions(QStringLiteral("Working"), QStringLiteral("Reference")), niRoot,
-                                          niRoot, nsDifferent, NavData(delta_));
+                                          niRoot, NavState::Different, NavData(delta_));
     root->setHasChildrenMark(true);
     return root;
 }
@@ -277,7 +277,7 @@ void NavTreeBuilder::AddFolderNode(NavNode& root, const KindRow& row) const
     if (differences == 0 && equivalent == 0)
         return;
     NavNode& folder = root.add(QString::fromUtf16(row.caption), niFolder, niFolderOpen,
-                               differences > 0 ? nsDifferent : nsEquivalent, NavKindCode{row.code});
+                               differences > 0 ? NavState::Different : NavState::Equivalent, NavKindCode{row.code});
     folder.setHasChildrenMark((extra > 0 && shows(pfShowExtraObjects)) || (absent > 0 && shows(pfShowAbsentObjects)) ||
                               (changed > 0 && shows(pfShowChangedObjects)) ||
                               (equivalent > 0 && shows(pfShowEquivalentObjects)));
@@ -319,7 +319,7 @@ void NavTreeBuilder::AddObjectChildren(const NavNode& object, NavNode& into) con
     (this->*row->children)(into, **changed);
 }
 
-NavNode& NavTreeBuilder::GetSchemaNode(SchemaMap& map, NavNode& parent, int state, const sql::Identifier& key,
+NavNode& NavTreeBuilder::GetSchemaNode(SchemaMap& map, NavNode& parent, NavState state, const sql::Identifier& key,
                                        const sql::Identifier& other) const
 {
     const auto found = map.find(key);
@@ -349,10 +349,10 @@ void NavTreeBuilder::AddSchemaObjectNodes(NavNode& folder, const KindRow& row) c
     const std::size_t extra = row.count(lists, List::Extra);
     for (std::size_t at = 0; at < extra; ++at) {
         const schema::SchemaObject* object = row.object(lists, List::Extra, at, false);
-        NavNode& schemaNode =
-            GetSchemaNode(schemas, folder, nsDifferent, object->getSchemaName(mapping_), object->getSchemaName());
+        NavNode& schemaNode = GetSchemaNode(schemas, folder, NavState::Different, object->getSchemaName(mapping_),
+                                            object->getSchemaName());
         if (shows(pfShowExtraObjects))
-            schemaNode.add(nameOf(object->getName()), row.code, row.code, nsExtra);
+            schemaNode.add(nameOf(object->getName()), row.code, row.code, NavState::Extra);
     }
 
     const std::size_t absent = row.count(lists, List::Absent);
@@ -366,9 +366,9 @@ void NavTreeBuilder::AddSchemaObjectNodes(NavNode& folder, const KindRow& row) c
                     other = &reference;
                     break;
                 }
-        NavNode& schemaNode = GetSchemaNode(schemas, folder, nsDifferent, key, *other);
+        NavNode& schemaNode = GetSchemaNode(schemas, folder, NavState::Different, key, *other);
         if (shows(pfShowAbsentObjects))
-            schemaNode.add(nameOf(object->getName()), row.code, row.code, nsAbsent);
+            schemaNode.add(nameOf(object->getName()), row.code, row.code, NavState::Absent);
     }
 
     const std::size_t changed = row.count(lists, List::Changed);
@@ -378,11 +378,11 @@ void NavTreeBuilder::AddSchemaObjectNodes(NavNode& folder, const KindRow& row) c
         if (working == nullptr || reference == nullptr)
             continue;
         NavNode& schemaNode =
-            GetSchemaNode(schemas, folder, nsDifferent, working->getSchemaName(), reference->getSchemaName());
+            GetSchemaNode(schemas, folder, NavState::Different, working->getSchemaName(), reference->getSchemaName());
         if (!shows(pfShowChangedObjects))
             continue;
-        NavNode& node = schemaNode.add(changedObjectCaption(*working, *reference), row.code, row.code, nsDifferent,
-                                       NavData(objectDelta));
+        NavNode& node = schemaNode.add(changedObjectCaption(*working, *reference), row.code, row.code,
+                                       NavState::Different, NavData(objectDelta));
         if (row.children == nullptr)
             continue;
         // Building the parts of every object at once cost most of a large folder's opening.
@@ -397,9 +397,9 @@ void NavTreeBuilder::AddSchemaObjectNodes(NavNode& folder, const KindRow& row) c
         const schema::SchemaObject* working = row.object(lists, List::Equivalent, at, false);
         const schema::SchemaObject* reference = row.object(lists, List::Equivalent, at, true);
         NavNode& schemaNode =
-            GetSchemaNode(schemas, folder, nsEquivalent, working->getSchemaName(), reference->getSchemaName());
+            GetSchemaNode(schemas, folder, NavState::Equivalent, working->getSchemaName(), reference->getSchemaName());
         if (shows(pfShowEquivalentObjects))
-            schemaNode.add(nameOf(working->getName()), row.code, row.code, nsEquivalent, row.pair(lists, at));
+            schemaNode.add(nameOf(working->getName()), row.code, row.code, NavState::Equivalent, row.pair(lists, at));
     }
 
     folder.sortChildren();
@@ -409,14 +409,14 @@ void NavTreeBuilder::AddSchemaObjectNodes(NavNode& folder, const KindRow& row) c
 
 // ---- parts of a changed object
 
-void NavTreeBuilder::AddCommentNode(NavNode& parent, int state, const std::wstring& working,
+void NavTreeBuilder::AddCommentNode(NavNode& parent, delta::DeltaState state, const std::wstring& working,
                                     const std::wstring& reference, const delta::Delta& owner) const
 {
     if (state == delta::NotCompared)
         return;
     if (state == delta::Equal && (!shows(pfShowEquivalentProperties) || (working.empty() && reference.empty())))
         return;
-    parent.add(QStringLiteral("Comment"), niComment, niComment, state + 1, NavData(&owner));
+    parent.add(QStringLiteral("Comment"), niComment, niComment, navStateOf(state), NavData(&owner));
 }
 
 void NavTreeBuilder::AddGrantsNode(NavNode& parent, const schema::ObjGrants& working,
@@ -424,12 +424,12 @@ void NavTreeBuilder::AddGrantsNode(NavNode& parent, const schema::ObjGrants& wor
                                    bool compared) const
 {
     if (grants != nullptr) {
-        parent.add(QStringLiteral("Grants"), niGrants, niGrants, nsDifferent,
+        parent.add(QStringLiteral("Grants"), niGrants, niGrants, NavState::Different,
                    NavData(static_cast<const delta::Delta*>(grants)));
         return;
     }
     if (compared && shows(pfShowEquivalentProperties) && (!working.isEmpty() || !reference.isEmpty()))
-        parent.add(QStringLiteral("Grants"), niGrants, niGrants, nsEquivalent, NavData(&working));
+        parent.add(QStringLiteral("Grants"), niGrants, niGrants, NavState::Equivalent, NavData(&working));
 }
 
 void NavTreeBuilder::AddSourceTextNode(NavNode& parent, const QString& caption, const delta::PUDelta& holder) const
@@ -439,21 +439,21 @@ void NavTreeBuilder::AddSourceTextNode(NavNode& parent, const QString& caption, 
         return;
     if (!differs.isTrue() && !shows(pfShowEquivalentProperties))
         return;
-    parent.add(caption, niTextPart, niTextPart, differs.isTrue() ? nsDifferent : nsEquivalent,
+    parent.add(caption, niTextPart, niTextPart, differs.isTrue() ? NavState::Different : NavState::Equivalent,
                NavData(static_cast<const delta::Delta*>(&holder)));
 }
 
-void NavTreeBuilder::AddTextStateNode(NavNode& parent, const QString& caption, int state, bool compared,
+void NavTreeBuilder::AddTextStateNode(NavNode& parent, const QString& caption, delta::DeltaState state, bool compared,
                                       const delta::Delta& owner) const
 {
     const bool shown = state == delta::Extra || state == delta::Absent ||
                        (state == delta::Equal && shows(pfShowEquivalentProperties) && compared);
     if (shown)
-        parent.add(caption, niTextPart, niTextPart, state + 1, NavData(&owner));
+        parent.add(caption, niTextPart, niTextPart, navStateOf(state), NavData(&owner));
 }
 
-void NavTreeBuilder::AddStoredTextNode(NavNode& parent, const QString& caption, int state, const delta::PUDelta* holder,
-                                       bool compared, const delta::Delta& owner) const
+void NavTreeBuilder::AddStoredTextNode(NavNode& parent, const QString& caption, delta::DeltaState state,
+                                       const delta::PUDelta* holder, bool compared, const delta::Delta& owner) const
 {
     if (state == delta::NotEqual) {
         if (holder != nullptr)
@@ -470,12 +470,13 @@ void NavTreeBuilder::AddFlagTextNode(NavNode& parent, const QString& caption, bd
     // A flag that was not compared makes no node.
     if (differs.isNull() || (!differs.isTrue() && !equalShown))
         return;
-    parent.add(caption, niTextPart, niTextPart, differs.isTrue() ? nsDifferent : nsEquivalent, NavData(&owner));
+    parent.add(caption, niTextPart, niTextPart, differs.isTrue() ? NavState::Different : NavState::Equivalent,
+               NavData(&owner));
 }
 
 template <class Obj>
 void NavTreeBuilder::AddComponentNodes(NavNode& folder, const std::vector<const Obj*>& members, int image,
-                                       int state) const
+                                       NavState state) const
 {
     for (const Obj* member : members)
         folder.add(memberName(member), image, image, state);
@@ -485,7 +486,7 @@ template <class Obj>
 void NavTreeBuilder::AddComponentNodes(NavNode& folder, const delta::EquivalentPairs<Obj>& members, int image) const
 {
     for (const auto& pair : members)
-        folder.add(memberName(pair.first), image, image, nsEquivalent, EquivalentPairRef(&pair));
+        folder.add(memberName(pair.first), image, image, NavState::Equivalent, EquivalentPairRef(&pair));
 }
 
 template <class D>
@@ -502,7 +503,7 @@ void NavTreeBuilder::AddObjectNodes(NavNode& folder, const std::vector<std::uniq
             working = memberName(member->getOld());
             reference = memberName(member->getNew());
         }
-        NavNode& node = folder.add(JoinCaptions(working, reference), image, image, nsDifferent,
+        NavNode& node = folder.add(JoinCaptions(working, reference), image, image, NavState::Different,
                                    NavData(static_cast<const delta::Delta*>(member.get())));
         if (children != nullptr)
             (this->*children)(node, *member);
@@ -518,15 +519,16 @@ void NavTreeBuilder::AddKindNodes(NavNode& parent, const QString& caption, int m
     const std::size_t differences = extra.size() + absent.size() + changed.size();
     if (differences == 0 && equivalent.empty())
         return;
-    NavNode& folder = parent.add(caption, niFolder, niFolderOpen, differences > 0 ? nsDifferent : nsEquivalent,
-                                 NavKindCode{memberImage});
+    NavNode& folder =
+        parent.add(caption, niFolder, niFolderOpen, differences > 0 ? NavState::Different : NavState::Equivalent,
+                   NavKindCode{memberImage});
     if (shows(pfShowExtraObjects))
-        AddComponentNodes(folder, extra, memberImage, nsExtra);
+        AddComponentNodes(folder, extra, memberImage, NavState::Extra);
     if (shows(pfShowAbsentObjects))
-        AddComponentNodes(folder, absent, memberImage, nsAbsent);
+        AddComponentNodes(folder, absent, memberImage, NavState::Absent);
     if (shows(pfShowEquivalentObjects)) {
         if constexpr (std::is_same_v<Equivalent, std::vector<const Obj*>>)
-            AddComponentNodes(folder, equivalent, memberImage, nsEquivalent);
+            AddComponentNodes(folder, equivalent, memberImage, NavState::Equivalent);
         else
             AddComponentNodes(folder, equivalent, memberImage);
     }
@@ -546,7 +548,7 @@ void NavTreeBuilder::AddPositionalColumnFolder(NavNode& parent, bool compared,
     if (!differs && !shows(pfShowEquivalentObjects))
         return;
     NavNode& folder = parent.add(QStringLiteral("Columns"), niFolder, niFolderOpen,
-                                 differs ? nsDifferent : nsEquivalent, NavKindCode{niColumn});
+                                 differs ? NavState::Different : NavState::Equivalent, NavKindCode{niColumn});
     if (!differs)
         return;
     const auto text = [indexColumns](unsigned position, bool extra, const QString& caption) {
@@ -558,23 +560,23 @@ void NavTreeBuilder::AddPositionalColumnFolder(NavNode& parent, bool compared,
         ++position;
         if (!entry) {
             if (shows(pfShowEquivalentObjects))
-                folder.add(text(position, false, captionOf(false, position)), niColumn, niColumn, nsEquivalent);
+                folder.add(text(position, false, captionOf(false, position)), niColumn, niColumn, NavState::Equivalent);
         } else if (shows(pfShowChangedObjects)) {
             folder.add(text(position, false, JoinCaptions(captionOf(false, position), captionOf(true, position))),
-                       niColumn, niColumn, nsDifferent, NavData(static_cast<const delta::Delta*>(entry.get())));
+                       niColumn, niColumn, NavState::Different, NavData(static_cast<const delta::Delta*>(entry.get())));
         }
     }
     for (++position; position <= workingCount; ++position)
         if (shows(pfShowAbsentObjects))
-            folder.add(text(position, false, captionOf(false, position)), niColumn, niColumn, nsAbsent);
+            folder.add(text(position, false, captionOf(false, position)), niColumn, niColumn, NavState::Absent);
     for (position = std::max(position, workingCount + 1); position <= referenceCount; ++position)
         if (shows(pfShowExtraObjects))
-            folder.add(text(position, true, captionOf(true, position)), niColumn, niColumn, nsExtra);
+            folder.add(text(position, true, captionOf(true, position)), niColumn, niColumn, NavState::Extra);
 }
 
 void NavTreeBuilder::AddNotNullNode(NavNode& parent, const delta::TableColDelta& column) const
 {
-    const int state = column.getNotNullState();
+    const delta::DeltaState state = deltaStateOf(column.getNotNullState());
     if (state == delta::NotCompared)
         return;
     const schema::NotNullConstraint* working =
@@ -599,12 +601,12 @@ void NavTreeBuilder::AddNotNullNode(NavNode& parent, const delta::TableColDelta&
     NavData data;
     if (const delta::NNDelta* notNull = column.getNotNullDelta())
         data = static_cast<const delta::Delta*>(notNull);
-    parent.add(text, niNotNull, niNotNull, state + 1, data);
+    parent.add(text, niNotNull, niNotNull, navStateOf(state), data);
 }
 
 void NavTreeBuilder::AddClusterIndexNode(NavNode& parent, const delta::ClusterDelta& cluster) const
 {
-    const int state = cluster.getClusterIndexState();
+    const delta::DeltaState state = deltaStateOf(cluster.getClusterIndexState());
     const schema::Index* working = cluster.getOld()->getIndex();
     const schema::Index* reference = cluster.getNew()->getIndex();
     static constexpr int kObjectFlags[] = {pfShowEquivalentObjects, pfShowExtraObjects, pfShowAbsentObjects,
@@ -646,7 +648,7 @@ void NavTreeBuilder::AddClusterIndexNode(NavNode& parent, const delta::ClusterDe
         data = NavIndexRef{working};
         break;
     }
-    NavNode& node = parent.add(text, niIndex, niIndex, state + 1, data);
+    NavNode& node = parent.add(text, niIndex, niIndex, navStateOf(state), data);
     if (const delta::IndexDelta* index = cluster.getClusterIndexDelta())
         AddIndexColumnFolder(node, *index);
 }
@@ -705,7 +707,8 @@ void NavTreeBuilder::AddClusterChildren(NavNode& node, const delta::Delta& chang
 void NavTreeBuilder::AddTableChildren(NavNode& node, const delta::Delta& changed) const
 {
     const auto& table = static_cast<const delta::TableDelta&>(changed);
-    AddCommentNode(node, table.getCommentState(), table.getOld()->getComment(), table.getNew()->getComment(), table);
+    AddCommentNode(node, deltaStateOf(table.getCommentState()), table.getOld()->getComment(),
+                   table.getNew()->getComment(), table);
     AddGrantsNode(node, table.getOld()->getGrants(), table.getNew()->getGrants(), table.getGrantsDelta(),
                   options_.getTableGrants());
     AddKindNodes(node, QStringLiteral("Columns"), niColumn, table.getExtraColumns(), table.getAbsentColumns(),
@@ -732,7 +735,8 @@ void NavTreeBuilder::AddTableChildren(NavNode& node, const delta::Delta& changed
 void NavTreeBuilder::AddViewChildren(NavNode& node, const delta::Delta& changed) const
 {
     const auto& view = static_cast<const delta::ViewDelta&>(changed);
-    AddCommentNode(node, view.getCommentState(), view.getOld()->getComment(), view.getNew()->getComment(), view);
+    AddCommentNode(node, deltaStateOf(view.getCommentState()), view.getOld()->getComment(), view.getNew()->getComment(),
+                   view);
     AddGrantsNode(node, view.getOld()->getGrants(), view.getNew()->getGrants(), view.getGrantsDelta(),
                   options_.getViewGrants());
     AddFlagTextNode(node, QStringLiteral("Query"), view.getQueryDiffers(), shows(pfShowEquivalentProperties), view);
@@ -752,8 +756,8 @@ void NavTreeBuilder::AddMatViewChildren(NavNode& node, const delta::Delta& chang
 void NavTreeBuilder::AddProcChildren(NavNode& node, const delta::Delta& changed) const
 {
     const auto& proc = static_cast<const delta::ProcDelta&>(changed);
-    AddStoredTextNode(node, QStringLiteral("Definition"), proc.getDefinitionState(), proc.getDefinitionDelta(),
-                      options_.getProcedureSource(), proc);
+    AddStoredTextNode(node, QStringLiteral("Definition"), deltaStateOf(proc.getDefinitionState()),
+                      proc.getDefinitionDelta(), options_.getProcedureSource(), proc);
     AddGrantsNode(node, proc.getOld()->getGrants(), proc.getNew()->getGrants(), proc.getGrantsDelta(),
                   options_.getProcedureGrants());
 }
@@ -761,9 +765,9 @@ void NavTreeBuilder::AddProcChildren(NavNode& node, const delta::Delta& changed)
 void NavTreeBuilder::AddPackageChildren(NavNode& node, const delta::Delta& changed) const
 {
     const auto& package = static_cast<const delta::PkgDelta&>(changed);
-    AddStoredTextNode(node, QStringLiteral("Specification"), package.getSpecState(), package.getSpecDelta(),
-                      options_.getPackageDeclSource(), package);
-    AddStoredTextNode(node, QStringLiteral("Body"), package.getBodyState(), package.getBodyDelta(),
+    AddStoredTextNode(node, QStringLiteral("Specification"), deltaStateOf(package.getSpecState()),
+                      package.getSpecDelta(), options_.getPackageDeclSource(), package);
+    AddStoredTextNode(node, QStringLiteral("Body"), deltaStateOf(package.getBodyState()), package.getBodyDelta(),
                       options_.getPackageBodySource(), package);
     const schema::PackageDecl* working = package.getOld()->getDecl();
     const schema::PackageDecl* reference = package.getNew()->getDecl();
@@ -775,9 +779,9 @@ void NavTreeBuilder::AddPackageChildren(NavNode& node, const delta::Delta& chang
 void NavTreeBuilder::AddTypeChildren(NavNode& node, const delta::Delta& changed) const
 {
     const auto& type = static_cast<const delta::UDTDelta&>(changed);
-    AddStoredTextNode(node, QStringLiteral("Specification"), type.getSpecState(), type.getSpecDelta(),
+    AddStoredTextNode(node, QStringLiteral("Specification"), deltaStateOf(type.getSpecState()), type.getSpecDelta(),
                       options_.getUdtDeclSource(), type);
-    AddStoredTextNode(node, QStringLiteral("Body"), type.getBodyState(), type.getBodyDelta(),
+    AddStoredTextNode(node, QStringLiteral("Body"), deltaStateOf(type.getBodyState()), type.getBodyDelta(),
                       options_.getUdtBodySource(), type);
     const schema::UDTDecl* working = type.getOld()->getDecl();
     const schema::UDTDecl* reference = type.getNew()->getDecl();
@@ -804,16 +808,16 @@ void NavTreeBuilder::AddTriggerTextNodes(NavNode& node, const delta::TrgDelta& t
 void NavTreeBuilder::AddTableColumnChildren(NavNode& node, const delta::TableColDelta& column) const
 {
     AddNotNullNode(node, column);
-    AddCommentNode(node, column.getCommentState(), column.getOld()->getComment(), column.getNew()->getComment(),
-                   column);
+    AddCommentNode(node, deltaStateOf(column.getCommentState()), column.getOld()->getComment(),
+                   column.getNew()->getComment(), column);
     AddGrantsNode(node, column.getOld()->getGrants(), column.getNew()->getGrants(), column.getGrantsDelta(),
                   options_.getTableGrants());
 }
 
 void NavTreeBuilder::AddViewColumnChildren(NavNode& node, const delta::ViewColDelta& column) const
 {
-    AddCommentNode(node, column.getCommentState(), column.getOld()->getComment(), column.getNew()->getComment(),
-                   column);
+    AddCommentNode(node, deltaStateOf(column.getCommentState()), column.getOld()->getComment(),
+                   column.getNew()->getComment(), column);
     AddGrantsNode(node, column.getOld()->getGrants(), column.getNew()->getGrants(), column.getGrantsDelta(),
                   options_.getViewGrants());
 }

@@ -83,19 +83,19 @@ private:
 
     void AddFolderNode(NavNode& root, const KindRow& row) const;
     void AddSchemaObjectNodes(NavNode& folder, const KindRow& row) const;
-    NavNode& GetSchemaNode(SchemaMap& map, NavNode& parent, int state, const sql::Identifier& key,
+    NavNode& GetSchemaNode(SchemaMap& map, NavNode& parent, NavState state, const sql::Identifier& key,
                            const sql::Identifier& other) const;
     QString changedObjectCaption(const schema::SchemaObject& working, const schema::SchemaObject& reference) const;
 
-    void AddCommentNode(NavNode& parent, int state, const std::wstring& working, const std::wstring& reference,
-                        const delta::Delta& owner) const;
+    void AddCommentNode(NavNode& parent, delta::DeltaState state, const std::wstring& working,
+                        const std::wstring& reference, const delta::Delta& owner) const;
     void AddGrantsNode(NavNode& parent, const schema::ObjGrants& working, const schema::ObjGrants& reference,
                        const delta::ObjGrantsDelta* grants, bool compared) const;
     void AddSourceTextNode(NavNode& parent, const QString& caption, const delta::PUDelta& holder) const;
-    void AddTextStateNode(NavNode& parent, const QString& caption, int state, bool compared,
+    void AddTextStateNode(NavNode& parent, const QString& caption, delta::DeltaState state, bool compared,
                           const delta::Delta& owner) const;
-    void AddStoredTextNode(NavNode& parent, const QString& caption, int state, const delta::PUDelta* holder,
-                           bool compared, const delta::Delta& owner) const;
+    void AddStoredTextNode(NavNode& parent, const QString& caption, delta::DeltaState state,
+                           const delta::PUDelta* holder, bool compared, const delta::Delta& owner) const;
     void AddFlagTextNode(NavNode& parent, const QString& caption, bdt::Boolean differs, bool equalShown,
                          const delta::Delta& owner) const;
     template <class Obj, class D, class Equivalent>
@@ -104,7 +104,7 @@ private:
                       const std::vector<std::unique_ptr<D>>& changed,
                       void (NavTreeBuilder::*children)(NavNode&, const D&) const) const;
     template <class Obj>
-    void AddComponentNodes(NavNode& folder, const std::vector<const Obj*>& members, int image, int state) const;
+    void AddComponentNodes(NavNode& folder, const std::vector<const Obj*>& members, int image, NavState state) const;
     template <class Obj>
     void AddComponentNodes(NavNode& folder, const delta::EquivalentPairs<Obj>& members, int image) const;
     template <class D>

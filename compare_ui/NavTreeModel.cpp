@@ -49,9 +49,10 @@ QModelIndex NavTreeModel::indexOf(const NavNode* node) const
     return node != nullptr ? createIndex(node->row(), 0, const_cast<NavNode*>(node)) : QModelIndex();
 }
 
-QIcon NavTreeModel::decoration(int state, int image) const
+QIcon NavTreeModel::decoration(NavState state, int image) const
 {
-    const int key = state * 256 + image;
+    const int stateAt = stateImage(state);
+    const int key = stateAt * 256 + image;
     const auto found = decorations_.constFind(key);
     if (found != decorations_.constEnd())
         return *found;
@@ -59,8 +60,8 @@ QIcon NavTreeModel::decoration(int state, int image) const
     pixmap.fill(Qt::transparent);
     if (resources_ != nullptr) {
         QPainter painter(&pixmap);
-        if (state > 0 && static_cast<std::size_t>(state) < resources_->ilDeltaState.size())
-            painter.drawPixmap(0, 0, resources_->ilDeltaState[static_cast<std::size_t>(state)].pixmap(16, 16));
+        if (stateAt > 0 && static_cast<std::size_t>(stateAt) < resources_->ilDeltaState.size())
+            painter.drawPixmap(0, 0, resources_->ilDeltaState[static_cast<std::size_t>(stateAt)].pixmap(16, 16));
         if (image >= 0 && static_cast<std::size_t>(image) < resources_->ilDbObjects.size())
             painter.drawPixmap(16, 0, resources_->ilDbObjects[static_cast<std::size_t>(image)].pixmap(16, 16));
     }
@@ -116,7 +117,7 @@ QVariant NavTreeModel::data(const QModelIndex& index, int role) const
     case ImageRole:
         return shown->image();
     case StateRole:
-        return shown->state();
+        return static_cast<int>(shown->state());
     default:
         return QVariant();
     }

@@ -50,7 +50,7 @@ public:
     NavNode* node(const QModelIndex& index) const;
     QModelIndex indexOf(const NavNode* node) const;
     /// The state image and the kind image side by side, 32 x 16, made once per pair.
-    QIcon decoration(int state, int image) const;
+    QIcon decoration(NavState state, int image) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;

@@ -1,7 +1,9 @@
 #include "compare_ui/PropertyGridDelegate.h"
 
 #include "app/CommonResources.h"
+#include "compare_ui/NavState.h"
 #include "compare_ui/PropertyGridModel.h"
+#include "delta/Delta.h"
 
 #include <QPainter>
 
@@ -20,7 +22,7 @@ void drawIcon(QPainter* painter, const std::vector<QIcon>* icons, int at, const 
                                                                     kGridImageSize, kGridImageSize));
 }
 
-QColor colourOf(int state, const QStyleOptionViewItem& option)
+QColor colourOf(delta::DeltaState state, const QStyleOptionViewItem& option)
 {
     const auto colour = stateColour(state, option.state & QStyle::State_Selected);
     if (!colour)
@@ -104,10 +106,10 @@ void PropertyGridDelegate::paintProperty(QPainter* painter, const QStyleOptionVi
     if (row >= model_.rows().size() || column > 3)
         return;
     const PropertyGridRow& data = model_.rows()[row];
-    const int state = data.code & 15;
+    const delta::DeltaState state = data.state();
     const int kind = data.code & 48;
     if (column == 0) {
-        drawIcon(painter, resources_ ? &resources_->ilDeltaState : nullptr, state + 1, cell);
+        drawIcon(painter, resources_ ? &resources_->ilDeltaState : nullptr, stateImage(state), cell);
     } else if (column == 1) {
         drawText(painter, cell, QString::fromStdWString(data.cells[0]), CellAlign::Right, 2, colourOf(state, option));
     } else if (kind != pvkBoolean) {
@@ -129,12 +131,12 @@ void PropertyGridDelegate::paintGrant(QPainter* painter, const QStyleOptionViewI
     if (row >= model_.rows().size() || column > 5)
         return;
     const PropertyGridRow& data = model_.rows()[row];
-    const int state = data.code & 15;
+    const delta::DeltaState state = data.state();
     if (column == 0) {
-        drawIcon(painter, resources_ ? &resources_->ilDeltaState : nullptr, state + 1, cell);
+        drawIcon(painter, resources_ ? &resources_->ilDeltaState : nullptr, stateImage(state), cell);
     } else if (column <= 3) {
         drawText(painter, cell, QString::fromStdWString(data.cells[static_cast<std::size_t>(column - 1)]),
-                 CellAlign::Left, 2, colourOf(state, option), false, state == 2);
+                 CellAlign::Left, 2, colourOf(state, option), false, state == delta::Absent);
     } else {
         const int value = QString::fromStdWString(data.cells[static_cast<std::size_t>(column - 1)]).toInt();
         drawIcon(painter, resources_ ? &resources_->ilDeltaChecks : nullptr, deltaCheckImage(state, value), cell);

@@ -1,5 +1,6 @@
 #include "compare_ui/PropertyGridModel.h"
 
+#include "compare_ui/DeltaViewModel.h"
 #include "dbi/GregorianCalendar.h"
 #include "dbi/Number.h"
 #include "dbi/Timestamp.h"
@@ -98,8 +99,9 @@ void PropertyGridModel::InitGrantsGrid(const std::wstring& schemaName, const std
         widths_[column] = std::max(widths_[column], measure_(optionHeader) + kGrantTextGap + kWidenExtra);
 }
 
-void PropertyGridModel::SetGrantRow(int row, int state, const std::wstring& grantor, const std::wstring& grantee,
-                                    const std::wstring& privilege, int oldGrantOption, int newGrantOption)
+void PropertyGridModel::SetGrantRow(int row, delta::DeltaState state, const std::wstring& grantor,
+                                    const std::wstring& grantee, const std::wstring& privilege, int oldGrantOption,
+                                    int newGrantOption)
 {
     if (layout_ != PropertyGridLayout::Grant || row < 1 || static_cast<std::size_t>(row) > rows_.size())
         return;
@@ -123,12 +125,12 @@ void PropertyGridModel::WidenColumn(std::size_t column, const std::wstring& text
         widen(column, text, limit);
 }
 
-void PropertyGridModel::AddPropertyRow(const std::wstring& label, int state, const std::wstring& oldText,
+void PropertyGridModel::AddPropertyRow(const std::wstring& label, delta::DeltaState state, const std::wstring& oldText,
                                        const std::wstring& newText, int flags)
 {
-    if (layout_ != PropertyGridLayout::Property || state == -1)
+    if (layout_ != PropertyGridLayout::Property || state == delta::NotCompared)
         return;
-    if (state == 0 && (presentationFlags_ & 16) == 0)
+    if (state == delta::Equal && (presentationFlags_ & pfShowEquivalentProperties) == 0)
         return;
     PropertyGridRow row{state | flags, {label, oldText, newText}};
     if (rows_.size() == 1 && rows_[0].cells[0].empty())
@@ -142,20 +144,20 @@ void PropertyGridModel::AddPropertyRow(const std::wstring& label, int state, con
     }
 }
 
-bool PropertyGridModel::typedRowState(bdt::Boolean differs, int& state) const
+bool PropertyGridModel::typedRowState(bdt::Boolean differs, delta::DeltaState& state) const
 {
     if (differs.isNull())
         return false;
-    if (!differs.isTrue() && (presentationFlags_ & 16) == 0)
+    if (!differs.isTrue() && (presentationFlags_ & pfShowEquivalentProperties) == 0)
         return false;
-    state = differs.isTrue() ? 3 : 0;
+    state = differs.isTrue() ? delta::NotEqual : delta::Equal;
     return true;
 }
 
 void PropertyGridModel::AddStringRow(const std::wstring& label, bdt::Boolean differs, const std::string& oldValue,
                                      const std::string& newValue)
 {
-    int state = 0;
+    delta::DeltaState state = delta::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, transcode::fromUtf8Lenient(oldValue), transcode::fromUtf8Lenient(newValue),
                        pvkText);
@@ -164,7 +166,7 @@ void PropertyGridModel::AddStringRow(const std::wstring& label, bdt::Boolean dif
 void PropertyGridModel::AddIdentifierRow(const std::wstring& label, bdt::Boolean differs,
                                          const sql::Identifier& oldValue, const sql::Identifier& newValue)
 {
-    int state = 0;
+    delta::DeltaState state = delta::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, gridIdentifierText(oldValue), gridIdentifierText(newValue), pvkText);
 }
@@ -173,7 +175,7 @@ void PropertyGridModel::AddMarkedIdentifierRow(const std::wstring& label, bdt::B
                                                const sql::Identifier& oldValue, bool oldMarked,
                                                const sql::Identifier& newValue, bool newMarked)
 {
-    int state = 0;
+    delta::DeltaState state = delta::Equal;
     if (!typedRowState(differs, state))
         return;
     const int marks = (oldMarked ? 2 : 0) + (newMarked ? 1 : 0);
@@ -184,7 +186,7 @@ void PropertyGridModel::AddMarkedIdentifierRow(const std::wstring& label, bdt::B
 void PropertyGridModel::AddWStringRow(const std::wstring& label, bdt::Boolean differs, const std::wstring& oldValue,
                                       const std::wstring& newValue)
 {
-    int state = 0;
+    delta::DeltaState state = delta::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, oldValue, newValue, pvkText);
 }
@@ -192,7 +194,7 @@ void PropertyGridModel::AddWStringRow(const std::wstring& label, bdt::Boolean di
 void PropertyGridModel::AddTextRow(const std::wstring& label, bdt::Boolean differs, const wchar_t* oldValue,
                                    const wchar_t* newValue)
 {
-    int state = 0;
+    delta::DeltaState state = delta::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, oldValue ? oldValue : L"", newValue ? newValue : L"", pvkText);
 }
@@ -200,7 +202,7 @@ void PropertyGridModel::AddTextRow(const std::wstring& label, bdt::Boolean diffe
 void PropertyGridModel::AddNumberRow(const std::wstring& label, bdt::Boolean differs, const dbi::Number& oldValue,
                                      const dbi::Number& newValue)
 {
-    int state = 0;
+    delta::DeltaState state = delta::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, numberText(oldValue), numberText(newValue), pvkNumber);
 }
@@ -208,7 +210,7 @@ void PropertyGridModel::AddNumberRow(const std::wstring& label, bdt::Boolean dif
 void PropertyGridModel::AddTimestampRow(const std::wstring& label, bdt::Boolean differs, const dbi::Timestamp& oldValue,
                                         const dbi::Timestamp& newValue)
 {
-    int state = 0;
+    delta::DeltaState state = delta::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, timestampText(oldValue), timestampText(newValue), pvkText);
 }
@@ -216,7 +218,7 @@ void PropertyGridModel::AddTimestampRow(const std::wstring& label, bdt::Boolean 
 void PropertyGridModel::AddLongRow(const std::wstring& label, bdt::Boolean differs, const bdt::Long& oldValue,
                                    const bdt::Long& newValue)
 {
-    int state = 0;
+    delta::DeltaState state = delta::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, longText(oldValue), longText(newValue), pvkNumber);
 }
@@ -224,14 +226,14 @@ void PropertyGridModel::AddLongRow(const std::wstring& label, bdt::Boolean diffe
 void PropertyGridModel::AddNIntegerRow(const std::wstring& label, bdt::Boolean differs, const bdt::NInteger& oldValue,
                                        const bdt::NInteger& newValue)
 {
-    int state = 0;
+    delta::DeltaState state = delta::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, nintegerText(oldValue), nintegerText(newValue), pvkNumber);
 }
 
 void PropertyGridModel::AddLongValueRow(const std::wstring& label, bdt::Boolean differs, long oldValue, long newValue)
 {
-    int state = 0;
+    delta::DeltaState state = delta::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, longValueText(oldValue), longValueText(newValue), pvkNumber);
 }
@@ -239,14 +241,14 @@ void PropertyGridModel::AddLongValueRow(const std::wstring& label, bdt::Boolean 
 void PropertyGridModel::AddNullableBoolRow(const std::wstring& label, bdt::Boolean differs, bdt::Boolean oldValue,
                                            bdt::Boolean newValue)
 {
-    int state = 0;
+    delta::DeltaState state = delta::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, booleanText(oldValue), booleanText(newValue), pvkBoolean);
 }
 
 void PropertyGridModel::AddBoolRow(const std::wstring& label, bdt::Boolean differs, bool oldValue, bool newValue)
 {
-    int state = 0;
+    delta::DeltaState state = delta::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, oldValue ? L"1" : L"0", newValue ? L"1" : L"0", pvkBoolean);
 }
@@ -327,16 +329,16 @@ std::wstring PropertyGridModel::booleanText(bdt::Boolean value)
     return value.isTrue() ? L"1" : L"0";
 }
 
-std::optional<CellColour> stateColour(int state, bool selected)
+std::optional<CellColour> stateColour(delta::DeltaState state, bool selected)
 {
     if (selected)
         return std::nullopt;
     switch (state) {
-    case 1:
+    case delta::Extra:
         return CellColour::Green;
-    case 2:
+    case delta::Absent:
         return CellColour::Red;
-    case 3:
+    case delta::NotEqual:
         return CellColour::Blue;
     default:
         return CellColour::Black;
@@ -354,11 +356,11 @@ std::optional<PropertyCellText> placePropertyCellText(int cellWidth, int cellHei
     return PropertyCellText{*placement, topOffset == 0 ? kDefaultTop : topOffset};
 }
 
-int deltaCheckImage(int state, int value)
+int deltaCheckImage(delta::DeltaState state, int value)
 {
     if (value == -1)
         return -1;
-    return 2 * state + (value != 0 ? 1 : 0);
+    return 2 * static_cast<int>(state) + (value != 0 ? 1 : 0);
 }
 
 int centredImageOffset(int extent)

@@ -23,13 +23,17 @@ class Identifier;
 }
 
 namespace orvo::delta {
+enum DeltaState : int;
 class SegmentAttributesDelta;
-}
+} // namespace orvo::delta
 
 namespace orvo {
 
 /// Which of the two layouts the grid holds.
 enum class PropertyGridLayout { None, Property, Grant };
+
+/// Bits 0 to 3 of a row code: the property's state.
+inline constexpr int kRowStateMask = 15;
 
 /// Bits 4 and 5 of a row code: how the value cells are drawn.
 enum PropertyValueKind : int {
@@ -60,6 +64,9 @@ struct PropertyGridRow {
     /// Columns 1 and up.
     std::vector<std::wstring> cells;
 
+    /// The property's state, in either layout.
+    delta::DeltaState state() const noexcept { return static_cast<delta::DeltaState>(code & kRowStateMask); }
+
     bool operator==(const PropertyGridRow&) const = default;
 };
 
@@ -68,7 +75,7 @@ using TextMeasure = std::function<int(const std::wstring&)>;
 
 class PropertyGridModel {
 public:
-    /// measure gives text widths; presentationFlags are the view's (bit 16 shows equal properties).
+    /// measure gives text widths; presentationFlags are the view's (pfShowEquivalentProperties shows equal properties).
     explicit PropertyGridModel(TextMeasure measure, int presentationFlags = 0);
 
     void setPresentationFlags(int flags) noexcept { presentationFlags_ = flags; }
@@ -90,9 +97,9 @@ public:
     /// The property layout with one empty data row of code 32.
     void InitPropertyGrid(const std::wstring& schemaName, const std::wstring& objectName, const std::wstring& caption,
                           int imageIndex);
-    /// Nothing for state -1, nor for state 0 while equal properties are hidden.
-    void AddPropertyRow(const std::wstring& label, int state, const std::wstring& oldText, const std::wstring& newText,
-                        int flags);
+    /// Nothing for a property not compared, nor for an equal one while equal properties are hidden.
+    void AddPropertyRow(const std::wstring& label, delta::DeltaState state, const std::wstring& oldText,
+                        const std::wstring& newText, int flags);
 
     void AddStringRow(const std::wstring& label, bdt::Boolean differs, const std::string& oldValue,
                       const std::string& newValue);
@@ -123,7 +130,7 @@ public:
     void InitGrantsGrid(const std::wstring& schemaName, const std::wstring& objectName, const std::wstring& caption,
                         int imageIndex, int rowCount);
     /// Writes data row row (1 and up) of the grant layout.
-    void SetGrantRow(int row, int state, const std::wstring& grantor, const std::wstring& grantee,
+    void SetGrantRow(int row, delta::DeltaState state, const std::wstring& grantor, const std::wstring& grantee,
                      const std::wstring& privilege, int oldGrantOption, int newGrantOption);
     /// Widens a column for a text, as the rows do: to the text's width + 15, at most limit; never narrower.
     void WidenColumn(std::size_t column, const std::wstring& text, int limit);
@@ -138,7 +145,7 @@ public:
 
 private:
     /// False when a typed row gives no row; else the state it is shown with.
-    bool typedRowState(bdt::Boolean differs, int& state) const;
+    bool typedRowState(bdt::Boolean differs, delta::DeltaState& state) const;
     void widen(std::size_t column, const std::wstring& text, int limit);
     void setHeading(const std::wstring& schemaName, const std::wstring& objectName, const std::wstring& caption,
                     int imageIndex);
@@ -162,9 +169,9 @@ enum class CellColour : std::uint32_t {
     Blue = 0x0000FF,
 };
 
-/// The colour of a state's texts: 0 black, 1 green, 2 red, 3 blue; selected cells use the selection's colour,
-/// which the caller knows, so the result is then empty.
-std::optional<CellColour> stateColour(int state, bool selected);
+/// The colour of a state's texts: extra green, absent red, not equal blue, else black; selected cells use the
+/// selection's colour, which the caller knows, so the result is then empty.
+std::optional<CellColour> stateColour(delta::DeltaState state, bool selected);
 
 /// Where a cell text of the property grid goes: left, centred or right within margin 5, "#" for a right
 /// text without room; nothing for a cell too small to paint. topOffset 0 counts as 2.
@@ -176,7 +183,7 @@ std::optional<PropertyCellText> placePropertyCellText(int cellWidth, int cellHei
                                                       CellAlign align, int topOffset);
 
 /// The image index of ilDeltaChecks for a boolean cell, or -1 for nothing ("-1").
-int deltaCheckImage(int state, int value);
+int deltaCheckImage(delta::DeltaState state, int value);
 
 /// A 16-pixel image's offset in a cell of the given width or height: centred, or 0 when it does not fit.
 int centredImageOffset(int extent);

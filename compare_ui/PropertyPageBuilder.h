@@ -15,6 +15,7 @@ class ProgramUnit;
 } // namespace orvo::schema
 
 namespace orvo::delta {
+enum DeltaState : int;
 class ConstraintDelta;
 class DeltaOptions;
 class ObjGrantsDelta;
@@ -31,14 +32,14 @@ class PropertyGridModel;
 struct PropertyPageContext {
     /// The options of the comparison shown (DatabaseDelta::getOptions()); null reads as every option off.
     const delta::DeltaOptions* options = nullptr;
-    /// The view's presentation flags; pfShowEquivalentProperties (16) shows the equal properties.
+    /// The view's presentation flags; pfShowEquivalentProperties shows the equal properties.
     int presentationFlags = 0;
     /// DatabaseBrowser/CloakDbLinkPasswords, asked for every non-empty password; unset means on.
     std::function<bool()> cloakDbLinkPasswords;
     /// DeltaView/ShowMappingsForGrants, asked once per grants page; unset means off.
     std::function<bool()> showMappingsForGrants;
 
-    bool showsEquivalentProperties() const noexcept { return (presentationFlags & 16) != 0; }
+    bool showsEquivalentProperties() const noexcept { return (presentationFlags & pfShowEquivalentProperties) != 0; }
     bool cloaksDbLinkPasswords() const { return !cloakDbLinkPasswords || cloakDbLinkPasswords(); }
     bool showsMappingsForGrants() const { return showMappingsForGrants && showMappingsForGrants(); }
     /// The comparison's schema mapping table; null when there is none.
@@ -122,14 +123,14 @@ public:
 
 private:
     /// One row of the grant layout; a row without either grant is skipped.
-    void AddGrantRow(int& counter, int state, bool showMappings, bool grantOptionCompared, const schema::Priv* working,
-                     const schema::Priv* reference);
+    void AddGrantRow(int& counter, delta::DeltaState state, bool showMappings, bool grantOptionCompared,
+                     const schema::Priv* working, const schema::Priv* reference);
     /// The password cell: empty, "########" while cloaking is on, else the text.
     std::string passwordCell(const std::wstring& password) const;
     /// The rows of one program unit part by its state: the delta's rows, none, or the units' rows.
-    void AddProgramUnitPartRows(int state, const delta::PUDelta* puDelta, const schema::ProgramUnit* oldUnit,
-                                const schema::ProgramUnit* newUnit, const std::wstring& prefix, bool validOption,
-                                bool sourceOption);
+    void AddProgramUnitPartRows(delta::DeltaState state, const delta::PUDelta* puDelta,
+                                const schema::ProgramUnit* oldUnit, const schema::ProgramUnit* newUnit,
+                                const std::wstring& prefix, bool validOption, bool sourceOption);
 
     /// The table page's type rows, chosen by the working table's type code.
     void ShowTableTypeRows(const delta::TableDelta& table);

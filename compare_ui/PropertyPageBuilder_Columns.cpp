@@ -51,8 +51,8 @@ const NavNode* ancestor(const NavNode& node, int levels)
     return at;
 }
 
-/// "Data Type": a data type delta is a difference; without one the equal types show only with flag 16 and,
-/// unless optionOn is null (cluster columns), the kind's data-type option.
+/// "Data Type": a data type delta is a difference; without one the equal types show only with
+/// pfShowEquivalentProperties and, unless optionOn is null (cluster columns), the kind's data-type option.
 template <class Column>
 void addDataTypeRow(PropertyGridModel& grid, const PropertyPageContext& context, const delta::DataTypeDelta* types,
                     const Column& oldColumn, const Column& newColumn, bool optionOn)
@@ -109,7 +109,7 @@ bool PropertyPageBuilder::ShowColumnProperties(const NavNode& node)
         grid_.AddWStringRow(L"Name", tableColumn->getNameDiffers(), oldColumn.getNameText(), newColumn.getNameText());
         addDataTypeRow(grid_, context_, tableColumn->getDataTypeDelta(), oldColumn, newColumn,
                        options != nullptr && options->getColumnDataType());
-        const int state = tableColumn->getDataDefaultState();
+        const delta::DeltaState state = deltaStateOf(tableColumn->getDataDefaultState());
         if (state != delta::NotCompared && (state != delta::Equal || context_.showsEquivalentProperties()))
             grid_.AddTextRow(L"Data Default", bdt::Boolean(state != delta::Equal), defaultText(oldColumn),
                              defaultText(newColumn));

@@ -73,7 +73,7 @@ bool grantOptionOf(const delta::DeltaOptions* options, int kindImage)
 
 bool PropertyPageBuilder::ShowGrants(const NavNode& node)
 {
-    const bool equal = node.state() == nsEquivalent;
+    const bool equal = node.state() == NavState::Equivalent;
     std::wstring caption = equal ? L"Grants" : L"Changed grants";
     const NavNode* objectNode = node.parent();
     if (objectNode != nullptr && objectNode->image() == niColumn) {
@@ -112,13 +112,14 @@ void PropertyPageBuilder::ShowGrantsDelta(const std::wstring& schemaName, const 
     int counter = 0;
     if (showEqual)
         for (const schema::Priv* grant : grantsDelta.getEquivalentGrants())
-            AddGrantRow(counter, 0, showMappings, grantOptionCompared, grant, nullptr);
+            AddGrantRow(counter, delta::Equal, showMappings, grantOptionCompared, grant, nullptr);
     for (const schema::Priv* grant : grantsDelta.getExtraGrants())
-        AddGrantRow(counter, 1, showMappings, grantOptionCompared, nullptr, grant);
+        AddGrantRow(counter, delta::Extra, showMappings, grantOptionCompared, nullptr, grant);
     for (const schema::Priv* grant : grantsDelta.getAbsentGrants())
-        AddGrantRow(counter, 2, showMappings, grantOptionCompared, grant, nullptr);
+        AddGrantRow(counter, delta::Absent, showMappings, grantOptionCompared, grant, nullptr);
     for (const auto& changed : grantsDelta.getGrantDeltas())
-        AddGrantRow(counter, 3, showMappings, grantOptionCompared, changed->getOldGrant(), changed->getNewGrant());
+        AddGrantRow(counter, delta::NotEqual, showMappings, grantOptionCompared, changed->getOldGrant(),
+                    changed->getNewGrant());
 }
 
 void PropertyPageBuilder::ShowObjectGrants(const std::wstring& schemaName, const std::wstring& objectName,
@@ -129,7 +130,7 @@ void PropertyPageBuilder::ShowObjectGrants(const std::wstring& schemaName, const
     const bool showMappings = context_.showsMappingsForGrants();
     int counter = 0;
     for (const schema::Priv& grant : grants)
-        AddGrantRow(counter, 0, showMappings, grantOptionCompared, &grant, nullptr);
+        AddGrantRow(counter, delta::Equal, showMappings, grantOptionCompared, &grant, nullptr);
 }
 
 void PropertyPageBuilder::InitGrantsGrid(const std::wstring& schemaName, const std::wstring& objectName, int rowCount,
@@ -138,8 +139,9 @@ void PropertyPageBuilder::InitGrantsGrid(const std::wstring& schemaName, const s
     grid_.InitGrantsGrid(schemaName, objectName, caption, niGrants, rowCount);
 }
 
-void PropertyPageBuilder::AddGrantRow(int& counter, int state, bool showMappings, bool grantOptionCompared,
-                                      const schema::Priv* working, const schema::Priv* reference)
+void PropertyPageBuilder::AddGrantRow(int& counter, delta::DeltaState state, bool showMappings,
+                                      bool grantOptionCompared, const schema::Priv* working,
+                                      const schema::Priv* reference)
 {
     const IdentMap* mapping = context_.schemaMappings();
     std::wstring grantor;
@@ -157,9 +159,9 @@ void PropertyPageBuilder::AddGrantRow(int& counter, int state, bool showMappings
             showMappings ? pairText(working->getGrantor(), reference->getGrantor()) : working->getGrantor().toString();
     } else if (working != nullptr) {
         privilege = privilegeText(*working);
-        if (grantOptionCompared || state >= 1) {
+        if (grantOptionCompared || state >= delta::Extra) {
             oldOption = working->hasGrantOption() ? 1 : 0;
-            if (state == 0)
+            if (state == delta::Equal)
                 newOption = oldOption;
         }
         const sql::Identifier& workingGrantee = working->getGrantee();

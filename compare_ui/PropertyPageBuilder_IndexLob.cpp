@@ -79,7 +79,7 @@ std::wstring ancestorText(const NavNode& node, int levels)
 
 PageFill PropertyPageBuilder::ShowIndexProperties(const NavNode& node)
 {
-    if (std::holds_alternative<std::monostate>(node.data()) || node.state() != nsDifferent)
+    if (std::holds_alternative<std::monostate>(node.data()) || node.state() != NavState::Different)
         return PageFill::Hidden;
     const auto* index = nodeDelta<delta::IndexDelta>(node);
     if (index == nullptr || !bothObjects(*index))

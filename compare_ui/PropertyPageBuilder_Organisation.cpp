@@ -141,7 +141,7 @@ void showIot(PropertyGridModel& grid, const TableOrgIotDelta& iot)
     const TableOrgIot& oldOrg = *iot.getOld();
     const TableOrgIot& newOrg = *iot.getNew();
     addPropertyRows(grid, kIotHeadRows, iot, oldOrg, newOrg);
-    if (const int state = iot.getOverflowState(); state != delta::NotCompared) {
+    if (const delta::DeltaState state = deltaStateOf(iot.getOverflowState()); state != delta::NotCompared) {
         // Two segments that differ only in logging or storage make an equal row: the rows below show how.
         grid.AddPropertyRow(L"IOT Overflow Segment", state == delta::NotEqual ? delta::Equal : state,
                             overflowSegmentName(oldOrg).toString(), overflowSegmentName(newOrg).toString(), pvkText);

@@ -229,7 +229,7 @@ SourceTexts ShowSourceText(const NavNode& node)
     return texts;
 }
 
-TextDiffsPlan ShowTextDiffs(const SourceTexts& texts, int state, int method, const diff::TextCompare& comparison,
+TextDiffsPlan ShowTextDiffs(const SourceTexts& texts, NavState state, int method, const diff::TextCompare& comparison,
                             const diff::TextCompare& exact, const sql::IdentMap* mappings)
 {
     TextDiffsPlan plan;
@@ -260,31 +260,31 @@ TextDiffsPlan ShowTextDiffs(const SourceTexts& texts, int state, int method, con
 
     const bool anyText = !texts.oldText->empty() || !texts.newText->empty();
     if (texts.oldWrapped != texts.newWrapped) {
-        plan.message = TextDiffsMessage{4, kWrappedMessage};
+        plan.message = TextDiffsMessage{NavState::Different, kWrappedMessage};
         plan.textCompare = &exact;
         if (anyText)
             plan.show = textChoice(method);
         return plan;
     }
     switch (state) {
-    case 1:
-        plan.message = TextDiffsMessage{1, kEqualMessage};
+    case NavState::Equivalent:
+        plan.message = TextDiffsMessage{NavState::Equivalent, kEqualMessage};
         if (anyText)
             plan.show = textChoice(method);
         break;
-    case 2:
-        plan.message = TextDiffsMessage{2, kExtraMessage};
+    case NavState::Extra:
+        plan.message = TextDiffsMessage{NavState::Extra, kExtraMessage};
         if (!texts.newText->empty())
             plan.show = textChoice(method);
         break;
-    case 3:
-        plan.message = TextDiffsMessage{3, kAbsentMessage};
+    case NavState::Absent:
+        plan.message = TextDiffsMessage{NavState::Absent, kAbsentMessage};
         if (!texts.oldText->empty())
             plan.show = textChoice(method);
         break;
     default:
         if (method == cdmExternalViewer) {
-            plan.message = TextDiffsMessage{4, kDifferentMessage};
+            plan.message = TextDiffsMessage{NavState::Different, kDifferentMessage};
             plan.show = TextDiffsShow::ExternalViewer;
         } else if (usesPaneOrBrowser(method)) {
             plan.show = TextDiffsShow::RenderedPage;
@@ -300,7 +300,7 @@ std::string RenderedTextDiffsPage(const TextDiffsPlan& plan, const SourceTexts& 
     if (RenderDiffPage(page, *plan.textCompare, *texts.oldText, *texts.newText))
         return page;
     std::ostringstream message;
-    WriteMessagePage(message, 1, kNoDifferencesFound);
+    WriteMessagePage(message, NavState::Equivalent, kNoDifferencesFound);
     return message.str();
 }
 
@@ -365,23 +365,23 @@ std::optional<CommentSource> ShowCommentNode(const NavNode& node)
 
 CommentTextPage ShowCommentText(const std::wstring& schemaName, const std::wstring& objectName,
                                 const std::wstring& referenceComment, const std::wstring& workingComment, int,
-                                int state, const std::wstring& kindWord, const std::wstring& columnName)
+                                NavState state, const std::wstring& kindWord, const std::wstring& columnName)
 {
     std::wstring caption = L"Comment on " + kindWord;
     if (!columnName.empty())
         caption += L" " + columnName;
     caption += L" is ";
     switch (state) {
-    case 1:
+    case NavState::Equivalent:
         caption += L"unchanged";
         break;
-    case 2:
+    case NavState::Extra:
         caption += L"extra";
         break;
-    case 3:
+    case NavState::Absent:
         caption += L"absent";
         break;
-    case 4:
+    case NavState::Different:
         caption += L"changed";
         break;
     default:
@@ -392,11 +392,11 @@ CommentTextPage ShowCommentText(const std::wstring& schemaName, const std::wstri
     page.objectName = util::toQString(objectName);
     page.caption = util::toQString(caption);
     switch (state) {
-    case 1:
-    case 3:
+    case NavState::Equivalent:
+    case NavState::Absent:
         page.page = CommentPageText(state, workingComment);
         break;
-    case 2:
+    case NavState::Extra:
         page.page = CommentPageText(state, referenceComment);
         break;
     default:

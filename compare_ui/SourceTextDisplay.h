@@ -57,7 +57,7 @@ enum class TextDiffsShow {
 };
 
 struct TextDiffsMessage {
-    int stateClass;
+    NavState stateClass;
     std::wstring text;
 };
 
@@ -78,10 +78,10 @@ struct TextDiffsPlan {
     std::wstring newExtension;
 };
 
-/// The text page of a node in `state` (1 equal, 2 extra, 3 absent, 4 different) under the display method.
+/// The text page of a node in `state` (equivalent, extra, absent or different) under the display method.
 /// `comparison` is the comparison's text compare, `exact` the one without options used for a wrapped working
 /// text; `mappings` (reference to working schema, may be null) names the second browser title.
-TextDiffsPlan ShowTextDiffs(const SourceTexts& texts, int state, int method, const diff::TextCompare& comparison,
+TextDiffsPlan ShowTextDiffs(const SourceTexts& texts, NavState state, int method, const diff::TextCompare& comparison,
                             const diff::TextCompare& exact, const sql::IdentMap* mappings);
 
 /// The UTF-8 page of a rendered plan: the difference page, or the no-differences message page (no line feed) when
@@ -96,7 +96,7 @@ struct CommentSource {
     std::wstring workingComment;
     /// 13 table, 14 view, 22 column.
     int kindCode = 0;
-    int state = 0;
+    NavState state = NavState::None;
     std::wstring kindWord;
     /// Empty for the comment of a table or view.
     std::wstring columnName;
@@ -116,6 +116,6 @@ struct CommentTextPage {
 
 CommentTextPage ShowCommentText(const std::wstring& schemaName, const std::wstring& objectName,
                                 const std::wstring& referenceComment, const std::wstring& workingComment, int kindCode,
-                                int state, const std::wstring& kindWord, const std::wstring& columnName);
+                                NavState state, const std::wstring& kindWord, const std::wstring& columnName);
 
 } // namespace orvo

@@ -581,7 +581,7 @@ DetailPage TDeltaViewFrame::ShowSourceText(const NavNode& node)
     return DetailPage::dpTextDiffs;
 }
 
-void TDeltaViewFrame::ShowTextDiffs(const SourceTexts& texts, int state)
+void TDeltaViewFrame::ShowTextDiffs(const SourceTexts& texts, NavState state)
 {
     if (!exactTextCompare_)
         exactTextCompare_ = std::make_unique<diff::TextCompare>(0);
@@ -619,7 +619,7 @@ void TDeltaViewFrame::ShowTextDiffs(const SourceTexts& texts, int state)
 
 void TDeltaViewFrame::ShowCommentText(const std::wstring& schemaName, const std::wstring& objectName,
                                       const std::wstring& referenceComment, const std::wstring& workingComment,
-                                      int kindCode, int state, const std::wstring& kindWord,
+                                      int kindCode, NavState state, const std::wstring& kindWord,
                                       const std::wstring& columnName)
 {
     const CommentTextPage page = orvo::ShowCommentText(schemaName, objectName, referenceComment, workingComment,

@@ -4,6 +4,7 @@
 #include "app/DeltaView.h"
 #include "compare_ui/DeltaViewModel.h"
 #include "compare_ui/DetailDispatcher.h"
+#include "compare_ui/NavState.h"
 #include "compare_ui/PropertyGridModel.h"
 #include "compare_ui/PropertyPageBuilder.h"
 
@@ -91,10 +92,10 @@ public:
     /// The text page of a text node, compared as the display method says.
     DetailPage ShowSourceText(const NavNode& node);
     /// Fills the text page's heading and wbDiffs under the hourglass, then shows the page.
-    void ShowTextDiffs(const SourceTexts& texts, int state);
+    void ShowTextDiffs(const SourceTexts& texts, NavState state);
     void ShowCommentText(const std::wstring& schemaName, const std::wstring& objectName,
                          const std::wstring& referenceComment, const std::wstring& workingComment, int kindCode,
-                         int state, const std::wstring& kindWord, const std::wstring& columnName);
+                         NavState state, const std::wstring& kindWord, const std::wstring& columnName);
     /// The comment page of a comment node; another shape, or an owner without data, keeps the visible page.
     DetailPage ShowCommentNode(const NavNode& node);
     /// Select the navigator child that a row of the summary or of the objects list stands for.

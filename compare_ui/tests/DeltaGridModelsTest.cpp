@@ -12,7 +12,7 @@ namespace {
 
 TEST(ObjectsListModel, readsTheChildrenWhenAskedAndKeepsOneRowForANodeWithoutChildren)
 {
-    NavNode schema(QStringLiteral("APP"), niSchema, niSchema, nsDifferent);
+    NavNode schema(QStringLiteral("APP"), niSchema, niSchema, NavState::Different);
     ObjectsListModel model(nullptr);
     model.setNode(&schema, 1);
     EXPECT_EQ(model.rowCount(), 1);
@@ -22,7 +22,7 @@ TEST(ObjectsListModel, readsTheChildrenWhenAskedAndKeepsOneRowForANodeWithoutChi
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Object Name"));
 
     // A child added later shows in the row that stands for it: nothing was copied.
-    schema.add(QStringLiteral("ORDERS"), niTable, niTable, nsExtra);
+    schema.add(QStringLiteral("ORDERS"), niTable, niTable, NavState::Extra);
     EXPECT_EQ(model.index(0, 1).data().toString(), QStringLiteral("ORDERS"));
     EXPECT_EQ(model.child(0), &schema.child(0));
     EXPECT_FALSE(model.index(0, 0).data().isValid());
@@ -62,7 +62,7 @@ TEST(PropertyGridTableModel, showsTheLayoutsRowsAndHeadersAfterARefresh)
     EXPECT_EQ(model.columnCount(), 1);
 
     grid.InitGrantsGrid(L"APP", L"ORDERS", L"Grants", 29, 2);
-    grid.SetGrantRow(1, 2, L"APP", L"HR", L"SELECT", 0, -1);
+    grid.SetGrantRow(1, delta::Absent, L"APP", L"HR", L"SELECT", 0, -1);
     model.refresh();
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.columnCount(), 6);

@@ -120,7 +120,7 @@ TEST_F(DeltaViewNavigatorTest, noDifferencesIsOneRootWithoutDecoration)
     view->SetDelta(nullptr);
     const QModelIndex root = nav().rootIndex();
     EXPECT_EQ(root.data().toString(), QStringLiteral("No differences"));
-    EXPECT_EQ(root.data(NavTreeModel::StateRole).toInt(), nsNoDifferences);
+    EXPECT_EQ(root.data(NavTreeModel::StateRole).toInt(), static_cast<int>(NavState::NoDifferences));
     EXPECT_FALSE(nav().hasChildren(root));
     EXPECT_FALSE(view->tvNavigator->rootIsDecorated());
     view->CloseDelta();

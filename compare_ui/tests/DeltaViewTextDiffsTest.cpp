@@ -244,8 +244,9 @@ TEST_F(DeltaViewTextDiffsTest, commentNodesShowTheirCommentsAndAShapeWithoutData
     NavNode* comment = findNavNode(*view->navigatorModel()->node(view->navigatorModel()->rootIndex()),
                                    QStringLiteral("Views/APP/V/Comment"));
     ASSERT_NE(comment, nullptr);
-    NavNode bare(QStringLiteral("V2"), niView, niView, nsDifferent);
-    const NavNode& orphan = bare.add(QStringLiteral("Comment"), niComment, niComment, nsDifferent, comment->data());
+    NavNode bare(QStringLiteral("V2"), niView, niView, NavState::Different);
+    const NavNode& orphan =
+        bare.add(QStringLiteral("Comment"), niComment, niComment, NavState::Different, comment->data());
     view->tvNavigatorChange(&orphan);
     EXPECT_FALSE(view->pnlTextDiffs->isHidden());
     EXPECT_EQ(view->stTextDiffsCaption->text(), QStringLiteral("Comment on view is unchanged"));

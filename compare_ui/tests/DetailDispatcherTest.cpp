@@ -29,7 +29,7 @@ enum class Parent { None, Root, Deeper };
 struct DispatchCase {
     const char* name;
     int image;
-    int state;
+    NavState state;
     bool data;
     Parent parent;
     DetailPageOp expected;
@@ -43,30 +43,32 @@ void PrintTo(const DispatchCase& param, std::ostream* out)
 std::vector<DispatchCase> dispatchCases()
 {
     std::vector<DispatchCase> cases{
-        {"FolderWithoutParent", niFolder, nsNone, false, Parent::None, DetailPageOp::None},
-        {"FolderUnderRoot", niFolder, nsNone, true, Parent::Root, DetailPageOp::ObjectSummary},
-        {"OpenFolderUnderRoot", niFolderOpen, nsNone, true, Parent::Root, DetailPageOp::ObjectSummary},
-        {"FolderDeeper", niFolder, nsNone, true, Parent::Deeper, DetailPageOp::ObjectsList},
-        {"Root", niRoot, nsDifferent, true, Parent::None, DetailPageOp::ObjectSummary},
-        {"Schema", niSchema, nsNone, false, Parent::Root, DetailPageOp::ObjectsList},
-        {"ChangedWithoutData", niTable, nsDifferent, false, Parent::Deeper, DetailPageOp::None},
-        {"ExtraTable", niTable, nsExtra, true, Parent::Deeper, DetailPageOp::None},
-        {"AbsentTable", niTable, nsAbsent, true, Parent::Deeper, DetailPageOp::None},
-        {"EqualTable", niTable, nsEquivalent, true, Parent::Deeper, DetailPageOp::None},
-        {"EqualFunction", niFunction, nsEquivalent, true, Parent::Deeper, DetailPageOp::EqualProcedureProperties},
-        {"EqualProcedure", niProcedure, nsEquivalent, true, Parent::Deeper, DetailPageOp::EqualProcedureProperties},
-        {"EqualComment", niComment, nsEquivalent, true, Parent::Deeper, DetailPageOp::CommentNode},
-        {"EqualText", niTextPart, nsEquivalent, true, Parent::Deeper, DetailPageOp::SourceText},
-        {"ChangedUnlistedImage", 3, nsDifferent, true, Parent::Deeper, DetailPageOp::None},
+        {"FolderWithoutParent", niFolder, NavState::None, false, Parent::None, DetailPageOp::None},
+        {"FolderUnderRoot", niFolder, NavState::None, true, Parent::Root, DetailPageOp::ObjectSummary},
+        {"OpenFolderUnderRoot", niFolderOpen, NavState::None, true, Parent::Root, DetailPageOp::ObjectSummary},
+        {"FolderDeeper", niFolder, NavState::None, true, Parent::Deeper, DetailPageOp::ObjectsList},
+        {"Root", niRoot, NavState::Different, true, Parent::None, DetailPageOp::ObjectSummary},
+        {"Schema", niSchema, NavState::None, false, Parent::Root, DetailPageOp::ObjectsList},
+        {"ChangedWithoutData", niTable, NavState::Different, false, Parent::Deeper, DetailPageOp::None},
+        {"ExtraTable", niTable, NavState::Extra, true, Parent::Deeper, DetailPageOp::None},
+        {"AbsentTable", niTable, NavState::Absent, true, Parent::Deeper, DetailPageOp::None},
+        {"EqualTable", niTable, NavState::Equivalent, true, Parent::Deeper, DetailPageOp::None},
+        {"EqualFunction", niFunction, NavState::Equivalent, true, Parent::Deeper,
+         DetailPageOp::EqualProcedureProperties},
+        {"EqualProcedure", niProcedure, NavState::Equivalent, true, Parent::Deeper,
+         DetailPageOp::EqualProcedureProperties},
+        {"EqualComment", niComment, NavState::Equivalent, true, Parent::Deeper, DetailPageOp::CommentNode},
+        {"EqualText", niTextPart, NavState::Equivalent, true, Parent::Deeper, DetailPageOp::SourceText},
+        {"ChangedUnlistedImage", 3, NavState::Different, true, Parent::Deeper, DetailPageOp::None},
     };
     // 21 and 29 whatever the state and data.
     const char* indexNames[] = {"IndexNone", "IndexEqual", "IndexExtra", "IndexAbsent", "IndexChanged", "IndexRoot"};
     const char* grantNames[] = {"GrantsNone",   "GrantsEqual",   "GrantsExtra",
                                 "GrantsAbsent", "GrantsChanged", "GrantsRoot"};
-    for (int state = nsNone; state <= nsNoDifferences; ++state) {
-        cases.push_back(
-            {indexNames[state], niIndex, state, state % 2 == 0, Parent::Deeper, DetailPageOp::IndexProperties});
-        cases.push_back({grantNames[state], niGrants, state, state % 2 == 0, Parent::Deeper, DetailPageOp::Grants});
+    for (int at = 0; at <= static_cast<int>(NavState::NoDifferences); ++at) {
+        const auto state = static_cast<NavState>(at);
+        cases.push_back({indexNames[at], niIndex, state, at % 2 == 0, Parent::Deeper, DetailPageOp::IndexProperties});
+        cases.push_back({grantNames[at], niGrants, state, at % 2 == 0, Parent::Deeper, DetailPageOp::Grants});
     }
     const std::pair<const char*, std::pair<int, DetailPageOp>> changed[] = {
         {"ChangedDirectory", {niDirectory, DetailPageOp::DirectoryProperties}},
@@ -93,7 +95,7 @@ std::vector<DispatchCase> dispatchCases()
         {"ChangedLobSegment", {niLobSegment, DetailPageOp::LobStorageProperties}},
     };
     for (const auto& [name, entry] : changed)
-        cases.push_back({name, entry.first, nsDifferent, true, Parent::Deeper, entry.second});
+        cases.push_back({name, entry.first, NavState::Different, true, Parent::Deeper, entry.second});
     return cases;
 }
 
@@ -102,8 +104,8 @@ class DetailDispatchTest : public ::testing::TestWithParam<DispatchCase> {};
 TEST_P(DetailDispatchTest, choosesThePageOperation)
 {
     const DispatchCase& param = GetParam();
-    NavNode root(QStringLiteral("root"), niRoot, niRoot, nsDifferent);
-    NavNode& folder = root.add(QStringLiteral("Tables"), niFolder, niFolderOpen, nsNone, NavKindCode{13});
+    NavNode root(QStringLiteral("root"), niRoot, niRoot, NavState::Different);
+    NavNode& folder = root.add(QStringLiteral("Tables"), niFolder, niFolderOpen, NavState::None, NavKindCode{13});
     const NavData data = param.data ? NavData(NavKindCode{0}) : NavData();
     NavNode alone(QStringLiteral("n"), param.image, param.image, param.state, data);
     NavNode* parent = param.parent == Parent::Root ? &root : &folder;
@@ -135,7 +137,7 @@ TEST(DetailDispatcher, aPageTheBuilderDoesNotBuildLeavesNoPageShown)
 {
     DetailPageBuilder builder;
     DetailDispatcher dispatcher(builder, [](const QString&, const QString&) {});
-    NavNode table(QStringLiteral("EMP"), niTable, niTable, nsDifferent, NavKindCode{0});
+    NavNode table(QStringLiteral("EMP"), niTable, niTable, NavState::Different, NavKindCode{0});
     EXPECT_EQ(dispatcher.tvNavigatorChange(&table), DetailPage::dpNone);
 }
 

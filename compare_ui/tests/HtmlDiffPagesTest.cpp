@@ -52,15 +52,16 @@ TEST_F(BrowserPages, showTheLinesOfADifferencePage)
 
 TEST_F(BrowserPages, showMessagesAndCommentsAsText)
 {
-    orvo::ShowMessagePage(&browser, 3, L" --- Text object is absent in reference database ---\n");
+    orvo::ShowMessagePage(&browser, orvo::NavState::Absent, L" --- Text object is absent in reference database ---\n");
     EXPECT_NE(plainText().find(L"--- Text object is absent in reference database ---"), std::wstring::npos);
     orvo::test::saveScreenshot(browser, QStringLiteral("cui-07"), QStringLiteral("message-page"));
 
-    orvo::ShowCommentPage(&browser, 2, L"<script>alert(1)</script> & <b>not bold</b>");
+    orvo::ShowCommentPage(&browser, orvo::NavState::Extra, L"<script>alert(1)</script> & <b>not bold</b>");
     EXPECT_NE(plainText().find(L"<script>alert(1)</script> & <b>not bold</b>"), std::wstring::npos);
     EXPECT_EQ(browser.documentTitle(), QStringLiteral("Comment Differences"));
 
-    orvo::ShowCommentChangePage(&browser, 4, L"Orders of a customer", L"Orders of a customer <since 2001>");
+    orvo::ShowCommentChangePage(&browser, orvo::NavState::Different, L"Orders of a customer",
+                                L"Orders of a customer <since 2001>");
     EXPECT_NE(plainText().find(L"Orders of a customer\n"), std::wstring::npos);
     EXPECT_NE(plainText().find(L"Orders of a customer <since 2001>"), std::wstring::npos);
     orvo::test::saveScreenshot(browser, QStringLiteral("cui-07"), QStringLiteral("comment-change-page"));
@@ -69,7 +70,7 @@ TEST_F(BrowserPages, showMessagesAndCommentsAsText)
     EXPECT_EQ(browser.toPlainText(), QStringLiteral("wide \u00E9\u20AC"));
     orvo::LoadAnsiTextIntoBrowser(&browser, "<HTML><BODY>ansi \xC3\xA9</BODY></HTML>");
     EXPECT_EQ(browser.toPlainText(), QStringLiteral("ansi \u00E9"));
-    orvo::ShowMessagePage(nullptr, 1, L"no browser");
+    orvo::ShowMessagePage(nullptr, orvo::NavState::Equivalent, L"no browser");
 }
 
 class DiffsInBrowser : public PagesFixture {
@@ -172,7 +173,8 @@ TEST_P(BuiltDifferencePage, isThePageItsHtmlMakes)
     orvo::SourceTexts texts;
     texts.oldText = &oldText;
     texts.newText = &newText;
-    const orvo::TextDiffsPlan plan = orvo::ShowTextDiffs(texts, 4, orvo::cdmRightPane, compare, compare, nullptr);
+    const orvo::TextDiffsPlan plan =
+        orvo::ShowTextDiffs(texts, orvo::NavState::Different, orvo::cdmRightPane, compare, compare, nullptr);
     QTextBrowser built;
     built.resize(720, 260);
     built.setHtml(QStringLiteral("<P>an earlier page</P>"));

@@ -198,23 +198,25 @@ TEST(RenderDiffPage, writesNothingForTextsThatTheCompareFindsEqual)
 TEST(MessagePages, matchTheGoldens)
 {
     std::stringstream message;
-    orvo::WriteMessagePage(message, 4, L" --- Differences detected ---\n");
+    orvo::WriteMessagePage(message, orvo::NavState::Different, L" --- Differences detected ---\n");
     EXPECT_EQ(message.tellp(), 0);
     EXPECT_EQ(message.str(), readTestFile("html/message-page.htm"));
-    EXPECT_EQ(utf8(orvo::CommentPageText(2, L"Rows <script> & more")), readTestFile("html/comment-page.htm"));
-    EXPECT_EQ(utf8(orvo::CommentChangePageText(4, L"old <b>", L"new & better")),
+    EXPECT_EQ(utf8(orvo::CommentPageText(orvo::NavState::Extra, L"Rows <script> & more")),
+              readTestFile("html/comment-page.htm"));
+    EXPECT_EQ(utf8(orvo::CommentChangePageText(orvo::NavState::Different, L"old <b>", L"new & better")),
               readTestFile("html/comment-change-page.htm"));
-    EXPECT_EQ(utf8(orvo::CommentChangePageText(1, L"same", L"same")), readTestFile("html/comment-unchanged-page.htm"));
+    EXPECT_EQ(utf8(orvo::CommentChangePageText(orvo::NavState::Equivalent, L"same", L"same")),
+              readTestFile("html/comment-unchanged-page.htm"));
 }
 
 TEST(MessagePages, nameTheClassOfEachState)
 {
-    EXPECT_STREQ(orvo::StateClass(1), L"EQU");
-    EXPECT_STREQ(orvo::StateClass(2), L"ADD");
-    EXPECT_STREQ(orvo::StateClass(3), L"DEL");
-    EXPECT_STREQ(orvo::StateClass(4), L"CHG");
-    EXPECT_STREQ(orvo::StateClass(0), L"EQU");
-    EXPECT_STREQ(orvo::StateClass(7), L"EQU");
+    EXPECT_STREQ(orvo::StateClass(orvo::NavState::Equivalent), L"EQU");
+    EXPECT_STREQ(orvo::StateClass(orvo::NavState::Extra), L"ADD");
+    EXPECT_STREQ(orvo::StateClass(orvo::NavState::Absent), L"DEL");
+    EXPECT_STREQ(orvo::StateClass(orvo::NavState::Different), L"CHG");
+    EXPECT_STREQ(orvo::StateClass(orvo::NavState::None), L"EQU");
+    EXPECT_STREQ(orvo::StateClass(static_cast<orvo::NavState>(7)), L"EQU");
 }
 
 // Records every write and where the stream was positioned.

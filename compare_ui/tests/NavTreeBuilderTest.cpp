@@ -313,9 +313,9 @@ TEST(NavigatorBuilder, captionsJoinOnlyDifferentTexts)
 
 TEST(NavigatorBuilder, sortsCaseInsensitivelyByCodeUnitsThenExactly)
 {
-    NavNode folder(QStringLiteral("Tables"), niFolder, niFolderOpen, nsDifferent);
+    NavNode folder(QStringLiteral("Tables"), niFolder, niFolderOpen, NavState::Different);
     for (const char16_t* text : {u"b", u"B", u"A_1", u"a", u"AB", u"\u00e9", u"\u00c9", u"Z"})
-        folder.add(QString::fromUtf16(text), niTable, niTable, nsEquivalent);
+        folder.add(QString::fromUtf16(text), niTable, niTable, NavState::Equivalent);
     folder.sortChildren();
     QStringList order;
     for (std::size_t at = 0; at < folder.childCount(); ++at) {

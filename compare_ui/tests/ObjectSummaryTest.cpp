@@ -46,7 +46,7 @@ protected:
 TEST_F(ObjectSummaryTest, databaseSummaryHasARowPerKindPresentOnEitherSide)
 {
     const auto& delta = compare();
-    NavNode root(QStringLiteral("Working  <==>  Reference"), niRoot, niRoot, nsDifferent, &delta);
+    NavNode root(QStringLiteral("Working  <==>  Reference"), niRoot, niRoot, NavState::Different, &delta);
     const auto page = ShowObjectSummary(&delta, &root);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->caption, QStringLiteral("Database Summary"));
@@ -62,8 +62,8 @@ TEST_F(ObjectSummaryTest, databaseSummaryHasARowPerKindPresentOnEitherSide)
 TEST_F(ObjectSummaryTest, kindSummaryListsSchemasAndMappedPairs)
 {
     const auto& delta = compare();
-    NavNode root(QStringLiteral("root"), niRoot, niRoot, nsDifferent, &delta);
-    NavNode& tables = root.add(QStringLiteral("Tables"), niFolder, niFolderOpen, nsNone, NavKindCode{niTable});
+    NavNode root(QStringLiteral("root"), niRoot, niRoot, NavState::Different, &delta);
+    NavNode& tables = root.add(QStringLiteral("Tables"), niFolder, niFolderOpen, NavState::None, NavKindCode{niTable});
     const auto page = ShowObjectSummary(&delta, &tables);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->caption, QStringLiteral("Tables Summary"));
@@ -77,13 +77,13 @@ TEST_F(ObjectSummaryTest, kindSummaryListsSchemasAndMappedPairs)
 TEST_F(ObjectSummaryTest, otherNodesAndAMissingDeltaGiveNoSummary)
 {
     const auto& delta = compare();
-    NavNode root(QStringLiteral("root"), niRoot, niRoot, nsDifferent, &delta);
-    NavNode& schemaNode = root.add(QStringLiteral("APP"), niSchema, niSchema, nsNone);
+    NavNode root(QStringLiteral("root"), niRoot, niRoot, NavState::Different, &delta);
+    NavNode& schemaNode = root.add(QStringLiteral("APP"), niSchema, niSchema, NavState::None);
     EXPECT_FALSE(ShowObjectSummary(&delta, &schemaNode));
     EXPECT_FALSE(ShowObjectSummary(nullptr, &root));
     EXPECT_FALSE(ShowObjectSummary(&delta, nullptr));
     // A folder of an unknown kind keeps the reset row.
-    NavNode& odd = root.add(QStringLiteral("Odd"), niFolder, niFolderOpen, nsNone, NavKindCode{99});
+    NavNode& odd = root.add(QStringLiteral("Odd"), niFolder, niFolderOpen, NavState::None, NavKindCode{99});
     const auto page = ShowObjectSummary(&delta, &odd);
     ASSERT_TRUE(page);
     ASSERT_EQ(page->rows.size(), 1u);
@@ -104,9 +104,9 @@ TEST(ObjectSummaryCodes, kindAndObjectTypeCodesGoBothWays)
 
 TEST(ObjectsList, headingOfASchemaNodeAndOfAComponentFolder)
 {
-    NavNode root(QStringLiteral("root"), niRoot, niRoot, nsDifferent);
-    NavNode& tables = root.add(QStringLiteral("Tables"), niFolder, niFolderOpen, nsNone, NavKindCode{niTable});
-    NavNode& app = tables.add(QStringLiteral("APP"), niSchema, niSchema, nsNone);
+    NavNode root(QStringLiteral("root"), niRoot, niRoot, NavState::Different);
+    NavNode& tables = root.add(QStringLiteral("Tables"), niFolder, niFolderOpen, NavState::None, NavKindCode{niTable});
+    NavNode& app = tables.add(QStringLiteral("APP"), niSchema, niSchema, NavState::None);
     const auto schemaPage = ShowObjectsList(&app);
     ASSERT_TRUE(schemaPage);
     EXPECT_EQ(schemaPage->schemaName, QStringLiteral("APP"));
@@ -114,10 +114,10 @@ TEST(ObjectsList, headingOfASchemaNodeAndOfAComponentFolder)
     EXPECT_FALSE(schemaPage->showObjectName);
     EXPECT_EQ(schemaPage->rowCount(), 1);
 
-    NavNode& orders = app.add(QStringLiteral("ORDERS"), niTable, niTable, nsDifferent);
-    NavNode& columns = orders.add(QStringLiteral("Columns"), niFolder, niFolderOpen, nsNone);
-    columns.add(QStringLiteral("ID"), niColumn, niColumn, nsEquivalent);
-    columns.add(QStringLiteral("TOTAL"), niColumn, niColumn, nsDifferent);
+    NavNode& orders = app.add(QStringLiteral("ORDERS"), niTable, niTable, NavState::Different);
+    NavNode& columns = orders.add(QStringLiteral("Columns"), niFolder, niFolderOpen, NavState::None);
+    columns.add(QStringLiteral("ID"), niColumn, niColumn, NavState::Equivalent);
+    columns.add(QStringLiteral("TOTAL"), niColumn, niColumn, NavState::Different);
     const auto folderPage = ShowObjectsList(&columns);
     ASSERT_TRUE(folderPage);
     EXPECT_EQ(folderPage->schemaName, QStringLiteral("APP"));

@@ -1,5 +1,7 @@
 #include "compare_ui/PropertyGridModel.h"
 
+#include "compare_ui/DeltaViewModel.h"
+
 #include "dbi/Number.h"
 #include "dbi/Timestamp.h"
 #include "delta/CompareOptions.h"
@@ -142,14 +144,14 @@ std::vector<RowCase> typedRowCases()
 std::vector<RowCase> propertyRowCases()
 {
     return {
-        {"StateMinusOneAddsNothing", [](PropertyGridModel& m) { m.AddPropertyRow(L"a", -1, L"", L"", 32); }, true,
-         kEmptyPage},
-        {"EqualHiddenAddsNothing", [](PropertyGridModel& m) { m.AddPropertyRow(L"a", 0, L"", L"", 32); }, false,
-         kEmptyPage},
+        {"StateMinusOneAddsNothing",
+         [](PropertyGridModel& m) { m.AddPropertyRow(L"a", delta::NotCompared, L"", L"", 32); }, true, kEmptyPage},
+        {"EqualHiddenAddsNothing", [](PropertyGridModel& m) { m.AddPropertyRow(L"a", delta::Equal, L"", L"", 32); },
+         false, kEmptyPage},
         {"ExtraAndAbsentStates",
          [](PropertyGridModel& m) {
-             m.AddPropertyRow(L"a", 1, L"", L"n", 32);
-             m.AddPropertyRow(L"b", 2, L"o", L"", 16);
+             m.AddPropertyRow(L"a", delta::Extra, L"", L"n", 32);
+             m.AddPropertyRow(L"b", delta::Absent, L"o", L"", 16);
          },
          false,
          {L"33|a||n", L"18|b|o|"}},
@@ -224,7 +226,7 @@ TEST(PropertyGridModel, booleanRowsNeverWidenTheValueColumns)
 {
     PropertyGridModel model(fixedMeasure);
     model.InitPropertyGrid(L"", L"", L"", 0);
-    model.AddPropertyRow(std::wstring(20, L'l'), 3, std::wstring(50, L'o'), std::wstring(50, L'n'), 0);
+    model.AddPropertyRow(std::wstring(20, L'l'), delta::NotEqual, std::wstring(50, L'o'), std::wstring(50, L'n'), 0);
     EXPECT_EQ(model.columnWidths(), (std::vector<int>{20, 135, 75, 75}));
 }
 
@@ -240,8 +242,8 @@ TEST(PropertyGridModel, grantLayoutHoldsItsRows)
     narrow.InitGrantsGrid(L"S", L"T", L"Grants", 29, 0);
     EXPECT_EQ(narrow.columnWidths(), (std::vector<int>{20, 80, 80, 50, 100, 100}));
     model.InitGrantsGrid(L"S", L"T", L"Grants", 29, 2);
-    model.SetGrantRow(2, 2, L"SYS", L"PUBLIC", L"SELECT", 0, -1);
-    model.SetGrantRow(3, 1, L"out", L"of", L"range", 1, 1);
+    model.SetGrantRow(2, delta::Absent, L"SYS", L"PUBLIC", L"SELECT", 0, -1);
+    model.SetGrantRow(3, delta::Extra, L"out", L"of", L"range", 1, 1);
     EXPECT_EQ(describe(model), (std::vector<std::wstring>{L"0|||||", L"2|SYS|PUBLIC|SELECT|0|-1"}));
     EXPECT_EQ(model.headerTexts().back(), L"Grant Option?");
 }
@@ -312,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PropertyGridModel, nullSegmentDeltaAddsNoRows)
 {
-    PropertyGridModel model(fixedMeasure, 16);
+    PropertyGridModel model(fixedMeasure, pfShowEquivalentProperties);
     model.InitPropertyGrid(L"", L"", L"", 0);
     model.ShowStorage(nullptr, L" (Overflow)");
     EXPECT_EQ(describe(model), kEmptyPage);
@@ -320,11 +322,11 @@ TEST(PropertyGridModel, nullSegmentDeltaAddsNoRows)
 
 TEST(PropertyGridDrawing, stateColoursAreRgbAndSelectionHasNone)
 {
-    EXPECT_EQ(stateColour(0, false), CellColour::Black);
-    EXPECT_EQ(static_cast<std::uint32_t>(*stateColour(1, false)), 0x008000u);
-    EXPECT_EQ(static_cast<std::uint32_t>(*stateColour(2, false)), 0xFF0000u);
-    EXPECT_EQ(static_cast<std::uint32_t>(*stateColour(3, false)), 0x0000FFu);
-    EXPECT_FALSE(stateColour(3, true).has_value());
+    EXPECT_EQ(stateColour(delta::Equal, false), CellColour::Black);
+    EXPECT_EQ(static_cast<std::uint32_t>(*stateColour(delta::Extra, false)), 0x008000u);
+    EXPECT_EQ(static_cast<std::uint32_t>(*stateColour(delta::Absent, false)), 0xFF0000u);
+    EXPECT_EQ(static_cast<std::uint32_t>(*stateColour(delta::NotEqual, false)), 0x0000FFu);
+    EXPECT_FALSE(stateColour(delta::NotEqual, true).has_value());
 }
 
 TEST(PropertyGridDrawing, placesTextsAsTheGridsDo)
@@ -342,10 +344,10 @@ TEST(PropertyGridDrawing, placesTextsAsTheGridsDo)
 
 TEST(PropertyGridDrawing, checkImagesAndImageOffsets)
 {
-    EXPECT_EQ(deltaCheckImage(0, 0), 0);
-    EXPECT_EQ(deltaCheckImage(3, 1), 7);
-    EXPECT_EQ(deltaCheckImage(2, 5), 5);
-    EXPECT_EQ(deltaCheckImage(1, -1), -1);
+    EXPECT_EQ(deltaCheckImage(delta::Equal, 0), 0);
+    EXPECT_EQ(deltaCheckImage(delta::NotEqual, 1), 7);
+    EXPECT_EQ(deltaCheckImage(delta::Absent, 5), 5);
+    EXPECT_EQ(deltaCheckImage(delta::Extra, -1), -1);
     EXPECT_EQ(centredImageOffset(20), 2);
     EXPECT_EQ(centredImageOffset(16), 0);
 }

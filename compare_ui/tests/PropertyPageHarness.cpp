@@ -128,8 +128,9 @@ std::string runPageCase(const PageCase& pageCase)
     const delta::DatabaseDelta* delta = fixture.compare();
     if (delta == nullptr)
         return "no differences\n";
-    return "== flag 16\n" + runOnce(pageCase, *delta, kPageObjectFlags | 16) + "== no flag 16\n" +
-           runOnce(pageCase, *delta, kPageObjectFlags);
+    return "== pfShowEquivalentProperties\n" +
+           runOnce(pageCase, *delta, kPageObjectFlags | pfShowEquivalentProperties) +
+           "== no pfShowEquivalentProperties\n" + runOnce(pageCase, *delta, kPageObjectFlags);
 }
 
 void expectPageCaseMatchesGolden(const PageCase& pageCase)

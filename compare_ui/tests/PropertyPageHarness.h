@@ -1,5 +1,5 @@
 // Golden row dumps of the property pages: a fixture comparison, the navigator node at a path, the page built
-// with flag 16 on and off, and the grid written as text.
+// with pfShowEquivalentProperties on and off, and the grid written as text.
 #pragma once
 
 #include "compare_ui/DetailDispatcher.h"
@@ -26,7 +26,8 @@ class DeltaFixture;
 namespace orvo::test {
 
 /// Every object flag; the page runs add or leave out pfShowEquivalentProperties.
-inline constexpr int kPageObjectFlags = 1 | 2 | 4 | 8;
+inline constexpr int kPageObjectFlags =
+    pfShowEquivalentObjects | pfShowExtraObjects | pfShowAbsentObjects | pfShowChangedObjects;
 /// Text widths in the page tests: a fixed width per character.
 inline constexpr int kPageCharWidth = 6;
 
@@ -53,7 +54,8 @@ void PrintTo(const PageCase& pageCase, std::ostream* out);
 /// The grid as text: the heading, the widths, then one line per data row, code first, cells split by " | ".
 std::string dumpPropertyGrid(const PropertyGridModel& grid);
 
-/// "== flag 16" and the page with pfShowEquivalentProperties, then "== no flag 16" and the page without it;
+/// "== pfShowEquivalentProperties" and the page with that flag, then "== no pfShowEquivalentProperties" and the
+/// page without it;
 /// a node missing from the navigator, or a page left unchanged, is written as such.
 std::string runPageCase(const PageCase& pageCase);
 

@@ -179,7 +179,7 @@ TEST_F(PropertyPagesFrameTest, aNodeOfAnotherClassLeavesThePageAsItWas)
     ASSERT_NE(link, nullptr);
     const auto rows = view->propertyGrid().rows();
     // A sequence node whose data is the link's delta.
-    NavNode stray(QStringLiteral("S"), niSequence, niSequence, nsDifferent, link->data());
+    NavNode stray(QStringLiteral("S"), niSequence, niSequence, NavState::Different, link->data());
     view->tvNavigatorChange(&stray);
     EXPECT_FALSE(view->pnlProperties->isHidden());
     EXPECT_EQ(view->propertyGrid().rows(), rows);

@@ -63,7 +63,7 @@ std::vector<PageCase> programUnitCases()
          },
          {L"Packages", L"APP", L"PKG"},
          DetailPageOp::PackageProperties},
-        // Specification state 3: the delta's rows, equal ones only with flag 16.
+        // A specification that is not equal: the delta's rows, equal ones only with pfShowEquivalentProperties.
         {"specification_differs_only_in_its_source",
          "program_units.txt",
          [](DeltaFixture& f) {

@@ -195,7 +195,7 @@ int cloakReads(bool passwordsCompared)
     const delta::DatabaseDelta* delta = f.compare();
     if (delta == nullptr)
         return -1;
-    const auto root = buildNavTree(*delta, kPageObjectFlags | 16);
+    const auto root = buildNavTree(*delta, kPageObjectFlags | pfShowEquivalentProperties);
     const NavNode* node = findNode(*root, {L"Database Links", L"APP", L"REMOTE"});
     if (node == nullptr)
         return -1;

@@ -34,7 +34,9 @@ protected:
     void TearDown() override { view->CloseDelta(); }
 
     /// Hands the comparison to the view, selects the node at the path and fills the grid with its page.
-    void showPage(const std::vector<QString>& path, DetailPageOp op, int presentationFlags = 1 | 2 | 4 | 8 | 16)
+    void showPage(const std::vector<QString>& path, DetailPageOp op,
+                  int presentationFlags = pfShowEquivalentObjects | pfShowExtraObjects | pfShowAbsentObjects |
+                                          pfShowChangedObjects | pfShowEquivalentProperties)
     {
         ASSERT_NE(fixture.compare(), nullptr);
         view->SetDelta(delta::DatabaseDelta::compare(nullptr, nullptr, &fixture.workingDatabase(),

@@ -55,7 +55,7 @@ protected:
 struct LookupCase {
     const char* name;
     const char* path;
-    int state;
+    NavState state;
     const wchar_t* caption;
     const wchar_t* objectName;
     const wchar_t* oldText;
@@ -65,36 +65,36 @@ struct LookupCase {
 TEST_F(TextNodes, findTheTextsByTheParentAndTheNode)
 {
     const LookupCase cases[] = {
-        {"ViewQuery", "Views/APP/V/Query", nsDifferent, L"View query", L"V", L"SELECT a\nFROM t\n",
+        {"ViewQuery", "Views/APP/V/Query", NavState::Different, L"View query", L"V", L"SELECT a\nFROM t\n",
          L"SELECT a, b\nFROM t\n"},
-        {"MatViewQuery", "Materialized Views/APP/MV/Query", nsDifferent, L"Materialized view query", L"MV",
+        {"MatViewQuery", "Materialized Views/APP/MV/Query", NavState::Different, L"Materialized view query", L"MV",
          L"SELECT 1 FROM dual\n", L"SELECT 2 FROM dual\n"},
-        {"TriggerAction", "Tables/APP/T/Triggers/TR/Action", nsDifferent, L"Trigger action", L"TR",
+        {"TriggerAction", "Tables/APP/T/Triggers/TR/Action", NavState::Different, L"Trigger action", L"TR",
          L"BEGIN\n  NULL;\nEND;\n", L"BEGIN\n  :new.id := :new.id + 1;\nEND;\n"},
-        {"TriggerWhenClause", "Tables/APP/T/Triggers/TR/When Clause", nsDifferent, L"Trigger when clause", L"TR",
-         L"new.id > 0", L"new.id > 10"},
-        {"FunctionThroughPUDelta", "Functions/APP/F/Definition", nsDifferent, L"Function Definition", L"F",
+        {"TriggerWhenClause", "Tables/APP/T/Triggers/TR/When Clause", NavState::Different, L"Trigger when clause",
+         L"TR", L"new.id > 0", L"new.id > 10"},
+        {"FunctionThroughPUDelta", "Functions/APP/F/Definition", NavState::Different, L"Function Definition", L"F",
          L"FUNCTION F RETURN NUMBER IS\nBEGIN\n  RETURN 1;\nEND;\n",
          L"FUNCTION F RETURN NUMBER IS\nBEGIN\n  RETURN 2;\nEND;\n"},
-        {"FunctionThroughProcDelta", "Functions/APP/G/Definition", nsEquivalent, L"Function Definition", L"G",
+        {"FunctionThroughProcDelta", "Functions/APP/G/Definition", NavState::Equivalent, L"Function Definition", L"G",
          L"FUNCTION G RETURN NUMBER IS\nBEGIN\n  RETURN 0;\nEND;\n",
          L"FUNCTION G RETURN NUMBER IS\nBEGIN\n  RETURN 0;\nEND;\n"},
-        {"PackageSpecThroughPUDelta", "Packages/APP/P/Specification", nsDifferent, L"Package Specification", L"P",
-         L"PACKAGE P IS\nEND;\n", L"PACKAGE P IS\n  x NUMBER;\nEND;\n"},
-        {"PackageBodyThroughPUDelta", "Packages/APP/P/Body", nsDifferent, L"Package Body", L"P",
+        {"PackageSpecThroughPUDelta", "Packages/APP/P/Specification", NavState::Different, L"Package Specification",
+         L"P", L"PACKAGE P IS\nEND;\n", L"PACKAGE P IS\n  x NUMBER;\nEND;\n"},
+        {"PackageBodyThroughPUDelta", "Packages/APP/P/Body", NavState::Different, L"Package Body", L"P",
          L"PACKAGE BODY P IS\nBEGIN\n  x := 1;\nEND;\n", L"PACKAGE BODY P IS\nBEGIN\n  x := 2;\nEND;\n"},
-        {"PackageSpecThroughPkgDelta", "Packages/APP/Q/Specification", nsEquivalent, L"Package Specification", L"Q",
-         L"PACKAGE Q IS\nEND;\n", L"PACKAGE Q IS\nEND;\n"},
-        {"PackageBodyThroughPkgDelta", "Packages/APP/Q/Body", nsEquivalent, L"Package Body", L"Q",
+        {"PackageSpecThroughPkgDelta", "Packages/APP/Q/Specification", NavState::Equivalent, L"Package Specification",
+         L"Q", L"PACKAGE Q IS\nEND;\n", L"PACKAGE Q IS\nEND;\n"},
+        {"PackageBodyThroughPkgDelta", "Packages/APP/Q/Body", NavState::Equivalent, L"Package Body", L"Q",
          L"PACKAGE BODY Q IS\nEND;\n", L"PACKAGE BODY Q IS\nEND;\n"},
-        {"TypeSpecThroughPUDelta", "Types/APP/TY/Specification", nsDifferent, L"UDTSpecification", L"TY",
+        {"TypeSpecThroughPUDelta", "Types/APP/TY/Specification", NavState::Different, L"UDTSpecification", L"TY",
          L"TYPE TY AS OBJECT (a NUMBER);\n", L"TYPE TY AS OBJECT (a NUMBER, b NUMBER);\n"},
-        {"TypeBodyThroughPUDelta", "Types/APP/TY/Body", nsDifferent, L"UDTBody", L"TY", L"TYPE BODY TY IS\nEND;\n",
-         L"TYPE BODY TY IS\nEND; -- 2\n"},
-        {"TypeSpecThroughUDTDelta", "Types/APP/TZ/Specification", nsEquivalent, L"UDTSpecification", L"TZ",
+        {"TypeBodyThroughPUDelta", "Types/APP/TY/Body", NavState::Different, L"UDTBody", L"TY",
+         L"TYPE BODY TY IS\nEND;\n", L"TYPE BODY TY IS\nEND; -- 2\n"},
+        {"TypeSpecThroughUDTDelta", "Types/APP/TZ/Specification", NavState::Equivalent, L"UDTSpecification", L"TZ",
          L"TYPE TZ AS OBJECT (a NUMBER);\n", L"TYPE TZ AS OBJECT (a NUMBER);\n"},
-        {"TypeBodyThroughUDTDelta", "Types/APP/TZ/Body", nsEquivalent, L"UDTBody", L"TZ", L"TYPE BODY TZ IS\nEND;\n",
-         L"TYPE BODY TZ IS\nEND;\n"},
+        {"TypeBodyThroughUDTDelta", "Types/APP/TZ/Body", NavState::Equivalent, L"UDTBody", L"TZ",
+         L"TYPE BODY TZ IS\nEND;\n", L"TYPE BODY TZ IS\nEND;\n"},
     };
     const schema::Schema* working = fixture.workingDatabase().getSchema(Identifier(L"APP"));
     const schema::Schema* reference = fixture.referenceDatabase().getSchema(Identifier(L"APP"));
@@ -119,7 +119,8 @@ TEST_F(TextNodes, findTheTextsByTheParentAndTheNode)
 TEST_F(TextNodes, giveNamesWithoutTextsForAnotherTriggerTextAndNothingWithoutParentData)
 {
     NavNode& trigger = node("Tables/APP/T/Triggers/TR");
-    const NavNode& other = trigger.add(QStringLiteral("Columns"), niTextPart, niTextPart, nsDifferent, trigger.data());
+    const NavNode& other =
+        trigger.add(QStringLiteral("Columns"), niTextPart, niTextPart, NavState::Different, trigger.data());
     SourceTexts texts = ShowSourceText(other);
     EXPECT_EQ(texts.oldName, Identifier(L"TR"));
     EXPECT_EQ(texts.newName, Identifier(L"TR"));
@@ -128,8 +129,9 @@ TEST_F(TextNodes, giveNamesWithoutTextsForAnotherTriggerTextAndNothingWithoutPar
     EXPECT_TRUE(texts.oldText->empty());
     EXPECT_TRUE(texts.newText->empty());
 
-    NavNode bare(QStringLiteral("V"), niView, niView, nsDifferent);
-    const NavNode& query = bare.add(QStringLiteral("Query"), niTextPart, niTextPart, nsDifferent, trigger.data());
+    NavNode bare(QStringLiteral("V"), niView, niView, NavState::Different);
+    const NavNode& query =
+        bare.add(QStringLiteral("Query"), niTextPart, niTextPart, NavState::Different, trigger.data());
     texts = ShowSourceText(query);
     EXPECT_EQ(texts.oldSchema, nullptr);
     EXPECT_TRUE(texts.oldName.empty());
@@ -140,7 +142,7 @@ TEST_F(TextNodes, giveNamesWithoutTextsForAnotherTriggerTextAndNothingWithoutPar
 struct CommentCase {
     const char* name;
     const char* path;
-    int state;
+    NavState state;
     int kindCode;
     const wchar_t* kindWord;
     const wchar_t* objectName;
@@ -153,13 +155,13 @@ struct CommentCase {
 TEST_F(TextNodes, findTheCommentOfEachShape)
 {
     const CommentCase cases[] = {
-        {"Table", "Tables/APP/T2/Comment", nsDifferent, 13, L"table", L"T2", L"", L"Order list", L"Orders",
+        {"Table", "Tables/APP/T2/Comment", NavState::Different, 13, L"table", L"T2", L"", L"Order list", L"Orders",
          "Comment on table is changed"},
-        {"View", "Views/APP/V/Comment", nsEquivalent, 14, L"view", L"V", L"", L"Orders seen by the shop",
+        {"View", "Views/APP/V/Comment", NavState::Equivalent, 14, L"view", L"V", L"", L"Orders seen by the shop",
          L"Orders seen by the shop", "Comment on view is unchanged"},
-        {"TableColumn", "Tables/APP/T2/Columns/C/Comment", nsDifferent, 22, L"table column", L"T2", L"C",
+        {"TableColumn", "Tables/APP/T2/Columns/C/Comment", NavState::Different, 22, L"table column", L"T2", L"C",
          L"Order number", L"Number of the order <unique>", "Comment on table column C is changed"},
-        {"ViewColumn", "Views/APP/V/Columns/A/Comment", nsDifferent, 22, L"view column", L"V", L"A", L"Amount",
+        {"ViewColumn", "Views/APP/V/Columns/A/Comment", NavState::Different, 22, L"view column", L"V", L"A", L"Amount",
          L"Amount in cents", "Comment on view column A is changed"},
     };
     for (const CommentCase& test : cases) {
@@ -186,19 +188,22 @@ TEST_F(TextNodes, findTheCommentOfEachShape)
 
 TEST_F(TextNodes, leaveACommentWithoutOwnerDataOrOfAnotherShapeAlone)
 {
-    NavNode bareTable(QStringLiteral("T2"), niTable, niTable, nsDifferent);
+    NavNode bareTable(QStringLiteral("T2"), niTable, niTable, NavState::Different);
     const NavData data = node("Tables/APP/T2/Comment").data();
-    EXPECT_FALSE(ShowCommentNode(bareTable.add(QStringLiteral("Comment"), niComment, niComment, nsDifferent, data)));
+    EXPECT_FALSE(
+        ShowCommentNode(bareTable.add(QStringLiteral("Comment"), niComment, niComment, NavState::Different, data)));
 
     NavNode& columns = node("Tables/APP/T2/Columns");
-    NavNode& bareColumn = columns.add(QStringLiteral("D"), niColumn, niColumn, nsDifferent);
-    EXPECT_FALSE(ShowCommentNode(bareColumn.add(QStringLiteral("Comment"), niComment, niComment, nsDifferent, data)));
+    NavNode& bareColumn = columns.add(QStringLiteral("D"), niColumn, niColumn, NavState::Different);
+    EXPECT_FALSE(
+        ShowCommentNode(bareColumn.add(QStringLiteral("Comment"), niComment, niComment, NavState::Different, data)));
 
     // A column of something other than a table or a view.
-    NavNode sequence(QStringLiteral("S"), niSequence, niSequence, nsDifferent, data);
-    NavNode& folder = sequence.add(QStringLiteral("Columns"), niFolder, niFolderOpen, nsNone);
-    NavNode& column = folder.add(QStringLiteral("C"), niColumn, niColumn, nsDifferent, data);
-    EXPECT_FALSE(ShowCommentNode(column.add(QStringLiteral("Comment"), niComment, niComment, nsDifferent, data)));
+    NavNode sequence(QStringLiteral("S"), niSequence, niSequence, NavState::Different, data);
+    NavNode& folder = sequence.add(QStringLiteral("Columns"), niFolder, niFolderOpen, NavState::None);
+    NavNode& column = folder.add(QStringLiteral("C"), niColumn, niColumn, NavState::Different, data);
+    EXPECT_FALSE(
+        ShowCommentNode(column.add(QStringLiteral("Comment"), niComment, niComment, NavState::Different, data)));
 }
 
 TEST_F(TextNodes, writeTheChangedColumnCommentStruckThenTheReferenceComment)
@@ -217,21 +222,22 @@ TEST_F(TextNodes, writeTheChangedColumnCommentStruckThenTheReferenceComment)
 TEST(CommentText, showsTheCommentOfTheStateAndNamesTheState)
 {
     struct Case {
-        int state;
+        NavState state;
         const char* caption;
         std::wstring page;
     };
     const Case cases[] = {
-        {1, "Comment on view is unchanged", CommentPageText(1, L"work")},
-        {2, "Comment on view is extra", CommentPageText(2, L"ref")},
-        {3, "Comment on view is absent", CommentPageText(3, L"work")},
-        {4, "Comment on view is changed", CommentChangePageText(4, L"work", L"ref")},
-        {0, "Comment on view is ", CommentChangePageText(0, L"work", L"ref")},
+        {NavState::Equivalent, "Comment on view is unchanged", CommentPageText(NavState::Equivalent, L"work")},
+        {NavState::Extra, "Comment on view is extra", CommentPageText(NavState::Extra, L"ref")},
+        {NavState::Absent, "Comment on view is absent", CommentPageText(NavState::Absent, L"work")},
+        {NavState::Different, "Comment on view is changed",
+         CommentChangePageText(NavState::Different, L"work", L"ref")},
+        {NavState::None, "Comment on view is ", CommentChangePageText(NavState::None, L"work", L"ref")},
     };
     for (const Case& test : cases) {
         const CommentTextPage page = ShowCommentText(L"APP", L"V", L"ref", L"work", 14, test.state, L"view", L"");
-        EXPECT_EQ(page.caption, QString::fromLatin1(test.caption)) << test.state;
-        EXPECT_EQ(page.page, test.page) << test.state;
+        EXPECT_EQ(page.caption, QString::fromLatin1(test.caption)) << static_cast<int>(test.state);
+        EXPECT_EQ(page.page, test.page) << static_cast<int>(test.state);
     }
 }
 
@@ -239,14 +245,14 @@ TEST(CommentText, showsTheCommentOfTheStateAndNamesTheState)
 
 struct DecisionCase {
     const char* name;
-    int state;
+    NavState state;
     bool oldWrapped;
     bool newWrapped;
     int method;
     const wchar_t* oldText;
     const wchar_t* newText;
-    /// 0 without a message page.
-    int messageClass;
+    /// None without a message page.
+    NavState messageClass;
     const wchar_t* message;
     TextDiffsShow show;
     /// The browser's compare is the exact one.
@@ -264,34 +270,46 @@ const wchar_t kEqual[] = L" --- No differences detected ---\n";
 const wchar_t kWrapped[] = L" --- Wrapped text is considered different to clear text ---\n";
 
 const DecisionCase kDecisions[] = {
-    {"EqualQueryRightPane", 1, false, false, 0, L"a\n", L"a\n", 1, kEqual, TextDiffsShow::BrowserPage, false},
-    {"EqualQueryPopUp", 1, false, false, 1, L"a\n", L"A\n", 1, kEqual, TextDiffsShow::BrowserPage, false},
-    {"EqualEmptyTexts", 1, false, false, 0, L"", L"", 1, kEqual, TextDiffsShow::Nothing, false},
-    {"EqualInTheViewer", 1, false, false, 2, L"", L"a", 1, kEqual, TextDiffsShow::ExternalViewer, false},
-    {"ExtraWithText", 2, false, false, 0, L"", L"a", 2, L" --- Text object is extra in reference database ---\n",
+    {"EqualQueryRightPane", NavState::Equivalent, false, false, 0, L"a\n", L"a\n", NavState::Equivalent, kEqual,
      TextDiffsShow::BrowserPage, false},
-    {"ExtraWithoutReferenceText", 2, false, false, 0, L"a", L"", 2,
-     L" --- Text object is extra in reference database ---\n", TextDiffsShow::Nothing, false},
-    {"AbsentInTheViewer", 3, false, false, 2, L"a", L"", 3, L" --- Text object is absent in reference database ---\n",
-     TextDiffsShow::ExternalViewer, false},
-    {"AbsentWithoutWorkingText", 3, false, false, 0, L"", L"a", 3,
-     L" --- Text object is absent in reference database ---\n", TextDiffsShow::Nothing, false},
-    {"ChangedRightPane", 4, false, false, 0, L"a\n", L"b\n", 0, L"", TextDiffsShow::RenderedPage, false},
-    {"ChangedPopUp", 4, false, false, 1, L"a\n", L"b\n", 0, L"", TextDiffsShow::RenderedPage, false},
-    {"ChangedViewerOneTextEmpty", 4, false, false, 2, L"", L"b\n", 4, L" --- Differences detected ---\n",
-     TextDiffsShow::ExternalViewer, false},
-    {"BothWrappedChanged", 4, true, true, 0, L"a\n", L"b\n", 0, L"", TextDiffsShow::RenderedPage, true},
-    {"WrappedWorkingBody", 4, true, false, 0, L"x1\n", L"BEGIN\n", 4, kWrapped, TextDiffsShow::BrowserPage, true},
-    {"WrappedReferenceBodyInTheViewer", 1, false, true, 2, L"BEGIN\n", L"x1\n", 4, kWrapped,
-     TextDiffsShow::ExternalViewer, true},
-    {"WrappedEmptyTexts", 4, true, false, 0, L"", L"", 4, kWrapped, TextDiffsShow::Nothing, true},
-    {"UnknownMethodEqual", 1, false, false, -1, L"a", L"a", 1, kEqual, TextDiffsShow::Nothing, false},
-    {"UnknownMethodExtra", 2, false, false, -1, L"", L"a", 2, L" --- Text object is extra in reference database ---\n",
+    {"EqualQueryPopUp", NavState::Equivalent, false, false, 1, L"a\n", L"A\n", NavState::Equivalent, kEqual,
+     TextDiffsShow::BrowserPage, false},
+    {"EqualEmptyTexts", NavState::Equivalent, false, false, 0, L"", L"", NavState::Equivalent, kEqual,
      TextDiffsShow::Nothing, false},
-    {"UnknownMethodAbsent", 3, false, false, -1, L"a", L"", 3,
+    {"EqualInTheViewer", NavState::Equivalent, false, false, 2, L"", L"a", NavState::Equivalent, kEqual,
+     TextDiffsShow::ExternalViewer, false},
+    {"ExtraWithText", NavState::Extra, false, false, 0, L"", L"a", NavState::Extra,
+     L" --- Text object is extra in reference database ---\n", TextDiffsShow::BrowserPage, false},
+    {"ExtraWithoutReferenceText", NavState::Extra, false, false, 0, L"a", L"", NavState::Extra,
+     L" --- Text object is extra in reference database ---\n", TextDiffsShow::Nothing, false},
+    {"AbsentInTheViewer", NavState::Absent, false, false, 2, L"a", L"", NavState::Absent,
+     L" --- Text object is absent in reference database ---\n", TextDiffsShow::ExternalViewer, false},
+    {"AbsentWithoutWorkingText", NavState::Absent, false, false, 0, L"", L"a", NavState::Absent,
      L" --- Text object is absent in reference database ---\n", TextDiffsShow::Nothing, false},
-    {"UnknownMethodChanged", 4, false, false, -1, L"a", L"b", 0, L"", TextDiffsShow::Nothing, false},
-    {"UnknownMethodWrapped", 4, true, false, -1, L"a", L"b", 4, kWrapped, TextDiffsShow::Nothing, true},
+    {"ChangedRightPane", NavState::Different, false, false, 0, L"a\n", L"b\n", NavState::None, L"",
+     TextDiffsShow::RenderedPage, false},
+    {"ChangedPopUp", NavState::Different, false, false, 1, L"a\n", L"b\n", NavState::None, L"",
+     TextDiffsShow::RenderedPage, false},
+    {"ChangedViewerOneTextEmpty", NavState::Different, false, false, 2, L"", L"b\n", NavState::Different,
+     L" --- Differences detected ---\n", TextDiffsShow::ExternalViewer, false},
+    {"BothWrappedChanged", NavState::Different, true, true, 0, L"a\n", L"b\n", NavState::None, L"",
+     TextDiffsShow::RenderedPage, true},
+    {"WrappedWorkingBody", NavState::Different, true, false, 0, L"x1\n", L"BEGIN\n", NavState::Different, kWrapped,
+     TextDiffsShow::BrowserPage, true},
+    {"WrappedReferenceBodyInTheViewer", NavState::Equivalent, false, true, 2, L"BEGIN\n", L"x1\n", NavState::Different,
+     kWrapped, TextDiffsShow::ExternalViewer, true},
+    {"WrappedEmptyTexts", NavState::Different, true, false, 0, L"", L"", NavState::Different, kWrapped,
+     TextDiffsShow::Nothing, true},
+    {"UnknownMethodEqual", NavState::Equivalent, false, false, -1, L"a", L"a", NavState::Equivalent, kEqual,
+     TextDiffsShow::Nothing, false},
+    {"UnknownMethodExtra", NavState::Extra, false, false, -1, L"", L"a", NavState::Extra,
+     L" --- Text object is extra in reference database ---\n", TextDiffsShow::Nothing, false},
+    {"UnknownMethodAbsent", NavState::Absent, false, false, -1, L"a", L"", NavState::Absent,
+     L" --- Text object is absent in reference database ---\n", TextDiffsShow::Nothing, false},
+    {"UnknownMethodChanged", NavState::Different, false, false, -1, L"a", L"b", NavState::None, L"",
+     TextDiffsShow::Nothing, false},
+    {"UnknownMethodWrapped", NavState::Different, true, false, -1, L"a", L"b", NavState::Different, kWrapped,
+     TextDiffsShow::Nothing, true},
 };
 
 TEST_P(TextDiffsDecision, choosesTheMessageAndWhatFollows)
@@ -307,7 +325,7 @@ TEST_P(TextDiffsDecision, choosesTheMessageAndWhatFollows)
     texts.oldWrapped = test.oldWrapped;
     texts.newWrapped = test.newWrapped;
     const TextDiffsPlan plan = ShowTextDiffs(texts, test.state, test.method, comparison, exact, nullptr);
-    if (test.messageClass == 0) {
+    if (test.messageClass == NavState::None) {
         EXPECT_FALSE(plan.message.has_value());
     } else {
         ASSERT_TRUE(plan.message.has_value());
@@ -333,9 +351,10 @@ TEST(TextDiffsPage, rendersTheDifferencesOrTheMessageWithoutALineFeed)
     SourceTexts texts;
     texts.oldText = &oldText;
     texts.newText = &upper;
-    TextDiffsPlan plan = ShowTextDiffs(texts, 4, cdmRightPane, ignoreCase, diff::TextCompare(), nullptr);
+    TextDiffsPlan plan =
+        ShowTextDiffs(texts, NavState::Different, cdmRightPane, ignoreCase, diff::TextCompare(), nullptr);
     std::ostringstream message;
-    WriteMessagePage(message, 1, L" --- No differences detected ---");
+    WriteMessagePage(message, NavState::Equivalent, L" --- No differences detected ---");
     EXPECT_EQ(RenderedTextDiffsPage(plan, texts), message.str());
 
     const diff::TextCompare exact;
@@ -366,7 +385,8 @@ protected:
             texts.newSchema = fixture.referenceDatabase().getSchema(Identifier(newSchema));
         texts.oldName = Identifier(oldName);
         texts.newName = Identifier(newName);
-        return ShowTextDiffs(texts, 4, cdmRightPane, compare, compare, fixture.deltaOptions().getSchemaMappings());
+        return ShowTextDiffs(texts, NavState::Different, cdmRightPane, compare, compare,
+                             fixture.deltaOptions().getSchemaMappings());
     }
 
     DeltaFixture fixture;
