@@ -2,7 +2,6 @@
 
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
-#include "app/HelpContexts.h"
 #include "app/OrvoApplication.h"
 #include "app/QtFileDialogService.h"
 #include "app/QtHelpService.h"
@@ -14,6 +13,7 @@
 #include "app/TLogWindow.h"
 #include "app/TMainForm.h"
 #include "app/TProgressForm.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/transcode/win32_ofstreambuf.h"
 
 #include <QApplication>

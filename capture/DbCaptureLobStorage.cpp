@@ -3,6 +3,7 @@
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Database.h"
 #include "schema/LOBStorage.h"
 #include "schema/Table.h"
@@ -166,7 +167,7 @@ bool DbCapture::fetchLobStorage()
         if (found == nullptr) {
             if (serverType_ < 12 &&
                 !askContinue(L"LOGIC-ERROR-80: Table not found for LOB storage " + quoteQualifiedName(ownerName, table),
-                             &ignoreAll, false, 503))
+                             &ignoreAll, false, kHelpObjectNotLinked))
                 return false;
             continue;
         }

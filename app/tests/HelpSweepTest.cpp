@@ -16,7 +16,7 @@ namespace {
 using orvo::QtHelpService;
 using namespace orvo::test;
 
-const std::vector<std::string> kUiFolders = {"app", "workspace", "compare_ui", "reports", "capture"};
+const std::vector<std::string> kUiFolders = {"foundation", "app", "workspace", "compare_ui", "reports", "capture"};
 
 std::filesystem::path sourceRoot()
 {
