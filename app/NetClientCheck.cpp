@@ -6,6 +6,7 @@
 #include "app/RegistryLookup.h"
 #include "app/TnsNames.h"
 #include "dbi/oracle/Oci7Library.h"
+#include "foundation/HelpContexts.h"
 
 #include <QComboBox>
 
@@ -15,9 +16,6 @@ namespace {
 
 const wchar_t* const kClientLibrary = L"libclntsh.so";
 const wchar_t* const kBundledLibrary = L"liboraemu.so";
-constexpr int kHelpHomeMissing = 601;
-constexpr int kHelpKeyMissing = 602;
-constexpr int kHelpLibraryMissing = 603;
 
 void write(std::wostream* log, const std::wstring& text)
 {
@@ -124,7 +122,7 @@ bool NetClientCheck::findClientLibrary(std::wostream* log, std::wstring& path)
     warn(L"The Oracle network client DLL (\"libclntsh.so\", \"liboraemu.so\") was not found in your "
          L"LD_LIBRARY_PATH.\n\nPlease ensure that the Oracle client software has been correctly installed and "
          L"ensure that the appropriate Oracle lib folder is in your LD_LIBRARY_PATH.",
-         kHelpLibraryMissing);
+         kHelpClientLibraryMissing);
     return false;
 }
 
@@ -149,7 +147,7 @@ bool NetClientCheck::findTnsNamesFile(std::wostream* log, const std::wstring& cl
         warn(L"The Oracle HOME folder is defined by the environment variable ORACLE_HOME to be \"" + value +
                  L"\". This folder does not exist.\n\nYou should exit ORVO and then define this environment variable "
                  L"to point to a valid Oracle home folder or alternatively undefine it.",
-             kHelpHomeMissing);
+             kHelpOracleHomeMissing);
         return false;
     }
     write(log, L"ORACLE_HOME enviroment variable is not defined.\n");
@@ -178,7 +176,7 @@ bool NetClientCheck::findTnsNamesFile(std::wostream* log, const std::wstring& cl
                      keyText +
                      L"\" ]\n\nIt would appear that either your registry has been corrupted -or- the Oracle client "
                      L"software has not been correctly installed -or- the ORACLE.KEY file has been modified.",
-                 kHelpKeyMissing);
+                 kHelpInstallKeyMissing);
         return false;
     }
     if (!tnsAdminDefined) {

@@ -1,7 +1,7 @@
 #include "app/OrvoApplication.h"
 
-#include "app/HelpContexts.h"
 #include "app/MessageService.h"
+#include "foundation/HelpContexts.h"
 
 #include <QString>
 

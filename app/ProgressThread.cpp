@@ -1,8 +1,8 @@
 #include "app/ProgressThread.h"
 
-#include "app/HelpContexts.h"
 #include "app/TProgressForm.h"
 #include "app/UiException.h"
+#include "foundation/HelpContexts.h"
 
 #include <QMetaObject>
 #include <QString>

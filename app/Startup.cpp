@@ -3,7 +3,6 @@
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
 #include "app/FileUtils.h"
-#include "app/HelpContexts.h"
 #include "app/OrvoApplication.h"
 #include "app/PrivateTempFolder.h"
 #include "app/QtFileDialogService.h"
@@ -16,6 +15,7 @@
 #include "app/TLogWindow.h"
 #include "app/TMainForm.h"
 #include "app/TProgressForm.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/transcode/win32_ofstreambuf.h"
 
 #include <QApplication>

@@ -16,6 +16,7 @@
 #include "app/TLoginHistory.h"
 #include "app/TLoginRecord.h"
 #include "app/UiText.h"
+#include "foundation/HelpContexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,7 +40,6 @@ namespace orvo {
 
 namespace {
 
-constexpr int kHelpConnect = 28440;
 constexpr int kImageDatabase = 2;
 constexpr int kImageRecord = 4;
 constexpr int kImageRecordInUse = 5;
@@ -216,7 +216,7 @@ void TConnectForm::VerifyNetClient(std::wostream* log)
 
 int TConnectForm::showMessage(int type, const std::wstring& text, unsigned buttons)
 {
-    return context_.messages->show(static_cast<MessageType>(type), text, buttons, kHelpConnect);
+    return context_.messages->show(static_cast<MessageType>(type), text, buttons, kHelpValidation);
 }
 
 void TConnectForm::showEvent(QShowEvent* event)

@@ -1,10 +1,10 @@
 #include "app/TDatabaseSessions.h"
 
-#include "app/HelpContexts.h"
 #include "app/MessageService.h"
 #include "app/TLoginHistory.h"
 #include "dbi/Connection.h"
 #include "dbi/oracle/OraSession.h"
+#include "foundation/HelpContexts.h"
 
 #include <QString>
 

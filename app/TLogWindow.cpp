@@ -3,10 +3,10 @@
 #include "app/AppContext.h"
 #include "app/FileDialogService.h"
 #include "app/FileUtils.h"
-#include "app/HelpContexts.h"
 #include "app/MessageService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TMainForm.h"
+#include "foundation/HelpContexts.h"
 
 #include <QAction>
 #include <QFontDatabase>

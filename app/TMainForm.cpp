@@ -17,6 +17,7 @@
 #include "app/TLogWindow.h"
 #include "app/TOptionsForm.h"
 #include "app/TSessionsForm.h"
+#include "foundation/HelpContexts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,10 +49,6 @@ namespace orvo {
 namespace {
 
 constexpr int kDbObjectDatabase = 2;
-constexpr int kHelpMain = 2;
-constexpr int kHelpCloseSession = 302;
-constexpr int kHelpCloseAll = 303;
-constexpr int kHelpSwap = 307;
 
 // Images of the common button list.
 constexpr int kImageConnect = 0;
@@ -274,7 +271,7 @@ void TMainForm::createActions()
             context_.optionsForm = std::make_unique<TOptionsForm>(context_, this);
         context_.optionsForm->exec();
     });
-    bind(ActionHelp, [this] { context_.help->showContext(kHelpMain); });
+    bind(ActionHelp, [this] { context_.help->showContext(kHelpContents); });
     bind(ActionAbout, [this] {
         TAboutForm about(context_, this);
         about.exec();
@@ -793,7 +790,7 @@ bool TMainForm::CloseAllSessions()
     if (sessions == nullptr || sessions->GetSessionCount() == 0)
         return false;
     if (context_.messages->show(MessageType::Confirmation, L"Close ALL sessions?", mbOK | mbCancel | mbHelp,
-                                kHelpCloseAll) != mbOK)
+                                kHelpCloseAllSessions) != mbOK)
         return false;
     sessions->CloseAllSessions();
     return true;
@@ -811,7 +808,7 @@ void TMainForm::swapDatabases()
     if (GetWorkingDatabase() == nullptr && GetReferenceDatabase() == nullptr)
         return;
     if (context_.messages->show(MessageType::Confirmation, L"Swap working <==> reference snapshots?",
-                                mbOK | mbCancel | mbHelp, kHelpSwap) != mbOK)
+                                mbOK | mbCancel | mbHelp, kHelpSwapSnapshots) != mbOK)
         return;
     if (compareWizard_)
         compareWizard_->ClearSchemaMappings();

@@ -4,6 +4,7 @@
 #include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/TApplicationSettings.h"
+#include "foundation/HelpContexts.h"
 #include "schema/OraVersion.h"
 
 #include <QButtonGroup>
@@ -154,12 +155,23 @@ struct PageHelp {
 };
 
 const PageHelp kPageHelp[] = {
-    {"General", 85},       {"Start Up", 89},       {"Files", 84},           {"Delta View", 92}, {"Ext Diff Viewer", 94},
-    {"Oracle Client", 86}, {"Schema Capture", 81}, {"Browser", 93},         {"Style", 83},      {"SQL*Plus", 88},
-    {"Generation", 87},    {"Editor", 82},         {"Synchronization", 90}, {"Database", 80},   {"DDL", 80},
+    {"General", kHelpOptionsGeneral},
+    {"Start Up", kHelpOptionsStartUp},
+    {"Files", kHelpOptionsFiles},
+    {"Delta View", kHelpOptionsDeltaView},
+    {"Ext Diff Viewer", kHelpOptionsDiffViewer},
+    {"Oracle Client", kHelpOptionsOracleClient},
+    {"Schema Capture", kHelpOptionsCapture},
+    {"Browser", kHelpOptionsBrowser},
+    {"Style", kHelpOptionsStyle},
+    {"SQL*Plus", kHelpOptionsSqlPlus},
+    {"Generation", kHelpOptionsGeneration},
+    {"Editor", kHelpOptionsEditor},
+    {"Synchronization", kHelpOptionsSync},
+    {"Database", kHelpOptionsDatabase},
+    {"DDL", kHelpOptionsDatabase},
 };
 
-constexpr int kHelpBadVersion = 530;
 const char* const kSchemaCapture = "Schema Capture";
 const char* const kPageCaption = "pageCaption";
 const char* const kFilter = "keyFilter";
@@ -657,7 +669,7 @@ bool TOptionsForm::tvOptionsChanging()
     context_.messages->show(MessageType::Error,
                             L"You must specify a valid Oracle version as a 2 to 5 segment (dotted) string. e.g. "
                             L"\"9.2.0\".  Only the first 3 segments are used.",
-                            mbOK | mbHelp, kHelpBadVersion);
+                            mbOK | mbHelp, kHelpBadOracleVersion);
     version->setFocus();
     return false;
 }

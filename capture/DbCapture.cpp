@@ -5,6 +5,7 @@
 #include "dbi/SQLDataCorruption.h"
 #include "dbi/Statement.h"
 #include "dbi/oracle/OraSession.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Database.h"
 #include "schema/DbObject.h"
 #include "schema/IotOverflow.h"
@@ -333,7 +334,7 @@ bool DbCapture::reportDataCorruption(const dbi::SQLDataCorruption& error, bool* 
     }
     text += L"\nThis error is indicative of a corruption in the Oracle catalogs.\nThe value will be substituted "
             L"with a NULL value.";
-    return askContinue(text, ignoreAll, false, 703);
+    return askContinue(text, ignoreAll, false, kHelpDataCorruption);
 }
 
 void DbCapture::logSql(const std::wstring& text)

@@ -3,6 +3,7 @@
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Cluster.h"
 #include "schema/Database.h"
 #include "schema/Schema.h"
@@ -69,14 +70,14 @@ bool DbCapture::captureClusterColumns()
         if (found == nullptr) {
             showWarning(L"LOGIC-ERROR-45: Could not find cluster " + quotedCluster + L" for retrieved column " +
                             quoteIdentifier(clusterColumn) + L".",
-                        503);
+                        kHelpObjectNotLinked);
             return false;
         }
         const unsigned position = found->getColumnID(clusterColumn);
         if (position == 0) {
             showWarning(L"LOGIC-ERROR-43: Column " + quoteIdentifier(clusterColumn) +
                             L" is not a valid column for cluster " + quotedCluster + L".",
-                        503);
+                        kHelpObjectNotLinked);
             return false;
         }
         Table* owner = database_->findTable(ownerOfTable, table);
@@ -89,7 +90,7 @@ bool DbCapture::captureClusterColumns()
                                 L".  The cluster most likely exists in a different schema to the table. Because the "
                                 L"Oracle catalogs do not handle this, you need to enable the use of base table "
                                 L"queries to resolve it.",
-                            714);
+                            kHelpClusterInOtherSchema);
             } else {
                 const Schema* schema = database_->getSchema(ownerOfTable);
                 const bool outOfScope = schema == nullptr || schema->getType() == Schema::kReferenced;
@@ -98,7 +99,7 @@ bool DbCapture::captureClusterColumns()
                                               L"need to include schema " +
                                                   quoteIdentifier(ownerOfTable) + L" to resolve this."
                                             : std::wstring(L".")),
-                            713);
+                            kHelpClusteredTableOutside);
             }
             return false;
         }
@@ -108,7 +109,7 @@ bool DbCapture::captureClusterColumns()
                             (ownerAssumed ? L"  The table owner was assumed to be the same as the cluster owner. "
                                             L"Possibly the table is actually owned by another schema?"
                                           : L""),
-                        717);
+                        kHelpTableNotClustered);
             return false;
         }
         // The dictionary numbers a clustered table's segment columns as if its LONG column came last.

@@ -4,6 +4,7 @@
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/bdt/Long.h"
 #include "schema/Cluster.h"
 #include "schema/Database.h"
@@ -156,7 +157,7 @@ bool DbCapture::captureClusters()
             if (cluster == nullptr) {
                 if (!askContinue(L"LOGIC-ERROR-33: Could not find cluster " +
                                      quoteQualifiedName(ownerName, clusterName) + L" for retrieved hash expression.",
-                                 &ignoreMissing, false, 503))
+                                 &ignoreMissing, false, kHelpObjectNotLinked))
                     return false;
                 continue;
             }

@@ -6,6 +6,7 @@
 #include "dbi/ResultSet.h"
 #include "dbi/SQLDataTruncation.h"
 #include "dbi/Statement.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Cluster.h"
 #include "schema/ClusterColumn.h"
 #include "schema/DataType.h"
@@ -310,7 +311,7 @@ bool DbCapture::captureColumns(bool withClusters)
                 showError(L"ORVO-49: Cluster " + quoteQualifiedName(ownerName, objectName) +
                               L" has the same name as a table or view. You need to enable base table queries so "
                               L"that this can be resolved.",
-                          503);
+                          kHelpObjectNotLinked);
                 return false;
             }
         }
@@ -329,7 +330,7 @@ bool DbCapture::captureColumns(bool withClusters)
             if (!columnType) {
                 if (!askContinue(L"ORVO-79: Unhandled data type " + rs->getString(dataType) + L" found in column " +
                                      quoteIdentifier(name) + L" of " + quoteQualifiedName(ownerName, objectName) + L".",
-                                 &ignoreUnknownTypes, false, 503))
+                                 &ignoreUnknownTypes, false, kHelpObjectNotLinked))
                     return false;
                 columnType = std::make_unique<SimpleDataType>(0);
             }
@@ -351,7 +352,7 @@ bool DbCapture::captureColumns(bool withClusters)
                                   std::to_wstring(static_cast<unsigned>(maxDataDefaultExprLength_)) +
                                   L".\n\nPlease increase the setting for option \"Max Data Default Expr Length\". "
                                   L"Alternatively you can set it to zero.",
-                              503);
+                              kHelpObjectNotLinked);
                     return false;
                 }
                 trimTrailingSpace(expression);

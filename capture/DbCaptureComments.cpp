@@ -3,6 +3,7 @@
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
+#include "foundation/HelpContexts.h"
 #include "schema/ColumnList.h"
 #include "schema/Database.h"
 #include "schema/Table.h"
@@ -124,7 +125,7 @@ bool DbCapture::captureTableComments()
             } else if (serverType_ < 12 &&
                        !askContinue(L"LOGIC-ERROR-23: Could not find table " + quoteQualifiedName(ownerName, name) +
                                         L" for retrieved comment",
-                                    &ignoreMissing, false, 503)) {
+                                    &ignoreMissing, false, kHelpObjectNotLinked)) {
                 return false;
             }
         } else if (type == 4) {
@@ -136,7 +137,7 @@ bool DbCapture::captureTableComments()
                 view->setComment(text);
             } else if (!askContinue(L"LOGIC-ERROR-23: Could not find view " + quoteQualifiedName(ownerName, name) +
                                         L" for retrieved comment",
-                                    &ignoreMissing, false, 503)) {
+                                    &ignoreMissing, false, kHelpObjectNotLinked)) {
                 return false;
             }
         }

@@ -3,6 +3,7 @@
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
+#include "foundation/HelpContexts.h"
 #include "schema/CheckConstraint.h"
 #include "schema/ColumnObject.h"
 #include "schema/Database.h"
@@ -64,7 +65,7 @@ bool DbCapture::fetchConstraintsColumns()
             if (!askContinue(L"LOGIC-ERROR-27: Could not find Constraint " +
                                  quoteQualifiedName(ownerName, constraintName) + L" for retrieved column " +
                                  quoteIfNeeded(column),
-                             &ignoreMissing, false, 503))
+                             &ignoreMissing, false, kHelpObjectNotLinked))
                 return false;
             continue;
         }
@@ -142,7 +143,7 @@ bool DbCapture::fetchConstraintsAttach(bool nullsFromBaseTables)
             if (id == 0) {
                 showWarning(L"ORVO-102: Column " + quoteIdentifier(column->getName()) + L" not found in table " +
                                 tableText + L" for not null constraint " + quoteIdentifier(c->getName()),
-                            711);
+                            kHelpNotNullColumnNotFound);
                 return false;
             }
             const NotNullConstraint* existing = table->getColumn(id)->getNotNullConstraint();
@@ -156,7 +157,7 @@ bool DbCapture::fetchConstraintsAttach(bool nullsFromBaseTables)
                                  L".  Existing not null constraint is " + quoteIdentifier(existing->getName()) +
                                  L".\n\nConstraint " + quoteIdentifier(c->getName()) +
                                  L" handled as a CHECK constraint.",
-                             &ignoreSecondNotNull, false, 705))
+                             &ignoreSecondNotNull, false, kHelpSecondNotNull))
                 return false;
             auto check = std::make_unique<CheckConstraint>(c->getName(), c->isGenerated(), c->isEnabled(),
                                                            c->getDeferrability(), c->isValidated(), c->isBad(),

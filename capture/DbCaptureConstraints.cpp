@@ -7,6 +7,7 @@
 #include "dbi/SQLDataCorruption.h"
 #include "dbi/SQLDataTruncation.h"
 #include "dbi/Statement.h"
+#include "foundation/HelpContexts.h"
 #include "schema/CheckConstraint.h"
 #include "schema/Database.h"
 #include "schema/ForeignKey.h"
@@ -158,7 +159,7 @@ bool DbCapture::fetchConstraintsChecks(bool nullsFromBaseTables)
                             std::to_wstring(static_cast<std::uint32_t>(maxCheckExprLength_)) +
                             L".\n\nPlease increase the setting for option \"Max Check Expr Length\". Alternatively "
                             L"you can set it to zero.",
-                        707);
+                        kHelpCheckConditionTooLong);
             return false;
         }
 
@@ -233,7 +234,7 @@ bool DbCapture::fetchConstraintsKeys()
                        !askContinue(L"ORVO-97: Could not find supporting index " +
                                         quoteQualifiedName(ownerOfIndex, nameOfIndex) + L" for primary/unique key " +
                                         quoteQualifiedName(owner, name),
-                                    &ignoreMissingIndex, false, 701)) {
+                                    &ignoreMissingIndex, false, kHelpKeyIndexNotFound)) {
                 return false;
             }
         } else if (rs->getBoolean(cols.enabled) && !rs->getBoolean(flag)) {
@@ -279,14 +280,14 @@ bool DbCapture::fetchConstraintsForeignKeys()
             if (!askContinue(L"LOGIC-ERROR-25: Could not find PK/UK " +
                                  quoteQualifiedName(referencedOwner, referencedName) + L" for FK " +
                                  quoteQualifiedName(owner, name),
-                             &ignoreMissingKey, false, 503))
+                             &ignoreMissingKey, false, kHelpObjectNotLinked))
                 return false;
         } else if (referenced->getConstraintType() == constrainttype::kPrimaryKey ||
                    referenced->getConstraintType() == constrainttype::kUniqueKey) {
             static_cast<UniqueConstraint*>(referenced)->addReferencingKey(fk.get());
         } else if (!askContinue(L"LOGIC-ERROR-26: FK " + quoteQualifiedName(owner, name) +
                                     L" references a constraint which is not a UK",
-                                &ignoreNotAKey, false, 503)) {
+                                &ignoreNotAKey, false, kHelpObjectNotLinked)) {
             return false;
         }
         fetchConstraintsKeep(owner, name, std::make_unique<ConstraintMapItem>(table, fk.release(), false));

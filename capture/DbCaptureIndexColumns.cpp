@@ -5,6 +5,7 @@
 #include "dbi/ResultSet.h"
 #include "dbi/SQLDataCorruption.h"
 #include "dbi/SQLDataTruncation.h"
+#include "foundation/HelpContexts.h"
 #include "schema/ColumnList.h"
 #include "schema/Database.h"
 #include "schema/DbObject.h"
@@ -281,7 +282,7 @@ bool DbCapture::fetchIndexExpressions()
                           std::to_wstring(static_cast<unsigned>(maxIndexExprLength_)) +
                           L".\n\nPlease increase the setting for option \"Max Index Expr Length\". Alternatively "
                           L"you can set it to zero.",
-                      706);
+                      kHelpIndexExpressionTooLong);
             return false;
         }
         Index* index = database_->findIndex(owner, name);
@@ -299,7 +300,7 @@ bool DbCapture::fetchIndexExpressions()
             if (!askContinue(L"LOGIC-ERROR-87: Column position out of range for retrieved column expression for "
                              L"index " +
                                  quoteQualifiedName(owner, name),
-                             &ignorePosition, false, 503))
+                             &ignorePosition, false, kHelpObjectNotLinked))
                 return false;
             continue;
         }

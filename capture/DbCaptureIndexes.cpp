@@ -5,6 +5,7 @@
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Cluster.h"
 #include "schema/Database.h"
 #include "schema/Index.h"
@@ -222,7 +223,7 @@ bool DbCapture::fetchIndexes()
                                      L" is currently not handled by ORVO.\n\nIndex: " +
                                      quoteQualifiedName(ownerOfIndex, nameOfIndex) +
                                      L"\n\nIf you choose to continue this index will be ignored.",
-                                 &ignoreType, false, 507))
+                                 &ignoreType, false, kHelpIndexTypeNotHandled))
                     return false;
                 continue;
             }
@@ -234,7 +235,7 @@ bool DbCapture::fetchIndexes()
                 if (!askContinue(L"LOGIC-ERROR-81: Could not find IOT table " +
                                      quoteQualifiedName(ownerOfTable, nameOfTable) + L" for retrieved IOT-TOP index " +
                                      quoteQualifiedName(ownerOfIndex, nameOfIndex),
-                                 &ignoreIot, false, 503))
+                                 &ignoreIot, false, kHelpObjectNotLinked))
                     return false;
                 continue;
             }
@@ -265,7 +266,7 @@ bool DbCapture::fetchIndexes()
             if (storage == lobIndexMap_.end()) {
                 if (!askContinue(L"LOGIC-ERROR-82: Could not find LOB storage for retrieved LOB index " +
                                      quoteQualifiedName(ownerOfIndex, nameOfIndex),
-                                 &ignoreLob, false, 503))
+                                 &ignoreLob, false, kHelpObjectNotLinked))
                     return false;
                 continue;
             }
@@ -335,13 +336,15 @@ bool DbCapture::linkIndexes()
             if (Cluster* cluster = database_->findCluster(item->table)) {
                 cluster->setIndex(index);
                 item->index = nullptr;
-            } else if (!askContinue(L"LOGIC-ERROR-85: Could not find CLUSTER " + names, &ignoreCluster, false, 503)) {
+            } else if (!askContinue(L"LOGIC-ERROR-85: Could not find CLUSTER " + names, &ignoreCluster, false,
+                                    kHelpObjectNotLinked)) {
                 return false;
             }
         } else if (Table* table = database_->findTable(item->table)) {
             table->addIndex(index);
             item->index = nullptr;
-        } else if (!askContinue(L"LOGIC-ERROR-84: Could not find TABLE " + names, &ignoreTable, false, 503)) {
+        } else if (!askContinue(L"LOGIC-ERROR-84: Could not find TABLE " + names, &ignoreTable, false,
+                                kHelpObjectNotLinked)) {
             return false;
         }
     }

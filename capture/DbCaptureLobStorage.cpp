@@ -4,6 +4,7 @@
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Database.h"
 #include "schema/LOBStorage.h"
 #include "schema/Table.h"
@@ -162,7 +163,7 @@ bool DbCapture::fetchLobStorage()
         if (found == nullptr) {
             if (serverType_ < 12 &&
                 !askContinue(L"LOGIC-ERROR-80: Table not found for LOB storage " + quoteQualifiedName(ownerName, table),
-                             &ignoreAll, false, 503))
+                             &ignoreAll, false, kHelpObjectNotLinked))
                 return false;
             continue;
         }

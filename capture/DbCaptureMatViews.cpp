@@ -3,6 +3,7 @@
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Database.h"
 #include "schema/MatView.h"
 #include "schema/Schema.h"
@@ -119,7 +120,8 @@ bool DbCapture::fetchMatViews()
                            L"views to be dropped/re-named."
                          : L"The cause of this is unknown.") +
                 L"\n\nPlease correct this problem before attempting to synchronize.";
-            if (!askContinue(text, &ignoreContainer, false, oracle8 ? 723 : 503))
+            if (!askContinue(text, &ignoreContainer, false,
+                             oracle8 ? kHelpContainerTableNotFound : kHelpObjectNotLinked))
                 return false;
         }
 

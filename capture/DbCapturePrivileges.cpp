@@ -3,6 +3,7 @@
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
+#include "foundation/HelpContexts.h"
 #include "schema/ColumnList.h"
 #include "schema/Database.h"
 #include "schema/Directory.h"
@@ -173,7 +174,7 @@ bool DbCapture::fetchObjectPrivileges()
         default:
             if (!askContinue(L"LOGIC-ERROR-93: Unexpected object type of \"" + object->getObjectTypeName() +
                                  L"\", named " + quoteQualifiedName(ownerName, name) + L" found for privilege.",
-                             &ignoreUnexpected, false, 503))
+                             &ignoreUnexpected, false, kHelpObjectNotLinked))
                 return false;
             break;
         }
@@ -227,7 +228,7 @@ bool DbCapture::fetchColumnPrivileges()
         const unsigned position = columns->getColumnID(column);
         auto* target = position == 0 ? nullptr : dynamic_cast<VTColumn*>(columns->getColumn(position));
         if (target == nullptr) {
-            if (!askContinue(missing, ignoreAll, false, 503))
+            if (!askContinue(missing, ignoreAll, false, kHelpObjectNotLinked))
                 return false;
             continue;
         }

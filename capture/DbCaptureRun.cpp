@@ -7,6 +7,7 @@
 #include "dbi/SQLParseException.h"
 #include "dbi/Statement.h"
 #include "dbi/oracle/OraSession.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Database.h"
 #include "schema/IotOverflow.h"
 #include "schema/Schema.h"
@@ -45,7 +46,7 @@ constexpr const wchar_t* kIdentityQueries7[] = {
 
 int databaseErrorHelp(int code, int otherwise)
 {
-    return code == 942 ? 725 : code == 1031 ? 724 : otherwise;
+    return code == 942 ? kHelpTableNotVisible : code == 1031 ? kHelpInsufficientPrivileges : otherwise;
 }
 
 std::wostringstream classicStream()
@@ -194,13 +195,13 @@ std::wstring DbCapture::dataErrorText(const dbi::SQLDataException& error, int& h
     std::wstring text;
     if (dynamic_cast<const dbi::SQLDataCorruption*>(&error) != nullptr) {
         text = L"DATA-CORRUPTION-ERROR: ";
-        helpContext = 703;
+        helpContext = kHelpDataCorruption;
     } else if (dynamic_cast<const dbi::SQLDataConversionError*>(&error) != nullptr) {
         text = L"DATA-CONVERSION-ERROR: ";
-        helpContext = 710;
+        helpContext = kHelpDataConversion;
     } else {
         text = L"DATABASE-ERROR: ";
-        helpContext = databaseErrorHelp(error.getErrorCode(), 505);
+        helpContext = databaseErrorHelp(error.getErrorCode(), kHelpDatabaseError);
     }
     text += error.getMessage() + L"\n\n";
     if (!error.getSQL().empty())
@@ -226,7 +227,7 @@ std::wstring DbCapture::parseErrorText(const dbi::SQLParseException& error, int&
     std::wstring text = L"DATABASE-ERROR: " + error.getMessage();
     if (!error.getSQL().empty())
         text += L"[ at position " + std::to_wstring(error.getOffset() + 1) + L" in: \"" + error.getSQL() + L"\" ]";
-    helpContext = databaseErrorHelp(error.getErrorCode(), 506);
+    helpContext = databaseErrorHelp(error.getErrorCode(), kHelpQueryRefused);
     return text;
 }
 
@@ -235,7 +236,7 @@ std::wstring DbCapture::sqlErrorText(const dbi::SQLException& error, int& helpCo
     std::wstring text = L"DATABASE-ERROR: " + error.getMessage();
     if (!error.getSQL().empty())
         text += L"\n[ in: \"" + error.getSQL() + L"\" ]";
-    helpContext = 505;
+    helpContext = kHelpDatabaseError;
     return text;
 }
 
@@ -309,19 +310,19 @@ int DbCapture::captureSchemas()
         return result;
     } catch (const dbi::SQLDataException& error) {
         restoreSession();
-        int help = 505;
+        int help = kHelpDatabaseError;
         const std::wstring text = dataErrorText(error, help);
         showError(text, help);
         return 2;
     } catch (const dbi::SQLParseException& error) {
         restoreSession();
-        int help = 506;
+        int help = kHelpQueryRefused;
         const std::wstring text = parseErrorText(error, help);
         showError(text, help);
         return 2;
     } catch (const dbi::SQLException& error) {
         restoreSession();
-        int help = 505;
+        int help = kHelpDatabaseError;
         const std::wstring text = sqlErrorText(error, help);
         showError(text, help);
         return 2;
@@ -347,18 +348,19 @@ int DbCapture::runSteps(bool& readOnly)
     OraVersion version = session_->getServerVersion();
     setServerVersion(version);
     if (serverType_ == 0) {
-        showWarning(std::wstring(L"Could not determine Oracle version. Using [ ") + kLatestSupported + L" ]", 720);
+        showWarning(std::wstring(L"Could not determine Oracle version. Using [ ") + kLatestSupported + L" ]",
+                    kHelpVersionUnknown);
         setServerVersion(OraVersion(kLatestSupported));
     } else if (serverType_ < 6) {
         showWarning(L"Oracle version is " + serverVersion_.toString() +
                         L" which is earlier than the earliest supported [ Oracle 8i ].\n\nYou will likely get "
                         L"incorrect results!",
-                    722);
+                    kHelpVersionTooOld);
     } else if (serverType_ > 14) {
         showWarning(L"Oracle version is " + serverVersion_.toString() +
                         L" which is later than the latest supported [ Oracle " + kLatestSupported +
                         L" ].\n\nYou may get incorrect results!",
-                    721);
+                    kHelpVersionTooNew);
     }
 
     setSessionPrivileges(session_->getSessionPrivileges(false));
@@ -593,7 +595,7 @@ bool DbCapture::linkIots()
         } else if (!askContinue(L"LOGIC-ERROR-31: Cannot find IOT table " +
                                     quoteQualifiedName(entry.first.getSchema(), entry.first.getName()) +
                                     L" for IOT Mapping Table.",
-                                &ignoreAll, false, 503)) {
+                                &ignoreAll, false, kHelpObjectNotLinked)) {
             return false;
         }
     }
@@ -609,7 +611,7 @@ bool DbCapture::linkIots()
                                   L" for IOT overflow segment " + quoteIdentifier(entry.second->getSegmentName()) +
                                   L".";
         entry.second.reset();
-        if (!askContinue(text, &ignoreAll, false, 503))
+        if (!askContinue(text, &ignoreAll, false, kHelpObjectNotLinked))
             return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "dbi/ResultSet.h"
 #include "dbi/SQLDataCorruption.h"
 #include "dbi/SQLDataTruncation.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Database.h"
 #include "schema/Storage.h"
 #include "schema/Table.h"
@@ -70,7 +71,7 @@ bool DbCapture::readHighValue(const sql::Identifier& owner, const sql::Identifie
                         std::to_wstring(static_cast<std::uint32_t>(maxHighValExprLength_)) +
                         L".\n\nPlease increase the setting for option \"Max Partition High Value Expr Length\". "
                         L"Alternatively you can set it to zero.",
-                    709);
+                    kHelpPartitionBoundTooLong);
         return false;
     }
 }

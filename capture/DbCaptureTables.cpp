@@ -6,6 +6,7 @@
 #include "dbi/ResultSet.h"
 #include "dbi/SQLParseException.h"
 #include "dbi/Statement.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Cluster.h"
 #include "schema/Database.h"
 #include "schema/IotOverflow.h"
@@ -279,13 +280,13 @@ int DbCapture::captureTables(bool objectTables)
                                   L".  The cluster most likely exists in a different schema to the table.  Because "
                                   L"this version of the Oracle catalogs does not handle this, you need to run the "
                                   L"capture with base table queries enabled to resolve it.",
-                              503);
+                              kHelpObjectNotLinked);
                 else
                     showError(L"ORVO-48: " + missing +
                                   L".  The cluster exists in a schema that is not included in scope.  You need to "
                                   L"include schema " +
                                   quoteIdentifier(ownerOfCluster) + L" to resolve this.",
-                              503);
+                              kHelpObjectNotLinked);
                 return -1;
             }
             clustered->setCluster(found);

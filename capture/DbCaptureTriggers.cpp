@@ -4,6 +4,7 @@
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "dbi/Statement.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Database.h"
 #include "schema/Schema.h"
 #include "schema/Table.h"
@@ -342,7 +343,7 @@ bool DbCapture::captureTriggers()
             database_->addTrigger(ownerName, handed);
             base->addEventTrigger(handed);
         }
-        if (!question.empty() && !askContinue(question, &ignoreMissing, false, 503))
+        if (!question.empty() && !askContinue(question, &ignoreMissing, false, kHelpObjectNotLinked))
             return false;
         if (handed == nullptr)
             continue;

@@ -3,6 +3,7 @@
 #include "app/CommonResources.h"
 #include "app/MessageService.h"
 #include "compare_ui/OptionCheckBox.h"
+#include "foundation/HelpContexts.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -355,8 +356,7 @@ void CompareOptionsPageWidget::tvMainChange()
     case OptionBoxModel::NodeAction::KeepPage:
         break;
     case OptionBoxModel::NodeAction::RefuseConstraints:
-        messages_.show(MessageType::Information, OptionBoxModel::kConstraintsNeedTables, mbOK,
-                       OptionBoxModel::kConstraintsNeedTablesHelp);
+        messages_.show(MessageType::Information, OptionBoxModel::kConstraintsNeedTables, mbOK, kHelpValidation);
         tvMain->setCurrentItem(nodes_.front());
         tvMain->setFocus();
         break;

@@ -1,13 +1,13 @@
 #include "compare_ui/CompareWizardFiles.h"
 
 #include "app/FileUtils.h"
-#include "app/HelpContexts.h"
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
 #include "delta/CompareOptions.h"
 #include "delta/CompareOptionsFile.h"
 #include "delta/SchemaObjectRenames.h"
 #include "delta/SchemaObjectRenamesFile.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/transcode/IOError.h"
 #include "foundation/xml/SAXException.h"
 #include "foundation/xml/SAXParseException.h"
@@ -55,9 +55,9 @@ std::optional<CompareWizardMessage> save(const std::wstring& file, const std::fu
         write();
         return std::nullopt;
     } catch (const transcode::IOError&) {
-        return CompareWizardMessage{L"Error creating XML file " + name + L".", kHelpStream};
+        return CompareWizardMessage{L"Error creating XML file " + name + L".", kHelpFileCreate};
     } catch (const std::ios_base::failure&) {
-        return CompareWizardMessage{L"Error creating XML file " + name + L".", kHelpStream};
+        return CompareWizardMessage{L"Error creating XML file " + name + L".", kHelpFileCreate};
     } catch (const UiException& error) {
         return CompareWizardMessage{L"Error creating XML file " + name + L":\n" + error.message(), kHelpUiException};
     } catch (const std::exception& error) {
@@ -73,23 +73,23 @@ int parseErrorHelp(FileKind kind, const XmlSaxParser::SAXParseException& error)
 {
     const bool options = kind == FileKind::Options;
     if (error.getCode() == 2 && error.getSubCode() == 1)
-        return options ? 816 : 822;
+        return options ? kHelpOptionsXmlOlderVersion : kHelpRenamesXmlOlderVersion;
     if (error.getCode() == 2 && error.getSubCode() != 0)
-        return options ? 817 : 823;
-    return options ? 814 : 820;
+        return options ? kHelpOptionsXmlNewerVersion : kHelpRenamesXmlNewerVersion;
+    return options ? kHelpOptionsXmlMalformed : kHelpRenamesXmlMalformed;
 }
 
 int xmlErrorHelp(FileKind kind, const XmlSaxParser::SAXException& error)
 {
     switch (error.getCode()) {
     case 1:
-        return 802;
+        return kHelpXmlNotRead;
     case 7:
-        return 803;
+        return kHelpXmlEmpty;
     case 2:
-        return kind == FileKind::Options ? 815 : 821;
+        return kind == FileKind::Options ? kHelpOptionsXmlOtherKind : kHelpRenamesXmlOtherKind;
     default:
-        return 801;
+        return kHelpXmlRead;
     }
 }
 

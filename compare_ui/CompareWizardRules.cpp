@@ -1,6 +1,7 @@
 #include "compare_ui/CompareWizardRules.h"
 
 #include "delta/CompareOptions.h"
+#include "foundation/HelpContexts.h"
 
 namespace orvo {
 
@@ -30,13 +31,13 @@ int compareWizardHelpContext(int pageIndex)
 {
     switch (static_cast<ComparePage>(pageIndex)) {
     case ComparePage::Options:
-        return 71;
+        return kHelpCompareOptions;
     case ComparePage::MapSchema:
-        return 72;
+        return kHelpCompareMapSchemas;
     case ComparePage::ObjectRenames:
-        return 73;
+        return kHelpCompareRenames;
     }
-    return 70;
+    return kHelpCompareWizard;
 }
 
 bool CompareProgress(void* context, unsigned percent)

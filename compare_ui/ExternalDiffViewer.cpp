@@ -2,11 +2,11 @@
 
 #include "app/AppContext.h"
 #include "app/FileUtils.h"
-#include "app/HelpContexts.h"
 #include "app/MessageService.h"
 #include "app/PrivateTempFolder.h"
 #include "app/ShellService.h"
 #include "app/TApplicationSettings.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/transcode/IOError.h"
 #include "foundation/transcode/UtfConversion.h"
 #include "foundation/transcode/utf16_ofstream.h"
@@ -26,10 +26,6 @@
 namespace orvo {
 
 namespace {
-
-constexpr int kHelpViewer = 28440;
-constexpr int kHelpFileCreate = 312;
-constexpr int kHelpUnmappedChar = 520;
 
 constexpr unsigned kAnsiCodePage = 0;
 constexpr std::size_t kExtensionCharacters = 100;
@@ -118,9 +114,9 @@ bool WriteWideTextFile(AppContext& context, const std::wstring& path, const wcha
                 mbOK | mbHelp, kHelpUnmappedChar);
         return true;
     } catch (const std::ios_base::failure&) {
-        return failed(L"Error creating file \"" + path + L"\".", kHelpFileCreate);
+        return failed(L"Error creating file \"" + path + L"\".", kHelpScriptFileCreate);
     } catch (const transcode::IOError&) {
-        return failed(L"Error creating file \"" + path + L"\".", kHelpFileCreate);
+        return failed(L"Error creating file \"" + path + L"\".", kHelpScriptFileCreate);
     } catch (const std::exception& error) {
         return failed(L"Error raised: " + widened(error.what()), kHelpStdException);
     } catch (...) {
@@ -148,7 +144,7 @@ bool ShowDiffsInExternalViewer(AppContext& context, bool ignoreCase, bool ignore
                                const std::wstring& newExtension, const std::wstring& newText)
 {
     const auto failed = [&context](const std::wstring& message) {
-        context.messages->show(MessageType::Error, message, mbOK, kHelpViewer);
+        context.messages->show(MessageType::Error, message, mbOK, kHelpValidation);
         return false;
     };
     const TApplicationSettings& settings = *context.settings;

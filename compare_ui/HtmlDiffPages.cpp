@@ -10,6 +10,7 @@
 #include "delta/diff/ChangeScript.h"
 #include "delta/diff/TextCompare.h"
 #include "delta/diff/TextLines.h"
+#include "foundation/HelpContexts.h"
 
 #include <QScrollBar>
 #include <QString>
@@ -28,8 +29,6 @@
 namespace orvo {
 
 namespace {
-
-constexpr int kHelpBrowserDiffs = 28440;
 
 /// Shorter bodies take the page as HTML: their blocks are not all first, middle or last ones.
 constexpr std::int32_t kMinBuiltLines = 3;
@@ -272,7 +271,7 @@ bool ShowDiffsInBrowser(AppContext& context, const std::wstring& firstName, cons
     if (!textCompare.compare(oldLines, newLines, script))
         return true;
     const auto failed = [&context](const std::wstring& text) {
-        context.messages->show(MessageType::Error, text, mbOK, kHelpBrowserDiffs);
+        context.messages->show(MessageType::Error, text, mbOK, kHelpValidation);
         return false;
     };
     std::wstring tempFolder;

@@ -1,12 +1,12 @@
 #include "compare_ui/HtmlDiffWriter.h"
 
-#include "app/HelpContexts.h"
 #include "app/MessageService.h"
 #include "delta/diff/ChangeScript.h"
 #include "delta/diff/Hunk.h"
 #include "delta/diff/Line.h"
 #include "delta/diff/TextCompare.h"
 #include "delta/diff/TextLines.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/transcode/IOError.h"
 #include "foundation/transcode/UtfConversion.h"
 #include "foundation/transcode/utf16_ofstream.h"
@@ -24,8 +24,6 @@
 namespace orvo {
 
 namespace {
-
-constexpr int kHelpPageFileCreate = 521;
 
 constexpr std::size_t kChunkUnits = 512;
 constexpr std::size_t kChunkBytes = 2049;
@@ -271,9 +269,9 @@ bool HtmlDiffWriter::WriteDiffPageFile(MessageService& messages, const std::wstr
         file.close();
         return true;
     } catch (const std::ios_base::failure&) {
-        return failed(L"Error creating file \"" + fileName + L"\".", kHelpPageFileCreate);
+        return failed(L"Error creating file \"" + fileName + L"\".", kHelpFileCreate);
     } catch (const transcode::IOError&) {
-        return failed(L"Error creating file \"" + fileName + L"\".", kHelpPageFileCreate);
+        return failed(L"Error creating file \"" + fileName + L"\".", kHelpFileCreate);
     } catch (const std::exception& error) {
         return failed(L"Error raised: " + widenedText(error.what()), kHelpStdException);
     } catch (...) {

@@ -70,7 +70,6 @@ public:
 
     static constexpr const wchar_t* kConstraintsNeedTables =
         L"You must select tables in order to compare table constraints.";
-    static constexpr int kConstraintsNeedTablesHelp = 28440;
 
     /// Every box and panel in its initial state; the code comparison sub-options as the exact mode shows them.
     OptionBoxModel();

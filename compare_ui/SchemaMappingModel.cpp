@@ -3,6 +3,7 @@
 #include "app/MessageService.h"
 #include "compare_ui/ListTextOrder.h"
 #include "delta/DeltaOptions.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Database.h"
 #include "schema/Schema.h"
 
@@ -11,11 +12,6 @@
 namespace orvo {
 
 namespace {
-
-constexpr int kHelpConfirmTypes = 320;
-constexpr int kHelpNoReference = 321;
-constexpr int kHelpSeveralReferences = 322;
-constexpr int kHelpCannotRename = 323;
 
 const sql::Identifier& publicName()
 {
@@ -277,7 +273,8 @@ void SchemaMappingModel::MapSelection(bool confirm)
     if (confirm && working->getType() != reference->getType()) {
         const std::wstring question = L"You have mapped a \"" + typeText(working->getType()) + L"\" to a \"" +
                                       typeText(reference->getType()) + L"\". Are you sure you wish to do this?";
-        if (messages_.show(MessageType::Confirmation, question, mbOK | mbCancel | mbHelp, kHelpConfirmTypes) != mbOK)
+        if (messages_.show(MessageType::Confirmation, question, mbOK | mbCancel | mbHelp, kHelpMapDifferentKinds) !=
+            mbOK)
             return;
     }
     AddMappedPair(working, reference, false, sql::Identifier());
@@ -296,14 +293,14 @@ bool SchemaMappingModel::btnAddSchemaMappingClick()
         messages_.show(MessageType::Error,
                        L"You must select an entry in your reference database to map to the selected entry in your "
                        L"working database.",
-                       mbOK | mbHelp, kHelpNoReference);
+                       mbOK | mbHelp, kHelpMapNoReference);
         return false;
     }
     if (leftCount > 0 && rightCount > 1) {
         messages_.show(MessageType::Error,
                        L"You cannot map multiple entries in your reference database to a single entry in your "
                        L"working database.",
-                       mbOK | mbHelp, kHelpSeveralReferences);
+                       mbOK | mbHelp, kHelpMapSeveralReferences);
         return false;
     }
     if (leftCount == 0 && rightCount == 0)
@@ -380,7 +377,7 @@ MappedPair* SchemaMappingModel::RenameTarget()
         return nullptr;
     const auto item = std::find_if(mapped_.begin(), mapped_.end(), [](const PairItem& pair) { return pair.selected; });
     if (!isRenamable(*item->pair)) {
-        messages_.show(MessageType::Error, L"You cannot re-name this mapping.", mbOK | mbHelp, kHelpCannotRename);
+        messages_.show(MessageType::Error, L"You cannot re-name this mapping.", mbOK | mbHelp, kHelpMapCannotRename);
         return nullptr;
     }
     return item->pair.get();

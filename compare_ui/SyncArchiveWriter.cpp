@@ -15,6 +15,7 @@
 #include "ddl/DdlOptions.h"
 #include "delta/DatabaseDelta.h"
 #include "delta/DeltaOptions.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/transcode/IOError.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/transcode/utf16_ofstream.h"
@@ -69,13 +70,13 @@ template <typename Body> bool guarded(AppContext& context, bool exportArchive, c
     const auto ioFailure = [&] {
         return failed(exportArchive ? L"Error creating EXPort archive file " + archiveQuoted(target) + L"."
                                     : L"Error creating archive in " + archiveQuoted(target) + L".",
-                      313);
+                      kHelpArchiveCreate);
     };
     const auto unknown = [&] {
         return failed(exportArchive
                           ? L"Unknown exception raised while creating EXPort archive file " + archiveQuoted(target)
                           : L"Unknown exception raised while creating archive in " + archiveQuoted(target),
-                      500);
+                      kHelpUnknown);
     };
     try {
         return body();
@@ -89,9 +90,9 @@ template <typename Body> bool guarded(AppContext& context, bool exportArchive, c
         return ioFailure();
     } catch (const UiException& error) {
         // The loader archive's table knows no framework exception: it is shown as an unknown one.
-        return exportArchive ? failed(L"Error raised: " + error.message(), 502) : unknown();
+        return exportArchive ? failed(L"Error raised: " + error.message(), kHelpUiException) : unknown();
     } catch (const std::exception& error) {
-        return failed(L"Error raised: " + transcode::fromUtf8Lenient(error.what()), 501);
+        return failed(L"Error raised: " + transcode::fromUtf8Lenient(error.what()), kHelpStdException);
     } catch (...) {
         return unknown();
     }
@@ -137,7 +138,7 @@ void offerLogReview(AppContext& context, const std::wstring& logFile, SyncStepLo
         context.messages->show(MessageType::Error,
                                L"Error raised: Cannot create file " + archiveQuoted(logFile) + L". " +
                                    QString::fromLocal8Bit(std::strerror(error)).toStdWString(),
-                               mbOK | mbHelp, 502);
+                               mbOK | mbHelp, kHelpUiException);
         return;
     }
     // Should the editor not start, the log is still there to read.

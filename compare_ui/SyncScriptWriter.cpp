@@ -9,6 +9,7 @@
 #include "compare_ui/SyncWizardFlow.h"
 #include "delta/DatabaseDelta.h"
 #include "delta/DeltaOptions.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/transcode/IOError.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/transcode/utf16_ofstream.h"
@@ -86,31 +87,31 @@ bool CreateDdlUpdateScript(AppContext& context, const delta::DatabaseDelta& delt
             messages.show(MessageType::Warning,
                           L"At least one character was unable to be represented in the Windows's character set.  "
                           L"The script may be invalid.",
-                          mbOK | mbHelp, 520);
+                          mbOK | mbHelp, kHelpUnmappedChar);
         if (nonPortable > 0)
             messages.show(MessageType::Warning,
                           L"Some DDL statements were generated that are valid only when executed against the working "
                           L"database.\nThese statements reference objects with system generated names and "
                           L"consequently are not portable.",
-                          mbOK | mbHelp, 311);
+                          mbOK | mbHelp, kHelpNonPortableDdl);
         log << L"\n[ DDL script " << scriptQuoted(request.path) << L" created successfully ]\n\n";
         log.flush();
         return true;
     } catch (int) {
         return false;
     } catch (const std::ios_base::failure&) {
-        return failed(L"Error creating DDL script file " + scriptQuoted(request.path) + L".", 312,
+        return failed(L"Error creating DDL script file " + scriptQuoted(request.path) + L".", kHelpScriptFileCreate,
                       L"[ Script creation failed due to I/O error ]\n\n");
     } catch (const transcode::IOError&) {
-        return failed(L"Error creating DDL script file " + scriptQuoted(request.path) + L".", 312,
+        return failed(L"Error creating DDL script file " + scriptQuoted(request.path) + L".", kHelpScriptFileCreate,
                       L"[ Script creation failed due to I/O error ]\n\n");
     } catch (const UiException& error) {
-        return failed(L"Error raised: " + error.message(), 502, L"[ Script creation failed ]\n\n");
+        return failed(L"Error raised: " + error.message(), kHelpUiException, L"[ Script creation failed ]\n\n");
     } catch (const std::exception& error) {
-        return failed(L"Error raised: " + transcode::fromUtf8Lenient(error.what()), 501,
+        return failed(L"Error raised: " + transcode::fromUtf8Lenient(error.what()), kHelpStdException,
                       L"[ Script creation failed ]\n\n");
     } catch (...) {
-        return failed(L"Unknown exception raised while creating DDL script " + scriptQuoted(request.path), 500,
+        return failed(L"Unknown exception raised while creating DDL script " + scriptQuoted(request.path), kHelpUnknown,
                       L"[ Script creation failed ]\n\n");
     }
 }

@@ -11,6 +11,7 @@
 #include "dbi/oracle/OraSession.h"
 #include "delta/DatabaseDelta.h"
 #include "delta/DeltaOptions.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/transcode/LenientUtf8.h"
 
 #include <cwctype>
@@ -59,7 +60,19 @@ SyncWizardButtons syncWizardButtons(int pageIndex)
 
 int syncWizardHelpContext(int pageIndex)
 {
-    return pageIndex >= 0 && pageIndex <= 4 ? 51 + pageIndex : 50;
+    switch (static_cast<SyncPage>(pageIndex)) {
+    case SyncPage::Method:
+        return kHelpSyncMethod;
+    case SyncPage::DdlScript:
+        return kHelpSyncDdlScript;
+    case SyncPage::ArchiveMethod:
+        return kHelpSyncArchiveMethod;
+    case SyncPage::ExportFile:
+        return kHelpSyncExportFile;
+    case SyncPage::LoaderFolder:
+        return kHelpSyncLoaderFolder;
+    }
+    return kHelpSyncWizard;
 }
 
 int syncWizardBackPage(int pageIndex)
@@ -132,12 +145,12 @@ void SyncWizardFlow::Next(int method, int archiveType)
             context_.messages->show(MessageType::Error,
                                     L"Your working database snapshot must be associated with an active session in "
                                     L"order to create a synchronized archive.",
-                                    mbOK | mbHelp, 310);
+                                    mbOK | mbHelp, kHelpNoSession);
             return;
         }
         if (session->getConnection() == nullptr) {
             context_.messages->show(MessageType::Error, L"Session is stale (Database connection is no longer open).",
-                                    mbOK | mbHelp, 310);
+                                    mbOK | mbHelp, kHelpNoSession);
             return;
         }
         page_ = static_cast<int>(SyncPage::ArchiveMethod);
@@ -211,7 +224,7 @@ delta::DatabaseDelta* SyncWizardFlow::checkRun() const
     delta::DatabaseDelta* delta = window_.GetDelta();
     if (delta == nullptr) {
         context_.messages->show(MessageType::Error, L"You must have differences in order to synchronize.",
-                                mbOK | mbHelp, 309);
+                                mbOK | mbHelp, kHelpNoDifferencesToReport);
         return nullptr;
     }
     // The options the delta was made with, not the wizard's box, which may have changed since.
@@ -220,7 +233,7 @@ delta::DatabaseDelta* SyncWizardFlow::checkRun() const
         context_.messages->show(
             MessageType::Error,
             L"You must have performed the compare with synchronization compatible options in order to synchronize",
-            mbOK | mbHelp, 318);
+            mbOK | mbHelp, kHelpSyncIncompatibleOptions);
         return nullptr;
     }
     return delta;

@@ -5,7 +5,6 @@
 #include "app/DeltaView.h"
 #include "app/FileDialogService.h"
 #include "app/FileUtils.h"
-#include "app/HelpContexts.h"
 #include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/SchemaBrowser.h"
@@ -21,6 +20,7 @@
 #include "delta/CompareOptions.h"
 #include "delta/DatabaseDelta.h"
 #include "delta/SchemaObjectRenames.h"
+#include "foundation/HelpContexts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -38,9 +38,6 @@
 namespace orvo {
 
 namespace {
-
-constexpr int kHelpBothSnapshots = 308;
-constexpr int kHelpOptionsPage = 71;
 
 std::unique_ptr<delta::SchemaObjectRenames> copyOf(const delta::SchemaObjectRenames& renames)
 {
@@ -253,7 +250,7 @@ void TCompareWizard::accept()
         context_.messages->show(MessageType::Information,
                                 L"No object kind is selected, so nothing would be compared.\n\nCheck the kinds "
                                 L"to compare (Tables, Views, Packages ...) in the tree of the Options page.",
-                                mbOK | mbHelp, kHelpOptionsPage);
+                                mbOK | mbHelp, kHelpCompareOptions);
         return;
     }
     QDialog::accept();

@@ -25,6 +25,7 @@
 #include "delta/DatabaseDelta.h"
 #include "delta/DeltaOptions.h"
 #include "delta/diff/TextCompare.h"
+#include "foundation/HelpContexts.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -49,7 +50,6 @@ namespace orvo {
 
 namespace {
 
-constexpr int kHelpNoDifferencesToReport = 309;
 constexpr int kNavigatorWidth = 249;
 
 /// A grid over its model whose header row is the header view; columns can be resized.

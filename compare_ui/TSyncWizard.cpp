@@ -12,6 +12,7 @@
 #include "compare_ui/SyncScriptWriter.h"
 #include "dbi/oracle/OraSession.h"
 #include "delta/DatabaseDelta.h"
+#include "foundation/HelpContexts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -447,7 +448,8 @@ bool TSyncWizard::CreateSyncArchive()
 {
     ora::OraSession* session = liveSyncSession(context_.databaseSessions.get(), flow_.workingSession());
     if (session == nullptr) {
-        context_.messages->show(MessageType::Error, L"No session or DBI connection open.", mbOK | mbHelp, 310);
+        context_.messages->show(MessageType::Error, L"No session or DBI connection open.", mbOK | mbHelp,
+                                kHelpNoSession);
         return false;
     }
     SyncArchiveRequest request;

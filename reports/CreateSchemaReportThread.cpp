@@ -1,7 +1,7 @@
 #include "reports/CreateSchemaReportThread.h"
 
-#include "app/HelpContexts.h"
 #include "app/UiException.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "reports/CreateSchemaReport.h"
 
@@ -44,7 +44,7 @@ int CreateSchemaReportThread::Run()
     } catch (int) {
         return 2;
     } catch (const std::ios_base::failure&) {
-        return ShowError(L"Error creating HTML files in \"" + outputFolder_ + L"\"", kHelpStream);
+        return ShowError(L"Error creating HTML files in \"" + outputFolder_ + L"\"", kHelpFileCreate);
     } catch (const UiException& error) {
         return ShowError(L"Error creating HTML files:\n" + error.message(), kHelpUiException);
     } catch (const std::exception& error) {

@@ -1,12 +1,12 @@
 #include "reports/DiffsReport.h"
 
 #include "app/FileUtils.h"
-#include "app/HelpContexts.h"
 #include "app/MessageService.h"
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
 #include "app/ZipReader.h"
 #include "delta/DifferencesDocument.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/transcode/IOError.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/transcode/utf16_ofstream.h"
@@ -32,7 +32,6 @@
 namespace orvo {
 
 namespace {
-constexpr int kHelpWriteError = 521;
 constexpr unsigned kDiffsUtf8CodePage = 65001;
 /// No stylesheet of ours comes near this; a larger entry is refused unread.
 constexpr std::uint64_t kMaxStylesheetSize = std::uint64_t{16} << 20;
@@ -376,9 +375,9 @@ bool DiffsReport::WriteDifferencesXml(const std::wstring& file, int& position, i
     } catch (int) {
         return false;
     } catch (const transcode::IOError&) {
-        return error(L"Write error raised while creating XML file " + where + L".", kHelpWriteError, true);
+        return error(L"Write error raised while creating XML file " + where + L".", kHelpFileCreate, true);
     } catch (const std::ios_base::failure&) {
-        return error(L"Write error raised while creating XML file " + where + L".", kHelpWriteError, true);
+        return error(L"Write error raised while creating XML file " + where + L".", kHelpFileCreate, true);
     } catch (const UiException& failure) {
         return error(L"Error: " + failure.message() + L"\n[ raised creating XML file " + where + L" ].",
                      kHelpUiException, true);

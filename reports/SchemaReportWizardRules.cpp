@@ -1,6 +1,6 @@
 #include "reports/SchemaReportWizardRules.h"
 
-#include "app/HelpContexts.h"
+#include "foundation/HelpContexts.h"
 
 #include <filesystem>
 #include <system_error>
@@ -10,7 +10,6 @@ namespace orvo {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kHelpOutputFolder = 306;
 constexpr const wchar_t* kImagesFolderName = L"images/";
 constexpr const wchar_t* kProbeImage = L"equiv.gif";
 
@@ -138,7 +137,7 @@ SchemaReportFinish FinishSchemaReportFolder(const std::wstring& path, SchemaRepo
     if (!isExistingFolder(path) && !makeFolder(path)) {
         SchemaReportFinish finish;
         finish.error = SchemaReportMessage{L"Could not create the output folder \"" + path + L"\".", mbOK | mbHelp,
-                                           kHelpOutputFolder};
+                                           kHelpCreateFolder};
         return finish;
     }
     switch (location) {

@@ -4,7 +4,6 @@
 #include "app/Clock.h"
 #include "app/FileDialogService.h"
 #include "app/FileUtils.h"
-#include "app/HelpContexts.h"
 #include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/ProgressThread.h"
@@ -17,6 +16,7 @@
 #include "compare_ui/DiffsReportLauncher.h"
 #include "compare_ui/HourglassCursor.h"
 #include "compare_ui/TDeltaViewFrame.h"
+#include "foundation/HelpContexts.h"
 #include "reports/DiffsReportChoices.h"
 #include "reports/ProcessRunner.h"
 
@@ -60,8 +60,6 @@ private:
 
 constexpr int kPageFileName = 0;
 constexpr int kPageReportOptions = 1;
-constexpr int kHelpFileName = 62;
-constexpr int kHelpReportOptions = 63;
 
 QPushButton* makeButton(const QString& name, const QString& text, QWidget* parent)
 {
@@ -274,7 +272,8 @@ void TCreateDiffsReportForm::btnBrowseClick()
 
 void TCreateDiffsReportForm::btnHelpClick()
 {
-    context_.help->showContext(pages->currentIndex() == kPageFileName ? kHelpFileName : kHelpReportOptions);
+    context_.help->showContext(pages->currentIndex() == kPageFileName ? kHelpDiffsReportFileName
+                                                                      : kHelpDiffsReportOptions);
 }
 
 bool TCreateDiffsReportForm::CreateReport(const DiffsReportInputs& inputs)

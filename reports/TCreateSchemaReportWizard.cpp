@@ -10,6 +10,7 @@
 #include "app/TProgressForm.h"
 #include "app/UiText.h"
 #include "ddl/DdlOptions.h"
+#include "foundation/HelpContexts.h"
 #include "reports/CreateSchemaReportThread.h"
 #include "reports/SchemaReportWizardRules.h"
 #include "workspace/SchemaReportWizard.h"
@@ -38,12 +39,6 @@ namespace {
 constexpr int kPageReportType = 0;
 constexpr int kWizardPageFileName = 1;
 constexpr int kWizardPageReportOptions = 2;
-constexpr int kHelpOtherPage = 65;
-constexpr int kHelpReportType = 66;
-constexpr int kHelpWizardFileName = 67;
-constexpr int kHelpWizardReportOptions = 68;
-constexpr int kHelpQuestion = 28440;
-constexpr int kHelpWizardOutputFolder = 306;
 
 QPushButton* makeWizardButton(const QString& name, const QString& text, QWidget* parent)
 {
@@ -300,7 +295,8 @@ void TCreateSchemaReportWizard::btnFinishClick()
     const auto location = static_cast<SchemaReportImageLocation>(locationButtons->checkedId());
     const SchemaReportFinish finish =
         FinishSchemaReportFolder(GetPath(), location, [this](const std::wstring& question) {
-            return context_.messages->show(MessageType::Confirmation, question, mbYes | mbNo | mbCancel, kHelpQuestion);
+            return context_.messages->show(MessageType::Confirmation, question, mbYes | mbNo | mbCancel,
+                                           kHelpValidation);
         });
     if (!finish.error.empty())
         showError(finish.error);
@@ -327,16 +323,16 @@ void TCreateSchemaReportWizard::btnHelpClick()
 {
     switch (pages->currentIndex()) {
     case kPageReportType:
-        context_.help->showContext(kHelpReportType);
+        context_.help->showContext(kHelpSchemaReportType);
         break;
     case kWizardPageFileName:
-        context_.help->showContext(kHelpWizardFileName);
+        context_.help->showContext(kHelpSchemaReportFolder);
         break;
     case kWizardPageReportOptions:
-        context_.help->showContext(kHelpWizardReportOptions);
+        context_.help->showContext(kHelpSchemaReportOptions);
         break;
     default:
-        context_.help->showContext(kHelpOtherPage);
+        context_.help->showContext(kHelpSchemaReportWizard);
         break;
     }
 }
@@ -360,8 +356,7 @@ bool TCreateSchemaReportWizard::Execute(schema::Database& database)
 
     const std::wstring path = GetPath();
     if (!isFolderPath(path)) {
-        showError(
-            SchemaReportMessage{L"Folder \"" + path + L"\" does not exist.", mbOK | mbHelp, kHelpWizardOutputFolder});
+        showError(SchemaReportMessage{L"Folder \"" + path + L"\" does not exist.", mbOK | mbHelp, kHelpCreateFolder});
         return false;
     }
     TProgressForm* progress = context_.progressForm.get();

@@ -1,6 +1,7 @@
 #include "workspace/CaptureWizardState.h"
 
 #include "dbi/oracle/OraSession.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/util/Template.h"
 
 #include <algorithm>
@@ -8,11 +9,6 @@
 namespace orvo {
 
 namespace {
-
-constexpr int kHelpSessionPage = 21;
-constexpr int kHelpSchemaPage = 22;
-constexpr int kHelpObjectsPage = 23;
-constexpr int kHelpWizard = 20;
 
 } // namespace
 
@@ -316,13 +312,13 @@ int CaptureWizardState::HelpContext() const
 {
     switch (page_) {
     case kSessionPage:
-        return kHelpSessionPage;
+        return kHelpCaptureSession;
     case kSchemaPage:
-        return kHelpSchemaPage;
+        return kHelpCaptureSchemas;
     case kObjectsPage:
-        return kHelpObjectsPage;
+        return kHelpCaptureObjects;
     default:
-        return kHelpWizard;
+        return kHelpCaptureWizard;
     }
 }
 

@@ -1,10 +1,10 @@
 #include "workspace/DbLoad.h"
 
 #include "app/FileUtils.h"
-#include "app/HelpContexts.h"
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
 #include "app/ZipReader.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/util/RegularFile.h"
 #include "foundation/xml/SAXCancel.h"
 #include "foundation/xml/SAXException.h"
@@ -102,15 +102,18 @@ int DbLoad::Run()
     } catch (const XmlSaxParser::SAXCancel&) {
         return 2;
     } catch (const XmlSaxParser::SAXParseException& error) {
-        const int help = error.getCode() == 2 && error.getSubCode() == 1   ? 806
-                         : error.getCode() == 2 && error.getSubCode() != 0 ? 807
-                                                                           : 804;
+        const int help = error.getCode() == 2 && error.getSubCode() == 1   ? kHelpXmlOlderVersion
+                         : error.getCode() == 2 && error.getSubCode() != 0 ? kHelpXmlNewerVersion
+                                                                           : kHelpXmlMalformed;
         return ShowError(L"Error processing XML: " + error.getMessage() + L"\n[ detected reading " + displayName_ +
                              L", line " + std::to_wstring(static_cast<unsigned>(error.getLineNumber())) + L", column " +
                              std::to_wstring(static_cast<unsigned>(error.getColumnNumber())) + L" ]",
                          help);
     } catch (const XmlSaxParser::SAXException& error) {
-        const int help = error.getCode() == 1 ? 802 : error.getCode() == 7 ? 803 : error.getCode() == 2 ? 805 : 801;
+        const int help = error.getCode() == 1   ? kHelpXmlNotRead
+                         : error.getCode() == 7 ? kHelpXmlEmpty
+                         : error.getCode() == 2 ? kHelpXmlOtherKind
+                                                : kHelpXmlRead;
         return ShowError(
             L"Error processing XML: " + error.getMessage() + L"\n[ detected reading " + displayName_ + L" ]", help);
     } catch (const std::bad_cast&) {

@@ -1,10 +1,10 @@
 #include "workspace/DbRetrieve.h"
 
-#include "app/HelpContexts.h"
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
 #include "capture/DbCapture.h"
 #include "dbi/SQLException.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Database.h"
 
 #include <QString>

@@ -1,10 +1,10 @@
 #include "workspace/DbSave.h"
 
 #include "app/FileUtils.h"
-#include "app/HelpContexts.h"
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
 #include "app/ZipWriter.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/transcode/IOError.h"
 #include "foundation/util/AtomicFile.h"
 #include "snapshot/SnapshotWriter.h"
@@ -92,14 +92,14 @@ int DbSave::Run()
     } catch (int) {
         return 2;
     } catch (const std::ios_base::failure&) {
-        return ShowError(L"Error creating XML file \"" + path_ + L"\".", kHelpStream);
+        return ShowError(L"Error creating XML file \"" + path_ + L"\".", kHelpFileCreate);
     } catch (const transcode::IOError&) {
         // The encoded stream reports a file that cannot be created or written so, where a standard stream
         // throws ios_base::failure.
-        return ShowError(L"Error creating XML file \"" + path_ + L"\".", kHelpStream);
+        return ShowError(L"Error creating XML file \"" + path_ + L"\".", kHelpFileCreate);
     } catch (const ZipError&) {
         // An archive that cannot be written is a file that cannot be written.
-        return ShowError(L"Error creating XML file \"" + path_ + L"\".", kHelpStream);
+        return ShowError(L"Error creating XML file \"" + path_ + L"\".", kHelpFileCreate);
     } catch (const UiException& error) {
         return ShowError(L"Error creating XML file \"" + path_ + L"\":\n" + error.message(), kHelpUiException);
     } catch (const std::exception& error) {

@@ -4,16 +4,12 @@
 #include "app/TDatabaseSessions.h"
 #include "app/UiText.h"
 #include "dbi/oracle/OraSession.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Database.h"
 
 namespace orvo {
 
 namespace {
-
-constexpr int kHelpSaveSnapshot = 300;
-constexpr int kHelpSaveChanges = 301;
-constexpr int kHelpSaveCurrent = 304;
-constexpr int kHelpClearSnapshot = 305;
 
 } // namespace
 
@@ -57,7 +53,7 @@ bool CloseQuery(const UnsavedSnapshot& state, bool promptSaveSnapshot, MessageSe
     const std::wstring question =
         (noFile ? L"Save snapshot of " + state.title : L"Save changes to " + state.snapshotFile) + L"?";
     switch (messages.show(MessageType::Confirmation, question, mbYes | mbNo | mbCancel | mbHelp,
-                          noFile ? kHelpSaveSnapshot : kHelpSaveChanges)) {
+                          noFile ? kHelpSaveCaptureSnapshot : kHelpSaveSnapshotChanges)) {
     case mbYes:
         return save();
     case mbNo:
@@ -74,7 +70,7 @@ bool QueryClear(const UnsavedSnapshot& state, bool promptSaveSnapshot, bool prom
         return true;
     if (state.modified && promptSaveSnapshot) {
         switch (messages.show(MessageType::Confirmation, L"Save current database snapshot?",
-                              mbYes | mbNo | mbCancel | mbHelp, kHelpSaveCurrent)) {
+                              mbYes | mbNo | mbCancel | mbHelp, kHelpSaveCurrentSnapshot)) {
         case mbCancel:
             return false;
         case mbYes:

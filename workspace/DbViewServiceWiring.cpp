@@ -1,10 +1,10 @@
 #include "workspace/DbViewServiceWiring.h"
 
 #include "app/AppContext.h"
-#include "app/HelpContexts.h"
 #include "app/LoadWorker.h"
 #include "app/MessageService.h"
 #include "app/TMainForm.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Database.h"
 #include "workspace/CaptureWizard.h"
 #include "workspace/CaptureWorker.h"

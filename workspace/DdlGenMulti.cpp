@@ -1,7 +1,7 @@
 #include "workspace/DdlGenMulti.h"
 
-#include "app/HelpContexts.h"
 #include "app/UiException.h"
+#include "foundation/HelpContexts.h"
 #include "workspace/DdlMulti.h"
 
 #include <QString>
@@ -48,7 +48,7 @@ int DdlGenMulti::Run()
     } catch (int) {
         return 2;
     } catch (const std::ios_base::failure&) {
-        return ShowError(L"Error creating DDL files in \"" + rootFolder_ + L"\"", kHelpStream);
+        return ShowError(L"Error creating DDL files in \"" + rootFolder_ + L"\"", kHelpFileCreate);
     } catch (const UiException& error) {
         return ShowError(L"Error creating DDL files:\n" + error.message(), kHelpUiException);
     } catch (const std::exception& error) {

@@ -1,8 +1,8 @@
 #include "workspace/DdlGenScript.h"
 
-#include "app/HelpContexts.h"
 #include "app/TApplicationSettings.h"
 #include "app/UiException.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/transcode/utf16_ofstream.h"
 
 #include <QString>
@@ -15,7 +15,6 @@ namespace orvo {
 namespace {
 
 constexpr unsigned kUtf8CodePage = 65001;
-constexpr int kHelpUnmapped = 520;
 
 std::wstring fileNamePart(const std::wstring& path)
 {
@@ -82,7 +81,7 @@ int DdlGenScript::Run()
     } catch (const UiException& error) {
         return ShowError(L"Error creating DDL script(s):\n" + error.message(), kHelpUiException);
     } catch (const std::ios_base::failure&) {
-        return ShowError(L"Error raised creating DDL script(s).", kHelpStream);
+        return ShowError(L"Error raised creating DDL script(s).", kHelpFileCreate);
     } catch (const std::exception& error) {
         return ShowError(L"Error creating DDL script(s):\n" + QString::fromUtf8(error.what()).toStdWString(),
                          kHelpStdException);
@@ -142,7 +141,7 @@ void DdlGenScript::WriteScripts()
     if (unmapped && settings_.getWarnOnUnmappedChar())
         MessageBox(L"At least one character was unable to be represented in the Windows's character set.  The "
                    L"script may be invalid.",
-                   MessageType::Warning, mbOK | mbHelp, kHelpUnmapped);
+                   MessageType::Warning, mbOK | mbHelp, kHelpUnmappedChar);
 }
 
 } // namespace orvo

@@ -1,9 +1,9 @@
 #include "workspace/DdlWizardState.h"
 
 #include "app/FileDialogService.h"
-#include "app/HelpContexts.h"
 #include "app/MessageService.h"
 #include "app/TApplicationSettings.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Database.h"
 #include "schema/ObjectCounter.h"
 #include "schema/Schema.h"
@@ -246,7 +246,11 @@ bool DdlWizardState::btnFinishClick()
 
 int DdlWizardState::HelpContext() const
 {
-    return page >= kScriptTypePage && page <= kCompatibilityPage ? 31 + page : 30;
+    static constexpr int kPageHelp[] = {kHelpDdlScriptType,      kHelpDdlFileNames,   kHelpDdlSchemas,
+                                        kHelpDdlObjectTypes,     kHelpDdlGrantTypes,  kHelpDdlIndexTypes,
+                                        kHelpDdlConstraintTypes, kHelpDdlTranslation, kHelpDdlCompatibility};
+    static_assert(std::size(kPageHelp) == kCompatibilityPage + 1);
+    return page >= kScriptTypePage && page <= kCompatibilityPage ? kPageHelp[page] : kHelpDdlWizard;
 }
 
 void DdlWizardState::btnBrowseClick(FileDialogService& dialogs, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "workspace/SaveSnapshotWizardState.h"
 
 #include "app/MessageService.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Database.h"
 #include "schema/ObjectCounter.h"
 #include "schema/Schema.h"
@@ -17,8 +18,6 @@
 namespace orvo {
 
 namespace {
-
-constexpr int kValidationHelp = 28440;
 
 /// Where the file part of the path starts.
 std::size_t fileStart(const std::wstring& path)
@@ -351,11 +350,11 @@ bool SaveSnapshotWizardState::ValidateSnapshotPath()
     const bool exists = pathFileExists(path);
     const std::wstring folder = pathFolder(path);
     if (!exists && !folder.empty() && !pathDirectoryExists(folder)) {
-        messages_.show(MessageType::Error, L"\"" + folder + L"\" is not a valid directory.", mbOK, kValidationHelp);
+        messages_.show(MessageType::Error, L"\"" + folder + L"\" is not a valid directory.", mbOK, kHelpValidation);
         return false;
     }
     if (exists && messages_.show(MessageType::Warning, L"\"" + path + L"\" already exists.\nDo you want to replace it?",
-                                 mbOK | mbCancel, kValidationHelp) != mbOK)
+                                 mbOK | mbCancel, kHelpValidation) != mbOK)
         return false;
     edPathChange(path);
     return true;
@@ -398,7 +397,7 @@ bool SaveSnapshotWizardState::CheckClusteredTables(const schema::Database& datab
             messages_.show(MessageType::Error,
                            L"A clustered table " + quoted(schema->getName(), tableName) + L" is in cluster " +
                                quoted(owner, organization->getClusterName()) + L" whose schema is not included.",
-                           mbOK, kValidationHelp);
+                           mbOK, kHelpValidation);
             return false;
         }
     }
@@ -467,11 +466,11 @@ int SaveSnapshotWizardState::HelpContext() const
 {
     switch (page_) {
     case kFilenamePage:
-        return 41;
+        return kHelpSnapshotFilename;
     case kSchemasPage:
-        return 43;
+        return kHelpSnapshotSchemas;
     default:
-        return 42;
+        return kHelpSnapshotObjects;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "dbi/Statement.h"
 #include "dbi/auto_statement.h"
 #include "dbi/oracle/OraSession.h"
+#include "foundation/HelpContexts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,7 +36,6 @@ namespace orvo {
 
 namespace {
 
-constexpr int kHelpDatabaseError = 505;
 constexpr int kSessionRole = Qt::UserRole;
 
 QString toQString(const std::wstring& text)

@@ -1,7 +1,7 @@
 // What the frame's source files share: the help contexts of its messages, the busy cursor, held repaints.
 #pragma once
 
-#include "app/HelpContexts.h"
+#include "foundation/HelpContexts.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -11,8 +11,6 @@
 #include <string>
 
 namespace orvo::dbview_frame {
-
-constexpr int kHelpCreateFolder = 306;
 
 // The hourglass for the life of the object.
 class BusyCursor {

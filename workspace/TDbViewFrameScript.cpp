@@ -161,7 +161,7 @@ void TDbViewFrame::miSaveAs1Click()
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     if (!WriteTextFile(path, text.toUtf8().toStdString(), false))
         context_.messages->show(MessageType::Error, L"Cannot create file \"" + path + L"\".", mbOK | mbHelp,
-                                kHelpStream);
+                                kHelpFileCreate);
 }
 
 } // namespace orvo

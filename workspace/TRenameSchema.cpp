@@ -2,8 +2,8 @@
 
 #include "app/AppContext.h"
 #include "app/FileUtils.h"
-#include "app/HelpContexts.h"
 #include "app/MessageService.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/sql/IdentifierText.h"
 
 #include <QCheckBox>

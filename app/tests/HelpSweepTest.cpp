@@ -1,5 +1,6 @@
-// The help in the source tree: every context the code passes has its anchor, and every link resolves.
-#include "HelpContextScanner.h"
+// The help in the source tree: every named context has its anchor, the code passes no context as a number,
+// and every link resolves.
+#include "HelpPages.h"
 
 #include "app/QtHelpService.h"
 #include "testsupport/TestData.h"
@@ -17,6 +18,9 @@ using orvo::QtHelpService;
 using namespace orvo::test;
 
 const std::vector<std::string> kUiFolders = {"app", "workspace", "compare_ui", "reports", "capture"};
+const std::vector<std::string> kCodeFolders = {"foundation", "dbi",  "schema", "capture",   "snapshot",   "ddl",
+                                               "delta",      "sync", "app",    "workspace", "compare_ui", "reports"};
+const char* const kContextsHeader = "foundation/HelpContexts.h";
 
 std::filesystem::path sourceRoot()
 {
@@ -48,16 +52,21 @@ std::string narrow(const std::wstring& text)
     return std::string(text.begin(), text.end());
 }
 
-/// The contexts of the code whose page or anchor is missing, each with the files that use it.
+NamedContexts namedContexts()
+{
+    return namedContextsIn(readFile(sourceRoot() / kContextsHeader));
+}
+
+/// The named contexts whose page or anchor is missing, each with its names.
 std::vector<std::string> unanchored(const std::map<int, std::set<std::string>>& contexts,
                                     const QtHelpService::ContextMap& map, const std::filesystem::path& folder)
 {
     std::vector<std::string> missing;
-    for (const auto& [context, files] : contexts) {
+    for (const auto& [context, names] : contexts) {
         std::ostringstream line;
         line << context << " (";
-        for (const std::string& file : files)
-            line << ' ' << file;
+        for (const std::string& name : names)
+            line << ' ' << name;
         line << " )";
         const auto page = map.find(context);
         if (page == map.end()) {
@@ -71,6 +80,15 @@ std::vector<std::string> unanchored(const std::map<int, std::set<std::string>>& 
     return missing;
 }
 
+/// The fixture with "$" spelled as the start of a context's definition, written so in the fixtures that a
+/// search for the definitions finds the header alone.
+std::string definitions(std::string fixture)
+{
+    for (std::size_t at = fixture.find('$'); at != std::string::npos; at = fixture.find('$', at))
+        fixture.replace(at, 1, std::string("constexpr int ") + "kHelp");
+    return fixture;
+}
+
 std::string joined(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -79,15 +97,33 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
-TEST(HelpSweep, everyContextTheCodePassesHasItsAnchorOnItsPage)
+TEST(HelpSweep, everyNamedContextHasItsAnchorOnItsPage)
 {
-    const auto contexts = helpContextsOfTree(sourceRoot(), kUiFolders);
-    // The scan finds each form the code uses: constants, tables, calls, assignments, page functions.
-    for (const int known : {2, 20, 21, 51, 71, 85, 306, 312, 503, 725, 806, 28440}) {
-        EXPECT_TRUE(contexts.contains(known)) << known;
-    }
-    const std::vector<std::string> missing = unanchored(contexts, contextMap(), helpFolder());
+    const NamedContexts contexts = namedContexts();
+    EXPECT_TRUE(contexts.unread.empty()) << joined(contexts.unread);
+    const std::vector<std::string> missing = unanchored(contexts.names, contextMap(), helpFolder());
     EXPECT_TRUE(missing.empty()) << joined(missing);
+}
+
+TEST(HelpSweep, eachContextOfTheMapHasOneName)
+{
+    const NamedContexts contexts = namedContexts();
+    for (const auto& [context, names] : contexts.names) {
+        EXPECT_EQ(names.size(), 1u) << context << " has several names";
+    }
+    for (const auto& [context, page] : contextMap()) {
+        EXPECT_TRUE(contexts.names.contains(context))
+            << context << " " << narrow(page) << " has no name in " << kContextsHeader;
+    }
+}
+
+TEST(HelpSweep, theCodeSpellsNoContextAsANumber)
+{
+    auto numbered = numberedContextsOfTree(sourceRoot(), kCodeFolders);
+    numbered.erase(kContextsHeader);
+    for (const auto& [file, places] : numbered) {
+        ADD_FAILURE() << file << ": " << joined(places);
+    }
 }
 
 TEST(HelpSweep, theMapAndTheAnchorsAgree)
@@ -186,65 +222,60 @@ TEST(HelpSweep, pagesSayWhatTheProgramDoes)
         std::string text = readFile(helpFolder() / test.page);
         std::replace(text.begin(), text.end(), '\n', ' ');
         EXPECT_NE(text.find(test.says), std::string::npos) << test.page << ": " << test.says;
-        if (test.saysNot != nullptr)
+        if (test.saysNot != nullptr) {
             EXPECT_EQ(text.find(test.saysNot), std::string::npos) << test.page << ": " << test.saysNot;
+        }
     }
 }
 
-TEST(HelpContextScanner, findsAContextAddedInEachFormAndTheSweepReportsIt)
+TEST(HelpSweep, reportsAContextWithoutItsPageAndADefinitionItCannotRead)
+{
+    struct Case {
+        const char* name;
+        const char* header;
+        std::vector<std::string> missing;
+        std::size_t unread;
+    };
+    const Case cases[] = {
+        {"contextWithoutPage", "inline $NewThing = 9999;\n", {"9999 ( kHelpNewThing ) is not in"}, 0},
+        {"contextWithItsPage", "inline $NewThing = 2;\n", {}, 0},
+        {"hexValue", "inline $NewThing = 0x10;\n", {}, 1},
+        {"otherSpelling", "$NewThing = 9999;\n", {}, 1},
+    };
+    const QtHelpService::ContextMap map = contextMap();
+    for (const Case& test : cases) {
+        const NamedContexts contexts = namedContextsIn(definitions(test.header));
+        EXPECT_EQ(contexts.unread.size(), test.unread) << test.name;
+        const std::vector<std::string> missing = unanchored(contexts.names, map, helpFolder());
+        ASSERT_EQ(missing.size(), test.missing.size()) << test.name << "\n" << joined(missing);
+        for (std::size_t index = 0; index < missing.size(); ++index) {
+            EXPECT_EQ(missing[index].rfind(test.missing[index], 0), 0u) << test.name << ": " << missing[index];
+        }
+    }
+}
+
+TEST(HelpSweep, findsAContextSpelledAsANumberInEachForm)
 {
     struct Case {
         const char* name;
         const char* source;
+        bool numbered;
     };
     const Case cases[] = {
-        {"namedConstant", "constexpr int kHelpNewThing = 9999;"},
-        {"constantNamedAfterItsUse", "constexpr int kNewThingHelp = 9999;"},
-        {"table", "const PageHelp kPageHelp[] = {{\"General\", 85}, {\"New\", 9999}};"},
-        {"messageArgument", "messages.show(MessageType::Error, L\"a, b\", mbOK | mbHelp,\n 9999);"},
-        {"helpButton", "context_.help->showContext(9999);"},
-        {"exception", "throw UiException(L\"Cannot open \" + path, 9999);"},
-        {"middleArgument", "return failed(L\"Error (\" + path + L\").\", 9999, L\"[ failed ]\");"},
-        {"choiceArgument", "askContinue(text, &ignore, false, oracle8 ? 9999 : 503);"},
-        {"assignment", "const int help = error.getCode() == 2 ? 806 : 9999;"},
-        {"pageFunction", "int fooHelpContext(int page)\n{\n    return page == 3 ? 9999 : 50;\n}"},
-        {"pageSwitch",
-         "int Wizard::HelpContext() const\n{\n    switch (page_) {\n    case 1:\n        return 9999;\n    }\n}"},
-    };
-    QtHelpService::ContextMap map = contextMap();
-    for (const Case& test : cases) {
-        const std::set<int> found = helpContextsIn(test.source);
-        EXPECT_TRUE(found.contains(9999)) << test.name;
-        std::map<int, std::set<std::string>> contexts;
-        for (const int context : found)
-            contexts[context].insert(test.name);
-        const std::vector<std::string> missing = unanchored(contexts, map, helpFolder());
-        ASSERT_EQ(missing.size(), 1u) << test.name << "\n" << joined(missing);
-        EXPECT_EQ(missing[0].rfind("9999 (", 0), 0u) << test.name;
-    }
-}
-
-TEST(HelpContextScanner, numbersThatAreNoContextsAreLeftOut)
-{
-    struct Case {
-        const char* name;
-        const char* source;
-        std::set<int> contexts;
-    };
-    const Case cases[] = {
-        {"imageIndex", "constexpr int kImageHelp = 5;", {}},
-        {"comparedValue", "return code == 942 ? 725 : otherwise;", {}},
-        {"comparedValueOfAHelpFunction",
-         "int databaseErrorHelp(int code)\n{\n    return code == 942 ? 725 : 0;\n}",
-         {725}},
-        {"answerChoices", "ask(text, warning, ignoreAll != nullptr ? 2 : 1, helpContext, answer);", {}},
-        {"noHelp", "messages.show(MessageType::Plain, text, mbOK, 0);", {}},
-        {"textAndComment", "show(type, L\"4, 8\", mbOK, kHelpX); // show(a, b, 77)\n/* kHelpY = 66; */", {}},
-        {"characterLiterals", "show(L'/', L'7', 1'000'000, kHelpX);", {}},
-        {"defaultArgument", "bool error(const std::wstring& text, int helpContext = 0, bool withHelp = false);", {}},
+        {"localConstant", "$NewThing = 9999;", true},
+        {"messageArgument", "messages.show(MessageType::Error, L\"a, b\", mbOK | mbHelp,\n 9999);", true},
+        {"messageWithoutHelpButton", "messages.show(MessageType::Error, text, mbOK, 9999);", true},
+        {"helpButton", "context_.help->showContext(9999);", true},
+        {"exception", "throw UiException(L\"Cannot open \" + path, 9999);", true},
+        {"middleArgument", "return failed(L\"Error (\" + path + L\").\", 9999, L\"[ failed ]\");", true},
+        {"question", "askContinue(text, &ignore, false,\n 9999)", true},
+        {"assignment", "helpContext = 9999;", true},
+        {"namedContext", "messages.show(MessageType::Error, text, mbOK | mbHelp, kHelpNoSession);", false},
+        {"noHelp", "messages.show(MessageType::Plain, text, mbOK, 0);", false},
+        {"answerChoices", "ask(text, warning, ignoreAll != nullptr ? 2 : 1, helpContext, answer);", false},
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(helpContextsIn(test.source), test.contexts) << test.name;
+        EXPECT_EQ(!numberedContextsIn(definitions(test.source)).empty(), test.numbered) << test.name;
     }
 }
 

@@ -1,5 +1,5 @@
 // F1 and the Help buttons open the page and section of their window in the help of the program's folder.
-#include "HelpContextScanner.h"
+#include "HelpPages.h"
 #include "MainWindowFixture.h"
 
 #include "app/QtHelpService.h"

@@ -1,0 +1,149 @@
+#include "HelpPages.h"
+
+#include <cctype>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace orvo::test {
+
+NamedContexts namedContextsIn(const std::string& header)
+{
+    static const std::regex named(R"(^inline constexpr int (kHelp\w+) = ([1-9]\d*);$)");
+    NamedContexts contexts;
+    std::istringstream lines(header);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_match(line, match, named))
+            contexts.names[std::stoi(match[2])].insert(match[1]);
+        else if (line.find("constexpr") != std::string::npos || line.find("kHelp") != std::string::npos)
+            contexts.unread.push_back(line);
+    }
+    return contexts;
+}
+
+std::set<std::string> helpTopicsIn(const std::string& source)
+{
+    static const std::regex topic(R"re(showTopic\(\s*L?"([^"]*)"\s*\))re");
+    std::set<std::string> topics;
+    for (std::sregex_iterator it(source.begin(), source.end(), topic), end; it != end; ++it)
+        topics.insert((*it)[1]);
+    return topics;
+}
+
+namespace {
+
+bool startsWord(const std::string& text, std::size_t at)
+{
+    return at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_');
+}
+
+} // namespace
+
+std::vector<std::string> numberedContextsIn(const std::string& source)
+{
+    // Each form is found by its word first and read with a regular expression from there: one expression
+    // over whole files is too slow. A zero is no help.
+    struct Form {
+        const char* word;
+        std::regex number;
+        bool toStatementEnd;
+    };
+    static const Form forms[] = {
+        {"kHelp", std::regex(R"(kHelp\w*\s*=\s*\d)"), false},
+        {"mb", std::regex(R"(mb\w+\s*,\s*[1-9])"), false},
+        {"showContext(", std::regex(R"(showContext\(\s*[1-9])"), false},
+        {"help", std::regex(R"((?:help|helpContext)\s*=\s*[1-9])"), false},
+        {"failureHelp", std::regex(R"(failureHelp\s*=\s*[1-9])"), false},
+        // The message and question calls take the context as an argument after the text.
+        {"askContinue(", std::regex(R"(,\s*[1-9]\d*\s*[,)])"), true},
+        {"ShowError(", std::regex(R"(,\s*[1-9]\d*\s*[,)])"), true},
+        {"showError(", std::regex(R"(,\s*[1-9]\d*\s*[,)])"), true},
+        {"showWarning(", std::regex(R"(,\s*[1-9]\d*\s*[,)])"), true},
+        {"failed(", std::regex(R"(,\s*[1-9]\d*\s*[,)])"), true},
+        {"UiException(", std::regex(R"(,\s*[1-9]\d*\s*[,)])"), true},
+    };
+    std::vector<std::string> found;
+    for (const Form& form : forms) {
+        for (std::size_t at = source.find(form.word); at != std::string::npos; at = source.find(form.word, at + 1)) {
+            if (!startsWord(source, at))
+                continue;
+            const std::size_t stop = form.toStatementEnd ? source.find_first_of(";{}", at) : at + 80;
+            const std::string text = source.substr(at, stop == std::string::npos ? std::string::npos : stop - at);
+            const bool matched = form.toStatementEnd
+                                     ? std::regex_search(text, form.number)
+                                     : std::regex_search(text, form.number, std::regex_constants::match_continuous);
+            if (matched)
+                found.push_back(text);
+        }
+    }
+    return found;
+}
+
+namespace {
+
+template <typename Visit>
+void forEachSource(const std::filesystem::path& root, const std::vector<std::string>& folders, Visit visit)
+{
+    for (const std::string& folder : folders) {
+        for (auto it = std::filesystem::recursive_directory_iterator(root / folder);
+             it != std::filesystem::recursive_directory_iterator(); ++it) {
+            if (it->is_directory() && it->path().filename() == "tests") {
+                it.disable_recursion_pending();
+                continue;
+            }
+            const std::string extension = it->path().extension().string();
+            if (it->is_regular_file() && (extension == ".cpp" || extension == ".h"))
+                visit(std::filesystem::relative(it->path(), root).generic_string(), readFile(it->path()));
+        }
+    }
+}
+
+} // namespace
+
+std::set<std::string> helpTopicsOfTree(const std::filesystem::path& root, const std::vector<std::string>& folders)
+{
+    std::set<std::string> topics;
+    forEachSource(root, folders,
+                  [&](const std::string&, const std::string& source) { topics.merge(helpTopicsIn(source)); });
+    return topics;
+}
+
+std::map<std::string, std::vector<std::string>> numberedContextsOfTree(const std::filesystem::path& root,
+                                                                       const std::vector<std::string>& folders)
+{
+    std::map<std::string, std::vector<std::string>> files;
+    forEachSource(root, folders, [&](const std::string& name, const std::string& source) {
+        if (std::vector<std::string> found = numberedContextsIn(source); !found.empty())
+            files[name] = std::move(found);
+    });
+    return files;
+}
+
+std::set<std::string> anchorsIn(const std::string& html)
+{
+    static const std::regex anchor(R"re(\b(?:id|name)\s*=\s*"([^"]*)")re");
+    std::set<std::string> anchors;
+    for (std::sregex_iterator it(html.begin(), html.end(), anchor), end; it != end; ++it)
+        anchors.insert((*it)[1]);
+    return anchors;
+}
+
+std::vector<std::string> linksIn(const std::string& html)
+{
+    static const std::regex link(R"re(\bhref\s*=\s*"([^"]*)")re");
+    std::vector<std::string> links;
+    for (std::sregex_iterator it(html.begin(), html.end(), link), end; it != end; ++it)
+        links.push_back((*it)[1]);
+    return links;
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace orvo::test
