@@ -82,6 +82,10 @@ private:
     static void addConstraint(B& builder, const std::string& owner, const std::string& table, ConstraintText text);
 
     void createTable(const NodeList& nodes, std::size_t at, bool temporary);
+    /// The columns and constraints in CREATE TABLE's parentheses.
+    void readTableElements(const NodeList& elements, B::Table& table, std::vector<ConstraintText>& constraints);
+    /// LOB (columns) STORE AS ..., from after the word LOB; one entry per column.
+    void readLobStorage(const NodeList& nodes, std::size_t& at, std::vector<B::Lob>& lobs) const;
     void createIndex(const NodeList& nodes, std::size_t at, bool unique, bool bitmap);
     void createView(const NodeList& nodes, std::size_t at, bool replace, bool force);
     void createSequence(const NodeList& nodes, std::size_t at);
