@@ -168,6 +168,122 @@ void failIfAny(sqlite3* db, const std::string& sql, int code, const std::string&
         throw OraError(code, detail);
 }
 
+/// The table's columns with their types' lengths and precisions, in column order.
+std::vector<ColumnInfo> columnsOf(DictionaryBuilder& dictionary, int object)
+{
+    sqlite3* db = dictionary.connection();
+    std::vector<ColumnInfo> columns;
+    // Character lengths are kept from 9.0.
+    SqliteStatement rows(db, std::string("SELECT \"NAME\", \"TYPE#\", \"LENGTH\", \"PRECISION#\", \"SCALE\", ") +
+                                 (dictionary.profile().serverType() >= 9 ? "\"SPARE3\"" : "NULL") +
+                                 ", ifnull(\"PROPERTY\", 0) FROM \"COL$\" WHERE \"OBJ#\" = ?1 AND \"COL#\" > 0"
+                                 " ORDER BY \"COL#\"");
+    rows.bind(1, static_cast<long long>(object));
+    while (rows.step()) {
+        ColumnInfo info;
+        info.name = rows.text(0);
+        info.type = static_cast<int>(rows.integer(1));
+        info.length = rows.isNull(2) ? 0 : rows.integer(2);
+        if (!rows.isNull(3))
+            info.precision = rows.integer(3);
+        if (!rows.isNull(4))
+            info.scale = rows.integer(4);
+        if (!rows.isNull(5) && (rows.integer(6) & 8388608) != 0)
+            info.chars = rows.integer(5);
+        columns.push_back(info);
+    }
+    return columns;
+}
+
+/// The triggers by which foreign keys of this and other tables on the table's keys act when a parent row goes.
+void addChildTriggers(DictionaryBuilder& dictionary, int object, const std::vector<ConstraintInfo>& constraints,
+                      const auto& trigger)
+{
+    sqlite3* db = dictionary.connection();
+    const std::vector<ConstraintInfo> children = constraintsOf(
+        db, dictionary.profile().serverType(),
+        "d.\"RCON#\" IN (SELECT \"CON#\" FROM \"CDEF$\" WHERE \"OBJ#\" = ?1) AND d.\"ENABLED\" IS NOT NULL", object);
+    for (const ConstraintInfo& child : children) {
+        std::vector<std::string> keyColumns;
+        for (const ConstraintInfo& key : constraints) {
+            if (key.number == child.parentKey)
+                keyColumns = key.columns;
+        }
+        int childTable = 0;
+        {
+            SqliteStatement rows(db, "SELECT \"OBJ#\" FROM \"CDEF$\" WHERE \"CON#\" = ?1");
+            rows.bind(1, static_cast<long long>(child.number));
+            if (rows.step())
+                childTable = static_cast<int>(rows.integer(0));
+        }
+        std::string childOwner;
+        {
+            SqliteStatement rows(db, "SELECT u.\"NAME\" FROM \"CON$\" n JOIN \"USER$\" u ON u.\"USER#\" = n.\"OWNER#\""
+                                     " WHERE n.\"CON#\" = ?1");
+            rows.bind(1, static_cast<long long>(child.number));
+            if (rows.step())
+                childOwner = rows.text(0);
+        }
+        const std::string childStored = storedOf(db, childTable);
+        if (childStored.empty() || keyColumns.empty())
+            continue;
+        const std::string match = pairs(child.columns, "c.", keyColumns, "OLD.");
+        const std::string qualified = childOwner + "." + child.name;
+        if (child.deleteRule == 1) {
+            trigger(
+                "AFTER DELETE", "1", "DELETE FROM " + q(childStored) + " WHERE " + [&] {
+                    std::string out;
+                    for (std::size_t i = 0; i < child.columns.size() && i < keyColumns.size(); ++i)
+                        out += (i == 0 ? "" : " AND ") + q(child.columns[i]) + " = OLD." + q(keyColumns[i]);
+                    return out;
+                }());
+        } else if (child.deleteRule == 2) {
+            std::string set;
+            std::string where;
+            for (std::size_t i = 0; i < child.columns.size() && i < keyColumns.size(); ++i) {
+                set += (i == 0 ? "" : ", ") + q(child.columns[i]) + " = NULL";
+                where += (i == 0 ? "" : " AND ") + q(child.columns[i]) + " = OLD." + q(keyColumns[i]);
+            }
+            trigger("AFTER DELETE", "1", "UPDATE " + q(childStored) + " SET " + set + " WHERE " + where);
+        } else {
+            trigger("BEFORE DELETE", "EXISTS (SELECT 1 FROM " + q(childStored) + " c WHERE " + match + ")",
+                    raise("ORA-02292: integrity constraint (" + qualified + ") violated - child record found"));
+        }
+        trigger("BEFORE UPDATE",
+                "EXISTS (SELECT 1 FROM " + q(childStored) + " c WHERE " + match + ") AND NOT (" +
+                    pairs(keyColumns, "NEW.", keyColumns, "OLD.") + ")",
+                raise("ORA-02292: integrity constraint (" + qualified + ") violated - child record found"));
+    }
+}
+
+/// Replaces the triggers made last time by those of now, leaving those that stay the same.
+void replaceTriggers(DictionaryBuilder& dictionary, int object,
+                     const std::vector<std::pair<std::string, std::string>>& old, const std::vector<std::string>& names,
+                     const std::vector<std::string>& statements)
+{
+    // Unchanged triggers stay: every trigger made or dropped is a change of the schema, which SQLite reads again.
+    for (const auto& [name, sql] : old) {
+        const auto kept = std::find(names.begin(), names.end(), name);
+        if (kept != names.end() && statements[static_cast<std::size_t>(kept - names.begin())] == sql)
+            continue;
+        dictionary.execute(std::string(isIndex(name) ? "DROP INDEX IF EXISTS sys." : "DROP TRIGGER IF EXISTS sys.") +
+                           q(name));
+        dictionary.runStatement("DELETE FROM sys.\"ORAEMU_TRIGGER$\" WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2",
+                                {DictionaryBuilder::Value(std::int64_t{object}), DictionaryBuilder::Value(name)});
+    }
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        const bool present = std::any_of(old.begin(), old.end(), [&](const auto& entry) {
+            return entry.first == names[i] && entry.second == statements[i];
+        });
+        if (present)
+            continue;
+        dictionary.execute(statements[i]);
+        dictionary.runStatement("INSERT INTO sys.\"ORAEMU_TRIGGER$\" (\"OBJ#\", \"NAME\", \"SQL\") VALUES (?1, ?2, ?3)",
+                                {DictionaryBuilder::Value(std::int64_t{object}), DictionaryBuilder::Value(names[i]),
+                                 DictionaryBuilder::Value(statements[i])});
+    }
+}
+
 } // namespace
 
 std::vector<std::pair<std::string, std::string>>
@@ -267,28 +383,7 @@ void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::strin
     };
     const std::string quotedOwner = "\"" + owner + "\"";
     // Column types: lengths and precisions.
-    std::vector<ColumnInfo> columns;
-    {
-        // Character lengths are kept from 9.0.
-        SqliteStatement rows(db, std::string("SELECT \"NAME\", \"TYPE#\", \"LENGTH\", \"PRECISION#\", \"SCALE\", ") +
-                                     (dictionary.profile().serverType() >= 9 ? "\"SPARE3\"" : "NULL") +
-                                     ", ifnull(\"PROPERTY\", 0) FROM \"COL$\" WHERE \"OBJ#\" = ?1 AND \"COL#\" > 0"
-                                     " ORDER BY \"COL#\"");
-        rows.bind(1, static_cast<long long>(*object));
-        while (rows.step()) {
-            ColumnInfo info;
-            info.name = rows.text(0);
-            info.type = static_cast<int>(rows.integer(1));
-            info.length = rows.isNull(2) ? 0 : rows.integer(2);
-            if (!rows.isNull(3))
-                info.precision = rows.integer(3);
-            if (!rows.isNull(4))
-                info.scale = rows.integer(4);
-            if (!rows.isNull(5) && (rows.integer(6) & 8388608) != 0)
-                info.chars = rows.integer(5);
-            columns.push_back(info);
-        }
-    }
+    const std::vector<ColumnInfo> columns = columnsOf(dictionary, *object);
     for (const ColumnInfo& column : columns) {
         const std::string value = "NEW." + q(column.name);
         const std::string quoted = quotedOwner + ".\"" + table + "\".\"" + column.name + "\"";
@@ -399,87 +494,14 @@ void ConstraintTriggers::refresh(DictionaryBuilder& dictionary, const std::strin
         }
     }
     // Foreign keys of this and other tables on this table's keys act when a parent row goes.
-    const std::vector<ConstraintInfo> children = constraintsOf(
-        db, dictionary.profile().serverType(),
-        "d.\"RCON#\" IN (SELECT \"CON#\" FROM \"CDEF$\" WHERE \"OBJ#\" = ?1) AND d.\"ENABLED\" IS NOT NULL", *object);
-    for (const ConstraintInfo& child : children) {
-        std::vector<std::string> keyColumns;
-        for (const ConstraintInfo& key : constraints) {
-            if (key.number == child.parentKey)
-                keyColumns = key.columns;
-        }
-        int childTable = 0;
-        {
-            SqliteStatement rows(db, "SELECT \"OBJ#\" FROM \"CDEF$\" WHERE \"CON#\" = ?1");
-            rows.bind(1, static_cast<long long>(child.number));
-            if (rows.step())
-                childTable = static_cast<int>(rows.integer(0));
-        }
-        std::string childOwner;
-        {
-            SqliteStatement rows(db, "SELECT u.\"NAME\" FROM \"CON$\" n JOIN \"USER$\" u ON u.\"USER#\" = n.\"OWNER#\""
-                                     " WHERE n.\"CON#\" = ?1");
-            rows.bind(1, static_cast<long long>(child.number));
-            if (rows.step())
-                childOwner = rows.text(0);
-        }
-        const std::string childStored = storedOf(db, childTable);
-        if (childStored.empty() || keyColumns.empty())
-            continue;
-        const std::string match = pairs(child.columns, "c.", keyColumns, "OLD.");
-        const std::string qualified = childOwner + "." + child.name;
-        if (child.deleteRule == 1) {
-            trigger(
-                "AFTER DELETE", "1", "DELETE FROM " + q(childStored) + " WHERE " + [&] {
-                    std::string out;
-                    for (std::size_t i = 0; i < child.columns.size() && i < keyColumns.size(); ++i)
-                        out += (i == 0 ? "" : " AND ") + q(child.columns[i]) + " = OLD." + q(keyColumns[i]);
-                    return out;
-                }());
-        } else if (child.deleteRule == 2) {
-            std::string set;
-            std::string where;
-            for (std::size_t i = 0; i < child.columns.size() && i < keyColumns.size(); ++i) {
-                set += (i == 0 ? "" : ", ") + q(child.columns[i]) + " = NULL";
-                where += (i == 0 ? "" : " AND ") + q(child.columns[i]) + " = OLD." + q(keyColumns[i]);
-            }
-            trigger("AFTER DELETE", "1", "UPDATE " + q(childStored) + " SET " + set + " WHERE " + where);
-        } else {
-            trigger("BEFORE DELETE", "EXISTS (SELECT 1 FROM " + q(childStored) + " c WHERE " + match + ")",
-                    raise("ORA-02292: integrity constraint (" + qualified + ") violated - child record found"));
-        }
-        trigger("BEFORE UPDATE",
-                "EXISTS (SELECT 1 FROM " + q(childStored) + " c WHERE " + match + ") AND NOT (" +
-                    pairs(keyColumns, "NEW.", keyColumns, "OLD.") + ")",
-                raise("ORA-02292: integrity constraint (" + qualified + ") violated - child record found"));
-    }
+    addChildTriggers(dictionary, *object, constraints, trigger);
     for (const auto& [timing, statementsOfTiming] : checks) {
         std::string body;
         for (const std::string& statement : statementsOfTiming)
             body += statement + "; ";
         add("TRIGGER", kTriggerPrefix, timing + " ON " + target + " FOR EACH ROW BEGIN " + body + "END");
     }
-    // Unchanged triggers stay: every trigger made or dropped is a change of the schema, which SQLite reads again.
-    for (const auto& [name, sql] : old) {
-        const auto kept = std::find(names.begin(), names.end(), name);
-        if (kept != names.end() && statements[static_cast<std::size_t>(kept - names.begin())] == sql)
-            continue;
-        dictionary.execute(std::string(isIndex(name) ? "DROP INDEX IF EXISTS sys." : "DROP TRIGGER IF EXISTS sys.") +
-                           q(name));
-        dictionary.runStatement("DELETE FROM sys.\"ORAEMU_TRIGGER$\" WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2",
-                                {DictionaryBuilder::Value(std::int64_t{*object}), DictionaryBuilder::Value(name)});
-    }
-    for (std::size_t i = 0; i < statements.size(); ++i) {
-        const bool present = std::any_of(old.begin(), old.end(), [&](const auto& entry) {
-            return entry.first == names[i] && entry.second == statements[i];
-        });
-        if (present)
-            continue;
-        dictionary.execute(statements[i]);
-        dictionary.runStatement("INSERT INTO sys.\"ORAEMU_TRIGGER$\" (\"OBJ#\", \"NAME\", \"SQL\") VALUES (?1, ?2, ?3)",
-                                {DictionaryBuilder::Value(std::int64_t{*object}), DictionaryBuilder::Value(names[i]),
-                                 DictionaryBuilder::Value(statements[i])});
-    }
+    replaceTriggers(dictionary, *object, old, names, statements);
 }
 
 } // namespace oraemu

@@ -6,6 +6,167 @@ namespace oraemu {
 
 namespace {
 
+/// The messages of the other codes, mostly those that DDL, the dictionary and PL/SQL raise.
+const char* ddlMessageOf(int code) noexcept
+{
+    switch (code) {
+    case 901:
+        return "invalid CREATE command";
+    case 902:
+        return "invalid datatype";
+    case 913:
+        return "too many values";
+    case 925:
+        return "missing INTO keyword";
+    case 947:
+        return "not enough values";
+    case 928:
+        return "missing SELECT keyword";
+    case 943:
+        return "cluster does not exist";
+    case 951:
+        return "cluster not empty";
+    case 957:
+        return "duplicate column name";
+    case 969:
+        return "missing ON keyword";
+    case 990:
+        return "missing or invalid privilege";
+    case 1407:
+        return "cannot update (%s) to NULL";
+    case 1430:
+        return "column being added already exists in table";
+    case 1434:
+        return "private synonym to be dropped does not exist";
+    case 1438:
+        return "value larger than specified precision allowed for this column";
+    case 1439:
+        return "column to be modified must be empty to change datatype";
+    case 1440:
+        return "column to be modified must be empty to decrease precision or scale";
+    case 1441:
+        return "cannot decrease column length because some value is too big";
+    case 1442:
+        return "column to be modified to NOT NULL is already NOT NULL";
+    case 1451:
+        return "column to be modified to NULL cannot be modified to NULL";
+    case 1735:
+        return "invalid ALTER TABLE option";
+    case 1917:
+        return "user or role '%s' does not exist";
+    case 2011:
+        return "duplicate database link name";
+    case 2024:
+        return "database link not found";
+    case 2260:
+        return "table can have only one primary key";
+    case 2264:
+        return "name already used by an existing constraint";
+    case 2270:
+        return "no matching unique or primary key for this column-list";
+    case 2273:
+        return "this unique/primary key is referenced by some foreign keys";
+    case 2289:
+        return "sequence does not exist";
+    case 2296:
+        return "cannot enable (%s) - null values found";
+    case 2297:
+        return "cannot disable constraint (%s) - dependencies exist";
+    case 2298:
+        return "cannot validate (%s) - parent keys not found";
+    case 2293:
+        return "cannot validate (%s) - check constraint violated";
+    case 2299:
+        return "cannot validate (%s) - duplicate keys found";
+    case 2437:
+        return "cannot validate (%s) - primary key violated";
+    case 2441:
+        return "Cannot drop nonexistent primary key";
+    case 2442:
+        return "Cannot drop nonexistent unique key";
+    case 2443:
+        return "Cannot drop constraint %s - nonexistent constraint";
+    case 2449:
+        return "unique/primary keys in table referenced by foreign keys";
+    case 4043:
+        return "object %s does not exist";
+    case 30088:
+        return "datetime/interval precision is out of range";
+    case 4063:
+        return "%s has errors";
+    case 4079:
+        return "invalid trigger specification";
+    case 4080:
+        return "trigger '%s' does not exist";
+    case 8002:
+        return "sequence %s.CURRVAL is not yet defined in this session";
+    case 8004:
+        return "sequence %s.NEXTVAL exceeds MAXVALUE and cannot be instantiated";
+    case 12003:
+        return "materialized view %s does not exist";
+    case 12899:
+        return "value too large for column %s";
+    case 12983:
+        return "cannot drop all columns in a table";
+    case 12991:
+        return "column is referenced in a multi-column constraint";
+    case 12992:
+        return "cannot drop parent key column";
+    case 1765:
+        return "specifying owner's name of the table is not allowed";
+    case 2266:
+        return "unique/primary keys in table referenced by enabled foreign keys";
+    case 2149:
+        return "Specified partition does not exist";
+    case 14013:
+        return "duplicate partition name";
+    case 14080:
+        return "partition cannot be split along the specified high bound";
+    case 14083:
+        return "cannot drop the only partition of a partitioned table";
+    case 14255:
+        return "table is not partitioned by Range, List, Composite Range or Composite List method";
+    case 14312:
+        return "Value %s already exists in partition";
+    case 14313:
+        return "Value %s does not exist in partition";
+    case 14314:
+        return "resulting List partition(s) must contain atleast 1 value";
+    case 14501:
+        return "object is not partitioned";
+    case 14016:
+        return "underlying table of a LOCAL partitioned index must be partitioned";
+    case 14020:
+        return "this physical attribute may not be specified for a table partition";
+    case 1422:
+        return "exact fetch returns more than requested number of rows";
+    case 6500:
+        return "PL/SQL: storage error";
+    case 6501:
+        return "PL/SQL: program error";
+    case 6502:
+        return "PL/SQL: numeric or value error%s";
+    case 6503:
+        return "PL/SQL: Function returned without value";
+    case 6504:
+        return "PL/SQL: Return types of Result Set variables or query do not match";
+    case 6510:
+        return "PL/SQL: unhandled user-defined exception";
+    case 6511:
+        return "PL/SQL: cursor already open";
+    case 6512:
+        return "at line %s";
+    case 6592:
+        return "CASE not found while executing CASE statement";
+    case 21000:
+        return "error number argument to raise_application_error of %s is out of range";
+    case 25175:
+        return "no PRIMARY KEY constraint found";
+    default:
+        return nullptr;
+    }
+}
+
 const char* messageOf(int code) noexcept
 {
     switch (code) {
@@ -168,160 +329,8 @@ const char* messageOf(int code) noexcept
         return "Cannot access NLS data files or invalid environment specified";
     case ora::kReadOnlyDatabase:
         return "database open for read-only access";
-    case 901:
-        return "invalid CREATE command";
-    case 902:
-        return "invalid datatype";
-    case 913:
-        return "too many values";
-    case 925:
-        return "missing INTO keyword";
-    case 947:
-        return "not enough values";
-    case 928:
-        return "missing SELECT keyword";
-    case 943:
-        return "cluster does not exist";
-    case 951:
-        return "cluster not empty";
-    case 957:
-        return "duplicate column name";
-    case 969:
-        return "missing ON keyword";
-    case 990:
-        return "missing or invalid privilege";
-    case 1407:
-        return "cannot update (%s) to NULL";
-    case 1430:
-        return "column being added already exists in table";
-    case 1434:
-        return "private synonym to be dropped does not exist";
-    case 1438:
-        return "value larger than specified precision allowed for this column";
-    case 1439:
-        return "column to be modified must be empty to change datatype";
-    case 1440:
-        return "column to be modified must be empty to decrease precision or scale";
-    case 1441:
-        return "cannot decrease column length because some value is too big";
-    case 1442:
-        return "column to be modified to NOT NULL is already NOT NULL";
-    case 1451:
-        return "column to be modified to NULL cannot be modified to NULL";
-    case 1735:
-        return "invalid ALTER TABLE option";
-    case 1917:
-        return "user or role '%s' does not exist";
-    case 2011:
-        return "duplicate database link name";
-    case 2024:
-        return "database link not found";
-    case 2260:
-        return "table can have only one primary key";
-    case 2264:
-        return "name already used by an existing constraint";
-    case 2270:
-        return "no matching unique or primary key for this column-list";
-    case 2273:
-        return "this unique/primary key is referenced by some foreign keys";
-    case 2289:
-        return "sequence does not exist";
-    case 2296:
-        return "cannot enable (%s) - null values found";
-    case 2297:
-        return "cannot disable constraint (%s) - dependencies exist";
-    case 2298:
-        return "cannot validate (%s) - parent keys not found";
-    case 2293:
-        return "cannot validate (%s) - check constraint violated";
-    case 2299:
-        return "cannot validate (%s) - duplicate keys found";
-    case 2437:
-        return "cannot validate (%s) - primary key violated";
-    case 2441:
-        return "Cannot drop nonexistent primary key";
-    case 2442:
-        return "Cannot drop nonexistent unique key";
-    case 2443:
-        return "Cannot drop constraint %s - nonexistent constraint";
-    case 2449:
-        return "unique/primary keys in table referenced by foreign keys";
-    case 4043:
-        return "object %s does not exist";
-    case 30088:
-        return "datetime/interval precision is out of range";
-    case 4063:
-        return "%s has errors";
-    case 4079:
-        return "invalid trigger specification";
-    case 4080:
-        return "trigger '%s' does not exist";
-    case 8002:
-        return "sequence %s.CURRVAL is not yet defined in this session";
-    case 8004:
-        return "sequence %s.NEXTVAL exceeds MAXVALUE and cannot be instantiated";
-    case 12003:
-        return "materialized view %s does not exist";
-    case 12899:
-        return "value too large for column %s";
-    case 12983:
-        return "cannot drop all columns in a table";
-    case 12991:
-        return "column is referenced in a multi-column constraint";
-    case 12992:
-        return "cannot drop parent key column";
-    case 1765:
-        return "specifying owner's name of the table is not allowed";
-    case 2266:
-        return "unique/primary keys in table referenced by enabled foreign keys";
-    case 2149:
-        return "Specified partition does not exist";
-    case 14013:
-        return "duplicate partition name";
-    case 14080:
-        return "partition cannot be split along the specified high bound";
-    case 14083:
-        return "cannot drop the only partition of a partitioned table";
-    case 14255:
-        return "table is not partitioned by Range, List, Composite Range or Composite List method";
-    case 14312:
-        return "Value %s already exists in partition";
-    case 14313:
-        return "Value %s does not exist in partition";
-    case 14314:
-        return "resulting List partition(s) must contain atleast 1 value";
-    case 14501:
-        return "object is not partitioned";
-    case 14016:
-        return "underlying table of a LOCAL partitioned index must be partitioned";
-    case 14020:
-        return "this physical attribute may not be specified for a table partition";
-    case 1422:
-        return "exact fetch returns more than requested number of rows";
-    case 6500:
-        return "PL/SQL: storage error";
-    case 6501:
-        return "PL/SQL: program error";
-    case 6502:
-        return "PL/SQL: numeric or value error%s";
-    case 6503:
-        return "PL/SQL: Function returned without value";
-    case 6504:
-        return "PL/SQL: Return types of Result Set variables or query do not match";
-    case 6510:
-        return "PL/SQL: unhandled user-defined exception";
-    case 6511:
-        return "PL/SQL: cursor already open";
-    case 6512:
-        return "at line %s";
-    case 6592:
-        return "CASE not found while executing CASE statement";
-    case 21000:
-        return "error number argument to raise_application_error of %s is out of range";
-    case 25175:
-        return "no PRIMARY KEY constraint found";
     default:
-        return nullptr;
+        return ddlMessageOf(code);
     }
 }
 

@@ -729,6 +729,31 @@ void describeExternalViews(std::vector<DictionaryObject>& list)
         "u.\"NAME\"", true, true, q("o", "NAME")));
 }
 
+/// The views of the session: its roles, grantees and privileges, the global name and the database's NLS parameters.
+void describeSessionViews(std::vector<DictionaryObject>& list)
+{
+    list.push_back(publicObject(view("SESSION_ROLES", DictionaryKind::View, {col("ROLE", "VARCHAR2(30)")},
+                                     "WITH RECURSIVE enabled(role) AS ("
+                                     " SELECT granted_role FROM oraemu_role_grants"
+                                     " WHERE grantee = ora_user() AND default_role = 1"
+                                     " UNION SELECT g.granted_role FROM oraemu_role_grants g"
+                                     " JOIN enabled e ON g.grantee = e.role)"
+                                     " SELECT role FROM enabled")));
+    list.push_back(view("ORAEMU_SESSION_GRANTEES", DictionaryKind::View, {col("GRANTEE", "VARCHAR2(30)")},
+                        "SELECT ora_user() UNION SELECT 'PUBLIC' UNION SELECT \"ROLE\" FROM \"SESSION_ROLES\""));
+    list.push_back(publicObject(view("SESSION_PRIVS", DictionaryKind::View, {col("PRIVILEGE", "VARCHAR2(40)")},
+                                     "SELECT DISTINCT privilege FROM oraemu_sys_privs"
+                                     " WHERE grantee IN (SELECT grantee FROM \"ORAEMU_SESSION_GRANTEES\")")));
+    list.push_back(
+        publicObject(view("GLOBAL_NAME", DictionaryKind::View, {vcol("GLOBAL_NAME", "VARCHAR2(4000)", "c.value")},
+                          "oraemu_config c", "c.name = 'global_name'")));
+    list.push_back(publicObject(view("NLS_DATABASE_PARAMETERS", DictionaryKind::View,
+                                     {col("PARAMETER", "VARCHAR2(30)"), col("VALUE", "VARCHAR2(40)")},
+                                     "SELECT 'NLS_CHARACTERSET', value FROM oraemu_config WHERE name = 'charset'"
+                                     " UNION ALL SELECT 'NLS_NCHAR_CHARACTERSET', value FROM oraemu_config"
+                                     " WHERE name = 'ncharset'")));
+}
+
 std::vector<DictionaryObject> describe()
 {
     std::vector<DictionaryObject> list;
@@ -790,27 +815,7 @@ std::vector<DictionaryObject> describe()
         list.push_back(view("_CURRENT_EDITION_OBJ", DictionaryKind::View, columns, "\"OBJ$\" o", {}, 14));
     }
 
-    // Session views.
-    list.push_back(publicObject(view("SESSION_ROLES", DictionaryKind::View, {col("ROLE", "VARCHAR2(30)")},
-                                     "WITH RECURSIVE enabled(role) AS ("
-                                     " SELECT granted_role FROM oraemu_role_grants"
-                                     " WHERE grantee = ora_user() AND default_role = 1"
-                                     " UNION SELECT g.granted_role FROM oraemu_role_grants g"
-                                     " JOIN enabled e ON g.grantee = e.role)"
-                                     " SELECT role FROM enabled")));
-    list.push_back(view("ORAEMU_SESSION_GRANTEES", DictionaryKind::View, {col("GRANTEE", "VARCHAR2(30)")},
-                        "SELECT ora_user() UNION SELECT 'PUBLIC' UNION SELECT \"ROLE\" FROM \"SESSION_ROLES\""));
-    list.push_back(publicObject(view("SESSION_PRIVS", DictionaryKind::View, {col("PRIVILEGE", "VARCHAR2(40)")},
-                                     "SELECT DISTINCT privilege FROM oraemu_sys_privs"
-                                     " WHERE grantee IN (SELECT grantee FROM \"ORAEMU_SESSION_GRANTEES\")")));
-    list.push_back(
-        publicObject(view("GLOBAL_NAME", DictionaryKind::View, {vcol("GLOBAL_NAME", "VARCHAR2(4000)", "c.value")},
-                          "oraemu_config c", "c.name = 'global_name'")));
-    list.push_back(publicObject(view("NLS_DATABASE_PARAMETERS", DictionaryKind::View,
-                                     {col("PARAMETER", "VARCHAR2(30)"), col("VALUE", "VARCHAR2(40)")},
-                                     "SELECT 'NLS_CHARACTERSET', value FROM oraemu_config WHERE name = 'charset'"
-                                     " UNION ALL SELECT 'NLS_NCHAR_CHARACTERSET', value FROM oraemu_config"
-                                     " WHERE name = 'ncharset'")));
+    describeSessionViews(list);
     // Catalog views.
     list.push_back(forms(view("DBA_USERS", DictionaryKind::CatalogView,
                               {vcol("USERNAME", "VARCHAR2(30)", "u.\"NAME\""), vcol("USER_ID", "NUMBER", "u.\"USER#\""),

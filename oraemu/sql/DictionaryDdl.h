@@ -82,6 +82,10 @@ private:
     static void addConstraint(B& builder, const std::string& owner, const std::string& table, ConstraintText text);
 
     void createTable(const NodeList& nodes, std::size_t at, bool temporary);
+    /// The columns and constraints in CREATE TABLE's parentheses.
+    void readTableElements(const NodeList& elements, B::Table& table, std::vector<ConstraintText>& constraints);
+    /// LOB (columns) STORE AS ..., from after the word LOB; one entry per column.
+    void readLobStorage(const NodeList& nodes, std::size_t& at, std::vector<B::Lob>& lobs) const;
     void createIndex(const NodeList& nodes, std::size_t at, bool unique, bool bitmap);
     void createView(const NodeList& nodes, std::size_t at, bool replace, bool force);
     void createSequence(const NodeList& nodes, std::size_t at);
@@ -94,6 +98,43 @@ private:
     void createUnit(const NodeList& nodes, std::size_t at, B::UnitKind kind, bool replace);
     void createTrigger(const NodeList& nodes, std::size_t at, bool replace);
     void alterTable(const NodeList& nodes);
+    /// The constraint of the table a CONSTRAINT name, PRIMARY KEY or UNIQUE (cols) clause names.
+    struct KeyRef {
+        std::string name;
+        bool primary = false;
+        std::vector<std::string> columns;
+    };
+    KeyRef readKeyRef(const NodeList& nodes, std::size_t& at) const;
+    /// The owner's constraint of that name, else ORA-02443.
+    static int constraintNumber(B& builder, const std::string& owner, const std::string& constraint, int offset);
+    /// The table's constraint the clause names, else ORA-02441, ORA-02442 or ORA-02443.
+    static int resolveKey(B& builder, const std::string& owner, const std::string& table, int offset,
+                          const KeyRef& ref);
+    // The clauses of ALTER TABLE, each from its first word on.
+    /// ADD a column, a constraint, or a parenthesised list of them.
+    void alterTableAdd(const NodeList& nodes, std::size_t at, const std::string& owner, const std::string& table,
+                       int offset);
+    /// One column of ADD, from its name on.
+    void alterTableAddColumn(const NodeList& slice, std::size_t at, const std::string& owner, const std::string& table,
+                             int offset);
+    /// MODIFY columns (type, default, NULL and NOT NULL), or a key's state.
+    void alterTableModify(const NodeList& nodes, std::size_t at, const std::string& owner, const std::string& table,
+                          int offset);
+    /// MODIFY CONSTRAINT, PRIMARY KEY or UNIQUE (cols) with a new state, from after MODIFY.
+    void alterTableModifyKey(const NodeList& nodes, std::size_t at, const std::string& owner, const std::string& table,
+                             int offset);
+    /// DROP COLUMN, DROP (columns), SET UNUSED, or DROP of a constraint.
+    void alterTableDrop(const NodeList& nodes, std::size_t at, bool setUnused, const std::string& owner,
+                        const std::string& table, int offset);
+    /// RENAME TO, RENAME COLUMN and RENAME CONSTRAINT.
+    void alterTableRename(const NodeList& nodes, std::size_t at, const std::string& owner, const std::string& table,
+                          int offset);
+    /// ENABLE or DISABLE of a constraint, of row movement, triggers or table locks.
+    void alterTableState(const NodeList& nodes, std::size_t at, const std::string& owner, const std::string& table,
+                         int offset);
+    /// Physical attributes: LOGGING, PCTFREE and the like.
+    void alterTablePhysical(const NodeList& nodes, std::size_t at, const std::string& owner, const std::string& table,
+                            int offset);
     /// ALTER TABLE ... SPLIT PARTITION and DROP PARTITION, from the action's word on.
     void alterPartitions(const NodeList& nodes, std::size_t at, const std::string& owner, const std::string& table,
                          int offset);

@@ -64,9 +64,10 @@ struct DdlCase {
     std::vector<Check> checks;
 };
 
-const std::vector<DdlCase>& cases()
+/// CREATE TABLE, clusters and indexes.
+std::vector<DdlCase> tableCases()
 {
-    static const std::vector<DdlCase> table = {
+    return {
         {"createTable",
          {},
          "CREATE TABLE t (id NUMBER(6) NOT NULL, name VARCHAR2(30 CHAR) DEFAULT 'x', at DATE) PCTFREE 20 INITRANS 2 "
@@ -212,6 +213,13 @@ const std::vector<DdlCase>& cases()
          {{"SELECT partition_name, high_value, tablespace_name FROM user_ind_partitions ORDER BY partition_position",
            "P1,TO_DATE('2010-01-01', 'YYYY-MM-DD'),USERS;P2,MAXVALUE,USERS"}}},
         // Partition maintenance: bounds and positions as the server keeps them, LOCAL index partitions following.
+    };
+}
+
+/// SPLIT PARTITION and DROP PARTITION.
+std::vector<DdlCase> partitionCases()
+{
+    return {
         {"splitRangePartition",
          {"CREATE TABLE s (id NUMBER CONSTRAINT s_pk PRIMARY KEY, sold DATE) PARTITION BY RANGE (sold) "
           "(PARTITION p2009 VALUES LESS THAN (TO_DATE(' 2010-01-01 00:00:00', 'SYYYY-MM-DD HH24:MI:SS', "
@@ -344,6 +352,13 @@ const std::vector<DdlCase>& cases()
          14255,
          {}},
         // RENAME: the object keeps its number, rows, constraints and grants under the new name.
+    };
+}
+
+/// RENAME, ALTER TABLE, ALTER INDEX, COMMENT, GRANT and REVOKE.
+std::vector<DdlCase> alterCases()
+{
+    return {
         {"renameTable",
          {"CREATE TABLE t (a NUMBER CONSTRAINT t_pk PRIMARY KEY)", "INSERT INTO t VALUES (1)",
           "GRANT SELECT ON t TO reports"},
@@ -503,6 +518,13 @@ const std::vector<DdlCase>& cases()
           {"SELECT grantee, privilege, grantable FROM user_tab_privs", "REPORTS,SELECT,YES"},
           {"SELECT grantee, privilege, grantable FROM dba_tab_privs WHERE owner = 'HR'", "REPORTS,SELECT,YES"},
           {"SELECT grantee, column_name, privilege FROM dba_col_privs WHERE owner = 'HR'", "APP_ROLE,A,UPDATE"}}},
+    };
+}
+
+/// Sequences, synonyms, links, directories, libraries, views, units and triggers; DROP.
+std::vector<DdlCase> otherKindCases()
+{
+    return {
         {"createSequence",
          {},
          "CREATE SEQUENCE s INCREMENT BY 5 START WITH 100 MAXVALUE 1000 CYCLE NOCACHE",
@@ -625,6 +647,13 @@ const std::vector<DdlCase>& cases()
           {"SELECT object_name FROM user_objects", ""},
           {"SELECT db_link FROM user_db_links", ""}}},
         // Rows and the server's checks on them, with the constraints as the generators add them.
+    };
+}
+
+/// The row checks that constraints and column types make, and dependencies.
+std::vector<DdlCase> rowCheckCases()
+{
+    return {
         {"rowsNotNullFromAlter",
          {"CREATE TABLE t (a NUMBER)", "ALTER TABLE t MODIFY a NOT NULL ENABLE"},
          "INSERT INTO t VALUES (NULL)",
@@ -801,6 +830,13 @@ const std::vector<DdlCase>& cases()
          1439,
          {}},
         // A key drops with itself the index it made, never one it found in place.
+    };
+}
+
+/// The indexes keys use and the inline constraints.
+std::vector<DdlCase> keyIndexCases()
+{
+    return {
         {"dropKeyKeepsTheIndexItFound",
          {"CREATE TABLE t (a NUMBER)", "CREATE UNIQUE INDEX t_pk ON t (a)",
           "ALTER TABLE t ADD CONSTRAINT t_pk PRIMARY KEY (a)", "ALTER TABLE t DROP PRIMARY KEY"},
@@ -888,6 +924,13 @@ const std::vector<DdlCase>& cases()
          "INSERT INTO c VALUES (5)",
          0,
          {}},
+    };
+}
+
+/// Columns added and dropped, keys on their own table, and statements refused.
+std::vector<DdlCase> columnCases()
+{
+    return {
         {"columnAddedNotNullDisabled",
          {"CREATE TABLE t (a NUMBER)"},
          "ALTER TABLE t ADD (b VARCHAR2(1) DEFAULT 'A' NOT NULL DISABLE)",
@@ -1036,6 +1079,19 @@ const std::vector<DdlCase>& cases()
         {"refusesAMissingSequence", {}, "DROP SEQUENCE nothere", 2289, {}},
         {"refusesAStatementItDoesNotKnow", {}, "CREATE JAVA SOURCE NAMED x AS 'y'", 900, {}},
     };
+}
+
+const std::vector<DdlCase>& cases()
+{
+    static const std::vector<DdlCase> table = [] {
+        std::vector<DdlCase> all;
+        for (std::vector<DdlCase> (*part)() : {&tableCases, &partitionCases, &alterCases, &otherKindCases,
+                                               &rowCheckCases, &keyIndexCases, &columnCases}) {
+            const std::vector<DdlCase> more = part();
+            all.insert(all.end(), more.begin(), more.end());
+        }
+        return all;
+    }();
     return table;
 }
 

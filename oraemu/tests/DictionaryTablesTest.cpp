@@ -52,6 +52,85 @@ B::Table tableOf(const char* owner, const char* name)
     return result;
 }
 
+/// The indexes and constraints of the tables buildTables makes.
+void addIndexesAndConstraints(B& builder, int code)
+{
+    const auto index = [](const char* owner, const char* name, const char* table, B::IndexKind kind,
+                          std::vector<B::IndexColumn> columns) {
+        B::Index result;
+        result.owner = owner;
+        result.name = name;
+        result.tableOwner = table == std::string("HR_T") ? "HR" : "SCOTT";
+        result.table = table;
+        result.kind = kind;
+        result.columns = std::move(columns);
+        result.segment.tablespace = "DICT_TS";
+        return result;
+    };
+    B::Index pk = index("SCOTT", "PK_EMP", "EMP", B::IndexKind::Normal, {{"EMPNO", {}, false, {}}});
+    pk.unique = true;
+    pk.segment.bufferPool = B::BufferPool::Recycle;
+    builder.addIndex(pk);
+    B::Index bitmap = index("SCOTT", "PLAIN_BMP", "PLAIN_T", B::IndexKind::Bitmap, {{"CODE", {}, false, {}}});
+    bitmap.unusable = true;
+    bitmap.logging = false;
+    bitmap.degree = std::nullopt;
+    bitmap.segment.tablespace = "AUTO_TS";
+    builder.addIndex(bitmap);
+    B::Index reverse = index("SCOTT", "PLAIN_REV", "PLAIN_T", B::IndexKind::Normal, {{"ID", {}, false, {}}});
+    reverse.reverse = true;
+    reverse.analyzed = true;
+    builder.addIndex(reverse);
+    B::Index top = index("SCOTT", "IOT_PK", "IOT_T", B::IndexKind::IotTop, {{"K", {}, false, {}}});
+    top.unique = true;
+    top.pctThreshold = 30;
+    top.includeColumn = 2;
+    builder.addIndex(top);
+    if (code >= 6)
+        builder.addIndex(index("SCOTT", "EMP_FBI", "EMP", B::IndexKind::Normal,
+                               {{{}, "UPPER(\"ENAME\")", false, {}}, {"SAL", {}, true, {}}}));
+    builder.addIndex(index("SCOTT", "SCOTT_ON_HR", "HR_T", B::IndexKind::Normal, {{"ID", {}, false, {}}}));
+    builder.addIndex(index("HR", "HR_T_IX", "HR_T", B::IndexKind::Normal, {{"ID", {}, false, {}}}));
+    B::Constraint key;
+    key.owner = "SCOTT";
+    key.table = "EMP";
+    key.name = "PK_EMP";
+    key.kind = B::ConstraintKind::Primary;
+    key.columns = {"EMPNO"};
+    builder.addConstraint(key);
+    B::Constraint unique = key;
+    unique.table = "PLAIN_T";
+    unique.name = "PLAIN_UK";
+    unique.kind = B::ConstraintKind::Unique;
+    unique.columns = {"CODE", "ID"};
+    unique.enabled = false;
+    builder.addConstraint(unique);
+    B::Constraint check = key;
+    check.name = "SAL_CK";
+    check.kind = B::ConstraintKind::Check;
+    check.columns = {"SAL"};
+    check.condition = "sal > 0";
+    check.deferrable = code >= 5;
+    check.deferred = code >= 5;
+    check.validated = code < 5;
+    check.rely = code >= 6;
+    builder.addConstraint(check);
+    B::Constraint self = key;
+    self.name = "EMP_SELF_FK";
+    self.kind = B::ConstraintKind::Foreign;
+    self.refOwner = "SCOTT";
+    self.refName = "PK_EMP";
+    self.deleteRule = B::DeleteRule::Cascade;
+    builder.addConstraint(self);
+    B::Constraint foreign = self;
+    foreign.owner = "HR";
+    foreign.table = "HR_T";
+    foreign.name = {};
+    foreign.columns = {"ID"};
+    foreign.deleteRule = B::DeleteRule::SetNull;
+    builder.addConstraint(foreign);
+}
+
 /// Tables of every kind the profile has, owned by SCOTT (with dictionary access) and HR (without).
 void buildTables(const std::filesystem::path& file, const ServerProfile& profile)
 {
@@ -197,80 +276,7 @@ void buildTables(const std::filesystem::path& file, const ServerProfile& profile
     B::Table mine = tableOf("HR", "HR_T");
     mine.columns = {{"ID", "NUMBER", true, {}, false}};
     builder.addTable(mine);
-    const auto index = [](const char* owner, const char* name, const char* table, B::IndexKind kind,
-                          std::vector<B::IndexColumn> columns) {
-        B::Index result;
-        result.owner = owner;
-        result.name = name;
-        result.tableOwner = table == std::string("HR_T") ? "HR" : "SCOTT";
-        result.table = table;
-        result.kind = kind;
-        result.columns = std::move(columns);
-        result.segment.tablespace = "DICT_TS";
-        return result;
-    };
-    B::Index pk = index("SCOTT", "PK_EMP", "EMP", B::IndexKind::Normal, {{"EMPNO", {}, false, {}}});
-    pk.unique = true;
-    pk.segment.bufferPool = B::BufferPool::Recycle;
-    builder.addIndex(pk);
-    B::Index bitmap = index("SCOTT", "PLAIN_BMP", "PLAIN_T", B::IndexKind::Bitmap, {{"CODE", {}, false, {}}});
-    bitmap.unusable = true;
-    bitmap.logging = false;
-    bitmap.degree = std::nullopt;
-    bitmap.segment.tablespace = "AUTO_TS";
-    builder.addIndex(bitmap);
-    B::Index reverse = index("SCOTT", "PLAIN_REV", "PLAIN_T", B::IndexKind::Normal, {{"ID", {}, false, {}}});
-    reverse.reverse = true;
-    reverse.analyzed = true;
-    builder.addIndex(reverse);
-    B::Index top = index("SCOTT", "IOT_PK", "IOT_T", B::IndexKind::IotTop, {{"K", {}, false, {}}});
-    top.unique = true;
-    top.pctThreshold = 30;
-    top.includeColumn = 2;
-    builder.addIndex(top);
-    if (code >= 6)
-        builder.addIndex(index("SCOTT", "EMP_FBI", "EMP", B::IndexKind::Normal,
-                               {{{}, "UPPER(\"ENAME\")", false, {}}, {"SAL", {}, true, {}}}));
-    builder.addIndex(index("SCOTT", "SCOTT_ON_HR", "HR_T", B::IndexKind::Normal, {{"ID", {}, false, {}}}));
-    builder.addIndex(index("HR", "HR_T_IX", "HR_T", B::IndexKind::Normal, {{"ID", {}, false, {}}}));
-    B::Constraint key;
-    key.owner = "SCOTT";
-    key.table = "EMP";
-    key.name = "PK_EMP";
-    key.kind = B::ConstraintKind::Primary;
-    key.columns = {"EMPNO"};
-    builder.addConstraint(key);
-    B::Constraint unique = key;
-    unique.table = "PLAIN_T";
-    unique.name = "PLAIN_UK";
-    unique.kind = B::ConstraintKind::Unique;
-    unique.columns = {"CODE", "ID"};
-    unique.enabled = false;
-    builder.addConstraint(unique);
-    B::Constraint check = key;
-    check.name = "SAL_CK";
-    check.kind = B::ConstraintKind::Check;
-    check.columns = {"SAL"};
-    check.condition = "sal > 0";
-    check.deferrable = code >= 5;
-    check.deferred = code >= 5;
-    check.validated = code < 5;
-    check.rely = code >= 6;
-    builder.addConstraint(check);
-    B::Constraint self = key;
-    self.name = "EMP_SELF_FK";
-    self.kind = B::ConstraintKind::Foreign;
-    self.refOwner = "SCOTT";
-    self.refName = "PK_EMP";
-    self.deleteRule = B::DeleteRule::Cascade;
-    builder.addConstraint(self);
-    B::Constraint foreign = self;
-    foreign.owner = "HR";
-    foreign.table = "HR_T";
-    foreign.name = {};
-    foreign.columns = {"ID"};
-    foreign.deleteRule = B::DeleteRule::SetNull;
-    builder.addConstraint(foreign);
+    addIndexesAndConstraints(builder, code);
     builder.addView("SCOTT", "EMP_V", "SELECT empno FROM emp");
     builder.addComment("SCOTT", "EMP", {}, "Employees");
     builder.addComment("SCOTT", "EMP", "SAL", "Monthly salary");

@@ -86,9 +86,10 @@ struct StatementCase {
     std::vector<Check> checks; ///< run as the statement's user
 };
 
-const std::vector<StatementCase>& cases()
+/// ALTER TRIGGER, NUMBER(*) and DEFAULT NULL.
+std::vector<StatementCase> triggerAndColumnCases()
 {
-    static const std::vector<StatementCase> table = {
+    return {
         // ALTER TRIGGER: the status follows; COMPILE keeps it.
         {"alterTriggerDisable",
          {"CREATE TABLE t (a NUMBER)", "CREATE TRIGGER t_bi BEFORE INSERT ON t FOR EACH ROW BEGIN NULL; END;"},
@@ -202,6 +203,13 @@ const std::vector<StatementCase>& cases()
          {{"SELECT column_name, nullable, data_default FROM user_tab_columns ORDER BY column_id",
            "A,N,NULL;B,Y,NULL;C,Y,null"}}},
 
+    };
+}
+
+/// FORCE views, interval types, type forms, column types and partition attributes.
+std::vector<StatementCase> viewAndTypeCases()
+{
+    return {
         // FORCE makes a view whose query does not compile, invalid; a query of it fails until it is made again.
         {"createForceViewOverAMissingTable",
          {},
@@ -318,6 +326,13 @@ const std::vector<StatementCase>& cases()
          {{"SELECT partition_name, logging, compression FROM user_tab_partitions ORDER BY partition_position",
            "P1,NO,ENABLED;P2,YES,DISABLED"}}},
 
+    };
+}
+
+/// The row copy's conversions, other schemas' objects, and enabling and disabling keys.
+std::vector<StatementCase> rowAndKeyCases()
+{
+    return {
         // The conversions of the synchronisation script's row copy, and DEFAULT among the values.
         {"translateUsingNcharCs",
          {"CREATE TABLE s (c VARCHAR2(10), r RAW(4))", "INSERT INTO s VALUES ('abc', HEXTORAW('0A0B'))",
@@ -478,6 +493,18 @@ const std::vector<StatementCase>& cases()
          933,
          {{"SELECT status FROM user_constraints", "ENABLED"}}},
     };
+}
+
+const std::vector<StatementCase>& cases()
+{
+    static const std::vector<StatementCase> table = [] {
+        std::vector<StatementCase> all;
+        for (std::vector<StatementCase> (*part)() : {&triggerAndColumnCases, &viewAndTypeCases, &rowAndKeyCases}) {
+            const std::vector<StatementCase> more = part();
+            all.insert(all.end(), more.begin(), more.end());
+        }
+        return all;
+    }();
     return table;
 }
 

@@ -1,0 +1,258 @@
+// CREATE INDEX and ALTER INDEX: the index's columns or expressions, its physical attributes and its partitioning.
+#include "oraemu/sql/DictionaryDdl.h"
+
+#include "oraemu/SqliteStatement.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace oraemu {
+
+void DictionaryDdl::createIndex(const NodeList& nodes, std::size_t at, bool unique, bool bitmap)
+{
+    const Name name = readName(nodes, at);
+    const std::string owner = ownerFor(name, {"CREATE ANY INDEX"});
+    if (!wordAt(nodes, at, "ON"))
+        failAt(ora::kMissingKeyword, nodes, at);
+    ++at;
+    B::Index index;
+    index.owner = owner;
+    index.name = name.object;
+    index.unique = unique;
+    if (bitmap)
+        index.kind = B::IndexKind::Bitmap;
+    if (wordAt(nodes, at, "CLUSTER")) {
+        ++at;
+        index.kind = B::IndexKind::Cluster;
+    }
+    const Name table = readName(nodes, at);
+    index.tableOwner = table.owner;
+    index.table = table.object;
+    if (index.kind != B::IndexKind::Cluster) {
+        if (at >= nodes.size() || nodes[at].kind != SqlNode::Kind::Group)
+            failAt(ora::kMissingLeftParenthesis, nodes, at);
+        const NodeList& columns = nodes[at++].children;
+        const std::vector<std::size_t> separators = commas(columns);
+        std::size_t start = 0;
+        for (std::size_t part = 0; part <= separators.size(); ++part) {
+            std::size_t end = part < separators.size() ? separators[part] : columns.size();
+            const std::size_t from = start;
+            start = end + 1;
+            B::IndexColumn column;
+            if (end > from && (isWord(columns[end - 1], "DESC") || isWord(columns[end - 1], "ASC"))) {
+                column.descending = isWord(columns[end - 1], "DESC");
+                --end;
+            }
+            if (end == from)
+                failAt(ora::kMissingExpression, columns, from);
+            if (end == from + 1 && token(columns[from]) != nullptr &&
+                (token(columns[from])->kind == TokenKind::Word ||
+                 token(columns[from])->kind == TokenKind::QuotedIdentifier))
+                column.column = nameOf(columns[from]);
+            else
+                column.expression = textOf(columns, from, end);
+            index.columns.push_back(column);
+        }
+    }
+    Physical physical;
+    std::optional<B::PartitioningObject> partitioning;
+    std::vector<B::IndexPartition> partitions;
+    while (at < nodes.size()) {
+        const std::size_t before = at;
+        readPhysical(nodes, at, physical);
+        if (wordAt(nodes, at, "LOCAL") || (wordAt(nodes, at, "GLOBAL") && wordAt(nodes, at + 1, "PARTITION"))) {
+            B::PartitioningObject object;
+            object.local = wordAt(nodes, at, "LOCAL");
+            ++at;
+            if (!object.local) {
+                at += 2; // PARTITION BY
+                object.method = wordAt(nodes, at, "HASH") ? B::PartitionMethod::Hash : B::PartitionMethod::Range;
+                ++at;
+                if (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group)
+                    object.keyColumns = nameList(nodes[at++]);
+            }
+            if (at < nodes.size() && nodes[at].kind == SqlNode::Kind::Group) {
+                const NodeList& group = nodes[at++].children;
+                for (const NodeList& slice : split(NodeList(group), commas(group))) {
+                    std::size_t k = 0;
+                    if (!wordAt(slice, k, "PARTITION"))
+                        failAt(ora::kMissingKeyword, slice, k);
+                    ++k;
+                    B::IndexPartition partition;
+                    if (k < slice.size() && isName(slice[k]))
+                        partition.name = nameOf(slice[k++]);
+                    if (wordAt(slice, k, "VALUES")) {
+                        k += 3;
+                        if (k < slice.size() && slice[k].kind == SqlNode::Kind::Group) {
+                            partition.highValue = textOf(slice[k].children, 0, slice[k].children.size());
+                            ++k;
+                        }
+                    }
+                    Physical attributes;
+                    attributes.segment.tablespace.clear();
+                    readPhysical(slice, k, attributes);
+                    partition.segment = attributes.segment;
+                    partition.logging = attributes.logging.value_or(true);
+                    partitions.push_back(partition);
+                }
+            }
+            partitioning = object;
+        } else if (at == before) {
+            if (at < nodes.size())
+                fail(ora::kInvalidSqlStatement, nodes[at], "near " + textOf(nodes[at]));
+            break;
+        }
+    }
+    index.segment = physical.segment;
+    index.logging = physical.logging.value_or(true);
+    index.prefixLength = physical.prefixLength;
+    index.reverse = physical.reverse;
+    index.degree = physical.degree;
+    index.partitioned = partitioning.has_value();
+    const int offset = name.offset;
+    const int tableOffset = table.offset;
+    result_.dictionaryChanges.push_back([=](B& builder) mutable {
+        if (builder.findObject(owner, index.name, 1))
+            throw OraError(ora::kNameInUse, {}, offset);
+        const int type = index.kind == B::IndexKind::Cluster ? 3 : 2;
+        if (!builder.findObject(index.tableOwner, index.table, type))
+            throw OraError(index.kind == B::IndexKind::Cluster ? 943 : ora::kTableNotFound, {}, tableOffset);
+        const int tableObject = builder.objectNumber(index.tableOwner, index.table, type);
+        const auto names = builder.columnNames(tableObject);
+        if (index.kind == B::IndexKind::Cluster) {
+            // A cluster index keys the cluster's columns.
+            for (const std::string& column : names)
+                index.columns.push_back({column, {}, false, {}});
+        }
+        for (const B::IndexColumn& column : index.columns) {
+            if (!column.column.empty() && std::find(names.begin(), names.end(), column.column) == names.end())
+                throw OraError(ora::kInvalidIdentifier, "\"" + column.column + "\"", offset);
+        }
+        builder.ensureTablespace();
+        builder.addIndex(index);
+        if (partitioning) {
+            B::PartitioningObject object = *partitioning;
+            if (object.local) {
+                // A local index is partitioned as its table: method, keys and the partitions' names.
+                const auto rows = builder.queryIntegers("SELECT \"PARTTYPE\", \"PARTCNT\" FROM \"PARTOBJ$\" WHERE"
+                                                        " \"OBJ#\" = ?1",
+                                                        {tableObject});
+                if (rows.empty())
+                    throw OraError(14016, {},
+                                   offset); // underlying table of a LOCAL partitioned index must be partitioned
+                object.method = static_cast<B::PartitionMethod>(rows[0][0]);
+                SqliteStatement keys(
+                    builder.connection(),
+                    "SELECT c.\"NAME\" FROM \"PARTCOL$\" p JOIN \"COL$\" c ON c.\"OBJ#\" = p.\"OBJ#\" AND"
+                    " c.\"INTCOL#\" = p.\"INTCOL#\" WHERE p.\"OBJ#\" = ?1 ORDER BY p.\"POS#\"");
+                keys.bind(1, static_cast<long long>(tableObject));
+                while (keys.step())
+                    object.keyColumns.push_back(keys.text(0));
+                object.prefixed = !object.keyColumns.empty() && !index.columns.empty() &&
+                                  index.columns[0].column == object.keyColumns[0];
+                if (partitions.empty())
+                    partitions.resize(static_cast<std::size_t>(rows[0][1]));
+                // Each partition follows its table partition: the name unless written, the bound, and the
+                // tablespace unless written (the index's own first); the index's default is the table's.
+                SqliteStatement tableParts(
+                    builder.connection(),
+                    "SELECT o.\"SUBNAME\", o.\"FLAGS\", p.\"HIBOUNDVAL\", t.\"NAME\" FROM \"ORAEMU_TAB_PARTITIONS$\" p"
+                    " JOIN \"OBJ$\" o ON o.\"OBJ#\" = p.\"OBJ#\" LEFT JOIN \"TS$\" t ON t.\"TS#\" = p.\"TS#\""
+                    " WHERE p.\"BO#\" = ?1 ORDER BY p.\"PART#\"");
+                tableParts.bind(1, static_cast<long long>(tableObject));
+                for (std::size_t k = 0; k < partitions.size() && tableParts.step(); ++k) {
+                    B::IndexPartition& partition = partitions[k];
+                    if (partition.name.empty() && (tableParts.integer(1) & 4) == 0)
+                        partition.name = tableParts.text(0);
+                    if (partition.highValue.empty() && !tableParts.isNull(2))
+                        partition.highValue = tableParts.text(2);
+                    if (partition.segment.tablespace.empty())
+                        partition.segment.tablespace = !index.segment.tablespace.empty() || tableParts.isNull(3)
+                                                           ? index.segment.tablespace
+                                                           : tableParts.text(3);
+                }
+                if (index.segment.tablespace.empty()) {
+                    SqliteStatement defaults(builder.connection(),
+                                             "SELECT t.\"NAME\" FROM \"PARTOBJ$\" p JOIN \"TS$\" t ON t.\"TS#\" ="
+                                             " p.\"DEFTS#\" WHERE p.\"OBJ#\" = ?1");
+                    defaults.bind(1, static_cast<long long>(tableObject));
+                    if (defaults.step())
+                        object.defaults.tablespace = defaults.text(0);
+                }
+            }
+            if (object.defaults.tablespace.empty())
+                object.defaults.tablespace = index.segment.tablespace;
+            try {
+                builder.addIndexPartitioning(owner, index.name, object, partitions);
+            } catch (const std::invalid_argument&) {
+                throw OraError(14020, {}, offset);
+            }
+        }
+    });
+}
+
+void DictionaryDdl::alterIndex(const NodeList& nodes)
+{
+    std::size_t at = 2;
+    const Name name = readName(nodes, at);
+    const std::string owner = ownerFor(name, {"ALTER ANY INDEX"});
+    const int offset = name.offset;
+    if (wordAt(nodes, at, "RENAME") && wordAt(nodes, at + 1, "TO")) {
+        at += 2;
+        const std::string newName = readSimpleName(nodes, at);
+        result_.dictionaryChanges.push_back([=](B& builder) {
+            const auto number = builder.findObject(owner, name.object, 1);
+            if (!number)
+                throw OraError(1418, {}, offset);
+            if (builder.findObject(owner, newName, 1))
+                throw OraError(ora::kNameInUse, {}, offset);
+            builder.renameObject(*number, newName);
+            // SQLite renames no index: the stored one (of plain columns) is made again under the new name.
+            const std::string from = owner + "." + name.object;
+            const std::string to = owner + "." + newName;
+            std::string sql;
+            {
+                SqliteStatement stored(builder.connection(), "SELECT sql FROM sys.sqlite_master WHERE type = 'index'"
+                                                             " AND name = ?1 AND sql IS NOT NULL");
+                stored.bind(1, from);
+                if (stored.step())
+                    sql = stored.text(0);
+            }
+            const std::string quotedFrom = SqlEmitter::quoted(from);
+            const std::size_t at = sql.find(quotedFrom);
+            if (at != std::string::npos) {
+                sql.replace(at, quotedFrom.size(), "sys." + SqlEmitter::quoted(to));
+                builder.execute("DROP INDEX sys." + quotedFrom);
+                builder.execute(sql);
+            }
+        });
+        return;
+    }
+    // REBUILD, LOGGING, physical attributes: the index stays as it is, usable.
+    bool rebuild = false;
+    Physical physical;
+    while (at < nodes.size()) {
+        const std::size_t before = at;
+        if (wordAt(nodes, at, "REBUILD")) {
+            rebuild = true;
+            ++at;
+        }
+        readPhysical(nodes, at, physical);
+        if (at == before)
+            fail(ora::kInvalidSqlStatement, nodes[at], "ALTER INDEX ... " + textOf(nodes[at]));
+    }
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        const auto number = builder.findObject(owner, name.object, 1);
+        if (!number)
+            throw OraError(1418, {}, offset);
+        if (rebuild)
+            builder.runStatement("UPDATE \"IND$\" SET \"FLAGS\" = \"FLAGS\" & ~1 WHERE \"OBJ#\" = ?1",
+                                 {B::Value(std::int64_t{*number})});
+        if (physical.logging)
+            builder.runStatement(std::string("UPDATE \"IND$\" SET \"FLAGS\" = \"FLAGS\" ") +
+                                     (*physical.logging ? "& ~4" : "| 4") + " WHERE \"OBJ#\" = ?1",
+                                 {B::Value(std::int64_t{*number})});
+    });
+}
+
+} // namespace oraemu
