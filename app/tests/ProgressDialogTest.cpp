@@ -175,14 +175,14 @@ TEST_P(ProgressCancel, stopsReportsWithANewPercentageAndSkipsTheCallbackAlthough
     WhenWaiting driver(record, [&] {
         pct = form.lblPctComplete->text();
         if (param.screenshots)
-            orvo::test::saveScreenshot(form, QStringLiteral("ui-02"), QStringLiteral("progress-42"));
+            orvo::test::saveScreenshot(form, QStringLiteral("progress-dialog"), QStringLiteral("progress-42"));
         param.cancel(form);
         QCoreApplication::processEvents();
         stayedOpen = form.isVisible();
         what = form.lblWhat->text();
         cancelEnabled = form.Cancel->isEnabled();
         if (param.screenshots)
-            orvo::test::saveScreenshot(form, QStringLiteral("ui-02"), QStringLiteral("progress-cancelled"));
+            orvo::test::saveScreenshot(form, QStringLiteral("progress-dialog"), QStringLiteral("progress-cancelled"));
         // A second Escape or close does not end the dialog while the worker runs.
         QTest::keyClick(&form, Qt::Key_Escape);
         form.close();

@@ -88,7 +88,7 @@ protected:
         window->resize(1000, 560);
         window->show();
         QApplication::processEvents();
-        EXPECT_FALSE(orvo::test::saveScreenshot(*window, QStringLiteral("cui-06"), name).isEmpty());
+        EXPECT_FALSE(orvo::test::saveScreenshot(*window, QStringLiteral("differences-view"), name).isEmpty());
     }
 
     testsupport::DeltaFixture fixture;

@@ -179,7 +179,7 @@ TEST_F(SchemaReportWizardTest, opensOnTheFolderPageAndWalksThePagesWithTheirHelp
     EXPECT_TRUE(dialog.btnFinish->isEnabled());
     dialog.btnHelp->click();
     dialog.SetPath(root() + L"report");
-    orvo::test::saveScreenshot(dialog, QStringLiteral("rep-05"), QStringLiteral("folder-page"));
+    orvo::test::saveScreenshot(dialog, QStringLiteral("schema-report-wizard"), QStringLiteral("folder-page"));
 
     dialog.btnNext->click();
     EXPECT_EQ(dialog.pages->currentIndex(), 2);
@@ -187,7 +187,7 @@ TEST_F(SchemaReportWizardTest, opensOnTheFolderPageAndWalksThePagesWithTheirHelp
     EXPECT_FALSE(dialog.btnNext->isEnabled());
     EXPECT_TRUE(dialog.btnFinish->isEnabled());
     dialog.btnHelp->click();
-    orvo::test::saveScreenshot(dialog, QStringLiteral("rep-05"), QStringLiteral("report-options-page"));
+    orvo::test::saveScreenshot(dialog, QStringLiteral("schema-report-wizard"), QStringLiteral("report-options-page"));
 
     dialog.btnBack->click();
     EXPECT_EQ(dialog.pages->currentIndex(), 1);

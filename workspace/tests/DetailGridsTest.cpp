@@ -602,13 +602,14 @@ TEST_F(GridsInTheWindow, everyHeaderAndCellShowsInFullInTheFontInUse)
 
     showPageOf(DetailPage::TabColumns);
     working->dgTabColumns->scrollToBottom();
-    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-columns")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("main-window"), QStringLiteral("grid-columns")).isEmpty());
     showPageOf(DetailPage::Constraints);
-    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-constraints")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("main-window"), QStringLiteral("grid-constraints")).isEmpty());
     working->dgConstraints->horizontalScrollBar()->setValue(working->dgConstraints->horizontalScrollBar()->maximum());
-    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-constraints-flags")).isEmpty());
+    EXPECT_FALSE(
+        saveScreenshot(*window, QStringLiteral("main-window"), QStringLiteral("grid-constraints-flags")).isEmpty());
     showPageOf(DetailPage::Indexes);
-    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-indexes")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("main-window"), QStringLiteral("grid-indexes")).isEmpty());
 
     // The departments' key lists the foreign key that refers to it in the grid below the constraints.
     showWorkingTable(QStringLiteral("DEPARTMENTS_OF_THE_COMPANY"));
@@ -616,7 +617,8 @@ TEST_F(GridsInTheWindow, everyHeaderAndCellShowsInFullInTheFontInUse)
     EXPECT_EQ(cutTexts(working->dgReferencedBy), std::vector<std::string>{});
     showPageOf(DetailPage::Constraints);
     working->dgConstraints->horizontalScrollBar()->setValue(0);
-    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-referenced-by")).isEmpty());
+    EXPECT_FALSE(
+        saveScreenshot(*window, QStringLiteral("main-window"), QStringLiteral("grid-referenced-by")).isEmpty());
 }
 
 TEST_F(GridsInTheWindow, aColumnFollowsItsCellsUntilTheUserDragsIt)
