@@ -17,7 +17,6 @@ namespace orvo {
 namespace {
 
 constexpr int kEmptyRowCode = 32;
-constexpr int kModelImageSize = 16;
 constexpr int kDefaultTop = 2;
 
 const dbi::GregorianCalendar& sharedCalendar()
@@ -363,7 +362,7 @@ int deltaCheckImage(int state, int value)
 
 int centredImageOffset(int extent)
 {
-    return extent > kModelImageSize ? (extent - kModelImageSize) / 2 : 0;
+    return extent > kCellImageSize ? (extent - kCellImageSize) / 2 : 0;
 }
 
 } // namespace orvo

@@ -1,6 +1,7 @@
 // The frame's detail grids over small models: what each cell shows and what choosing a row shows.
 #include "WorkspaceFixture.h"
 
+#include "app/CellLayout.h"
 #include "app/TMainForm.h"
 #include "foundation/sql/QualifiedName.h"
 #include "schema/CheckConstraint.h"
@@ -19,7 +20,6 @@
 #include "schema/ViewColumn.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/Screenshot.h"
-#include "workspace/CellLayout.h"
 #include "workspace/DetailGridModel.h"
 #include "workspace/DetailGridView.h"
 #include "workspace/PlaceholderDbViewServices.h"
