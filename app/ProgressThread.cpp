@@ -30,8 +30,7 @@ void ProgressThread::run()
 void ProgressThread::Execute()
 {
     try {
-        const int code = Run();
-        result_ = code == 0 ? prSucceeded : code == 1 ? prCancelled : prFailed;
+        result_ = Run();
     } catch (int) {
         result_ = prCancelled;
     } catch (const UiException& error) {

@@ -14,7 +14,7 @@ namespace orvo {
 
 class TProgressForm;
 
-/// Result codes of a run, equal to the dialog's modal results.
+/// The result of a run, equal to the dialog's modal result.
 enum ProgressResult : int { prSucceeded = 1, prCancelled = 2, prFailed = 3 };
 
 class ProgressThread : public QThread {
@@ -52,8 +52,8 @@ public:
     int MessageBox(const QString& text, MessageType type, unsigned buttons, int helpContext);
 
 protected:
-    /// The job: 0 done, 1 cancelled, anything else failed after the worker showed its own message.
-    virtual int Run() = 0;
+    /// The job's result; prFailed after the worker showed its own message.
+    virtual ProgressResult Run() = 0;
 
     /// Main thread, while the worker waits: the stored text and percentage into the dialog.
     virtual void DoUpdateProgress();

@@ -1,6 +1,6 @@
 #include "compare_ui/DeltaGridHeader.h"
 
-#include "workspace/CellLayout.h"
+#include "app/CellLayout.h"
 
 #include <QPainter>
 

@@ -9,8 +9,6 @@ namespace orvo {
 
 /// Height of the header row of the summary, the property grid and the objects list.
 inline constexpr int kDeltaGridHeaderHeight = 22;
-/// Height of their data rows.
-inline constexpr int kDeltaGridRowHeight = 17;
 
 class DeltaGridHeader : public QHeaderView {
     Q_OBJECT

@@ -1,9 +1,9 @@
 #include "compare_ui/DeltaListDelegates.h"
 
+#include "app/CellLayout.h"
 #include "app/CommonResources.h"
 #include "compare_ui/NavNode.h"
 #include "compare_ui/ObjectSummary.h"
-#include "workspace/CellLayout.h"
 
 #include <QPainter>
 
@@ -11,10 +11,6 @@ namespace orvo {
 
 namespace {
 
-constexpr int kImageSize = 16;
-constexpr int kKindTextLeft = 26;
-constexpr int kHeaderTop = 4;
-constexpr int kDataTop = 2;
 // The right margins of the summary's header images, columns 1 to 6.
 constexpr int kSummaryImageMargins[6] = {5, 3, 0, 2, 1, 1};
 
@@ -26,12 +22,12 @@ const QColor kBlue(0x00, 0x00, 0xFF);
 void drawIcon(QPainter* painter, const std::vector<QIcon>* icons, int at, int x, int y)
 {
     if (icons && at >= 0 && static_cast<std::size_t>(at) < icons->size())
-        (*icons)[static_cast<std::size_t>(at)].paint(painter, QRect(x, y, kImageSize, kImageSize));
+        (*icons)[static_cast<std::size_t>(at)].paint(painter, QRect(x, y, kCellImageSize, kCellImageSize));
 }
 
 int centred(int extent)
 {
-    return extent > kImageSize ? (extent - kImageSize) / 2 : 0;
+    return extent > kCellImageSize ? (extent - kCellImageSize) / 2 : 0;
 }
 
 void drawText(QPainter* painter, const QRect& cell, const QString& text, int left, int top, const QColor& colour)
@@ -79,12 +75,12 @@ void SummaryGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         if (resources_)
             drawIcon(painter, &resources_->ilDbObjects, summaryRowImage(text), cell.left() + kCellMargin,
                      cell.top() + centred(cell.height()));
-        drawText(painter, cell, text.mid(3), kKindTextLeft, kDataTop, colour);
+        drawText(painter, cell, text.mid(3), kKindIconTextMargin, kCellTextTop, colour);
     } else if (column > 0) {
         const int width = painter->fontMetrics().horizontalAdvance(text);
         if (const auto at = layoutCellText(cell.width(), cell.height(), kCellMargin, width,
                                            static_cast<int>(text.size()), CellAlign::Right))
-            drawText(painter, cell, at->hashes ? QString(text.size(), u'#') : text, at->x, kDataTop, colour);
+            drawText(painter, cell, at->hashes ? QString(text.size(), u'#') : text, at->x, kCellTextTop, colour);
     }
     painter->restore();
 }
@@ -92,12 +88,12 @@ void SummaryGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 void SummaryGridDelegate::paintHeader(QPainter* painter, const QRect& cell, int column, const QString& text) const
 {
     if (column == 0) {
-        drawText(painter, cell, text, kKindTextLeft, kHeaderTop, kBlack);
+        drawText(painter, cell, text, kKindIconTextMargin, kHeaderTextTop, kBlack);
     } else if (column <= 6 && resources_) {
         static const int stateImages[4] = {stateImage(NavState::Equivalent), stateImage(NavState::Different),
                                            stateImage(NavState::Extra), stateImage(NavState::Absent)};
         const int margin = kSummaryImageMargins[column - 1];
-        const int x = cell.width() > margin + kImageSize ? cell.width() - (margin + kImageSize) : 0;
+        const int x = cell.width() > margin + kCellImageSize ? cell.width() - (margin + kCellImageSize) : 0;
         const auto* icons = column <= 2 ? &resources_->ilButtons : &resources_->ilDeltaState;
         drawIcon(painter, icons, column <= 2 ? 22 + column : stateImages[column - 3], cell.left() + x,
                  cell.top() + centred(cell.height()));
@@ -132,7 +128,7 @@ void ObjectsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                          : child.state() == NavState::Absent    ? kRed
                          : child.state() == NavState::Different ? kBlue
                                                                 : kBlack;
-            drawText(painter, cell, child.text(), kKindTextLeft, kDataTop, colour);
+            drawText(painter, cell, child.text(), kKindIconTextMargin, kCellTextTop, colour);
         }
     }
     painter->restore();
@@ -141,7 +137,7 @@ void ObjectsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 void ObjectsListDelegate::paintHeader(QPainter* painter, const QRect& cell, int column)
 {
     if (column == 1)
-        drawText(painter, cell, QStringLiteral("Object Name"), kKindTextLeft, kHeaderTop, kBlack);
+        drawText(painter, cell, QStringLiteral("Object Name"), kKindIconTextMargin, kHeaderTextTop, kBlack);
 }
 
 } // namespace orvo

@@ -1,5 +1,6 @@
 #include "compare_ui/PropertyGridDelegate.h"
 
+#include "app/CellLayout.h"
 #include "app/CommonResources.h"
 #include "compare_ui/NavState.h"
 #include "compare_ui/PropertyGridModel.h"
@@ -11,15 +12,12 @@ namespace orvo {
 
 namespace {
 
-constexpr int kGridImageSize = 16;
-constexpr int kGridHeaderTop = 4;
-
 void drawIcon(QPainter* painter, const std::vector<QIcon>* icons, int at, const QRect& cell)
 {
     if (icons && at >= 0 && static_cast<std::size_t>(at) < icons->size())
         (*icons)[static_cast<std::size_t>(at)].paint(painter, QRect(cell.left() + centredImageOffset(cell.width()),
                                                                     cell.top() + centredImageOffset(cell.height()),
-                                                                    kGridImageSize, kGridImageSize));
+                                                                    kCellImageSize, kCellImageSize));
 }
 
 QColor colourOf(delta::DeltaState state, const QStyleOptionViewItem& option)
@@ -74,25 +72,25 @@ void PropertyGridDelegate::paintHeader(QPainter* painter, const QRect& cell, int
 {
     if (model_.getLayout() == PropertyGridLayout::Property) {
         if (column == 1)
-            drawText(painter, cell, QStringLiteral("Property"), CellAlign::Right, kGridHeaderTop, Qt::black);
+            drawText(painter, cell, QStringLiteral("Property"), CellAlign::Right, kHeaderTextTop, Qt::black);
         else if (column == 2 || column == 3)
             drawIcon(painter, resources_ ? &resources_->ilButtons : nullptr, 21 + column, cell);
     } else if (model_.getLayout() == PropertyGridLayout::Grant) {
         const auto headers = model_.headerTexts();
         if (column >= 1 && column <= 3 && static_cast<std::size_t>(column) < headers.size()) {
             drawText(painter, cell, QString::fromStdWString(headers[static_cast<std::size_t>(column)]), CellAlign::Left,
-                     kGridHeaderTop, Qt::black);
+                     kHeaderTextTop, Qt::black);
         } else if (column == 4 || column == 5) {
             const QString text = QStringLiteral("Grant Option?");
             const int width = painter->fontMetrics().horizontalAdvance(text) + kGrantTextGap;
             const int left = cell.width() > width ? (cell.width() - width) / 2 : 0;
             if (resources_ && static_cast<std::size_t>(19 + column) < resources_->ilButtons.size())
                 resources_->ilButtons[static_cast<std::size_t>(19 + column)].paint(
-                    painter, QRect(cell.left() + left, cell.top() + centredImageOffset(cell.height()), kGridImageSize,
-                                   kGridImageSize));
+                    painter, QRect(cell.left() + left, cell.top() + centredImageOffset(cell.height()), kCellImageSize,
+                                   kCellImageSize));
             painter->setPen(Qt::black);
             painter->drawText(cell.left() + left + kGrantTextGap,
-                              cell.top() + kGridHeaderTop + painter->fontMetrics().ascent(), text);
+                              cell.top() + kHeaderTextTop + painter->fontMetrics().ascent(), text);
         }
     }
 }

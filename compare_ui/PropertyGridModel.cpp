@@ -18,7 +18,6 @@ namespace orvo {
 namespace {
 
 constexpr int kEmptyRowCode = 32;
-constexpr int kModelImageSize = 16;
 constexpr int kDefaultTop = 2;
 
 const dbi::GregorianCalendar& sharedCalendar()
@@ -365,7 +364,7 @@ int deltaCheckImage(delta::DeltaState state, int value)
 
 int centredImageOffset(int extent)
 {
-    return extent > kModelImageSize ? (extent - kModelImageSize) / 2 : 0;
+    return extent > kCellImageSize ? (extent - kCellImageSize) / 2 : 0;
 }
 
 } // namespace orvo

@@ -2,10 +2,10 @@
 // codes with their texts, and the column widths that only grow while one page is filled.
 #pragma once
 
+#include "app/CellLayout.h"
 #include "foundation/bdt/Boolean.h"
 #include "foundation/bdt/Long.h"
 #include "foundation/bdt/NInteger.h"
-#include "workspace/CellLayout.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,7 +54,6 @@ inline constexpr int kLabelWidthLimit = 150;
 inline constexpr int kValueWidthLimit = 250;
 inline constexpr int kWidenExtra = 15;
 inline constexpr int kPropertyHeaderHeight = 22;
-inline constexpr int kPropertyRowHeight = 17;
 /// The grant layout's "Grant Option?" headers: the text starts this far right of the image's left edge.
 inline constexpr int kGrantTextGap = 21;
 

@@ -35,21 +35,21 @@ public:
     }
 
 protected:
-    int Run() override
+    ProgressResult Run() override
     {
         SetProgress(0, title_);
         log_.buffer_.setWorker(this);
         log_.clear();
         // A cancel raised in the log's buffer must reach the job's end, not stop at the stream.
         log_.exceptions(std::ios::badbit);
-        int code = 0;
+        ProgressResult code = prSucceeded;
         try {
             job_();
         } catch (int) {
-            code = 1;
+            code = prCancelled;
         } catch (...) {
             error_ = std::current_exception();
-            code = 2;
+            code = prFailed;
         }
         log_.exceptions(std::ios::goodbit);
         log_.clear();

@@ -1,6 +1,7 @@
 #include "compare_ui/TDeltaViewFrame.h"
 
 #include "app/AppContext.h"
+#include "app/CellLayout.h"
 #include "app/CommonResources.h"
 #include "app/MessageService.h"
 #include "app/TApplicationSettings.h"
@@ -60,8 +61,8 @@ QTableView* makeGrid(const char* name, QWidget* parent, QAbstractItemModel* mode
     grid->setModel(model);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setMinimumSectionSize(kDeltaGridRowHeight);
-    grid->verticalHeader()->setDefaultSectionSize(kDeltaGridRowHeight);
+    grid->verticalHeader()->setMinimumSectionSize(kGridRowHeight);
+    grid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -433,7 +433,7 @@ bool TSyncWizard::CreateDdlUpdateScript()
     analysis.forceIndexRenames = true;
     analysis.forceDropColumnDefaults = cbForceDropColumnDefaults->isChecked();
     analysis.clusterEscalationPolicy = static_cast<delta::ClusterEscalationPolicy>(rgClusterEscalation->itemIndex());
-    analysis.objectTypeMask = 0x1FFFFFF;
+    analysis.objectTypeMask = delta::kSyncObjectTypes;
     delta::SyncScriptOptions& script = request.script;
     script.preserveData = cbIntPreserve->isChecked();
     script.preferFastCopy = cbPreferFastCopy->isChecked();

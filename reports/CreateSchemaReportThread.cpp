@@ -29,7 +29,7 @@ bool CreateSchemaReportThread::ReportProgress(void* context, unsigned percent)
     return static_cast<CreateSchemaReportThread*>(context)->SetProgress(percent);
 }
 
-int CreateSchemaReportThread::Run()
+ProgressResult CreateSchemaReportThread::Run()
 {
     try {
         SetProgress(0, outputFolder_);
@@ -40,9 +40,9 @@ int CreateSchemaReportThread::Run()
         report.generate(outputFolder_, stylesheetFolder_, imageDestination_, imageSource_, resourceSource_, *database_,
                         includeDdl_, ddlMask_, *ddlOptions_);
         ShowSkipped(report.getSkippedObjects());
-        return 0;
+        return prSucceeded;
     } catch (int) {
-        return 2;
+        return prFailed;
     } catch (const std::ios_base::failure&) {
         return ShowError(L"Error creating HTML files in \"" + outputFolder_ + L"\"", kHelpFileCreate);
     } catch (const UiException& error) {
@@ -67,10 +67,10 @@ void CreateSchemaReportThread::ShowSkipped(const std::vector<std::wstring>& skip
     MessageBox(text, MessageType::Warning, mbOK, 0);
 }
 
-int CreateSchemaReportThread::ShowError(const std::wstring& text, int helpContext)
+ProgressResult CreateSchemaReportThread::ShowError(const std::wstring& text, int helpContext)
 {
     MessageBox(text, MessageType::Error, mbOK | mbHelp, helpContext);
-    return 2;
+    return prFailed;
 }
 
 } // namespace orvo

@@ -28,10 +28,10 @@ public:
 
 protected:
     /// 0 when the report is written, 2 after the message of a failure.
-    int Run() override;
+    ProgressResult Run() override;
 
 private:
-    int ShowError(const std::wstring& text, int helpContext);
+    ProgressResult ShowError(const std::wstring& text, int helpContext);
     /// A warning that names the objects left out, when there are any.
     void ShowSkipped(const std::vector<std::wstring>& skipped);
 

@@ -46,11 +46,11 @@ public:
     ProcessorWorker(const ProcessorCommand& command, ProcessorRun& result) : command_(command), result_(result) {}
 
 protected:
-    int Run() override
+    ProgressResult Run() override
     {
         SetProgress(0, L"Running the XSLT processor...");
         result_ = runProcessor(command_, [this] { return Terminated(); });
-        return result_.outcome == ProcessorRun::Outcome::Cancelled ? 1 : 0;
+        return result_.outcome == ProcessorRun::Outcome::Cancelled ? prCancelled : prSucceeded;
     }
 
 private:

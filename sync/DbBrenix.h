@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dbi/Timestamp.h"
+#include "ddl/DdlContentMask.h"
 #include "ddl/DdlScripter.h"
 #include "foundation/sql/Identifier.h"
 #include "sync/ConstraintNameIndex.h"
@@ -80,6 +81,19 @@ enum class ClusterEscalationPolicy : int { kNever = 0, kAny = 1, kMajority = 2, 
 /// "NEVER", "ANY", "MAJORITY" or "ALL"; "NEVER" for a value out of range.
 const wchar_t* getClusterEscalationPolicyName(ClusterEscalationPolicy policy) noexcept;
 
+/// The object kinds a synchronisation covers, as DDL content bits: every bit from the public database
+/// links to the in-line NOT NULL constraints.
+inline constexpr std::uint32_t kSyncObjectTypes = static_cast<std::uint32_t>(
+    schema::DdlContentPublicDbLinks | schema::DdlContentPrivateDbLinks | schema::DdlContentPublicSynonyms |
+    schema::DdlContentPrivateSynonyms | schema::DdlContentDatabaseTriggers | schema::DdlContentSchemaTriggers |
+    schema::DdlContentObjectTriggers | schema::DdlContentSequences | schema::DdlContentClusters |
+    schema::DdlContentTables | schema::DdlContentViews | schema::DdlContentMatViews | schema::DdlContentMatViewLogs |
+    schema::DdlContentProcedures | schema::DdlContentPackages | schema::DdlContentPackageBodies |
+    schema::DdlContentTypes | schema::DdlContentTypeBodies | schema::DdlContentTableIndexes |
+    schema::DdlContentNotNulls | schema::DdlContentChecks | schema::DdlContentUniqueKeys |
+    schema::DdlContentForeignKeys | schema::DdlContentGrants | schema::DdlContentNotNullsInline);
+static_assert(kSyncObjectTypes == 0x1ffffff);
+
 /// The user's synchronisation options.
 struct SyncAnalysisOptions {
     using Clock = std::function<dbi::Timestamp()>;
@@ -95,7 +109,7 @@ struct SyncAnalysisOptions {
     bool forceIndexRenames = true;
     bool forceDropColumnDefaults = false;
     ClusterEscalationPolicy clusterEscalationPolicy = ClusterEscalationPolicy::kAny;
-    std::uint32_t objectTypeMask = 0x1ffffff;
+    std::uint32_t objectTypeMask = kSyncObjectTypes;
     /// The time of every timestamped line.
     Clock clock = &dbi::Timestamp::now;
 };

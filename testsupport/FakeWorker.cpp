@@ -62,7 +62,7 @@ FakeWorkerStep FakeWorker::climb(unsigned count)
     return FakeWorkerStep{FakeWorkerStep::Kind::Climb, 0, {}, mbNone, count};
 }
 
-int FakeWorker::Run()
+ProgressResult FakeWorker::Run()
 {
     for (const FakeWorkerStep& step : steps_) {
         switch (step.kind) {
@@ -86,9 +86,9 @@ int FakeWorker::Run()
     }
     switch (ending_.kind) {
     case FakeWorkerEnding::Kind::Return:
-        return ending_.value;
+        return ending_.result;
     case FakeWorkerEnding::Kind::ThrowInt:
-        throw ending_.value;
+        throw 0;
     case FakeWorkerEnding::Kind::ThrowUiException:
         throw UiException(ending_.text);
     case FakeWorkerEnding::Kind::ThrowStdException:
@@ -96,7 +96,7 @@ int FakeWorker::Run()
     case FakeWorkerEnding::Kind::ThrowOther:
         throw Unrelated{};
     }
-    return ending_.value;
+    return ending_.result;
 }
 
 void FakeWorker::DoUpdateProgress()

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvo::test {
@@ -50,8 +51,13 @@ struct FakeWorkerStep {
 struct FakeWorkerEnding {
     enum class Kind { Return, ThrowInt, ThrowUiException, ThrowStdException, ThrowOther };
     Kind kind = Kind::Return;
-    int value = 0;
+    /// What Return returns.
+    ProgressResult result = prSucceeded;
+    /// The exception's text.
     std::wstring text;
+
+    static FakeWorkerEnding returning(ProgressResult result) { return {Kind::Return, result, {}}; }
+    static FakeWorkerEnding throwing(Kind kind, std::wstring text = {}) { return {kind, prSucceeded, std::move(text)}; }
 };
 
 class FakeWorker : public ProgressThread {
@@ -66,7 +72,7 @@ public:
     static FakeWorkerStep climb(unsigned count);
 
 protected:
-    int Run() override;
+    ProgressResult Run() override;
     void DoUpdateProgress() override;
 
 private:

@@ -8,7 +8,7 @@
 
 namespace orvo::test {
 
-QString saveScreenshot(QWidget& widget, const QString& tag, const QString& name)
+QString saveScreenshot(QWidget& widget, const QString& folder, const QString& name)
 {
     if (!widget.isVisible())
         widget.show();
@@ -16,10 +16,10 @@ QString saveScreenshot(QWidget& widget, const QString& tag, const QString& name)
     if (widget.layout() != nullptr)
         widget.layout()->activate();
     QApplication::processEvents();
-    const QString folder = QStringLiteral(ORVO_SCREENSHOT_DIR "/") + tag;
-    if (!QDir().mkpath(folder))
+    const QString path = QStringLiteral(ORVO_SCREENSHOT_DIR "/") + folder;
+    if (!QDir().mkpath(path))
         return QString();
-    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    const QString file = path + QLatin1Char('/') + name + QStringLiteral(".png");
     return widget.grab().save(file, "PNG") ? file : QString();
 }
 

@@ -7,8 +7,9 @@ class QWidget;
 
 namespace orvo::test {
 
-/// Shows and lays out the widget and writes its picture to screenshots/<tag>/<name>.png in the
-/// build folder. Returns the file written, empty on failure.
-QString saveScreenshot(QWidget& widget, const QString& tag, const QString& name);
+/// Shows and lays out the widget and writes its picture to screenshots/<folder>/<name>.png in the
+/// build folder: one folder per window or dialog, named after it ("sync-wizard"). Returns the file
+/// written, empty on failure.
+QString saveScreenshot(QWidget& widget, const QString& folder, const QString& name);
 
 } // namespace orvo::test

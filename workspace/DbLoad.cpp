@@ -77,18 +77,18 @@ std::unique_ptr<schema::Database> DbLoad::ReleaseDatabase()
     return std::move(database_);
 }
 
-int DbLoad::ShowError(const std::wstring& text, int helpContext)
+ProgressResult DbLoad::ShowError(const std::wstring& text, int helpContext)
 {
     MessageBox(text, MessageType::Error, mbOK | mbHelp, helpContext);
-    return 2;
+    return prFailed;
 }
 
-int DbLoad::Run()
+ProgressResult DbLoad::Run()
 {
     displayName_ = L"\"" + path_ + L"\"";
     try {
         if (isArchive(path_)) {
-            if (const int failed = OpenArchive(); failed != 0)
+            if (const ProgressResult failed = OpenArchive(); failed != prSucceeded)
                 return failed;
         } else {
             documentName_ = lastPart(path_);
@@ -96,11 +96,11 @@ int DbLoad::Run()
             OpenFile(path_);
         }
         Parse();
-        return 0;
+        return prSucceeded;
     } catch (int) {
-        return 2;
+        return prFailed;
     } catch (const XmlSaxParser::SAXCancel&) {
-        return 2;
+        return prFailed;
     } catch (const XmlSaxParser::SAXParseException& error) {
         const int help = error.getCode() == 2 && error.getSubCode() == 1   ? kHelpXmlOlderVersion
                          : error.getCode() == 2 && error.getSubCode() != 0 ? kHelpXmlNewerVersion
@@ -138,7 +138,7 @@ int DbLoad::Run()
     }
 }
 
-int DbLoad::OpenArchive()
+ProgressResult DbLoad::OpenArchive()
 {
     archive_ = std::make_unique<ZipReader>(path_);
     if (!archive_->isOpen())
@@ -147,7 +147,7 @@ int DbLoad::OpenArchive()
     if (entries != 1) {
         MessageBox(L"Zip archive \"" + path_ + (entries < 1 ? L"\" is empty." : L"\" contains more than one file."),
                    MessageType::Error, mbOK, kHelpValidation);
-        return 2;
+        return prFailed;
     }
     const ZipEntryInfo entry = archive_->entryInfo(0);
     const std::wstring entryName = fromUtf8(entry.name.c_str());
@@ -168,7 +168,7 @@ int DbLoad::OpenArchive()
         if (!haveFolder || !extractFolder_.create(tempFolder + L"orvo-")) {
             MessageBox(L"Unable to create temporary subfolder in \"" + tempFolder + L"\".", MessageType::Error, mbOK,
                        kHelpValidation);
-            return 2;
+            return prFailed;
         }
         // The entry is parsed as it is unpacked rather than written out first: a crafted entry is refused by the
         // zip reader's check of its first block or by the parser's bounds before more than a few blocks of it
@@ -179,7 +179,7 @@ int DbLoad::OpenArchive()
         inputPosition_ = 0;
     }
     SetProgress(100 - parseShare_, documentName_);
-    return 0;
+    return prSucceeded;
 }
 
 void DbLoad::ReadEntryToMemory(std::uint64_t size)

@@ -36,19 +36,19 @@ public:
     const std::wstring& GetDisplayName() const { return displayName_; }
 
 protected:
-    int Run() override;
+    ProgressResult Run() override;
 
 private:
     /// The parser's read callback; the worker is the context.
     static bool ReadStream(void* worker, char* buffer, unsigned* count);
 
-    int OpenArchive();
+    ProgressResult OpenArchive();
     void ReadEntryToMemory(std::uint64_t size);
     void OpenFile(const std::wstring& file);
     /// Fills the buffer from the archive entry up to its stated size; the entry's damage raises ZipError.
     unsigned ReadEntry(char* buffer, unsigned count);
     void Parse();
-    int ShowError(const std::wstring& text, int helpContext);
+    ProgressResult ShowError(const std::wstring& text, int helpContext);
 
     const TApplicationSettings& settings_;
     std::wstring path_;

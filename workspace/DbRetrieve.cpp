@@ -70,14 +70,14 @@ int DbRetrieve::CaptureSchemas()
     return capture_->captureSchemas();
 }
 
-int DbRetrieve::Run()
+ProgressResult DbRetrieve::Run()
 {
     SetProgress(0, L"Initializing...");
     try {
         capture_->setProgressCallback(&DbRetrieve::captureProgress, this);
         capture_->setQuestionCallback(&DbRetrieve::captureErrorPrompt, this);
         const int result = CaptureSchemas();
-        return result == 0 ? 0 : result == 1 ? 1 : 2;
+        return result == 0 ? prSucceeded : result == 1 ? prCancelled : prFailed;
     } catch (const UiException& error) {
         MessageBox(L"SYSTEM-ERROR: " + error.message(), MessageType::Error, mbOK | mbHelp, kHelpUiException);
     } catch (const dbi::SQLException& error) {
@@ -90,7 +90,7 @@ int DbRetrieve::Run()
         MessageBox(std::wstring(L"Unknown exception raised in catalog retrieval!"), MessageType::Error, mbOK | mbHelp,
                    kHelpUnknown);
     }
-    return 2;
+    return prFailed;
 }
 
 bool DbRetrieve::captureProgress(void* context, int percent, const wchar_t* text)

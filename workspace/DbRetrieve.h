@@ -39,8 +39,8 @@ public:
     static int captureErrorPrompt(void* context, const wchar_t* message, bool warning, int mode, int helpContext);
 
 protected:
-    int Run() override;
-    /// The capture run itself: 0 done, 1 cancelled, else failed.
+    ProgressResult Run() override;
+    /// The capture run itself, in the capture's numbering: 0 done, 1 cancelled, else failed.
     virtual int CaptureSchemas();
 
 private:

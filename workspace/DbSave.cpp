@@ -75,22 +75,22 @@ void DbSave::SetSchemaFilter(const sql::IdentifierSet* filter)
     filter_ = filter != nullptr ? std::make_unique<sql::IdentifierSet>(*filter) : nullptr;
 }
 
-int DbSave::ShowError(const std::wstring& text, int helpContext)
+ProgressResult DbSave::ShowError(const std::wstring& text, int helpContext)
 {
     MessageBox(text, MessageType::Error, mbOK | mbHelp, helpContext);
-    return 2;
+    return prFailed;
 }
 
-int DbSave::Run()
+ProgressResult DbSave::Run()
 {
     try {
         if (isArchivePath(path_))
             return WriteArchive();
         SetProgress(0, saveFileName(path_));
         WriteXml(path_);
-        return 0;
+        return prSucceeded;
     } catch (int) {
-        return 2;
+        return prFailed;
     } catch (const std::ios_base::failure&) {
         return ShowError(L"Error creating XML file \"" + path_ + L"\".", kHelpFileCreate);
     } catch (const transcode::IOError&) {
@@ -110,7 +110,7 @@ int DbSave::Run()
     }
 }
 
-int DbSave::WriteArchive()
+ProgressResult DbSave::WriteArchive()
 {
     writeShare_ = kArchiveWriteShare;
     const std::wstring fileName = saveFileName(path_);
@@ -126,7 +126,7 @@ int DbSave::WriteArchive()
     if (!haveFolder || !xmlFolder_.create(tempFolder + L"orvo-")) {
         MessageBox(L"Unable to create temporary subfolder in \"" + tempFolder + L"\".", MessageType::Error, mbOK,
                    kHelpValidation);
-        return 2;
+        return prFailed;
     }
     SetProgress(0, L"Serializing as XML ...");
     const std::wstring xmlFile = xmlFolder_.file(kXmlName);
@@ -134,7 +134,7 @@ int DbSave::WriteArchive()
     SetProgress(writeShare_, L"Zipping ...");
     Zip(xmlFile, documentName);
     xmlFolder_.remove();
-    return 0;
+    return prSucceeded;
 }
 
 void DbSave::WriteXml(const std::wstring& file)

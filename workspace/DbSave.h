@@ -31,17 +31,17 @@ public:
     const std::wstring& GetPath() const { return path_; }
 
 protected:
-    int Run() override;
+    ProgressResult Run() override;
 
 private:
     /// The writer's progress callback; the worker is the context.
     static int SerializeProgress(void* worker, unsigned percent);
     static void ZipProgress(void* worker, double progress);
 
-    int WriteArchive();
+    ProgressResult WriteArchive();
     void WriteXml(const std::wstring& file);
     void Zip(const std::wstring& xmlFile, const std::wstring& documentName);
-    int ShowError(const std::wstring& text, int helpContext);
+    ProgressResult ShowError(const std::wstring& text, int helpContext);
 
     const schema::Database& database_;
     std::uint32_t contentMask_;

@@ -29,13 +29,13 @@ bool DdlGenMulti::ArchiveProgress(void* worker, unsigned percent)
     return static_cast<DdlGenMulti*>(worker)->SetProgress(percent);
 }
 
-int DdlGenMulti::ShowError(const std::wstring& text, int helpContext)
+ProgressResult DdlGenMulti::ShowError(const std::wstring& text, int helpContext)
 {
     MessageBox(text, MessageType::Error, mbOK | mbHelp, helpContext);
-    return 2;
+    return prFailed;
 }
 
-int DdlGenMulti::Run()
+ProgressResult DdlGenMulti::Run()
 {
     SetProgress(0, L"Generating DDL ...");
     try {
@@ -44,9 +44,9 @@ int DdlGenMulti::Run()
         writer.setProgressCallback(&ArchiveProgress, this);
         writer.writeArchive(database_, mask_,
                             std::filesystem::path(QString::fromStdWString(rootFolder_).toStdString()));
-        return 0;
+        return prSucceeded;
     } catch (int) {
-        return 2;
+        return prFailed;
     } catch (const std::ios_base::failure&) {
         return ShowError(L"Error creating DDL files in \"" + rootFolder_ + L"\"", kHelpFileCreate);
     } catch (const UiException& error) {

@@ -23,11 +23,11 @@ public:
 
 protected:
     /// 0 when the archive was written, 2 after a failure (shown to the user).
-    int Run() override;
+    ProgressResult Run() override;
 
 private:
     static bool ArchiveProgress(void* worker, unsigned percent);
-    int ShowError(const std::wstring& text, int helpContext);
+    ProgressResult ShowError(const std::wstring& text, int helpContext);
 
     const schema::Database& database_;
     std::wstring rootFolder_;

@@ -65,19 +65,19 @@ void DdlGenScript::ReportProgress(void* context, unsigned percent)
         static_cast<DdlGenScript*>(context)->SetProgress(percent);
 }
 
-int DdlGenScript::ShowError(const std::wstring& text, int helpContext)
+ProgressResult DdlGenScript::ShowError(const std::wstring& text, int helpContext)
 {
     MessageBox(text, MessageType::Error, mbOK | mbHelp, helpContext);
-    return 2;
+    return prFailed;
 }
 
-int DdlGenScript::Run()
+ProgressResult DdlGenScript::Run()
 {
     try {
         WriteScripts();
-        return 0;
+        return prSucceeded;
     } catch (int) {
-        return 2;
+        return prFailed;
     } catch (const UiException& error) {
         return ShowError(L"Error creating DDL script(s):\n" + error.message(), kHelpUiException);
     } catch (const std::ios_base::failure&) {

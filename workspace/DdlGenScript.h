@@ -56,12 +56,12 @@ public:
 
 protected:
     /// 0 after the script was written, 2 after an error that it showed itself.
-    int Run() override;
+    ProgressResult Run() override;
 
 private:
     static void ReportProgress(void* context, unsigned percent);
     void WriteScripts();
-    int ShowError(const std::wstring& text, int helpContext);
+    ProgressResult ShowError(const std::wstring& text, int helpContext);
 
     const TApplicationSettings& settings_;
     const schema::Database& database_;

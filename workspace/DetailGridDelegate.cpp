@@ -1,7 +1,7 @@
 #include "workspace/DetailGridDelegate.h"
 
+#include "app/CellLayout.h"
 #include "app/CommonResources.h"
-#include "workspace/CellLayout.h"
 #include "workspace/DetailGridModel.h"
 
 #include <QApplication>
@@ -15,7 +15,6 @@ namespace {
 constexpr int kSpecialFalse = 0;
 constexpr int kSpecialTrue = 1;
 constexpr int kSpecialMarker = 2;
-constexpr int kKindIconSize = 16;
 
 void drawImage(QPainter* painter, const std::vector<QIcon>* list, int image, const QRect& at)
 {
@@ -56,7 +55,7 @@ void DetailGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const int kindIcon = index.data(gridrole::kKindIcon).toInt();
     if (kindIcon >= 0)
         drawImage(painter, kinds, kindIcon,
-                  QRect(cell.left() + kKindIconOffset, cell.top(), kKindIconSize, kKindIconSize));
+                  QRect(cell.left() + kKindIconOffset, cell.top(), kCellImageSize, kCellImageSize));
 
     const QString text = index.data(Qt::DisplayRole).toString();
     if (!text.isEmpty()) {

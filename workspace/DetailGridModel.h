@@ -1,7 +1,7 @@
 // Base of the detail grids' models: fixed columns with their headers, one empty row when there are no items.
 #pragma once
 
-#include "workspace/CellLayout.h"
+#include "app/CellLayout.h"
 
 #include <QAbstractTableModel>
 #include <QString>

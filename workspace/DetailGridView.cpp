@@ -1,6 +1,6 @@
 #include "workspace/DetailGridView.h"
 
-#include "workspace/CellLayout.h"
+#include "app/CellLayout.h"
 #include "workspace/DetailGridModel.h"
 
 #include <QFontMetrics>

@@ -1,5 +1,6 @@
 #include "workspace/PropertyListWidget.h"
 
+#include "app/CellLayout.h"
 #include "app/UiText.h"
 
 #include <QHeaderView>
@@ -8,8 +9,6 @@
 namespace orvo {
 
 namespace {
-
-constexpr int kRowHeight = 17;
 
 QTableWidgetItem* readOnlyItem(const QString& text)
 {
@@ -31,7 +30,7 @@ PropertyListWidget::PropertyListWidget(const QString& name, int labelWidth, int 
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setDefaultSectionSize(kGridRowHeight);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(false);
     setColumnWidth(0, labelWidth);

@@ -82,8 +82,7 @@ TEST_F(AboutForm, thePageShowsTheProgramAndTheLibraryNotices)
             << library;
     EXPECT_TRUE(form->wbAbout->toPlainText().contains(QStringLiteral("Built on")));
     EXPECT_TRUE(messages->shown().empty());
-    EXPECT_FALSE(orvo::test::saveScreenshot(*form, QStringLiteral("ui-15"), QStringLiteral("about")).isEmpty());
-    EXPECT_FALSE(orvo::test::saveScreenshot(*form, QStringLiteral("ui-16"), QStringLiteral("about")).isEmpty());
+    EXPECT_FALSE(orvo::test::saveScreenshot(*form, QStringLiteral("about-dialog"), QStringLiteral("about")).isEmpty());
 }
 
 TEST(AboutFormCopyright, anyCopyrightWordOrSignBeforeTheHolderIsDropped)

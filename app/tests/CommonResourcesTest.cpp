@@ -43,7 +43,8 @@ TEST(CommonResources, everyListHoldsDrawnImagesAtItsFixedIndexes)
         }
         ++row;
     }
-    EXPECT_FALSE(orvo::test::saveScreenshot(sheet, QStringLiteral("ui-01"), QStringLiteral("image-lists")).isEmpty());
+    EXPECT_FALSE(
+        orvo::test::saveScreenshot(sheet, QStringLiteral("image-lists"), QStringLiteral("image-lists")).isEmpty());
 }
 
 /// The pixels of the image that are clearly green.

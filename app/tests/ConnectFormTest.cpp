@@ -127,7 +127,8 @@ TEST_F(ConnectForm, demoWithAnEmptyDatabaseConnectsAndBecomesCurrent)
     EXPECT_FALSE(form.btnOk->isEnabled());
     EXPECT_FALSE(form.edUsername->isEnabled());
     EXPECT_TRUE(form.btnCancel->isEnabled());
-    EXPECT_FALSE(orvo::test::saveScreenshot(form, QStringLiteral("ui-05"), QStringLiteral("connecting")).isEmpty());
+    EXPECT_FALSE(
+        orvo::test::saveScreenshot(form, QStringLiteral("connect-dialog"), QStringLiteral("connecting")).isEmpty());
     ASSERT_TRUE(waitIdle(form));
 
     EXPECT_EQ(form.result(), QDialog::Accepted);
@@ -282,8 +283,9 @@ TEST_F(ConnectForm, showVerifyOfOraConfigWritesTheCheckToTheMessageWindow)
                   L"[ 2 entries found ]");
     ASSERT_EQ(form.cbDSN->count(), 2);
     EXPECT_EQ(form.cbDSN->itemText(0), QStringLiteral("ALPHA.WORLD"));
-    EXPECT_FALSE(orvo::test::saveScreenshot(*context.logWindow, QStringLiteral("ui-05"), QStringLiteral("client-check"))
-                     .isEmpty());
+    EXPECT_FALSE(
+        orvo::test::saveScreenshot(*context.logWindow, QStringLiteral("message-window"), QStringLiteral("client-check"))
+            .isEmpty());
 
     // Once per dialog: a second show adds nothing.
     form.close();
@@ -343,7 +345,8 @@ TEST_F(ConnectForm, historyGroupsDatabasesAndFillsTheFields)
     form.tvHistory->expandAll();
     EXPECT_EQ(topNodes(form), (QStringList{QStringLiteral("<default>"), QStringLiteral("ORCL")}));
     EXPECT_GE(form.cbDSN->findText(QStringLiteral("ORCL")), 0);
-    EXPECT_FALSE(orvo::test::saveScreenshot(form, QStringLiteral("ui-05"), QStringLiteral("history-shown")).isEmpty());
+    EXPECT_FALSE(
+        orvo::test::saveScreenshot(form, QStringLiteral("connect-dialog"), QStringLiteral("history-shown")).isEmpty());
 
     QTreeWidgetItem* demo = form.tvHistory->topLevelItem(0)->child(0);
     form.tvHistory->setCurrentItem(demo);
@@ -398,7 +401,8 @@ TEST_F(ConnectForm, hiddenHistoryIsRememberedAndFixesTheSize)
     EXPECT_FALSE(form.IsHistoryVisible());
     EXPECT_TRUE(form.btnShowHistory->isVisible());
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
-    EXPECT_FALSE(orvo::test::saveScreenshot(form, QStringLiteral("ui-05"), QStringLiteral("collapsed")).isEmpty());
+    EXPECT_FALSE(
+        orvo::test::saveScreenshot(form, QStringLiteral("connect-dialog"), QStringLiteral("collapsed")).isEmpty());
     form.close();
     context.connectForm.reset();
     EXPECT_FALSE(context.settings->readComponentFlag(L"ConnectForm", L"HistoryVisible", true));

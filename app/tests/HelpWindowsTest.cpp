@@ -208,7 +208,8 @@ TEST(HelpPages, screenshotsOfTheContentsAndTwoWizardPages)
         browser.resize(760, 900);
         browser.setSource(QUrl::fromLocalFile(QString::fromStdWString(folder) + QString::fromLatin1(page) + ".htm"));
         EXPECT_FALSE(browser.document()->isEmpty()) << page;
-        EXPECT_FALSE(saveScreenshot(browser, QStringLiteral("ui-17"), QString::fromLatin1(page)).isEmpty()) << page;
+        EXPECT_FALSE(saveScreenshot(browser, QStringLiteral("help-pages"), QString::fromLatin1(page)).isEmpty())
+            << page;
     }
 }
 

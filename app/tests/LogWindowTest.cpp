@@ -136,7 +136,7 @@ TEST(LogWindow, escapeHidesTheWindowAndItsTextIsThereWhenShownAgain)
                      << L"Connected to SCOTT@DEMO in 0.042 seconds\n"
                      << std::flush;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Message Window"));
-    orvo::test::saveScreenshot(window, QStringLiteral("ui-02"), QStringLiteral("message-window"));
+    orvo::test::saveScreenshot(window, QStringLiteral("message-window"), QStringLiteral("message-window"));
     QTest::keyClick(window.memLog, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
     window.show();

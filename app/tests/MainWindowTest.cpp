@@ -32,7 +32,7 @@ namespace {
 
 using orvo::test::MainWindowFixture;
 
-const QString kTag = QStringLiteral("ui-04");
+const QString kShotFolder = QStringLiteral("main-window");
 
 class MainWindow : public MainWindowFixture {
 protected:
@@ -100,7 +100,7 @@ TEST_F(MainWindow, startsWithTheInitialActionStatesAndNoConnection)
     EXPECT_EQ(window->tbMain->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_FALSE(window->pbProgress->isVisible());
     EXPECT_EQ(window->pbProgress->width(), 120);
-    EXPECT_FALSE(orvo::test::saveScreenshot(*window, kTag, QStringLiteral("main-window-start")).isEmpty());
+    EXPECT_FALSE(orvo::test::saveScreenshot(*window, kShotFolder, QStringLiteral("main-window-start")).isEmpty());
     EXPECT_FALSE(window->pbProgress->isVisible());
     EXPECT_EQ(window->windowTitle(),
               QStringLiteral("ORVO ") + QString::fromStdWString(context.versionInfo.getFileVersion()));
@@ -150,7 +150,7 @@ TEST_F(MainWindow, rulesFollowTheModelsThePagesAndTheComparison)
     EXPECT_TRUE(window->ActionSynchronize->isEnabled());
     window->ActionExpandNode->trigger();
     EXPECT_EQ(deltaView->calls.back(), "ExpandNode");
-    EXPECT_FALSE(orvo::test::saveScreenshot(*window, kTag, QStringLiteral("main-window-differences")).isEmpty());
+    EXPECT_FALSE(orvo::test::saveScreenshot(*window, kShotFolder, QStringLiteral("main-window-differences")).isEmpty());
 
     window->ActionCloseDelta->trigger();
     EXPECT_FALSE(differencesTabVisible());
@@ -219,7 +219,8 @@ TEST_F(MainWindow, sessionsSetTheirActionsAndTheConnectionPanel)
 
     giveModel(working);
     giveModel(reference);
-    EXPECT_FALSE(orvo::test::saveScreenshot(*window, kTag, QStringLiteral("main-window-two-sessions")).isEmpty());
+    EXPECT_FALSE(
+        orvo::test::saveScreenshot(*window, kShotFolder, QStringLiteral("main-window-two-sessions")).isEmpty());
 
     messages->expect(orvo::mbCancel);
     window->ActionDisconnect->trigger();
@@ -507,7 +508,8 @@ TEST_F(MainWindow, placeholderPagesSayThereIsNoSnapshot)
     EXPECT_EQ(text->text(), QStringLiteral("There is no snapshot in this view."));
     EXPECT_NE(window->tsDatabase1->findChild<QLabel*>(QStringLiteral("DbView1")), nullptr);
     EXPECT_EQ(window->GetWorkingDatabase(), nullptr);
-    EXPECT_FALSE(orvo::test::saveScreenshot(*window, kTag, QStringLiteral("main-window-placeholders")).isEmpty());
+    EXPECT_FALSE(
+        orvo::test::saveScreenshot(*window, kShotFolder, QStringLiteral("main-window-placeholders")).isEmpty());
 }
 
 TEST_F(MainWindow, selectOpensTheOneSessionsDialogModally)

@@ -45,7 +45,7 @@ TEST(QtMessageService, helpOpensTheContextAndTheBoxStaysUntilAnotherButtonIsPres
         helpButton->click();
         QApplication::processEvents();
         stayedOpen = box->isVisible();
-        orvo::test::saveScreenshot(*box, QStringLiteral("ui-01"), QStringLiteral("error-message"));
+        orvo::test::saveScreenshot(*box, QStringLiteral("message-box"), QStringLiteral("error-message"));
         cancel->click();
     });
     timer.start(10);

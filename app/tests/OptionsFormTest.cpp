@@ -100,13 +100,13 @@ TEST_F(OptionsForm, okWithoutEditsWritesTheFileBackByteIdentical)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Options"));
     EXPECT_EQ(form.VisiblePage(), QStringLiteral("General"));
     EXPECT_EQ(form.focusWidget(), form.tvOptions);
-    EXPECT_FALSE(
-        orvo::test::saveScreenshot(form, QStringLiteral("ui-15"), QStringLiteral("options-general")).isEmpty());
+    EXPECT_FALSE(orvo::test::saveScreenshot(form, QStringLiteral("options-dialog"), QStringLiteral("options-general"))
+                     .isEmpty());
     for (const char* page : {"Files", "Oracle Client", "Generation"}) {
         select(QString::fromLatin1(page));
         EXPECT_EQ(form.VisiblePage(), QString::fromLatin1(page));
         QString file = QStringLiteral("options-") + QString::fromLatin1(page).toLower().replace(QLatin1Char(' '), '-');
-        EXPECT_FALSE(orvo::test::saveScreenshot(form, QStringLiteral("ui-15"), file).isEmpty());
+        EXPECT_FALSE(orvo::test::saveScreenshot(form, QStringLiteral("options-dialog"), file).isEmpty());
     }
     pressOk();
     EXPECT_FALSE(form.isVisible());
@@ -304,8 +304,6 @@ TEST_F(OptionsForm, theOracleRegistryKeyIsShownDisabledWithTheReasonAndStoredBac
         if (label->buddy() == key)
             labels << label->text() + QStringLiteral(": ") + label->toolTip();
     EXPECT_EQ(labels, QStringList{QStringLiteral("Oracle Registry Key: ") + key->toolTip()});
-    EXPECT_FALSE(
-        orvo::test::saveScreenshot(form, QStringLiteral("ui-16"), QStringLiteral("options-oracle-client")).isEmpty());
     pressOk();
     EXPECT_EQ(folder.read(), golden());
 }
@@ -336,7 +334,8 @@ TEST_F(OptionsForm, schemaCaptureRefusesAnInvalidVersion)
     EXPECT_EQ(messages->shown()[0].helpContext, 530);
     EXPECT_EQ(form.focusWidget(), version);
     EXPECT_FALSE(
-        orvo::test::saveScreenshot(form, QStringLiteral("ui-15"), QStringLiteral("options-schema-capture")).isEmpty());
+        orvo::test::saveScreenshot(form, QStringLiteral("options-dialog"), QStringLiteral("options-schema-capture"))
+            .isEmpty());
 
     messages->expect(orvo::mbOK);
     QTreeWidgetItem* browser =

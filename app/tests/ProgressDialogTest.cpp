@@ -104,15 +104,18 @@ TEST_P(ProgressResult, closesWithTheMappedCodeThatTheCallbackAlsoReceives)
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, ProgressResult,
-    testing::Values(
-        ResultCase{"returns0", {Ending::Return, 0, {}}, 1, std::nullopt, 0},
-        ResultCase{"returns1", {Ending::Return, 1, {}}, 2, std::nullopt, 0},
-        ResultCase{"returns5", {Ending::Return, 5, {}}, 3, std::nullopt, 0},
-        ResultCase{"throwsInt", {Ending::ThrowInt, 7, {}}, 2, std::nullopt, 0},
-        ResultCase{
-            "throwsUiException", {Ending::ThrowUiException, 0, L"Snapshot is damaged"}, 3, L"Snapshot is damaged", 502},
-        ResultCase{"throwsStdException", {Ending::ThrowStdException, 0, L"Disk full"}, 3, L"Disk full", 501},
-        ResultCase{"throwsOther", {Ending::ThrowOther, 0, {}}, 3, L"Unknown exception raised!", 500}),
+    testing::Values(ResultCase{"returnsSucceeded", FakeWorkerEnding::returning(orvo::prSucceeded), 1, std::nullopt, 0},
+                    ResultCase{"returnsCancelled", FakeWorkerEnding::returning(orvo::prCancelled), 2, std::nullopt, 0},
+                    ResultCase{"returnsFailed", FakeWorkerEnding::returning(orvo::prFailed), 3, std::nullopt, 0},
+                    ResultCase{"throwsInt", FakeWorkerEnding::throwing(Ending::ThrowInt), 2, std::nullopt, 0},
+                    ResultCase{"throwsUiException",
+                               FakeWorkerEnding::throwing(Ending::ThrowUiException, L"Snapshot is damaged"), 3,
+                               L"Snapshot is damaged", 502},
+                    ResultCase{"throwsStdException",
+                               FakeWorkerEnding::throwing(Ending::ThrowStdException, L"Disk full"), 3, L"Disk full",
+                               501},
+                    ResultCase{"throwsOther", FakeWorkerEnding::throwing(Ending::ThrowOther), 3,
+                               L"Unknown exception raised!", 500}),
     [](const testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
 
 TEST(ProgressDialog, aPercentageAbove100ShowsAFullBar)
@@ -175,14 +178,14 @@ TEST_P(ProgressCancel, stopsReportsWithANewPercentageAndSkipsTheCallbackAlthough
     WhenWaiting driver(record, [&] {
         pct = form.lblPctComplete->text();
         if (param.screenshots)
-            orvo::test::saveScreenshot(form, QStringLiteral("ui-02"), QStringLiteral("progress-42"));
+            orvo::test::saveScreenshot(form, QStringLiteral("progress-dialog"), QStringLiteral("progress-42"));
         param.cancel(form);
         QCoreApplication::processEvents();
         stayedOpen = form.isVisible();
         what = form.lblWhat->text();
         cancelEnabled = form.Cancel->isEnabled();
         if (param.screenshots)
-            orvo::test::saveScreenshot(form, QStringLiteral("ui-02"), QStringLiteral("progress-cancelled"));
+            orvo::test::saveScreenshot(form, QStringLiteral("progress-dialog"), QStringLiteral("progress-cancelled"));
         // A second Escape or close does not end the dialog while the worker runs.
         QTest::keyClick(&form, Qt::Key_Escape);
         form.close();

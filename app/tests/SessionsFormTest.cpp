@@ -53,8 +53,8 @@ TEST_F(SessionsForm, clickingALineMakesItCurrentAtOnceAndEscapeKeepsIt)
     EXPECT_EQ(form.lbSessions->currentRow(), 1);
     EXPECT_TRUE(form.btnOK->isEnabled());
     EXPECT_EQ(form.focusWidget(), form.btnOK);
-    EXPECT_FALSE(
-        orvo::test::saveScreenshot(form, QStringLiteral("ui-04"), QStringLiteral("sessions-dialog")).isEmpty());
+    EXPECT_FALSE(orvo::test::saveScreenshot(form, QStringLiteral("sessions-dialog"), QStringLiteral("sessions-dialog"))
+                     .isEmpty());
 
     QTest::mouseClick(form.lbSessions->viewport(), Qt::LeftButton, {}, lineCentre(form, 0));
     EXPECT_EQ(context.databaseSessions->GetCurrentSession(), demo);

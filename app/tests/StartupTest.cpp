@@ -106,8 +106,8 @@ TEST_F(Startup, firstStartOpensTheWindowWithDefaultsAndSavesTheSettingsWhenItClo
         EXPECT_FALSE(std::filesystem::exists(iniFile()));
         EXPECT_FALSE(std::filesystem::exists(workFolder() / "orvo.log"));
         EXPECT_FALSE(context.instanceLock);
-        EXPECT_FALSE(
-            orvo::test::saveScreenshot(window, QStringLiteral("ui-01"), QStringLiteral("main-window-start")).isEmpty());
+        EXPECT_FALSE(orvo::test::saveScreenshot(window, QStringLiteral("startup"), QStringLiteral("main-window-start"))
+                         .isEmpty());
         checked = true;
     }});
     EXPECT_EQ(result, 0);

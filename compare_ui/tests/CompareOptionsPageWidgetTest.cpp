@@ -143,14 +143,14 @@ TEST_F(CompareOptionsPageWidgetTest, showsTheCodeComparisonSubOptionsByMode)
     };
     using Names = std::vector<std::wstring>;
     EXPECT_EQ(order(), (Names{L"rbMatchExact", L"rbMatchInExact", L"rbMatchSQL"}));
-    orvo::test::saveScreenshot(page, QStringLiteral("cui-09"), QStringLiteral("code-compare-exact"));
+    orvo::test::saveScreenshot(page, QStringLiteral("compare-wizard"), QStringLiteral("code-compare-exact"));
 
     auto* inexact = qobject_cast<QRadioButton*>(page.control(L"rbMatchInExact"));
     QTest::mouseClick(inexact, Qt::LeftButton, {}, QPoint(8, inexact->height() / 2));
     EXPECT_TRUE(page.model().box(L"rbMatchInExact").isChecked());
     EXPECT_EQ(order(), (Names{L"rbMatchExact", L"rbMatchInExact", L"cbIgnoreCaseInCode", L"cbIgnoreBlankLinesInCode",
                               L"rgSpacesInCode", L"rbMatchSQL"}));
-    orvo::test::saveScreenshot(page, QStringLiteral("cui-09"), QStringLiteral("code-compare-inexact"));
+    orvo::test::saveScreenshot(page, QStringLiteral("compare-wizard"), QStringLiteral("code-compare-inexact"));
 
     orvo::delta::CompareOptions sql;
     sql.setCodeCompareMode(2);
@@ -159,7 +159,7 @@ TEST_F(CompareOptionsPageWidgetTest, showsTheCodeComparisonSubOptionsByMode)
     EXPECT_FALSE(inexact->isChecked());
     EXPECT_TRUE(qobject_cast<QRadioButton*>(page.control(L"rgSpacesInCode[1]"))->isChecked());
     EXPECT_EQ(order(), (Names{L"rbMatchExact", L"rbMatchInExact", L"rbMatchSQL", L"cbIgnoreCommentsInSQL"}));
-    orvo::test::saveScreenshot(page, QStringLiteral("cui-09"), QStringLiteral("code-compare-sql"));
+    orvo::test::saveScreenshot(page, QStringLiteral("compare-wizard"), QStringLiteral("code-compare-sql"));
 }
 
 TEST_F(CompareOptionsPageWidgetTest, stacksTheShownRowsOfViewsAndPackagesWithoutGaps)
@@ -243,7 +243,7 @@ TEST_F(CompareOptionsPageWidgetTest, picturesEveryPageInItsInitialState)
         QString name = QString::fromWCharArray(orvo::optionsPageCaption(id)).toLower();
         name.replace(QLatin1String(" & "), QLatin1String("-")).replace(QLatin1Char(' '), QLatin1Char('-'));
         EXPECT_FALSE(
-            orvo::test::saveScreenshot(page, QStringLiteral("cui-09"),
+            orvo::test::saveScreenshot(page, QStringLiteral("compare-wizard"),
                                        QStringLiteral("page-%1-%2").arg(index + 1, 2, 10, QLatin1Char('0')).arg(name))
                 .isEmpty());
     }
@@ -264,7 +264,8 @@ TEST_F(CompareOptionsPageWidgetTest, picturesEveryPageInItsInitialState)
             EXPECT_TRUE(tabPage->isVisible()) << tab;
         }
         EXPECT_FALSE(
-            orvo::test::saveScreenshot(page, QStringLiteral("cui-09"), QStringLiteral("shown-%1").arg(name)).isEmpty());
+            orvo::test::saveScreenshot(page, QStringLiteral("compare-wizard"), QStringLiteral("shown-%1").arg(name))
+                .isEmpty());
     }
 }
 
@@ -291,7 +292,8 @@ TEST_F(CompareOptionsPageWidgetTest, theWidgetsFollowTheRulesOfTheBoxesClicked)
     QApplication::processEvents();
     EXPECT_TRUE(page.pcTabOptions->isVisible());
     EXPECT_TRUE(page.control(L"cbTableTriggers")->isVisibleTo(page.page(OptionsPageId::Triggers)));
-    EXPECT_FALSE(orvo::test::saveScreenshot(page, QStringLiteral("cui-10"), QStringLiteral("tables-on")).isEmpty());
+    EXPECT_FALSE(
+        orvo::test::saveScreenshot(page, QStringLiteral("compare-wizard"), QStringLiteral("tables-on")).isEmpty());
     clickBox(OptionsPageId::Tables, L"cbTables");
     EXPECT_FALSE(page.pcTabOptions->isVisible());
     EXPECT_FALSE(page.control(L"cbTableTriggers")->isVisibleTo(page.page(OptionsPageId::Triggers)));
@@ -304,14 +306,16 @@ TEST_F(CompareOptionsPageWidgetTest, theWidgetsFollowTheRulesOfTheBoxesClicked)
     EXPECT_EQ(page.pcConstraints->currentWidget(), page.findChild<QWidget*>(QStringLiteral("tsFKs")));
     EXPECT_EQ(qobject_cast<QCheckBox*>(page.control(L"cbConstraints"))->checkState(), Qt::PartiallyChecked);
     EXPECT_FALSE(
-        orvo::test::saveScreenshot(page, QStringLiteral("cui-10"), QStringLiteral("constraints-two-kinds")).isEmpty());
+        orvo::test::saveScreenshot(page, QStringLiteral("compare-wizard"), QStringLiteral("constraints-two-kinds"))
+            .isEmpty());
 
     clickBox(OptionsPageId::CommonProperties, L"cbEnforceSyncOptions");
     QApplication::processEvents();
     EXPECT_FALSE(page.control(L"cbTabName")->isEnabled());
     EXPECT_FALSE(page.control(L"cbConName")->isEnabled());
     EXPECT_FALSE(
-        orvo::test::saveScreenshot(page, QStringLiteral("cui-10"), QStringLiteral("common-enforcement-on")).isEmpty());
+        orvo::test::saveScreenshot(page, QStringLiteral("compare-wizard"), QStringLiteral("common-enforcement-on"))
+            .isEmpty());
 }
 
 } // namespace

@@ -706,9 +706,11 @@ TEST_F(CompareWizardFilesUi, theRenamesPageShowsWhatIsLoadedAndSavesIt)
     // Shown first: a show starts on the options page.
     wizard.show();
     wizard.pages->setCurrentWidget(&page);
-    EXPECT_FALSE(saveScreenshot(wizard, QStringLiteral("cui-12"), QStringLiteral("renames-page-objects")).isEmpty());
+    EXPECT_FALSE(
+        saveScreenshot(wizard, QStringLiteral("compare-wizard"), QStringLiteral("renames-page-objects")).isEmpty());
     page.pcRenames->setCurrentWidget(page.sgRenamedColumns);
-    EXPECT_FALSE(saveScreenshot(wizard, QStringLiteral("cui-12"), QStringLiteral("renames-page-columns")).isEmpty());
+    EXPECT_FALSE(
+        saveScreenshot(wizard, QStringLiteral("compare-wizard"), QStringLiteral("renames-page-columns")).isEmpty());
     page.pcRenames->setCurrentWidget(page.sgRenamedObjects);
     wizard.hide();
 

@@ -249,7 +249,7 @@ TEST_F(CompareWizardTest, aFirstShowPicturesEveryKindUncheckedAndFinishWithoutAK
             EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(tree.findNode(kind))].stateImage, 1)
                 << QString::fromWCharArray(kind).toStdString();
         EXPECT_EQ(tree.nodes()[static_cast<std::size_t>(tree.findNode(L"Linkage Types"))].stateImage, -1);
-        saveScreenshot(dialog, QStringLiteral("cui-14"), QStringLiteral("compare-wizard-nothing-selected"));
+        saveScreenshot(dialog, QStringLiteral("compare-wizard"), QStringLiteral("compare-wizard-nothing-selected"));
         dialog.btnFinish->click();
         EXPECT_TRUE(dialog.isVisible()) << "the wizard stays open";
         dialog.btkCancel->click();
@@ -357,16 +357,16 @@ TEST_F(CompareWizardTest, thePagesFollowTheButtonRulesAndHaveTheirOwnHelp)
     const bool result = run([&](TCompareWizard& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Compare Databases"));
         note(dialog);
-        saveScreenshot(dialog, QStringLiteral("cui-01"), QStringLiteral("compare-wizard-options"));
+        saveScreenshot(dialog, QStringLiteral("compare-wizard"), QStringLiteral("compare-wizard-options"));
         // The wizard's fixed width leaves the check box room for its whole label.
         const QCheckBox& enforce = *dialog.optionsPage->cbEnforceSyncOptions;
         EXPECT_GE(enforce.width(), enforce.sizeHint().width());
         dialog.btnNext->click();
         note(dialog);
-        saveScreenshot(dialog, QStringLiteral("cui-01"), QStringLiteral("compare-wizard-map-schema"));
+        saveScreenshot(dialog, QStringLiteral("compare-wizard"), QStringLiteral("compare-wizard-map-schema"));
         dialog.btnNext->click();
         note(dialog);
-        saveScreenshot(dialog, QStringLiteral("cui-01"), QStringLiteral("compare-wizard-object-renames"));
+        saveScreenshot(dialog, QStringLiteral("compare-wizard"), QStringLiteral("compare-wizard-object-renames"));
         dialog.btnBack->click();
         note(dialog);
         dialog.btkCancel->click();

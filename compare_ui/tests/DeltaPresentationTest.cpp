@@ -62,7 +62,7 @@ TEST_F(DeltaPresentationTest, showsTheSettingsAndSavesWhatOkConfirms)
         EXPECT_EQ(dialog.cbShowExtraObjects->toolTip(),
                   QStringLiteral("Show objects which are extra in the reference database"));
         EXPECT_TRUE(dialog.btnOk->isDefault());
-        saveScreenshot(dialog, QStringLiteral("cui-01"), QStringLiteral("delta-presentation"));
+        saveScreenshot(dialog, QStringLiteral("delta-presentation-dialog"), QStringLiteral("delta-presentation"));
 
         dialog.cbShowEquivalentObjects->setChecked(false);
         dialog.cbShowExtraObjects->setChecked(false);

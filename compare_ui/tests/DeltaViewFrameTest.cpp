@@ -212,7 +212,7 @@ TEST_F(DeltaViewFrameTest, screenshotOfTheViewWithItsHeading)
     EXPECT_EQ(view->txtTitle->text(), QStringLiteral("  SCOTT@ORCL (working)  <==>  scott.xml (reference)"));
     EXPECT_EQ(view->currentDetailPage(), DetailPage::dpSummary);
     EXPECT_EQ(view->pnlDetails->currentWidget(), view->pnlObjectSummary);
-    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("cui-01"), QStringLiteral("delta-view")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("differences-view"), QStringLiteral("delta-view")).isEmpty());
 }
 
 } // namespace

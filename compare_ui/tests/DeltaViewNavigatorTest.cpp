@@ -265,7 +265,7 @@ TEST_F(DeltaViewNavigatorTest, screenshotOfAChangedTableOpenedToItsColumnsAndInd
     EXPECT_EQ(nav().rowCount(indexColumns), 2);
     EXPECT_EQ(nav().rowCount(child(indexes, QStringLiteral("ORDERS_TOTAL_IX"))), 0) << "an extra index has no parts";
     EXPECT_EQ(view->tvNavigator->currentIndex(), indexes);
-    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("cui-02"), QStringLiteral("navigator")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("differences-view"), QStringLiteral("navigator")).isEmpty());
 }
 
 } // namespace

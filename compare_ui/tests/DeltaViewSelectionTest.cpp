@@ -95,7 +95,8 @@ TEST_F(DeltaViewSelectionTest, summaryDoubleClickSelectsTheFolderAndTheListSelec
     window->show();
     QApplication::processEvents();
     EXPECT_FALSE(
-        orvo::test::saveScreenshot(*window, QStringLiteral("cui-03"), QStringLiteral("database-summary")).isEmpty());
+        orvo::test::saveScreenshot(*window, QStringLiteral("differences-view"), QStringLiteral("database-summary"))
+            .isEmpty());
 
     view->sgObjectSummaryDblClick(1);
     const QModelIndex tables = view->tvNavigator->currentIndex();
@@ -117,8 +118,8 @@ TEST_F(DeltaViewSelectionTest, summaryDoubleClickSelectsTheFolderAndTheListSelec
     EXPECT_EQ(view->dgObjectsList->columnWidth(0), 20);
     EXPECT_EQ(view->dgObjectsList->columnWidth(1), 221);
     QApplication::processEvents();
-    EXPECT_FALSE(
-        orvo::test::saveScreenshot(*window, QStringLiteral("cui-03"), QStringLiteral("objects-list")).isEmpty());
+    EXPECT_FALSE(orvo::test::saveScreenshot(*window, QStringLiteral("differences-view"), QStringLiteral("objects-list"))
+                     .isEmpty());
 
     view->dgObjectsListDblClick(1);
     EXPECT_EQ(view->tvNavigator->currentIndex(), nav.index(0, 0, app));
@@ -206,7 +207,8 @@ TEST_F(DeltaViewSelectionTest, propertyPageShowsRowsOfEveryState)
     window->show();
     QApplication::processEvents();
     EXPECT_FALSE(
-        orvo::test::saveScreenshot(*window, QStringLiteral("cui-03"), QStringLiteral("property-page")).isEmpty());
+        orvo::test::saveScreenshot(*window, QStringLiteral("differences-view"), QStringLiteral("property-page"))
+            .isEmpty());
 }
 
 } // namespace

@@ -99,7 +99,8 @@ TEST_F(DeltaViewTextDiffsTest, rendersAChangedPackageBodyInThePane)
     view->tvNavigator->expandAll();
     view->tvNavigator->scrollTo(view->tvNavigator->currentIndex());
     QApplication::processEvents();
-    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("cui-08"), QStringLiteral("package-body-text-page")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("differences-view"), QStringLiteral("package-body-text-page"))
+                     .isEmpty());
 }
 
 TEST_F(DeltaViewTextDiffsTest, equalTextShowsTheMessageAndABrowserPageOnlyWhenTheCompareDiffers)

@@ -47,14 +47,14 @@ TEST_F(BrowserPages, showTheLinesOfADifferencePage)
     EXPECT_NE(text.find(L"    4     4  WHERE a < 10 & b > 2"), std::wstring::npos);
     EXPECT_NE(text.find(L"          5  ORDER BY a"), std::wstring::npos);
     EXPECT_EQ(browser.documentTitle(), QStringLiteral("Code Differences"));
-    orvo::test::saveScreenshot(browser, QStringLiteral("cui-07"), QStringLiteral("difference-page"));
+    orvo::test::saveScreenshot(browser, QStringLiteral("difference-pages"), QStringLiteral("difference-page"));
 }
 
 TEST_F(BrowserPages, showMessagesAndCommentsAsText)
 {
     orvo::ShowMessagePage(&browser, orvo::NavState::Absent, L" --- Text object is absent in reference database ---\n");
     EXPECT_NE(plainText().find(L"--- Text object is absent in reference database ---"), std::wstring::npos);
-    orvo::test::saveScreenshot(browser, QStringLiteral("cui-07"), QStringLiteral("message-page"));
+    orvo::test::saveScreenshot(browser, QStringLiteral("difference-pages"), QStringLiteral("message-page"));
 
     orvo::ShowCommentPage(&browser, orvo::NavState::Extra, L"<script>alert(1)</script> & <b>not bold</b>");
     EXPECT_NE(plainText().find(L"<script>alert(1)</script> & <b>not bold</b>"), std::wstring::npos);
@@ -64,7 +64,7 @@ TEST_F(BrowserPages, showMessagesAndCommentsAsText)
                                 L"Orders of a customer <since 2001>");
     EXPECT_NE(plainText().find(L"Orders of a customer\n"), std::wstring::npos);
     EXPECT_NE(plainText().find(L"Orders of a customer <since 2001>"), std::wstring::npos);
-    orvo::test::saveScreenshot(browser, QStringLiteral("cui-07"), QStringLiteral("comment-change-page"));
+    orvo::test::saveScreenshot(browser, QStringLiteral("difference-pages"), QStringLiteral("comment-change-page"));
 
     orvo::LoadTextIntoBrowser(&browser, L"<HTML><BODY>wide \u00E9\u20AC</BODY></HTML>");
     EXPECT_EQ(browser.toPlainText(), QStringLiteral("wide \u00E9\u20AC"));
@@ -188,7 +188,7 @@ TEST_P(BuiltDifferencePage, isThePageItsHtmlMakes)
     EXPECT_EQ(built.verticalScrollBar()->value(), 0);
     EXPECT_EQ(built.textCursor().position(), 0);
     if (std::string(GetParam().name) == "changedAddedAndDeleted")
-        orvo::test::saveScreenshot(built, QStringLiteral("core-27"), QStringLiteral("built-difference-page"));
+        orvo::test::saveScreenshot(built, QStringLiteral("difference-pages"), QStringLiteral("built-difference-page"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -69,6 +69,24 @@ std::string runOnce(const PageCase& pageCase, const delta::DatabaseDelta& delta,
     return dumpPropertyGrid(grid);
 }
 
+/// The words of a row code for a reader of the goldens: the state and, in the property layout, the value kind
+/// and the side drawn in italics.
+std::string codeWords(int code, PropertyGridLayout layout)
+{
+    static const char* const kStates[] = {"equal", "extra", "absent", "changed"};
+    static const char* const kKinds[] = {"boolean", "number", "text", "marked"};
+    const int state = code & 15;
+    std::string words = state < 4 ? kStates[state] : "state " + std::to_string(state);
+    if (layout != PropertyGridLayout::Property)
+        return "(" + words + ")";
+    words = kKinds[(code & pvkMarkedText) / pvkNumber] + (", " + words);
+    if ((code & kNewValueItalic) != 0)
+        words += ", new italic";
+    if ((code & kOldValueItalic) != 0)
+        words += ", old italic";
+    return "(" + words + ")";
+}
+
 } // namespace
 
 void PrintTo(const PageCase& pageCase, std::ostream* out)
@@ -113,7 +131,7 @@ std::string dumpPropertyGrid(const PropertyGridModel& grid)
         out += " " + std::to_string(width);
     out += "\n";
     for (const PropertyGridRow& row : grid.rows()) {
-        out += std::to_string(row.code);
+        out += std::to_string(row.code) + " " + codeWords(row.code, grid.getLayout());
         for (std::size_t cell = 0; cell < row.cells.size(); ++cell)
             out += (cell == 0 ? " " : " | ") + utf8(row.cells[cell]);
         out += "\n";

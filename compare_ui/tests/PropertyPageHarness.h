@@ -51,7 +51,8 @@ struct PageCase {
 /// The case's name only.
 void PrintTo(const PageCase& pageCase, std::ostream* out);
 
-/// The grid as text: the heading, the widths, then one line per data row, code first, cells split by " | ".
+/// The grid as text: the heading, the widths, then one line per data row, the code with its words first
+/// ("35 (text, changed)"), cells split by " | ".
 std::string dumpPropertyGrid(const PropertyGridModel& grid);
 
 /// "== pfShowEquivalentProperties" and the page with that flag, then "== no pfShowEquivalentProperties" and the

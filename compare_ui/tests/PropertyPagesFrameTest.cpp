@@ -120,8 +120,8 @@ TEST_F(PropertyPagesFrameTest, grantsPageShowsRowsOfEveryState)
     for (const PropertyGridRow& row : view->propertyGrid().rows())
         states.push_back(row.code);
     EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_FALSE(
-        orvo::test::saveScreenshot(*window, QStringLiteral("cui-04"), QStringLiteral("grants-page")).isEmpty());
+    EXPECT_FALSE(orvo::test::saveScreenshot(*window, QStringLiteral("differences-view"), QStringLiteral("grants-page"))
+                     .isEmpty());
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -133,7 +133,8 @@ TEST_F(PropertyPagesFrameTest, databaseLinkPageCloaksThePasswordsAndNeverLogsThe
     const std::wstring cloaked = pageTexts();
     EXPECT_NE(cloaked.find(L"########"), std::wstring::npos);
     EXPECT_FALSE(
-        orvo::test::saveScreenshot(*window, QStringLiteral("cui-04"), QStringLiteral("database-link-page")).isEmpty());
+        orvo::test::saveScreenshot(*window, QStringLiteral("differences-view"), QStringLiteral("database-link-page"))
+            .isEmpty());
 
     // Read anew at every fill: turned off, the next selection shows the texts.
     context.settings->setCloakDbLinkPasswords(false);
@@ -170,7 +171,8 @@ TEST_F(PropertyPagesFrameTest, sequencePageEndsWithResetTo)
     EXPECT_EQ(last.code, 35);
     EXPECT_EQ(last.cells, (std::vector<std::wstring>{L"Reset To", L"", L"START WITH"}));
     EXPECT_FALSE(
-        orvo::test::saveScreenshot(*window, QStringLiteral("cui-04"), QStringLiteral("sequence-page")).isEmpty());
+        orvo::test::saveScreenshot(*window, QStringLiteral("differences-view"), QStringLiteral("sequence-page"))
+            .isEmpty());
 }
 
 TEST_F(PropertyPagesFrameTest, aNodeOfAnotherClassLeavesThePageAsItWas)

@@ -176,7 +176,7 @@ TEST(ProgramUnitRows, anEquivalentDeltaAddsNoRows)
     EXPECT_EQ(dumpPropertyGrid(grid), "heading: APP | PKG | Package properties | 18\n"
                                       "layout: property\n"
                                       "widths: 20 50 75 75\n"
-                                      "32  |  | \n");
+                                      "32 (text, equal)  |  | \n");
 }
 
 } // namespace

@@ -66,7 +66,7 @@ protected:
         window->resize(1000, 620);
         window->show();
         QApplication::processEvents();
-        EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("cui-05"), QString::fromLatin1(name)).isEmpty());
+        EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("differences-view"), QString::fromLatin1(name)).isEmpty());
     }
 
     testsupport::DeltaFixture fixture;

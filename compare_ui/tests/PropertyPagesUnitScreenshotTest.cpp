@@ -73,9 +73,9 @@ protected:
         const QTableView& grid = *view->sgProperties;
         const auto fits = [&grid](const std::wstring& text) {
             const QString shown = QString::fromStdWString(text);
-            const auto at = placePropertyCellText(grid.columnWidth(1), kPropertyRowHeight,
-                                                  grid.fontMetrics().horizontalAdvance(shown),
-                                                  static_cast<int>(shown.size()), CellAlign::Right, 2);
+            const auto at =
+                placePropertyCellText(grid.columnWidth(1), kGridRowHeight, grid.fontMetrics().horizontalAdvance(shown),
+                                      static_cast<int>(shown.size()), CellAlign::Right, 2);
             return at && !at->placement.hashes;
         };
         EXPECT_TRUE(fits(view->propertyGrid().headerTexts()[1])) << "the header at width " << grid.columnWidth(1);
@@ -90,7 +90,7 @@ protected:
         window->resize(1000, 560);
         window->show();
         QApplication::processEvents();
-        EXPECT_FALSE(orvo::test::saveScreenshot(*window, QStringLiteral("cui-06"), name).isEmpty());
+        EXPECT_FALSE(orvo::test::saveScreenshot(*window, QStringLiteral("differences-view"), name).isEmpty());
     }
 
     testsupport::DeltaFixture fixture;

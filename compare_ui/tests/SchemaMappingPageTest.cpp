@@ -29,7 +29,7 @@
 namespace orvo::test {
 namespace {
 
-const QString kTag = QStringLiteral("cui-11");
+const QString kShotFolder = QStringLiteral("compare-wizard");
 
 using Schemas = std::vector<std::pair<std::wstring, int>>;
 
@@ -126,7 +126,7 @@ TEST_F(SchemaMappingPageTest, theLastPairIsMappedByHandAndANewModelEmptiesTheLis
         EXPECT_FALSE(dialog.btnFinish->isEnabled());
         EXPECT_FALSE(dialog.btnNext->isEnabled());
         EXPECT_TRUE(dialog.btnBack->isEnabled());
-        EXPECT_FALSE(saveScreenshot(dialog, kTag, QStringLiteral("mapping-page-one-pair-left")).isEmpty());
+        EXPECT_FALSE(saveScreenshot(dialog, kShotFolder, QStringLiteral("mapping-page-one-pair-left")).isEmpty());
 
         // A right click selects the item under the mouse; the mapped list loses its selection.
         page.lbMapped->item(1)->setSelected(true);
@@ -181,7 +181,9 @@ TEST_F(SchemaMappingPageTest, renameGivesTheAssignedNameThroughTheDialog)
             EXPECT_FALSE(rename->edRightName->isEnabled());
             rename->edLeftName->clear();
             QTest::keyClicks(rename->edLeftName, "scott");
-            EXPECT_FALSE(saveScreenshot(*rename, kTag, QStringLiteral("rename-assigned-name")).isEmpty());
+            EXPECT_FALSE(
+                saveScreenshot(*rename, QStringLiteral("rename-item-dialog"), QStringLiteral("rename-assigned-name"))
+                    .isEmpty());
             messages->expect(mbOK);
             rename->btnOk->click();
             EXPECT_TRUE(rename->isVisible());

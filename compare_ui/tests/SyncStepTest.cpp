@@ -97,7 +97,7 @@ protected:
             if (!form.isVisible())
                 return;
             if (++ticksShown == 2 && screenshot != nullptr)
-                saveScreenshot(form, QStringLiteral("core-27"), QString::fromUtf8(screenshot));
+                saveScreenshot(form, QStringLiteral("progress-dialog"), QString::fromUtf8(screenshot));
             if (cancel && form.Cancel->isEnabled())
                 form.Cancel->click();
         });

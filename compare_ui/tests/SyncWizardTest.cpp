@@ -104,7 +104,8 @@ TEST_F(SyncWizardTest, showsItsFivePagesAndWritesTheScriptOnFinish)
         const char* names[] = {"method", "ddl-script", "archive-type", "export-file", "loader-folder"};
         for (int page = 4; page >= 0; --page) {
             dialog.pages->setCurrentIndex(page);
-            EXPECT_FALSE(saveScreenshot(dialog, QStringLiteral("cui-13"), QString::fromUtf8(names[page])).isEmpty());
+            EXPECT_FALSE(
+                saveScreenshot(dialog, QStringLiteral("sync-wizard"), QString::fromUtf8(names[page])).isEmpty());
         }
         dialog.btnNextClick();
         EXPECT_EQ(dialog.pages->currentIndex(), 1);

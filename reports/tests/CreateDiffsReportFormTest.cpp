@@ -361,7 +361,7 @@ TEST_F(CreateDiffsReportFormTest, walksThePagesWithTheirButtonsAndHelp)
     EXPECT_FALSE(dialog.btnBack->isEnabled());
     EXPECT_TRUE(dialog.btnNext->isEnabled());
     dialog.btnHelp->click();
-    orvo::test::saveScreenshot(dialog, QStringLiteral("rep-02"), QStringLiteral("file-name-page"));
+    orvo::test::saveScreenshot(dialog, QStringLiteral("diffs-report-dialog"), QStringLiteral("file-name-page"));
     dialog.btnNext->click();
     EXPECT_EQ(dialog.edPath->text(), QString::fromStdWString(out.path() + L"nightly.htm"));
     EXPECT_EQ(dialog.pages->currentIndex(), 1);
@@ -369,7 +369,7 @@ TEST_F(CreateDiffsReportFormTest, walksThePagesWithTheirButtonsAndHelp)
     EXPECT_FALSE(dialog.btnNext->isEnabled());
     EXPECT_TRUE(dialog.btnFinish->isEnabled());
     dialog.btnHelp->click();
-    orvo::test::saveScreenshot(dialog, QStringLiteral("rep-02"), QStringLiteral("report-options-page"));
+    orvo::test::saveScreenshot(dialog, QStringLiteral("diffs-report-dialog"), QStringLiteral("report-options-page"));
     dialog.btnBack->click();
     EXPECT_EQ(dialog.pages->currentIndex(), 0);
     EXPECT_EQ(help->contexts, (std::vector<int>{62, 63}));
@@ -614,7 +614,8 @@ TEST_F(DiffsReportProgressTest, theWindowKeepsPaintingUnderTheProgressDialogWhil
         EXPECT_EQ(progress->lblWhat->text(), QStringLiteral("Running the XSLT processor..."));
         EXPECT_TRUE(progress->Cancel->isEnabled());
         EXPECT_EQ(runFiles().size(), 2U);
-        orvo::test::saveScreenshot(*progress, QStringLiteral("rep-06"), QStringLiteral("diffs-report-progress"));
+        orvo::test::saveScreenshot(*progress, QStringLiteral("progress-dialog"),
+                                   QStringLiteral("diffs-report-progress"));
         release();
         return true;
     });

@@ -185,7 +185,7 @@ TEST_F(SampleReport, everyPageOpensInATextBrowser)
     for (const char* page : {"report-summary.htm", "schema-summary.SCOTT.htm", "tab.SCOTT.EMP.htm"}) {
         browser.setSource(QUrl::fromLocalFile(QString::fromStdString((output() / page).string())));
         browser.show();
-        orvo::test::saveScreenshot(browser, "rep-04", QString(page).replace(".htm", ""));
+        orvo::test::saveScreenshot(browser, "schema-report-pages", QString(page).replace(".htm", ""));
     }
 }
 

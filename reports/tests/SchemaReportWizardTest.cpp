@@ -51,6 +51,7 @@ namespace {
 namespace fs = std::filesystem;
 using orvo::MessageButton;
 using orvo::test::FakeMessageService;
+using orvo::test::FakeWorkerEnding;
 using orvo::test::makeEntries;
 using orvo::test::rootText;
 
@@ -179,7 +180,7 @@ TEST_F(SchemaReportWizardTest, opensOnTheFolderPageAndWalksThePagesWithTheirHelp
     EXPECT_TRUE(dialog.btnFinish->isEnabled());
     dialog.btnHelp->click();
     dialog.SetPath(root() + L"report");
-    orvo::test::saveScreenshot(dialog, QStringLiteral("rep-05"), QStringLiteral("folder-page"));
+    orvo::test::saveScreenshot(dialog, QStringLiteral("schema-report-wizard"), QStringLiteral("folder-page"));
 
     dialog.btnNext->click();
     EXPECT_EQ(dialog.pages->currentIndex(), 2);
@@ -187,7 +188,7 @@ TEST_F(SchemaReportWizardTest, opensOnTheFolderPageAndWalksThePagesWithTheirHelp
     EXPECT_FALSE(dialog.btnNext->isEnabled());
     EXPECT_TRUE(dialog.btnFinish->isEnabled());
     dialog.btnHelp->click();
-    orvo::test::saveScreenshot(dialog, QStringLiteral("rep-05"), QStringLiteral("report-options-page"));
+    orvo::test::saveScreenshot(dialog, QStringLiteral("schema-report-wizard"), QStringLiteral("report-options-page"));
 
     dialog.btnBack->click();
     EXPECT_EQ(dialog.pages->currentIndex(), 1);
@@ -332,7 +333,7 @@ TEST_F(SchemaReportWizardTest, browseChoosesAFolderFromTheCurrentOne)
 TEST_F(SchemaReportWizardTest, executeHandsTheWorkerTheJobAndTimesIt)
 {
     clock->now = 1000;
-    stubWorker({orvo::test::FakeWorkerEnding::Kind::Return, 0, {}}, [this] { clock->now += 2500; });
+    stubWorker(FakeWorkerEnding::returning(orvo::prSucceeded), [this] { clock->now += 2500; });
     const QString before = QDir::currentPath();
     const bool ran = execute([this](orvo::TCreateSchemaReportWizard& dialog) {
         dialog.SetPath(root() + L"report");
@@ -383,14 +384,15 @@ TEST_P(ExecuteEndingTest, aRunThatDoesNotSucceedWritesNoStatusAndRestoresTheCurr
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, ExecuteEndingTest,
-                         ::testing::Values(EndingCase{"Failed", {orvo::test::FakeWorkerEnding::Kind::Return, 2, {}}},
-                                           EndingCase{"Aborted", {orvo::test::FakeWorkerEnding::Kind::Return, 1, {}}},
-                                           EndingCase{"Thrown", {orvo::test::FakeWorkerEnding::Kind::ThrowInt, 0, {}}}),
+                         ::testing::Values(EndingCase{"Failed", FakeWorkerEnding::returning(orvo::prFailed)},
+                                           EndingCase{"Aborted", FakeWorkerEnding::returning(orvo::prCancelled)},
+                                           EndingCase{"Thrown",
+                                                      FakeWorkerEnding::throwing(FakeWorkerEnding::Kind::ThrowInt)}),
                          [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SchemaReportWizardTest, executeAfterTheFolderWentSaysSoAndRunsNothing)
 {
-    stubWorker({orvo::test::FakeWorkerEnding::Kind::Return, 0, {}});
+    stubWorker(FakeWorkerEnding::returning(orvo::prSucceeded));
     messages->expect(orvo::mbOK);
     const bool ran = execute([this](orvo::TCreateSchemaReportWizard& dialog) {
         dialog.SetPath(root() + L"report");
@@ -408,7 +410,7 @@ TEST_F(SchemaReportWizardTest, executeAfterTheFolderWentSaysSoAndRunsNothing)
 
 TEST_F(SchemaReportWizardTest, cancelRunsNothing)
 {
-    stubWorker({orvo::test::FakeWorkerEnding::Kind::Return, 0, {}});
+    stubWorker(FakeWorkerEnding::returning(orvo::prSucceeded));
     window->SetStatusText(L"before");
     EXPECT_FALSE(execute([](orvo::TCreateSchemaReportWizard& dialog) { dialog.btnCancel->click(); }));
     EXPECT_TRUE(job.outputFolder.empty());

@@ -136,7 +136,7 @@ TEST_F(CaptureFromWindow, demoUserCapturesHrThroughThreePagesAndReloadsWithoutTh
         ASSERT_EQ(wizard.lbSessions->count(), 1);
         EXPECT_TRUE(wizard.btnNext->isEnabled());
         EXPECT_FALSE(wizard.btnBack->isEnabled());
-        saveScreenshot(wizard, QStringLiteral("capture_wizard"), QStringLiteral("1_session"));
+        saveScreenshot(wizard, QStringLiteral("capture-wizard"), QStringLiteral("1_session"));
 
         wizard.btnNextClick();
         ASSERT_EQ(wizard.pages->currentIndex(), 1);
@@ -158,14 +158,14 @@ TEST_F(CaptureFromWindow, demoUserCapturesHrThroughThreePagesAndReloadsWithoutTh
 
         check(*wizard.clbSchemas, QStringLiteral("HR"));
         EXPECT_TRUE(wizard.btnNext->isEnabled());
-        saveScreenshot(wizard, QStringLiteral("capture_wizard"), QStringLiteral("2_schema"));
+        saveScreenshot(wizard, QStringLiteral("capture-wizard"), QStringLiteral("2_schema"));
 
         wizard.btnNextClick();
         ASSERT_EQ(wizard.pages->currentIndex(), 2);
         EXPECT_EQ(wizard.lblMainPrompt->text(),
                   QStringLiteral("Check those objects that you wish to capture for schema HR."));
         EXPECT_TRUE(wizard.btnFinish->isEnabled());
-        saveScreenshot(wizard, QStringLiteral("capture_wizard"), QStringLiteral("3_objects"));
+        saveScreenshot(wizard, QStringLiteral("capture-wizard"), QStringLiteral("3_objects"));
         wizard.btnFinish->click();
     });
     window->ActionCapture->trigger();
@@ -181,7 +181,7 @@ TEST_F(CaptureFromWindow, demoUserCapturesHrThroughThreePagesAndReloadsWithoutTh
     EXPECT_EQ(children(tables),
               (QStringList{QStringLiteral("DEPARTMENTS"), QStringLiteral("EMPLOYEES"), QStringLiteral("JOB_HISTORY")}));
     working()->tvNavigator->setCurrentIndex(childOf(tables, QStringLiteral("EMPLOYEES")));
-    saveScreenshot(*window, QStringLiteral("capture_wizard"), QStringLiteral("4_working_page"));
+    saveScreenshot(*window, QStringLiteral("capture-wizard"), QStringLiteral("4_working_page"));
 
     ASSERT_TRUE(working()->CanReload());
     whenWizardShows(window, [](TCaptureWizard& wizard) {

@@ -1,5 +1,5 @@
 // The painting rule of the detail grids: where a cell's text and images go, and when nothing is drawn.
-#include "workspace/CellLayout.h"
+#include "app/CellLayout.h"
 #include "app/CommonResources.h"
 #include "workspace/DetailGridDelegate.h"
 #include "workspace/DetailGridModel.h"

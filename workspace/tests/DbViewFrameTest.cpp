@@ -109,7 +109,7 @@ TEST_F(DbViewFrame, cancelledCaptureLeavesTheFrameEmptyEvenWhenTheWorkerFinished
 {
     captureOnce();
     messages->expect(mbNo);
-    workers->capture = WorkerScript{0, true};
+    workers->capture = WorkerScript{prSucceeded, true};
     cancelWhenShown();
 
     EXPECT_FALSE(frame->Capture());
@@ -128,7 +128,7 @@ TEST_F(DbViewFrame, failedCaptureForgetsTheCaptureChoices)
 {
     addSession();
     captureWizard->schemas = {sql::Identifier(L"HR")};
-    workers->capture = WorkerScript{2, false};
+    workers->capture = WorkerScript{prFailed, false};
     EXPECT_FALSE(frame->Capture());
     EXPECT_EQ(frame->GetCaptureOptions(), 0U);
     EXPECT_TRUE(frame->GetCaptureSchemas().empty());

@@ -38,7 +38,7 @@ using orvo::TRenameSchema;
 using orvo::test::saveScreenshot;
 using S = DdlWizardState;
 
-const QString kTag = QStringLiteral("ui-13");
+const QString kShotFolder = QStringLiteral("ddl-wizard");
 
 class DdlWizardWidgets : public testing::Test {
 protected:
@@ -109,7 +109,7 @@ TEST_F(DdlWizardWidgets, showFillsTheListsFromTheSettingsAndStartsOnTheFirstPage
     EXPECT_TRUE(form.btnNext->isEnabled());
     EXPECT_FALSE(form.btnFinish->isEnabled());
     EXPECT_EQ(form.rgScriptType->checkedId(), 0);
-    EXPECT_FALSE(saveScreenshot(form, kTag, QStringLiteral("ddl-wizard-0-script-type")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(form, kShotFolder, QStringLiteral("ddl-wizard-0-script-type")).isEmpty());
 
     form.btnHelp->click();
     form.btnNext->click();
@@ -128,7 +128,7 @@ TEST_F(DdlWizardWidgets, thePagesShowTheStateAndForwardTheUsersClicks)
     EXPECT_TRUE(form.edPath2->isVisibleTo(&form));
     EXPECT_EQ(form.edPath->text(), files.path() + QStringLiteral("/prod-pre.sql"));
     EXPECT_EQ(form.edPath2->text(), files.path() + QStringLiteral("/prod-post.sql"));
-    EXPECT_FALSE(saveScreenshot(form, kTag, QStringLiteral("ddl-wizard-1-pair")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(form, kShotFolder, QStringLiteral("ddl-wizard-1-pair")).isEmpty());
 
     // A typed name reaches the state and comes back completed.
     form.edPath->selectAll();
@@ -148,7 +148,7 @@ TEST_F(DdlWizardWidgets, thePagesShowTheStateAndForwardTheUsersClicks)
     EXPECT_FALSE(form.box(S::cbNotNulls)->isEnabled());
     EXPECT_FALSE(form.rgValidateConstraintsBox->isEnabled());
     EXPECT_TRUE(form.box(S::cbComments)->isChecked());
-    EXPECT_FALSE(saveScreenshot(form, kTag, QStringLiteral("ddl-wizard-3-tables-off")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(form, kShotFolder, QStringLiteral("ddl-wizard-3-tables-off")).isEmpty());
 
     form.btnNext->click();
     ASSERT_EQ(form.pages->currentIndex(), 7);
@@ -159,12 +159,13 @@ TEST_F(DdlWizardWidgets, thePagesShowTheStateAndForwardTheUsersClicks)
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->edNewName->text(), QStringLiteral("SCOTT"));
         dialog->edNewName->setText(QStringLiteral("SCOTT_TEST"));
-        EXPECT_FALSE(saveScreenshot(*dialog, kTag, QStringLiteral("rename-schema")).isEmpty());
+        EXPECT_FALSE(
+            saveScreenshot(*dialog, QStringLiteral("rename-schema-dialog"), QStringLiteral("rename-schema")).isEmpty());
         dialog->btnOk->click();
     });
     form.btnRename->click();
     EXPECT_EQ(form.lbSchemaTranslation->item(0)->text(), QStringLiteral("Schema - SCOTT  ==>  SCOTT_TEST"));
-    EXPECT_FALSE(saveScreenshot(form, kTag, QStringLiteral("ddl-wizard-7-rename")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(form, kShotFolder, QStringLiteral("ddl-wizard-7-rename")).isEmpty());
 
     form.cbSubstituteSchemaNames->click();
     EXPECT_FALSE(form.btnRename->isEnabled());
@@ -174,7 +175,7 @@ TEST_F(DdlWizardWidgets, thePagesShowTheStateAndForwardTheUsersClicks)
     form.btnNext->click();
     EXPECT_EQ(form.pages->currentIndex(), 8);
     EXPECT_FALSE(form.btnNext->isEnabled());
-    EXPECT_FALSE(saveScreenshot(form, kTag, QStringLiteral("ddl-wizard-8-compatibility")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(form, kShotFolder, QStringLiteral("ddl-wizard-8-compatibility")).isEmpty());
 
     form.btnFinish->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
@@ -241,7 +242,7 @@ TEST_F(DdlWizardWidgets, theIndexesPageShowsItsKindsAndOptions)
     EXPECT_TRUE(form.box(S::cbNormalTableIndexes3)->isChecked());
     EXPECT_FALSE(form.box(S::cbClusterIndexes3)->isEnabled());
     EXPECT_TRUE(form.box(S::cbPartitioning3)->isChecked());
-    EXPECT_FALSE(saveScreenshot(form, kTag, QStringLiteral("ddl-wizard-5-indexes")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(form, kShotFolder, QStringLiteral("ddl-wizard-5-indexes")).isEmpty());
     form.btkCancel->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);
 }

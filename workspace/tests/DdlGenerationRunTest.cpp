@@ -39,8 +39,6 @@ namespace {
 using S = DdlWizardState;
 using schema::DdlContentMask;
 
-const QString kTag = QStringLiteral("ui-14");
-
 DdlContentMask bits(std::initializer_list<int> numbers)
 {
     DdlContentMask mask = 0;
@@ -414,7 +412,8 @@ TEST_F(DdlGenerationRunTest, theEditorQuestionIsAModalBoxWithYesAndNo)
         }
         asked = true;
         EXPECT_NE(box->text().indexOf(QStringLiteral("File \"asked.sql\" created successfully.  Size is ")), -1);
-        EXPECT_FALSE(saveScreenshot(*box, kTag, QStringLiteral("ddl-run-editor-question")).isEmpty());
+        EXPECT_FALSE(
+            saveScreenshot(*box, QStringLiteral("message-box"), QStringLiteral("ddl-run-editor-question")).isEmpty());
         box->button(QMessageBox::Yes)->click();
     };
     ASSERT_TRUE(generate([&](TDdlGenerateWizard&) {
@@ -583,7 +582,7 @@ TEST_F(DdlGenerationRunTest, createDdlScriptWritesAPairInCodePage1252AndOpensBot
     }
     EXPECT_EQ(statusText().rfind(L" DDL Generation completed [ ", 0), 0u);
     EXPECT_EQ(shell->edited, (std::vector<std::wstring>{pre, post}));
-    EXPECT_FALSE(saveScreenshot(*window, kTag, QStringLiteral("ddl-run-completed")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("main-window"), QStringLiteral("ddl-run-completed")).isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The frame's detail grids over small models: what each cell shows and what choosing a row shows.
 #include "WorkspaceFixture.h"
 
+#include "app/CellLayout.h"
 #include "app/TMainForm.h"
 #include "foundation/sql/QualifiedName.h"
 #include "schema/CheckConstraint.h"
@@ -19,7 +20,6 @@
 #include "schema/ViewColumn.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/Screenshot.h"
-#include "workspace/CellLayout.h"
 #include "workspace/DbViewServiceWiring.h"
 #include "workspace/DetailGridModel.h"
 #include "workspace/DetailGridView.h"
@@ -602,13 +602,14 @@ TEST_F(GridsInTheWindow, everyHeaderAndCellShowsInFullInTheFontInUse)
 
     showPageOf(ObjectDetailPage::TabColumns);
     working->dgTabColumns->scrollToBottom();
-    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-columns")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("main-window"), QStringLiteral("grid-columns")).isEmpty());
     showPageOf(ObjectDetailPage::Constraints);
-    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-constraints")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("main-window"), QStringLiteral("grid-constraints")).isEmpty());
     working->dgConstraints->horizontalScrollBar()->setValue(working->dgConstraints->horizontalScrollBar()->maximum());
-    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-constraints-flags")).isEmpty());
+    EXPECT_FALSE(
+        saveScreenshot(*window, QStringLiteral("main-window"), QStringLiteral("grid-constraints-flags")).isEmpty());
     showPageOf(ObjectDetailPage::Indexes);
-    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-indexes")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("main-window"), QStringLiteral("grid-indexes")).isEmpty());
 
     // The departments' key lists the foreign key that refers to it in the grid below the constraints.
     showWorkingTable(QStringLiteral("DEPARTMENTS_OF_THE_COMPANY"));
@@ -616,7 +617,8 @@ TEST_F(GridsInTheWindow, everyHeaderAndCellShowsInFullInTheFontInUse)
     EXPECT_EQ(cutTexts(working->dgReferencedBy), std::vector<std::string>{});
     showPageOf(ObjectDetailPage::Constraints);
     working->dgConstraints->horizontalScrollBar()->setValue(0);
-    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("ui-16"), QStringLiteral("grid-referenced-by")).isEmpty());
+    EXPECT_FALSE(
+        saveScreenshot(*window, QStringLiteral("main-window"), QStringLiteral("grid-referenced-by")).isEmpty());
 }
 
 TEST_F(GridsInTheWindow, aColumnFollowsItsCellsUntilTheUserDragsIt)

@@ -214,14 +214,14 @@ TEST_F(SaveSnapshotWizardRun, screenshotsOfThePagesAndTheirControls)
         wizard->edPath->setText(QString::fromStdWString(target));
         EXPECT_EQ(wizard->pages->currentIndex(), 0);
         EXPECT_FALSE(wizard->btnBack->isEnabled());
-        saveScreenshot(*wizard, QStringLiteral("save_snapshot_wizard"), QStringLiteral("1_filename"));
+        saveScreenshot(*wizard, QStringLiteral("save-snapshot-wizard"), QStringLiteral("1_filename"));
 
         wizard->btnNext->click();
         ASSERT_EQ(wizard->pages->currentIndex(), 1);
         ASSERT_EQ(wizard->clbSchemas->count(), 3);
         EXPECT_EQ(wizard->clbSchemas->item(0)->text(), QStringLiteral("HR"));
         wizard->clbSchemas->item(2)->setCheckState(Qt::Unchecked);
-        saveScreenshot(*wizard, QStringLiteral("save_snapshot_wizard"), QStringLiteral("2_schemas"));
+        saveScreenshot(*wizard, QStringLiteral("save-snapshot-wizard"), QStringLiteral("2_schemas"));
 
         wizard->btnNext->click();
         ASSERT_EQ(wizard->pages->currentIndex(), 2);
@@ -230,7 +230,7 @@ TEST_F(SaveSnapshotWizardRun, screenshotsOfThePagesAndTheirControls)
         EXPECT_FALSE(wizard->checkBox(SnapshotBox::Partitioning)->isEnabled());
         EXPECT_FALSE(wizard->checkBox(SnapshotBox::Placement)->isEnabled());
         EXPECT_FALSE(wizard->checkBox(SnapshotBox::LnkPasswords)->isChecked());
-        saveScreenshot(*wizard, QStringLiteral("save_snapshot_wizard"), QStringLiteral("3_objects"));
+        saveScreenshot(*wizard, QStringLiteral("save-snapshot-wizard"), QStringLiteral("3_objects"));
 
         wizard->btnHelp->click();
         wizard->btkCancel->click();

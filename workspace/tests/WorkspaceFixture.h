@@ -97,9 +97,9 @@ public:
     bool Generate(schema::Database&, const std::wstring&) override { return true; }
 };
 
-/// How a fake worker ends: its Run result (0 done, 1 cancelled, 2 failed), or waiting for Cancel.
+/// How a fake worker ends: its Run result, or waiting for Cancel.
 struct WorkerScript {
-    int result = 0;
+    ProgressResult result = prSucceeded;
     bool untilCancelled = false;
 };
 
@@ -112,7 +112,7 @@ public:
     std::unique_ptr<schema::Database> ReleaseDatabase() override { return std::move(model_); }
 
 protected:
-    int Run() override
+    ProgressResult Run() override
     {
         while (script_.untilCancelled && UpdateProgress(10))
             msleep(2);
@@ -135,7 +135,7 @@ public:
     const std::wstring& GetDocumentName() const override { return document_; }
 
 protected:
-    int Run() override { return 0; }
+    ProgressResult Run() override { return prSucceeded; }
 
 private:
     std::wstring path_;
@@ -145,7 +145,7 @@ private:
 
 class FakeArchiveWorker : public ProgressThread {
 protected:
-    int Run() override { return 0; }
+    ProgressResult Run() override { return prSucceeded; }
 };
 
 class FakeWorkers : public DbViewWorkerFactory {

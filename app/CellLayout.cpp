@@ -1,4 +1,4 @@
-#include "workspace/CellLayout.h"
+#include "app/CellLayout.h"
 
 namespace orvo {
 

@@ -1,4 +1,5 @@
-// Where a detail grid cell puts its text and its images: the one home of the painting rule's numbers.
+// Where a grid cell puts its text and its images: the one home of the painting rule's numbers, for the
+// detail grids and the differences view's grids.
 #pragma once
 
 #include <optional>
@@ -17,8 +18,13 @@ inline constexpr int kKindIconOffset = 5;
 inline constexpr int kFlagImageWidth = 14;
 /// The text's top below the cell top.
 inline constexpr int kCellTextTop = 2;
-/// Header row height and data row height of every detail grid.
+/// The text's top below a header cell's top in the differences view's grids.
+inline constexpr int kHeaderTextTop = 4;
+/// The width and height of a cell's kind icon, state image or check image.
+inline constexpr int kCellImageSize = 16;
+/// The header row height of every detail grid.
 inline constexpr int kGridHeaderHeight = 18;
+/// The data row height of every grid.
 inline constexpr int kGridRowHeight = 17;
 
 struct CellTextPlacement {
