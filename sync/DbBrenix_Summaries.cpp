@@ -2,12 +2,12 @@
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
-#include "schema/DdlPhysicalFlags.h"
 #include "ddl/DdlScripter.h"
 #include "delta/ClusterDelta.h"
 #include "delta/SequenceDelta.h"
 #include "delta/TableDelta.h"
 #include "schema/Cluster.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/Sequence.h"
 #include "schema/Table.h"
 #include "sync/LogBuffer.h"
