@@ -71,7 +71,7 @@ public:
     std::unique_ptr<RegistryLookup> registry;
 
     std::unique_ptr<CommonResources> commonResources;
-    /// What the main window's pages are made of; main hands in the placeholders.
+    /// What the main window's pages are made of; main hands in the workspace's and the comparison's parts.
     MainFormParts mainFormParts;
     std::unique_ptr<TMainForm> mainForm;
     /// The sessions dialog; null until first used. Destroyed with the main window.

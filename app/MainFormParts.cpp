@@ -18,9 +18,9 @@ namespace orvo {
 namespace {
 
 // A schema page without a browser: it holds no model and its commands do nothing.
-class PlaceholderSchemaBrowser : public SchemaBrowser {
+class DefaultSchemaBrowser : public SchemaBrowser {
 public:
-    PlaceholderSchemaBrowser(TMainForm& window, QWidget* page)
+    DefaultSchemaBrowser(TMainForm& window, QWidget* page)
         : label_(new QLabel(QStringLiteral("There is no snapshot in this view."), page))
     {
         label_->setAlignment(Qt::AlignCenter);
@@ -29,7 +29,7 @@ public:
             window.SchemaBrowserPopup->popup(label_->mapToGlobal(at));
         });
     }
-    ~PlaceholderSchemaBrowser() override { delete label_; }
+    ~DefaultSchemaBrowser() override { delete label_; }
 
     QWidget* widget() override { return label_; }
     schema::Database* GetDatabase() const override { return nullptr; }
@@ -51,15 +51,16 @@ private:
     QLabel* label_;
 };
 
-class PlaceholderDeltaView : public DeltaView {
+// A differences page without a view: it holds no delta and its commands do nothing.
+class DefaultDeltaView : public DeltaView {
 public:
-    PlaceholderDeltaView(TMainForm& window, QWidget* page) : widget_(new QWidget(page))
+    DefaultDeltaView(TMainForm& window, QWidget* page) : widget_(new QWidget(page))
     {
         widget_->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(widget_, &QWidget::customContextMenuRequested, widget_,
                          [&window, this](const QPoint& at) { window.DeltaViewPopup->popup(widget_->mapToGlobal(at)); });
     }
-    ~PlaceholderDeltaView() override { delete widget_; }
+    ~DefaultDeltaView() override { delete widget_; }
 
     QWidget* widget() override { return widget_; }
     delta::DatabaseDelta* GetDelta() const override { return nullptr; }
@@ -76,9 +77,10 @@ private:
     QWidget* widget_;
 };
 
-class PlaceholderCompareWizard : public CompareWizard {
+// Checks that both models are there, then says in the status bar that there is no comparison.
+class DefaultCompareWizard : public CompareWizard {
 public:
-    PlaceholderCompareWizard(AppContext& context, TMainForm& window) : context_(context), window_(window) {}
+    DefaultCompareWizard(AppContext& context, TMainForm& window) : context_(context), window_(window) {}
 
     bool GetComparedSyncCompatible() const override { return false; }
     void ClearSchemaMappings() override {}
@@ -98,18 +100,18 @@ private:
     TMainForm& window_;
 };
 
-class PlaceholderSyncWizard : public SyncWizard {
+class DefaultSyncWizard : public SyncWizard {
 public:
-    explicit PlaceholderSyncWizard(TMainForm& window) : window_(window) {}
+    explicit DefaultSyncWizard(TMainForm& window) : window_(window) {}
     void Run() override { window_.SetStatusText(L"Synchronizing is not built yet."); }
 
 private:
     TMainForm& window_;
 };
 
-class PlaceholderDeltaPresentation : public DeltaPresentation {
+class DefaultDeltaPresentation : public DeltaPresentation {
 public:
-    explicit PlaceholderDeltaPresentation(TMainForm& window) : window_(window) {}
+    explicit DefaultDeltaPresentation(TMainForm& window) : window_(window) {}
     bool Execute() override
     {
         window_.SetStatusText(L"The presentation dialog is not built yet.");
@@ -122,23 +124,23 @@ private:
 
 } // namespace
 
-MainFormParts placeholderMainFormParts(AppContext& context)
+MainFormParts defaultMainFormParts(AppContext& context)
 {
     MainFormParts parts;
     parts.schemaBrowser = [](TMainForm& window, QWidget* page, int) -> std::unique_ptr<SchemaBrowser> {
-        return std::make_unique<PlaceholderSchemaBrowser>(window, page);
+        return std::make_unique<DefaultSchemaBrowser>(window, page);
     };
     parts.deltaView = [](TMainForm& window, QWidget* page) -> std::unique_ptr<DeltaView> {
-        return std::make_unique<PlaceholderDeltaView>(window, page);
+        return std::make_unique<DefaultDeltaView>(window, page);
     };
     parts.compareWizard = [&context](TMainForm& window) -> std::unique_ptr<CompareWizard> {
-        return std::make_unique<PlaceholderCompareWizard>(context, window);
+        return std::make_unique<DefaultCompareWizard>(context, window);
     };
     parts.syncWizard = [](TMainForm& window) -> std::unique_ptr<SyncWizard> {
-        return std::make_unique<PlaceholderSyncWizard>(window);
+        return std::make_unique<DefaultSyncWizard>(window);
     };
     parts.deltaPresentation = [](TMainForm& window) -> std::unique_ptr<DeltaPresentation> {
-        return std::make_unique<PlaceholderDeltaPresentation>(window);
+        return std::make_unique<DefaultDeltaPresentation>(window);
     };
     return parts;
 }

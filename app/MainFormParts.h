@@ -25,8 +25,9 @@ struct MainFormParts {
     std::function<std::unique_ptr<DeltaPresentation>(TMainForm& window)> deltaPresentation;
 };
 
-/// Stand-ins until the schema browser and the comparison are built: browsers and a view that hold
-/// nothing, a compare wizard that checks the two models and says comparing is not built yet.
-MainFormParts placeholderMainFormParts(AppContext& context);
+/// The parts for a layer above that supplies none: browsers and a view that hold nothing, a compare
+/// wizard that checks the two models, and synchronisation and presentation commands that only put a note
+/// in the status bar. The program replaces every one (workspace/ and compare_ui/).
+MainFormParts defaultMainFormParts(AppContext& context);
 
 } // namespace orvo

@@ -86,17 +86,17 @@ QAction* captionedItem(QMenu* menu, QAction* action, const QString& caption)
 
 TMainForm::TMainForm(AppContext& context, MainFormParts parts) : context_(context), parts_(std::move(parts))
 {
-    const MainFormParts placeholders = placeholderMainFormParts(context_);
+    const MainFormParts defaults = defaultMainFormParts(context_);
     if (!parts_.schemaBrowser)
-        parts_.schemaBrowser = placeholders.schemaBrowser;
+        parts_.schemaBrowser = defaults.schemaBrowser;
     if (!parts_.deltaView)
-        parts_.deltaView = placeholders.deltaView;
+        parts_.deltaView = defaults.deltaView;
     if (!parts_.compareWizard)
-        parts_.compareWizard = placeholders.compareWizard;
+        parts_.compareWizard = defaults.compareWizard;
     if (!parts_.syncWizard)
-        parts_.syncWizard = placeholders.syncWizard;
+        parts_.syncWizard = defaults.syncWizard;
     if (!parts_.deltaPresentation)
-        parts_.deltaPresentation = placeholders.deltaPresentation;
+        parts_.deltaPresentation = defaults.deltaPresentation;
 
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("ORVO"));

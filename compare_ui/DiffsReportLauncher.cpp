@@ -7,9 +7,9 @@ namespace orvo {
 
 namespace {
 
-class PlaceholderDiffsReportLauncher : public DiffsReportLauncher {
+class DefaultDiffsReportLauncher : public DiffsReportLauncher {
 public:
-    explicit PlaceholderDiffsReportLauncher(AppContext& context) : context_(context) {}
+    explicit DefaultDiffsReportLauncher(AppContext& context) : context_(context) {}
     void CreateDiffsReport(TDeltaViewFrame&) override
     {
         if (context_.mainForm)
@@ -22,9 +22,9 @@ private:
 
 } // namespace
 
-std::shared_ptr<DiffsReportLauncher> placeholderDiffsReportLauncher(AppContext& context)
+std::shared_ptr<DiffsReportLauncher> defaultDiffsReportLauncher(AppContext& context)
 {
-    return std::make_shared<PlaceholderDiffsReportLauncher>(context);
+    return std::make_shared<DefaultDiffsReportLauncher>(context);
 }
 
 } // namespace orvo

@@ -15,7 +15,8 @@ public:
     virtual void CreateDiffsReport(TDeltaViewFrame& frame) = 0;
 };
 
-/// Until the reports are built: says so in the main window's status bar.
-std::shared_ptr<DiffsReportLauncher> placeholderDiffsReportLauncher(AppContext& context);
+/// For a program without the reports: says in the main window's status bar that there is no report. The
+/// program hands in the report form's launcher (reports/) instead.
+std::shared_ptr<DiffsReportLauncher> defaultDiffsReportLauncher(AppContext& context);
 
 } // namespace orvo

@@ -4,6 +4,7 @@
 #include "delta/diff/ChangeScript.h"
 #include "delta/diff/Hunk.h"
 #include "delta/diff/Line.h"
+#include "delta/diff/LinkCut.h"
 #include "delta/diff/TextCompare.h"
 #include "delta/diff/TextLines.h"
 #include "foundation/HelpContexts.h"
@@ -77,19 +78,6 @@ diff::Line lineAt(const diff::TextLines& lines, std::int32_t number)
 {
     return diff::Line(lines, number - 1 - lines.prefixLines());
 }
-
-// Cuts a change off the rest of its list and restores the link, also when an exception passes.
-class LinkCut {
-public:
-    explicit LinkCut(diff::Change& change) noexcept : change_(change), link_(change.link) { change.link = nullptr; }
-    ~LinkCut() { change_.link = link_; }
-    LinkCut(const LinkCut&) = delete;
-    LinkCut& operator=(const LinkCut&) = delete;
-
-private:
-    diff::Change& change_;
-    diff::Change* link_;
-};
 
 void writeLine(DiffLineVisitor& visitor, DiffLineKind kind, std::int32_t oldNumber, std::int32_t newNumber,
                const diff::Line& line)
@@ -213,7 +201,7 @@ void HtmlDiffWriter::walkBody(DiffLineVisitor& out, const diff::TextLines& oldLi
     newPosition_ = 1;
     for (diff::Change* change = script.firstChange(); change != nullptr;) {
         {
-            const LinkCut cut(*change);
+            const diff::LinkCut cut(*change);
             diff::Hunk hunk;
             const bool counts = textCompare_.analyzeHunk(oldLines, newLines, change, hunk, true, ignoreBlankLines);
             const std::int32_t firstOld = lineNumber(oldLines, hunk.first0);

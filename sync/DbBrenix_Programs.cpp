@@ -4,6 +4,7 @@
 
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlPrivColl.h"
+#include "delta/Delta.h"
 #include "delta/IndexDelta.h"
 #include "delta/PkgDelta.h"
 #include "delta/ProcDelta.h"
@@ -31,11 +32,6 @@ namespace orvo::delta {
 
 namespace {
 
-// A specification or body state: only the new side has it, only the old side has it, both differ.
-constexpr int kExtra = 1;
-constexpr int kAbsent = 2;
-constexpr int kNotEqual = 3;
-
 void addUnit(std::vector<const schema::SchemaObject*>& list, const schema::SchemaObject* unit)
 {
     if (unit != nullptr)
@@ -45,7 +41,7 @@ void addUnit(std::vector<const schema::SchemaObject*>& list, const schema::Schem
 /// Whether a part in the given state is to be written again: new, or changed in its wrapping or source.
 bool partChanged(int state, bdt::Boolean wrappedDiffers, bdt::Boolean sourceDiffers)
 {
-    return state == kExtra || (state == kNotEqual && (wrappedDiffers.isTrue() || sourceDiffers.isTrue()));
+    return state == Extra || (state == NotEqual && (wrappedDiffers.isTrue() || sourceDiffers.isTrue()));
 }
 
 /// A dropped type goes with its specification, which takes the body along; without one, its body.
@@ -99,11 +95,11 @@ void DbBrenix::buildProgramLists(SyncScriptContext& context)
     for (const UDTDelta* delta : l.modifyUDTs) {
         const schema::UDT& working = *delta->getOld();
         const schema::UDT& reference = *delta->getNew();
-        if (delta->getSpecState() == kAbsent)
+        if (delta->getSpecState() == Absent)
             addUnit(w.programUnitsToDrop, working.getDecl());
         else if (partChanged(delta->getSpecState(), delta->getSpecWrappedDiffers(), delta->getSpecSourceDiffers()))
             addUnit(w.storedProgramsToCreate, reference.getDecl());
-        if (delta->getBodyState() == kAbsent)
+        if (delta->getBodyState() == Absent)
             addUnit(w.programUnitsToDrop, working.getBody());
         else if (partChanged(delta->getBodyState(), delta->getBodyWrappedDiffers(), delta->getBodySourceDiffers()))
             addUnit(w.bodiesToCreate, reference.getBody());

@@ -8,7 +8,7 @@ namespace orvo {
 
 MainFormParts workspaceMainFormParts(AppContext& context, DbViewServices services)
 {
-    MainFormParts parts = placeholderMainFormParts(context);
+    MainFormParts parts = defaultMainFormParts(context);
     parts.schemaBrowser = [&context, services = std::move(services)](TMainForm& window, QWidget* page,
                                                                      int) -> std::unique_ptr<SchemaBrowser> {
         return std::make_unique<TDbViewFrame>(context, std::make_unique<MainFormHost>(window), services, page);

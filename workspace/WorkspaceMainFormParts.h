@@ -8,7 +8,7 @@ namespace orvo {
 
 class AppContext;
 
-/// Schema browsers are TDbViewFrames sharing the services; the other parts stay the placeholders.
+/// Schema browsers are TDbViewFrames sharing the services; the other parts stay the defaults.
 MainFormParts workspaceMainFormParts(AppContext& context, DbViewServices services);
 
 } // namespace orvo

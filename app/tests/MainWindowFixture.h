@@ -101,7 +101,7 @@ protected:
             compareWizard = wizard.get();
             return wizard;
         };
-        context.mainForm = std::make_unique<TMainForm>(context, placeholders ? MainFormParts{} : std::move(parts));
+        context.mainForm = std::make_unique<TMainForm>(context, defaultParts ? MainFormParts{} : std::move(parts));
         window = context.mainForm.get();
     }
 
@@ -126,8 +126,8 @@ protected:
         window->ShowDifferences();
     }
 
-    /// build() makes the program's placeholder pages in place of the fakes.
-    bool placeholders = false;
+    /// build() makes the window's default parts in place of the fakes.
+    bool defaultParts = false;
 
     QString tabText(int index) const { return window->pcViews->tabText(index); }
 

@@ -431,7 +431,7 @@ TEST_F(MainWindow, editActionsWorkOnTheFocusedEditor)
 
 TEST_F(MainWindow, compareWithoutBothModelsSaysSoInThePlaceholder)
 {
-    orvo::MainFormParts parts = orvo::placeholderMainFormParts(context);
+    orvo::MainFormParts parts = orvo::defaultMainFormParts(context);
     std::unique_ptr<orvo::CompareWizard> wizard = parts.compareWizard(*window);
     messages->expect(orvo::mbOK);
     wizard->RunComparison();
@@ -500,7 +500,7 @@ TEST_F(MainWindow, showMessagesOpensTheMessageWindowWithoutBlocking)
 
 TEST_F(MainWindow, placeholderPagesSayThereIsNoSnapshot)
 {
-    placeholders = true;
+    defaultParts = true;
     rebuild("");
     window->show();
     const QLabel* text = window->tsDatabase0->findChild<QLabel*>(QStringLiteral("DbView0"));
