@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -211,6 +212,34 @@ void UpperCaseKey(wchar_t& key)
 {
     if (key >= L'a' && key <= L'z')
         key = static_cast<wchar_t>(key - L'a' + L'A');
+}
+
+long CountAcceptedFiles(int folder, const std::function<bool(std::string_view)>& accept)
+{
+    // The listing reads a copy, so that the caller's descriptor keeps its position and stays open.
+    const int listed = ::dup(folder);
+    if (listed < 0)
+        return -1;
+    DIR* dir = ::fdopendir(listed);
+    if (dir == nullptr) {
+        ::close(listed);
+        return -1;
+    }
+    long files = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat info {};
+        if (!accept(name) || ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode)) {
+            files = -1;
+            break;
+        }
+        ++files;
+    }
+    ::closedir(dir);
+    return files;
 }
 
 } // namespace orvo

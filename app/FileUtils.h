@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace orvo {
 
@@ -32,6 +34,10 @@ std::wstring FormatInt64(std::int64_t value);
 std::wstring MakeFileUrl(const std::wstring& path);
 /// a to z become upper case.
 void UpperCaseKey(wchar_t& key);
+
+/// The number of entries of the open folder, all regular files (never followed through a link) whose names
+/// `accept` takes; -1 when another entry is there or the folder cannot be listed.
+long CountAcceptedFiles(int folder, const std::function<bool(std::string_view)>& accept);
 
 /// UTF-8 bytes of a wide text, as file names are handed to the system.
 std::string toLocalPath(const std::wstring& path);

@@ -56,30 +56,8 @@ bool isLeftName(std::string_view entry, std::initializer_list<std::string_view> 
 /// Whether the open folder holds only regular files with such names (or is empty and old).
 bool holdsOnlyLeftFiles(int folder, const struct stat& info, std::initializer_list<std::string_view> names)
 {
-    const int listed = ::dup(folder);
-    if (listed < 0)
-        return false;
-    DIR* dir = ::fdopendir(listed);
-    if (dir == nullptr) {
-        ::close(listed);
-        return false;
-    }
-    bool only = true;
-    std::size_t files = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        struct stat file {};
-        if (!isLeftName(name, names) || ::fstatat(folder, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(file.st_mode)) {
-            only = false;
-            break;
-        }
-        ++files;
-    }
-    ::closedir(dir);
-    return only && (files > 0 || info.st_mtime + kEmptyFolderAge < std::time(nullptr));
+    const long files = CountAcceptedFiles(folder, [names](std::string_view name) { return isLeftName(name, names); });
+    return files > 0 || (files == 0 && info.st_mtime + kEmptyFolderAge < std::time(nullptr));
 }
 
 } // namespace

@@ -60,28 +60,7 @@ bool isDifferencesDocument(int fd, const struct stat& info)
 /// Whether the open folder holds nothing but regular .xsl files, as the unpacked stylesheets are.
 bool holdsOnlyStylesheets(int fd)
 {
-    const int listed = ::dup(fd);
-    if (listed < 0)
-        return false;
-    DIR* dir = ::fdopendir(listed);
-    if (dir == nullptr) {
-        ::close(listed);
-        return false;
-    }
-    bool only = true;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        struct stat info {};
-        if (!name.ends_with(".xsl") || ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode)) {
-            only = false;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return only;
+    return CountAcceptedFiles(fd, [](std::string_view name) { return name.ends_with(".xsl"); }) >= 0;
 }
 
 void removeFolder(int parent, const char* name, int fd)
