@@ -323,6 +323,22 @@ TEST(SyncScriptTest, aCapturedNameInTheHeaderSummariesCannotEndTheBox)
     EXPECT_NE(text.find(L"A* /B<U+0009>C*\n"), std::wstring::npos) << transcode::toUtf8Lenient(text);
 }
 
+// The synchronisation script of the fixture's comparison for 9.2 servers, its analysis logged into `log`.
+std::wstring scriptOnNineTwo(testsupport::DeltaFixture& fixture, std::wostringstream& log)
+{
+    fixture.workingDatabase().setServerVersion(L"9.2.0.8");
+    fixture.referenceDatabase().setServerVersion(L"9.2.0.8");
+    const delta::DatabaseDelta* delta = fixture.compare();
+    if (delta == nullptr)
+        return {};
+    delta::SyncAnalysisOptions options;
+    options.clock = [] { return at(L"2026-12-15T08:00:00+00:00"); };
+    DbBrenix analysis(log, 2, *delta, fixture.deltaOptions(), nullptr, schema::DdlOptions(1, 1), options);
+    std::wostringstream out;
+    analysis.writeSyncScript(out, scriptOptions(true));
+    return out.str();
+}
+
 // A table whose name holds a line feed is left out of the script; the box shows its name as the warning does,
 // so that no line of the script begins with what follows the line feed.
 TEST(SyncScriptTest, theHeaderBoxListsATableWithALineFeedInItsNameAsLeftOut)
@@ -335,17 +351,8 @@ TEST(SyncScriptTest, theHeaderBoxListsATableWithALineFeedInItsNameAsLeftOut)
                                new schema::NumericDataType(schema::datatype::kNumber, 10, 0, {}), true);
     fixture.reference().table(sql::Identifier(L"S"), sql::Identifier(L"T\n#host touch pwned"), {L"ID"});
     fixture.reference().table(sql::Identifier(L"S"), sql::Identifier(L"GOOD"), {L"ID"});
-    fixture.workingDatabase().setServerVersion(L"9.2.0.8");
-    fixture.referenceDatabase().setServerVersion(L"9.2.0.8");
-    const delta::DatabaseDelta* delta = fixture.compare();
-    ASSERT_NE(delta, nullptr);
     std::wostringstream log;
-    delta::SyncAnalysisOptions options;
-    options.clock = [] { return at(L"2026-12-15T08:00:00+00:00"); };
-    DbBrenix analysis(log, 2, *delta, fixture.deltaOptions(), nullptr, schema::DdlOptions(1, 1), options);
-    std::wostringstream out;
-    analysis.writeSyncScript(out, scriptOptions(true));
-    const std::wstring text = out.str();
+    const std::wstring text = scriptOnNineTwo(fixture, log);
     EXPECT_EQ(text.find(L"\n#host"), std::wstring::npos) << transcode::toUtf8Lenient(text);
     EXPECT_NE(text.find(L"   TABLE     LEFT OUT S . T<U+000A>#host touch pwned\n"), std::wstring::npos)
         << transcode::toUtf8Lenient(text);
@@ -365,17 +372,8 @@ TEST(SyncScriptTest, aDroppedTableWithALineFeedInItsNameIsLeftOut)
                                new schema::NumericDataType(schema::datatype::kNumber, 10, 0, {}), true);
     fixture.working().table(sql::Identifier(L"S"), sql::Identifier(L"T\n#host touch pwned"), {L"ID"});
     fixture.working().table(sql::Identifier(L"S"), sql::Identifier(L"OLD"), {L"ID"});
-    fixture.workingDatabase().setServerVersion(L"9.2.0.8");
-    fixture.referenceDatabase().setServerVersion(L"9.2.0.8");
-    const delta::DatabaseDelta* delta = fixture.compare();
-    ASSERT_NE(delta, nullptr);
     std::wostringstream log;
-    delta::SyncAnalysisOptions options;
-    options.clock = [] { return at(L"2026-12-15T08:00:00+00:00"); };
-    DbBrenix analysis(log, 2, *delta, fixture.deltaOptions(), nullptr, schema::DdlOptions(1, 1), options);
-    std::wostringstream out;
-    analysis.writeSyncScript(out, scriptOptions(true));
-    const std::wstring text = out.str();
+    const std::wstring text = scriptOnNineTwo(fixture, log);
     EXPECT_EQ(text.find(L"\n#host"), std::wstring::npos) << transcode::toUtf8Lenient(text);
     EXPECT_NE(text.find(L"drop table old cascade constraints;\n"), std::wstring::npos)
         << transcode::toUtf8Lenient(text);
