@@ -21,6 +21,7 @@
 #include "testsupport/GeneratedModel.h"
 #include "testsupport/ModelChanges.h"
 
+#include "DeltaViewHarness.h"
 #include "TableSweep.h"
 
 #include <QApplication>
@@ -40,29 +41,7 @@
 
 namespace {
 
-constexpr int kAllFlags = orvo::pfShowEquivalentObjects | orvo::pfShowExtraObjects | orvo::pfShowAbsentObjects |
-                          orvo::pfShowChangedObjects | orvo::pfShowEquivalentProperties;
-
-// Tables with their columns, constraints and indexes; the rest of the kinds off.
-const char kOptions[] = R"(<?xml version="1.0" encoding="UTF-8" ?>
-<compare-options sync-compatible="0" version="2.3" >
-  <tables include="1" comments="1" name="1" column-order="1" primary-key-columns="1" >
-    <columns include="1" name="1" data-type="1" default-value="1" />
-    <constraints>
-      <not-null-constraints include="1" name="1" />
-      <check-constraints include="2" name="1" columns="1" search-condition="1" />
-      <unique-keys include="2" name="1" columns="1" constraint-type="1" />
-    </constraints>
-  </tables>
-  <indexes table-indexes="ALL" name="1" index-type="1" index-columns="1" uniqueness="1" />
-  <code-compare-exact />
-</compare-options>
-)";
-
-class SilentMessages : public orvo::MessageService {
-public:
-    orvo::MessageButton show(orvo::MessageType, const std::wstring&, unsigned, int) override { return orvo::mbOK; }
-};
+using orvo::bench::DeltaViewHarness;
 
 /// Two models and their comparison, with the names of the "Tables" folder.
 struct Comparison {
@@ -70,41 +49,6 @@ struct Comparison {
     std::unique_ptr<orvo::schema::Database> reference;
     std::unique_ptr<orvo::delta::DatabaseDelta> delta;
     std::vector<std::wstring> names;
-};
-
-/// A plain model: one folder of names, in the order given.
-class PlainModel : public QAbstractItemModel {
-public:
-    explicit PlainModel(std::vector<QString> names) : names_(std::move(names)) {}
-    QModelIndex index(int row, int column, const QModelIndex& parent) const override
-    {
-        if (column != 0 || row < 0)
-            return {};
-        if (!parent.isValid())
-            return row == 0 ? createIndex(0, 0, quintptr(0)) : QModelIndex();
-        return row < static_cast<int>(names_.size()) ? createIndex(row, 0, quintptr(1)) : QModelIndex();
-    }
-    QModelIndex parent(const QModelIndex& child) const override
-    {
-        return child.isValid() && child.internalId() == 1 ? createIndex(0, 0, quintptr(0)) : QModelIndex();
-    }
-    int rowCount(const QModelIndex& parent) const override
-    {
-        if (!parent.isValid())
-            return 1;
-        return parent.internalId() == 0 ? static_cast<int>(names_.size()) : 0;
-    }
-    int columnCount(const QModelIndex&) const override { return 1; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        return index.internalId() == 0 ? folder_ : names_[static_cast<std::size_t>(index.row())];
-    }
-
-private:
-    QString folder_ = QStringLiteral("Tables");
-    std::vector<QString> names_;
 };
 
 /// A plain table model: a state column and a column of names.
@@ -128,24 +72,8 @@ private:
 };
 
 /// One shown differences view, and the comparisons of each size, built once.
-class Bench {
+class Bench : public DeltaViewHarness {
 public:
-    Bench()
-    {
-        context.settings = std::make_unique<orvo::TApplicationSettings>(folder.path().toStdString(), L"/opt/orvo/",
-                                                                        L"1.0", context.logStream);
-        context.messages = std::make_unique<SilentMessages>();
-        context.commonResources = std::make_unique<orvo::CommonResources>();
-        context.mainForm = std::make_unique<orvo::TMainForm>(
-            context, orvo::compareUiMainFormParts(context, orvo::MainFormParts{}, nullptr));
-        view = dynamic_cast<orvo::TDeltaViewFrame*>(context.mainForm->GetDeltaView());
-        options.setCompareOptions(*orvo::delta::parseCompareOptions(kOptions, std::strlen(kOptions)));
-        context.mainForm->ShowDifferences();
-        context.mainForm->resize(1000, 700);
-        context.mainForm->show();
-        QApplication::processEvents();
-    }
-
     const Comparison& comparison(int tables)
     {
         Comparison& made = comparisons[tables];
@@ -168,31 +96,6 @@ public:
         return made;
     }
 
-    /// The view's own steps for a new delta: the root, its kind folders at once, expanded and selected.
-    void showRoot(const orvo::delta::DatabaseDelta& delta)
-    {
-        orvo::NavTreeModel& nav = *view->navigatorModel();
-        nav.rebuild(&delta, kAllFlags);
-        const QModelIndex root = nav.rootIndex();
-        nav.fetchMore(root);
-        view->tvNavigator->expand(root);
-        view->tvNavigator->setCurrentIndex(root);
-    }
-
-    QModelIndex tablesFolder() const
-    {
-        orvo::NavTreeModel& nav = *view->navigatorModel();
-        const QModelIndex root = nav.rootIndex();
-        for (int row = 0; row < nav.rowCount(root); ++row)
-            if (nav.index(row, 0, root).data().toString() == QStringLiteral("Tables"))
-                return nav.index(row, 0, root);
-        return {};
-    }
-
-    QTemporaryDir folder;
-    orvo::AppContext context;
-    orvo::TDeltaViewFrame* view = nullptr;
-    orvo::delta::DeltaOptions options;
     std::map<int, Comparison> comparisons;
 };
 
@@ -207,26 +110,7 @@ void BM_NavigatorOpenTables(benchmark::State& state)
 {
     const int tables = static_cast<int>(state.range(0));
     Bench& b = bench();
-    const Comparison& comparison = b.comparison(tables);
-    orvo::NavTreeModel& nav = *b.view->navigatorModel();
-    std::size_t shown = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        nav.clear();
-        b.view->tvNavigator->repaint();
-        state.ResumeTiming();
-        b.showRoot(*comparison.delta);
-        const QModelIndex folder = b.tablesFolder();
-        nav.fetchMore(folder);
-        b.view->tvNavigator->expand(folder);
-        const QModelIndex schema = nav.index(0, 0, folder);
-        b.view->tvNavigator->expand(schema);
-        b.view->tvNavigator->repaint();
-        shown = static_cast<std::size_t>(nav.rowCount(schema));
-    }
-    state.counters["nodes"] = static_cast<double>(shown);
-    nav.clear();
-    orvo::bench::perTable(state, tables);
+    orvo::bench::timeOpeningTables(state, b, *b.comparison(tables).delta, tables);
 }
 
 /// ExpandSelected on the root: every level built and expanded, then painted.
@@ -254,25 +138,7 @@ void BM_PlainModelOpenFolder(benchmark::State& state)
 {
     const int tables = static_cast<int>(state.range(0));
     Bench& b = bench();
-    const Comparison& comparison = b.comparison(tables);
-    QTreeView& tree = *b.view->tvNavigator;
-    QAbstractItemModel* own = tree.model();
-    for (auto _ : state) {
-        std::vector<QString> names;
-        names.reserve(comparison.names.size());
-        for (const std::wstring& name : comparison.names)
-            names.push_back(QString::fromStdWString(name));
-        std::stable_sort(names.begin(), names.end(),
-                         [](const QString& lhs, const QString& rhs) { return orvo::compareCaptions(lhs, rhs) < 0; });
-        PlainModel model(std::move(names));
-        tree.setModel(&model);
-        tree.expand(model.index(0, 0, {}));
-        tree.repaint();
-        state.PauseTiming();
-        tree.setModel(own);
-        state.ResumeTiming();
-    }
-    orvo::bench::perTable(state, tables);
+    orvo::bench::timePlainModelOpenFolder(state, b, b.comparison(tables).names, tables);
 }
 
 /// The objects list of the schema node under "Tables" (one row per table), from no page to its first paint.
