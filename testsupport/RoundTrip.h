@@ -28,6 +28,15 @@ enum class CatalogMode : int;
 
 namespace orvo::testsupport {
 
+/// A server profile the round trips run on: its name in case names and its server type.
+struct RoundTripProfile {
+    const char* name;
+    int serverType;
+};
+
+/// The 9.2, 10.2 and 11.2 profiles.
+inline constexpr RoundTripProfile kRoundTripProfiles[] = {{"v9_2", 11}, {"v10_2", 13}, {"v11_2", 15}};
+
 /// Rows of a query, each value as text ("<null>" for NULL).
 using RoundTripRows = std::vector<std::vector<std::wstring>>;
 

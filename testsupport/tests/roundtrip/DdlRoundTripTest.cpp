@@ -20,12 +20,8 @@ using namespace orvo;
 using schema::CatalogMode;
 using testsupport::RoundTripDatabase;
 
-struct Profile {
-    const char* name;
-    int serverType;
-};
-
-constexpr Profile kProfiles[] = {{"v9_2", 11}, {"v10_2", 13}, {"v11_2", 15}};
+using Profile = testsupport::RoundTripProfile;
+constexpr const auto& kProfiles = testsupport::kRoundTripProfiles;
 
 const char* const kCases[] = {"keys", "types", "code", "storage"};
 

@@ -109,12 +109,8 @@ private:
     std::unique_ptr<RoundTripDatabase> source_;
 };
 
-struct Profile {
-    const char* name;
-    int serverType;
-};
-
-constexpr Profile kProfiles[] = {{"v9_2", 11}, {"v10_2", 13}, {"v11_2", 15}};
+using Profile = testsupport::RoundTripProfile;
+constexpr const auto& kProfiles = testsupport::kRoundTripProfiles;
 
 class DemoDdlRoundTrip : public ::testing::TestWithParam<Profile> {};
 

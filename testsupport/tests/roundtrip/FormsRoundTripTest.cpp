@@ -28,12 +28,8 @@ const std::wstring kSchema = L"RT";
 /// RT and the schema whose table RT's FORCE view reads: the whole-schema script makes the view first.
 const std::vector<std::wstring> kBothSchemas{kSchema, L"RT_DATA"};
 
-struct Profile {
-    const char* name;
-    int serverType;
-};
-
-constexpr Profile kProfiles[] = {{"v9_2", 11}, {"v10_2", 13}, {"v11_2", 15}};
+using Profile = testsupport::RoundTripProfile;
+constexpr const auto& kProfiles = testsupport::kRoundTripProfiles;
 constexpr int kMainProfile = 13;
 
 /// The grantee and the role that the forms' grants name.
