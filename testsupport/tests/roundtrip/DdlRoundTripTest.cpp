@@ -6,6 +6,7 @@
 #include "testsupport/RoundTrip.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestData.h"
+#include "testsupport/tests/roundtrip/RtScripts.h"
 
 #include "capture/DbCapture.h"
 
@@ -29,8 +30,7 @@ const std::wstring kSchema = L"RT";
 
 std::wstring caseScript(const std::string& name)
 {
-    return L"SET define ON\nCONNECT RT/&&RT_PWD.&&AT_DSN.\nSET define OFF\nWHENEVER SQLERROR EXIT FAILURE\n" +
-           transcode::fromUtf8Lenient(testsupport::readTestFile("cases/" + name + ".sql"));
+    return testsupport::rt::scriptOf("cases", {name});
 }
 
 class DdlRoundTrip : public ::testing::TestWithParam<std::tuple<const char*, Profile>> {};

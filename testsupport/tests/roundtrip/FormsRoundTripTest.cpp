@@ -10,6 +10,7 @@
 #include "testsupport/RoundTrip.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestData.h"
+#include "testsupport/tests/roundtrip/RtScripts.h"
 
 #include <gtest/gtest.h>
 
@@ -41,34 +42,11 @@ RoundTripSetup withGrantees()
     return setup;
 }
 
-/// The statements of the files in data/forms/, run as RT.
-std::wstring formsScript(const std::vector<std::string>& files)
-{
-    std::wstring out =
-        L"SET define ON\nCONNECT RT/&&RT_PWD.&&AT_DSN.\nSET define OFF\nWHENEVER SQLERROR EXIT FAILURE\n";
-    for (const std::string& file : files)
-        out += transcode::fromUtf8Lenient(testsupport::readTestFile("forms/" + file + ".sql"));
-    return out;
-}
-
 std::unique_ptr<schema::Database> builtFrom(RoundTripDatabase& database, const std::vector<std::string>& files)
 {
-    const auto result = database.run(formsScript(files));
+    const auto result = database.run(testsupport::rt::scriptOf("forms", files));
     EXPECT_EQ(result.exitLine, 0u) << transcode::toUtf8Lenient(result.listing);
     return database.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews);
-}
-
-std::map<std::wstring, std::wstring> tableRowCounts(RoundTripDatabase& database, schema::Database& model)
-{
-    std::map<std::wstring, std::wstring> counts;
-    schema::Schema* owner = model.getSchema(sql::Identifier(kSchema));
-    if (owner == nullptr)
-        return counts;
-    for (const auto& entry : owner->getTables()) {
-        const std::wstring name = entry.first.toString();
-        counts[name] = database.query(kSchema, L"SELECT COUNT(*) FROM " + name).at(0).at(0);
-    }
-    return counts;
 }
 
 class FormsDdlRoundTrip : public ::testing::TestWithParam<Profile> {};
@@ -81,7 +59,7 @@ TEST_P(FormsDdlRoundTrip, capturesTheFormsBackInEveryCatalogMode)
     testsupport::TempFolder folder("roundtrip-forms-ddl");
     RoundTripDatabase source(ORAEMU_LIBRARY_PATH, folder / "source", profile.serverType, kBothSchemas, withGrantees());
     const auto working = [&] {
-        const auto seeded = source.run(formsScript({"base", "other_schema"}));
+        const auto seeded = source.run(testsupport::rt::scriptOf("forms", {"base", "other_schema"}));
         EXPECT_EQ(seeded.exitLine, 0u) << transcode::toUtf8Lenient(seeded.listing);
         return source.capture(L"SYSTEM", kBothSchemas, false, CatalogMode::DbaViews);
     }();
@@ -175,7 +153,7 @@ TEST_P(FormsSyncRoundTrip, bringsTheWorkingDatabaseToTheReferenceWithItsRows)
     RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", serverType, {kSchema}, withGrantees());
     std::unique_ptr<schema::Database> model = builtFrom(working, workingFiles);
     ASSERT_FALSE(HasFailure());
-    const auto before = tableRowCounts(working, *model);
+    const auto before = testsupport::rt::rowCounts(working, *model);
 
     const std::wstring sync =
         testsupport::synchronisationScript(std::move(model), std::move(reference), policy.fastCopy);
@@ -185,7 +163,7 @@ TEST_P(FormsSyncRoundTrip, bringsTheWorkingDatabaseToTheReferenceWithItsRows)
     EXPECT_EQ(testsupport::replayFailures(result), "") << transcode::toUtf8Lenient(sync);
 
     std::unique_ptr<schema::Database> after = working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews);
-    const auto counts = tableRowCounts(working, *after);
+    const auto counts = testsupport::rt::rowCounts(working, *after);
     EXPECT_EQ(
         testsupport::roundTripDifferences(referenceDatabase.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews),
                                           std::move(after), testsupport::cannotComeBack()),

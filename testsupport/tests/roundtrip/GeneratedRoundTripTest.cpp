@@ -7,6 +7,7 @@
 #include "testsupport/RoundTrip.h"
 #include "testsupport/RoundTripGenerator.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/tests/roundtrip/RtScripts.h"
 
 #include <gtest/gtest.h>
 
@@ -24,25 +25,6 @@ constexpr int kServerType = 13;
 const std::wstring kSchema = L"RT";
 constexpr std::uint32_t kFixedSeeds = 50;
 
-std::wstring asRt(const std::wstring& statements)
-{
-    return L"SET define ON\nCONNECT RT/&&RT_PWD.&&AT_DSN.\nSET define OFF\nWHENEVER SQLERROR EXIT FAILURE\n" +
-           statements;
-}
-
-std::map<std::wstring, std::wstring> rowCounts(RoundTripDatabase& database, schema::Database& model)
-{
-    std::map<std::wstring, std::wstring> counts;
-    schema::Schema* owner = model.getSchema(sql::Identifier(kSchema));
-    if (owner == nullptr)
-        return counts;
-    for (const auto& entry : owner->getTables()) {
-        const std::wstring name = entry.first.toString();
-        counts[name] = database.query(kSchema, L"SELECT COUNT(*) FROM " + name).at(0).at(0);
-    }
-    return counts;
-}
-
 /// Empty when the case of the seed passes the synchronisation round trip, else what failed.
 std::string roundTrip(std::uint32_t seed)
 {
@@ -58,16 +40,16 @@ std::string roundTrip(std::uint32_t seed)
         return referenceDatabase.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews);
     };
     {
-        const auto built = referenceDatabase.run(asRt(generated.working + generated.changes));
+        const auto built = referenceDatabase.run(testsupport::rt::asRt(generated.working + generated.changes));
         if (built.exitLine != 0)
             return named + "the reference does not build:\n" + transcode::toUtf8Lenient(built.listing);
     }
     RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", kServerType, {kSchema}, setup);
-    const auto built = working.run(asRt(generated.working + generated.rows));
+    const auto built = working.run(testsupport::rt::asRt(generated.working + generated.rows));
     if (built.exitLine != 0)
         return named + "the working database does not build:\n" + transcode::toUtf8Lenient(built.listing);
     auto model = working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews);
-    const auto before = rowCounts(working, *model);
+    const auto before = testsupport::rt::rowCounts(working, *model);
 
     // A change the comparison finds no difference in gives no script: the databases must then already agree.
     const std::wstring script = testsupport::synchronisationScript(std::move(model), reference(), fastCopy);
@@ -77,7 +59,8 @@ std::string roundTrip(std::uint32_t seed)
         if (result.exitLine != 0 || !failures.empty())
             return named + "the script fails:\n" + failures + transcode::toUtf8Lenient(script);
     }
-    const auto after = rowCounts(working, *working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews));
+    const auto after =
+        testsupport::rt::rowCounts(working, *working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews));
     const std::string differences = testsupport::roundTripDifferences(
         reference(), working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews),
         testsupport::cannotComeBack());

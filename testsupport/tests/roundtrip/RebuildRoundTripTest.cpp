@@ -8,6 +8,7 @@
 #include "testsupport/RoundTrip.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestData.h"
+#include "testsupport/tests/roundtrip/RtScripts.h"
 
 #include "capture/DbCapture.h"
 
@@ -83,18 +84,9 @@ struct Policy {
 
 const Policy kPolicies[] = {{"fastCopy", true}, {"rowLoop", false}};
 
-std::wstring script(const std::vector<std::string>& files)
-{
-    std::wstring out =
-        L"SET define ON\nCONNECT RT/&&RT_PWD.&&AT_DSN.\nSET define OFF\nWHENEVER SQLERROR EXIT FAILURE\n";
-    for (const std::string& file : files)
-        out += transcode::fromUtf8Lenient(testsupport::readTestFile("rebuild/" + file + ".sql"));
-    return out;
-}
-
 void run(RoundTripDatabase& database, const std::vector<std::string>& files)
 {
-    const auto result = database.run(script(files));
+    const auto result = database.run(testsupport::rt::scriptOf("rebuild", files));
     ASSERT_EQ(result.exitLine, 0u) << transcode::toUtf8Lenient(result.listing);
 }
 

@@ -11,6 +11,7 @@
 #include "testsupport/RoundTrip.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestData.h"
+#include "testsupport/tests/roundtrip/RtScripts.h"
 
 #include <gtest/gtest.h>
 
@@ -77,34 +78,11 @@ struct Policy {
 
 const Policy kPolicies[] = {{"fastCopy", true}, {"rowLoop", false}};
 
-std::wstring script(const std::vector<std::string>& files)
-{
-    std::wstring out =
-        L"SET define ON\nCONNECT RT/&&RT_PWD.&&AT_DSN.\nSET define OFF\nWHENEVER SQLERROR EXIT FAILURE\n";
-    for (const std::string& file : files)
-        out += transcode::fromUtf8Lenient(testsupport::readTestFile("sync/" + file + ".sql"));
-    return out;
-}
-
 std::unique_ptr<schema::Database> built(RoundTripDatabase& database, const std::vector<std::string>& files)
 {
-    const auto result = database.run(script(files));
+    const auto result = database.run(testsupport::rt::scriptOf("sync", files));
     EXPECT_EQ(result.exitLine, 0u) << transcode::toUtf8Lenient(result.listing);
     return database.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews);
-}
-
-/// The row count of each table of the model, by name.
-std::map<std::wstring, std::wstring> rowCounts(RoundTripDatabase& database, schema::Database& model)
-{
-    std::map<std::wstring, std::wstring> counts;
-    schema::Schema* owner = model.getSchema(sql::Identifier(kSchema));
-    if (owner == nullptr)
-        return counts;
-    for (const auto& entry : owner->getTables()) {
-        const std::wstring name = entry.first.toString();
-        counts[name] = database.query(kSchema, L"SELECT COUNT(*) FROM " + name).at(0).at(0);
-    }
-    return counts;
 }
 
 class SyncRoundTrip : public ::testing::TestWithParam<std::tuple<Change, Policy, Profile>> {};
@@ -122,7 +100,7 @@ TEST_P(SyncRoundTrip, bringsTheWorkingDatabaseToTheReferenceWithItsRows)
     std::unique_ptr<schema::Database> reference = built(referenceDatabase, {change.base, change.name});
     RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", serverType, {kSchema});
     std::unique_ptr<schema::Database> model = built(working, {change.base, change.rows});
-    const auto before = rowCounts(working, *model);
+    const auto before = testsupport::rt::rowCounts(working, *model);
 
     const std::wstring sync =
         testsupport::synchronisationScript(std::move(model), std::move(reference), policy.fastCopy);
@@ -141,7 +119,8 @@ TEST_P(SyncRoundTrip, bringsTheWorkingDatabaseToTheReferenceWithItsRows)
         std::cout << transcode::toUtf8Lenient(sync);
     }
 
-    const auto after = rowCounts(working, *working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews));
+    const auto after =
+        testsupport::rt::rowCounts(working, *working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews));
     EXPECT_EQ(testsupport::roundTripDifferences(
                   referenceDatabase.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews),
                   working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews), testsupport::cannotComeBack(),
@@ -177,7 +156,7 @@ TEST_P(LoaderRoundTrip, loadsTheWorkingRowsIntoTheReference)
     {
         RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", serverType, {kSchema});
         std::unique_ptr<schema::Database> model = built(working, {change.base, change.rows});
-        before = rowCounts(working, *model);
+        before = testsupport::rt::rowCounts(working, *model);
         std::filesystem::create_directories(folder / "archive");
         testsupport::writeLoaderArchive(working, kSchema, std::move(model), std::move(reference), folder / "archive");
         rows = testsupport::unloadedRows(working, kSchema, folder / "archive" / "unload.par");
@@ -202,7 +181,8 @@ TEST_P(LoaderRoundTrip, loadsTheWorkingRowsIntoTheReference)
     EXPECT_EQ(post.exitLine, 0u);
     EXPECT_EQ(testsupport::replayFailures(post), "");
 
-    const auto after = rowCounts(loaded, *loaded.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews));
+    const auto after =
+        testsupport::rt::rowCounts(loaded, *loaded.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews));
     for (const auto& [table, count] : before) {
         const auto found = after.find(table);
         if (found != after.end()) {
