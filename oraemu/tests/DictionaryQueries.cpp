@@ -33,6 +33,18 @@ std::string narrow(const std::wstring& text)
     return out;
 }
 
+std::string flat(const Rows& rows)
+{
+    std::string out;
+    for (const auto& row : rows) {
+        if (!out.empty())
+            out += ';';
+        for (std::size_t i = 0; i < row.size(); ++i)
+            out += (i == 0 ? "" : ",") + narrow(row[i]);
+    }
+    return out;
+}
+
 orvo::testsupport::ParseAllHarness& harness()
 {
     static orvo::testsupport::ParseAllHarness* instance = new orvo::testsupport::ParseAllHarness(ORAEMU_LIBRARY_PATH);

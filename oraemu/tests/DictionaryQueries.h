@@ -31,6 +31,15 @@ using Rows = std::vector<std::vector<std::wstring>>;
 
 std::wstring widen(const std::string& text);
 std::string narrow(const std::wstring& text);
+/// The rows as "a,b;c,d".
+std::string flat(const Rows& rows);
+
+/// A query a case checks: the rows it gives, as flat writes them, or the ORA code it fails with.
+struct Check {
+    const char* query;
+    const char* rows;
+    int code = 0; ///< the ORA code the query fails with, 0 when it gives the rows
+};
 
 /// Kept to the end of the process: its connections must not log off after the library's own statics died.
 orvo::testsupport::ParseAllHarness& harness();

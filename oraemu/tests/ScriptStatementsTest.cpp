@@ -38,25 +38,6 @@ void writeDatabase(const std::filesystem::path& file)
     builder.commit();
 }
 
-/// The rows as "a,b;c,d".
-std::string flat(const Rows& rows)
-{
-    std::string out;
-    for (const auto& row : rows) {
-        if (!out.empty())
-            out += ';';
-        for (std::size_t i = 0; i < row.size(); ++i)
-            out += (i == 0 ? "" : ",") + narrow(row[i]);
-    }
-    return out;
-}
-
-struct Check {
-    const char* query;
-    const char* rows;
-    int code = 0; ///< the ORA code the query fails with, 0 when it gives the rows
-};
-
 /// A statement of the setup or the case, run as HR unless it starts with "SYSTEM>", "APP>" or "SYS>".
 struct Step {
     bool named = false; ///< the user was written

@@ -19,19 +19,6 @@ using oraemu::ServerProfile;
 
 namespace {
 
-/// The rows as "a,b;c,d".
-std::string flat(const Rows& rows)
-{
-    std::string out;
-    for (const auto& row : rows) {
-        if (!out.empty())
-            out += ';';
-        for (std::size_t i = 0; i < row.size(); ++i)
-            out += (i == 0 ? "" : ",") + narrow(row[i]);
-    }
-    return out;
-}
-
 /// HR and SALES on a server profile, each with its own home folder.
 class SequenceTest : public DictionaryFixtureTest, public ::testing::WithParamInterface<int> {
 protected:
