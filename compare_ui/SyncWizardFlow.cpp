@@ -43,7 +43,7 @@ std::wstring upper(std::wstring text)
 
 } // namespace
 
-SyncWizardButtons syncWizardButtons(int pageIndex)
+WizardButtons syncWizardButtons(int pageIndex)
 {
     switch (static_cast<SyncPage>(pageIndex)) {
     case SyncPage::Method:

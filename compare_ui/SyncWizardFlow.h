@@ -2,6 +2,8 @@
 // the defaults and filters of its paths, and the checks that come before the wizard is shown.
 #pragma once
 
+#include "app/WizardButtons.h"
+
 #include <optional>
 #include <string>
 
@@ -29,13 +31,7 @@ inline constexpr int kSyncMethodArchive = 1;
 inline constexpr int kArchiveTypeExport = 0;
 inline constexpr int kArchiveTypeLoader = 1;
 
-struct SyncWizardButtons {
-    bool back = false;
-    bool next = false;
-    bool finish = false;
-};
-
-SyncWizardButtons syncWizardButtons(int pageIndex);
+WizardButtons syncWizardButtons(int pageIndex);
 /// 51 to 55 for the five pages, 50 otherwise.
 int syncWizardHelpContext(int pageIndex);
 /// The page Back goes to; the same page where Back does nothing.
@@ -67,7 +63,7 @@ public:
 
     int page() const { return page_; }
     void setPage(int pageIndex) { page_ = pageIndex; }
-    SyncWizardButtons buttons() const { return syncWizardButtons(page_); }
+    WizardButtons buttons() const { return syncWizardButtons(page_); }
     int workingSession() const { return workingSession_; }
 
     /// Moves on from the page with the method and archive type chosen; on the first page the working

@@ -406,7 +406,7 @@ void TCompareWizard::btnLoadRenamesClick()
 
 void TCompareWizard::pagesPageChanged()
 {
-    const CompareWizardButtons buttons = compareWizardButtons(pages->currentIndex(), mappingPage->IsFinishable());
+    const WizardButtons buttons = compareWizardButtons(pages->currentIndex(), mappingPage->IsFinishable());
     btnBack->setEnabled(buttons.back);
     btnNext->setEnabled(buttons.next);
     btnFinish->setEnabled(buttons.finish);

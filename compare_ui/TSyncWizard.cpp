@@ -14,7 +14,6 @@
 #include "delta/DatabaseDelta.h"
 #include "foundation/HelpContexts.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -22,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -47,31 +45,6 @@ QCheckBox* checkBox(const char* name, const char* text, bool checked, bool enabl
 }
 
 } // namespace
-
-SyncRadioGroup::SyncRadioGroup(const QString& title, std::initializer_list<const char*> items, int index,
-                               QWidget* parent)
-    : QGroupBox(title, parent), buttons_(new QButtonGroup(this))
-{
-    auto* layout = new QVBoxLayout(this);
-    int id = 0;
-    for (const char* item : items) {
-        auto* button = new QRadioButton(QString::fromUtf8(item), this);
-        buttons_->addButton(button, id++);
-        layout->addWidget(button);
-    }
-    setItemIndex(index);
-}
-
-int SyncRadioGroup::itemIndex() const
-{
-    return buttons_->checkedId();
-}
-
-void SyncRadioGroup::setItemIndex(int index)
-{
-    if (QAbstractButton* button = buttons_->button(index))
-        button->setChecked(true);
-}
 
 TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
     : QDialog(&window), context_(context), window_(window), flow_(context, window)
@@ -102,7 +75,7 @@ TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
                 "database.",
                 method));
     rgSyncMethod =
-        new SyncRadioGroup(QStringLiteral("Method"), {"DDL Update Script", "Synchronized Archive (copy)"}, 0, method);
+        new RadioGroup(QStringLiteral("Method"), {"DDL Update Script", "Synchronized Archive (copy)"}, 0, method);
     methodLayout->addWidget(rgSyncMethod);
     methodLayout->addStretch();
     pages->addWidget(method);
@@ -124,10 +97,10 @@ TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
     cbWarnOnNonPortable =
         checkBox("cbWarnOnNonPortable", "Warn if non-portabable DDL is generated", true, true, script);
     rgClusterEscalation =
-        new SyncRadioGroup(QStringLiteral("Escalate Table Drop to Cluster Drop When"),
-                           {"NEVER", "ANY table in the cluster is dropped",
-                            "> 50% of tables in the cluster are dropped", "ALL tables in the cluster are dropped"},
-                           1, script);
+        new RadioGroup(QStringLiteral("Escalate Table Drop to Cluster Drop When"),
+                       {"NEVER", "ANY table in the cluster is dropped", "> 50% of tables in the cluster are dropped",
+                        "ALL tables in the cluster are dropped"},
+                       1, script);
     cbDBLinkPasswords = checkBox("cbDBLinkPasswords", "Database Link Passwords", false, true, script);
     cbForceConValidate = checkBox("cbForceConValidate", "Force Constraint Validate State", false, true, script);
     cbForceDropColumnDefaults = checkBox("cbForceDropColumnDefaults", "Force drop of column defaults",
@@ -135,12 +108,12 @@ TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
     cbSetDroppedToUnused = checkBox("cbSetDroppedToUnused", "Set dropped columns to unused", false, true, script);
     cbPreferFastCopy = checkBox("cbPreferFastCopy", "Prefer Fast Copy", false, true, script);
     rgUseLogging =
-        new SyncRadioGroup(QStringLiteral("Use Logging"), {"Tables and Indexes", "Tables Only", "Never"}, 0, script);
+        new RadioGroup(QStringLiteral("Use Logging"), {"Tables and Indexes", "Tables Only", "Never"}, 0, script);
     cbBlockAttributes = checkBox("cbBlockAttributes", "Block Attributes", false, true, script);
     cbStorage = checkBox("cbStorage", "Storage", false, true, script);
     cbPlacement = checkBox("cbPlacement", "Placement", false, true, script);
     rgAsValidated =
-        new SyncRadioGroup(QStringLiteral("Constraint Validate State "), {"Ignore", "Include", "Force"}, 0, script);
+        new RadioGroup(QStringLiteral("Constraint Validate State "), {"Ignore", "Include", "Force"}, 0, script);
     rgAsValidated->hide();
     for (QWidget* widget : {static_cast<QWidget*>(cbValidationScript), static_cast<QWidget*>(cbIntPreserve),
                             static_cast<QWidget*>(cbAvoidGeneratedNames), static_cast<QWidget*>(cbWarnOnNonPortable),
@@ -180,7 +153,7 @@ TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
     archiveLayout->addWidget(wrapped("Alternatively, the archive can be created as two DDL scripts plus a number of "
                                      "SQL*Loader control and data files.  All files are created in a single folder.",
                                      archive));
-    rgArchiveType = new SyncRadioGroup(QStringLiteral("Archive Type"), {"Oracle Export", "SQL*Loader"}, 1, archive);
+    rgArchiveType = new RadioGroup(QStringLiteral("Archive Type"), {"Oracle Export", "SQL*Loader"}, 1, archive);
     archiveLayout->addWidget(rgArchiveType);
     cbPreExtractionValidation = checkBox("cbPreExtractionValidation",
                                          "Perform validation prior to creating the archive", false, false, archive);
@@ -216,8 +189,8 @@ TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
     auto* loader = new QWidget(pages);
     loader->setObjectName(QStringLiteral("LoaderMethod"));
     auto* loaderLayout = new QVBoxLayout(loader);
-    rgAliasUsage = new SyncRadioGroup(QStringLiteral("Use Schema Names from"),
-                                      {"Working Database", "Reference Database"}, 1, loader);
+    rgAliasUsage =
+        new RadioGroup(QStringLiteral("Use Schema Names from"), {"Working Database", "Reference Database"}, 1, loader);
     cbUidSubstitution =
         checkBox("cbUidSubstitution", "Use Substitution Parameters for Schema Names", true, true, loader);
     loaderLayout->addWidget(rgAliasUsage);
@@ -296,7 +269,7 @@ void TSyncWizard::pagesPageChanged()
 {
     if (pages->currentIndex() != flow_.page())
         pages->setCurrentIndex(flow_.page());
-    const SyncWizardButtons buttons = flow_.buttons();
+    const WizardButtons buttons = flow_.buttons();
     btnBack->setEnabled(buttons.back);
     btnNext->setEnabled(buttons.next);
     btnFinish->setEnabled(buttons.finish);

@@ -1,15 +1,11 @@
 // The synchronisation wizard: turns the differences shown into a DDL update script or a synchronized archive.
 #pragma once
 
+#include "app/RadioGroup.h"
 #include "app/SyncWizard.h"
 #include "compare_ui/SyncWizardFlow.h"
 
 #include <QDialog>
-#include <QGroupBox>
-
-#include <initializer_list>
-
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,17 +17,6 @@ namespace orvo {
 
 class AppContext;
 class TMainForm;
-
-/// A titled group of radio buttons, one selected.
-class SyncRadioGroup : public QGroupBox {
-public:
-    SyncRadioGroup(const QString& title, std::initializer_list<const char*> items, int index, QWidget* parent);
-    int itemIndex() const;
-    void setItemIndex(int index);
-
-private:
-    QButtonGroup* buttons_;
-};
 
 class TSyncWizard : public QDialog, public SyncWizard {
 public:
@@ -49,28 +34,28 @@ public:
     QPushButton* btkCancel;
     QPushButton* btnHelp;
     // Method
-    SyncRadioGroup* rgSyncMethod;
+    RadioGroup* rgSyncMethod;
     // DdlScriptMethod
     QCheckBox* cbValidationScript;
     QCheckBox* cbIntPreserve;
     QCheckBox* cbAvoidGeneratedNames;
     QCheckBox* cbWarnOnNonPortable;
-    SyncRadioGroup* rgClusterEscalation;
+    RadioGroup* rgClusterEscalation;
     QCheckBox* cbDBLinkPasswords;
     QCheckBox* cbForceConValidate;
     QCheckBox* cbForceDropColumnDefaults;
     QCheckBox* cbSetDroppedToUnused;
     QCheckBox* cbPreferFastCopy;
-    SyncRadioGroup* rgUseLogging;
+    RadioGroup* rgUseLogging;
     QCheckBox* cbBlockAttributes;
     QCheckBox* cbStorage;
     QCheckBox* cbPlacement;
-    SyncRadioGroup* rgAsValidated;
+    RadioGroup* rgAsValidated;
     QLineEdit* edDdlPath;
     QComboBox* cbSyncScriptCharSet;
     QPushButton* btnDdlBrowse;
     // ArchiveMethod
-    SyncRadioGroup* rgArchiveType;
+    RadioGroup* rgArchiveType;
     QCheckBox* cbPreExtractionValidation;
     QCheckBox* cbVerboseLoggingForArchiver;
     QCheckBox* cbEnforceConsistency;
@@ -78,7 +63,7 @@ public:
     QLineEdit* edExpPath;
     QPushButton* btnExpBrowse;
     // LoaderMethod
-    SyncRadioGroup* rgAliasUsage;
+    RadioGroup* rgAliasUsage;
     QCheckBox* cbUidSubstitution;
     QLineEdit* edLdrPath;
     QPushButton* btnLdrBrowse;

@@ -50,7 +50,7 @@ TEST_F(SyncWizardFlowTest, buttonsBackAndHelpFollowThePage)
 {
     struct Case {
         int page;
-        SyncWizardButtons buttons;
+        WizardButtons buttons;
         int back;
         int help;
     };
@@ -61,7 +61,7 @@ TEST_F(SyncWizardFlowTest, buttonsBackAndHelpFollowThePage)
                           {4, {true, false, true}, 2, 55}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        const SyncWizardButtons buttons = syncWizardButtons(c.page);
+        const WizardButtons buttons = syncWizardButtons(c.page);
         EXPECT_EQ(buttons.back, c.buttons.back);
         EXPECT_EQ(buttons.next, c.buttons.next);
         EXPECT_EQ(buttons.finish, c.buttons.finish);
