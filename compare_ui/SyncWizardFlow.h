@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/WizardButtons.h"
+#include "compare_ui/SyncScriptWriter.h"
 
 #include <optional>
 #include <string>
@@ -40,6 +41,32 @@ int syncWizardBackPage(int pageIndex);
 /// "SQL scripts (*.ext,*.sql)|*.ext;*.sql|All files|*.*", without the second pattern when ext is "sql".
 std::wstring syncScriptFilter(const std::wstring& ext);
 std::wstring syncExportFilter(const std::wstring& ext);
+
+/// The script page's choices as the user leaves them.
+struct SyncScriptChoices {
+    std::wstring path;
+    unsigned codePage = 0;
+    bool validationScript = false;
+    bool preserveData = true;
+    bool avoidGeneratedNames = false;
+    bool warnOnNonPortable = true;
+    /// The item of the cluster escalation group, in the order of delta::ClusterEscalationPolicy.
+    int clusterEscalation = 1;
+    bool dbLinkPasswords = false;
+    bool forceConstraintValidate = false;
+    bool forceDropColumnDefaults = false;
+    bool setDroppedUnused = false;
+    bool preferFastCopy = false;
+    /// The item of the logging group.
+    int logging = 0;
+    bool blockAttributes = false;
+    bool storage = false;
+    bool placement = false;
+};
+
+/// The script writer's request for the choices; partitioning, constraint and index renames are always on,
+/// and every synchronised object type is included.
+SyncScriptRequest syncScriptRequest(const SyncScriptChoices& choices);
 
 /// The three path edits of the wizard.
 struct SyncWizardPaths {

@@ -3,22 +3,22 @@
 
 #include "app/RadioGroup.h"
 #include "app/SyncWizard.h"
+#include "app/WizardShell.h"
+#include "compare_ui/SyncArchiveWriter.h"
 #include "compare_ui/SyncWizardFlow.h"
 
-#include <QDialog>
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 
 namespace orvo {
 
 class AppContext;
 class TMainForm;
 
-class TSyncWizard : public QDialog, public SyncWizard {
+class TSyncWizard : public WizardShell, public SyncWizard {
 public:
     TSyncWizard(AppContext& context, TMainForm& window);
     ~TSyncWizard() override;
@@ -27,12 +27,6 @@ public:
     /// The whole use of the wizard; false when nothing was written.
     bool RunWizard();
 
-    QStackedWidget* pages;
-    QPushButton* btnBack;
-    QPushButton* btnNext;
-    QPushButton* btnFinish;
-    QPushButton* btkCancel;
-    QPushButton* btnHelp;
     // Method
     RadioGroup* rgSyncMethod;
     // DdlScriptMethod
@@ -76,15 +70,23 @@ public:
     void btnDdlBrowseClick();
     void btnExpBrowseClick();
     void btnLdrBrowseClick();
-    void btnHelpClick();
 
     /// The code page of the selected encoding, 0 when none is selected.
     unsigned selectedCodePage() const;
+    SyncScriptChoices scriptChoices() const;
+    SyncArchiveRequest archiveRequest() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* buildMethodPage();
+    QWidget* buildScriptPage();
+    QWidget* buildArchivePage();
+    QWidget* buildExportPage();
+    QWidget* buildLoaderPage();
+    void fillEncodings();
+
     bool CreateDdlUpdateScript();
     bool CreateSyncArchive();
     void browseFile(QLineEdit* edit, const std::wstring& title, const std::wstring& ext, const std::wstring& filter);
