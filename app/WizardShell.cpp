@@ -51,7 +51,10 @@ void WizardShell::addButtonRow(const WizardButtonRow& row)
     btnHelp = button(row.help);
     layout_->addLayout(buttonRow_);
     connect(btkCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnHelp, &QPushButton::clicked, this, [this] { context_.help->showContext(currentHelpContext()); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] {
+        if (context_.help != nullptr)
+            context_.help->showContext(currentHelpContext());
+    });
 }
 
 void WizardShell::setButtons(const WizardButtons& buttons)
