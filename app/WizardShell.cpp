@@ -35,12 +35,14 @@ int WizardShell::currentHelpContext() const
 void WizardShell::addButtonRow(const WizardButtonRow& row)
 {
     buttonRow_ = new QHBoxLayout;
-    buttonRow_->addStretch(1);
-    auto button = [this](const WizardButtonRow::Button& spec) {
+    if (row.alignRight)
+        buttonRow_->addStretch(1);
+    auto button = [this, &row](const WizardButtonRow::Button& spec) {
         auto* pushButton = new QPushButton(spec.caption, this);
         if (!spec.name.isEmpty())
             pushButton->setObjectName(spec.name);
-        pushButton->setAutoDefault(false);
+        if (!row.autoDefault)
+            pushButton->setAutoDefault(false);
         buttonRow_->addWidget(pushButton);
         return pushButton;
     };

@@ -29,6 +29,10 @@ struct WizardButtonRow {
     Button finish{QStringLiteral("btnFinish"), QStringLiteral("Finish")};
     Button cancel{QStringLiteral("btkCancel"), QStringLiteral("Cancel")};
     Button help{QStringLiteral("btnHelp"), QStringLiteral("Help")};
+    /// The buttons sit at the right end of the row, else at its left.
+    bool alignRight = true;
+    /// Whether a button becomes the default while it has the focus.
+    bool autoDefault = false;
 };
 
 class WizardShell : public QDialog {
