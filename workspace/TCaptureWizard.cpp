@@ -81,9 +81,9 @@ TCaptureWizard::TCaptureWizard(AppContext& context, QWidget* parent)
     : WizardShell(context, parent, kHelpCaptureWizard), context_(context)
 {
     setObjectName(QStringLiteral("CaptureWizard"));
-    addPage(createSessionPage(), kHelpCaptureSession);
-    addPage(createSchemaPage(), kHelpCaptureSchemas);
-    addPage(createObjectsPage(), kHelpCaptureObjects);
+    addPage(createSessionPage(), CaptureWizardState::HelpContextOf(CaptureWizardState::kSessionPage));
+    addPage(createSchemaPage(), CaptureWizardState::HelpContextOf(CaptureWizardState::kSchemaPage));
+    addPage(createObjectsPage(), CaptureWizardState::HelpContextOf(CaptureWizardState::kObjectsPage));
     addButtonRow(captureButtonRow());
     btnFinish->setEnabled(false);
 

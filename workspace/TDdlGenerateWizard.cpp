@@ -85,15 +85,15 @@ TDdlGenerateWizard::TDdlGenerateWizard(AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Create DDL Script"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    addPage(buildScriptTypePage(), kHelpDdlScriptType);
-    addPage(buildNameFilesPage(), kHelpDdlFileNames);
-    addPage(buildSchemaPage(), kHelpDdlSchemas);
-    addPage(buildObjectTypesPage(), kHelpDdlObjectTypes);
-    addPage(buildGrantTypesPage(), kHelpDdlGrantTypes);
-    addPage(buildIndexTypesPage(), kHelpDdlIndexTypes);
-    addPage(buildConstraintTypesPage(), kHelpDdlConstraintTypes);
-    addPage(buildTranslationPage(), kHelpDdlTranslation);
-    addPage(buildCompatibilityPage(), kHelpDdlCompatibility);
+    addPage(buildScriptTypePage(), DdlWizardState::HelpContextOf(DdlWizardState::kScriptTypePage));
+    addPage(buildNameFilesPage(), DdlWizardState::HelpContextOf(DdlWizardState::kNameFilesPage));
+    addPage(buildSchemaPage(), DdlWizardState::HelpContextOf(DdlWizardState::kSchemaPage));
+    addPage(buildObjectTypesPage(), DdlWizardState::HelpContextOf(DdlWizardState::kObjectTypesPage));
+    addPage(buildGrantTypesPage(), DdlWizardState::HelpContextOf(DdlWizardState::kGrantTypesPage));
+    addPage(buildIndexTypesPage(), DdlWizardState::HelpContextOf(DdlWizardState::kIndexTypesPage));
+    addPage(buildConstraintTypesPage(), DdlWizardState::HelpContextOf(DdlWizardState::kConstraintTypesPage));
+    addPage(buildTranslationPage(), DdlWizardState::HelpContextOf(DdlWizardState::kTranslationPage));
+    addPage(buildCompatibilityPage(), DdlWizardState::HelpContextOf(DdlWizardState::kCompatibilityPage));
 
     cbOpenInEditor = new QCheckBox(QStringLiteral("Open in editor on completion"), this);
     cbOpenInEditor->setObjectName(QStringLiteral("cbOpenInEditor"));

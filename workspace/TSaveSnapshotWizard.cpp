@@ -60,9 +60,9 @@ TSaveSnapshotWizard::TSaveSnapshotWizard(AppContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("SaveSnapshotWizard"));
     setWindowTitle(QStringLiteral("Save Database Snapshot"));
-    addPage(createFilenamePage(), kHelpSnapshotFilename);
-    addPage(createSchemasPage(), kHelpSnapshotSchemas);
-    addPage(createObjectsPage(), kHelpSnapshotObjects);
+    addPage(createFilenamePage(), SaveSnapshotWizardState::HelpContextOf(SaveSnapshotWizardState::kFilenamePage));
+    addPage(createSchemasPage(), SaveSnapshotWizardState::HelpContextOf(SaveSnapshotWizardState::kSchemasPage));
+    addPage(createObjectsPage(), SaveSnapshotWizardState::HelpContextOf(SaveSnapshotWizardState::kObjectsPage));
     addButtonRow(saveSnapshotButtonRow());
 
     connect(btnBack, &QPushButton::clicked, this, &TSaveSnapshotWizard::btnBackClick);
