@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/HelpService.h"
 #include "app/MessageService.h"
+#include "app/RadioGroup.h"
 #include "app/TApplicationSettings.h"
 #include "foundation/HelpContexts.h"
 #include "schema/OraVersion.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -215,15 +215,8 @@ public:
     }
     QGroupBox* radio(const char* name, const QString& title, const QStringList& items, bool disabled = false)
     {
-        auto* box = new QGroupBox(title, owner_);
+        auto* box = new RadioGroup(title, items, -1, owner_);
         box->setObjectName(QString::fromLatin1(name));
-        auto* inner = new QVBoxLayout(box);
-        auto* buttons = new QButtonGroup(box);
-        for (int index = 0; index < items.size(); ++index) {
-            auto* button = new QRadioButton(items[index], box);
-            buttons->addButton(button, index);
-            inner->addWidget(button);
-        }
         box->setEnabled(!disabled);
         layout_->addWidget(box);
         return box;

@@ -5,7 +5,7 @@
 
 namespace orvo {
 
-CompareWizardButtons compareWizardButtons(int pageIndex, bool finishable)
+WizardButtons compareWizardButtons(int pageIndex, bool finishable)
 {
     switch (static_cast<ComparePage>(pageIndex)) {
     case ComparePage::Options:

@@ -2,6 +2,8 @@
 // the progress callback of a comparison.
 #pragma once
 
+#include "app/WizardButtons.h"
+
 #include <functional>
 
 namespace orvo::delta {
@@ -13,14 +15,8 @@ namespace orvo {
 /// The wizard's pages, in order.
 enum class ComparePage : int { Options = 0, MapSchema = 1, ObjectRenames = 2 };
 
-struct CompareWizardButtons {
-    bool back = false;
-    bool next = false;
-    bool finish = false;
-};
-
 /// Finishable: every schema and role of the reference model is mapped.
-CompareWizardButtons compareWizardButtons(int pageIndex, bool finishable);
+WizardButtons compareWizardButtons(int pageIndex, bool finishable);
 /// 71 to 73 for the three pages, 70 otherwise.
 int compareWizardHelpContext(int pageIndex);
 

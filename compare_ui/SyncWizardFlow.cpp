@@ -43,7 +43,7 @@ std::wstring upper(std::wstring text)
 
 } // namespace
 
-SyncWizardButtons syncWizardButtons(int pageIndex)
+WizardButtons syncWizardButtons(int pageIndex)
 {
     switch (static_cast<SyncPage>(pageIndex)) {
     case SyncPage::Method:
@@ -88,6 +88,34 @@ int syncWizardBackPage(int pageIndex)
         break;
     }
     return pageIndex;
+}
+
+SyncScriptRequest syncScriptRequest(const SyncScriptChoices& choices)
+{
+    SyncScriptRequest request;
+    request.path = choices.path;
+    request.codePage = choices.codePage;
+    request.validationSection = choices.validationScript;
+    request.warnOnNonPortable = choices.warnOnNonPortable;
+    delta::SyncAnalysisOptions& analysis = request.analysis;
+    analysis.avoidGeneratedNames = choices.avoidGeneratedNames;
+    analysis.includeBlockAttributes = choices.blockAttributes;
+    analysis.includeSegmentStorage = choices.storage;
+    analysis.includePlacement = choices.placement;
+    analysis.includePartitioning = true;
+    analysis.forceConstraintNoValidate = choices.forceConstraintValidate;
+    analysis.forceConstraintRenames = true;
+    analysis.forceIndexRenames = true;
+    analysis.forceDropColumnDefaults = choices.forceDropColumnDefaults;
+    analysis.clusterEscalationPolicy = static_cast<delta::ClusterEscalationPolicy>(choices.clusterEscalation);
+    analysis.objectTypeMask = delta::kSyncObjectTypes;
+    delta::SyncScriptOptions& script = request.script;
+    script.preserveData = choices.preserveData;
+    script.preferFastCopy = choices.preferFastCopy;
+    script.loggingChoice = choices.logging;
+    script.dbLinkPasswords = choices.dbLinkPasswords;
+    script.setDroppedUnused = choices.setDroppedUnused;
+    return request;
 }
 
 std::wstring syncScriptFilter(const std::wstring& ext)

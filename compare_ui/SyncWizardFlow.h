@@ -2,6 +2,9 @@
 // the defaults and filters of its paths, and the checks that come before the wizard is shown.
 #pragma once
 
+#include "app/WizardButtons.h"
+#include "compare_ui/SyncScriptWriter.h"
+
 #include <optional>
 #include <string>
 
@@ -29,13 +32,7 @@ inline constexpr int kSyncMethodArchive = 1;
 inline constexpr int kArchiveTypeExport = 0;
 inline constexpr int kArchiveTypeLoader = 1;
 
-struct SyncWizardButtons {
-    bool back = false;
-    bool next = false;
-    bool finish = false;
-};
-
-SyncWizardButtons syncWizardButtons(int pageIndex);
+WizardButtons syncWizardButtons(int pageIndex);
 /// 51 to 55 for the five pages, 50 otherwise.
 int syncWizardHelpContext(int pageIndex);
 /// The page Back goes to; the same page where Back does nothing.
@@ -44,6 +41,32 @@ int syncWizardBackPage(int pageIndex);
 /// "SQL scripts (*.ext,*.sql)|*.ext;*.sql|All files|*.*", without the second pattern when ext is "sql".
 std::wstring syncScriptFilter(const std::wstring& ext);
 std::wstring syncExportFilter(const std::wstring& ext);
+
+/// The script page's choices as the user leaves them.
+struct SyncScriptChoices {
+    std::wstring path;
+    unsigned codePage = 0;
+    bool validationScript = false;
+    bool preserveData = true;
+    bool avoidGeneratedNames = false;
+    bool warnOnNonPortable = true;
+    /// The item of the cluster escalation group, in the order of delta::ClusterEscalationPolicy.
+    int clusterEscalation = 1;
+    bool dbLinkPasswords = false;
+    bool forceConstraintValidate = false;
+    bool forceDropColumnDefaults = false;
+    bool setDroppedUnused = false;
+    bool preferFastCopy = false;
+    /// The item of the logging group.
+    int logging = 0;
+    bool blockAttributes = false;
+    bool storage = false;
+    bool placement = false;
+};
+
+/// The script writer's request for the choices; partitioning, constraint and index renames are always on,
+/// and every synchronised object type is included.
+SyncScriptRequest syncScriptRequest(const SyncScriptChoices& choices);
 
 /// The three path edits of the wizard.
 struct SyncWizardPaths {
@@ -67,7 +90,7 @@ public:
 
     int page() const { return page_; }
     void setPage(int pageIndex) { page_ = pageIndex; }
-    SyncWizardButtons buttons() const { return syncWizardButtons(page_); }
+    WizardButtons buttons() const { return syncWizardButtons(page_); }
     int workingSession() const { return workingSession_; }
 
     /// Moves on from the page with the method and archive type chosen; on the first page the working

@@ -5,7 +5,6 @@
 #include "app/DeltaView.h"
 #include "app/FileDialogService.h"
 #include "app/FileUtils.h"
-#include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/SchemaBrowser.h"
 #include "app/TApplicationSettings.h"
@@ -23,7 +22,6 @@
 #include "foundation/HelpContexts.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -58,55 +56,37 @@ std::unique_ptr<delta::SchemaObjectRenames> copyOf(const delta::SchemaObjectRena
 } // namespace
 
 TCompareWizard::TCompareWizard(AppContext& context, TMainForm& window)
-    : QDialog(&window), context_(context), window_(window), compare_(&delta::DatabaseDelta::compare),
-      files_(*context.settings), nextRenames_(std::make_unique<delta::SchemaObjectRenames>())
+    : WizardShell(context, &window, kHelpCompareWizard), context_(context), window_(window),
+      compare_(&delta::DatabaseDelta::compare), files_(*context.settings),
+      nextRenames_(std::make_unique<delta::SchemaObjectRenames>())
 {
     setObjectName(QStringLiteral("CompareWizard"));
     setWindowTitle(QStringLiteral("Compare Databases"));
-    setModal(true);
     setFixedSize(480, 573);
 
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = shellLayout();
     layout->setContentsMargins(0, 0, 0, 8);
-    pages = new QStackedWidget(this);
-    pages->setObjectName(QStringLiteral("pages"));
+    layout->setStretchFactor(pages, 0);
     pages->setFixedHeight(525);
     optionsPage = new CompareOptionsPageWidget(*context.messages, *context.commonResources, pages);
     optionsPage->model().bindEnforcementSnapshot(FOptionsBeforeEnforcement);
     mappingPage = new SchemaMappingPage(context, pages);
     renamesPage = new ObjectRenamesPage(pages);
-    pages->addWidget(optionsPage);
-    pages->addWidget(mappingPage);
-    pages->addWidget(renamesPage);
-    layout->addWidget(pages);
+    addPage(optionsPage, compareWizardHelpContext(static_cast<int>(ComparePage::Options)));
+    addPage(mappingPage, compareWizardHelpContext(static_cast<int>(ComparePage::MapSchema)));
+    addPage(renamesPage, compareWizardHelpContext(static_cast<int>(ComparePage::ObjectRenames)));
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
     layout->addWidget(Bevel1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 0, 8, 0);
-    auto button = [this, buttons](const char* name, const QString& caption) {
-        auto* pushButton = new QPushButton(caption, this);
-        pushButton->setObjectName(QString::fromLatin1(name));
-        pushButton->setAutoDefault(false);
-        buttons->addWidget(pushButton);
-        return pushButton;
-    };
-    buttons->addStretch(1);
-    btnBack = button("btnBack", QStringLiteral("< Back"));
-    btnNext = button("btnNext", QStringLiteral("Next >"));
-    btnFinish = button("btnFinish", QStringLiteral("Finish"));
-    btkCancel = button("btkCancel", QStringLiteral("Cancel"));
-    btnHelp = button("btnHelp", QStringLiteral("Help"));
-    layout->addLayout(buttons);
+    addButtonRow(WizardButtonRow{});
+    buttonRow()->setContentsMargins(8, 0, 8, 0);
 
     connect(btnBack, &QPushButton::clicked, this, &TCompareWizard::btnBackClick);
     connect(btnNext, &QPushButton::clicked, this, &TCompareWizard::btnNextClick);
     connect(btnFinish, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btkCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnHelp, &QPushButton::clicked, this, &TCompareWizard::btnHelpClick);
     connect(pages, &QStackedWidget::currentChanged, this, &TCompareWizard::pagesPageChanged);
     connect(mappingPage, &SchemaMappingPage::mappingChanged, this, &TCompareWizard::pagesPageChanged);
     connect(optionsPage->btnSaveOptions, &QPushButton::clicked, this, &TCompareWizard::btnSaveOptionsClick);
@@ -280,11 +260,6 @@ void TCompareWizard::btnBackClick()
         pages->setCurrentIndex(pages->currentIndex() - 1);
 }
 
-void TCompareWizard::btnHelpClick()
-{
-    context_.help->showContext(compareWizardHelpContext(pages->currentIndex()));
-}
-
 bool TCompareWizard::SaveOptionsFile(const std::wstring& file, const delta::CompareOptions& options)
 {
     const std::optional<CompareWizardMessage> failure = files_.SaveOptionsFile(file, options);
@@ -406,13 +381,7 @@ void TCompareWizard::btnLoadRenamesClick()
 
 void TCompareWizard::pagesPageChanged()
 {
-    const CompareWizardButtons buttons = compareWizardButtons(pages->currentIndex(), mappingPage->IsFinishable());
-    btnBack->setEnabled(buttons.back);
-    btnNext->setEnabled(buttons.next);
-    btnFinish->setEnabled(buttons.finish);
-    // Return presses Next where it leads on, else Finish, as the platform's wizards do.
-    btnNext->setDefault(buttons.next);
-    btnFinish->setDefault(!buttons.next && buttons.finish);
+    setButtons(compareWizardButtons(pages->currentIndex(), mappingPage->IsFinishable()));
 }
 
 } // namespace orvo

@@ -3,19 +3,16 @@
 #pragma once
 
 #include "app/CompareWizard.h"
+#include "app/WizardShell.h"
 #include "compare_ui/CompareWizardFiles.h"
 #include "delta/CompareProgress.h"
 #include "delta/DeltaOptions.h"
-
-#include <QDialog>
 
 #include <functional>
 #include <memory>
 #include <string>
 
 class QFrame;
-class QPushButton;
-class QStackedWidget;
 
 namespace orvo::schema {
 class Database;
@@ -34,7 +31,7 @@ class ObjectRenamesPage;
 class SchemaMappingPage;
 class TMainForm;
 
-class TCompareWizard : public QDialog, public CompareWizard {
+class TCompareWizard : public WizardShell, public CompareWizard {
     Q_OBJECT
 public:
     /// The comparison; null when nothing compared differs.
@@ -82,16 +79,10 @@ public:
     /// Replaces DatabaseDelta::compare.
     void SetCompareFunction(CompareFunction compare) { compare_ = std::move(compare); }
 
-    QStackedWidget* pages;
     CompareOptionsPageWidget* optionsPage;
     SchemaMappingPage* mappingPage;
     ObjectRenamesPage* renamesPage;
     QFrame* Bevel1;
-    QPushButton* btnBack;
-    QPushButton* btnNext;
-    QPushButton* btnFinish;
-    QPushButton* btkCancel;
-    QPushButton* btnHelp;
 
     /// The compare-options and renames files last loaded or saved; empty until then.
     std::wstring FOptionsFileName;
@@ -100,7 +91,6 @@ public:
 public slots:
     void btnNextClick();
     void btnBackClick();
-    void btnHelpClick();
     void pagesPageChanged();
     void btnSaveOptionsClick();
     void btnReloadOptionsClick();

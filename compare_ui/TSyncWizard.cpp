@@ -2,7 +2,6 @@
 
 #include "app/AppContext.h"
 #include "app/FileDialogService.h"
-#include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TDatabaseSessions.h"
@@ -14,7 +13,6 @@
 #include "delta/DatabaseDelta.h"
 #include "foundation/HelpContexts.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -22,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -46,46 +43,45 @@ QCheckBox* checkBox(const char* name, const char* text, bool checked, bool enabl
     return box;
 }
 
+/// The synchronisation wizard's buttons carry no control names.
+WizardButtonRow kSyncButtonRow()
+{
+    WizardButtonRow row;
+    for (WizardButtonRow::Button* button : {&row.back, &row.next, &row.finish, &row.cancel, &row.help})
+        button->name.clear();
+    return row;
+}
+
 } // namespace
 
-SyncRadioGroup::SyncRadioGroup(const QString& title, std::initializer_list<const char*> items, int index,
-                               QWidget* parent)
-    : QGroupBox(title, parent), buttons_(new QButtonGroup(this))
-{
-    auto* layout = new QVBoxLayout(this);
-    int id = 0;
-    for (const char* item : items) {
-        auto* button = new QRadioButton(QString::fromUtf8(item), this);
-        buttons_->addButton(button, id++);
-        layout->addWidget(button);
-    }
-    setItemIndex(index);
-}
-
-int SyncRadioGroup::itemIndex() const
-{
-    return buttons_->checkedId();
-}
-
-void SyncRadioGroup::setItemIndex(int index)
-{
-    if (QAbstractButton* button = buttons_->button(index))
-        button->setChecked(true);
-}
-
 TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
-    : QDialog(&window), context_(context), window_(window), flow_(context, window)
+    : WizardShell(context, &window, kHelpSyncWizard), context_(context), window_(window), flow_(context, window)
 {
     setObjectName(QStringLiteral("SyncWizard"));
     setWindowTitle(QStringLiteral("Syncronize Databases"));
-    setModal(true);
     resize(528, 454);
-    auto* layout = new QVBoxLayout(this);
-    pages = new QStackedWidget(this);
-    pages->setObjectName(QStringLiteral("pages"));
-    layout->addWidget(pages, 1);
+    addPage(buildMethodPage(), syncWizardHelpContext(static_cast<int>(SyncPage::Method)));
+    addPage(buildScriptPage(), syncWizardHelpContext(static_cast<int>(SyncPage::DdlScript)));
+    addPage(buildArchivePage(), syncWizardHelpContext(static_cast<int>(SyncPage::ArchiveMethod)));
+    addPage(buildExportPage(), syncWizardHelpContext(static_cast<int>(SyncPage::ExportFile)));
+    addPage(buildLoaderPage(), syncWizardHelpContext(static_cast<int>(SyncPage::LoaderFolder)));
+    addButtonRow(kSyncButtonRow());
+    fillEncodings();
 
-    // Method
+    connect(pages, &QStackedWidget::currentChanged, this, [this](int index) {
+        flow_.setPage(index);
+        pagesPageChanged();
+    });
+    connect(btnBack, &QPushButton::clicked, this, &TSyncWizard::btnBackClick);
+    connect(btnNext, &QPushButton::clicked, this, &TSyncWizard::btnNextClick);
+    connect(btnFinish, &QPushButton::clicked, this, &TSyncWizard::btnFinishClick);
+    connect(btnDdlBrowse, &QPushButton::clicked, this, &TSyncWizard::btnDdlBrowseClick);
+    connect(btnExpBrowse, &QPushButton::clicked, this, &TSyncWizard::btnExpBrowseClick);
+    connect(btnLdrBrowse, &QPushButton::clicked, this, &TSyncWizard::btnLdrBrowseClick);
+}
+
+QWidget* TSyncWizard::buildMethodPage()
+{
     auto* method = new QWidget(pages);
     method->setObjectName(QStringLiteral("Method"));
     auto* methodLayout = new QVBoxLayout(method);
@@ -102,12 +98,14 @@ TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
                 "database.",
                 method));
     rgSyncMethod =
-        new SyncRadioGroup(QStringLiteral("Method"), {"DDL Update Script", "Synchronized Archive (copy)"}, 0, method);
+        new RadioGroup(QStringLiteral("Method"), {"DDL Update Script", "Synchronized Archive (copy)"}, 0, method);
     methodLayout->addWidget(rgSyncMethod);
     methodLayout->addStretch();
-    pages->addWidget(method);
+    return method;
+}
 
-    // DdlScriptMethod
+QWidget* TSyncWizard::buildScriptPage()
+{
     auto* script = new QWidget(pages);
     script->setObjectName(QStringLiteral("DdlScriptMethod"));
     auto* scriptLayout = new QVBoxLayout(script);
@@ -124,23 +122,23 @@ TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
     cbWarnOnNonPortable =
         checkBox("cbWarnOnNonPortable", "Warn if non-portabable DDL is generated", true, true, script);
     rgClusterEscalation =
-        new SyncRadioGroup(QStringLiteral("Escalate Table Drop to Cluster Drop When"),
-                           {"NEVER", "ANY table in the cluster is dropped",
-                            "> 50% of tables in the cluster are dropped", "ALL tables in the cluster are dropped"},
-                           1, script);
+        new RadioGroup(QStringLiteral("Escalate Table Drop to Cluster Drop When"),
+                       {"NEVER", "ANY table in the cluster is dropped", "> 50% of tables in the cluster are dropped",
+                        "ALL tables in the cluster are dropped"},
+                       1, script);
     cbDBLinkPasswords = checkBox("cbDBLinkPasswords", "Database Link Passwords", false, true, script);
     cbForceConValidate = checkBox("cbForceConValidate", "Force Constraint Validate State", false, true, script);
     cbForceDropColumnDefaults = checkBox("cbForceDropColumnDefaults", "Force drop of column defaults",
-                                         context.settings->getForceDropOfColumnDefaults(), true, script);
+                                         context_.settings->getForceDropOfColumnDefaults(), true, script);
     cbSetDroppedToUnused = checkBox("cbSetDroppedToUnused", "Set dropped columns to unused", false, true, script);
     cbPreferFastCopy = checkBox("cbPreferFastCopy", "Prefer Fast Copy", false, true, script);
     rgUseLogging =
-        new SyncRadioGroup(QStringLiteral("Use Logging"), {"Tables and Indexes", "Tables Only", "Never"}, 0, script);
+        new RadioGroup(QStringLiteral("Use Logging"), {"Tables and Indexes", "Tables Only", "Never"}, 0, script);
     cbBlockAttributes = checkBox("cbBlockAttributes", "Block Attributes", false, true, script);
     cbStorage = checkBox("cbStorage", "Storage", false, true, script);
     cbPlacement = checkBox("cbPlacement", "Placement", false, true, script);
     rgAsValidated =
-        new SyncRadioGroup(QStringLiteral("Constraint Validate State "), {"Ignore", "Include", "Force"}, 0, script);
+        new RadioGroup(QStringLiteral("Constraint Validate State "), {"Ignore", "Include", "Force"}, 0, script);
     rgAsValidated->hide();
     for (QWidget* widget : {static_cast<QWidget*>(cbValidationScript), static_cast<QWidget*>(cbIntPreserve),
                             static_cast<QWidget*>(cbAvoidGeneratedNames), static_cast<QWidget*>(cbWarnOnNonPortable),
@@ -167,9 +165,11 @@ TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
     fileLayout->addWidget(cbSyncScriptCharSet);
     fileLayout->addWidget(btnDdlBrowse);
     scriptLayout->addWidget(bgFile);
-    pages->addWidget(script);
+    return script;
+}
 
-    // ArchiveMethod
+QWidget* TSyncWizard::buildArchivePage()
+{
     auto* archive = new QWidget(pages);
     archive->setObjectName(QStringLiteral("ArchiveMethod"));
     auto* archiveLayout = new QVBoxLayout(archive);
@@ -180,7 +180,7 @@ TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
     archiveLayout->addWidget(wrapped("Alternatively, the archive can be created as two DDL scripts plus a number of "
                                      "SQL*Loader control and data files.  All files are created in a single folder.",
                                      archive));
-    rgArchiveType = new SyncRadioGroup(QStringLiteral("Archive Type"), {"Oracle Export", "SQL*Loader"}, 1, archive);
+    rgArchiveType = new RadioGroup(QStringLiteral("Archive Type"), {"Oracle Export", "SQL*Loader"}, 1, archive);
     archiveLayout->addWidget(rgArchiveType);
     cbPreExtractionValidation = checkBox("cbPreExtractionValidation",
                                          "Perform validation prior to creating the archive", false, false, archive);
@@ -194,9 +194,11 @@ TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
     archiveLayout->addWidget(cbVerboseLoggingForArchiver);
     archiveLayout->addWidget(cbEnforceConsistency);
     archiveLayout->addStretch();
-    pages->addWidget(archive);
+    return archive;
+}
 
-    // ExportMethod
+QWidget* TSyncWizard::buildExportPage()
+{
     auto* exportPage = new QWidget(pages);
     exportPage->setObjectName(QStringLiteral("ExportMethod"));
     auto* exportLayout = new QVBoxLayout(exportPage);
@@ -210,14 +212,16 @@ TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
     exportFile->addWidget(btnExpBrowse);
     exportLayout->addWidget(groupBox1);
     exportLayout->addStretch();
-    pages->addWidget(exportPage);
+    return exportPage;
+}
 
-    // LoaderMethod
+QWidget* TSyncWizard::buildLoaderPage()
+{
     auto* loader = new QWidget(pages);
     loader->setObjectName(QStringLiteral("LoaderMethod"));
     auto* loaderLayout = new QVBoxLayout(loader);
-    rgAliasUsage = new SyncRadioGroup(QStringLiteral("Use Schema Names from"),
-                                      {"Working Database", "Reference Database"}, 1, loader);
+    rgAliasUsage =
+        new RadioGroup(QStringLiteral("Use Schema Names from"), {"Working Database", "Reference Database"}, 1, loader);
     cbUidSubstitution =
         checkBox("cbUidSubstitution", "Use Substitution Parameters for Schema Names", true, true, loader);
     loaderLayout->addWidget(rgAliasUsage);
@@ -232,39 +236,16 @@ TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
     loaderFolder->addWidget(btnLdrBrowse);
     loaderLayout->addWidget(groupBox2);
     loaderLayout->addStretch();
-    pages->addWidget(loader);
+    return loader;
+}
 
-    auto* buttons = new QHBoxLayout;
-    btnBack = new QPushButton(QStringLiteral("< Back"), this);
-    btnNext = new QPushButton(QStringLiteral("Next >"), this);
-    btnFinish = new QPushButton(QStringLiteral("Finish"), this);
-    btkCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnHelp = new QPushButton(QStringLiteral("Help"), this);
-    buttons->addStretch();
-    for (QPushButton* button : {btnBack, btnNext, btnFinish, btkCancel, btnHelp}) {
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
-
+void TSyncWizard::fillEncodings()
+{
     std::vector<std::pair<std::wstring, unsigned>> codePages;
-    const int selected = context.settings->listCodePages(codePages);
+    const int selected = context_.settings->listCodePages(codePages);
     for (const auto& [name, codePage] : codePages)
         cbSyncScriptCharSet->addItem(QString::fromStdWString(name), codePage);
     cbSyncScriptCharSet->setCurrentIndex(selected);
-
-    connect(pages, &QStackedWidget::currentChanged, this, [this](int index) {
-        flow_.setPage(index);
-        pagesPageChanged();
-    });
-    connect(btnBack, &QPushButton::clicked, this, &TSyncWizard::btnBackClick);
-    connect(btnNext, &QPushButton::clicked, this, &TSyncWizard::btnNextClick);
-    connect(btnFinish, &QPushButton::clicked, this, &TSyncWizard::btnFinishClick);
-    connect(btkCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnHelp, &QPushButton::clicked, this, &TSyncWizard::btnHelpClick);
-    connect(btnDdlBrowse, &QPushButton::clicked, this, &TSyncWizard::btnDdlBrowseClick);
-    connect(btnExpBrowse, &QPushButton::clicked, this, &TSyncWizard::btnExpBrowseClick);
-    connect(btnLdrBrowse, &QPushButton::clicked, this, &TSyncWizard::btnLdrBrowseClick);
 }
 
 TSyncWizard::~TSyncWizard() = default;
@@ -296,13 +277,7 @@ void TSyncWizard::pagesPageChanged()
 {
     if (pages->currentIndex() != flow_.page())
         pages->setCurrentIndex(flow_.page());
-    const SyncWizardButtons buttons = flow_.buttons();
-    btnBack->setEnabled(buttons.back);
-    btnNext->setEnabled(buttons.next);
-    btnFinish->setEnabled(buttons.finish);
-    // Return presses Next where it leads on, else Finish, as the platform's wizards do.
-    btnNext->setDefault(buttons.next);
-    btnFinish->setDefault(!buttons.next && buttons.finish);
+    setButtons(flow_.buttons());
 }
 
 void TSyncWizard::btnBackClick()
@@ -390,11 +365,6 @@ void TSyncWizard::btnLdrBrowseClick()
         edLdrPath->setText(QString::fromStdWString(chosen));
 }
 
-void TSyncWizard::btnHelpClick()
-{
-    context_.help->showContext(syncWizardHelpContext(pages->currentIndex()));
-}
-
 bool TSyncWizard::RunWizard()
 {
     delta_ = flow_.checkRun();
@@ -415,32 +385,43 @@ bool TSyncWizard::RunWizard()
     return written;
 }
 
+SyncScriptChoices TSyncWizard::scriptChoices() const
+{
+    SyncScriptChoices choices;
+    choices.path = edDdlPath->text().toStdWString();
+    choices.codePage = selectedCodePage();
+    choices.validationScript = cbValidationScript->isChecked();
+    choices.preserveData = cbIntPreserve->isChecked();
+    choices.avoidGeneratedNames = cbAvoidGeneratedNames->isChecked();
+    choices.warnOnNonPortable = cbWarnOnNonPortable->isChecked();
+    choices.clusterEscalation = rgClusterEscalation->itemIndex();
+    choices.dbLinkPasswords = cbDBLinkPasswords->isChecked();
+    choices.forceConstraintValidate = cbForceConValidate->isChecked();
+    choices.forceDropColumnDefaults = cbForceDropColumnDefaults->isChecked();
+    choices.setDroppedUnused = cbSetDroppedToUnused->isChecked();
+    choices.preferFastCopy = cbPreferFastCopy->isChecked();
+    choices.logging = rgUseLogging->itemIndex();
+    choices.blockAttributes = cbBlockAttributes->isChecked();
+    choices.storage = cbStorage->isChecked();
+    choices.placement = cbPlacement->isChecked();
+    return choices;
+}
+
+SyncArchiveRequest TSyncWizard::archiveRequest() const
+{
+    SyncArchiveRequest request;
+    request.archiveType = rgArchiveType->itemIndex();
+    request.exportPath = edExpPath->text().toStdWString();
+    request.loaderFolder = edLdrPath->text().toStdWString();
+    request.codePage = selectedCodePage();
+    request.options.verboseLogging = cbVerboseLoggingForArchiver->isChecked();
+    request.options.substituteSchemaNames = cbUidSubstitution->isChecked();
+    return request;
+}
+
 bool TSyncWizard::CreateDdlUpdateScript()
 {
-    SyncScriptRequest request;
-    request.path = edDdlPath->text().toStdWString();
-    request.codePage = selectedCodePage();
-    request.validationSection = cbValidationScript->isChecked();
-    request.warnOnNonPortable = cbWarnOnNonPortable->isChecked();
-    delta::SyncAnalysisOptions& analysis = request.analysis;
-    analysis.avoidGeneratedNames = cbAvoidGeneratedNames->isChecked();
-    analysis.includeBlockAttributes = cbBlockAttributes->isChecked();
-    analysis.includeSegmentStorage = cbStorage->isChecked();
-    analysis.includePlacement = cbPlacement->isChecked();
-    analysis.includePartitioning = true;
-    analysis.forceConstraintNoValidate = cbForceConValidate->isChecked();
-    analysis.forceConstraintRenames = true;
-    analysis.forceIndexRenames = true;
-    analysis.forceDropColumnDefaults = cbForceDropColumnDefaults->isChecked();
-    analysis.clusterEscalationPolicy = static_cast<delta::ClusterEscalationPolicy>(rgClusterEscalation->itemIndex());
-    analysis.objectTypeMask = delta::kSyncObjectTypes;
-    delta::SyncScriptOptions& script = request.script;
-    script.preserveData = cbIntPreserve->isChecked();
-    script.preferFastCopy = cbPreferFastCopy->isChecked();
-    script.loggingChoice = rgUseLogging->itemIndex();
-    script.dbLinkPasswords = cbDBLinkPasswords->isChecked();
-    script.setDroppedUnused = cbSetDroppedToUnused->isChecked();
-    return orvo::CreateDdlUpdateScript(context_, *delta_, flow_.workingSession(), request,
+    return orvo::CreateDdlUpdateScript(context_, *delta_, flow_.workingSession(), syncScriptRequest(scriptChoices()),
                                        ensureLogWindow(context_).OutStream);
 }
 
@@ -452,14 +433,7 @@ bool TSyncWizard::CreateSyncArchive()
                                 kHelpNoSession);
         return false;
     }
-    SyncArchiveRequest request;
-    request.archiveType = rgArchiveType->itemIndex();
-    request.exportPath = edExpPath->text().toStdWString();
-    request.loaderFolder = edLdrPath->text().toStdWString();
-    request.codePage = selectedCodePage();
-    request.options.verboseLogging = cbVerboseLoggingForArchiver->isChecked();
-    request.options.substituteSchemaNames = cbUidSubstitution->isChecked();
-    return orvo::CreateSyncArchive(context_, *delta_, *session->getConnection(), request,
+    return orvo::CreateSyncArchive(context_, *delta_, *session->getConnection(), archiveRequest(),
                                    ensureLogWindow(context_).OutStream);
 }
 

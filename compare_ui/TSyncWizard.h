@@ -1,39 +1,24 @@
 // The synchronisation wizard: turns the differences shown into a DDL update script or a synchronized archive.
 #pragma once
 
+#include "app/RadioGroup.h"
 #include "app/SyncWizard.h"
+#include "app/WizardShell.h"
+#include "compare_ui/SyncArchiveWriter.h"
 #include "compare_ui/SyncWizardFlow.h"
 
-#include <QDialog>
-#include <QGroupBox>
-
-#include <initializer_list>
-
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 
 namespace orvo {
 
 class AppContext;
 class TMainForm;
 
-/// A titled group of radio buttons, one selected.
-class SyncRadioGroup : public QGroupBox {
-public:
-    SyncRadioGroup(const QString& title, std::initializer_list<const char*> items, int index, QWidget* parent);
-    int itemIndex() const;
-    void setItemIndex(int index);
-
-private:
-    QButtonGroup* buttons_;
-};
-
-class TSyncWizard : public QDialog, public SyncWizard {
+class TSyncWizard : public WizardShell, public SyncWizard {
 public:
     TSyncWizard(AppContext& context, TMainForm& window);
     ~TSyncWizard() override;
@@ -42,35 +27,29 @@ public:
     /// The whole use of the wizard; false when nothing was written.
     bool RunWizard();
 
-    QStackedWidget* pages;
-    QPushButton* btnBack;
-    QPushButton* btnNext;
-    QPushButton* btnFinish;
-    QPushButton* btkCancel;
-    QPushButton* btnHelp;
     // Method
-    SyncRadioGroup* rgSyncMethod;
+    RadioGroup* rgSyncMethod;
     // DdlScriptMethod
     QCheckBox* cbValidationScript;
     QCheckBox* cbIntPreserve;
     QCheckBox* cbAvoidGeneratedNames;
     QCheckBox* cbWarnOnNonPortable;
-    SyncRadioGroup* rgClusterEscalation;
+    RadioGroup* rgClusterEscalation;
     QCheckBox* cbDBLinkPasswords;
     QCheckBox* cbForceConValidate;
     QCheckBox* cbForceDropColumnDefaults;
     QCheckBox* cbSetDroppedToUnused;
     QCheckBox* cbPreferFastCopy;
-    SyncRadioGroup* rgUseLogging;
+    RadioGroup* rgUseLogging;
     QCheckBox* cbBlockAttributes;
     QCheckBox* cbStorage;
     QCheckBox* cbPlacement;
-    SyncRadioGroup* rgAsValidated;
+    RadioGroup* rgAsValidated;
     QLineEdit* edDdlPath;
     QComboBox* cbSyncScriptCharSet;
     QPushButton* btnDdlBrowse;
     // ArchiveMethod
-    SyncRadioGroup* rgArchiveType;
+    RadioGroup* rgArchiveType;
     QCheckBox* cbPreExtractionValidation;
     QCheckBox* cbVerboseLoggingForArchiver;
     QCheckBox* cbEnforceConsistency;
@@ -78,7 +57,7 @@ public:
     QLineEdit* edExpPath;
     QPushButton* btnExpBrowse;
     // LoaderMethod
-    SyncRadioGroup* rgAliasUsage;
+    RadioGroup* rgAliasUsage;
     QCheckBox* cbUidSubstitution;
     QLineEdit* edLdrPath;
     QPushButton* btnLdrBrowse;
@@ -91,15 +70,23 @@ public:
     void btnDdlBrowseClick();
     void btnExpBrowseClick();
     void btnLdrBrowseClick();
-    void btnHelpClick();
 
     /// The code page of the selected encoding, 0 when none is selected.
     unsigned selectedCodePage() const;
+    SyncScriptChoices scriptChoices() const;
+    SyncArchiveRequest archiveRequest() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* buildMethodPage();
+    QWidget* buildScriptPage();
+    QWidget* buildArchivePage();
+    QWidget* buildExportPage();
+    QWidget* buildLoaderPage();
+    void fillEncodings();
+
     bool CreateDdlUpdateScript();
     bool CreateSyncArchive();
     void browseFile(QLineEdit* edit, const std::wstring& title, const std::wstring& ext, const std::wstring& filter);

@@ -4,7 +4,6 @@
 #include "app/Clock.h"
 #include "app/FileDialogService.h"
 #include "app/FileUtils.h"
-#include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/ProgressThread.h"
 #include "app/ShellService.h"
@@ -29,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -71,15 +69,12 @@ QPushButton* makeButton(const QString& name, const QString& text, QWidget* paren
 
 } // namespace
 
-TCreateDiffsReportForm::TCreateDiffsReportForm(AppContext& context, QWidget* owner) : QDialog(owner), context_(context)
+TCreateDiffsReportForm::TCreateDiffsReportForm(AppContext& context, QWidget* owner)
+    : WizardShell(context, owner, kHelpDiffsReportOptions), context_(context)
 {
     setObjectName(QStringLiteral("CreateDiffsReportForm"));
     setWindowTitle(QStringLiteral("Create Differences Report"));
-    setModal(true);
     resize(475, 308);
-
-    pages = new QStackedWidget(this);
-    pages->setObjectName(QStringLiteral("pages"));
     pages->setMinimumHeight(233);
 
     pageFileName = new QWidget(pages);
@@ -104,7 +99,7 @@ TCreateDiffsReportForm::TCreateDiffsReportForm(AppContext& context, QWidget* own
     pathRow->addWidget(btnBrowse);
     fileLayout->addLayout(pathRow);
     fileLayout->addStretch(1);
-    pages->addWidget(pageFileName);
+    addPage(pageFileName, kHelpDiffsReportFileName);
 
     pageReportOptions = new QWidget(pages);
     pageReportOptions->setObjectName(QStringLiteral("ReportOptions"));
@@ -113,23 +108,16 @@ TCreateDiffsReportForm::TCreateDiffsReportForm(AppContext& context, QWidget* own
                         pageReportOptions);
     Label8->setObjectName(QStringLiteral("Label8"));
     imageLayout->addWidget(Label8);
-    rgLocationOfImages = new QGroupBox(QStringLiteral("Image files found in"), pageReportOptions);
-    rgLocationOfImages->setObjectName(QStringLiteral("rgLocationOfImages"));
-    auto* radioLayout = new QVBoxLayout(rgLocationOfImages);
-    locationButtons = new QButtonGroup(rgLocationOfImages);
-    const QString items[] = {QStringLiteral("ORVO installation folders"), QStringLiteral("ORVO WWW Site"),
-                             QStringLiteral("Same folder as the HTML report"),
-                             QStringLiteral("\"images\" sub-folder relative to the HTML report")};
-    for (int i = 0; i < 4; ++i) {
-        auto* item = new QRadioButton(items[i], rgLocationOfImages);
-        item->setObjectName(QStringLiteral("rgLocationOfImages%1").arg(i));
-        locationButtons->addButton(item, i);
-        radioLayout->addWidget(item);
-    }
-    locationButtons->button(0)->setChecked(true);
+    rgLocationOfImages = new RadioGroup(QStringLiteral("Image files found in"),
+                                        {QStringLiteral("ORVO installation folders"), QStringLiteral("ORVO WWW Site"),
+                                         QStringLiteral("Same folder as the HTML report"),
+                                         QStringLiteral("\"images\" sub-folder relative to the HTML report")},
+                                        0, pageReportOptions);
+    rgLocationOfImages->nameItems(QStringLiteral("rgLocationOfImages"));
+    locationButtons = rgLocationOfImages->buttons();
     imageLayout->addWidget(rgLocationOfImages);
     imageLayout->addStretch(1);
-    pages->addWidget(pageReportOptions);
+    addPage(pageReportOptions, kHelpDiffsReportOptions);
 
     auto* bevel = new QFrame(this);
     bevel->setFrameShape(QFrame::HLine);
@@ -140,29 +128,18 @@ TCreateDiffsReportForm::TCreateDiffsReportForm(AppContext& context, QWidget* own
     cbOpenInBrowser->setChecked(true);
     cbOpenInBrowser->setToolTip(QStringLiteral("Opens the generated XML file using your default browser."));
 
-    btnBack = makeButton(QStringLiteral("btnBack"), QStringLiteral("< &Back"), this);
-    btnNext = makeButton(QStringLiteral("btnNext"), QStringLiteral("&Next >"), this);
-    btnFinish = makeButton(QStringLiteral("btnFinish"), QStringLiteral("&Finish"), this);
-    btkCancel = makeButton(QStringLiteral("btkCancel"), QStringLiteral("Cancel"), this);
-    btnHelp = makeButton(QStringLiteral("btnHelp"), QStringLiteral("Help"), this);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* button : {btnBack, btnNext, btnFinish, btkCancel, btnHelp})
-        buttons->addWidget(button);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pages, 1);
-    layout->addWidget(bevel);
-    layout->addWidget(cbOpenInBrowser);
-    layout->addLayout(buttons);
+    shellLayout()->addWidget(bevel);
+    shellLayout()->addWidget(cbOpenInBrowser);
+    WizardButtonRow row;
+    row.back.caption = QStringLiteral("< &Back");
+    row.next.caption = QStringLiteral("&Next >");
+    row.finish.caption = QStringLiteral("&Finish");
+    addButtonRow(row);
 
     connect(btnNext, &QPushButton::clicked, this, &TCreateDiffsReportForm::btnNextClick);
     connect(btnBack, &QPushButton::clicked, this, &TCreateDiffsReportForm::btnBackClick);
     connect(btnFinish, &QPushButton::clicked, this, &TCreateDiffsReportForm::btnFinishClick);
     connect(btnBrowse, &QPushButton::clicked, this, &TCreateDiffsReportForm::btnBrowseClick);
-    connect(btnHelp, &QPushButton::clicked, this, &TCreateDiffsReportForm::btnHelpClick);
-    connect(btkCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     FormCreate();
 }
@@ -202,12 +179,7 @@ void TCreateDiffsReportForm::FormShow()
 void TCreateDiffsReportForm::showPage(int index)
 {
     pages->setCurrentIndex(index);
-    btnBack->setEnabled(index == kPageReportOptions);
-    btnNext->setEnabled(index == kPageFileName);
-    btnFinish->setEnabled(true);
-    // Return presses Next where it leads on, else Finish, as the platform's wizards do.
-    btnNext->setDefault(btnNext->isEnabled());
-    btnFinish->setDefault(!btnNext->isEnabled());
+    setButtons({index == kPageReportOptions, index == kPageFileName, true});
 }
 
 std::wstring TCreateDiffsReportForm::ReportPath() const
@@ -268,12 +240,6 @@ void TCreateDiffsReportForm::btnBrowseClick()
     std::wstring chosen;
     if (context_.fileDialogs->chooseSaveFile(request, chosen))
         edPath->setText(QString::fromStdWString(chosen));
-}
-
-void TCreateDiffsReportForm::btnHelpClick()
-{
-    context_.help->showContext(pages->currentIndex() == kPageFileName ? kHelpDiffsReportFileName
-                                                                      : kHelpDiffsReportOptions);
 }
 
 bool TCreateDiffsReportForm::CreateReport(const DiffsReportInputs& inputs)

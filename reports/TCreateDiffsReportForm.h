@@ -2,9 +2,9 @@
 // report's pages find their images; Run makes the report.
 #pragma once
 
+#include "app/RadioGroup.h"
+#include "app/WizardShell.h"
 #include "reports/DiffsReport.h"
-
-#include <QDialog>
 
 #include <functional>
 #include <memory>
@@ -17,7 +17,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 
 namespace orvo {
 
@@ -25,7 +24,7 @@ class AppContext;
 class DiffsReportLauncher;
 class TDeltaViewFrame;
 
-class TCreateDiffsReportForm : public QDialog {
+class TCreateDiffsReportForm : public WizardShell {
     Q_OBJECT
 public:
     /// Makes the report; the default writes it through DiffsReport. False after a failure that was shown.
@@ -49,7 +48,6 @@ public:
     std::wstring ImagesFolder() const { return FImagesFolder; }
     int ImageLocation() const;
 
-    QStackedWidget* pages;
     QWidget* pageFileName;
     QWidget* pageReportOptions;
     QGroupBox* gbReportOptions;
@@ -58,21 +56,15 @@ public:
     QLineEdit* edPath;
     QPushButton* btnBrowse;
     QLabel* Label8;
-    QGroupBox* rgLocationOfImages;
+    RadioGroup* rgLocationOfImages;
     QButtonGroup* locationButtons;
     QCheckBox* cbOpenInBrowser;
-    QPushButton* btnBack;
-    QPushButton* btnNext;
-    QPushButton* btnFinish;
-    QPushButton* btkCancel;
-    QPushButton* btnHelp;
 
 public slots:
     void btnNextClick();
     void btnBackClick();
     void btnFinishClick();
     void btnBrowseClick();
-    void btnHelpClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

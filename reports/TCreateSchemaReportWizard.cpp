@@ -3,7 +3,6 @@
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/FileDialogService.h"
-#include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TMainForm.h"
@@ -25,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -57,21 +55,24 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
 }
 
 /// A radio group of the items with the item checked; the buttons are "<name>0", "<name>1" ...
-QGroupBox* makeRadioGroup(const QString& name, const QString& caption, const QStringList& items, int checked,
-                          QButtonGroup*& buttons, QWidget* parent)
+RadioGroup* makeRadioGroup(const QString& name, const QString& caption, const QStringList& items, int checked,
+                           QButtonGroup*& buttons, QWidget* parent)
 {
-    auto* group = new QGroupBox(caption, parent);
-    group->setObjectName(name);
-    auto* layout = new QVBoxLayout(group);
-    buttons = new QButtonGroup(group);
-    for (int index = 0; index < items.size(); ++index) {
-        auto* item = new QRadioButton(items[index], group);
-        item->setObjectName(name + QString::number(index));
-        buttons->addButton(item, index);
-        layout->addWidget(item);
-    }
-    buttons->button(checked)->setChecked(true);
+    auto* group = new RadioGroup(caption, items, checked, parent);
+    group->nameItems(name);
+    buttons = group->buttons();
     return group;
+}
+
+/// The row's captions carry their keyboard accelerators.
+WizardButtonRow schemaReportButtonRow()
+{
+    WizardButtonRow row;
+    row.back.caption = QStringLiteral("< &Back");
+    row.next.caption = QStringLiteral("&Next >");
+    row.finish.caption = QStringLiteral("&Finish");
+    row.cancel.name = QStringLiteral("btnCancel");
+    return row;
 }
 
 /// Puts the current directory back as it was when the run began, however the run ends.
@@ -95,15 +96,11 @@ bool isFolderPath(const std::wstring& folder)
 } // namespace
 
 TCreateSchemaReportWizard::TCreateSchemaReportWizard(AppContext& context, QWidget* owner)
-    : QDialog(owner), context_(context)
+    : WizardShell(context, owner, kHelpSchemaReportWizard), context_(context)
 {
     setObjectName(QStringLiteral("CreateSchemaReportWizard"));
     setWindowTitle(QStringLiteral("Create Schema Report"));
-    setModal(true);
     resize(475, 308);
-
-    pages = new QStackedWidget(this);
-    pages->setObjectName(QStringLiteral("pages"));
     pages->setMinimumHeight(233);
 
     // Kept for its help context: the report is always a multi-page report in a folder.
@@ -131,7 +128,7 @@ TCreateSchemaReportWizard::TCreateSchemaReportWizard(AppContext& context, QWidge
           static_cast<QWidget*>(Label3), static_cast<QWidget*>(rgReportFormat)})
         typeLayout->addWidget(widget);
     typeLayout->addStretch(1);
-    pages->addWidget(pageReportType);
+    addPage(pageReportType, kHelpSchemaReportType);
 
     pageFileName = new QWidget(pages);
     pageFileName->setObjectName(QStringLiteral("FileName"));
@@ -149,7 +146,7 @@ TCreateSchemaReportWizard::TCreateSchemaReportWizard(AppContext& context, QWidge
     browseRow->addWidget(btnBrowse);
     fileLayout->addLayout(browseRow);
     fileLayout->addStretch(1);
-    pages->addWidget(pageFileName);
+    addPage(pageFileName, kHelpSchemaReportFolder);
 
     pageReportOptions = new QWidget(pages);
     pageReportOptions->setObjectName(QStringLiteral("ReportOptions"));
@@ -173,35 +170,19 @@ TCreateSchemaReportWizard::TCreateSchemaReportWizard(AppContext& context, QWidge
                        static_cast<int>(SchemaReportImageLocation::SubFolder), locationButtons, pageReportOptions);
     optionsLayout->addWidget(rgLocationOfImages);
     optionsLayout->addStretch(1);
-    pages->addWidget(pageReportOptions);
+    addPage(pageReportOptions, kHelpSchemaReportOptions);
 
     bevel1 = new QFrame(this);
     bevel1->setObjectName(QStringLiteral("bevel1"));
     bevel1->setFrameShape(QFrame::HLine);
     bevel1->setFrameShadow(QFrame::Sunken);
-
-    btnBack = makeWizardButton(QStringLiteral("btnBack"), QStringLiteral("< &Back"), this);
-    btnNext = makeWizardButton(QStringLiteral("btnNext"), QStringLiteral("&Next >"), this);
-    btnFinish = makeWizardButton(QStringLiteral("btnFinish"), QStringLiteral("&Finish"), this);
-    btnCancel = makeWizardButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
-    btnHelp = makeWizardButton(QStringLiteral("btnHelp"), QStringLiteral("Help"), this);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* button : {btnBack, btnNext, btnFinish, btnCancel, btnHelp})
-        buttons->addWidget(button);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pages, 1);
-    layout->addWidget(bevel1);
-    layout->addLayout(buttons);
+    shellLayout()->addWidget(bevel1);
+    addButtonRow(schemaReportButtonRow());
 
     connect(btnBack, &QPushButton::clicked, this, &TCreateSchemaReportWizard::btnBackClick);
     connect(btnNext, &QPushButton::clicked, this, &TCreateSchemaReportWizard::btnNextClick);
     connect(btnFinish, &QPushButton::clicked, this, &TCreateSchemaReportWizard::btnFinishClick);
     connect(btnBrowse, &QPushButton::clicked, this, &TCreateSchemaReportWizard::btnBrowseClick);
-    connect(btnHelp, &QPushButton::clicked, this, &TCreateSchemaReportWizard::btnHelpClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     pages->setCurrentIndex(kWizardPageFileName);
     UpdateButtons();
@@ -249,12 +230,7 @@ void TCreateSchemaReportWizard::FormShow()
 void TCreateSchemaReportWizard::UpdateButtons()
 {
     const int page = pages->currentIndex();
-    btnBack->setEnabled(page == kWizardPageReportOptions);
-    btnNext->setEnabled(page != kWizardPageReportOptions);
-    btnFinish->setEnabled(page != kPageReportType);
-    // Return presses Next where it leads on, else Finish, as the platform's wizards do.
-    btnNext->setDefault(btnNext->isEnabled());
-    btnFinish->setDefault(!btnNext->isEnabled() && btnFinish->isEnabled());
+    setButtons({page == kWizardPageReportOptions, page != kWizardPageReportOptions, page != kPageReportType});
 }
 
 void TCreateSchemaReportWizard::showError(const SchemaReportMessage& message)
@@ -317,24 +293,6 @@ void TCreateSchemaReportWizard::btnBrowseClick()
     std::wstring chosen;
     if (context_.fileDialogs->chooseFolder(request, chosen))
         SetPath(chosen);
-}
-
-void TCreateSchemaReportWizard::btnHelpClick()
-{
-    switch (pages->currentIndex()) {
-    case kPageReportType:
-        context_.help->showContext(kHelpSchemaReportType);
-        break;
-    case kWizardPageFileName:
-        context_.help->showContext(kHelpSchemaReportFolder);
-        break;
-    case kWizardPageReportOptions:
-        context_.help->showContext(kHelpSchemaReportOptions);
-        break;
-    default:
-        context_.help->showContext(kHelpSchemaReportWizard);
-        break;
-    }
 }
 
 std::unique_ptr<ProgressThread> TCreateSchemaReportWizard::makeWorker(const SchemaReportJob& job) const

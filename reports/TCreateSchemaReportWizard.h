@@ -2,9 +2,9 @@
 // images; Execute runs the report under the progress dialog.
 #pragma once
 
+#include "app/RadioGroup.h"
+#include "app/WizardShell.h"
 #include "ddl/DdlContentMask.h"
-
-#include <QDialog>
 
 #include <functional>
 #include <memory>
@@ -17,7 +17,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 
 namespace orvo::schema {
 class Database;
@@ -45,7 +44,7 @@ struct SchemaReportJob {
     const schema::DdlOptions* ddlOptions = nullptr;
 };
 
-class TCreateSchemaReportWizard : public QDialog {
+class TCreateSchemaReportWizard : public WizardShell {
     Q_OBJECT
 public:
     /// Makes the report's worker; the default is a CreateSchemaReportThread.
@@ -67,16 +66,15 @@ public:
     /// The folder the image files go into, as the last Finish settled it.
     const std::wstring& ImagesFolder() const { return FImagesFolder; }
 
-    QStackedWidget* pages;
     QWidget* pageReportType;
     QWidget* pageFileName;
     QWidget* pageReportOptions;
     QLabel* Label6;
     QLabel* Label2;
-    QGroupBox* rgReportType;
+    RadioGroup* rgReportType;
     QButtonGroup* reportTypeButtons;
     QLabel* Label3;
-    QGroupBox* rgReportFormat;
+    RadioGroup* rgReportFormat;
     QButtonGroup* reportFormatButtons;
     QLabel* Label1;
     QLineEdit* edPath;
@@ -84,21 +82,15 @@ public:
     QGroupBox* gbReportOptions;
     QCheckBox* cbIncludeDDL;
     QLabel* Label8;
-    QGroupBox* rgLocationOfImages;
+    RadioGroup* rgLocationOfImages;
     QButtonGroup* locationButtons;
     QFrame* bevel1;
-    QPushButton* btnBack;
-    QPushButton* btnNext;
-    QPushButton* btnFinish;
-    QPushButton* btnCancel;
-    QPushButton* btnHelp;
 
 public slots:
     void btnBackClick();
     void btnNextClick();
     void btnFinishClick();
     void btnBrowseClick();
-    void btnHelpClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -308,9 +308,9 @@ std::wstring CaptureWizardState::MainPrompt() const
     return prompt;
 }
 
-int CaptureWizardState::HelpContext() const
+int CaptureWizardState::HelpContextOf(int page)
 {
-    switch (page_) {
+    switch (page) {
     case kSessionPage:
         return kHelpCaptureSession;
     case kSchemaPage:

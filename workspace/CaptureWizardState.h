@@ -108,7 +108,9 @@ public:
     void UpdateButtons();
     /// The Objects page's prompt.
     std::wstring MainPrompt() const;
-    int HelpContext() const;
+    int HelpContext() const { return HelpContextOf(page_); }
+    /// The help context of the page; the wizard's own for any other index.
+    static int HelpContextOf(int page);
 
     const std::wstring& captionBase() const { return captionBase_; }
     const std::wstring& caption() const { return caption_; }

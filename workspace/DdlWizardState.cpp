@@ -244,7 +244,7 @@ bool DdlWizardState::btnFinishClick()
     return true;
 }
 
-int DdlWizardState::HelpContext() const
+int DdlWizardState::HelpContextOf(int page)
 {
     static constexpr int kPageHelp[] = {kHelpDdlScriptType,      kHelpDdlFileNames,   kHelpDdlSchemas,
                                         kHelpDdlObjectTypes,     kHelpDdlGrantTypes,  kHelpDdlIndexTypes,

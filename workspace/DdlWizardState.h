@@ -191,8 +191,9 @@ public:
     void btnBackClick();
     /// True when the wizard may close with OK.
     bool btnFinishClick();
+    int HelpContext() const { return HelpContextOf(page); }
     /// 31 plus the page index, 30 for any other page.
-    int HelpContext() const;
+    static int HelpContextOf(int page);
     void btnBrowseClick(FileDialogService& dialogs, QWidget* parent);
     void btnBrowse2Click(FileDialogService& dialogs, QWidget* parent);
 

@@ -462,9 +462,9 @@ bool SaveSnapshotWizardState::Finish(const schema::Database& database)
     return !checked(SnapshotBox::Tables) || CheckClusteredTables(database);
 }
 
-int SaveSnapshotWizardState::HelpContext() const
+int SaveSnapshotWizardState::HelpContextOf(int page)
 {
-    switch (page_) {
+    switch (page) {
     case kFilenamePage:
         return kHelpSnapshotFilename;
     case kSchemasPage:

@@ -1,7 +1,6 @@
 #include "workspace/TCaptureWizard.h"
 
 #include "app/AppContext.h"
-#include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TDatabaseSessions.h"
@@ -56,6 +55,18 @@ ora::OraSession* sessionOf(const QListWidgetItem* item)
     return item == nullptr ? nullptr : reinterpret_cast<ora::OraSession*>(item->data(kSessionRole).value<quintptr>());
 }
 
+/// The row's buttons carry no control names; Back, Next and Finish their accelerators.
+WizardButtonRow captureButtonRow()
+{
+    WizardButtonRow row;
+    for (WizardButtonRow::Button* button : {&row.back, &row.next, &row.finish, &row.cancel, &row.help})
+        button->name.clear();
+    row.back.caption = QStringLiteral("< &Back");
+    row.next.caption = QStringLiteral("&Next >");
+    row.finish.caption = QStringLiteral("&Finish");
+    return row;
+}
+
 } // namespace
 
 std::wstring checkedCatalogPrefixDba(const std::wstring& setting, ora::OraSession* session, std::wostream* log)
@@ -66,39 +77,19 @@ std::wstring checkedCatalogPrefixDba(const std::wstring& setting, ora::OraSessio
     return rule.getCatalogPrefixDba();
 }
 
-TCaptureWizard::TCaptureWizard(AppContext& context, QWidget* parent) : QDialog(parent), context_(context)
+TCaptureWizard::TCaptureWizard(AppContext& context, QWidget* parent)
+    : WizardShell(context, parent, kHelpCaptureWizard), context_(context)
 {
     setObjectName(QStringLiteral("CaptureWizard"));
-    setModal(true);
-
-    pages = new QStackedWidget(this);
-    pages->setObjectName(QStringLiteral("pages"));
-    pages->addWidget(createSessionPage());
-    pages->addWidget(createSchemaPage());
-    pages->addWidget(createObjectsPage());
-
-    btnBack = new QPushButton(QStringLiteral("< &Back"), this);
-    btnNext = new QPushButton(QStringLiteral("&Next >"), this);
-    btnFinish = new QPushButton(QStringLiteral("&Finish"), this);
+    addPage(createSessionPage(), CaptureWizardState::HelpContextOf(CaptureWizardState::kSessionPage));
+    addPage(createSchemaPage(), CaptureWizardState::HelpContextOf(CaptureWizardState::kSchemaPage));
+    addPage(createObjectsPage(), CaptureWizardState::HelpContextOf(CaptureWizardState::kObjectsPage));
+    addButtonRow(captureButtonRow());
     btnFinish->setEnabled(false);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnHelp = new QPushButton(QStringLiteral("Help"), this);
-    for (QPushButton* button : {btnBack, btnNext, btnFinish, btnCancel, btnHelp})
-        button->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* button : {btnBack, btnNext, btnFinish, btnCancel, btnHelp})
-        buttons->addWidget(button);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pages, 1);
-    layout->addLayout(buttons);
 
     connect(btnBack, &QPushButton::clicked, this, &TCaptureWizard::btnBackClick);
     connect(btnNext, &QPushButton::clicked, this, &TCaptureWizard::btnNextClick);
     connect(btnFinish, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnHelp, &QPushButton::clicked, this, &TCaptureWizard::btnHelpClick);
     resize(432, 369);
 }
 
@@ -418,12 +409,7 @@ void TCaptureWizard::showState()
         cbObjectOwnersOnly->setChecked(state_.ownersOnly().checked);
         cbObjectOwnersOnly->setEnabled(state_.ownersOnly().enabled);
     }
-    btnBack->setEnabled(state_.backEnabled());
-    btnNext->setEnabled(state_.nextEnabled());
-    btnFinish->setEnabled(state_.finishEnabled());
-    // Return presses Next where it leads on, else Finish, as the platform's wizards do.
-    btnNext->setDefault(state_.nextEnabled());
-    btnFinish->setDefault(!state_.nextEnabled() && state_.finishEnabled());
+    setButtons({state_.backEnabled(), state_.nextEnabled(), state_.finishEnabled()});
     btnSelectAllSchemas->setEnabled(state_.selectButtonsEnabled());
     btnUnselectAllSchemas->setEnabled(state_.selectButtonsEnabled());
 }
@@ -467,12 +453,6 @@ void TCaptureWizard::btnBackClick()
 {
     state_.Back();
     pagesPageChanged();
-}
-
-void TCaptureWizard::btnHelpClick()
-{
-    if (context_.help != nullptr)
-        context_.help->showContext(state_.HelpContext());
 }
 
 void TCaptureWizard::btnNewClick()

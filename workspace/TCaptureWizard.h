@@ -1,9 +1,8 @@
 // The modal "Capture Database Definitions": session, schemas and object kinds of a capture.
 #pragma once
 
+#include "app/WizardShell.h"
 #include "workspace/CaptureWizardState.h"
-
-#include <QDialog>
 
 #include <array>
 #include <iosfwd>
@@ -16,7 +15,6 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QPushButton;
-class QStackedWidget;
 
 namespace orvo {
 
@@ -26,7 +24,7 @@ class AppContext;
 /// rule, else the capture's default with one line to the log. The session needs a connection.
 std::wstring checkedCatalogPrefixDba(const std::wstring& setting, ora::OraSession* session, std::wostream* log);
 
-class TCaptureWizard : public QDialog {
+class TCaptureWizard : public WizardShell {
     Q_OBJECT
 public:
     explicit TCaptureWizard(AppContext& context, QWidget* parent = nullptr);
@@ -43,7 +41,6 @@ public:
     const CaptureWizardState& state() const { return state_; }
     QCheckBox* checkBox(CaptureBox which) const { return boxes_[static_cast<int>(which)]; }
 
-    QStackedWidget* pages;
     QListWidget* lbSessions;
     QPushButton* btnNew;
     QMenu* menuSessions;
@@ -58,11 +55,6 @@ public:
     QPushButton* btnUnselectAllSchemas;
     QCheckBox* cbObjectOwnersOnly;
     QLabel* lblMainPrompt;
-    QPushButton* btnBack;
-    QPushButton* btnNext;
-    QPushButton* btnFinish;
-    QPushButton* btnCancel;
-    QPushButton* btnHelp;
 
     // Handlers, each bound to its control.
     void FormShow();
@@ -72,7 +64,6 @@ public:
     bool LoadSchemas();
     void btnNextClick();
     void btnBackClick();
-    void btnHelpClick();
     void btnNewClick();
     void lbSessionsClick();
     void lbSessionsDblClick();

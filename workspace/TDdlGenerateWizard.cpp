@@ -3,8 +3,8 @@
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/FileUtils.h"
-#include "app/HelpService.h"
 #include "app/MessageService.h"
+#include "app/RadioGroup.h"
 #include "app/ShellService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TMainForm.h"
@@ -28,7 +28,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -46,20 +45,28 @@ QLabel* wrappedLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-/// A titled group of exclusive radio buttons, numbered from 0.
-QGroupBox* radioGroup(const QString& title, const QStringList& items, QButtonGroup*& group, QWidget* parent)
+/// A radio group with none checked, set tight.
+RadioGroup* radioGroup(const QString& title, const QStringList& items, QButtonGroup*& group, QWidget* parent)
 {
-    auto* box = new QGroupBox(title, parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(6, 2, 6, 2);
-    layout->setSpacing(0);
-    group = new QButtonGroup(box);
-    for (int item = 0; item < items.size(); ++item) {
-        auto* button = new QRadioButton(items[item], box);
-        group->addButton(button, item);
-        layout->addWidget(button);
-    }
+    auto* box = new RadioGroup(title, items, -1, parent);
+    box->itemLayout()->setContentsMargins(6, 2, 6, 2);
+    box->itemLayout()->setSpacing(0);
+    group = box->buttons();
     return box;
+}
+
+/// The row's buttons carry no control names and sit at its left; Back, Next and Finish carry accelerators.
+WizardButtonRow ddlButtonRow()
+{
+    WizardButtonRow row;
+    for (WizardButtonRow::Button* button : {&row.back, &row.next, &row.finish, &row.cancel, &row.help})
+        button->name.clear();
+    row.back.caption = QStringLiteral("< &Back");
+    row.next.caption = QStringLiteral("&Next >");
+    row.finish.caption = QStringLiteral("&Finish");
+    row.alignRight = false;
+    row.autoDefault = true;
+    return row;
 }
 
 /// Indents a dependent box under its source.
@@ -72,52 +79,33 @@ QWidget* indented(QWidget* widget)
 } // namespace
 
 TDdlGenerateWizard::TDdlGenerateWizard(AppContext& context, QWidget* parent)
-    : QDialog(parent), context_(context), state_(*context.settings, *context.messages)
+    : WizardShell(context, parent, kHelpDdlWizard), context_(context), state_(*context.settings, *context.messages)
 {
     setObjectName(QStringLiteral("DdlGenerateWizard"));
     setWindowTitle(QStringLiteral("Create DDL Script"));
-    setModal(true);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    pages = new QStackedWidget(this);
-    pages->setObjectName(QStringLiteral("pages"));
-    pages->addWidget(buildScriptTypePage());
-    pages->addWidget(buildNameFilesPage());
-    pages->addWidget(buildSchemaPage());
-    pages->addWidget(buildObjectTypesPage());
-    pages->addWidget(buildGrantTypesPage());
-    pages->addWidget(buildIndexTypesPage());
-    pages->addWidget(buildConstraintTypesPage());
-    pages->addWidget(buildTranslationPage());
-    pages->addWidget(buildCompatibilityPage());
+    addPage(buildScriptTypePage(), DdlWizardState::HelpContextOf(DdlWizardState::kScriptTypePage));
+    addPage(buildNameFilesPage(), DdlWizardState::HelpContextOf(DdlWizardState::kNameFilesPage));
+    addPage(buildSchemaPage(), DdlWizardState::HelpContextOf(DdlWizardState::kSchemaPage));
+    addPage(buildObjectTypesPage(), DdlWizardState::HelpContextOf(DdlWizardState::kObjectTypesPage));
+    addPage(buildGrantTypesPage(), DdlWizardState::HelpContextOf(DdlWizardState::kGrantTypesPage));
+    addPage(buildIndexTypesPage(), DdlWizardState::HelpContextOf(DdlWizardState::kIndexTypesPage));
+    addPage(buildConstraintTypesPage(), DdlWizardState::HelpContextOf(DdlWizardState::kConstraintTypesPage));
+    addPage(buildTranslationPage(), DdlWizardState::HelpContextOf(DdlWizardState::kTranslationPage));
+    addPage(buildCompatibilityPage(), DdlWizardState::HelpContextOf(DdlWizardState::kCompatibilityPage));
 
     cbOpenInEditor = new QCheckBox(QStringLiteral("Open in editor on completion"), this);
     cbOpenInEditor->setObjectName(QStringLiteral("cbOpenInEditor"));
-    btnBack = new QPushButton(QStringLiteral("< &Back"), this);
-    btnNext = new QPushButton(QStringLiteral("&Next >"), this);
-    btnFinish = new QPushButton(QStringLiteral("&Finish"), this);
-    btkCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnHelp = new QPushButton(QStringLiteral("Help"), this);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnBack);
-    buttons->addWidget(btnNext);
-    buttons->addWidget(btnFinish);
-    buttons->addWidget(btkCancel);
-    buttons->addWidget(btnHelp);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(pages, 1);
-    layout->addWidget(cbOpenInEditor);
-    layout->addLayout(buttons);
+    shellLayout()->setContentsMargins(8, 8, 8, 8);
+    shellLayout()->addWidget(cbOpenInEditor);
+    addButtonRow(ddlButtonRow());
     resize(435, 415);
 
     connect(cbOpenInEditor, &QCheckBox::clicked, this, [this](bool checked) { state_.openInEditor = checked; });
     connect(btnBack, &QPushButton::clicked, this, &TDdlGenerateWizard::btnBackClick);
     connect(btnNext, &QPushButton::clicked, this, &TDdlGenerateWizard::btnNextClick);
     connect(btnFinish, &QPushButton::clicked, this, &TDdlGenerateWizard::btnFinishClick);
-    connect(btkCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnHelp, &QPushButton::clicked, this, &TDdlGenerateWizard::btnHelpClick);
     updateControls();
 }
 
@@ -511,12 +499,7 @@ void TDdlGenerateWizard::updateControls()
 {
     updating_ = true;
     pages->setCurrentIndex(state_.page);
-    btnBack->setEnabled(state_.backEnabled);
-    btnNext->setEnabled(state_.nextEnabled);
-    btnFinish->setEnabled(state_.finishEnabled);
-    // Return presses Next where it leads on, else Finish, as the platform's wizards do.
-    btnNext->setDefault(state_.nextEnabled);
-    btnFinish->setDefault(!state_.nextEnabled && state_.finishEnabled);
+    setButtons({state_.backEnabled, state_.nextEnabled, state_.finishEnabled});
     cbOpenInEditor->setChecked(state_.openInEditor);
     if (QAbstractButton* type = rgScriptType->button(state_.scriptType))
         type->setChecked(true);
@@ -622,12 +605,6 @@ void TDdlGenerateWizard::btnFinishClick()
         accept();
     else
         updateControls();
-}
-
-void TDdlGenerateWizard::btnHelpClick()
-{
-    if (context_.help)
-        context_.help->showContext(state_.HelpContext());
 }
 
 void TDdlGenerateWizard::btnRenameClick()

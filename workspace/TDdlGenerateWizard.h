@@ -1,10 +1,9 @@
 // The modal "Create DDL Script" wizard: nine pages over a DdlWizardState.
 #pragma once
 
+#include "app/WizardShell.h"
 #include "ddl/DdlContentMask.h"
 #include "workspace/DdlWizardState.h"
-
-#include <QDialog>
 
 #include <array>
 #include <memory>
@@ -18,7 +17,6 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class QStackedWidget;
 
 namespace orvo::schema {
 class Database;
@@ -29,7 +27,7 @@ namespace orvo {
 class AppContext;
 class DdlGenScript;
 
-class TDdlGenerateWizard : public QDialog {
+class TDdlGenerateWizard : public WizardShell {
     Q_OBJECT
 public:
     explicit TDdlGenerateWizard(AppContext& context, QWidget* parent = nullptr);
@@ -57,7 +55,6 @@ public:
     /// The check box of an object-type page.
     QCheckBox* box(DdlWizardState::BoxId id) const { return boxes_[id]; }
 
-    QStackedWidget* pages;
     QButtonGroup* rgScriptType;
     QLabel* labelChooseFiles;
     QLabel* labelPath;
@@ -83,17 +80,11 @@ public:
     QLineEdit* edServerVersion;
     QComboBox* cbTargetVersion;
     QCheckBox* cbOpenInEditor;
-    QPushButton* btnBack;
-    QPushButton* btnNext;
-    QPushButton* btnFinish;
-    QPushButton* btkCancel;
-    QPushButton* btnHelp;
 
 public slots:
     void btnNextClick();
     void btnBackClick();
     void btnFinishClick();
-    void btnHelpClick();
     void btnRenameClick();
 
 protected:

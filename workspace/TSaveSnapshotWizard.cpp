@@ -3,10 +3,10 @@
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/FileDialogService.h"
-#include "app/HelpService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TProgressForm.h"
 #include "dbi/Timestamp.h"
+#include "foundation/HelpContexts.h"
 #include "schema/Database.h"
 #include "workspace/DbSave.h"
 #include "workspace/DbViewRules.h"
@@ -41,43 +41,33 @@ std::wstring currentDirectory()
     return QDir::currentPath().toStdWString();
 }
 
+/// The row's buttons carry no control names; Back and Next their accelerators.
+WizardButtonRow saveSnapshotButtonRow()
+{
+    WizardButtonRow row;
+    for (WizardButtonRow::Button* button : {&row.back, &row.next, &row.finish, &row.cancel, &row.help})
+        button->name.clear();
+    row.back.caption = QStringLiteral("< &Back");
+    row.next.caption = QStringLiteral("&Next >");
+    return row;
+}
+
 } // namespace
 
 TSaveSnapshotWizard::TSaveSnapshotWizard(AppContext& context, QWidget* parent)
-    : QDialog(parent), now(&dbi::Timestamp::now), context_(context), state_(*context.messages)
+    : WizardShell(context, parent, kHelpSnapshotObjects), now(&dbi::Timestamp::now), context_(context),
+      state_(*context.messages)
 {
     setObjectName(QStringLiteral("SaveSnapshotWizard"));
     setWindowTitle(QStringLiteral("Save Database Snapshot"));
-    setModal(true);
-
-    pages = new QStackedWidget(this);
-    pages->setObjectName(QStringLiteral("pages"));
-    pages->addWidget(createFilenamePage());
-    pages->addWidget(createSchemasPage());
-    pages->addWidget(createObjectsPage());
-
-    btnBack = new QPushButton(QStringLiteral("< &Back"), this);
-    btnNext = new QPushButton(QStringLiteral("&Next >"), this);
-    btnFinish = new QPushButton(QStringLiteral("Finish"), this);
-    btkCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnHelp = new QPushButton(QStringLiteral("Help"), this);
-    for (QPushButton* button : {btnBack, btnNext, btnFinish, btkCancel, btnHelp})
-        button->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* button : {btnBack, btnNext, btnFinish, btkCancel, btnHelp})
-        buttons->addWidget(button);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pages, 1);
-    layout->addLayout(buttons);
+    addPage(createFilenamePage(), SaveSnapshotWizardState::HelpContextOf(SaveSnapshotWizardState::kFilenamePage));
+    addPage(createSchemasPage(), SaveSnapshotWizardState::HelpContextOf(SaveSnapshotWizardState::kSchemasPage));
+    addPage(createObjectsPage(), SaveSnapshotWizardState::HelpContextOf(SaveSnapshotWizardState::kObjectsPage));
+    addButtonRow(saveSnapshotButtonRow());
 
     connect(btnBack, &QPushButton::clicked, this, &TSaveSnapshotWizard::btnBackClick);
     connect(btnNext, &QPushButton::clicked, this, &TSaveSnapshotWizard::btnNextClick);
     connect(btnFinish, &QPushButton::clicked, this, &TSaveSnapshotWizard::btnFinishClick);
-    // Escape rejects the dialog as Cancel does.
-    connect(btkCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnHelp, &QPushButton::clicked, this, &TSaveSnapshotWizard::btnHelpClick);
     resize(560, 420);
 }
 
@@ -297,12 +287,6 @@ void TSaveSnapshotWizard::btnBrowseClick()
     showState();
 }
 
-void TSaveSnapshotWizard::btnHelpClick()
-{
-    if (context_.help != nullptr)
-        context_.help->showContext(state_.HelpContext());
-}
-
 void TSaveSnapshotWizard::cbZippedClick(bool checked)
 {
     state_.cbZippedClick(checked);
@@ -363,12 +347,7 @@ void TSaveSnapshotWizard::showState(bool withFocus)
     }
 
     pages->setCurrentIndex(state_.page());
-    btnBack->setEnabled(state_.backEnabled());
-    btnNext->setEnabled(state_.nextEnabled());
-    btnFinish->setEnabled(state_.finishEnabled());
-    // Return presses Next where it leads on, else Finish, as the platform's wizards do.
-    btnNext->setDefault(state_.nextEnabled());
-    btnFinish->setDefault(!state_.nextEnabled() && state_.finishEnabled());
+    setButtons({state_.backEnabled(), state_.nextEnabled(), state_.finishEnabled()});
     if (!withFocus)
         return;
     switch (state_.focus()) {

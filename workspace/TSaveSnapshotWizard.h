@@ -1,9 +1,8 @@
 // The modal "Save Database Snapshot": file, schemas and object kinds, then the save under the progress dialog.
 #pragma once
 
+#include "app/WizardShell.h"
 #include "workspace/SaveSnapshotWizardState.h"
-
-#include <QDialog>
 
 #include <array>
 #include <functional>
@@ -15,7 +14,6 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QPushButton;
-class QStackedWidget;
 
 namespace dbi {
 class Timestamp;
@@ -26,7 +24,7 @@ namespace orvo {
 class AppContext;
 class TDbViewFrame;
 
-class TSaveSnapshotWizard : public QDialog {
+class TSaveSnapshotWizard : public WizardShell {
     Q_OBJECT
 public:
     explicit TSaveSnapshotWizard(AppContext& context, QWidget* parent = nullptr);
@@ -41,7 +39,6 @@ public:
     /// The time an archive without timestamp gets; a seam for tests.
     std::function<dbi::Timestamp()> now;
 
-    QStackedWidget* pages;
     QCheckBox* cbZipped;
     QLineEdit* edArchiveName;
     QLineEdit* edPath;
@@ -50,11 +47,6 @@ public:
     QMenu* menuSchemas;
     QPushButton* btnSelectAllSchemas;
     QPushButton* btnUnselectAllSchemas;
-    QPushButton* btnBack;
-    QPushButton* btnNext;
-    QPushButton* btnFinish;
-    QPushButton* btkCancel;
-    QPushButton* btnHelp;
 
     // Handlers, each bound to its control.
     void FormShow();
@@ -62,7 +54,6 @@ public:
     void btnBackClick();
     void btnFinishClick();
     void btnBrowseClick();
-    void btnHelpClick();
     void cbZippedClick(bool checked);
     void edPathChange(const QString& text);
     void boxClick(SnapshotBox which, bool checked);

@@ -408,7 +408,7 @@ TEST(CompareWizardRules, buttonsFollowThePageAndWhetherEverythingIsMapped)
     for (const Row& row :
          {Row{0, true, false, true, true}, Row{0, false, false, true, false}, Row{1, true, true, true, true},
           Row{1, false, true, false, false}, Row{2, true, true, false, true}, Row{2, false, true, false, false}}) {
-        const CompareWizardButtons buttons = compareWizardButtons(row.page, row.finishable);
+        const WizardButtons buttons = compareWizardButtons(row.page, row.finishable);
         EXPECT_EQ(buttons.back, row.back) << row.page << row.finishable;
         EXPECT_EQ(buttons.next, row.next) << row.page << row.finishable;
         EXPECT_EQ(buttons.finish, row.finish) << row.page << row.finishable;

@@ -50,7 +50,7 @@ TEST_F(SyncWizardFlowTest, buttonsBackAndHelpFollowThePage)
 {
     struct Case {
         int page;
-        SyncWizardButtons buttons;
+        WizardButtons buttons;
         int back;
         int help;
     };
@@ -61,7 +61,7 @@ TEST_F(SyncWizardFlowTest, buttonsBackAndHelpFollowThePage)
                           {4, {true, false, true}, 2, 55}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        const SyncWizardButtons buttons = syncWizardButtons(c.page);
+        const WizardButtons buttons = syncWizardButtons(c.page);
         EXPECT_EQ(buttons.back, c.buttons.back);
         EXPECT_EQ(buttons.next, c.buttons.next);
         EXPECT_EQ(buttons.finish, c.buttons.finish);
@@ -69,6 +69,58 @@ TEST_F(SyncWizardFlowTest, buttonsBackAndHelpFollowThePage)
         EXPECT_EQ(syncWizardHelpContext(c.page), c.help);
     }
     EXPECT_EQ(syncWizardHelpContext(7), 50);
+}
+
+TEST(SyncScriptRequest, carriesEachChoiceToItsSwitchAndKeepsTheFixedOnes)
+{
+    // Every choice away from its default, so that two choices crossed over show.
+    SyncScriptChoices choices;
+    choices.path = L"/tmp/sync.sql";
+    choices.codePage = 1252;
+    choices.validationScript = true;
+    choices.preserveData = false;
+    choices.avoidGeneratedNames = true;
+    choices.warnOnNonPortable = false;
+    choices.clusterEscalation = 3;
+    choices.dbLinkPasswords = true;
+    choices.forceConstraintValidate = true;
+    choices.forceDropColumnDefaults = true;
+    choices.setDroppedUnused = true;
+    choices.preferFastCopy = true;
+    choices.logging = 2;
+    choices.blockAttributes = true;
+    choices.storage = true;
+    choices.placement = true;
+    const SyncScriptRequest request = syncScriptRequest(choices);
+    EXPECT_EQ(request.path, L"/tmp/sync.sql");
+    EXPECT_EQ(request.codePage, 1252u);
+    EXPECT_TRUE(request.validationSection);
+    EXPECT_FALSE(request.warnOnNonPortable);
+    EXPECT_TRUE(request.analysis.avoidGeneratedNames);
+    EXPECT_TRUE(request.analysis.includeBlockAttributes);
+    EXPECT_TRUE(request.analysis.includeSegmentStorage);
+    EXPECT_TRUE(request.analysis.includePlacement);
+    EXPECT_TRUE(request.analysis.forceConstraintNoValidate);
+    EXPECT_TRUE(request.analysis.forceDropColumnDefaults);
+    EXPECT_EQ(request.analysis.clusterEscalationPolicy, delta::ClusterEscalationPolicy::kAll);
+    EXPECT_FALSE(request.script.preserveData);
+    EXPECT_TRUE(request.script.preferFastCopy);
+    EXPECT_EQ(request.script.loggingChoice, 2);
+    EXPECT_TRUE(request.script.dbLinkPasswords);
+    EXPECT_TRUE(request.script.setDroppedUnused);
+
+    // The defaults turn the choosable switches off; the fixed ones stay on whatever is chosen.
+    const SyncScriptRequest plain = syncScriptRequest(SyncScriptChoices{});
+    EXPECT_FALSE(plain.analysis.avoidGeneratedNames);
+    EXPECT_FALSE(plain.analysis.forceConstraintNoValidate);
+    EXPECT_EQ(plain.analysis.clusterEscalationPolicy, delta::ClusterEscalationPolicy::kAny);
+    EXPECT_TRUE(plain.script.preserveData);
+    for (const SyncScriptRequest* r : {&request, &plain}) {
+        EXPECT_TRUE(r->analysis.includePartitioning);
+        EXPECT_TRUE(r->analysis.forceConstraintRenames);
+        EXPECT_TRUE(r->analysis.forceIndexRenames);
+        EXPECT_EQ(r->analysis.objectTypeMask, delta::kSyncObjectTypes);
+    }
 }
 
 TEST_F(SyncWizardFlowTest, nextGoesToTheScriptOrTheArchiveTypeOnlyWithALiveSession)

@@ -296,7 +296,7 @@ TEST_F(SchemaReportWizardTest, theOptionsSurviveWhileTheFolderAndThePageAreReset
     dialog.btnNext->click();
     dialog.cbIncludeDDL->setChecked(false);
     dialog.locationButtons->button(0)->setChecked(true);
-    dialog.btnCancel->click();
+    dialog.btkCancel->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(fs::exists(out / "report"));
 
@@ -412,7 +412,7 @@ TEST_F(SchemaReportWizardTest, cancelRunsNothing)
 {
     stubWorker(FakeWorkerEnding::returning(orvo::prSucceeded));
     window->SetStatusText(L"before");
-    EXPECT_FALSE(execute([](orvo::TCreateSchemaReportWizard& dialog) { dialog.btnCancel->click(); }));
+    EXPECT_FALSE(execute([](orvo::TCreateSchemaReportWizard& dialog) { dialog.btkCancel->click(); }));
     EXPECT_TRUE(job.outputFolder.empty());
     EXPECT_EQ(statusText(), L" before");
 }

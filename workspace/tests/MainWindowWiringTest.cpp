@@ -50,7 +50,7 @@ TEST_F(MainWindowWiring, captureShowsTheWizardAndItsCancelLeavesThePageEmpty)
             return;
         timer->stop();
         shown = true;
-        wizard->btnCancel->click();
+        wizard->btkCancel->click();
     });
     timer->start(5);
     window->ActionCapture->trigger();
