@@ -66,9 +66,9 @@ void perLine(benchmark::State& state, int lines)
         static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-/// The page as the view shows it: the texts compared, the difference page written and taken by the browser,
-/// then painted.
-void BM_TextPageShown(benchmark::State& state)
+/// The texts of a body compared and their difference page handed to the browser by `show`, then painted (and
+/// laid out whole when the second argument asks).
+template <class Show> void timeDifferencePage(benchmark::State& state, Show show)
 {
     const int lines = static_cast<int>(state.range(0));
     const Body& b = body(lines);
@@ -80,7 +80,7 @@ void BM_TextPageShown(benchmark::State& state)
     for (auto _ : state) {
         const orvo::TextDiffsPlan plan =
             orvo::ShowTextDiffs(texts, orvo::NavState::Different, orvo::cdmRightPane, compare, compare, nullptr);
-        orvo::ShowRenderedTextDiffs(&view, plan, texts);
+        show(view, plan, texts);
         view.repaint();
         if (state.range(1) != 0)
             benchmark::DoNotOptimize(view.document()->idealWidth());
@@ -92,29 +92,21 @@ void BM_TextPageShown(benchmark::State& state)
     perLine(state, lines);
 }
 
+/// The page as the view shows it: the texts compared, the difference page written and taken by the browser,
+/// then painted.
+void BM_TextPageShown(benchmark::State& state)
+{
+    timeDifferencePage(state, [](QTextBrowser& view, const orvo::TextDiffsPlan& plan, const orvo::SourceTexts& texts) {
+        orvo::ShowRenderedTextDiffs(&view, plan, texts);
+    });
+}
+
 /// For reference, the earlier way: the difference page as HTML, parsed and styled by the browser.
 void BM_TextPageAsHtml(benchmark::State& state)
 {
-    const int lines = static_cast<int>(state.range(0));
-    const Body& b = body(lines);
-    const diff::TextCompare compare(0);
-    orvo::SourceTexts texts;
-    texts.oldText = &b.working;
-    texts.newText = &b.reference;
-    QTextBrowser& view = browser();
-    for (auto _ : state) {
-        const orvo::TextDiffsPlan plan =
-            orvo::ShowTextDiffs(texts, orvo::NavState::Different, orvo::cdmRightPane, compare, compare, nullptr);
+    timeDifferencePage(state, [](QTextBrowser& view, const orvo::TextDiffsPlan& plan, const orvo::SourceTexts& texts) {
         orvo::LoadStreamIntoBrowser(&view, orvo::RenderedTextDiffsPage(plan, texts));
-        view.repaint();
-        if (state.range(1) != 0)
-            benchmark::DoNotOptimize(view.document()->idealWidth());
-        state.PauseTiming();
-        view.clear();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
-    perLine(state, lines);
+    });
 }
 
 /// Baseline: the plain page of the same lines taken by the same browser and painted.
