@@ -192,6 +192,8 @@ const char* messageOf(int code) noexcept
         return "missing right parenthesis";
     case ora::kInvalidArgumentCount:
         return "invalid number of arguments";
+    case ora::kTooManyArguments:
+        return "too many arguments for function";
     case ora::kInvalidCharacter:
         return "invalid character";
     case ora::kAmbiguousColumn:

@@ -44,6 +44,7 @@ inline constexpr int kMissingKeyword = 905;
 inline constexpr int kMissingLeftParenthesis = 906;
 inline constexpr int kMissingRightParenthesis = 907;
 inline constexpr int kInvalidArgumentCount = 909;
+inline constexpr int kTooManyArguments = 939;
 inline constexpr int kInvalidCharacter = 911;
 inline constexpr int kAmbiguousColumn = 918;
 inline constexpr int kUnexpectedEnd = 921;

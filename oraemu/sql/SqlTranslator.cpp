@@ -585,6 +585,97 @@ void refuseLongCompounds(const std::vector<SqlToken>& tokens)
     }
 }
 
+/// Refuses an expression whose chain of operators, of AND and OR, or of CASE arms runs past what the rewriter and
+/// SQLite take, before the statement's tree is built: a crafted chain of a million terms costs its tokens only.
+/// A chain is refused at its first token (ORA-04031), a CASE at the argument past the 255th (ORA-00939).
+void refuseLongChains(const std::vector<SqlToken>& tokens)
+{
+    constexpr std::size_t kMaxChain = static_cast<std::size_t>(SqlTree::kMaxRewrittenNesting);
+    constexpr std::size_t kMaxCaseArguments = 255;
+    struct Chain {
+        std::size_t operators = 0;
+        std::size_t conditions = 0;
+        std::size_t start = 0; ///< the token the chain begins at
+    };
+    struct Case {
+        std::size_t level;
+        std::size_t arguments;
+    };
+    std::vector<Chain> levels(1);
+    std::vector<Case> cases;
+    const auto endsOperand = [](const SqlToken& token) {
+        switch (token.kind) {
+        case TokenKind::Number:
+        case TokenKind::String:
+        case TokenKind::Bind:
+        case TokenKind::QuotedIdentifier:
+            return true;
+        case TokenKind::Symbol:
+            return token.value == ")";
+        case TokenKind::Word:
+            return !SqlRewriter::isKeyword(token.value) || token.value == "END" || token.value == "NULL" ||
+                   token.value == "SYSDATE" || token.value == "USER" || token.value == "UID" ||
+                   token.value == "ROWNUM" || token.value == "ROWID" || token.value == "LEVEL";
+        case TokenKind::End:
+            break;
+        }
+        return false;
+    };
+    const auto restart = [&](std::size_t next) { levels.back() = Chain{0, 0, next}; };
+    const auto refuse = [&](int code, std::size_t index) {
+        throw OraError(code, {}, static_cast<int>(tokens[index].offset));
+    };
+    for (std::size_t index = 0; index < tokens.size(); ++index) {
+        const SqlToken& token = tokens[index];
+        const bool afterOperand = index > 0 && endsOperand(tokens[index - 1]);
+        Chain& chain = levels.back();
+        if (token.kind == TokenKind::Symbol) {
+            const std::string& symbol = token.value;
+            if (symbol == "(") {
+                levels.push_back(Chain{0, 0, index + 1});
+            } else if (symbol == ")") {
+                if (levels.size() > 1)
+                    levels.pop_back();
+            } else if (symbol == ",") {
+                restart(index + 1);
+            } else if (symbol == "||" || symbol == "=" || symbol == "<>" || symbol == "!=" || symbol == "^=" ||
+                       symbol == "<" || symbol == ">" || symbol == "<=" || symbol == ">=" || symbol == "/" ||
+                       ((symbol == "+" || symbol == "-" || symbol == "*") && afterOperand)) {
+                if (++chain.operators > kMaxChain)
+                    refuse(ora::kOutOfSharedMemory, chain.start);
+            }
+            continue;
+        }
+        if (token.kind != TokenKind::Word)
+            continue;
+        const std::string& word = token.value;
+        if (word == "AND" || word == "OR") {
+            if (++chain.conditions > kMaxChain)
+                refuse(ora::kOutOfSharedMemory, chain.start);
+            chain.operators = 0;
+        } else if (word == "CASE") {
+            // A simple CASE counts its selector among its arguments.
+            const bool simple = index + 1 < tokens.size() && !tokens[index + 1].isWord("WHEN");
+            cases.push_back(Case{levels.size(), simple ? 1U : 0U});
+        } else if ((word == "WHEN" || word == "ELSE") && !cases.empty() && cases.back().level == levels.size()) {
+            cases.back().arguments += word == "WHEN" ? 2 : 1;
+            if (cases.back().arguments > kMaxCaseArguments)
+                refuse(ora::kTooManyArguments, index);
+            chain.operators = 0;
+            chain.conditions = 0;
+        } else if (word == "THEN") {
+            chain.operators = 0;
+            chain.conditions = 0;
+        } else if (word == "END" && !cases.empty() && cases.back().level == levels.size()) {
+            cases.pop_back();
+        } else if (word == "SELECT" || word == "FROM" || word == "WHERE" || word == "HAVING" || word == "BY" ||
+                   word == "SET" || word == "VALUES" || word == "ON" || word == "INTO" || word == "UNION" ||
+                   word == "INTERSECT" || word == "MINUS") {
+            restart(index + 1);
+        }
+    }
+}
+
 } // namespace
 
 SqlTranslator::SqlTranslator(TranslationContext context) : context_(std::move(context)) {}
@@ -595,6 +686,7 @@ Translation SqlTranslator::translate(std::string_view sql)
     const std::vector<SqlToken> tokens =
         SqlTokenizer::tokenize(header == std::string_view::npos ? sql : sql.substr(0, header));
     refuseLongCompounds(tokens);
+    refuseLongChains(tokens);
     NodeList nodes = SqlTree::build(tokens);
     Translation result;
     StatementRewriter rewriter(context_, sql, tokens, result);
