@@ -632,6 +632,9 @@ void refuseLongChains(const std::vector<SqlToken>& tokens)
         if (token.kind == TokenKind::Symbol) {
             const std::string& symbol = token.value;
             if (symbol == "(") {
+                // Deeper than the tree takes: refused here as the tree's builder would, at this parenthesis.
+                if (levels.size() > static_cast<std::size_t>(SqlTree::kMaxNesting))
+                    refuse(ora::kOutOfSharedMemory, index);
                 levels.push_back(Chain{0, 0, index + 1});
             } else if (symbol == ")") {
                 if (levels.size() > 1)
