@@ -181,8 +181,71 @@ void rawSqlite(benchmark::State& state)
     sqlite3_close(db);
 }
 
+/// A statement of about 2 MB made of one chain: the translator refuses each before it builds the tree.
+std::string chainedStatement(int kind)
+{
+    constexpr std::size_t kSize = 2 * 1024 * 1024;
+    std::string sql;
+    sql.reserve(kSize + 64);
+    const auto fill = [&](const char* head, const char* term, const char* tail) {
+        sql = head;
+        while (sql.size() < kSize)
+            sql += term;
+        sql += tail;
+    };
+    switch (kind) {
+    case 0:
+        fill("SELECT 1", "+1", " FROM dual");
+        break;
+    case 1:
+        fill("SELECT 'a'", " || 'a'", " FROM dual");
+        break;
+    case 2:
+        fill("SELECT 1 FROM dual WHERE 1 = 1", " AND 1 = 1", "");
+        break;
+    case 3:
+        fill("SELECT CASE", " WHEN 1 = 2 THEN 1", " END FROM dual");
+        break;
+    default: {
+        const std::size_t depth = kSize / 2;
+        sql = "SELECT " + std::string(depth, '(') + "1" + std::string(depth, ')') + " FROM dual";
+        break;
+    }
+    }
+    return sql;
+}
+
+void refusedChains(benchmark::State& state)
+{
+    const Oci& calls = oci();
+    Lda_Def lda{};
+    Cda_Def cursor{};
+    ub1 hda[OCI7_HDA_SIZE] = {};
+    char user[] = "bench@bench";
+    char password[] = "bench";
+    if (calls.orlon(&lda, hda, reinterpret_cast<text*>(user), -1, reinterpret_cast<text*>(password), -1, 0) != 0 ||
+        calls.oopen(&cursor, &lda, nullptr, -1, -1, nullptr, -1) != 0) {
+        state.SkipWithError("logon failed");
+        return;
+    }
+    std::string sql = chainedStatement(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        if (calls.oparse(&cursor, reinterpret_cast<text*>(sql.data()), static_cast<sb4>(sql.size()), 0, 1) == 0) {
+            state.SkipWithError("the chain was not refused");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sql.size()));
+    calls.oclose(&cursor);
+    calls.ologof(&lda);
+}
+
 } // namespace
 
+BENCHMARK(refusedChains)
+    ->ArgName("kind") // 0 +1 terms, 1 || terms, 2 AND conditions, 3 CASE arms, 4 nested parentheses
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(throughTheCalls)
     ->ArgNames({"fetch", "rows"})
     ->ArgsProduct({{25, 500}, {5000, 10000, 20000, kRows}})

@@ -269,6 +269,18 @@ std::optional<OracleType> Catalog::columnType(const std::string& stored, const s
     return std::nullopt;
 }
 
+std::optional<std::string> Catalog::columnDeclaredType(const std::string& stored, const std::string& column)
+{
+    for (const Column& entry : columns(stored)) {
+        if (!equalNoCase(entry.name, column))
+            continue;
+        const auto& overrides = overrides_[stored];
+        const auto declared = overrides.find(entry.name);
+        return declared != overrides.end() ? declared->second : entry.declared;
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> Catalog::columnNames(const std::string& stored)
 {
     std::vector<std::string> names;

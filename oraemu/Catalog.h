@@ -33,6 +33,7 @@ public:
                            ObjectAccess access) override;
     std::string storedNameFor(const std::string& owner, const std::string& name) const override;
     std::optional<OracleType> columnType(const std::string& storedName, const std::string& column) override;
+    std::optional<std::string> columnDeclaredType(const std::string& storedName, const std::string& column) override;
     std::vector<std::string> columnNames(const std::string& storedName) override;
     /// Forgets what was cached about objects (after DDL).
     void invalidate();

@@ -92,6 +92,8 @@ const char* ddlMessageOf(int code) noexcept
         return "object %s does not exist";
     case 30088:
         return "datetime/interval precision is out of range";
+    case ora::kInvalidExtractField:
+        return "invalid extract field for extract source";
     case 4063:
         return "%s has errors";
     case 4079:
@@ -190,6 +192,8 @@ const char* messageOf(int code) noexcept
         return "missing right parenthesis";
     case ora::kInvalidArgumentCount:
         return "invalid number of arguments";
+    case ora::kTooManyArguments:
+        return "too many arguments for function";
     case ora::kInvalidCharacter:
         return "invalid character";
     case ora::kAmbiguousColumn:
@@ -278,6 +282,8 @@ const char* messageOf(int code) noexcept
         return "comment not properly terminated";
     case ora::kUnterminatedString:
         return "quoted string not properly terminated";
+    case ora::kInvalidIntervalUnit:
+        return "illegal argument for function";
     case ora::kColumnCountMismatch:
         return "query block has incorrect number of result columns";
     case ora::kDateFormatNotRecognized:
@@ -300,6 +306,8 @@ const char* messageOf(int code) noexcept
         return "not a valid time zone";
     case ora::kNonNumericCharacter:
         return "a non-numeric character was found where a numeric was expected";
+    case ora::kIntervalPrecisionTooSmall:
+        return "the leading precision of the interval is too small";
     case ora::kLiteralMismatch:
         return "literal does not match format string";
     case ora::kTimeZoneRegion:

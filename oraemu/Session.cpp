@@ -85,6 +85,19 @@ std::string localZone()
     return formatZoneOffset(static_cast<int>(local.tm_gmtoff / 60));
 }
 
+/// The zone a session starts in, as a client's: $ORA_SDTZ ("+02:00", "OS_TZ" or "DB_TZ") when it names one, else
+/// the zone of the operating system.
+std::string sessionZone(const std::string& dbZone)
+{
+    const char* given = std::getenv("ORA_SDTZ");
+    const std::string zone = given == nullptr ? std::string() : utf8::toUpper(given);
+    if (zone == "DB_TZ")
+        return dbZone;
+    if (const auto minutes = parseZoneOffset(zone); minutes && zone != "OS_TZ")
+        return formatZoneOffset(*minutes);
+    return localZone();
+}
+
 /// False when $ORAEMU_SYNCHRONOUS is OFF: commits then leave out the disk sync.
 bool durableCommits()
 {
@@ -148,7 +161,7 @@ std::unique_ptr<Session> Session::open(const std::filesystem::path& file, const 
     session->readConfiguration();
     session->clientCharset_ = "AL32UTF8";
     session->state_.user = user;
-    session->state_.sessionTimeZone = localZone();
+    session->state_.sessionTimeZone = sessionZone(session->state_.dbTimeZone);
     session->catalog_ = std::make_unique<Catalog>(session->db_, user);
     session->catalog_->setMaxBytesPerChar(session->state_.maxBytesPerChar);
     session->catalog_->setServerType(session->serverType_);
@@ -194,7 +207,7 @@ std::unique_ptr<Session> Session::logon(std::string_view userText, std::string_v
         throw OraError(ora::kInvalidLogon);
     session->state_.user = user;
     session->state_.userId = account.integer(0);
-    session->state_.sessionTimeZone = localZone();
+    session->state_.sessionTimeZone = sessionZone(session->state_.dbTimeZone);
     session->catalog_ = std::make_unique<Catalog>(session->db_, user);
     session->catalog_->setMaxBytesPerChar(session->state_.maxBytesPerChar);
     session->catalog_->setServerType(session->serverType_);

@@ -6,6 +6,7 @@
 #include "oraemu/values/Charsets.h"
 #include "oraemu/values/DateFormat.h"
 #include "oraemu/values/NumberFormat.h"
+#include "oraemu/values/OracleType.h"
 #include "oraemu/values/SqliteValue.h"
 #include "oraemu/values/Utf8.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -354,6 +356,296 @@ void castDateTime(sqlite3_context* context, int, sqlite3_value** argv)
             value.nanos = rounded;
         }
         resultText(context, value.toText(precision >= 0));
+    });
+}
+
+int zoneOf(const std::string& zone)
+{
+    return parseZoneOffset(zone).value_or(0);
+}
+
+/// The fraction rounded to a number of digits, carrying into the seconds.
+DateTimeValue roundFraction(DateTimeValue value, long long digits)
+{
+    std::uint32_t unit = 1000000000;
+    for (long long digit = 0; digit < digits && digit < 9; ++digit)
+        unit /= 10;
+    const std::uint32_t rounded = (value.nanos + unit / 2) / unit * unit;
+    if (rounded < 1000000000) {
+        value.nanos = rounded;
+        return value;
+    }
+    DateTimeValue carried = DateTimeValue::fromEpochSeconds(value.epochSeconds() + 1, 0);
+    carried.hasZone = value.hasZone;
+    carried.zoneMinutes = value.zoneMinutes;
+    return carried;
+}
+
+/// What a datetime value of a kind becomes as a value of another: a TIMESTAMP WITH LOCAL TIME ZONE is held in the
+/// database's zone without a zone of its own, a DATE or TIMESTAMP is read in the session's zone.
+enum class TimeKind { Plain = 0, WithZone = 1, LocalZone = 2 };
+
+DateTimeValue convertTime(DateTimeValue value, TimeKind from, TimeKind to, const SessionState& session)
+{
+    const int sessionZone = zoneOf(session.sessionTimeZone);
+    const int dbZone = zoneOf(session.dbTimeZone);
+    if (!value.hasZone) {
+        // The instant the value stands for: a local time of the database or of the session.
+        value.hasZone = true;
+        value.zoneMinutes = from == TimeKind::LocalZone ? dbZone : sessionZone;
+        if (from == TimeKind::LocalZone)
+            value = value.atZone(sessionZone);
+    }
+    switch (to) {
+    case TimeKind::Plain:
+        // A TIMESTAMP keeps the local time of a zoned value.
+        value.hasZone = false;
+        break;
+    case TimeKind::WithZone:
+        break;
+    case TimeKind::LocalZone:
+        // Shown in the session's zone; a column holds it in the database's (storeAs).
+        value = value.atZone(sessionZone);
+        break;
+    }
+    return value;
+}
+
+TimeKind timeKindOf(long long code)
+{
+    if (code == typecode::kTimestampTz)
+        return TimeKind::WithZone;
+    if (code == typecode::kTimestampLtz)
+        return TimeKind::LocalZone;
+    return TimeKind::Plain;
+}
+
+/// x AT LOCAL: the instant in the session's zone, as a TIMESTAMP WITH TIME ZONE; the argument after x is the Oracle
+/// type code of x where the statement tells it (0 when not).
+void atLocal(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto value = dateArg(argv[0]);
+        if (!value) {
+            if (!sqlitevalue::isNull(argv[0]))
+                throw OraError(ora::kInconsistentDatatypes);
+            sqlite3_result_null(context);
+            return;
+        }
+        const SessionState& session = state(context);
+        DateTimeValue shown = convertTime(*value, timeKindOf(integerArg(argv[1])), TimeKind::WithZone, session);
+        resultText(context, shown.atZone(zoneOf(session.sessionTimeZone)).toText(true));
+    });
+}
+
+/// CAST(x AS TIMESTAMP(p) [WITH [LOCAL] TIME ZONE]): the precision, the target's type code and x's.
+void castTimestamp(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        if (sqlitevalue::isNull(argv[0])) {
+            sqlite3_result_null(context);
+            return;
+        }
+        std::optional<DateTimeValue> date = dateArg(argv[0]);
+        TimeKind from = timeKindOf(integerArg(argv[3]));
+        if (!date) {
+            const DateTimeValue& now = state(context).statementTime;
+            date = DateFormat::parse(*text(argv[0]), state(context).dateFormat, now.year, now.month);
+            from = TimeKind::Plain;
+        }
+        const DateTimeValue value = convertTime(roundFraction(*date, integerArg(argv[1])), from,
+                                                timeKindOf(integerArg(argv[2])), state(context));
+        resultText(context, value.toText(true));
+    });
+}
+
+/// EXTRACT(field FROM x) of a datetime or an interval; a zoned value gives its fields in UTC, as Oracle's do.
+void extractField(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto field = text(argv[0]).value_or(std::string());
+        const auto content = text(argv[1]);
+        if (!content) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const auto fraction = [](long long whole, std::uint32_t nanos, bool negative) {
+            char buffer[48];
+            std::snprintf(buffer, sizeof buffer, "%s%lld.%09u", negative ? "-" : "", whole,
+                          static_cast<unsigned>(nanos));
+            return *OracleNumber::parse(buffer);
+        };
+        if (auto date = dateArg(argv[1])) {
+            if (date->hasZone)
+                *date = date->atZone(0);
+            const long long parts[] = {date->year, date->month, date->day, date->hour, date->minute};
+            const char* names[] = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE"};
+            for (std::size_t i = 0; i < 5; ++i) {
+                if (field == names[i]) {
+                    sqlite3_result_int64(context, parts[i]);
+                    return;
+                }
+            }
+            if (field == "SECOND") {
+                resultNumber(context, fraction(date->second, date->nanos, false));
+                return;
+            }
+            throw OraError(ora::kInvalidExtractField);
+        }
+        if (const auto months = IntervalYearMonth::parse(*content); months && content->find(' ') == std::string::npos) {
+            const long long sign = months->negative ? -1 : 1;
+            if (field == "YEAR")
+                sqlite3_result_int64(context, sign * months->years);
+            else if (field == "MONTH")
+                sqlite3_result_int64(context, sign * months->months);
+            else
+                throw OraError(ora::kInvalidExtractField);
+            return;
+        }
+        if (const auto span = IntervalDaySecond::parse(*content)) {
+            const long long sign = span->negative ? -1 : 1;
+            if (field == "DAY")
+                sqlite3_result_int64(context, sign * span->days);
+            else if (field == "HOUR")
+                sqlite3_result_int64(context, sign * span->hours);
+            else if (field == "MINUTE")
+                sqlite3_result_int64(context, sign * span->minutes);
+            else if (field == "SECOND")
+                resultNumber(context, fraction(span->seconds, span->nanos, span->negative));
+            else
+                throw OraError(ora::kInvalidExtractField);
+            return;
+        }
+        throw OraError(ora::kInconsistentDatatypes);
+    });
+}
+
+/// The unit argument of NUMTOYMINTERVAL and NUMTODSINTERVAL, in any case and with blanks around.
+std::string intervalUnit(sqlite3_value* value)
+{
+    std::string unit = utf8::toUpper(text(value).value_or(std::string()));
+    const std::size_t first = unit.find_first_not_of(' ');
+    const std::size_t last = unit.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : unit.substr(first, last - first + 1);
+}
+
+void numToYearMonth(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto n = number(argv[0]);
+        const std::string unit = intervalUnit(argv[1]);
+        if (!n || sqlitevalue::isNull(argv[1])) {
+            sqlite3_result_null(context);
+            return;
+        }
+        long double months = static_cast<long double>(n->toDouble());
+        if (unit == "YEAR")
+            months *= 12;
+        else if (unit != "MONTH")
+            throw OraError(ora::kInvalidIntervalUnit);
+        const long double total = std::round(std::fabs(months));
+        if (total / 12 > 999999999.0L)
+            throw OraError(ora::kIntervalPrecisionTooSmall);
+        IntervalYearMonth value;
+        value.negative = months < 0 && total > 0;
+        value.years = static_cast<long long>(total / 12);
+        value.months = static_cast<int>(total - static_cast<long double>(value.years) * 12);
+        resultText(context, value.toText());
+    });
+}
+
+void numToDaySecond(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        const auto n = number(argv[0]);
+        const std::string unit = intervalUnit(argv[1]);
+        if (!n || sqlitevalue::isNull(argv[1])) {
+            sqlite3_result_null(context);
+            return;
+        }
+        long double seconds = static_cast<long double>(n->toDouble());
+        if (unit == "DAY")
+            seconds *= 86400;
+        else if (unit == "HOUR")
+            seconds *= 3600;
+        else if (unit == "MINUTE")
+            seconds *= 60;
+        else if (unit != "SECOND")
+            throw OraError(ora::kInvalidIntervalUnit);
+        const long double magnitude = std::fabs(seconds);
+        if (magnitude / 86400 > 999999999.0L)
+            throw OraError(ora::kIntervalPrecisionTooSmall);
+        long double whole = std::floor(magnitude);
+        long long nanos = std::llround((magnitude - whole) * 1e9L);
+        if (nanos >= 1000000000) {
+            whole += 1;
+            nanos -= 1000000000;
+        }
+        const auto total = static_cast<long long>(whole);
+        IntervalDaySecond value;
+        value.negative = seconds < 0 && (total > 0 || nanos > 0);
+        value.days = total / 86400;
+        value.hours = static_cast<int>(total / 3600 % 24);
+        value.minutes = static_cast<int>(total / 60 % 60);
+        value.seconds = static_cast<int>(total % 60);
+        value.nanos = static_cast<std::uint32_t>(nanos);
+        resultText(context, value.toText());
+    });
+}
+
+/// A value as a column of a type stores it: the type code, then for CHAR its length and whether that counts
+/// characters, for TIMESTAMP types the fractional digits. A CHAR is padded with blanks, a text for a NUMBER must
+/// read as one (ORA-01722), a DATE has no fraction and a timestamp keeps the column's digits.
+void storeAs(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        if (sqlitevalue::isNull(argv[0])) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const long long code = integerArg(argv[1]);
+        const int type = sqlite3_value_type(argv[0]);
+        if (code == typecode::kChar) {
+            if (type == SQLITE_BLOB) {
+                sqlite3_result_value(context, argv[0]);
+                return;
+            }
+            std::string value = *text(argv[0]);
+            const long long size = integerArg(argv[2]);
+            const std::size_t used = integerArg(argv[3]) != 0 ? utf8::length(value) : value.size();
+            if (size > 0 && used < static_cast<std::size_t>(size))
+                value.append(static_cast<std::size_t>(size) - used, ' ');
+            resultText(context, value);
+            return;
+        }
+        if (code == typecode::kNumber) {
+            if (type != SQLITE_TEXT) {
+                sqlite3_result_value(context, argv[0]);
+                return;
+            }
+            resultNumber(context, *number(argv[0]));
+            return;
+        }
+        const auto date = dateArg(argv[0]);
+        if (!date) {
+            sqlite3_result_value(context, argv[0]);
+            return;
+        }
+        if (code == typecode::kDate) {
+            DateTimeValue value = *date;
+            value.nanos = 0;
+            value.hasZone = false;
+            resultText(context, value.toText(false));
+            return;
+        }
+        const TimeKind to = timeKindOf(code);
+        DateTimeValue value = convertTime(roundFraction(*date, integerArg(argv[2])), TimeKind::Plain,
+                                          to == TimeKind::Plain ? TimeKind::Plain : TimeKind::WithZone, state(context));
+        if (to == TimeKind::LocalZone) {
+            value = value.atZone(zoneOf(state(context).dbTimeZone));
+            value.hasZone = false;
+        }
+        resultText(context, value.toText(true));
     });
 }
 
@@ -791,6 +1083,12 @@ constexpr Registration kFunctions[] = {
     {"ora_to_timestamp", 2, toTimestamp, false},
     {"ora_hextoraw", 1, hexToRaw, true},
     {"ora_cast_datetime", 2, castDateTime, false},
+    {"ora_cast_timestamp", 4, castTimestamp, false},
+    {"ora_at_local", 2, atLocal, false},
+    {"ora_extract", 2, extractField, true},
+    {"ora_numtoyminterval", 2, numToYearMonth, true},
+    {"ora_numtodsinterval", 2, numToDaySecond, true},
+    {"ora_store", 4, storeAs, false},
     {"ora_translate_using", 1, translateUsing, false},
     {"ora_nextval", 2, nextValue, false},
     {"ora_currval", 2, currentValue, false},

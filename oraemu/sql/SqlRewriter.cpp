@@ -76,6 +76,8 @@ constexpr FunctionSpec kFunctions[] = {
     {"MAX", "max", 1, 1},
     {"MIN", "min", 1, 1},
     {"MOD", "ora_mod", 2, 2},
+    {"NUMTODSINTERVAL", "ora_numtodsinterval", 2, 2},
+    {"NUMTOYMINTERVAL", "ora_numtoyminterval", 2, 2},
     {"NLS_CHARSET_DECL_LEN", "ora_nls_charset_decl_len", 2, 2},
     {"NLS_CHARSET_ID", "ora_nls_charset_id", 1, 1},
     {"NLS_CHARSET_NAME", "ora_nls_charset_name", 1, 1},
@@ -486,7 +488,8 @@ void SqlRewriter::processSelectList(NodeList& list, Scope& scope, std::vector<Se
         if (part.size() >= 2 && (isName(part.back()) || intervalAlias)) {
             const SqlNode& before = part[part.size() - 2];
             const bool operatorBefore = token(before) != nullptr && token(before)->kind == TokenKind::Symbol;
-            if (isWord(before, "AS") || (!operatorBefore && !isWord(before, "PRIOR") && !isWord(before, "DISTINCT"))) {
+            if (isWord(before, "AS") ||
+                (!operatorBefore && !isWord(before, "PRIOR") && !isWord(before, "DISTINCT") && !isWord(before, "AT"))) {
                 alias = std::move(part.back());
                 part.pop_back();
                 if (isWord(part.back(), "AS"))
@@ -838,8 +841,50 @@ std::size_t SqlRewriter::processTableReference(NodeList& list, std::size_t at, S
 
 // Expressions ------------------------------------------------------------------------------------
 
+int SqlRewriter::sourceTypeCode(const NodeList& operand, const Scope& scope)
+{
+    const auto type = infer(operand, scope);
+    return type ? type->code : 0;
+}
+
+void SqlRewriter::rewriteAtLocal(NodeList& list, const Scope& scope)
+{
+    for (std::size_t k = 1; k + 1 < list.size(); ++k) {
+        if (!isWord(list[k], "AT") || !isWord(list[k + 1], "LOCAL"))
+            continue;
+        // The primary before AT: a name (qualified), a call, a group, a literal or a DATE or TIMESTAMP literal.
+        std::size_t start = k - 1;
+        if (list[start].kind == SqlNode::Kind::Group) {
+            if (start > 0 && isAnyWord(list[start - 1]) && !isKeyword(nameOf(list[start - 1])))
+                --start;
+        } else if (const SqlToken* t = token(list[start]); t != nullptr && t->kind == TokenKind::String) {
+            if (start > 0 && (isWord(list[start - 1], "TIMESTAMP") || isWord(list[start - 1], "DATE")))
+                --start;
+        } else if (isName(list[start])) {
+            while (start >= 2 && isSymbol(list[start - 1], ".") && isName(list[start - 2]))
+                start -= 2;
+        } else if (!(list[start].kind == SqlNode::Kind::Text && list[start].operand)) {
+            fail(ora::kMissingExpression, list[k]);
+        }
+        NodeList operand(std::make_move_iterator(list.begin() + static_cast<std::ptrdiff_t>(start)),
+                         std::make_move_iterator(list.begin() + static_cast<std::ptrdiff_t>(k)));
+        const int code = sourceTypeCode(operand, scope);
+        if (code != 0 && !OracleType{code, 0, 0, 0, true}.isDateTime())
+            fail(ora::kInconsistentDatatypes, operand.front());
+        const int origin = list[k].token;
+        operand.push_back(SqlNode::makeText(",", -1));
+        operand.push_back(SqlNode::makeText(std::to_string(code), -1, true));
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(start),
+                   list.begin() + static_cast<std::ptrdiff_t>(k) + 2);
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(start), SqlNode::makeText("ora_at_local", origin));
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(start) + 1, SqlNode::makeGroup(std::move(operand)));
+        k = start + 1;
+    }
+}
+
 void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
 {
+    rewriteAtLocal(list, scope);
     for (std::size_t k = 0; k < list.size(); ++k) {
         SqlNode& node = list[k];
         if (node.kind != SqlNode::Kind::Group)
@@ -847,6 +892,32 @@ void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
         if (startsQuery(node.children)) {
             processQuery(node.children, 0, &scope, nullptr);
             continue;
+        }
+        if (k > 0 && isWord(list[k - 1], "CAST") && !(k > 1 && isSymbol(list[k - 2], "."))) {
+            // The operand's type decides how a zoned value converts; it is read before the operand is rewritten.
+            std::size_t as = 0;
+            while (as < node.children.size() && !isWord(node.children[as], "AS"))
+                ++as;
+            const bool datetime = as + 1 < node.children.size() &&
+                                  (isWord(node.children[as + 1], "TIMESTAMP") || isWord(node.children[as + 1], "DATE"));
+            if (datetime && as > 0) {
+                const NodeList operand(node.children.begin(), node.children.begin() + static_cast<std::ptrdiff_t>(as));
+                rewriteCast(list, k - 1, sourceTypeCode(operand, scope));
+            }
+        }
+        if (k > 0 && isWord(list[k - 1], "EXTRACT") && node.children.size() >= 3 && isAnyWord(node.children[0]) &&
+            isWord(node.children[1], "FROM")) {
+            // EXTRACT(field FROM x) becomes a call with the field's name.
+            const std::string field = nameOf(node.children[0]);
+            if (field != "YEAR" && field != "MONTH" && field != "DAY" && field != "HOUR" && field != "MINUTE" &&
+                field != "SECOND")
+                fail(ora::kInvalidExtractField, node.children[0]);
+            const int origin = node.children[0].token;
+            node.children.erase(node.children.begin(), node.children.begin() + 2);
+            node.children.insert(node.children.begin(), SqlNode::makeText(",", -1));
+            node.children.insert(node.children.begin(),
+                                 SqlNode::makeText(SqlEmitter::stringLiteral(field), origin, true));
+            list[k - 1] = SqlNode::makeText("ora_extract", list[k - 1].token);
         }
         // TRANSLATE(x USING CHAR_CS | NCHAR_CS) converts to the database or national character set.
         const std::size_t size = node.children.size();
@@ -985,7 +1056,7 @@ void SqlRewriter::rewriteLiterals(NodeList& list, const Scope& scope)
     }
 }
 
-void SqlRewriter::rewriteCast(NodeList& list, std::size_t at)
+void SqlRewriter::rewriteCast(NodeList& list, std::size_t at, int sourceCode)
 {
     // SQLite's CAST to DATE or TIMESTAMP would make a number of the value: those become a call.
     NodeList& inner = list[at + 1].children;
@@ -995,6 +1066,7 @@ void SqlRewriter::rewriteCast(NodeList& list, std::size_t at)
     if (as == 0 || as + 1 >= inner.size())
         return;
     int precision = 0;
+    int target = typecode::kTimestamp;
     if (isWord(inner[as + 1], "DATE") && as + 2 == inner.size()) {
         precision = -1;
     } else if (isWord(inner[as + 1], "TIMESTAMP")) {
@@ -1009,15 +1081,30 @@ void SqlRewriter::rewriteCast(NodeList& list, std::size_t at)
                 fail(30088, inner[end]); // datetime/interval precision is out of range
             ++end;
         }
-        if (end != inner.size())
-            return; // WITH [LOCAL] TIME ZONE stays SQLite's
+        if (end + 3 == inner.size() && isWord(inner[end], "WITH") && isWord(inner[end + 1], "TIME") &&
+            isWord(inner[end + 2], "ZONE")) {
+            target = typecode::kTimestampTz;
+        } else if (end + 4 == inner.size() && isWord(inner[end], "WITH") && isWord(inner[end + 1], "LOCAL") &&
+                   isWord(inner[end + 2], "TIME") && isWord(inner[end + 3], "ZONE")) {
+            target = typecode::kTimestampLtz;
+        } else if (end != inner.size()) {
+            fail(ora::kMissingRightParenthesis, inner[end]);
+        }
     } else {
         return;
     }
     inner.resize(as);
     inner.push_back(SqlNode::makeText(",", -1));
     inner.push_back(SqlNode::makeText(std::to_string(precision), -1, true));
-    list[at] = SqlNode::makeText("ora_cast_datetime", list[at].token);
+    if (precision < 0) {
+        list[at] = SqlNode::makeText("ora_cast_datetime", list[at].token);
+        return;
+    }
+    inner.push_back(SqlNode::makeText(",", -1));
+    inner.push_back(SqlNode::makeText(std::to_string(target), -1, true));
+    inner.push_back(SqlNode::makeText(",", -1));
+    inner.push_back(SqlNode::makeText(std::to_string(sourceCode), -1, true));
+    list[at] = SqlNode::makeText("ora_cast_timestamp", list[at].token);
 }
 
 void SqlRewriter::rewriteFunctions(NodeList& list)
@@ -1029,7 +1116,7 @@ void SqlRewriter::rewriteFunctions(NodeList& list)
         if (isKeyword(name) || (i > 0 && isSymbol(list[i - 1], ".")))
             continue;
         if (name == "CAST") {
-            rewriteCast(list, i);
+            rewriteCast(list, i, 0);
             continue;
         }
         const FunctionSpec* spec = findFunction(name);

@@ -155,8 +155,13 @@ private:
     /// Whether a table of the scope or of the blocks around it goes by the name.
     static bool isTableName(const Scope& scope, const std::string& name);
     void rewriteFunctions(NodeList& list);
-    /// CAST(x AS DATE | TIMESTAMP[(p)]) at the position: a call that converts the value (SQLite's CAST would not).
-    void rewriteCast(NodeList& list, std::size_t at);
+    /// CAST(x AS DATE | TIMESTAMP[(p)] [WITH [LOCAL] TIME ZONE]) at the position: a call that converts the value
+    /// (SQLite's CAST would not); sourceCode is the Oracle type code of x where it is known, else 0.
+    void rewriteCast(NodeList& list, std::size_t at, int sourceCode);
+    /// x AT LOCAL: a call of the primary x before AT.
+    void rewriteAtLocal(NodeList& list, const Scope& scope);
+    /// The type code of an operand not yet rewritten, 0 when it cannot be told.
+    int sourceTypeCode(const NodeList& operand, const Scope& scope);
     void rewriteOperators(NodeList& list);
     /// Rewrites the operators of each part of the CASE at the position; returns the position after its END.
     std::size_t rewriteCaseOperators(NodeList& list, std::size_t at);

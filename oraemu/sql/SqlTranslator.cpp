@@ -7,6 +7,7 @@
 #include "oraemu/sql/SqlRewriter.h"
 #include "oraemu/sql/SqlTokenizer.h"
 #include "oraemu/sql/SqlTree.h"
+#include "oraemu/values/OracleType.h"
 
 #include <algorithm>
 #include <optional>
@@ -53,6 +54,17 @@ private:
     std::size_t leaveOutDefaults(NodeList& nodes, std::optional<std::size_t> columnsAt, std::size_t valuesAt,
                                  const Scope& scope);
     void processUpdate(NodeList& nodes);
+    /// The arguments after the value of the call that stores a value as the column does (", 96, 5, 0"), or
+    /// nothing when the column takes values as they are.
+    std::optional<std::string> storeArguments(const std::string& stored, const std::string& column);
+    /// The value as a call of ora_store with the arguments.
+    static NodeList storedValue(NodeList&& value, const std::string& arguments);
+    /// The target columns of INSERT: those listed, else the table's.
+    std::vector<std::string> insertColumns(const NodeList& nodes, std::optional<std::size_t> columnsAt,
+                                           const std::string& stored);
+    /// INSERT ... query: the query's columns stored as the target's columns store them.
+    void storeQueryColumns(NodeList& nodes, std::size_t at, const std::vector<std::string>& columns,
+                           const std::string& stored);
     void processDelete(NodeList& nodes);
     void processAlterSession(NodeList& nodes);
     void processSetTransaction(NodeList& nodes);
@@ -150,6 +162,117 @@ void StatementRewriter::processDdl(NodeList& nodes)
         result_.functionCode = isWord(first, "CREATE") ? 1 : isWord(first, "DROP") ? 12 : 15;
 }
 
+std::optional<std::string> StatementRewriter::storeArguments(const std::string& stored, const std::string& column)
+{
+    if (stored.empty() || column.empty())
+        return std::nullopt;
+    const auto declared = context_.catalog->columnDeclaredType(stored, column);
+    if (!declared)
+        return std::nullopt;
+    const auto type = parseDeclaredType(*declared, 1);
+    if (!type)
+        return std::nullopt;
+    const auto arguments = [](int code, int size, int flag) {
+        return ", " + std::to_string(code) + ", " + std::to_string(size) + ", " + std::to_string(flag);
+    };
+    switch (type->code) {
+    case typecode::kChar: {
+        // Blank-padded to the declared length: characters for CHAR(n CHAR) and NCHAR, bytes otherwise.
+        std::string upper;
+        for (const char ch : *declared)
+            upper += ascii::toUpper(ch);
+        const bool national = upper.rfind("NCHAR", 0) == 0;
+        const bool characters = national || upper.find(" CHAR)") != std::string::npos;
+        return arguments(typecode::kChar, national ? type->size / 2 : type->size, characters ? 1 : 0);
+    }
+    case typecode::kNumber:
+    case typecode::kBinaryFloat:
+    case typecode::kBinaryDouble:
+        return arguments(typecode::kNumber, 0, 0);
+    case typecode::kDate:
+        return arguments(typecode::kDate, 0, 0);
+    case typecode::kTimestamp:
+    case typecode::kTimestampTz:
+    case typecode::kTimestampLtz:
+        return arguments(type->code, type->scale, 0);
+    default:
+        return std::nullopt;
+    }
+}
+
+NodeList StatementRewriter::storedValue(NodeList&& value, const std::string& arguments)
+{
+    NodeList args = std::move(value);
+    args.push_back(SqlNode::makeText(arguments, -1, true));
+    NodeList out;
+    out.push_back(SqlNode::makeText("ora_store", -1));
+    out.push_back(SqlNode::makeGroup(std::move(args)));
+    NodeList wrapped;
+    wrapped.push_back(SqlNode::makeGroup(std::move(out)));
+    return wrapped;
+}
+
+std::vector<std::string> StatementRewriter::insertColumns(const NodeList& nodes, std::optional<std::size_t> columnsAt,
+                                                          const std::string& stored)
+{
+    if (!columnsAt)
+        return stored.empty() ? std::vector<std::string>() : context_.catalog->columnNames(stored);
+    std::vector<std::string> names;
+    const NodeList& list = nodes[*columnsAt].children;
+    std::size_t start = 0;
+    for (std::size_t k = 0; k <= list.size(); ++k) {
+        if (k < list.size() && !isSymbol(list[k], ","))
+            continue;
+        // A column named with its table ("t.c") is the last name.
+        names.push_back(k > start && isName(list[k - 1]) ? nameOf(list[k - 1]) : std::string());
+        start = k + 1;
+    }
+    return names;
+}
+
+void StatementRewriter::storeQueryColumns(NodeList& nodes, std::size_t at, const std::vector<std::string>& columns,
+                                          const std::string& stored)
+{
+    std::vector<SelectItem> items;
+    processRange(nodes, at, nodes.size(), [&](NodeList& query) { processQuery(query, 0, nullptr, &items); });
+    if (items.size() != columns.size())
+        return;
+    std::vector<std::optional<std::string>> arguments;
+    bool any = false;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (items[k].star)
+            return;
+        for (std::size_t other = 0; other < k; ++other) {
+            // SQLite names a query's columns without regard to case.
+            const std::string& a = items[other].name;
+            const std::string& b = items[k].name;
+            if (a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                    return ascii::toUpper(x) == ascii::toUpper(y);
+                }))
+                return;
+        }
+        arguments.push_back(storeArguments(stored, columns[k]));
+        any = any || arguments.back().has_value();
+    }
+    if (!any)
+        return;
+    // The query is read as a subquery by its column names, each stored as its column stores it.
+    NodeList query(std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(at)),
+                   std::make_move_iterator(nodes.end()));
+    nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(at), nodes.end());
+    std::vector<NodeList> values;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        NodeList value;
+        value.push_back(SqlNode::makeText(SqlEmitter::quoted(items[k].name), -1, true));
+        values.push_back(arguments[k] ? storedValue(std::move(value), *arguments[k]) : std::move(value));
+    }
+    nodes.push_back(SqlNode::makeText("SELECT", -1));
+    for (SqlNode& node : joinWithCommas(std::move(values)))
+        nodes.push_back(std::move(node));
+    nodes.push_back(SqlNode::makeText("FROM", -1));
+    nodes.push_back(SqlNode::makeGroup(std::move(query)));
+}
+
 void StatementRewriter::processInsert(NodeList& nodes)
 {
     std::size_t i = 1;
@@ -165,10 +288,32 @@ void StatementRewriter::processInsert(NodeList& nodes)
         columnsAt = i++;
     if (i >= nodes.size())
         failAtEnd(ora::kMissingExpression);
+    const std::string stored = scope.tables.empty() ? std::string() : scope.tables.front().stored;
+    const std::vector<std::string> columns = insertColumns(nodes, columnsAt, stored);
     if (isWord(nodes[i], "VALUES")) {
         ++i;
         if (i >= nodes.size() || nodes[i].kind != SqlNode::Kind::Group)
             failAt(ora::kMissingLeftParenthesis, nodes, i);
+        NodeList& values = nodes[i].children;
+        const std::vector<std::size_t> valueCommas = commas(values);
+        if (!values.empty() && valueCommas.size() + 1 == columns.size()) {
+            // The commas stay the statement's own, which DEFAULT among the values is found by.
+            NodeList wrapped;
+            std::size_t start = 0;
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                const std::size_t end = k < valueCommas.size() ? valueCommas[k] : values.size();
+                NodeList value(std::make_move_iterator(values.begin() + static_cast<std::ptrdiff_t>(start)),
+                               std::make_move_iterator(values.begin() + static_cast<std::ptrdiff_t>(end)));
+                const bool isDefault = value.size() == 1 && isWord(value[0], "DEFAULT");
+                const auto arguments = isDefault || value.empty() ? std::nullopt : storeArguments(stored, columns[k]);
+                for (SqlNode& node : arguments ? storedValue(std::move(value), *arguments) : std::move(value))
+                    wrapped.push_back(std::move(node));
+                if (end < values.size())
+                    wrapped.push_back(std::move(values[end]));
+                start = end + 1;
+            }
+            values = std::move(wrapped);
+        }
         i = leaveOutDefaults(nodes, columnsAt, i, scope);
         if (i == std::string::npos)
             return;
@@ -178,12 +323,14 @@ void StatementRewriter::processInsert(NodeList& nodes)
         return;
     }
     if (isQueryGroup(nodes[i]) && i + 1 == nodes.size()) {
-        processQuery(nodes[i].children, 0, nullptr, nullptr);
-        return;
+        SqlNode group = std::move(nodes[i]);
+        nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i), nodes.end());
+        for (SqlNode& node : group.children)
+            nodes.push_back(std::move(node));
     }
     if (!isWord(nodes[i], "SELECT") && !isWord(nodes[i], "WITH"))
         fail(ora::kMissingExpression, nodes[i]);
-    processRange(nodes, i, nodes.size(), [&](NodeList& query) { processQuery(query, 0, nullptr, nullptr); });
+    storeQueryColumns(nodes, i, columns, stored);
 }
 
 std::size_t StatementRewriter::leaveOutDefaults(NodeList& nodes, std::optional<std::size_t> columnsAt,
@@ -242,7 +389,25 @@ void StatementRewriter::processUpdate(NodeList& nodes)
     std::size_t end = i;
     while (end < nodes.size() && !isWord(nodes[end], "WHERE"))
         ++end;
-    i = processRange(nodes, i, end, [&](NodeList& assignments) { processExpression(assignments, scope); });
+    const std::string stored = scope.tables.empty() ? std::string() : scope.tables.front().stored;
+    i = processRange(nodes, i, end, [&](NodeList& assignments) {
+        processExpression(assignments, scope);
+        // "c = value": the value stored as the column stores it.
+        std::vector<NodeList> parts = split(std::move(assignments), commas(assignments));
+        for (NodeList& part : parts) {
+            if (part.size() < 3 || !isName(part[0]) || !isSymbol(part[1], "=") ||
+                (part.size() == 3 && isWord(part[2], "DEFAULT")))
+                continue;
+            const auto arguments = storeArguments(stored, nameOf(part[0]));
+            if (!arguments)
+                continue;
+            NodeList value(std::make_move_iterator(part.begin() + 2), std::make_move_iterator(part.end()));
+            part.resize(2);
+            for (SqlNode& node : storedValue(std::move(value), *arguments))
+                part.push_back(std::move(node));
+        }
+        assignments = joinWithCommas(std::move(parts));
+    });
     if (i < nodes.size())
         processRange(nodes, i + 1, nodes.size(), [&](NodeList& condition) { processExpression(condition, scope); });
 }
@@ -420,6 +585,100 @@ void refuseLongCompounds(const std::vector<SqlToken>& tokens)
     }
 }
 
+/// Refuses an expression whose chain of operators, of AND and OR, or of CASE arms runs past what the rewriter and
+/// SQLite take, before the statement's tree is built: a crafted chain of a million terms costs its tokens only.
+/// A chain is refused at its first token (ORA-04031), a CASE at the argument past the 255th (ORA-00939).
+void refuseLongChains(const std::vector<SqlToken>& tokens)
+{
+    constexpr std::size_t kMaxChain = static_cast<std::size_t>(SqlTree::kMaxRewrittenNesting);
+    constexpr std::size_t kMaxCaseArguments = 255;
+    struct Chain {
+        std::size_t operators = 0;
+        std::size_t conditions = 0;
+        std::size_t start = 0; ///< the token the chain begins at
+    };
+    struct Case {
+        std::size_t level;
+        std::size_t arguments;
+    };
+    std::vector<Chain> levels(1);
+    std::vector<Case> cases;
+    const auto endsOperand = [](const SqlToken& token) {
+        switch (token.kind) {
+        case TokenKind::Number:
+        case TokenKind::String:
+        case TokenKind::Bind:
+        case TokenKind::QuotedIdentifier:
+            return true;
+        case TokenKind::Symbol:
+            return token.value == ")";
+        case TokenKind::Word:
+            return !SqlRewriter::isKeyword(token.value) || token.value == "END" || token.value == "NULL" ||
+                   token.value == "SYSDATE" || token.value == "USER" || token.value == "UID" ||
+                   token.value == "ROWNUM" || token.value == "ROWID" || token.value == "LEVEL";
+        case TokenKind::End:
+            break;
+        }
+        return false;
+    };
+    const auto restart = [&](std::size_t next) { levels.back() = Chain{0, 0, next}; };
+    const auto refuse = [&](int code, std::size_t index) {
+        throw OraError(code, {}, static_cast<int>(tokens[index].offset));
+    };
+    for (std::size_t index = 0; index < tokens.size(); ++index) {
+        const SqlToken& token = tokens[index];
+        const bool afterOperand = index > 0 && endsOperand(tokens[index - 1]);
+        Chain& chain = levels.back();
+        if (token.kind == TokenKind::Symbol) {
+            const std::string& symbol = token.value;
+            if (symbol == "(") {
+                // Deeper than the tree takes: refused here as the tree's builder would, at this parenthesis.
+                if (levels.size() > static_cast<std::size_t>(SqlTree::kMaxNesting))
+                    refuse(ora::kOutOfSharedMemory, index);
+                levels.push_back(Chain{0, 0, index + 1});
+            } else if (symbol == ")") {
+                if (levels.size() > 1)
+                    levels.pop_back();
+            } else if (symbol == ",") {
+                restart(index + 1);
+            } else if (symbol == "||" || symbol == "=" || symbol == "<>" || symbol == "!=" || symbol == "^=" ||
+                       symbol == "<" || symbol == ">" || symbol == "<=" || symbol == ">=" || symbol == "/" ||
+                       ((symbol == "+" || symbol == "-" || symbol == "*") && afterOperand)) {
+                if (++chain.operators > kMaxChain)
+                    refuse(ora::kOutOfSharedMemory, chain.start);
+            }
+            continue;
+        }
+        if (token.kind != TokenKind::Word)
+            continue;
+        const std::string& word = token.value;
+        if (word == "AND" || word == "OR") {
+            if (++chain.conditions > kMaxChain)
+                refuse(ora::kOutOfSharedMemory, chain.start);
+            chain.operators = 0;
+        } else if (word == "CASE") {
+            // A simple CASE counts its selector among its arguments.
+            const bool simple = index + 1 < tokens.size() && !tokens[index + 1].isWord("WHEN");
+            cases.push_back(Case{levels.size(), simple ? 1U : 0U});
+        } else if ((word == "WHEN" || word == "ELSE") && !cases.empty() && cases.back().level == levels.size()) {
+            cases.back().arguments += word == "WHEN" ? 2 : 1;
+            if (cases.back().arguments > kMaxCaseArguments)
+                refuse(ora::kTooManyArguments, index);
+            chain.operators = 0;
+            chain.conditions = 0;
+        } else if (word == "THEN") {
+            chain.operators = 0;
+            chain.conditions = 0;
+        } else if (word == "END" && !cases.empty() && cases.back().level == levels.size()) {
+            cases.pop_back();
+        } else if (word == "SELECT" || word == "FROM" || word == "WHERE" || word == "HAVING" || word == "BY" ||
+                   word == "SET" || word == "VALUES" || word == "ON" || word == "INTO" || word == "UNION" ||
+                   word == "INTERSECT" || word == "MINUS") {
+            restart(index + 1);
+        }
+    }
+}
+
 } // namespace
 
 SqlTranslator::SqlTranslator(TranslationContext context) : context_(std::move(context)) {}
@@ -430,6 +689,7 @@ Translation SqlTranslator::translate(std::string_view sql)
     const std::vector<SqlToken> tokens =
         SqlTokenizer::tokenize(header == std::string_view::npos ? sql : sql.substr(0, header));
     refuseLongCompounds(tokens);
+    refuseLongChains(tokens);
     NodeList nodes = SqlTree::build(tokens);
     Translation result;
     StatementRewriter rewriter(context_, sql, tokens, result);

@@ -28,6 +28,8 @@ public:
     virtual std::string storedNameFor(const std::string& owner, const std::string& name) const = 0;
     /// The Oracle type of a column of a stored table or view, when known.
     virtual std::optional<OracleType> columnType(const std::string& storedName, const std::string& column) = 0;
+    /// The declared type of a column of a stored table or view ("CHAR(5 CHAR)"), when known.
+    virtual std::optional<std::string> columnDeclaredType(const std::string& storedName, const std::string& column) = 0;
     /// The columns of a stored table or view, in their order.
     virtual std::vector<std::string> columnNames(const std::string& storedName) = 0;
     /// Whether the session holds the system privilege (directly, through PUBLIC or a role).

@@ -95,6 +95,8 @@ std::optional<OracleType> TypeInference::inferNodes(Nodes nodes) const
 {
     if (nodes.empty())
         return std::nullopt;
+    if (nodes.size() >= 3 && isWord(nodes[nodes.size() - 2], "AT") && isWord(nodes.back(), "LOCAL"))
+        return OracleType{typecode::kTimestampTz, 13, 0, 9, true};
     // Operators at this level decide first: || makes text, arithmetic makes numbers (or dates).
     std::vector<Nodes> concatenated;
     std::size_t partStart = 0;
@@ -306,6 +308,12 @@ std::optional<OracleType> TypeInference::inferCall(const std::string& name, Node
         return OracleType::varchar2(10);
     if (name == "TO_DATE")
         return OracleType::date();
+    if (name == "EXTRACT")
+        return OracleType::number();
+    if (name == "NUMTOYMINTERVAL")
+        return OracleType{typecode::kIntervalYm, 5, 9, 0, true};
+    if (name == "NUMTODSINTERVAL")
+        return OracleType{typecode::kIntervalDs, 11, 9, 9, true};
     if (name == "TO_TIMESTAMP")
         return OracleType{typecode::kTimestamp, 11, 0, 9, true};
     if (name == "HEXTORAW") {

@@ -22,11 +22,11 @@ struct Case {
 
 /// "== name" starts a case; its SQL follows; "-- bind NAME = value", "-> a | b" (one row, <null> for NULL),
 /// "-- error CODE at OFFSET" and "-- no rows" describe it; after "-- same as" follows a text with the same rows.
-std::vector<Case> readCases()
+std::vector<Case> readCases(const char* file)
 {
     std::vector<Case> cases;
     bool second = false;
-    for (const std::string& line : dataLines("translator_cases.txt")) {
+    for (const std::string& line : dataLines(file)) {
         if (line.rfind("== ", 0) == 0) {
             cases.push_back(Case{line.substr(3), {}, {}, {}, {}, 0, -1});
             second = false;
@@ -73,13 +73,8 @@ std::string show(const std::vector<std::vector<std::optional<std::string>>>& row
     return out;
 }
 
-} // namespace
-
-TEST(TranslatorCases, giveTheRowsOrErrorsOfOracle)
+void runCases(Connection& c, const std::vector<Case>& cases)
 {
-    Connection c("scott@test", "tiger");
-    ASSERT_EQ(c.code(), 0);
-    const auto cases = readCases();
     ASSERT_FALSE(cases.empty());
     for (const Case& entry : cases) {
         std::vector<std::vector<std::optional<std::string>>> rows;
@@ -97,4 +92,21 @@ TEST(TranslatorCases, giveTheRowsOrErrorsOfOracle)
             EXPECT_EQ(reference, rows) << entry.name << " (same as)\n" << show(reference);
         }
     }
+}
+
+} // namespace
+
+TEST(TranslatorCases, giveTheRowsOrErrorsOfOracle)
+{
+    Connection c("scott@test", "tiger");
+    ASSERT_EQ(c.code(), 0);
+    runCases(c, readCases("translator_cases.txt"));
+}
+
+TEST(TranslatorCases, convertDatetimesAndIntervalsAsOracle)
+{
+    Connection c("scott@test", "tiger");
+    ASSERT_EQ(c.code(), 0);
+    ASSERT_EQ(c.execute("ALTER SESSION SET time_zone = '+02:00'"), 0);
+    runCases(c, readCases("conversion_cases.txt"));
 }

@@ -103,6 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
             "hundredThousandTermSum", [] { return "SELECT 1/1" + repeated("+1", 100000) + " FROM dual"; }, 4031, 7),
         refused(
             "hundredThousandDivisions", [] { return "SELECT 1" + repeated("/1", 100000) + " FROM dual"; }, 4031, 7),
+        // Chains of conditions, of concatenations and of CASE arms are refused before the tree is built.
+        refused(
+            "thousandAndOneAnds", [] { return "SELECT 1 FROM dual WHERE 1 = 1" + repeated(" AND 1 = 1", 1001); }, 4031,
+            25),
+        refused(
+            "hundredThousandConcatenations", [] { return "SELECT 'a'" + repeated(" || 'a'", 100000) + " FROM dual"; },
+            4031, 7),
+        // "SELECT CASE" is 11 bytes, each arm 18: the 128th WHEN makes 256 arguments.
+        refused(
+            "caseOfMoreThan255Arguments",
+            [] { return "SELECT CASE" + repeated(" WHEN 1 = 2 THEN 1", 128) + " END FROM dual"; }, 939, 2298),
         // CASE expressions nest like parentheses; SQLite's parser takes fewer levels than the translator.
         refused(
             "hundredNestedCases",
