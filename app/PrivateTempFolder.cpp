@@ -56,7 +56,10 @@ bool isLeftName(std::string_view entry, std::initializer_list<std::string_view> 
 /// Whether the open folder holds only regular files with such names (or is empty and old).
 bool holdsOnlyLeftFiles(int folder, const struct stat& info, std::initializer_list<std::string_view> names)
 {
-    const long files = CountAcceptedFiles(folder, [names](std::string_view name) { return isLeftName(name, names); });
+    std::timespec now{};
+    std::timespec_get(&now, TIME_UTC);
+    const long files = CountAcceptedFiles(
+        folder, [names](std::string_view name) { return isLeftName(name, names); }, now);
     return files > 0 || (files == 0 && info.st_mtime + kEmptyFolderAge < std::time(nullptr));
 }
 
