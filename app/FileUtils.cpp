@@ -214,7 +214,8 @@ void UpperCaseKey(wchar_t& key)
         key = static_cast<wchar_t>(key - L'a' + L'A');
 }
 
-long CountAcceptedFiles(int folder, const std::function<bool(std::string_view)>& accept)
+long CountAcceptedFiles(int folder, const std::function<bool(std::string_view)>& accept,
+                        const std::timespec& changedBefore)
 {
     // The listing reads a copy, so that the caller's descriptor keeps its position and stays open.
     const int listed = ::dup(folder);
@@ -232,7 +233,8 @@ long CountAcceptedFiles(int folder, const std::function<bool(std::string_view)>&
             continue;
         struct stat info {};
         if (!accept(name) || ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode)) {
+            !S_ISREG(info.st_mode) || info.st_mtim.tv_sec > changedBefore.tv_sec ||
+            (info.st_mtim.tv_sec == changedBefore.tv_sec && info.st_mtim.tv_nsec >= changedBefore.tv_nsec)) {
             files = -1;
             break;
         }

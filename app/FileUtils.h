@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,8 +37,10 @@ std::wstring MakeFileUrl(const std::wstring& path);
 void UpperCaseKey(wchar_t& key);
 
 /// The number of entries of the open folder, all regular files (never followed through a link) whose names
-/// `accept` takes; -1 when another entry is there or the folder cannot be listed.
-long CountAcceptedFiles(int folder, const std::function<bool(std::string_view)>& accept);
+/// `accept` takes and that were last changed before `changedBefore`; -1 when another entry is there or the folder
+/// cannot be listed.
+long CountAcceptedFiles(int folder, const std::function<bool(std::string_view)>& accept,
+                        const std::timespec& changedBefore);
 
 /// UTF-8 bytes of a wide text, as file names are handed to the system.
 std::string toLocalPath(const std::wstring& path);

@@ -16,7 +16,9 @@ public:
     PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
 
     /// Makes a new folder named `prefix` followed by six unique characters, mode 0700; the prefix may hold
-    /// folders. False (and errno set) when it cannot be made. A folder made before is removed first.
+    /// folders. False (and errno set) when it cannot be made. A folder made before is removed first. The folder
+    /// holds a marker (kMarkerName) that names this process and its lock, so that a clean-up tells it from a
+    /// user's folder and leaves it alone while this process runs. It holds no descriptor.
     bool create(const std::wstring& prefix);
     /// The folder without a trailing "/"; empty when none.
     const std::wstring& path() const { return path_; }
@@ -25,17 +27,23 @@ public:
     /// Removes the folder and everything in it; never follows a symbolic link.
     void remove() noexcept;
 
+    /// The marker file in each folder that create makes.
+    static constexpr std::string_view kMarkerName = ".orvo-private";
+
     /// Removes the folders `prefix` followed by six characters that a process of this user left behind when it
-    /// died: folders of mode 0700 that no living PrivateTempFolder holds (each holds a lock on its folder), and
-    /// that hold only regular files named in `names` or such a name followed by "." and six characters (a
-    /// library's temporary file), or nothing if made over a minute ago. A name ending in ".*" stands for its stem
-    /// followed by any extension. Any other folder is kept.
+    /// died: folders of mode 0700 that hold the marker of a process whose lock nobody holds (or, with the lock
+    /// gone, that no longer runs), and besides it only regular files named in `names` or such a name followed by
+    /// "." and six characters (a library's temporary file), every one changed before this call. A name ending in
+    /// "*" stands for any longer name that starts with the rest. Any other folder is kept.
     static void removeStale(const std::wstring& prefix, std::initializer_list<std::string_view> names) noexcept;
+    /// Removes the locks that processes which died left in the folder of the locks.
+    static void removeStaleLocks() noexcept;
+    /// The lock that this process holds while it runs, made on first use: the one descriptor it keeps for all its
+    /// folders. Empty when none can be made (then folders are made without a marker).
+    static std::string processLock();
 
 private:
     std::wstring path_;
-    /// The folder, locked (flock) while this object holds it.
-    int lock_ = -1;
 };
 
 } // namespace orvo

@@ -57,8 +57,10 @@ void removeStalePrivateFolders()
     if (!GetTempFolder(tempFolder, true))
         return;
     // The files each kind of folder holds: the zipped save's document, the difference page, the two texts
-    // handed to the external viewer.
-    PrivateTempFolder::removeStale(tempFolder + L"orvo-", {"snapshot.xml", "diffs.htm", "wrk.*", "ref.*"});
+    // handed to the external viewer, the help's forwarding pages.
+    PrivateTempFolder::removeStale(tempFolder + L"orvo-", {"snapshot.xml", "diffs.htm", "wrk.*", "ref.*", "help-*"});
+    // Last: the folders above are told from a running program's by these locks.
+    PrivateTempFolder::removeStaleLocks();
 }
 
 QString instanceLockFileName()

@@ -10,8 +10,9 @@ class AppContext;
 /// The lock file of single-instance mode, in the runtime folder.
 QString instanceLockFileName();
 
-/// Removes the private folders that a killed run of the program left in the temporary folder (those that no
-/// running process holds): the zipped save's, the difference pages' and the external viewer's.
+/// Removes the private folders that a killed run of the program left in the temporary folder (those whose
+/// marker names a process that no longer runs): the zipped save's, the difference pages', the external viewer's
+/// and the help's; then the locks of such runs.
 void removeStalePrivateFolders();
 
 /// Runs the program in the context that main built (program and settings folders; services set

@@ -57,10 +57,12 @@ bool isDifferencesDocument(int fd, const struct stat& info)
     return text.starts_with("<?xml") && text.find("<database-differences") != std::string_view::npos;
 }
 
-/// Whether the open folder holds nothing but regular .xsl files, as the unpacked stylesheets are.
-bool holdsOnlyStylesheets(int fd)
+/// Whether the open folder holds nothing but regular .xsl files, as the unpacked stylesheets are, none changed
+/// since `limit`: a stylesheet rewritten in place leaves the folder's own time as it was.
+bool holdsOnlyStylesheets(int fd, const std::timespec& limit)
 {
-    return CountAcceptedFiles(fd, [](std::string_view name) { return name.ends_with(".xsl"); }) >= 0;
+    return CountAcceptedFiles(
+               fd, [](std::string_view name) { return name.ends_with(".xsl"); }, limit) >= 0;
 }
 
 void removeFolder(int parent, const char* name, int fd)
@@ -114,7 +116,7 @@ void removeDiffsReportLeftovers(const std::wstring& tempFolder, bool keepXml, bo
                     isDifferencesDocument(fd, info))
                     ::unlinkat(parent, entry->d_name, 0);
                 else if (S_ISDIR(info.st_mode) && !keepFolder && (info.st_mode & 07777) == 0700 &&
-                         holdsOnlyStylesheets(fd))
+                         holdsOnlyStylesheets(fd, limit))
                     removeFolder(parent, entry->d_name, fd);
             }
             ::close(fd);

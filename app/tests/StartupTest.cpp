@@ -10,6 +10,7 @@
 #include "testsupport/FakeHelpService.h"
 #include "testsupport/FakeMessageService.h"
 #include "testsupport/FakeShellService.h"
+#include "testsupport/OtherRun.h"
 #include "testsupport/Screenshot.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -290,47 +293,80 @@ TEST_F(Startup, theProgressDialogBelongsToTheWindowAndTheMessageWindowIsMadeOnce
     EXPECT_FALSE(context.logWindow);
 }
 
-// A run killed while it showed differences or saved a zipped snapshot leaves its private folders in the
-// temporary folder; the next start takes those away, and keeps a folder in use and any that only looks like one.
-TEST_F(Startup, aStartRemovesThePrivateFoldersThatAKilledRunLeftBehind)
+// Runs killed while they showed differences, opened the help or saved a zipped snapshot leave their private
+// folders in the temporary folder; the next start takes those away with the runs' locks, and keeps the folders of
+// running programs, a user's folder that only looks like one and a leftover changed since the start.
+TEST_F(Startup, aStartRemovesOnlyThePrivateFoldersThatKilledRunsLeftBehind)
 {
     namespace fs = std::filesystem;
+    using orvo::test::OtherRun;
     const QTemporaryDir temp;
     const fs::path folder = temp.path().toStdString();
     const QByteArray previousTemp = qgetenv("TMPDIR");
     ::setenv("TMPDIR", folder.c_str(), 1);
-    const auto leftover = [&](const char* name, std::vector<const char*> files) {
-        fs::create_directory(folder / name);
-        fs::permissions(folder / name, fs::perms(0700));
-        for (const char* file : files)
-            std::ofstream(folder / name / file) << "left";
-    };
-    leftover("orvo-v1ewer", {"wrk.pks", "ref.pks"});
-    leftover("orvo-v1ew2r", {"wrk.sql", "ref.sql.Ab12Cd"});
-    leftover("orvo-d1ffs0", {"diffs.htm"});
-    leftover("orvo-sav1ng", {"snapshot.xml"});
-    leftover("orvo-n0tes0", {"wrk.sql", "notes.txt"});
-    leftover("orvo-0pened", {"diffs.htm"});
-    fs::permissions(folder / "orvo-0pened", fs::perms(0755));
-    leftover("other-k1lled", {"diffs.htm"});
+    const std::wstring prefix = QString::fromStdString(folder.string() + "/orvo-").toStdWString();
+    const auto name = [](const fs::path& path) { return path.filename().string(); };
+
+    OtherRun viewer(prefix, {"wrk.pks", "ref.pks"});
+    OtherRun viewerWithLibraryFile(prefix, {"wrk.sql", "ref.sql.Ab12Cd"});
+    OtherRun page(prefix, {"diffs.htm"});
+    OtherRun save(prefix, {"snapshot.xml"});
+    OtherRun help(prefix, {"help-context-71.htm", "help-context-2.htm"});
+    OtherRun withNotes(prefix, {"wrk.sql", "notes.txt"});
+    OtherRun opened(prefix, {"diffs.htm"});
+    OtherRun changed(prefix, {"diffs.htm"});
+    OtherRun otherPrefix(QString::fromStdString(folder.string() + "/other-").toStdWString(), {"diffs.htm"});
+    OtherRun runningWithoutItsLock(prefix, {"diffs.htm"}, true);
+    for (OtherRun* run : {&viewer, &viewerWithLibraryFile, &page, &save, &help, &withNotes, &opened, &changed,
+                          &otherPrefix, &runningWithoutItsLock})
+        ASSERT_FALSE(run->folder().empty());
+    fs::permissions(opened.folder(), fs::perms(0755));
+    // Rewritten after the start: the folder's own time stays as it was.
+    std::timespec now{};
+    std::timespec_get(&now, TIME_UTC);
+    const struct timespec later[2] = {{now.tv_sec + 60, 0}, {now.tv_sec + 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (changed.folder() / "diffs.htm").c_str(), later, 0), 0);
+    // A user's own folder whose name fits.
+    fs::create_directory(folder / "orvo-backup");
+    fs::permissions(folder / "orvo-backup", fs::perms(0700));
+    std::ofstream(folder / "orvo-backup" / "ref.docx") << "mine";
+    std::ofstream(folder / "orvo-backup" / "wrk.ods") << "mine";
     orvo::PrivateTempFolder running;
-    ASSERT_TRUE(running.create(QString::fromStdString(folder.string() + "/orvo-").toStdWString()));
+    ASSERT_TRUE(running.create(prefix));
     std::ofstream(orvo::toLocalPath(running.file(L"wrk.sql"))) << "open";
+    for (OtherRun* run :
+         {&viewer, &viewerWithLibraryFile, &page, &save, &help, &withNotes, &opened, &changed, &otherPrefix})
+        run->kill();
 
     run({});
+
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(folder))
+        kept.push_back(name(entry.path()));
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> expected{"orvo-backup",
+                                      name(withNotes.folder()),
+                                      name(opened.folder()),
+                                      name(changed.folder()),
+                                      name(otherPrefix.folder()),
+                                      name(runningWithoutItsLock.folder()),
+                                      name(orvo::toLocalPath(running.path()))};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
+    EXPECT_TRUE(fs::exists(folder / "orvo-backup" / "ref.docx"));
+    EXPECT_TRUE(fs::exists(folder / "orvo-backup" / "wrk.ods"));
+    for (const OtherRun* run : {&viewer, &page, &help, &changed})
+        EXPECT_FALSE(fs::exists(run->lock())) << run->lock();
+
+    // Once that program has ended too, its folder goes as well.
+    runningWithoutItsLock.kill();
+    orvo::removeStalePrivateFolders();
+    EXPECT_FALSE(fs::exists(runningWithoutItsLock.folder()));
+    EXPECT_TRUE(fs::exists(orvo::toLocalPath(running.path())));
     if (previousTemp.isNull())
         ::unsetenv("TMPDIR");
     else
         ::setenv("TMPDIR", previousTemp.constData(), 1);
-
-    std::vector<std::string> kept;
-    for (const auto& entry : fs::directory_iterator(folder))
-        kept.push_back(entry.path().filename().string());
-    std::sort(kept.begin(), kept.end());
-    std::vector<std::string> expected{"orvo-0pened", "orvo-n0tes0", "other-k1lled",
-                                      fs::path(orvo::toLocalPath(running.path())).filename().string()};
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(kept, expected);
 }
 
 } // namespace

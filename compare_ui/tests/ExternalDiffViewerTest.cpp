@@ -229,6 +229,29 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"UnclosedAfterAnEscapedQuote", L"\"a\\\"", std::nullopt}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
+// Each start keeps its folder until the program ends, but no descriptor: far more starts than the process may
+// hold descriptors all succeed.
+TEST_F(ExternalViewer, startsMoreTimesThanTheProcessMayOpenDescriptors)
+{
+    constexpr std::size_t kStarts = 1200;
+    const orvo::test::DescriptorLimit limit(1024);
+    // Without its output folder the stand-in viewer ends at once.
+    ::unsetenv("FAKE_VIEWER_OUT");
+    const auto start = [this] {
+        return orvo::ShowDiffsInExternalViewer(*context, false, false, 0, L"SCOTT.V", L"a", L"HR.V", L"b");
+    };
+    // The first start also opens what the process keeps for starting programs.
+    ASSERT_TRUE(start());
+    const std::ptrdiff_t before = orvo::test::openDescriptorCount();
+    for (std::size_t started = 1; started < kStarts; ++started)
+        ASSERT_TRUE(start()) << "start " << started;
+    EXPECT_EQ(orvo::test::openDescriptorCount(), before);
+    EXPECT_EQ(context->privateTempFolders.size(), kStarts);
+    EXPECT_TRUE(messages->shown().empty());
+    context->privateTempFolders.clear();
+    EXPECT_TRUE(tempEntries().isEmpty());
+}
+
 TEST_F(ExternalViewer, reportsAViewerThatCannotBeStartedAndLeavesNothingBehind)
 {
     for (const std::wstring& command : {std::wstring(), std::wstring(L"no-such-viewer-orvo")}) {

@@ -113,6 +113,26 @@ TEST_F(DiffsInBrowser, opensThePageFromAPrivateFolderThatLastsUntilTheContextEnd
     EXPECT_TRUE(tempEntries().isEmpty());
 }
 
+// Each page keeps its folder until the program ends, but no descriptor: far more pages than the process may hold
+// descriptors all open.
+TEST_F(DiffsInBrowser, opensMorePagesThanTheProcessMayOpenDescriptors)
+{
+    constexpr std::size_t kPages = 1200;
+    const orvo::test::DescriptorLimit limit(1024);
+    orvo::PrivateTempFolder::processLock();
+    const std::ptrdiff_t before = orvo::test::openDescriptorCount();
+    for (std::size_t page = 0; page < kPages; ++page)
+        ASSERT_TRUE(orvo::ShowDiffsInBrowser(*context, L"A", L"B", L"Body", diff::TextCompare(), L"a\n",
+                                             L"b" + std::to_wstring(page) + L"\n"))
+            << "page " << page;
+    EXPECT_EQ(orvo::test::openDescriptorCount(), before);
+    EXPECT_EQ(shell->opened.size(), kPages);
+    EXPECT_EQ(context->privateTempFolders.size(), kPages);
+    EXPECT_TRUE(messages->shown().empty());
+    context->privateTempFolders.clear();
+    EXPECT_TRUE(tempEntries().isEmpty());
+}
+
 TEST_F(DiffsInBrowser, opensNothingForEqualTexts)
 {
     EXPECT_TRUE(orvo::ShowDiffsInBrowser(*context, L"A", L"", L"Body", diff::TextCompare(), L"a\nb\n", L"a\nb\n"));

@@ -12,13 +12,42 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 
 namespace orvo::test {
+
+/// The descriptors this process has open.
+inline std::ptrdiff_t openDescriptorCount()
+{
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+}
+
+/// Lowers the number of descriptors this process may open, as "ulimit -n" does, for as long as it lives.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &previous_);
+        struct rlimit lowered = previous_;
+        lowered.rlim_cur = std::min(limit, previous_.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &previous_); }
+    DescriptorLimit(const DescriptorLimit&) = delete;
+    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+
+private:
+    struct rlimit previous_ {};
+};
 
 class PagesFixture : public testing::Test {
 protected:

@@ -90,12 +90,15 @@ TEST_F(DiffsReportLeftovers, removesOnlyTheReportsOwnFilesAndFoldersOfEarlierRun
     fs::create_directory(root / "~E.TMP" / "sub.xsl");
     folder("~F.TMP", {"report.xsl"});
     young("~F.TMP");
+    // Rewritten in place: the folder's own time stays as it was.
+    folder("~1F.TMP", {"report.xsl", "parameters.xsl"});
+    young("~1F.TMP/parameters.xsl");
     fs::create_symlink(root / "~4B.TMP" / "report.xsl", root / "~4B.TMP" / "linked.txt");
 
     cleanUp();
-    EXPECT_EQ(folderNames(root),
-              (std::vector<std::string>{"target.xml", "x5.TMP", "~10000.TMP", "~4B.TMP/", "~5.tmp", "~6.TMP", "~7.TMP",
-                                        "~8.TMP", "~9.TMP", "~C.TMP/", "~D.TMP/", "~E.TMP/", "~F.TMP/", "~a.TMP"}));
+    EXPECT_EQ(folderNames(root), (std::vector<std::string>{"target.xml", "x5.TMP", "~10000.TMP", "~1F.TMP/", "~4B.TMP/",
+                                                           "~5.tmp", "~6.TMP", "~7.TMP", "~8.TMP", "~9.TMP", "~C.TMP/",
+                                                           "~D.TMP/", "~E.TMP/", "~F.TMP/", "~a.TMP"}));
 
     fs::remove(root / "~4B.TMP" / "linked.txt");
     cleanUp();

@@ -1,5 +1,6 @@
 // Loading snapshot files, plain and zipped, through the real progress dialog.
 #include "workspace/DbLoad.h"
+#include "app/PrivateTempFolder.h"
 #include "schema/Database.h"
 #include "snapshot/SnapshotReader.h"
 #include "testsupport/GeneratedModel.h"
@@ -71,12 +72,12 @@ void expectRising(const std::vector<orvo::test::ProgressReport>& reports)
         EXPECT_GE(reports[index].percent, reports[index - 1].percent) << "report " << index;
 }
 
-/// The largest file in the folder or below it; 0 when it holds none.
+/// The largest file in the folder or below it, other than a private folder's marker; 0 when it holds none.
 std::uintmax_t largestFile(const std::filesystem::path& folder)
 {
     std::uintmax_t largest = 0;
     for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
-        if (item.is_regular_file())
+        if (item.is_regular_file() && item.path().filename() != orvo::PrivateTempFolder::kMarkerName)
             largest = std::max(largest, item.file_size());
     return largest;
 }

@@ -7,6 +7,7 @@
 #include "snapshot/XmlSerialize.h"
 #include "testsupport/FileFaults.h"
 #include "testsupport/ModelDescription.h"
+#include "testsupport/OtherRun.h"
 #include "testsupport/SnapshotModel.h"
 #include "workspace/DbLoad.h"
 #include "workspace/tests/SnapshotWorkerFixture.h"
@@ -333,34 +334,43 @@ TEST_F(DbSaveTest, anArchiveWithoutATemporaryFolderIsRefusedAndThePreviousOneSta
 }
 
 // A zipped save that was killed leaves the document in two private folders; the next zipped save takes those
-// away, and keeps a folder in use and one that only looks like a leftover.
+// away, and keeps folders in use and one that only looks like a leftover.
 TEST_F(DbSaveTest, aZippedSaveRemovesTheFoldersThatAKilledSaveLeftBehind)
 {
     namespace fs = std::filesystem;
-    const auto leftover = [](const fs::path& folder, const char* name) {
-        fs::create_directory(folder);
-        fs::permissions(folder, fs::perms(0700));
-        std::ofstream(folder / name) << "left";
-    };
-    leftover(tempFolder() / "orvo-k1lled", "snapshot.xml");
-    leftover(file("x.zip.k1lled"), "snapshot.zip");
-    leftover(file("x.zip.z1pped"), "snapshot.zip.Ab12Cd");
-    leftover(file("x.zip.backup"), "notes.txt");
-    leftover(file("x.zip.opened"), "snapshot.zip");
-    fs::permissions(file("x.zip.opened"), fs::perms(0755));
+    using orvo::test::OtherRun;
+    const std::wstring besideTarget = wide(file("x.zip."));
+    OtherRun killedXml(wide(tempFolder() / "orvo-"), {"snapshot.xml"});
+    OtherRun killedZip(besideTarget, {"snapshot.zip"});
+    OtherRun zipped(besideTarget, {"snapshot.zip.Ab12Cd"});
+    OtherRun opened(besideTarget, {"snapshot.zip"});
+    ASSERT_FALSE(killedXml.folder().empty());
+    ASSERT_FALSE(killedZip.folder().empty());
+    ASSERT_FALSE(zipped.folder().empty());
+    ASSERT_FALSE(opened.folder().empty());
+    fs::permissions(opened.folder(), fs::perms(0755));
+    for (OtherRun* run : {&killedXml, &killedZip, &zipped, &opened})
+        run->kill();
+    fs::create_directory(file("x.zip.backup"));
+    fs::permissions(file("x.zip.backup"), fs::perms(0700));
+    std::ofstream(file("x.zip.backup") / "snapshot.zip") << "mine";
     orvo::PrivateTempFolder running;
-    ASSERT_TRUE(running.create(wide(file("x.zip."))));
+    ASSERT_TRUE(running.create(besideTarget));
     std::ofstream(orvo::toLocalPath(running.file(L"snapshot.zip"))) << "being written";
     const std::string runningName = fs::path(orvo::toLocalPath(running.path())).filename().string();
+    const std::string openedName = opened.folder().filename().string();
+    const std::string marker(orvo::PrivateTempFolder::kMarkerName);
 
     ASSERT_EQ(save(file("x.zip")), orvo::prSucceeded);
     EXPECT_TRUE(listTree(tempFolder()).empty());
     std::vector<std::string> expected{"x.zip",
                                       "x.zip.backup",
-                                      "x.zip.backup/notes.txt",
-                                      "x.zip.opened",
-                                      "x.zip.opened/snapshot.zip",
+                                      "x.zip.backup/snapshot.zip",
+                                      openedName,
+                                      openedName + "/" + marker,
+                                      openedName + "/snapshot.zip",
                                       runningName,
+                                      runningName + "/" + marker,
                                       runningName + "/snapshot.zip"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(listTree(file("")), expected);
