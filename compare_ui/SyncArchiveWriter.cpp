@@ -211,7 +211,7 @@ std::wstring changeFileExt(const std::wstring& path, const std::wstring& ext)
     return path.substr(0, dot) + ext;
 }
 
-bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, SyncStepLog& archiveLog,
+bool WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& archive, SyncStepLog& archiveLog,
                         dbi::Connection& connection, const std::wstring& exportPath)
 {
     return guarded(context, true, exportPath, [&] {
@@ -224,7 +224,7 @@ bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, SyncSt
         int errors = 0;
         int warnings = 0;
         runSyncStep(context, L"Creating export archive", archiveLog,
-                    [&] { archive.writeExportArchive(errors, warnings, parameterFile, temporaryDump); });
+                    [&] { archive().writeExportArchive(errors, warnings, parameterFile, temporaryDump); });
         if (errors != 0 || warnings != 0) {
             offerLogReview(context, changeFileExt(dump, L".log"), archiveLog);
             return false;
@@ -256,7 +256,7 @@ bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, SyncSt
     });
 }
 
-bool CreateArchive(AppContext& context, delta::SyncArchive& archive, SyncStepLog& archiveLog,
+bool CreateArchive(AppContext& context, const SyncArchiveMaker& archive, SyncStepLog& archiveLog,
                    const std::wstring& folder, unsigned codePage)
 {
     return guarded(context, false, folder, [&] {
@@ -276,13 +276,21 @@ bool CreateArchive(AppContext& context, delta::SyncArchive& archive, SyncStepLog
         int warnings = 0;
         const bool translateNewLines = settings.getNLTranslationForScripts();
         const bool byteOrderMark = codePage == kArchiveUtf8CodePage && settings.getAddBOMtoScripts();
+        bool setUp = false;
         try {
             runSyncStep(context, L"Creating SQL*Loader archive", archiveLog, [&] {
-                archive.writeLoaderArchive(errors, warnings, folder, translateNewLines, codePage, byteOrderMark, true);
+                delta::SyncArchive& made = archive();
+                setUp = true;
+                made.writeLoaderArchive(errors, warnings, folder, translateNewLines, codePage, byteOrderMark, true);
             });
         } catch (int) {
             // Cancelled: the writer's unfinished files are gone; the folder made for them goes too.
             std::filesystem::remove(local, error);
+            throw;
+        } catch (...) {
+            // An archive that could not be set up has written nothing: the folder goes as if never made.
+            if (!setUp)
+                std::filesystem::remove(local, error);
             throw;
         }
         if (errors != 0 || warnings != 0)
@@ -311,9 +319,16 @@ bool CreateSyncArchive(AppContext& context, const delta::DatabaseDelta& delta, d
             const std::unique_ptr<std::FILE, int (*)(std::FILE*)> spool(std::tmpfile(), &std::fclose);
             SyncStepLog archiveLog(log);
             archiveLog.setSpool(spool.get());
-            delta::SyncArchive archive(archiveLog, connection, working->getServerVersion(), delta,
-                                       deltaOptions != nullptr ? deltaOptions->getSchemaMappings() : nullptr,
-                                       ddlOptions, options);
+            // Made by the step on its worker: the set-up runs a query per table and sequence. Destroyed here,
+            // on the main thread, after the step.
+            std::unique_ptr<delta::SyncArchive> made;
+            const SyncArchiveMaker archive = [&]() -> delta::SyncArchive& {
+                if (!made)
+                    made = std::make_unique<delta::SyncArchive>(
+                        archiveLog, connection, working->getServerVersion(), delta,
+                        deltaOptions != nullptr ? deltaOptions->getSchemaMappings() : nullptr, ddlOptions, options);
+                return *made;
+            };
             written = exportArchive
                           ? WriteUnloadScripts(context, archive, archiveLog, connection, request.exportPath)
                           : CreateArchive(context, archive, archiveLog, request.loaderFolder, request.codePage);

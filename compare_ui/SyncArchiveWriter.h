@@ -4,6 +4,7 @@
 
 #include "sync/SyncArchive.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -56,17 +57,21 @@ void writeUnloadLauncher(const std::wstring& path, const std::wstring& text);
 /// The path with the extension of its file name (from its last ".") replaced, or added when it has none.
 std::wstring changeFileExt(const std::wstring& path, const std::wstring& ext);
 
+/// The archive a step writes, set up when the step first asks for it, on the step's worker.
+using SyncArchiveMaker = std::function<delta::SyncArchive&()>;
+
 /// The parameter file and the dump without table data, then the launcher of the unloader, run at once or
 /// explained. False when the launcher was not written. `archiveLog` is the archive's log.
-bool WriteUnloadScripts(AppContext& context, delta::SyncArchive& archive, SyncStepLog& archiveLog,
+bool WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& archive, SyncStepLog& archiveLog,
                         dbi::Connection& connection, const std::wstring& exportPath);
 
 /// Creates the folder and writes the loader archive into it. False when the folder was not created or the
-/// writer failed; a cancel removes the folder again.
-bool CreateArchive(AppContext& context, delta::SyncArchive& archive, SyncStepLog& archiveLog,
+/// writer failed; a cancel, or an archive that could not be set up, removes the folder again.
+bool CreateArchive(AppContext& context, const SyncArchiveMaker& archive, SyncStepLog& archiveLog,
                    const std::wstring& folder, unsigned codePage);
 
-/// Sets up the archive over the comparison and the connection and writes the one the request names.
+/// Sets up the archive over the comparison and the connection, on the step's worker, and writes the one the
+/// request names.
 bool CreateSyncArchive(AppContext& context, const delta::DatabaseDelta& delta, dbi::Connection& connection,
                        const SyncArchiveRequest& request, std::wostream& log);
 

@@ -20,8 +20,9 @@ namespace {
 /// block, is noticed within a fraction of a second.
 constexpr std::size_t kBlockChars = 131072;
 /// A worker's block grows up to this size while its last one was handed over less than the interval ago: each
-/// block costs the shown window a paint, and a flush at every line would cost one a line.
-constexpr std::size_t kMaxBlockChars = 1048576;
+/// block costs the shown window a paint, and a flush at every line would cost one a line. The window takes a
+/// million characters in 58 to 86 ms, so a quarter of that keeps each insertion well under 50 ms.
+constexpr std::size_t kMaxBlockChars = 262144;
 constexpr std::chrono::milliseconds kHandOverInterval{100};
 
 } // namespace

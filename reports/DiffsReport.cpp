@@ -22,12 +22,14 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <ios>
 #include <sstream>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orvo {
 
@@ -118,6 +120,48 @@ private:
     int fd_;
 };
 
+/// Hands the document to the file in blocks, asking before each whether the run was cancelled: a cancelled
+/// run raises an int, which the stream passes on and which stops the writer.
+class CancellableText : public std::wstreambuf {
+public:
+    CancellableText(std::wostream& file, const std::function<bool()>& cancelled)
+        : file_(file), cancelled_(cancelled), block_(kBlockChars)
+    {
+        setp(block_.data(), block_.data() + block_.size());
+    }
+
+protected:
+    int_type overflow(int_type ch) override
+    {
+        pass();
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+    int sync() override
+    {
+        pass();
+        return 0;
+    }
+
+private:
+    static constexpr std::size_t kBlockChars = 16384;
+
+    void pass()
+    {
+        if (cancelled_ && cancelled_())
+            throw 0;
+        file_.write(pbase(), pptr() - pbase());
+        setp(block_.data(), block_.data() + block_.size());
+    }
+
+    std::wostream& file_;
+    const std::function<bool()>& cancelled_;
+    std::vector<wchar_t> block_;
+};
+
 std::wstring escapedText(const std::wstring& text)
 {
     std::wostringstream out;
@@ -157,6 +201,12 @@ void DiffsReport::progress(int position)
         progress_(position);
 }
 
+void DiffsReport::step(const wchar_t* text)
+{
+    if (steps_)
+        steps_(text);
+}
+
 bool DiffsReport::error(const std::wstring& text, int helpContext, bool withHelp)
 {
     messages_.show(MessageType::Error, text, withHelp ? (mbOK | mbHelp) : mbOK, helpContext);
@@ -194,11 +244,13 @@ bool DiffsReport::CreateReport()
     // behind; it is then the caller's to show.
     bool prepared = false;
     try {
+        step(L"Preparing the report's stylesheets...");
         prepared =
             PrepareReportStylesheets(settings_.getDiffReportHTMLXSLArchive(), stylesheetFolder, inputs_.imageLocation);
         if (prepared) {
             position = 25;
             progress(position);
+            step(L"Writing the differences XML file...");
             prepared = WriteDifferencesXml(xmlFile, position, xmlWeight);
         }
     } catch (...) {
@@ -365,12 +417,17 @@ bool DiffsReport::WriteDifferencesXml(const std::wstring& file, int& position, i
         if (settings_.getAddBOMtoSnapshots())
             out << L'\xFEFF';
         const unsigned indent = static_cast<unsigned>(std::max(0, settings_.getDiffReportXMLIndent()));
+        CancellableText blocks(out, cancelled_);
+        std::wostream document(&blocks);
+        document.imbue(out.getloc());
+        document.exceptions(std::ios_base::eofbit | std::ios_base::failbit | std::ios_base::badbit);
         if (inputs_.reportTimestamp != nullptr)
-            delta::writeDifferencesDocument(out, indent, *inputs_.delta, inputs_.includeTextDetails,
+            delta::writeDifferencesDocument(document, indent, *inputs_.delta, inputs_.includeTextDetails,
                                             inputs_.stylesheetHref, *inputs_.reportTimestamp);
         else
-            delta::writeDifferencesDocument(out, indent, *inputs_.delta, inputs_.includeTextDetails,
+            delta::writeDifferencesDocument(document, indent, *inputs_.delta, inputs_.includeTextDetails,
                                             inputs_.stylesheetHref);
+        document.flush();
         out.close();
     } catch (int) {
         return false;

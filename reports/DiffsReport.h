@@ -57,6 +57,10 @@ public:
     using ProgressSink = std::function<void(int)>;
     /// Runs the processor's command; by default at once, waiting until it ends.
     using ProcessorRunner = std::function<ProcessorRun(const ProcessorCommand&)>;
+    /// Receives the text of each step as it begins.
+    using StepSink = std::function<void(const std::wstring&)>;
+    /// Asked while the XML is written; true stops the run, which then leaves nothing behind.
+    using CancelCheck = std::function<bool()>;
 
     /// `keySchedule` is the program run's stylesheet key: built from DiffReporting/StylesheetKey by the
     /// first report that meets an enciphered entry, then kept. Every reference must outlive the report.
@@ -65,21 +69,25 @@ public:
     ~DiffsReport();
 
     void setProcessorRunner(ProcessorRunner runner) { runner_ = std::move(runner); }
+    void setStepSink(StepSink steps) { steps_ = std::move(steps); }
+    void setCancelCheck(CancelCheck cancelled) { cancelled_ = std::move(cancelled); }
 
-    /// Makes the report; false after a failure, which has been shown, or when the processor's run was
-    /// cancelled, which leaves no report file and no temporary file of the run.
+    /// Makes the report; false after a failure, which has been shown, or when the run was cancelled (in the
+    /// XML or the processor's run), which leaves no report file and no temporary file of the run.
     bool CreateReport();
 
     /// Unpacks every entry of the archive into the folder as <base>.xsl, enciphered ".e" entries
     /// deciphered and %ImagesDir% of the "parameters" entry filled in for the image location.
     bool PrepareReportStylesheets(const std::wstring& archive, const std::wstring& folder, int imageLocation);
-    /// Writes the differences document; `position` grows by `weight`, which is then shown.
+    /// Writes the differences document; `position` grows by `weight`, which is then shown. False, without a
+    /// message, when the cancel check stopped it.
     bool WriteDifferencesXml(const std::wstring& file, int& position, int weight);
     /// The value %ImagesDir% stands for: text with a trailing "/" unless empty.
     std::wstring ImagesDirFor(int imageLocation) const;
 
 private:
     void progress(int position);
+    void step(const wchar_t* text);
     bool error(const std::wstring& text, int helpContext = 0, bool withHelp = false);
     /// The key schedule, built when missing; null after a failure, which has been shown.
     const util::DesKeySchedule* stylesheetKey(const std::wstring& archive);
@@ -92,6 +100,8 @@ private:
     ProgressSink progress_;
     MessageService& messages_;
     ProcessorRunner runner_;
+    StepSink steps_;
+    CancelCheck cancelled_;
 };
 
 } // namespace orvo

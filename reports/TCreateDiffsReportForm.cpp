@@ -37,23 +37,75 @@ namespace orvo {
 
 namespace {
 
-/// Runs the XSLT processor on a worker under the progress dialog, so that the window keeps painting and
-/// Cancel can stop it.
-class ProcessorWorker : public ProgressThread {
+/// The worker's message boxes, shown on the main thread while the worker waits.
+class WorkerMessages : public MessageService {
 public:
-    ProcessorWorker(const ProcessorCommand& command, ProcessorRun& result) : command_(command), result_(result) {}
+    explicit WorkerMessages(ProgressThread& worker) : worker_(worker) {}
+    MessageButton show(MessageType type, const std::wstring& text, unsigned buttons, int helpContext) override
+    {
+        return static_cast<MessageButton>(worker_.MessageBox(text, type, buttons, helpContext));
+    }
+
+private:
+    ProgressThread& worker_;
+};
+
+/// Makes the whole report on a worker under the progress dialog: the stylesheets, the XML and the XSLT
+/// processor's run, so that the window keeps painting and Cancel can stop the XML and the processor. What the
+/// report throws is kept for the main thread.
+class DiffsReportWorker : public ProgressThread {
+public:
+    DiffsReportWorker(const DiffsReportInputs& inputs, AppContext& context, bool& made, std::exception_ptr& error)
+        : inputs_(inputs), context_(context), window_(context.mainForm.get()), made_(made), error_(error)
+    {
+    }
 
 protected:
     ProgressResult Run() override
     {
-        SetProgress(0, L"Running the XSLT processor...");
-        result_ = runProcessor(command_, [this] { return Terminated(); });
-        return result_.outcome == ProcessorRun::Outcome::Cancelled ? prCancelled : prSucceeded;
+        SetProgress(0, L"Creating differences report...");
+        WorkerMessages messages(*this);
+        const auto cancelled = [this] { return Terminated(); };
+        DiffsReport report(
+            inputs_, *context_.settings, context_.stylesheetKeySchedule,
+            [this](int position) {
+                position_ = position;
+                SetProgress(static_cast<unsigned>(position));
+            },
+            messages);
+        report.setStepSink([this](const std::wstring& text) { SetProgress(static_cast<unsigned>(position_), text); });
+        report.setCancelCheck(cancelled);
+        report.setProcessorRunner([this, cancelled](const ProcessorCommand& command) {
+            SetProgress(static_cast<unsigned>(position_), L"Running the XSLT processor...");
+            return runProcessor(command, cancelled);
+        });
+        try {
+            made_ = report.CreateReport();
+        } catch (...) {
+            error_ = std::current_exception();
+            return prFailed;
+        }
+        if (made_)
+            return prSucceeded;
+        return Terminated() ? prCancelled : prFailed;
+    }
+
+    /// The main window's progress bar moves with the dialog's.
+    void DoUpdateProgress() override
+    {
+        ProgressThread::DoUpdateProgress();
+        if (window_ != nullptr)
+            window_->SetProgressPosition(position_);
     }
 
 private:
-    const ProcessorCommand& command_;
-    ProcessorRun& result_;
+    const DiffsReportInputs& inputs_;
+    AppContext& context_;
+    TMainForm* window_;
+    bool& made_;
+    std::exception_ptr& error_;
+    /// Written by the worker, read on the main thread while the worker waits.
+    int position_ = 0;
 };
 
 constexpr int kPageFileName = 0;
@@ -246,6 +298,16 @@ bool TCreateDiffsReportForm::CreateReport(const DiffsReportInputs& inputs)
 {
     if (reportMaker_)
         return reportMaker_(inputs);
+    if (TProgressForm* progress = context_.progressForm.get()) {
+        // RunThread waits for the worker's end, also after Cancel, so both are set when it returns.
+        bool made = false;
+        std::exception_ptr error;
+        progress->setWindowTitle(QStringLiteral("Creating differences report"));
+        progress->RunThread(std::make_unique<DiffsReportWorker>(inputs, context_, made, error));
+        if (error)
+            std::rethrow_exception(error);
+        return made;
+    }
     TMainForm* window = context_.mainForm.get();
     DiffsReport report(
         inputs, *context_.settings, context_.stylesheetKeySchedule,
@@ -254,15 +316,6 @@ bool TCreateDiffsReportForm::CreateReport(const DiffsReportInputs& inputs)
                 window->SetProgressPosition(position);
         },
         *context_.messages);
-    if (TProgressForm* progress = context_.progressForm.get()) {
-        report.setProcessorRunner([progress](const ProcessorCommand& command) {
-            ProcessorRun result;
-            progress->setWindowTitle(QStringLiteral("Creating differences report"));
-            if (progress->RunThread(std::make_unique<ProcessorWorker>(command, result)) == prCancelled)
-                result.outcome = ProcessorRun::Outcome::Cancelled;
-            return result;
-        });
-    }
     return report.CreateReport();
 }
 

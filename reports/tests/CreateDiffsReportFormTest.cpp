@@ -22,6 +22,7 @@
 #include "testsupport/FakeMessageService.h"
 #include "testsupport/FakeSchemaBrowser.h"
 #include "testsupport/FakeShellService.h"
+#include "testsupport/GeneratedModel.h"
 #include "testsupport/KeyPresses.h"
 #include "testsupport/Screenshot.h"
 #include "testsupport/SnapshotReading.h"
@@ -652,6 +653,40 @@ TEST_F(DiffsReportProgressTest, cancelKillsTheProcessorAndLeavesNothingHalfWritt
     EXPECT_EQ(window->sbPanel1->text(), QStringLiteral(" before"));
     EXPECT_FALSE(window->pbProgress->isVisibleTo(window));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The intermediate XML of a large comparison is written on the worker too: the main loop runs under the
+// dialog while it is written, and Cancel stops it before the processor starts, leaving nothing behind.
+TEST_F(DiffsReportProgressTest, cancelDuringTheXmlLeavesNothingAndTheProcessorNeverStarts)
+{
+    // Declared before the view takes their delta, which it lets go of at the end.
+    const orvo::testsupport::GeneratedModelPair pair = orvo::testsupport::buildGeneratedModelPair(20000);
+    view->SetDelta(
+        orvo::delta::DatabaseDelta::compare(nullptr, nullptr, pair.working.get(), pair.reference.get(), options));
+    window->SetStatusText(L"before");
+    int ticksInXml = 0;
+    whenReady([&] {
+        if (!progress->isVisible() ||
+            progress->lblWhat->text() != QStringLiteral("Writing the differences XML file..."))
+            return false;
+        if (++ticksInXml < 2)
+            return false;
+        orvo::test::saveScreenshot(*progress, QStringLiteral("progress-dialog"),
+                                   QStringLiteral("diffs-report-xml-progress"));
+        progress->Cancel->click();
+        return true;
+    });
+    EXPECT_FALSE(dialog().Run());
+    EXPECT_EQ(ticksInXml, 2) << "the main loop ran while the XML was written";
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_TRUE(messages->shown().empty());
+    EXPECT_EQ(processorPid(), 0) << "the processor never started";
+    EXPECT_FALSE(fs::exists(fs::path(report())));
+    EXPECT_EQ(runFiles(), std::vector<std::string>{});
+    EXPECT_EQ(window->sbPanel1->text(), QStringLiteral(" before"));
+    EXPECT_FALSE(window->pbProgress->isVisibleTo(window));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    view->CloseDelta();
 }
 
 } // namespace
