@@ -1062,8 +1062,8 @@ std::vector<DdlCase> columnCases()
     };
 }
 
-/// ALTER INDEX ... UNUSABLE and REBUILD, the index states partition maintenance leaves, and refused
-/// bitmap indexes.
+/// ALTER INDEX ... UNUSABLE and REBUILD, the index states partition maintenance leaves, refused indexes and
+/// columns, and the stored columns ALTER TABLE adds and changes.
 std::vector<DdlCase> indexStateCases()
 {
     const char* partitioned = "CREATE TABLE s (id NUMBER, sold NUMBER) PARTITION BY RANGE (sold) "
@@ -1132,6 +1132,28 @@ std::vector<DdlCase> indexStateCases()
          "CREATE BITMAP INDEX s_sold ON s (sold) LOCAL",
          0,
          {{"SELECT index_type, partitioned FROM user_indexes", "BITMAP,YES"}}},
+        {"refusesAddingAColumnThatExists",
+         {"CREATE TABLE t (a NUMBER, b NUMBER)"},
+         "ALTER TABLE t ADD (c NUMBER, b VARCHAR2(5))",
+         1430,
+         {{"SELECT column_name FROM user_tab_columns ORDER BY column_id", "A;B"}}},
+        // A column given another type stores and reads its values as the new type does.
+        {"modifiedNumberColumnHoldsText",
+         {"CREATE TABLE t (a NUMBER, b NUMBER)", "ALTER TABLE t MODIFY (b varchar2(12))"},
+         "INSERT INTO t VALUES (1, '007')",
+         0,
+         {{"SELECT b, length(b) FROM t", "007,3"},
+          {"SELECT b FROM t WHERE b = '007'", "007"},
+          {"SELECT data_type, data_length FROM user_tab_columns WHERE column_name = 'B'", "VARCHAR2,12"}}},
+        // A LOB column added later has its segment as one made with the table.
+        {"addLobColumnHasItsSegment",
+         {"CREATE TABLE t (a NUMBER) TABLESPACE data2"},
+         "ALTER TABLE t ADD (c CLOB, d BLOB)",
+         0,
+         {{"SELECT column_name, tablespace_name, in_row FROM user_lobs ORDER BY column_name",
+           "C,DATA2,YES;D,DATA2,YES"},
+          {"SELECT count(*) FROM user_objects WHERE object_type = 'LOB'", "2"},
+          {"SELECT index_type FROM user_indexes ORDER BY index_name", "LOB;LOB"}}},
     };
 }
 
