@@ -1154,6 +1154,16 @@ std::vector<DdlCase> indexStateCases()
            "C,DATA2,YES;D,DATA2,YES"},
           {"SELECT count(*) FROM user_objects WHERE object_type = 'LOB'", "2"},
           {"SELECT index_type FROM user_indexes ORDER BY index_name", "LOB;LOB"}}},
+        // The privilege views a server has besides those of the grants received.
+        {"privilegeViewsShowGrantsMadeAndSystemPrivileges",
+         {"CREATE TABLE t (a NUMBER)"},
+         "GRANT SELECT ON t TO reports WITH GRANT OPTION",
+         0,
+         {{"SELECT grantee, table_name, grantor, privilege, grantable FROM user_tab_privs_made",
+           "REPORTS,T,HR,SELECT,YES"},
+          {"SELECT username, privilege, admin_option FROM user_sys_privs ORDER BY privilege",
+           "HR,CREATE ANY DIRECTORY,NO;HR,CREATE SESSION,NO;HR,SELECT ANY DICTIONARY,NO"},
+          {"SELECT grantee FROM dba_sys_privs WHERE privilege = 'CREATE ANY DIRECTORY'", "HR"}}},
     };
 }
 
