@@ -140,6 +140,14 @@ const char* ddlMessageOf(int code) noexcept
         return "underlying table of a LOCAL partitioned index must be partitioned";
     case 14020:
         return "this physical attribute may not be specified for a table partition";
+    case 14086:
+        return "a partitioned index may not be rebuilt as a whole";
+    case 14251:
+        return "Specified subpartition does not exist";
+    case 14287:
+        return "cannot REBUILD a partition of a Composite Range partitioned index";
+    case 25122:
+        return "Only LOCAL bitmap indexes are permitted on partitioned tables";
     case 1422:
         return "exact fetch returns more than requested number of rows";
     case 6500:

@@ -73,6 +73,25 @@ void describeObjectGrants(std::vector<DictionaryObject>& list)
                               from + " JOIN \"COL$\" c ON c.\"OBJ#\" = a.\"OBJ#\" AND c.\"COL#\" = a.\"COL#\"",
                               "a.\"COL#\" IS NOT NULL"),
                          kUserGrants, true, true, {}, kAllGrants));
+
+    // The grants made on the user's own objects.
+    columns = {vcol("GRANTEE", "VARCHAR2(30)", "ge.\"NAME\""), vcol("TABLE_NAME", "VARCHAR2(30)", q("o", "NAME")),
+               vcol("GRANTOR", "VARCHAR2(30)", "gr.\"NAME\""), vcol("PRIVILEGE", "VARCHAR2(40)", "m.\"NAME\"")};
+    for (DictionaryColumn& column : optionColumns(true))
+        columns.push_back(std::move(column));
+    list.push_back(publicObject(view("USER_TAB_PRIVS_MADE", DictionaryKind::CatalogView, columns, from,
+                                     "a.\"COL#\" IS NULL AND u.\"NAME\" = ora_user()")));
+
+    // System privileges, granted to users and roles; the emulator keeps no admin option.
+    list.push_back(view("DBA_SYS_PRIVS", DictionaryKind::CatalogView,
+                        {vcol("GRANTEE", "VARCHAR2(30)", "p.grantee"), vcol("PRIVILEGE", "VARCHAR2(40)", "p.privilege"),
+                         vcol("ADMIN_OPTION", "VARCHAR2(3)", "'NO'")},
+                        "oraemu_sys_privs p"));
+    list.push_back(publicObject(
+        view("USER_SYS_PRIVS", DictionaryKind::CatalogView,
+             {vcol("USERNAME", "VARCHAR2(30)", "p.grantee"), vcol("PRIVILEGE", "VARCHAR2(40)", "p.privilege"),
+              vcol("ADMIN_OPTION", "VARCHAR2(3)", "'NO'")},
+             "oraemu_sys_privs p", "p.grantee IN (ora_user(), 'PUBLIC')")));
 }
 
 } // namespace oraemu::dictionary

@@ -480,6 +480,7 @@ void DdlRewriter::addColumns(NodeList& nodes, const Name& name, std::size_t i)
     const auto separators = commas(elements);
     auto parts = split(std::move(elements), separators);
     std::vector<std::string> statements;
+    std::vector<std::string> present = context_.catalog->columnNames(table.storedName);
     for (auto& part : parts) {
         if (part.empty())
             failAtEnd(904);
@@ -488,6 +489,10 @@ void DdlRewriter::addColumns(NodeList& nodes, const Name& name, std::size_t i)
             continue;
         if (!isName(part[0]))
             fail(ora::kInvalidIdentifier, part[0]);
+        const std::string added = nameOf(part[0]);
+        if (std::find(present.begin(), present.end(), added) != present.end())
+            fail(1430, part[0]); // column being added already exists in table
+        present.push_back(added);
         std::size_t k = 1;
         SqlNode type = declaredType(part, k);
         std::string sql = "ALTER TABLE sys." + SqlEmitter::quoted(table.storedName) + " ADD COLUMN " +

@@ -30,10 +30,12 @@ void disableReferences(B& builder, int key, bool cascade, int offset)
         builder.setConstraintState(static_cast<int>(child[0]), false, false, {}, false);
 }
 
-/// Gives a column of the stored table a new default: SQLite changes none in place, so the table is made again
-/// with its rows (and row ids) and its indexes; the row checks are made again after the statement.
-void setStoredDefault(B& builder, const std::string& owner, const std::string& table, const std::string& column,
-                      const std::string& sqliteDefault)
+/// Gives a column of the stored table a new declared type or default: SQLite changes neither in place, so the
+/// table is made again with its rows (and row ids) and its indexes; the row checks are made again after the
+/// statement.
+void rebuildStoredColumn(B& builder, const std::string& owner, const std::string& table, const std::string& column,
+                         const std::optional<std::string>& declaredType,
+                         const std::optional<std::string>& sqliteDefault)
 {
     const std::string stored = owner + "." + table;
     struct StoredColumn {
@@ -63,8 +65,10 @@ void setStoredDefault(B& builder, const std::string& owner, const std::string& t
     std::string definition;
     std::string names;
     for (StoredColumn& entry : columns) {
-        if (entry.name == column)
-            entry.value = sqliteDefault;
+        if (entry.name == column && sqliteDefault)
+            entry.value = *sqliteDefault;
+        if (entry.name == column && declaredType)
+            entry.type = *declaredType;
         definition += (definition.empty() ? "" : ", ") + SqlEmitter::quoted(entry.name);
         if (!entry.type.empty())
             definition += " " + SqlEmitter::stringLiteral(entry.type);
@@ -87,6 +91,18 @@ void setStoredDefault(B& builder, const std::string& owner, const std::string& t
         sql.insert(name, "sys.");
         builder.execute(sql);
     }
+}
+
+/// A declared type as the stored table keeps it: upper case outside quoted names, LONG with TEXT affinity.
+std::string storedType(const std::string& type)
+{
+    std::string upper;
+    bool quoted = false;
+    for (char ch : type) {
+        quoted = ch == '"' ? !quoted : quoted;
+        upper += !quoted && ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    }
+    return upper == "LONG" ? "LONG TEXT" : upper;
 }
 
 /// The text of a condition with a column renamed where it names it.
@@ -553,6 +569,21 @@ void DictionaryDdl::alterTableAddColumn(const NodeList& slice, std::size_t k, co
         } catch (const std::invalid_argument&) {
             throw OraError(902, {}, offset);
         }
+        // A LOB column has its segment in the table's tablespace, as one made with the table.
+        if (isLobType(column.type) && builder.profile().serverType() >= 5) {
+            B::Lob lob;
+            lob.owner = owner;
+            lob.table = table;
+            lob.column = column.name;
+            {
+                SqliteStatement place(builder.connection(), "SELECT s.\"NAME\" FROM \"TAB$\" t JOIN \"TS$\" s ON"
+                                                            " s.\"TS#\" = t.\"TS#\" WHERE t.\"OBJ#\" = ?1");
+                place.bind(1, static_cast<long long>(number));
+                if (place.step())
+                    lob.tablespace = place.text(0);
+            }
+            builder.addLob(lob);
+        }
         for (const ConstraintText& text : inlineConstraints)
             addConstraint(builder, owner, table, text);
     });
@@ -657,6 +688,10 @@ void DictionaryDdl::alterTableModify(const NodeList& nodes, std::size_t at, cons
                     throw OraError(902, {}, offset);
                 }
                 checkRowsFit(builder, owner + "." + table, column, before, columnType(builder, number, column), offset);
+                // The stored column takes the new type, so that its values keep the affinity a server's type
+                // gives them (a NUMBER made VARCHAR2 holds text).
+                if (hasStoredTable(builder, owner, table))
+                    rebuildStoredColumn(builder, owner, table, column, storedType(type), std::nullopt);
             }
             if (defaultText) {
                 builder.runStatement(
@@ -665,7 +700,7 @@ void DictionaryDdl::alterTableModify(const NodeList& nodes, std::size_t at, cons
                     {B::Value(std::int64_t{number}), B::Value(column), B::Value(*defaultText),
                      defaultText->empty() ? B::Value() : B::Value(static_cast<std::int64_t>(defaultText->size()))});
                 if (!storedDefault.empty() && hasStoredTable(builder, owner, table))
-                    setStoredDefault(builder, owner, table, column, storedDefault);
+                    rebuildStoredColumn(builder, owner, table, column, std::nullopt, storedDefault);
             }
             if (notNull) {
                 if (current && currentEnabled && notNull->constraint.enabled)

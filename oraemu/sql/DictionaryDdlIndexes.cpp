@@ -4,6 +4,7 @@
 #include "oraemu/SqliteStatement.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace oraemu {
@@ -118,6 +119,10 @@ void DictionaryDdl::createIndex(const NodeList& nodes, std::size_t at, bool uniq
         if (!builder.findObject(index.tableOwner, index.table, type))
             throw OraError(index.kind == B::IndexKind::Cluster ? 943 : ora::kTableNotFound, {}, tableOffset);
         const int tableObject = builder.objectNumber(index.tableOwner, index.table, type);
+        if (index.kind == B::IndexKind::Bitmap && !(partitioning && partitioning->local) &&
+            builder.profile().serverType() >= 6 &&
+            !builder.queryIntegers("SELECT 1 FROM \"PARTOBJ$\" WHERE \"OBJ#\" = ?1", {tableObject}).empty())
+            throw OraError(25122, {}, offset); // only LOCAL bitmap indexes are permitted on partitioned tables
         const auto names = builder.columnNames(tableObject);
         if (index.kind == B::IndexKind::Cluster) {
             // A cluster index keys the cluster's columns.
@@ -228,14 +233,25 @@ void DictionaryDdl::alterIndex(const NodeList& nodes)
         });
         return;
     }
-    // REBUILD, LOGGING, physical attributes: the index stays as it is, usable.
-    bool rebuild = false;
+    // UNUSABLE; REBUILD [PARTITION p | SUBPARTITION s], LOGGING, physical attributes.
+    enum class Action { None, Unusable, Rebuild };
+    Action action = Action::None;
+    std::string partition;
+    bool subpartition = false;
     Physical physical;
     while (at < nodes.size()) {
         const std::size_t before = at;
-        if (wordAt(nodes, at, "REBUILD")) {
-            rebuild = true;
+        if (wordAt(nodes, at, "UNUSABLE")) {
+            action = Action::Unusable;
             ++at;
+        } else if (wordAt(nodes, at, "REBUILD")) {
+            action = Action::Rebuild;
+            ++at;
+            if (wordAt(nodes, at, "PARTITION") || wordAt(nodes, at, "SUBPARTITION")) {
+                subpartition = wordAt(nodes, at, "SUBPARTITION");
+                ++at;
+                partition = readSimpleName(nodes, at);
+            }
         }
         readPhysical(nodes, at, physical);
         if (at == before)
@@ -245,13 +261,56 @@ void DictionaryDdl::alterIndex(const NodeList& nodes)
         const auto number = builder.findObject(owner, name.object, 1);
         if (!number)
             throw OraError(1418, {}, offset);
-        if (rebuild)
-            builder.runStatement("UPDATE \"IND$\" SET \"FLAGS\" = \"FLAGS\" & ~1 WHERE \"OBJ#\" = ?1",
-                                 {B::Value(std::int64_t{*number})});
-        if (physical.logging)
+        const B::Value index(std::int64_t{*number});
+        const bool partitioned =
+            builder.profile().serverType() >= 6 &&
+            !builder.queryIntegers("SELECT 1 FROM \"PARTOBJ$\" WHERE \"OBJ#\" = ?1", {*number}).empty();
+        if (action == Action::Unusable) {
+            // Every partition and subpartition of a partitioned index; a plain one in ind$.
+            if (partitioned) {
+                builder.runStatement("UPDATE \"INDPART$\" SET \"FLAGS\" = \"FLAGS\" | 1 WHERE \"BO#\" = ?1", {index});
+                builder.runStatement("UPDATE \"INDSUBPART$\" SET \"FLAGS\" = \"FLAGS\" | 1 WHERE \"POBJ#\" IN"
+                                     " (SELECT \"OBJ#\" FROM \"INDCOMPART$\" WHERE \"BO#\" = ?1)",
+                                     {index});
+            } else {
+                builder.runStatement("UPDATE \"IND$\" SET \"FLAGS\" = ifnull(\"FLAGS\", 0) | 1 WHERE \"OBJ#\" = ?1",
+                                     {index});
+            }
+        } else if (action == Action::Rebuild && partition.empty()) {
+            if (partitioned)
+                throw OraError(14086, {}, offset); // a partitioned index may not be rebuilt as a whole
+            builder.runStatement("UPDATE \"IND$\" SET \"FLAGS\" = \"FLAGS\" & ~1 WHERE \"OBJ#\" = ?1", {index});
+        } else if (action == Action::Rebuild) {
+            if (!partitioned)
+                throw OraError(14501, {}, offset); // object is not partitioned
+            std::optional<std::int64_t> found;
+            {
+                SqliteStatement part(builder.connection(),
+                                     "SELECT o.\"OBJ#\" FROM \"OBJ$\" o JOIN \"OBJ$\" p ON p.\"OWNER#\" = o.\"OWNER#\""
+                                     " AND p.\"NAME\" = o.\"NAME\" WHERE p.\"OBJ#\" = ?1 AND o.\"SUBNAME\" = ?2 AND"
+                                     " o.\"TYPE#\" = ?3");
+                part.bind(1, static_cast<long long>(*number));
+                part.bind(2, partition);
+                part.bind(3, subpartition ? 35LL : 20LL);
+                if (part.step())
+                    found = part.integer(0);
+            }
+            if (!found)
+                throw OraError(subpartition ? 14251 : 2149, {}, offset); // specified (sub)partition does not exist
+            const B::Value part(*found);
+            if (subpartition) {
+                builder.runStatement("UPDATE \"INDSUBPART$\" SET \"FLAGS\" = \"FLAGS\" & ~1 WHERE \"OBJ#\" = ?1",
+                                     {part});
+            } else {
+                if (!builder.queryIntegers("SELECT 1 FROM \"INDCOMPART$\" WHERE \"OBJ#\" = ?1", {*found}).empty())
+                    throw OraError(14287, {}, offset); // cannot REBUILD a partition of a composite index
+                builder.runStatement("UPDATE \"INDPART$\" SET \"FLAGS\" = \"FLAGS\" & ~1 WHERE \"OBJ#\" = ?1", {part});
+            }
+        }
+        if (physical.logging && partition.empty())
             builder.runStatement(std::string("UPDATE \"IND$\" SET \"FLAGS\" = \"FLAGS\" ") +
                                      (*physical.logging ? "& ~4" : "| 4") + " WHERE \"OBJ#\" = ?1",
-                                 {B::Value(std::int64_t{*number})});
+                                 {index});
     });
 }
 

@@ -23,6 +23,9 @@ int typeOf(DictionaryBuilder& builder, const std::string& owner, const std::stri
 /// its affinity.
 std::string oracleTypeText(std::string declared);
 
+/// Whether a declared type is CLOB, BLOB or NCLOB.
+bool isLobType(const std::string& type);
+
 /// A column's type as col$ keeps it.
 struct ColumnType {
     int type = 0;

@@ -11,10 +11,6 @@
 
 namespace oraemu {
 
-namespace {
-
-using B = DictionaryBuilder;
-
 bool isLobType(const std::string& type)
 {
     std::string upper;
@@ -24,6 +20,10 @@ bool isLobType(const std::string& type)
     }
     return upper == "CLOB" || upper == "BLOB" || upper == "NCLOB";
 }
+
+namespace {
+
+using B = DictionaryBuilder;
 
 /// Makes the primary key's index the top index of an index-organised table, with its threshold and INCLUDING column.
 void setTopIndex(B& builder, const std::string& owner, const std::string& table, const std::string& includeColumn,

@@ -1062,12 +1062,117 @@ std::vector<DdlCase> columnCases()
     };
 }
 
+/// ALTER INDEX ... UNUSABLE and REBUILD, the index states partition maintenance leaves, refused indexes and
+/// columns, and the stored columns ALTER TABLE adds and changes.
+std::vector<DdlCase> indexStateCases()
+{
+    const char* partitioned = "CREATE TABLE s (id NUMBER, sold NUMBER) PARTITION BY RANGE (sold) "
+                              "(PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (MAXVALUE))";
+    return {
+        {"alterIndexUnusable",
+         {"CREATE TABLE t (a NUMBER)", "CREATE INDEX t_a ON t (a)"},
+         "ALTER INDEX t_a UNUSABLE",
+         0,
+         {{"SELECT status FROM user_indexes", "UNUSABLE"},
+          {"SELECT bitand(i.flags, 1) FROM sys.ind$ i JOIN sys.obj$ o ON o.obj# = i.obj# WHERE o.name = 'T_A'", "1"}}},
+        {"alterIndexRebuildMakesItValid",
+         {"CREATE TABLE t (a NUMBER)", "CREATE INDEX t_a ON t (a)", "ALTER INDEX t_a UNUSABLE"},
+         "ALTER INDEX t_a REBUILD NOLOGGING",
+         0,
+         {{"SELECT status, logging FROM user_indexes", "VALID,NO"}}},
+        {"alterPartitionedIndexUnusable",
+         {partitioned, "CREATE INDEX s_sold ON s (sold) LOCAL"},
+         "ALTER INDEX s_sold UNUSABLE",
+         0,
+         {{"SELECT status FROM user_indexes", "N/A"},
+          {"SELECT partition_name, status FROM user_ind_partitions ORDER BY partition_position",
+           "P1,UNUSABLE;P2,UNUSABLE"}}},
+        {"alterIndexRebuildPartition",
+         {partitioned, "CREATE INDEX s_sold ON s (sold) LOCAL", "ALTER INDEX s_sold UNUSABLE"},
+         "ALTER INDEX s_sold REBUILD PARTITION p2 TABLESPACE users",
+         0,
+         {{"SELECT partition_name, status FROM user_ind_partitions ORDER BY partition_position",
+           "P1,UNUSABLE;P2,USABLE"}}},
+        {"refusesRebuildingAPartitionedIndexWhole",
+         {partitioned, "CREATE INDEX s_sold ON s (sold) LOCAL"},
+         "ALTER INDEX s_sold REBUILD",
+         14086,
+         {}},
+        {"refusesRebuildingAPartitionOfAPlainIndex",
+         {"CREATE TABLE t (a NUMBER)", "CREATE INDEX t_a ON t (a)"},
+         "ALTER INDEX t_a REBUILD PARTITION p1",
+         14501,
+         {}},
+        {"refusesRebuildingAMissingPartition",
+         {partitioned, "CREATE INDEX s_sold ON s (sold) LOCAL"},
+         "ALTER INDEX s_sold REBUILD PARTITION p9",
+         2149,
+         {}},
+        {"refusesAlteringAMissingIndex", {}, "ALTER INDEX nowhere UNUSABLE", 1418, {}},
+        // A partition dropped with its rows leaves every global index unusable (a partitioned one in each
+        // partition); the local index loses that partition and keeps the others usable.
+        {"dropPartitionMarksGlobalIndexesUnusable",
+         {partitioned, "CREATE INDEX s_sold ON s (sold) LOCAL", "CREATE INDEX s_id ON s (id)",
+          "CREATE INDEX s_id_sold ON s (id, sold) GLOBAL PARTITION BY RANGE (id) "
+          "(PARTITION g1 VALUES LESS THAN (10), PARTITION g2 VALUES LESS THAN (MAXVALUE))",
+          "INSERT INTO s VALUES (1, 5)", "INSERT INTO s VALUES (2, 50)"},
+         "ALTER TABLE s DROP PARTITION p1",
+         0,
+         {{"SELECT index_name, status FROM user_indexes ORDER BY index_name", "S_ID,UNUSABLE;S_ID_SOLD,N/A;S_SOLD,N/A"},
+          {"SELECT index_name, partition_name, status FROM user_ind_partitions ORDER BY index_name, "
+           "partition_position",
+           "S_ID_SOLD,G1,UNUSABLE;S_ID_SOLD,G2,UNUSABLE;S_SOLD,P2,USABLE"}}},
+        {"refusesAGlobalBitmapIndexOnAPartitionedTable",
+         {partitioned},
+         "CREATE BITMAP INDEX s_sold ON s (sold)",
+         25122,
+         {{"SELECT count(*) FROM user_indexes", "0"}}},
+        {"createLocalBitmapIndexOnAPartitionedTable",
+         {partitioned},
+         "CREATE BITMAP INDEX s_sold ON s (sold) LOCAL",
+         0,
+         {{"SELECT index_type, partitioned FROM user_indexes", "BITMAP,YES"}}},
+        {"refusesAddingAColumnThatExists",
+         {"CREATE TABLE t (a NUMBER, b NUMBER)"},
+         "ALTER TABLE t ADD (c NUMBER, b VARCHAR2(5))",
+         1430,
+         {{"SELECT column_name FROM user_tab_columns ORDER BY column_id", "A;B"}}},
+        // A column given another type stores and reads its values as the new type does.
+        {"modifiedNumberColumnHoldsText",
+         {"CREATE TABLE t (a NUMBER, b NUMBER)", "ALTER TABLE t MODIFY (b varchar2(12))"},
+         "INSERT INTO t VALUES (1, '007')",
+         0,
+         {{"SELECT b, length(b) FROM t", "007,3"},
+          {"SELECT b FROM t WHERE b = '007'", "007"},
+          {"SELECT data_type, data_length FROM user_tab_columns WHERE column_name = 'B'", "VARCHAR2,12"}}},
+        // A LOB column added later has its segment as one made with the table.
+        {"addLobColumnHasItsSegment",
+         {"CREATE TABLE t (a NUMBER) TABLESPACE data2"},
+         "ALTER TABLE t ADD (c CLOB, d BLOB)",
+         0,
+         {{"SELECT column_name, tablespace_name, in_row FROM user_lobs ORDER BY column_name",
+           "C,DATA2,YES;D,DATA2,YES"},
+          {"SELECT count(*) FROM user_objects WHERE object_type = 'LOB'", "2"},
+          {"SELECT index_type FROM user_indexes ORDER BY index_name", "LOB;LOB"}}},
+        // The privilege views a server has besides those of the grants received.
+        {"privilegeViewsShowGrantsMadeAndSystemPrivileges",
+         {"CREATE TABLE t (a NUMBER)"},
+         "GRANT SELECT ON t TO reports WITH GRANT OPTION",
+         0,
+         {{"SELECT grantee, table_name, grantor, privilege, grantable FROM user_tab_privs_made",
+           "REPORTS,T,HR,SELECT,YES"},
+          {"SELECT username, privilege, admin_option FROM user_sys_privs ORDER BY privilege",
+           "HR,CREATE ANY DIRECTORY,NO;HR,CREATE SESSION,NO;HR,SELECT ANY DICTIONARY,NO"},
+          {"SELECT grantee FROM dba_sys_privs WHERE privilege = 'CREATE ANY DIRECTORY'", "HR"}}},
+    };
+}
+
 const std::vector<DdlCase>& cases()
 {
     static const std::vector<DdlCase> table = [] {
         std::vector<DdlCase> all;
         for (std::vector<DdlCase> (*part)() : {&tableCases, &partitionCases, &alterCases, &otherKindCases,
-                                               &rowCheckCases, &keyIndexCases, &columnCases}) {
+                                               &rowCheckCases, &keyIndexCases, &columnCases, &indexStateCases}) {
             const std::vector<DdlCase> more = part();
             all.insert(all.end(), more.begin(), more.end());
         }
@@ -1121,11 +1226,11 @@ namespace {
 TEST(DdlMessages, everyCodeTheDdlRaisesHasItsText)
 {
     for (int code :
-         {900,   901,   902,   903,  904,  905,  906,   907,   922,   925,   928,   933,   942,   943,   951,
-          955,   957,   969,   990,  1400, 1407, 1418,  1430,  1434,  1438,  1439,  1440,  1441,  1442,  1451,
-          1735,  1917,  2011,  2024, 2260, 2264, 2270,  2273,  2289,  2290,  2291,  2292,  2293,  2296,  2297,
-          2298,  2299,  2437,  2441, 2442, 2443, 2449,  4043,  4079,  4080,  12003, 12899, 12983, 12991, 12992,
-          14016, 14020, 25175, 1765, 2149, 2266, 14013, 14080, 14083, 14255, 14312, 14313, 14314, 14501, 4063}) {
+         {900,  901,  902,   903,   904,   905,   906,   907,   922,   925,   928,   933,   942,   943,   951,   955,
+          957,  969,  990,   1400,  1407,  1418,  1430,  1434,  1438,  1439,  1440,  1441,  1442,  1451,  1735,  1917,
+          2011, 2024, 2260,  2264,  2270,  2273,  2289,  2290,  2291,  2292,  2293,  2296,  2297,  2298,  2299,  2437,
+          2441, 2442, 2443,  2449,  4043,  4079,  4080,  12003, 12899, 12983, 12991, 12992, 14016, 14020, 25175, 1765,
+          2149, 2266, 14013, 14080, 14083, 14255, 14312, 14313, 14314, 14501, 4063,  14086, 14251, 14287, 25122}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(oraemu::errorText(code, "X").find("not found;  product=RDBMS"), std::string::npos);
     }

@@ -24,7 +24,7 @@ using testsupport::RoundTripDatabase;
 using Profile = testsupport::RoundTripProfile;
 constexpr const auto& kProfiles = testsupport::kRoundTripProfiles;
 
-const char* const kCases[] = {"keys", "types", "code", "storage"};
+const char* const kCases[] = {"keys", "types", "code", "storage", "lob_added"};
 
 const std::wstring kSchema = L"RT";
 
