@@ -31,6 +31,8 @@ void openPage(const QtHelpService::UrlOpener& opener, const QUrl& url)
                     QStringLiteral("Error opening the help page \"%1\": %2")
                         .arg(url.toString(), QString::fromStdWString(QtShellService::errorTextOf(kNoAssociationError))),
                     QMessageBox::Ok, QApplication::activeWindow());
+    // The page's path holds the program folder's name, which is shown as it stands, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

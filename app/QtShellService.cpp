@@ -54,6 +54,8 @@ void showError(const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    // Program and file names are shown as they stand, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -209,13 +209,20 @@ void CreateSchemaReport::advance(unsigned weight)
 
 std::wstring CreateSchemaReport::objectFileName(const wchar_t* prefix, const schema::SchemaObject& object) const
 {
-    return makeReportFileName(outputFolder_, objectFileBase(prefix, object.getSchemaName(), object.getName()), L".xml");
+    const SchemaReportIndex* index = ScopedSchemaReportIndex::current();
+    return makeReportFileName(outputFolder_,
+                              index != nullptr ? index->objectBase(prefix, object.getSchemaName(), object.getName())
+                                               : objectFileBase(prefix, object.getSchemaName(), object.getName()),
+                              L".xml");
 }
 
 std::wstring CreateSchemaReport::summaryFileName(const wchar_t* prefix, const sql::Identifier& schemaName,
                                                  const wchar_t* extension) const
 {
-    return makeReportFileName(outputFolder_, summaryFileBase(prefix, schemaName), extension);
+    const SchemaReportIndex* index = ScopedSchemaReportIndex::current();
+    return makeReportFileName(
+        outputFolder_, index != nullptr ? index->summaryBase(prefix, schemaName) : summaryFileBase(prefix, schemaName),
+        extension);
 }
 
 bool CreateSchemaReport::writeObjectPage(const SchemaReportKind& kind, const schema::SchemaObject& object,

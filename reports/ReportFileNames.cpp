@@ -30,6 +30,8 @@ void appendUnit(std::wstring& out, char16_t unit)
         out += L"&gt;";
         return;
     case u'*':
+    // The separator of the names in a file name: escaped, so that "A"."B.C" and "A.B"."C" stay apart.
+    case u'.':
     case u'/':
     case u':':
     case u'?':
@@ -74,13 +76,13 @@ std::size_t cutPosition(const std::wstring& base, std::size_t at)
 
 } // namespace
 
-std::wstring fitReportFileBase(std::wstring base)
+std::wstring fitReportFileBase(std::wstring base, std::uint64_t attempt)
 {
     if (base.size() <= kMaxReportFileBase)
         return base;
     static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
     constexpr std::size_t kHashLength = 16;
-    const std::uint64_t hash = hashOf(base);
+    const std::uint64_t hash = hashOf(base) + attempt;
     base.resize(cutPosition(base, kMaxReportFileBase - 1 - kHashLength));
     base += L'~';
     for (int shift = 60; shift >= 0; shift -= 4)
@@ -88,14 +90,24 @@ std::wstring fitReportFileBase(std::wstring base)
     return base;
 }
 
+std::wstring objectFileWhole(const std::wstring& prefix, const sql::Identifier& owner, const sql::Identifier& name)
+{
+    return prefix + L'.' + escapeNameForFile(owner) + L'.' + escapeNameForFile(name);
+}
+
+std::wstring summaryFileWhole(const std::wstring& prefix, const sql::Identifier& schema)
+{
+    return prefix + L"-summary." + escapeNameForFile(schema);
+}
+
 std::wstring objectFileBase(const std::wstring& prefix, const sql::Identifier& owner, const sql::Identifier& name)
 {
-    return fitReportFileBase(prefix + L'.' + escapeNameForFile(owner) + L'.' + escapeNameForFile(name));
+    return fitReportFileBase(objectFileWhole(prefix, owner, name));
 }
 
 std::wstring summaryFileBase(const std::wstring& prefix, const sql::Identifier& schema)
 {
-    return fitReportFileBase(prefix + L"-summary." + escapeNameForFile(schema));
+    return fitReportFileBase(summaryFileWhole(prefix, schema));
 }
 
 std::wstring escapeNameForFile(const sql::Identifier& name)

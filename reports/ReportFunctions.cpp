@@ -55,7 +55,12 @@ void objectPage(xmlXPathParserContextPtr context, int nargs)
     std::wstring values[3];
     if (!popStrings(context, nargs, 3, values))
         return;
-    returnLink(context, objectFileBase(values[0], sql::Identifier(values[1]), sql::Identifier(values[2])) + L".htm");
+    const sql::Identifier owner(values[1]);
+    const sql::Identifier name(values[2]);
+    const SchemaReportIndex* index = ScopedSchemaReportIndex::current();
+    returnLink(context,
+               (index != nullptr ? index->objectBase(values[0], owner, name) : objectFileBase(values[0], owner, name)) +
+                   L".htm");
 }
 
 // page:summary(prefix, schema): "<prefix>-summary.<schema>.htm".
@@ -64,7 +69,11 @@ void summaryPage(xmlXPathParserContextPtr context, int nargs)
     std::wstring values[2];
     if (!popStrings(context, nargs, 2, values))
         return;
-    returnLink(context, summaryFileBase(values[0], sql::Identifier(values[1])) + L".htm");
+    const sql::Identifier schema(values[1]);
+    const SchemaReportIndex* index = ScopedSchemaReportIndex::current();
+    returnLink(context,
+               (index != nullptr ? index->summaryBase(values[0], schema) : summaryFileBase(values[0], schema)) +
+                   L".htm");
 }
 
 std::string utf8(const std::wstring& text)
@@ -79,8 +88,8 @@ void reportedPage(xmlXPathParserContextPtr context, int nargs)
     if (!popStrings(context, nargs, 3, values))
         return;
     const SchemaReportIndex* index = ScopedSchemaReportIndex::current();
-    const std::wstring base = objectFileBase(values[0], sql::Identifier(values[1]), sql::Identifier(values[2]));
-    valuePush(context, xmlXPathNewBoolean(index != nullptr && index->object(base) != nullptr));
+    valuePush(context, xmlXPathNewBoolean(index != nullptr && index->object(values[0], sql::Identifier(values[1]),
+                                                                            sql::Identifier(values[2])) != nullptr));
 }
 
 // page:comment(prefix, owner, name): the comment of a reported table or view, else empty.
@@ -91,9 +100,8 @@ void objectComment(xmlXPathParserContextPtr context, int nargs)
         return;
     const SchemaReportIndex* index = ScopedSchemaReportIndex::current();
     const std::string text =
-        index == nullptr
-            ? std::string()
-            : utf8(index->comment(objectFileBase(values[0], sql::Identifier(values[1]), sql::Identifier(values[2]))));
+        index == nullptr ? std::string()
+                         : utf8(index->comment(values[0], sql::Identifier(values[1]), sql::Identifier(values[2])));
     valuePush(context, xmlXPathNewString(asXmlChars(text.c_str())));
 }
 

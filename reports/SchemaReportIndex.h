@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace orvo::schema {
@@ -24,16 +25,35 @@ public:
     SchemaReportIndex(const schema::Database& database, std::uint32_t contentSet);
 
     const schema::Database& database() const { return database_; }
-    /// The object whose page has that file base (objectFileBase), or null when no page is made for it.
-    const schema::SchemaObject* object(const std::wstring& fileBase) const;
+    /// The file base of the object's page, unique within the run: objectFileBase, or for a cut name that a page
+    /// indexed before holds already, a free one. An object without a page gets objectFileBase.
+    std::wstring objectBase(const std::wstring& prefix, const sql::Identifier& owner,
+                            const sql::Identifier& name) const;
+    /// The file base of a summary page, unique within the run in the same way.
+    std::wstring summaryBase(const std::wstring& prefix, const sql::Identifier& schema) const;
+    /// The object if the report makes its page, else null.
+    const schema::SchemaObject* object(const std::wstring& prefix, const sql::Identifier& owner,
+                                       const sql::Identifier& name) const;
     /// The comment of a table or a view with a page; empty for any other.
-    std::wstring comment(const std::wstring& fileBase) const;
+    std::wstring comment(const std::wstring& prefix, const sql::Identifier& owner, const sql::Identifier& name) const;
     /// The reported triggers on the table or view, in the order of their owners and names.
     const std::vector<const schema::Trigger*>& triggersOn(const sql::QualifiedName& base) const;
 
 private:
+    struct Page {
+        const schema::SchemaObject* object;
+        const wchar_t* listElement;
+        std::wstring base;
+    };
+    /// Gives the whole base its fitted form, or the first later attempt that no page holds yet.
+    std::wstring take(const std::wstring& whole);
+
     const schema::Database& database_;
-    std::unordered_map<std::wstring, std::pair<const schema::SchemaObject*, const wchar_t*>> pages_;
+    /// By the whole base (objectFileWhole), which tells every object of a prefix apart.
+    std::unordered_map<std::wstring, Page> pages_;
+    /// The summary bases that differ from their fitted form, by whole base.
+    std::unordered_map<std::wstring, std::wstring> summaries_;
+    std::unordered_set<std::wstring> taken_;
     std::map<sql::QualifiedName, std::vector<const schema::Trigger*>> triggers_;
 };
 

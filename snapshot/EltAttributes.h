@@ -43,6 +43,11 @@ int getDeferrability(const XmlSaxParser::AttributeList& attributes);
 /// real source text, so that a crafted file cannot make one text take all memory.
 inline constexpr std::size_t kMaxTextLength = std::size_t{128} << 20;
 
+/// The longest content of a text element (a source, a view's query, a trigger's body, an expression): several
+/// times the largest program unit a server compiles. Refused as it arrives, as the comment is, it never takes
+/// more memory than this bound.
+inline constexpr std::size_t kMaxLongTextLength = std::size_t{16} << 20;
+
 /// The longest comment the reader takes. A server keeps at most 4000 bytes of one, so a longer one was made by
 /// hand: refused as it arrives, it never takes more memory than this bound.
 inline constexpr std::size_t kMaxCommentLength = std::size_t{1} << 20;

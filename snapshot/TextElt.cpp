@@ -21,7 +21,7 @@ constexpr std::size_t kLongText = std::size_t{1} << 20;
 
 } // namespace
 
-TextElt::TextElt() : maxLength_(kMaxTextLength) {}
+TextElt::TextElt() : maxLength_(kMaxLongTextLength) {}
 
 void TextElt::beginElement(XmlSaxParser::Parser&, const wchar_t*, XmlSaxParser::AttributeList& attributes)
 {

@@ -17,7 +17,7 @@ public:
     void characters(XmlSaxParser::Parser& parser, const wchar_t* text, int length) override;
 
 protected:
-    /// The longest content the element takes; kMaxTextLength unless set.
+    /// The longest content the element takes; kMaxLongTextLength unless set.
     void setMaxLength(std::size_t length) noexcept { maxLength_ = length; }
     /// The character content collected so far.
     const std::wstring& getText() const noexcept { return text_; }

@@ -169,7 +169,8 @@ TEST(QtHelpService, aPageTheDesktopCannotOpenIsReported)
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&texts] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts.push_back(box->text());
+            texts.push_back(box->text() +
+                            (box->textFormat() == Qt::PlainText ? QString() : QStringLiteral(" [markup]")));
             box->accept();
         }
     });

@@ -114,14 +114,15 @@ TEST_F(ShellService, executeErrorTextsFollowTheShellsCodes)
 }
 
 /// The texts of the message boxes that the action shows, each closed with OK, waiting up to 20 seconds for the
-/// first one.
+/// first one; a box that would read its text as markup is marked so.
 std::vector<std::wstring> boxesShownBy(const std::function<void()>& action)
 {
     std::vector<std::wstring> texts;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&texts] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts.push_back(box->windowTitle().toStdWString() + L": " + box->text().toStdWString());
+            texts.push_back(box->windowTitle().toStdWString() + L": " + box->text().toStdWString() +
+                            (box->textFormat() == Qt::PlainText ? L"" : L" [markup]"));
             box->accept();
         }
     });
@@ -153,7 +154,8 @@ TEST_F(ShellService, anEditorOrOpenerThatFailsIsReportedWithTheShellsText)
         {"missingEditor", L"no-such-editor-orvo --new-window", L"no-such-editor-orvo"},
         {"openerEndsWithFailure", L"xdg-open", L"xdg-open"},
     };
-    const std::wstring file = L"/nonexistent/orvo/x.sql";
+    // A tag-like file name is shown as its characters.
+    const std::wstring file = L"/nonexistent/orvo/<b>x</b>.sql";
     for (const Case& test : cases) {
         settings.setDDLEditorCommand(test.command);
         EXPECT_EQ(boxesShownBy([this, &file] { shell.OpenFileInEditor(file); }),

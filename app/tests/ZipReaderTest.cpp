@@ -153,15 +153,27 @@ INSTANTIATE_TEST_SUITE_P(
         FirstBlockCase{"emptyEntry", {"", 'a', 0, ""}, L""}),
     [](const testing::TestParamInfo<FirstBlockCase>& info) { return std::string(info.param.name); });
 
-// A snapshot of about 1 MB zipped whose one comment holds a gigabyte: read from the entry as the loading worker
-// reads it, the parse stops at the reader's bound on one comment, having unpacked a few megabytes.
-TEST(ZipEntrySnapshot, aCommentOfAGigabyteIsRefusedAtTheBoundOnAComment)
+// A snapshot of about 1 MB zipped whose one long text holds a gigabyte: read from the entry as the loading worker
+// reads it, the parse stops at the reader's bound on that text, having unpacked no more than the bound and a few
+// blocks (which bounds both its time and its memory).
+struct GigabyteEntry {
+    const char* name;
+    const char* text;
+    const char* tail;
+    std::size_t bound;
+    const wchar_t* element;
+};
+
+class ZipEntrySnapshot : public ::testing::TestWithParam<GigabyteEntry> {};
+
+TEST_P(ZipEntrySnapshot, aGigabyteTextIsRefusedAtItsBound)
 {
+    const GigabyteEntry& param = GetParam();
     const testsupport::TempFolder folder("zip-reader");
-    GeneratedEntry entry{"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<database-archive version=\"3.13\" "
-                         "server-type=\"Oracle10g\" >\n<schema name=\"APP\" >\n<table name=\"T\" >\n"
-                         "<column name=\"A\" ><sql-datatype type=\"NUMBER\" /></column>\n<comment>",
-                         'a', std::uint64_t{1} << 30, "</comment>\n</table>\n</schema>\n</database-archive>\n"};
+    GeneratedEntry entry{std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<database-archive version=\"3.13\" "
+                                     "server-type=\"Oracle10g\" >\n<schema name=\"APP\" >\n") +
+                             param.text,
+                         'a', std::uint64_t{1} << 30, std::string(param.tail) + "\n</schema>\n</database-archive>\n"};
     writeZip(folder / "x.zip", entry);
     const ZipReader archive((folder / "x.zip").wstring());
     ASSERT_TRUE(archive.isOpen());
@@ -189,14 +201,22 @@ TEST(ZipEntrySnapshot, aCommentOfAGigabyteIsRefusedAtTheBoundOnAComment)
         parser.parse(&Source::read, &source);
         FAIL() << "read";
     } catch (const XmlSaxParser::SAXParseException& error) {
-        EXPECT_EQ(error.getMessage(), L"Text longer than " + std::to_wstring(schema::kMaxCommentLength) +
-                                          L" characters within element \"comment\"");
-        EXPECT_EQ(error.getLineNumber(), 6);
+        EXPECT_EQ(error.getMessage(), L"Text longer than " + std::to_wstring(param.bound) +
+                                          L" characters within element \"" + param.element + L"\"");
         EXPECT_GT(error.getColumnNumber(), 10);
     }
-    // No more than the bound and a block or two beyond it was unpacked.
-    EXPECT_LT(entry.size() - source.left, schema::kMaxCommentLength + 4 * XmlSaxParser::Parser::kReadBlockSize);
+    EXPECT_LT(entry.size() - source.left, param.bound + 4 * XmlSaxParser::Parser::kReadBlockSize);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LongTexts, ZipEntrySnapshot,
+    ::testing::Values(GigabyteEntry{"tableComment",
+                                    "<table name=\"T\" >\n<column name=\"A\" ><sql-datatype type=\"NUMBER\" "
+                                    "/></column>\n<comment>",
+                                    "</comment>\n</table>", schema::kMaxCommentLength, L"comment"},
+                      GigabyteEntry{"procedureSource", "<procedure name=\"P\" >\n<source>", "</source>\n</procedure>",
+                                    schema::kMaxLongTextLength, L"source"}),
+    [](const ::testing::TestParamInfo<GigabyteEntry>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvo

@@ -297,10 +297,11 @@ TEST_F(WriteSchema, fileNamesAreEscapedAndEntriesKeepTheNames)
     write(L"Sales", kRunContentSet);
     EXPECT_EQ(contentsEntries(), "<schema name=\"Sales\"><tables><table name=\"A.B\"/><table name=\"Emp/1\"/></tables>"
                                  "</schema>");
-    EXPECT_EQ(folders.outputNames(),
-              (std::vector<std::string>{"schema-summary.S~a~l~e~s.htm", "schema-summary.S~a~l~e~s.xml",
-                                        "tab-summary.S~a~l~e~s.htm", "tab.S~a~l~e~s.A.B.htm", "tab.S~a~l~e~s.A.B.xml",
-                                        "tab.S~a~l~e~s.E~m~p&#47;1.htm", "tab.S~a~l~e~s.E~m~p&#47;1.xml"}));
+    EXPECT_EQ(
+        folders.outputNames(),
+        (std::vector<std::string>{"schema-summary.S~a~l~e~s.htm", "schema-summary.S~a~l~e~s.xml",
+                                  "tab-summary.S~a~l~e~s.htm", "tab.S~a~l~e~s.A&#46;B.htm", "tab.S~a~l~e~s.A&#46;B.xml",
+                                  "tab.S~a~l~e~s.E~m~p&#47;1.htm", "tab.S~a~l~e~s.E~m~p&#47;1.xml"}));
 }
 
 TEST_F(WriteSchema, everyKindIsReportedWithItsStylesheetAndWeight)

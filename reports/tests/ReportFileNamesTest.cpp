@@ -29,7 +29,8 @@ TEST_P(EscapeNameForFile, writesEachCodeUnitByTheTable)
 INSTANTIATE_TEST_SUITE_P(
     Table, EscapeNameForFile,
     ::testing::Values(EscapeCase{"LowerCaseLetters", L"Emp", L"E~m~p"}, EscapeCase{"AllLowerCase", L"az", L"~a~z"},
-                      EscapeCase{"Solidus", L"Emp/1", L"E~m~p&#47;1"}, EscapeCase{"FullStopKept", L"A.B", L"A.B"},
+                      EscapeCase{"Solidus", L"Emp/1", L"E~m~p&#47;1"},
+                      EscapeCase{"FullStopTheSeparator", L"A.B", L"A&#46;B"},
                       EscapeCase{"LatinCapitalEWithAcute", L"\u00C9", L"&#201;"},
                       EscapeCase{"SupplementaryGivesBothSurrogates", L"\U0001F600", L"&#55357;&#56832;"},
                       EscapeCase{"QuotationMark", L"\"", L"&quote;"}, EscapeCase{"Ampersand", L"&", L"&amp;"},
@@ -97,6 +98,19 @@ TEST(FitReportFileBase, keepsAFittingBaseAndTellsLongNamesApartByTheirEnds)
     EXPECT_TRUE(endsWithHash(orvo::summaryFileBase(L"schema", schema)));
     EXPECT_NE(orvo::objectFileBase(L"tab", schema, orvo::sql::Identifier(std::wstring(127, L'x') + L"1")),
               orvo::objectFileBase(L"tab", schema, orvo::sql::Identifier(std::wstring(127, L'x') + L"2")));
+}
+
+TEST(FitReportFileBase, aLaterAttemptGivesAnotherCutNameOfTheSameShape)
+{
+    const std::wstring whole = L"tab." + std::wstring(300, L'E');
+    const std::wstring first = orvo::fitReportFileBase(whole);
+    const std::wstring second = orvo::fitReportFileBase(whole, 1);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.size(), second.size());
+    EXPECT_TRUE(endsWithHash(second));
+    EXPECT_EQ(first.substr(0, first.size() - 16), second.substr(0, second.size() - 16));
+    // A name that fits has no other form.
+    EXPECT_EQ(orvo::fitReportFileBase(L"tab.HR.EMP", 1), L"tab.HR.EMP");
 }
 
 TEST(MakeReportFileName, joinsFolderBaseAndExtension)

@@ -209,6 +209,31 @@ TEST_F(SchemaReportRun, linksFollowTheEscapedFileNamesOfOddNames)
     EXPECT_EQ(objectLinks, 3u * 2); // the kind summary and the schema summary
 }
 
+// Table "B.C" of schema A and table C of schema "A.B" were one file name before the dot was escaped.
+TEST_F(SchemaReportRun, namesThatDotsWouldJoinGetAPageEachAndEachSummaryLinksItsOwn)
+{
+    EmptyDatabase model;
+    model.builder.schema(L"A");
+    model.builder.schema(L"A.B");
+    model.builder.table(L"A", L"B.C", {L"ID"});
+    model.builder.table(L"A.B", L"C", {L"ID"});
+    generate(model.database(), output(), kSchemaReportStylesheets);
+    const struct {
+        const char* summary;
+        const char* page;
+    } schemas[] = {{"tab-summary.A.htm", "tab.A.B&#46;C.htm"}, {"tab-summary.A&#46;B.htm", "tab.A&#46;B.C.htm"}};
+    for (const auto& schema : schemas) {
+        SCOPED_TRACE(schema.summary);
+        ASSERT_TRUE(fs::is_regular_file(output() / schema.page));
+        std::vector<std::string> tableLinks;
+        for (const std::string& link : readHtmlPage(output() / schema.summary).links)
+            if (link.rfind("tab.", 0) == 0)
+                tableLinks.push_back(percentDecoded(link));
+        EXPECT_EQ(tableLinks, std::vector<std::string>{schema.page});
+    }
+    EXPECT_TRUE(report.getSkippedObjects().empty());
+}
+
 TEST_F(SchemaReportRun, namesOfOneHundredTwentyEightCharactersGiveEveryPage)
 {
     EmptyDatabase model;

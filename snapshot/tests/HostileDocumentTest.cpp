@@ -219,11 +219,31 @@ const std::string kTableComment = testsupport::snapshotDocument(
 // the bound of other texts.
 constexpr int kCommentColumn = sizeof("<table name=\"T\"><comment>");
 
+// The long texts of other objects, each refused at the bound on one text as it arrives.
+const std::string kProcedureSource = testsupport::snapshotDocument(
+    "server-type=\"Oracle10g\"",
+    "<schema name=\"APP\">\n<procedure name=\"P\"><source>@</source></procedure>\n</schema>\n");
+constexpr int kSourceColumn = sizeof("<procedure name=\"P\"><source>");
+const std::string kViewQuery = testsupport::snapshotDocument(
+    "server-type=\"Oracle10g\"", "<schema name=\"APP\">\n<view name=\"V\"><subquery>@</subquery></view>\n</schema>\n");
+constexpr int kQueryColumn = sizeof("<view name=\"V\"><subquery>");
+const std::string kTriggerBody = testsupport::snapshotDocument(
+    "server-type=\"Oracle10g\"", "<schema name=\"APP\">\n<trigger name=\"G\" type=\"AFTER EVENT\" base-type=\"SCHEMA\" "
+                                 "firing-events=\"LOGON\"><body>@</body></trigger>\n</schema>\n");
+constexpr int kBodyColumn =
+    sizeof("<trigger name=\"G\" type=\"AFTER EVENT\" base-type=\"SCHEMA\" firing-events=\"LOGON\"><body>");
+
 INSTANTIATE_TEST_SUITE_P(
     Snapshot, GigabyteTextTest,
     ::testing::Values(GigabyteText{"attribute", locationDocument("@"), kMaxTextLength, L"location", 9, 1, 1},
                       GigabyteText{"comment", kTableComment, kMaxCommentLength, L"comment", 5, kCommentColumn,
-                                   kCommentColumn + static_cast<int>(kMaxCommentLength)}),
+                                   kCommentColumn + static_cast<int>(kMaxCommentLength)},
+                      GigabyteText{"procedureSource", kProcedureSource, kMaxLongTextLength, L"source", 5, kSourceColumn,
+                                   kSourceColumn + static_cast<int>(kMaxLongTextLength)},
+                      GigabyteText{"viewQuery", kViewQuery, kMaxLongTextLength, L"subquery", 5, kQueryColumn,
+                                   kQueryColumn + static_cast<int>(kMaxLongTextLength)},
+                      GigabyteText{"triggerBody", kTriggerBody, kMaxLongTextLength, L"body", 5, kBodyColumn,
+                                   kBodyColumn + static_cast<int>(kMaxLongTextLength)}),
     [](const ::testing::TestParamInfo<GigabyteText>& info) { return std::string(info.param.name); });
 
 TEST(HostileComment, atItsBoundIsRead)
