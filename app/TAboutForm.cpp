@@ -1,6 +1,7 @@
 #include "app/TAboutForm.h"
 
 #include "app/AppContext.h"
+#include "app/DialogKeys.h"
 #include "app/FileUtils.h"
 #include "app/MessageService.h"
 #include "app/ProjectLinks.h"
@@ -63,6 +64,7 @@ TAboutForm::TAboutForm(AppContext& context, QWidget* parent, QString stylesheetR
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
+    keepDefaultButton(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
