@@ -145,8 +145,12 @@ void TAboutForm::wbAboutBeforeNavigate(const QUrl& url)
         return;
     }
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        context_.shell->ShellOpen(url.toString().toStdWString());
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return;
+    const std::wstring target = url.toString().toStdWString();
+    std::wstring reason;
+    if (!context_.shell->ShellOpen(target, reason))
+        context_.messages->show(MessageType::Error, L"Error opening \"" + target + L"\": " + reason, mbOK, 0);
 }
 
 void TAboutForm::showEvent(QShowEvent* event)

@@ -384,10 +384,11 @@ void TMainForm::createMenus()
             if (!context_.settings || !context_.shell)
                 return;
             const std::wstring target = (context_.settings.get()->*getter)();
+            std::wstring reason;
             if (mail)
                 context_.shell->SendMailTo(target);
-            else
-                context_.shell->ShellOpen(target);
+            else if (!context_.shell->ShellOpen(target, reason))
+                context_.messages->show(MessageType::Error, L"Error opening \"" + target + L"\": " + reason, mbOK, 0);
         });
     };
     QMenu* web = help->addMenu(QStringLiteral("ORVO on the &WWW"));
