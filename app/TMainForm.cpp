@@ -100,8 +100,9 @@ TMainForm::TMainForm(AppContext& context, MainFormParts parts) : context_(contex
 
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("ORVO"));
+    // The program's icon, for every window: dialogs made without a parent and message boxes too.
     if (context_.commonResources)
-        setWindowIcon(context_.commonResources->ilDbObjects.at(kDbObjectDatabase));
+        QApplication::setWindowIcon(context_.commonResources->ilDbObjects.at(kDbObjectDatabase));
     createActions();
     createMenus();
     createToolBar();
