@@ -176,6 +176,8 @@ TEST_F(SyncWizardTest, theWrittenScriptsLogIsShownInFrontAndItsResultInTheStatus
         if (context.logWindow)
             context.logWindow->lower();
         window->activateWindow();
+        if (run > 0)
+            messages->expect(mbOK);
         writeScript(path);
         ASSERT_TRUE(context.logWindow);
         EXPECT_TRUE(context.logWindow->isVisible()) << run;
