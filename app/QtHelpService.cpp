@@ -5,7 +5,6 @@
 #include "app/QtShellService.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QMessageBox>
 #include <QString>
@@ -47,7 +46,15 @@ QtHelpService::QtHelpService(std::wstring programFolder, UrlOpener opener)
     : programFolder_(std::move(programFolder)), opener_(std::move(opener))
 {
     if (!opener_)
-        opener_ = [this](const QUrl& url) { return QDesktopServices::openUrl(forwardingPage(url)); };
+        opener_ = [this](const QUrl& url) {
+            return QtShellService::openWithDesktop(forwardingPage(url), [url](const std::wstring& reason) {
+                QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
+                                QStringLiteral("Error opening the help page \"%1\": %2")
+                                    .arg(url.toString(), QString::fromStdWString(reason)),
+                                QMessageBox::Ok, QApplication::activeWindow());
+                box.exec();
+            });
+        };
 }
 
 QtHelpService::~QtHelpService() = default;

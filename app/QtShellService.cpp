@@ -108,7 +108,41 @@ QtShellService::QtShellService(const TApplicationSettings& settings, std::wostre
     : settings_(settings), log_(log), opener_(std::move(opener))
 {
     if (!opener_)
-        opener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+        opener_ = [](const QUrl& url) {
+            return openWithDesktop(url, [url](const std::wstring& reason) {
+                showError(QStringLiteral("Error opening \"%1\": %2")
+                              .arg(url.toDisplayString(), QString::fromStdWString(reason)));
+            });
+        };
+}
+
+bool QtShellService::openWithDesktop(const QUrl& url, std::function<void(const std::wstring& reason)> failed,
+                                     const QString& program)
+{
+    // QDesktopServices starts xdg-open detached and forgets it, so an opener that fails would go unnoticed.
+    const QString executable = QStandardPaths::findExecutable(program);
+    if (executable.isEmpty())
+        return QDesktopServices::openUrl(url);
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(executable);
+    process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status != QProcess::NormalExit)
+                             failed(errorTextOf(kAssociationInvalid));
+                         else if (exitCode != 0)
+                             failed(errorTextOf(openerFailureCode(exitCode)));
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        process->deleteLater();
+        return false;
+    }
+    return true;
 }
 
 std::wstring QtShellService::errorTextOf(int code)

@@ -3,6 +3,8 @@
 
 #include "app/ShellService.h"
 
+#include <QString>
+
 #include <functional>
 #include <ostream>
 
@@ -19,7 +21,6 @@ public:
     /// Without an opener, QDesktopServices opens the URLs. Refused targets are written to the log.
     QtShellService(const TApplicationSettings& settings, std::wostream& log, UrlOpener opener = {});
 
-    using ShellService::ShellOpen;
     /// Only http, https and mailto URLs, and local paths as file URLs; anything else is refused.
     bool ShellOpen(const std::wstring& target, std::wstring& errorText) override;
     void SendMailTo(const std::wstring& address) override;
@@ -34,6 +35,12 @@ public:
 
     /// The text of a shell result code up to 32; empty for a code without one.
     static std::wstring errorTextOf(int code);
+
+    /// Hands the URL to the desktop's opener program, found on the path, without waiting for it; when the
+    /// opener ends with a failure, `failed` gets the text of that failure on the main thread. Without the
+    /// program, QDesktopServices opens the URL. False when the URL could not be handed over.
+    static bool openWithDesktop(const QUrl& url, std::function<void(const std::wstring& reason)> failed,
+                                const QString& program = QStringLiteral("xdg-open"));
 
 private:
     bool openUrl(const QUrl& url, const std::wstring& target, std::wstring& errorText);

@@ -15,6 +15,19 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, int check
         layout_->addWidget(button);
     }
     setItemIndex(checked);
+    // Tab enters the group at its checked item, the arrow keys move within it.
+    updateTabStop();
+    connect(buttons_, &QButtonGroup::idToggled, this, [this] { updateTabStop(); });
+}
+
+void RadioGroup::updateTabStop()
+{
+    const QList<QAbstractButton*> items = buttons_->buttons();
+    QAbstractButton* stop = buttons_->checkedButton();
+    if (stop == nullptr && !items.isEmpty())
+        stop = items.front();
+    for (QAbstractButton* button : items)
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 int RadioGroup::itemIndex() const

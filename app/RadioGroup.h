@@ -28,6 +28,9 @@ public:
     QVBoxLayout* itemLayout() const { return layout_; }
 
 private:
+    /// Only the checked item, or the first while none is, takes the focus from Tab.
+    void updateTabStop();
+
     QButtonGroup* buttons_;
     QVBoxLayout* layout_;
 };

@@ -12,12 +12,6 @@ public:
     /// A document, folder or web address with its associated program; false with the reason when the target is
     /// refused or no program takes it.
     virtual bool ShellOpen(const std::wstring& target, std::wstring& errorText) = 0;
-    /// The same where a failure needs no answer.
-    void ShellOpen(const std::wstring& target)
-    {
-        std::wstring ignored;
-        (void)ShellOpen(target, ignored);
-    }
     /// The mail program with a new mail to the address.
     virtual void SendMailTo(const std::wstring& address) = 0;
     /// The DDL editor of the settings with the file as one argument.

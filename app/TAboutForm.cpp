@@ -1,6 +1,7 @@
 #include "app/TAboutForm.h"
 
 #include "app/AppContext.h"
+#include "app/DialogKeys.h"
 #include "app/FileUtils.h"
 #include "app/MessageService.h"
 #include "app/ProjectLinks.h"
@@ -63,6 +64,7 @@ TAboutForm::TAboutForm(AppContext& context, QWidget* parent, QString stylesheetR
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
+    keepDefaultButton(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
@@ -143,8 +145,12 @@ void TAboutForm::wbAboutBeforeNavigate(const QUrl& url)
         return;
     }
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        context_.shell->ShellOpen(url.toString().toStdWString());
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return;
+    const std::wstring target = url.toString().toStdWString();
+    std::wstring reason;
+    if (!context_.shell->ShellOpen(target, reason))
+        context_.messages->show(MessageType::Error, L"Error opening \"" + target + L"\": " + reason, mbOK, 0);
 }
 
 void TAboutForm::showEvent(QShowEvent* event)

@@ -4,6 +4,7 @@
 #include "app/CommonResources.h"
 #include "app/ConnectString.h"
 #include "app/ConnectThread.h"
+#include "app/DialogKeys.h"
 #include "app/Environment.h"
 #include "app/FileSystem.h"
 #include "app/HelpService.h"
@@ -117,6 +118,8 @@ TConnectForm::TConnectForm(AppContext& context, QWidget* parent) : QDialog(paren
     btnHelp = new QPushButton(QStringLiteral("Help"), this);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
     btnHelp->setAutoDefault(false);
+    keepDefaultButton(*this);
+    helpOnF1(*this, *btnHelp);
     btnShowHistory = new QToolButton(this);
     btnShowHistory->setObjectName(QStringLiteral("btnShowHistory"));
     btnShowHistory->setToolTip(QStringLiteral("Show previous connections"));

@@ -100,8 +100,9 @@ TMainForm::TMainForm(AppContext& context, MainFormParts parts) : context_(contex
 
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("ORVO"));
+    // The program's icon, for every window: dialogs made without a parent and message boxes too.
     if (context_.commonResources)
-        setWindowIcon(context_.commonResources->ilDbObjects.at(kDbObjectDatabase));
+        QApplication::setWindowIcon(context_.commonResources->ilDbObjects.at(kDbObjectDatabase));
     createActions();
     createMenus();
     createToolBar();
@@ -384,10 +385,11 @@ void TMainForm::createMenus()
             if (!context_.settings || !context_.shell)
                 return;
             const std::wstring target = (context_.settings.get()->*getter)();
+            std::wstring reason;
             if (mail)
                 context_.shell->SendMailTo(target);
-            else
-                context_.shell->ShellOpen(target);
+            else if (!context_.shell->ShellOpen(target, reason))
+                context_.messages->show(MessageType::Error, L"Error opening \"" + target + L"\": " + reason, mbOK, 0);
         });
     };
     QMenu* web = help->addMenu(QStringLiteral("ORVO on the &WWW"));

@@ -1,6 +1,7 @@
 #include "app/TOptionsForm.h"
 
 #include "app/AppContext.h"
+#include "app/DialogKeys.h"
 #include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/RadioGroup.h"
@@ -294,6 +295,8 @@ TOptionsForm::TOptionsForm(AppContext& context, QWidget* parent) : QDialog(paren
     btnHelp = new QPushButton(QStringLiteral("Help"), this);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
     btnHelp->setAutoDefault(false);
+    keepDefaultButton(*this);
+    helpOnF1(*this, *btnHelp);
 
     auto* body = new QHBoxLayout;
     body->addWidget(tvOptions);

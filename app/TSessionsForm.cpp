@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
+#include "app/DialogKeys.h"
 #include "app/TDatabaseSessions.h"
 #include "app/TMainForm.h"
 #include "dbi/oracle/OraSession.h"
@@ -43,6 +44,7 @@ TSessionsForm::TSessionsForm(AppContext& context, TMainForm& mainForm)
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
+    keepDefaultButton(*this);
     btnOK->setAutoDefault(true);
     btnNew = new QPushButton(QStringLiteral("New"), this);
     btnNew->setObjectName(QStringLiteral("btnNew"));

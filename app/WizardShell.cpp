@@ -1,6 +1,7 @@
 #include "app/WizardShell.h"
 
 #include "app/AppContext.h"
+#include "app/DialogKeys.h"
 #include "app/HelpService.h"
 
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@ WizardShell::WizardShell(AppContext& context, QWidget* parent, int wizardHelpCon
     : QDialog(parent), context_(context), layout_(new QVBoxLayout(this)), wizardHelpContext_(wizardHelpContext)
 {
     setModal(true);
+    keepDefaultButton(*this);
     pages = new QStackedWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
     layout_->addWidget(pages, 1);
@@ -41,8 +43,7 @@ void WizardShell::addButtonRow(const WizardButtonRow& row)
         auto* pushButton = new QPushButton(spec.caption, this);
         if (!spec.name.isEmpty())
             pushButton->setObjectName(spec.name);
-        if (!row.autoDefault)
-            pushButton->setAutoDefault(false);
+        pushButton->setAutoDefault(false);
         buttonRow_->addWidget(pushButton);
         return pushButton;
     };
@@ -57,6 +58,7 @@ void WizardShell::addButtonRow(const WizardButtonRow& row)
         if (context_.help != nullptr)
             context_.help->showContext(currentHelpContext());
     });
+    helpOnF1(*this, *btnHelp);
 }
 
 void WizardShell::setButtons(const WizardButtons& buttons)

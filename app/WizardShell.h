@@ -31,8 +31,6 @@ struct WizardButtonRow {
     Button help{QStringLiteral("btnHelp"), QStringLiteral("Help")};
     /// The buttons sit at the right end of the row, else at its left.
     bool alignRight = true;
-    /// Whether a button becomes the default while it has the focus.
-    bool autoDefault = false;
 };
 
 class WizardShell : public QDialog {
@@ -48,13 +46,14 @@ public:
     int currentHelpContext() const;
 
 protected:
-    /// The wizard's help context stands for the wizard as a whole.
+    /// The wizard's help context stands for the wizard as a whole. Return presses only the default button that
+    /// setButtons picks, whichever button was clicked before.
     WizardShell(AppContext& context, QWidget* parent, int wizardHelpContext);
 
     /// Adds the page to the stack; Help on it shows the context.
     void addPage(QWidget* page, int helpContext);
     /// Builds the button row under what the layout holds so far, so that it comes last in the tab order.
-    /// Cancel rejects the dialog and Help shows the current page's context; the rest is the wizard's.
+    /// Cancel rejects the dialog and Help, or F1, shows the current page's context; the rest is the wizard's.
     void addButtonRow(const WizardButtonRow& row);
     /// Enables the buttons; Return presses Next where it leads on, else Finish, as the platform's wizards do.
     void setButtons(const WizardButtons& buttons);

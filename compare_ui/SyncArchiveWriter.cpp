@@ -240,18 +240,21 @@ bool WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& archive, Sy
         writeUnloadLauncher(script, unloadLauncherText(launcher));
 
         const std::wstring folder = syncFolderPart(dump);
+        const std::wstring byHand = L"To execute the unload task do the following:\n\n  1. Change to folder " +
+                                    archiveQuoted(folder) + L".\n  2. Execute the batch command file " +
+                                    archiveQuoted(fileNamePart(script)) +
+                                    L".\n\nYou may wish to modify this batch file.";
         if (messages.show(MessageType::Information, L"Unload scripts written successfully. Execute Now?", mbYes | mbNo,
                           0) != mbYes) {
-            messages.show(MessageType::Information,
-                          L"To execute the unload task do the following:\n\n  1. Change to folder " +
-                              archiveQuoted(folder) + L".\n  2. Execute the batch command file " +
-                              archiveQuoted(fileNamePart(script)) + L".\n\nYou may wish to modify this batch file.",
-                          mbOK, 0);
+            messages.show(MessageType::Information, byHand, mbOK, 0);
             return true;
         }
         std::wstring error;
         if (!context.shell->StartProgram(error, kTerminalProgram, {L"-e", script}, folder))
-            messages.show(MessageType::Error, L"Error executing batch file to create EXPort: " + error, mbOK, 0);
+            messages.show(MessageType::Error,
+                          L"Error executing batch file to create EXPort: the terminal program " +
+                              archiveQuoted(kTerminalProgram) + L" could not be started: " + error + L"\n\n" + byHand,
+                          mbOK, 0);
         return true;
     });
 }

@@ -102,9 +102,13 @@ bool CreateDdlUpdateScript(AppContext& context, const delta::DatabaseDelta& delt
     } catch (const std::ios_base::failure&) {
         return failed(L"Error creating DDL script file " + scriptQuoted(request.path) + L".", kHelpScriptFileCreate,
                       L"[ Script creation failed due to I/O error ]\n\n");
-    } catch (const transcode::IOError&) {
-        return failed(L"Error creating DDL script file " + scriptQuoted(request.path) + L".", kHelpScriptFileCreate,
-                      L"[ Script creation failed due to I/O error ]\n\n");
+    } catch (const transcode::IOError& error) {
+        // The stream's text names the file and gives the system's reason.
+        std::wstring reason = transcode::fromUtf8Lenient(error.what());
+        while (!reason.empty() && reason.back() == L'\n')
+            reason.pop_back();
+        return failed(L"Error creating DDL script file " + scriptQuoted(request.path) + L".\n" + reason,
+                      kHelpScriptFileCreate, L"[ Script creation failed due to I/O error ]\n\n");
     } catch (const UiException& error) {
         return failed(L"Error raised: " + error.message(), kHelpUiException, L"[ Script creation failed ]\n\n");
     } catch (const std::exception& error) {

@@ -173,6 +173,11 @@ void runSyncStep(AppContext& context, const std::wstring& title, SyncStepLog& lo
     const int code = form->RunThread(std::make_unique<SyncStepThread>(title, log, job, error));
     if (error)
         std::rethrow_exception(error);
+    if (code == prCancelled) {
+        // The log may stop in the middle of a line; the reader is told where it ends and why.
+        log << L"\n[ " << title << L" cancelled ]\n\n";
+        log.flush();
+    }
     if (code == prCancelled || code == prFailed)
         throw 0;
     log.flush();

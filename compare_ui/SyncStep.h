@@ -67,7 +67,8 @@ private:
 
 /// Runs the job under the context's progress dialog, titled `title`, on a worker thread, with `log` bound to it;
 /// without a dialog, runs it here. What the job throws is thrown here on the main thread; a step cancelled
-/// before its end throws an int. Everything the job logged has reached the target when this returns.
+/// before its end ends its log with a line that says so and throws an int. Everything the job logged has
+/// reached the target when this returns.
 void runSyncStep(AppContext& context, const std::wstring& title, SyncStepLog& log, const std::function<void()>& job);
 
 } // namespace orvo

@@ -14,9 +14,15 @@
 #include "foundation/HelpContexts.h"
 #include "foundation/transcode/LenientUtf8.h"
 
+#include <QString>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <cwctype>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace orvo {
 
@@ -32,6 +38,28 @@ bool exists(const std::wstring& path)
 {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::symlink_status(toLocalPath(path), error));
+}
+
+/// Empty when a file can be made in the folder (empty: the current one), else the system's reason, so that
+/// Finish can refuse a folder that the step would fail in after the wizard has closed.
+std::wstring creationRefusal(const std::wstring& folder)
+{
+    std::string probe = toLocalPath((folder.empty() ? std::wstring(L"./") : folder) + L".orvo-XXXXXX");
+    const int descriptor = ::mkstemp(probe.data());
+    if (descriptor < 0)
+        return QString::fromLocal8Bit(std::strerror(errno)).toStdWString();
+    ::close(descriptor);
+    ::unlink(probe.c_str());
+    return {};
+}
+
+bool refusedFolder(MessageService& messages, const std::wstring& folder)
+{
+    const std::wstring reason = creationRefusal(folder);
+    if (reason.empty())
+        return false;
+    messages.show(MessageType::Error, L"Cannot create files in the folder \"" + folder + L"\": " + reason, mbOK, 0);
+    return true;
 }
 
 std::wstring upper(std::wstring text)
@@ -205,6 +233,8 @@ std::optional<std::wstring> SyncWizardFlow::checkFilePath(const std::wstring& te
         context_.messages->show(MessageType::Error, L"Invalid directory: " + folder, mbOK, 0);
         return std::nullopt;
     }
+    if (refusedFolder(*context_.messages, folder))
+        return std::nullopt;
     std::wstring path = text;
     if (path.substr(folder.size()).find(L'.') == std::wstring::npos)
         path += L"." + ext;
@@ -239,6 +269,8 @@ std::optional<std::wstring> SyncWizardFlow::checkLoaderFolder(const std::wstring
         context_.messages->show(MessageType::Error, L"Invalid directory: " + parent, mbOK, 0);
         return std::nullopt;
     }
+    if (refusedFolder(*context_.messages, parent))
+        return std::nullopt;
     if (exists(path)) {
         context_.messages->show(MessageType::Error, L"Folder \"" + path + L"\" already exists.  Please choose another.",
                                 mbOK, 0);

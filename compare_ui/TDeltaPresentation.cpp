@@ -1,6 +1,7 @@
 #include "compare_ui/TDeltaPresentation.h"
 
 #include "app/AppContext.h"
+#include "app/DialogKeys.h"
 #include "app/TApplicationSettings.h"
 #include "compare_ui/PresentationChoices.h"
 
@@ -80,6 +81,7 @@ TDeltaPresentation::TDeltaPresentation(AppContext& context, QWidget* owner) : QD
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
+    keepDefaultButton(*this);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(btnOk);

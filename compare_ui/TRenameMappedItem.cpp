@@ -1,6 +1,7 @@
 #include "compare_ui/TRenameMappedItem.h"
 
 #include "app/AppContext.h"
+#include "app/DialogKeys.h"
 #include "app/FileUtils.h"
 #include "app/MessageService.h"
 #include "foundation/HelpContexts.h"
@@ -53,6 +54,7 @@ TRenameMappedItem::TRenameMappedItem(MessageService& messages, QWidget* parent) 
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
+    keepDefaultButton(*this);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 

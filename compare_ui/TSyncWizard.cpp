@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -374,14 +375,32 @@ bool TSyncWizard::RunWizard()
         return false;
     TLogWindow& log = ensureLogWindow(context_);
     log.OutStream.clear();
+    window_.ClearStatusText();
     bool written = false;
+    std::wstring result;
     if (rgSyncMethod->itemIndex() == kSyncMethodScript) {
         log.show();
         written = CreateDdlUpdateScript();
+        result = written ? L"DDL script \"" + edDdlPath->text().toStdWString() + L"\" created successfully"
+                         : std::wstring(L"DDL script not created");
     } else {
         written = CreateSyncArchive();
+        const bool exportArchive = rgArchiveType->itemIndex() == kArchiveTypeExport;
+        result = exportArchive
+                     ? (written ? L"Export archive files written beside \"" + edExpPath->text().toStdWString() + L"\""
+                                : std::wstring(L"Export archive not created"))
+                     : (written ? L"SQL*Loader archive created in \"" + edLdrPath->text().toStdWString() + L"\""
+                                : std::wstring(L"SQL*Loader archive not created"));
     }
     log.OutStream.flush();
+    // A step's log is its result: shown in front, also when the window was open behind the main window.
+    if (!log.memLog->document()->isEmpty()) {
+        log.show();
+        log.raise();
+        log.activateWindow();
+        result += L" (see the Message Window)";
+    }
+    window_.SetStatusText(result);
     return written;
 }
 

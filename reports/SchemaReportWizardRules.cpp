@@ -1,6 +1,7 @@
 #include "reports/SchemaReportWizardRules.h"
 
 #include "foundation/HelpContexts.h"
+#include "foundation/transcode/LenientUtf8.h"
 
 #include <filesystem>
 #include <system_error>
@@ -26,10 +27,13 @@ bool entryExists(const std::wstring& path)
     return fs::exists(fs::symlink_status(fs::path(path), error));
 }
 
-bool makeFolder(const std::wstring& folder)
+/// Empty when the folder was made, else the system's reason.
+std::wstring makeFolder(const std::wstring& folder)
 {
     std::error_code error;
-    return fs::create_directory(fs::path(folder), error) && !error;
+    if (fs::create_directory(fs::path(folder), error) && !error)
+        return {};
+    return transcode::fromUtf8Lenient(error ? error.message() : std::string("the folder was not created"));
 }
 
 std::wstring withSlash(const std::wstring& folder)
@@ -57,9 +61,9 @@ SchemaReportFinish closeWith(std::wstring imageFolder)
     return finish;
 }
 
-std::wstring imagesFolderError(const std::wstring& folder)
+std::wstring imagesFolderError(const std::wstring& folder, const std::wstring& reason)
 {
-    return L"Unable to create the images folder \"" + folder + L"\".";
+    return L"Unable to create the images folder \"" + folder + L"\": " + reason;
 }
 
 SchemaReportFinish adjacentImageFolder(const std::wstring& path, const SchemaReportQuestion& ask)
@@ -76,8 +80,11 @@ SchemaReportFinish adjacentImageFolder(const std::wstring& path, const SchemaRep
     } else {
         answer = ask(L"The images folder \"" + images +
                      L"\" does not exist.\n\nDo you wish to create it and copy the required image files to it?");
-        if (answer == mbYes && !makeFolder(images))
-            return stayWith(imagesFolderError(images));
+        if (answer == mbYes) {
+            const std::wstring reason = makeFolder(images);
+            if (!reason.empty())
+                return stayWith(imagesFolderError(images, reason));
+        }
     }
     if (answer == mbYes)
         return closeWith(images);
@@ -134,19 +141,25 @@ SchemaReportMessage ValidateSchemaReportFolder(const std::wstring& path)
 SchemaReportFinish FinishSchemaReportFolder(const std::wstring& path, SchemaReportImageLocation location,
                                             const SchemaReportQuestion& ask)
 {
-    if (!isExistingFolder(path) && !makeFolder(path)) {
-        SchemaReportFinish finish;
-        finish.error = SchemaReportMessage{L"Could not create the output folder \"" + path + L"\".", mbOK | mbHelp,
-                                           kHelpCreateFolder};
-        return finish;
+    if (!isExistingFolder(path)) {
+        const std::wstring reason = makeFolder(path);
+        if (!reason.empty()) {
+            SchemaReportFinish finish;
+            finish.error = SchemaReportMessage{L"Could not create the output folder \"" + path + L"\": " + reason,
+                                               mbOK | mbHelp, kHelpCreateFolder};
+            return finish;
+        }
     }
     switch (location) {
     case SchemaReportImageLocation::ReportFolder:
         return closeWith(path);
     case SchemaReportImageLocation::SubFolder: {
         const std::wstring images = withSlash(path) + kImagesFolderName;
-        if (!isExistingFolder(images) && !makeFolder(images))
-            return stayWith(imagesFolderError(images));
+        if (!isExistingFolder(images)) {
+            const std::wstring reason = makeFolder(images);
+            if (!reason.empty())
+                return stayWith(imagesFolderError(images, reason));
+        }
         return closeWith(images);
     }
     case SchemaReportImageLocation::AdjacentFolder:

@@ -364,8 +364,14 @@ bool TCreateDiffsReportForm::Run()
     if (window)
         window->SetStatusText(L"Operation completed [ " + util::secondsText(elapsed).toStdWString() + L" seconds ]");
     if (openInBrowser) {
-        HourglassCursor hourglass;
-        context_.shell->ShellOpen(MakeFileUrl(inputs.reportPath));
+        std::wstring reason;
+        bool opened = false;
+        {
+            HourglassCursor hourglass;
+            opened = context_.shell->ShellOpen(MakeFileUrl(inputs.reportPath), reason);
+        }
+        if (!opened)
+            context_.messages->show(MessageType::Error, L"Error executing browser to view report: " + reason, mbOK, 0);
     }
     return true;
 }

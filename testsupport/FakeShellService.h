@@ -22,7 +22,6 @@ public:
         std::wstring folder;
     };
 
-    using ShellService::ShellOpen;
     /// Answers openResult, with openError as the reason when false.
     bool ShellOpen(const std::wstring& target, std::wstring& errorText) override;
     void SendMailTo(const std::wstring& address) override { mailed.push_back(address); }

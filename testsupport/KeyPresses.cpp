@@ -6,10 +6,15 @@
 
 namespace orvo::test {
 
-void pressReturn(QWidget& window)
+void pressKey(QWidget& window, Qt::Key key)
 {
     QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused != nullptr && focused->window() == &window ? focused : &window, Qt::Key_Return);
+    QTest::keyClick(focused != nullptr && focused->window() == &window ? focused : &window, key);
+}
+
+void pressReturn(QWidget& window)
+{
+    pressKey(window, Qt::Key_Return);
 }
 
 } // namespace orvo::test

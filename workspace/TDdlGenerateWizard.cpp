@@ -65,7 +65,6 @@ WizardButtonRow ddlButtonRow()
     row.next.caption = QStringLiteral("&Next >");
     row.finish.caption = QStringLiteral("&Finish");
     row.alignRight = false;
-    row.autoDefault = true;
     return row;
 }
 

@@ -1,6 +1,7 @@
 #include "workspace/TRenameSchema.h"
 
 #include "app/AppContext.h"
+#include "app/DialogKeys.h"
 #include "app/FileUtils.h"
 #include "app/MessageService.h"
 #include "foundation/HelpContexts.h"
@@ -43,6 +44,7 @@ TRenameSchema::TRenameSchema(MessageService& messages, QWidget* parent) : QDialo
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
+    keepDefaultButton(*this);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 

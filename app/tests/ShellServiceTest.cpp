@@ -91,6 +91,43 @@ TEST(ShellServiceOpener, aRefusalOfTheDesktopsOpenerIsReportedWithItsReason)
     EXPECT_EQ(reason, L"There is no application associated with the given filename extension.");
 }
 
+TEST(ShellServiceOpener, anOpenerThatEndsWithAFailureIsReportedWithItsReason)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {"fileMissing", "#!/bin/sh\nexit 2\n", L"The specified file was not found."},
+        {"noProgramForIt", "#!/bin/sh\nexit 3\n",
+         L"There is no application associated with the given filename extension."},
+        {"opened", "#!/bin/sh\nexit 0\n", nullptr},
+    };
+    QTemporaryDir dir;
+    for (const Case& test : cases) {
+        const QString opener = dir.path() + QStringLiteral("/opener-") + QString::fromLatin1(test.name);
+        std::ofstream(opener.toStdString()) << test.script;
+        ::chmod(opener.toLocal8Bit().constData(), 0755);
+        std::vector<std::wstring> reasons;
+        ASSERT_TRUE(orvo::QtShellService::openWithDesktop(
+            QUrl::fromLocalFile(QStringLiteral("/tmp/report.htm")),
+            [&reasons](const std::wstring& reason) { reasons.push_back(reason); }, opener))
+            << test.name;
+        QElapsedTimer clock;
+        clock.start();
+        // The opener's end is seen by the main loop; a good one reports nothing.
+        while (reasons.empty() && clock.elapsed() < (test.reason != nullptr ? 20000 : 500)) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+        if (test.reason != nullptr)
+            EXPECT_EQ(reasons, std::vector<std::wstring>{test.reason}) << test.name;
+        else
+            EXPECT_TRUE(reasons.empty()) << test.name;
+    }
+}
+
 TEST_F(ShellService, executeErrorTextsFollowTheShellsCodes)
 {
     std::wstring error;

@@ -274,8 +274,14 @@ TEST_F(SyncArchiveTest, executeNowRunsTheLauncherInATerminal)
     messages->expect(mbOK);
     synchronizeArchive(kArchiveTypeExport, archive / "nightly.dmp");
     ASSERT_EQ(messages->shown().size(), 3u);
+    const std::wstring folder = wide(archive) + L"/";
     EXPECT_EQ(messages->shown()[2].text,
-              L"Error executing batch file to create EXPort: The specified file was not found.");
+              L"Error executing batch file to create EXPort: the terminal program \"x-terminal-emulator\" could not "
+              L"be started: The specified file was not found.\n\nTo execute the unload task do the following:\n\n"
+              L"  1. Change to folder \"" +
+                  folder +
+                  L"\".\n  2. Execute the batch command file \"nightly.sh\".\n\nYou may wish to modify "
+                  L"this batch file.");
     EXPECT_EQ(messages->shown()[2].type, MessageType::Error);
 }
 

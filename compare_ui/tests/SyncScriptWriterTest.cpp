@@ -10,6 +10,7 @@
 #include "schema/Table.h"
 #include "testsupport/DeltaFixture.h"
 #include "testsupport/FakeMessageService.h"
+#include "testsupport/FileFaults.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/SqlPlusScriptChecker.h"
 
@@ -182,6 +183,20 @@ TEST_F(SyncScriptWriterTest, aCharacterTheCodePageLacksWarns)
                                          L"character set.  The script may be invalid.");
 }
 
+TEST_F(SyncScriptWriterTest, aReadOnlyFolderIsRefusedWithTheSystemsReason)
+{
+    const testsupport::PermissionsHold permissions;
+    const std::string folder = toLocalPath(tmp() + L"/readonly");
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    request.path = tmp() + L"/readonly/plan.sql";
+    messages->expect(mbOK);
+    EXPECT_FALSE(write(addedTable()));
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_NE(messages->shown()[0].text.find(L"Permission denied"), std::wstring::npos) << messages->shown()[0].text;
+}
+
 TEST_F(SyncScriptWriterTest, anUnwritableTargetLeavesNoFileAndLogsTheIoError)
 {
     std::ofstream(toLocalPath(tmp() + L"/file")) << "x";
@@ -189,7 +204,9 @@ TEST_F(SyncScriptWriterTest, anUnwritableTargetLeavesNoFileAndLogsTheIoError)
     messages->expect(mbOK);
     EXPECT_FALSE(write(addedTable()));
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text, L"Error creating DDL script file \"" + request.path + L"\".");
+    const std::wstring& text = messages->shown()[0].text;
+    EXPECT_EQ(text.rfind(L"Error creating DDL script file \"" + request.path + L"\".\n", 0), 0u) << text;
+    EXPECT_NE(text.find(L"Not a directory"), std::wstring::npos) << "the system's reason: " << text;
     EXPECT_EQ(messages->shown()[0].helpContext, 312);
     const std::wstring logged = log.str();
     const std::wstring tail = L"[ Script creation failed due to I/O error ]\n\n";

@@ -152,6 +152,8 @@ TEST_F(SyncStepTest, cancelledScriptLeavesNoFileAndNoMessage)
     EXPECT_FALSE(fs::exists(folder / "plan.sql"));
     EXPECT_TRUE(messages->shown().empty());
     EXPECT_EQ(log.str().find(L"created successfully"), std::wstring::npos);
+    const std::wstring cancelled = L"\n[ Creating DDL synchronization script cancelled ]\n\n";
+    EXPECT_TRUE(log.str().ends_with(cancelled)) << "the log ends with the line that says it was cancelled";
 }
 
 struct ArchiveCase {
@@ -194,6 +196,7 @@ TEST_P(SyncArchiveStepTest, runsUnderTheProgressDialogAndCancelLeavesNothing)
     EXPECT_GE(ticksShown, 1);
     EXPECT_EQ(entries(), std::vector<std::string>{"arch"});
     EXPECT_EQ(messages->shown().size(), shownBefore);
+    EXPECT_TRUE(cancelledLog.str().ends_with(L" cancelled ]\n\n")) << "the log ends with the line that says so";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,7 @@
 #include "app/FileUtils.h"
 #include "compare_ui/SyncWizardFlow.h"
 #include "testsupport/CaseTable.h"
+#include "testsupport/FileFaults.h"
 
 #include <QDir>
 
@@ -180,6 +181,12 @@ TEST_F(SyncWizardFlowTest, finishChecksCompleteOrRefuseThePath)
 {
     touch(tmp() + L"/old.sql");
     std::filesystem::create_directory(toLocalPath(tmp() + L"/taken"));
+    // A read-only folder stays read-only for root too while the hold lasts.
+    const testsupport::PermissionsHold permissions;
+    const std::string readOnly = toLocalPath(tmp() + L"/readonly");
+    std::filesystem::create_directory(readOnly);
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::replace);
     struct Case {
         const char* name;
         int page;
@@ -194,6 +201,12 @@ TEST_F(SyncWizardFlowTest, finishChecksCompleteOrRefuseThePath)
         {"scriptGetsExtension", 1, t + L"/plan", t + L"/plan.sql", L""},
         {"scriptInMissingFolder", 1, t + L"/nowhere/plan.sql", std::nullopt, L"Invalid directory: " + t + L"/nowhere/"},
         {"scriptWithoutFolder", 1, L"plan.sql", std::wstring(L"plan.sql"), L""},
+        {"scriptInReadOnlyFolder", 1, t + L"/readonly/plan.sql", std::nullopt,
+         L"Cannot create files in the folder \"" + t + L"/readonly/\": Permission denied"},
+        {"exportInReadOnlyFolder", 3, t + L"/readonly/a.dmp", std::nullopt,
+         L"Cannot create files in the folder \"" + t + L"/readonly/\": Permission denied"},
+        {"folderInReadOnlyParent", 4, t + L"/readonly/archive", std::nullopt,
+         L"Cannot create files in the folder \"" + t + L"/readonly/\": Permission denied"},
         {"scriptReplaced", 1, t + L"/old", t + L"/old.sql", t + L"/old.sql already exists.\nDo you want to replace it?",
          mbOK},
         {"scriptNotReplaced", 1, t + L"/old.sql", std::nullopt,
@@ -227,6 +240,7 @@ TEST_F(SyncWizardFlowTest, finishChecksCompleteOrRefuseThePath)
                       c.answer != mbNone ? unsigned(mbOK | mbCancel) : unsigned(mbOK));
         }
     }
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
 }
 
 TEST_F(SyncWizardFlowTest, defaultsFillOnlyEmptyPathsAndFiltersAddSqlForOtherExtensions)

@@ -15,9 +15,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -140,6 +142,52 @@ TEST_F(SyncWizardTest, returnPressesNextThenFinishWhichWritesTheScript)
     });
     ASSERT_TRUE(shown);
     EXPECT_TRUE(std::filesystem::exists(toLocalPath(path)));
+}
+
+TEST_F(SyncWizardTest, afterAHelpClickReturnPressesNextAndF1OpensThePagesHelp)
+{
+    compare(true);
+    synchronize([this](TSyncWizard& dialog) {
+        QTest::mouseClick(dialog.btnHelp, Qt::LeftButton);
+        EXPECT_EQ(help->contexts, std::vector<int>{51});
+        EXPECT_FALSE(dialog.btnHelp->isDefault());
+        pressReturn(dialog);
+        EXPECT_EQ(dialog.pages->currentIndex(), 1) << "Return pressed Next, not Help again";
+        EXPECT_EQ(help->contexts.size(), 1u);
+        fileDialogs->expect(std::nullopt);
+        QTest::mouseClick(dialog.btnDdlBrowse, Qt::LeftButton);
+        EXPECT_TRUE(dialog.btnFinish->isDefault()) << "a clicked Browse does not become the default";
+        EXPECT_FALSE(dialog.btnDdlBrowse->isDefault());
+        dialog.edDdlPath->setFocus();
+        pressKey(dialog, Qt::Key_F1);
+        EXPECT_EQ(help->contexts, (std::vector<int>{51, 52})) << "F1 opens the help of the page shown";
+        EXPECT_FALSE(
+            saveScreenshot(dialog, QStringLiteral("sync-wizard"), QStringLiteral("default-after-browse")).isEmpty());
+        dialog.btkCancel->click();
+    });
+    ASSERT_TRUE(shown);
+}
+
+TEST_F(SyncWizardTest, theWrittenScriptsLogIsShownInFrontAndItsResultInTheStatusBar)
+{
+    compare(true);
+    const std::wstring path = tmp() + L"/front.sql";
+    for (int run = 0; run < 2; ++run) {
+        if (context.logWindow)
+            context.logWindow->lower();
+        window->activateWindow();
+        if (run > 0)
+            messages->expect(mbOK);
+        writeScript(path);
+        ASSERT_TRUE(context.logWindow);
+        EXPECT_TRUE(context.logWindow->isVisible()) << run;
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), context.logWindow.get()) << "run " << run;
+        EXPECT_EQ(window->sbPanel1->text().toStdWString(),
+                  L" DDL script \"" + path + L"\" created successfully (see the Message Window)");
+    }
+    EXPECT_FALSE(
+        saveScreenshot(*context.logWindow, QStringLiteral("message-window"), QStringLiteral("after-script")).isEmpty());
 }
 
 TEST_F(SyncWizardTest, aTickOfTheSyncBoxInACancelledRunNeitherEnablesNorAllowsSynchronize)

@@ -476,6 +476,19 @@ TEST_F(CreateDiffsReportFormTest, runWithoutOpenInBrowserOnlySaysSo)
     EXPECT_TRUE(shell->opened.empty());
 }
 
+TEST_F(CreateDiffsReportFormTest, aBrowserTheShellRefusesIsSaid)
+{
+    orvo::TCreateDiffsReportForm& dialog = stubbedForm([](const orvo::DiffsReportInputs&) { return true; });
+    shell->openResult = false;
+    shell->openError = L"There is no application associated with the given filename extension.";
+    messages->expect(orvo::mbOK);
+    EXPECT_TRUE(dialog.Run());
+    ASSERT_EQ(messages->shown().size(), 1U);
+    EXPECT_EQ(messages->shown()[0].type, orvo::MessageType::Error);
+    EXPECT_EQ(messages->shown()[0].text, L"Error executing browser to view report: There is no application "
+                                         L"associated with the given filename extension.");
+}
+
 struct FailureCase {
     const char* name;
     std::function<bool(const orvo::DiffsReportInputs&)> maker;
