@@ -252,6 +252,7 @@ public:
     // Materialized views.
     void writeCreateMatView(std::wostream& out, const MatView& matView) override;
     void writeDropMatView(std::wostream& out, const MatView& matView) override;
+    void writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView) override;
     void renameMatView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
                        const sql::Identifier& newName) override;
 

@@ -220,6 +220,7 @@ public:
     void writeCompileView(std::wostream& out, const View& view) override;
     void writeCreateMatView(std::wostream& out, const MatView& matView) override;
     void writeDropMatView(std::wostream& out, const MatView& matView) override;
+    void writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView) override;
     void renameMatView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
                        const sql::Identifier& newName) override;
     void writeTriggerSpec(std::wostream& out, const Trigger& trigger, bool capitalised) override;

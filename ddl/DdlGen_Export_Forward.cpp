@@ -771,6 +771,11 @@ void DdlGen_Export::writeDropMatView(std::wostream& out, const MatView& matView)
     wrapped_->writeDropMatView(out, matView);
 }
 
+void DdlGen_Export::writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView)
+{
+    wrapped_->writeDropMatViewKeepingTable(out, matView);
+}
+
 void DdlGen_Export::renameMatView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
                                   const sql::Identifier& newName)
 {

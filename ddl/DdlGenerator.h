@@ -308,6 +308,9 @@ public:
     // Materialized views.
     virtual void writeCreateMatView(std::wostream& out, const MatView& matView) = 0;
     virtual void writeDropMatView(std::wostream& out, const MatView& matView) = 0;
+    /// The drop that leaves the container table and its rows behind as a plain table (a prebuilt one stays
+    /// anyway); nothing where the server has no such drop.
+    virtual void writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView) = 0;
     virtual void renameMatView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
                                const sql::Identifier& newName) = 0;
 

@@ -1260,6 +1260,13 @@ void RecordingDdlGenerator::writeDropMatView(std::wostream& out, const schema::M
     line.end();
 }
 
+void RecordingDdlGenerator::writeDropMatViewKeepingTable(std::wostream& out, const schema::MatView& matView)
+{
+    TokenLine line(*this, out, L"writeDropMatViewKeepingTable");
+    line.object(matView);
+    line.end();
+}
+
 void RecordingDdlGenerator::renameMatView(std::wostream& out, const sql::Identifier& owner,
                                           const sql::Identifier& oldName, const sql::Identifier& newName)
 {
