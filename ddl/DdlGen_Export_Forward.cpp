@@ -830,6 +830,12 @@ void DdlGen_Export::writeAlterIndex(std::wostream& out, const sql::Identifier& o
     wrapped_->writeAlterIndex(out, owner, name, index, changes);
 }
 
+void DdlGen_Export::writeRebuildIndexPartition(std::wostream& out, const sql::Identifier& owner,
+                                               const sql::Identifier& name, const IndexPartition& partition)
+{
+    wrapped_->writeRebuildIndexPartition(out, owner, name, partition);
+}
+
 void DdlGen_Export::writeDropConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
                                         const sql::Identifier& name)
 {

@@ -330,6 +330,9 @@ public:
                                   const sql::Identifier& newName) = 0;
     virtual void writeAlterIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
                                  const Index& index, unsigned changes) = 0;
+    /// The rebuild of one partition of the index named; nothing where the server has no partitions.
+    virtual void writeRebuildIndexPartition(std::wostream& out, const sql::Identifier& owner,
+                                            const sql::Identifier& name, const IndexPartition& partition) = 0;
 
     // Constraints. A state is 0 disabled, 1 enabled without validation, other values enabled.
     virtual void writeDropConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,

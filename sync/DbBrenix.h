@@ -383,6 +383,8 @@ private:
     void writeModifiedTableKeys(SyncScriptContext& context, const TableDelta& delta);
     /// Modified tables, index and key steps: writes them for every modified table in tests.
     friend struct ModifiedTableKeysProbe;
+    /// The unusable partitions of the working database's indexes that the script keeps; writes its own title.
+    void writeIndexPartitionRebuildSection(SyncScriptContext& context);
     void writeViewAlterSection(SyncScriptContext& context);
     void writeDbLinkCreateSection(SyncScriptContext& context);
     void writeLibraryCreateSection(SyncScriptContext& context);

@@ -322,6 +322,7 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
         beginSection(out, L"-- Modifying tables --");
         writeTableModifySection(context);
     }
+    writeIndexPartitionRebuildSection(context);
     if (!l.modifyViews.empty()) {
         beginSection(out, L"-- Altering views --");
         writeViewAlterSection(context);

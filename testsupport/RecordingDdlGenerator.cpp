@@ -826,6 +826,16 @@ void RecordingDdlGenerator::writeAlterDirectory(std::wostream& out, const schema
     line.end();
 }
 
+void RecordingDdlGenerator::writeRebuildIndexPartition(std::wostream& out, const sql::Identifier& owner,
+                                                       const sql::Identifier& name,
+                                                       const schema::IndexPartition& partition)
+{
+    TokenLine line(*this, out, L"writeRebuildIndexPartition");
+    line.name(owner, name);
+    line.identifier(partition.getName());
+    line.end();
+}
+
 void RecordingDdlGenerator::writeCreateLibrary(std::wostream& out, const schema::Library& library, bool orReplace)
 {
     TokenLine line(*this, out, L"writeCreateLibrary");

@@ -250,6 +250,8 @@ public:
                           const sql::Identifier& newName) override;
     void writeAlterIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
                          const schema::Index& index, unsigned changes) override;
+    void writeRebuildIndexPartition(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                                    const schema::IndexPartition& partition) override;
     void writeDropConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
                              const sql::Identifier& name) override;
     void writeEnableConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
