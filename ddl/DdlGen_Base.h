@@ -252,6 +252,7 @@ public:
     // Materialized views.
     void writeCreateMatView(std::wostream& out, const MatView& matView) override;
     void writeDropMatView(std::wostream& out, const MatView& matView) override;
+    void writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView) override;
     void renameMatView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
                        const sql::Identifier& newName) override;
 
@@ -271,6 +272,8 @@ public:
                           const sql::Identifier& newName) override;
     void writeAlterIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
                          const Index& index, unsigned changes) override;
+    void writeRebuildIndexPartition(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                                    const IndexPartition& partition) override;
 
     // Constraints. A state is 0 disabled, 1 enabled without validation, other values enabled.
     void writeDropConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,

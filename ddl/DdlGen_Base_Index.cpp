@@ -31,4 +31,9 @@ void DdlGen_Base::writeAlterIndex(std::wostream&, const sql::Identifier&, const 
 {
 }
 
+void DdlGen_Base::writeRebuildIndexPartition(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                             const IndexPartition&)
+{
+}
+
 } // namespace orvo::schema

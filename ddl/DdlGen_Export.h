@@ -220,6 +220,7 @@ public:
     void writeCompileView(std::wostream& out, const View& view) override;
     void writeCreateMatView(std::wostream& out, const MatView& matView) override;
     void writeDropMatView(std::wostream& out, const MatView& matView) override;
+    void writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView) override;
     void renameMatView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
                        const sql::Identifier& newName) override;
     void writeTriggerSpec(std::wostream& out, const Trigger& trigger, bool capitalised) override;
@@ -234,6 +235,8 @@ public:
                           const sql::Identifier& newName) override;
     void writeAlterIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
                          const Index& index, unsigned changes) override;
+    void writeRebuildIndexPartition(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                                    const IndexPartition& partition) override;
     void writeDropConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
                              const sql::Identifier& name) override;
     void writeEnableConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,

@@ -771,6 +771,11 @@ void DdlGen_Export::writeDropMatView(std::wostream& out, const MatView& matView)
     wrapped_->writeDropMatView(out, matView);
 }
 
+void DdlGen_Export::writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView)
+{
+    wrapped_->writeDropMatViewKeepingTable(out, matView);
+}
+
 void DdlGen_Export::renameMatView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
                                   const sql::Identifier& newName)
 {
@@ -823,6 +828,12 @@ void DdlGen_Export::writeAlterIndex(std::wostream& out, const sql::Identifier& o
                                     const Index& index, unsigned changes)
 {
     wrapped_->writeAlterIndex(out, owner, name, index, changes);
+}
+
+void DdlGen_Export::writeRebuildIndexPartition(std::wostream& out, const sql::Identifier& owner,
+                                               const sql::Identifier& name, const IndexPartition& partition)
+{
+    wrapped_->writeRebuildIndexPartition(out, owner, name, partition);
 }
 
 void DdlGen_Export::writeDropConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,

@@ -50,6 +50,9 @@ public:
     void renameTable(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
                      const sql::Identifier& newName) override;
     void writeUsingIndexAttributes(std::wostream& out, int indent, const Index& index, unsigned flags) override;
+    /// Partitions come with this release.
+    void writeRebuildIndexPartition(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                                    const IndexPartition& partition) override;
 };
 
 } // namespace orvo::schema

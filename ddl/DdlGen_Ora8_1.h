@@ -32,6 +32,9 @@ public:
     virtual void writeObjectIdentifierClause(std::wostream& out, int indent, bool systemGenerated);
     virtual void writeOidIndexClause(std::wostream& out, int indent, const Index& index, unsigned flags);
 
+    /// PRESERVE TABLE, which this release brings; a prebuilt table stays with the plain drop.
+    void writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView) override;
+
     // Directories and libraries, written from this release on.
     void writeCreateDirectory(std::wostream& out, const Directory& directory, bool orReplace) override;
     void writeDropDirectory(std::wostream& out, const Directory& directory) override;

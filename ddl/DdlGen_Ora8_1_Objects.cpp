@@ -4,6 +4,7 @@
 #include "foundation/sql/Literal.h"
 #include "schema/Directory.h"
 #include "schema/Library.h"
+#include "schema/MatView.h"
 
 #include <ostream>
 
@@ -55,6 +56,12 @@ void DdlGen_Ora8_1::writeCreateLibrary(std::wostream& out, const Library& librar
 void DdlGen_Ora8_1::writeDropLibrary(std::wostream& out, const Library& library)
 {
     writeDropStatement(out, L"library", library.getSchemaName(nullptr), library.getName(), nullptr);
+}
+
+void DdlGen_Ora8_1::writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView)
+{
+    writeDropStatement(out, L"materialized view", matView.getSchemaName(nullptr), matView.getName(),
+                       matView.isPrebuilt() ? nullptr : L"preserve table");
 }
 
 } // namespace orvo::schema

@@ -308,6 +308,9 @@ public:
     // Materialized views.
     virtual void writeCreateMatView(std::wostream& out, const MatView& matView) = 0;
     virtual void writeDropMatView(std::wostream& out, const MatView& matView) = 0;
+    /// The drop that leaves the container table and its rows behind as a plain table (a prebuilt one stays
+    /// anyway); nothing where the server has no such drop.
+    virtual void writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView) = 0;
     virtual void renameMatView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
                                const sql::Identifier& newName) = 0;
 
@@ -327,6 +330,9 @@ public:
                                   const sql::Identifier& newName) = 0;
     virtual void writeAlterIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
                                  const Index& index, unsigned changes) = 0;
+    /// The rebuild of one partition of the index named; nothing where the server has no partitions.
+    virtual void writeRebuildIndexPartition(std::wostream& out, const sql::Identifier& owner,
+                                            const sql::Identifier& name, const IndexPartition& partition) = 0;
 
     // Constraints. A state is 0 disabled, 1 enabled without validation, other values enabled.
     virtual void writeDropConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,

@@ -14,6 +14,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -382,6 +383,8 @@ private:
     void writeModifiedTableKeys(SyncScriptContext& context, const TableDelta& delta);
     /// Modified tables, index and key steps: writes them for every modified table in tests.
     friend struct ModifiedTableKeysProbe;
+    /// The unusable partitions of the working database's indexes that the script keeps; writes its own title.
+    void writeIndexPartitionRebuildSection(SyncScriptContext& context);
     void writeViewAlterSection(SyncScriptContext& context);
     void writeDbLinkCreateSection(SyncScriptContext& context);
     void writeLibraryCreateSection(SyncScriptContext& context);
@@ -449,6 +452,22 @@ private:
     /// carries into the new table: the script stops before the copy when it holds one.
     void noteUnconvertedColumns(const Migrate& migrate);
     std::vector<std::wstring> unconvertedColumns_;
+
+    // Materialized views, which the script neither creates nor alters.
+    /// For a table that is a materialized view's container on both sides: true when the change reaches its
+    /// columns or needs a rebuild, with the view noted to re-create by hand.
+    bool leavesMatViewContainer(const TableDelta& delta, bool rebuild, LogBuffer& log);
+    /// Notes every materialized view whose query differs from the reference's.
+    void noteChangedMatViewQueries();
+    /// Logs and keeps for the header, once per view.
+    void noteMatViewToRecreate(const sql::Identifier& owner, const sql::Identifier& name);
+    /// Under internal preservation, leaves out the rebuild of a view's container into a table where the
+    /// server cannot drop the view and keep the rows.
+    void leaveOutUnkeptContainers();
+    /// Under internal preservation, drops the views whose containers are rebuilt as tables, keeping the rows.
+    void writeRebuiltContainerDrops(SyncScriptContext& context);
+    std::vector<std::wstring> matViewsToRecreate_;
+    std::set<std::pair<sql::Identifier, sql::Identifier>> notedMatViews_;
 
     /// Files every differing object into its kind's lists and writes the analysis log; run by the constructor.
     void analyzePrimaryDifferences();

@@ -279,7 +279,10 @@ void DbBrenix::analyzePrimaryDifferences()
             const auto& tableDelta = static_cast<const TableDelta&>(*each);
             const schema::Table& working = *tableDelta.getOld();
             const schema::Table& reference = *tableDelta.getNew();
-            if (!determineTableAction(tableDelta, decisions)) {
+            const bool rebuild = determineTableAction(tableDelta, decisions);
+            if (leavesMatViewContainer(tableDelta, rebuild, decisions))
+                continue;
+            if (!rebuild) {
                 lists_.modifyTables.push_back(&tableDelta);
                 continue;
             }
@@ -303,6 +306,7 @@ void DbBrenix::analyzePrimaryDifferences()
         }
     }
 
+    noteChangedMatViewQueries();
     escalateClusters(lists_, out);
     writeAnalysisSummary(out);
     writeAffectedObjects(out);

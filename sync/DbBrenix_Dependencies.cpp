@@ -26,6 +26,7 @@
 #include "schema/Schema.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
+#include "schema/TableOfType.h"
 #include "schema/TableOrg.h"
 #include "schema/TableOrgClustered.h"
 #include "schema/TableOrgHeap.h"
@@ -205,7 +206,8 @@ void appendFunctionBasedIndexes(std::vector<const schema::Index*>& list, const s
 
 bool hasObjects(const schema::Table& table)
 {
-    if (table.getTableTypeObject() != nullptr)
+    // Every captured table has a type object; a relational one holds no objects.
+    if (table.getTableType() != schema::tabletype::kRelational)
         return true;
     for (unsigned id = 1; id <= table.getColumnCount(); ++id) {
         const auto* column = dynamic_cast<const schema::DataColumn*>(table.getColumn(id));

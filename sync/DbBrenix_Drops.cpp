@@ -46,7 +46,6 @@
 #include <algorithm>
 #include <ostream>
 #include <type_traits>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -284,16 +283,11 @@ void DbBrenix::writeDropPhase(SyncScriptContext& context)
     stages.indexes(w.indexesToDrop, *delta_->getWorkingDatabase());
 
     const schema::Database& working = *delta_->getWorkingDatabase();
-    std::unordered_set<const schema::Table*> dropped;
-    const auto isDroppedTable = [&](const schema::Table& table) {
-        if (dropped.empty())
-            dropped.insert(lists_.dropTables.begin(), lists_.dropTables.end());
-        return dropped.count(&table) != 0;
-    };
     stages.objects(w.tablesToDrop, [&](const schema::Table& table) {
         // A server refuses DROP TABLE on a materialized view's container (ORA-12083): the view that the reference
         // lacks is dropped, which takes its table with it or leaves the prebuilt one, then dropped as a table.
-        if (table.getContainerType() != 0 && isDroppedTable(table)) {
+        // A container rebuilt as a table is here only when its rows were exported.
+        if (table.getContainerType() != 0) {
             const schema::MatView* matView = working.findMatView(table.getSchemaName(nullptr), table.getName());
             if (matView != nullptr && matView->getContainerTable() == &table) {
                 generator.writeDropMatView(out, *matView);
@@ -303,6 +297,8 @@ void DbBrenix::writeDropPhase(SyncScriptContext& context)
         }
         generator.writeDropTable(out, table, can.canDropTableCascade);
     });
+
+    writeRebuiltContainerDrops(context);
 }
 
 void DbBrenix::writeClusterDropPhase(SyncScriptContext& context)

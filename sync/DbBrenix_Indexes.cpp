@@ -120,6 +120,10 @@ unsigned DbBrenix::getIndexAlterations(const IndexDelta& delta) const
     if (delta.getParallelismDiffers().isTrue()) {
         changes |= indexalter::kParallel;
     }
+    // An index left unusable, as dropping a partition leaves a global one, takes inserts again once rebuilt.
+    if (delta.getValidDiffers().isTrue() && delta.getNew()->isValid() && !delta.getOld()->isValid()) {
+        changes |= indexalter::kRebuild;
+    }
     if (delta.getIndexTypeParametersDiffers().isTrue()) {
         changes |= indexalter::kParameters;
     }

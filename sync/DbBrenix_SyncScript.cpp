@@ -165,6 +165,10 @@ void DbBrenix::writeSyncScriptHeader(std::wostream& out, const schema::DdlScript
         summaries << L"WARNING: " << text << L'\n';
     if (!leftOutRebuilds_.empty())
         summaries << L'\n';
+    for (const std::wstring& text : matViewsToRecreate_)
+        summaries << L"WARNING: " << text << L'\n';
+    if (!matViewsToRecreate_.empty())
+        summaries << L'\n';
     for (const std::wstring& text : unconvertedColumns_)
         summaries << L"WARNING: " << text << L'\n';
     if (!unconvertedColumns_.empty())
@@ -192,6 +196,7 @@ void DbBrenix::beginSyncScript(SyncScriptContext& context)
                                 schema::physflag::kLobStorage |
                                 (options_.includePartitioning ? schema::physflag::kPartitioning : 0u);
     leaveOutUnwritableRebuilds(context.rebuildTableFlags);
+    leaveOutUnkeptContainers();
     if (preserveDataInternally_)
         noteUnconvertedColumns(*context.migrate);
 }
@@ -317,6 +322,7 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
         beginSection(out, L"-- Modifying tables --");
         writeTableModifySection(context);
     }
+    writeIndexPartitionRebuildSection(context);
     if (!l.modifyViews.empty()) {
         beginSection(out, L"-- Altering views --");
         writeViewAlterSection(context);

@@ -647,10 +647,13 @@ void SyncArchive::writeTables(ArchiveRun& run, const schema::Schema& schema, con
                               schema::DdlContentComments | schema::DdlContentSwitchSchema | schema::DdlContentGrants,
                               &connectAs, run.preContext);
         run.postGenerator.setIdentMap(map);
+        // The indexes with their partitioning, as the table is created with its own: a server refuses a
+        // bitmap index on a partitioned table that is not LOCAL (ORA-25122).
         schema::writeTableDdl(run.postLoad.ddl, run.postGenerator, *table,
                               schema::DdlContentSwitchSchema | schema::DdlContentTableIndexes |
                                   schema::DdlContentChecks | schema::DdlContentUniqueKeys |
-                                  schema::DdlContentEnableChecks | schema::DdlContentEnableUniqueKeys,
+                                  schema::DdlContentEnableChecks | schema::DdlContentEnableUniqueKeys |
+                                  schema::DdlContentPartitioning,
                               &connectAs, run.postContext);
     }
     preLoad.direct();
@@ -792,7 +795,8 @@ void SyncArchive::writeAfterRows(ArchiveRun& run, const schema::Schema& schema, 
     log_ << L". exporting function-based indexes\n";
     for (const auto& [tableName, table] : schema.getTables()) {
         if (hasFunctionBasedIndex(*table) && !leavesOutTable(*table))
-            tablePart(*table, schema::DdlContentFunctionIndexes | schema::DdlContentSwitchSchema);
+            tablePart(*table, schema::DdlContentFunctionIndexes | schema::DdlContentSwitchSchema |
+                                  schema::DdlContentPartitioning);
     }
 }
 

@@ -826,6 +826,16 @@ void RecordingDdlGenerator::writeAlterDirectory(std::wostream& out, const schema
     line.end();
 }
 
+void RecordingDdlGenerator::writeRebuildIndexPartition(std::wostream& out, const sql::Identifier& owner,
+                                                       const sql::Identifier& name,
+                                                       const schema::IndexPartition& partition)
+{
+    TokenLine line(*this, out, L"writeRebuildIndexPartition");
+    line.name(owner, name);
+    line.identifier(partition.getName());
+    line.end();
+}
+
 void RecordingDdlGenerator::writeCreateLibrary(std::wostream& out, const schema::Library& library, bool orReplace)
 {
     TokenLine line(*this, out, L"writeCreateLibrary");
@@ -1256,6 +1266,13 @@ void RecordingDdlGenerator::writeCreateMatView(std::wostream& out, const schema:
 void RecordingDdlGenerator::writeDropMatView(std::wostream& out, const schema::MatView& matView)
 {
     TokenLine line(*this, out, L"writeDropMatView");
+    line.object(matView);
+    line.end();
+}
+
+void RecordingDdlGenerator::writeDropMatViewKeepingTable(std::wostream& out, const schema::MatView& matView)
+{
+    TokenLine line(*this, out, L"writeDropMatViewKeepingTable");
     line.object(matView);
     line.end();
 }

@@ -234,6 +234,7 @@ public:
     bool writeViewColumnComment(std::wostream& out, const schema::View& view, unsigned position, bool force) override;
     void writeCreateMatView(std::wostream& out, const schema::MatView& matView) override;
     void writeDropMatView(std::wostream& out, const schema::MatView& matView) override;
+    void writeDropMatViewKeepingTable(std::wostream& out, const schema::MatView& matView) override;
     void renameMatView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
                        const sql::Identifier& newName) override;
     void writeCreateTrigger(std::wostream& out, const schema::Trigger& trigger, bool orReplace) override;
@@ -249,6 +250,8 @@ public:
                           const sql::Identifier& newName) override;
     void writeAlterIndex(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
                          const schema::Index& index, unsigned changes) override;
+    void writeRebuildIndexPartition(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                                    const schema::IndexPartition& partition) override;
     void writeDropConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
                              const sql::Identifier& name) override;
     void writeEnableConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,

@@ -302,6 +302,11 @@ TEST_F(IndexDdl, dropRenameAndAlterIndex)
         g.writeAlterIndex(out, Identifier(L"SCOTT"), Identifier(L"EMP_TEXT_IX"), domain, 0x80000);
         g.writeAlterIndex(out, Identifier(L"SCOTT"), Identifier(L"EMP_TEXT_IX"), domain, 0x10000 | 0x80000);
     };
+    IndexPartition partition;
+    partition.setName(Identifier(L"P_2024"));
+    const auto rebuildPartition = [&](DdlGenerator& g, std::wostream& out) {
+        g.writeRebuildIndexPartition(out, Identifier(L"HR"), Identifier(L"READINGS_IX"), partition);
+    };
     const std::vector<DdlCase> cases = {
         {"drop-and-rename-9i", L"ORACLE", L"9.0.1", 1, 1, dropAndRename},
         {"drop-and-rename-sql92", L"SQL92", L"", 1, 1, dropAndRename},
@@ -314,6 +319,9 @@ TEST_F(IndexDdl, dropRenameAndAlterIndex)
              alterAll(g, out);
          }},
         {"alter-7.3", L"ORACLE", L"7.3.4", 1, 1, alterAll},
+        // A partition's rebuild from 8.0, where partitions come; before, nothing.
+        {"rebuild-partition-8.0", L"ORACLE", L"8.0.6", 1, 1, rebuildPartition},
+        {"rebuild-partition-7.3", L"ORACLE", L"7.3.4", 1, 1, rebuildPartition},
     };
     golden::expectCaseTable("index_changes.txt", cases);
 }

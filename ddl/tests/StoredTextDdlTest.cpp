@@ -161,6 +161,14 @@ TEST(MatViewDdl, matchesGoldenCases)
              g.writeDropMatView(out, fast);
              g.renameMatView(out, Identifier(L"HR"), Identifier(L"MVX"), Identifier(L"MVY"));
          }},
+        // The container stays a plain table with its rows; the prebuilt one stays with the plain drop.
+        {"drop-keeping-table-8.0", L"ORACLE", L"8.0.6", 0, 2,
+         [&](DdlGenerator& g, std::wostream& out) { g.writeDropMatViewKeepingTable(out, fast); }},
+        {"drop-keeping-table-9i", L"ORACLE", L"9.0.1", 0, 2,
+         [&](DdlGenerator& g, std::wostream& out) {
+             g.writeDropMatViewKeepingTable(out, fast);
+             g.writeDropMatViewKeepingTable(out, prebuilt);
+         }},
         {"unsafe-query", L"ORACLE", L"10.2.0", 0, 2,
          [&](DdlGenerator& g, std::wostream& out) { g.writeCreateMatView(out, unsafe); }},
         {"base-writes-none", L"SQL92", L"", 0, 2,

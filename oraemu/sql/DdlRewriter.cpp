@@ -561,10 +561,14 @@ void DdlRewriter::dropMaterializedView(NodeList& nodes)
     std::size_t i = 3;
     const Name name = readName(nodes, i);
     result_.functionCode = 12;
+    bool preserveTable = false;
+    for (std::size_t k = i; k + 1 < nodes.size(); ++k)
+        preserveTable = preserveTable || (isWord(nodes[k], "PRESERVE") && isWord(nodes[k + 1], "TABLE"));
     NodeList out;
-    out.push_back(SqlNode::makeText("DROP TABLE IF EXISTS sys." +
-                                        SqlEmitter::quoted(context_.catalog->storedNameFor(name.owner, name.object)),
-                                    nodes[name.at].token));
+    // PRESERVE TABLE keeps the container's stored rows: the drop names no stored table.
+    const std::string stored =
+        preserveTable ? std::string("oraemu_no_table") : context_.catalog->storedNameFor(name.owner, name.object);
+    out.push_back(SqlNode::makeText("DROP TABLE IF EXISTS sys." + SqlEmitter::quoted(stored), nodes[name.at].token));
     nodes = std::move(out);
 }
 

@@ -131,6 +131,7 @@ void DictionaryDdl::drop(const NodeList& nodes)
     const std::string owner = isPublic ? "PUBLIC" : name.owner;
     bool cascadeConstraints = false;
     bool includingTables = false;
+    bool preserveTable = false;
     while (at < nodes.size()) {
         if (wordAt(nodes, at, "CASCADE")) {
             cascadeConstraints = true;
@@ -138,12 +139,18 @@ void DictionaryDdl::drop(const NodeList& nodes)
         } else if (wordAt(nodes, at, "INCLUDING") && wordAt(nodes, at + 1, "TABLES")) {
             includingTables = true;
             at += 2;
+        } else if (wordAt(nodes, at, "PRESERVE") && wordAt(nodes, at + 1, "TABLE")) {
+            // The container stays, with its rows, as a plain table.
+            preserveTable = what == "MATERIALIZED VIEW" || what == "SNAPSHOT";
+            at += 2;
         } else if (isAny(nodes[at], {"PURGE", "FORCE", "VALIDATE", "PRESERVE", "TABLE", "KEEP", "INDEX"})) {
             ++at;
         } else {
             fail(ora::kNotProperlyEnded, nodes[at]);
         }
     }
+    if (preserveTable)
+        types = {42};
     const int offset = name.offset;
     const int missing = what == "SEQUENCE"                                  ? 2289
                         : what == "INDEX"                                   ? 1418

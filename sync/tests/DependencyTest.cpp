@@ -17,7 +17,9 @@
 #include "schema/Index.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/NumericDataType.h"
+#include "schema/ObjectTable.h"
 #include "schema/PrimaryKey.h"
+#include "schema/RelationalTable.h"
 #include "schema/Schema.h"
 #include "schema/Table.h"
 #include "schema/TableOrgHeap.h"
@@ -368,6 +370,16 @@ INSTANTIATE_TEST_SUITE_P(
                            dynamic_cast<schema::TableOrgHeap&>(*created.getOrganization()).setPartitioned(true);
                            auto [mw, mr] = f.bothTables(kS, Identifier(L"M"), {L"ID"});
                            f.reference().index(*mr, Identifier(L"IX_NEW"), {L"ID"}).setPartitioned(true);
+                       }},
+        DependencyCase{"objectTablesOnlyWarned",
+                       [](DeltaFixture& f) {
+                           // Every captured table has a type object: only the object table holds objects.
+                           auto [rw, rr] = rebuiltTable(f, L"A_RELATIONAL");
+                           rr->setTableType(new schema::RelationalTable());
+                           auto [ow, orf] = rebuiltTable(f, L"B_OBJECT");
+                           auto type = std::make_unique<schema::ObjectTable>();
+                           type->setObjectType(sql::QualifiedName(kS, Identifier(L"ADDRESS_T")));
+                           orf->setTableType(type.release());
                        }},
         DependencyCase{"copyAndDeferDrop", clusteredRebuild},
         DependencyCase{"copyAndDeferDropWithoutCascade", clusteredRebuild, true, noCascades},

@@ -184,6 +184,8 @@ struct MaskCase {
     std::function<void(schema::Index&)> change;
     bool blockAttributes;
     unsigned expected;
+    /// The working index unusable, as a dropped partition leaves a global index.
+    bool workingUnusable = false;
 };
 
 void PrintTo(const MaskCase& c, std::ostream* out)
@@ -202,6 +204,8 @@ TEST_P(IndexAlterationTest, givesTheMask)
         schema::Index& index = addIndex(model, *model.database().findTable(kS, kT), L"IX_V", {L"V"}, c.indexType);
         index.getSegmentAttributes() = segment(physical);
         index.setMonitoring(false);
+        if (!isReference && c.workingUnusable)
+            index.setValid(false);
         if (isReference && c.change) {
             c.change(index);
         }
@@ -227,6 +231,14 @@ INSTANTIATE_TEST_SUITE_P(
             "reversed", schema::Index::kNormal, {}, {}, [](schema::Index& i) { i.setReversed(true); }, true, 0x30000},
         MaskCase{
             "logging", schema::Index::kNormal, {}, {}, [](schema::Index& i) { i.setLogging(false); }, true, 0x100000},
+        MaskCase{"unusableInTheWorkingDatabase", schema::Index::kNormal, {}, {}, nullptr, true, 0x10000, true},
+        MaskCase{"unusableInTheReferenceOnly",
+                 schema::Index::kNormal,
+                 {},
+                 {},
+                 [](schema::Index& i) { i.setValid(false); },
+                 true,
+                 0},
         MaskCase{"nothingInTheMask",
                  schema::Index::kNormal,
                  {},

@@ -41,6 +41,8 @@ const StateCase kCases[] = {
     {"sync_trigger_on_rebuilt_table", {"orders", "trigger_disabled"}, {"orders_iot", "trigger_disabled"}},
     // A materialized view the reference lacks.
     {"sync_matview_dropped", {"orders", "summary"}, {"orders"}},
+    // A materialized view that the reference replaces by a table of its name: dropped, its container rebuilt.
+    {"sync_matview_turned_table", {"orders", "summary"}, {"orders", "summary_table"}},
     // Indexes the reference adds to a container table.
     {"sync_container_indexes", {"orders", "summary"}, {"orders", "summary", "summary_indexes"}},
     // Whole-schema scripts.
