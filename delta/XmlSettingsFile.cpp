@@ -14,8 +14,6 @@
 namespace orvo::delta::settings_file {
 namespace {
 
-constexpr unsigned kUtf8CodePage = 65001;
-
 std::wstring wideName(const std::filesystem::path& file)
 {
     const std::string name = file.string();
@@ -60,7 +58,7 @@ void save(const std::filesystem::path& file, bool byteOrderMark, bool crLf,
           const std::function<void(std::wostream&)>& write)
 {
     transcode::utf16_ofstream out;
-    out.open(wideName(file), kUtf8CodePage, crLf);
+    out.open(wideName(file), transcode::kUtf8CodePage, crLf);
     if (byteOrderMark)
         out.put(L'\uFEFF');
     write(out);

@@ -32,7 +32,6 @@ using schema::XmlSerialize;
 
 namespace {
 
-constexpr unsigned kUtf8CodePage = 65001;
 constexpr unsigned kSchemaSummaryWeight = 100;
 // Directories and libraries have no pages, but the progress counts them all the same.
 constexpr unsigned kDirectoryWeight = 50;
@@ -238,7 +237,7 @@ bool CreateSchemaReport::writeObjectPage(const SchemaReportKind& kind, const sch
         transcode::utf16_ofstream out;
         // Opened before the exceptions are switched on, so that a failed open raises the stream's own
         // message naming the file.
-        out.open(objectFile, kUtf8CodePage, false);
+        out.open(objectFile, transcode::kUtf8CodePage, false);
         out.exceptions(std::ios_base::eofbit | std::ios_base::failbit | std::ios_base::badbit);
         xml::writeXmlDeclaration(out, 1, 2);
         kind.writeObject(out, 2, options, object, withDdl ? &ddl : nullptr);

@@ -298,7 +298,7 @@ void SyncArchive::writeExportArchive(int& errors, int& warnings, const std::wstr
     preLoadGenerator_->setCurrentSchema(sql::Identifier(user));
 
     transcode::utf16_ofstream parameters;
-    parameters.open(parameterFile, 65001, true);
+    parameters.open(parameterFile, transcode::kUtf8CodePage, true);
     parameters.exceptions(kStreamFailures);
 
     odx::ExportStream dump(262144, 2048, true);
