@@ -25,7 +25,7 @@ std::wstring wideName(const std::filesystem::path& file)
     std::wstring message = L"cannot read ";
     message.append(kind);
     message += L" file \"" + wideName(file) + L"\": " + transcode::toWString(reason.data(), reason.size());
-    throw XmlSaxParser::SAXException(7, 0, message);
+    throw XmlSaxParser::SAXException(XmlSaxParser::SaxErrorCode::NotXml, 0, message);
 }
 
 } // namespace
@@ -48,7 +48,7 @@ void parse(const XmlSaxParser::EltTable& table, const char* data, std::size_t si
            const std::function<void(XmlSaxParser::EltHandler*)>& take)
 {
     if (size > std::numeric_limits<unsigned>::max())
-        throw XmlSaxParser::SAXException(7, 0, L"input file is too large");
+        throw XmlSaxParser::SAXException(XmlSaxParser::SaxErrorCode::NotXml, 0, L"input file is too large");
     XmlSaxParser::Parser parser(table);
     parser.parse(data, static_cast<unsigned>(size));
     take(parser.getDocumentEltHandler());
