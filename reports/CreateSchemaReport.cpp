@@ -166,7 +166,7 @@ void CreateSchemaReport::generate(const std::wstring& outputFolder, const std::w
     ddlGenerator_.reset();
     ddlGenerator_.reset(
         schema::DdlGenerator::create(ddlOptions, database.getServerType(), database.getServerVersion(), nullptr));
-    ddlGenerator_->setSchemaPrefixMode(1);
+    ddlGenerator_->setSchemaPrefixMode(schema::SchemaPrefixMode::OtherSchemas);
 
     totalWeight_ = weightOf(database, kContentSet);
     doneWeight_ = 0;

@@ -231,7 +231,7 @@ void SyncArchive::writeLoaderArchive(int& errors, int& warnings, const std::wstr
     const bool substitute = options_.substituteSchemaNames;
     if (substitute) {
         const std::wstring& amp = schema::DdlScriptOutput::liveAmpersand();
-        preLoadGenerator_->setSchemaPrefixMode(3);
+        preLoadGenerator_->setSchemaPrefixMode(schema::SchemaPrefixMode::TemplateOtherSchemas);
         preLoadGenerator_->setSchemaPrefixTemplate(amp + amp + L"%OWNER%_UID.");
     }
     postLoadGenerator_.reset(preLoadGenerator_->clone());
