@@ -121,7 +121,7 @@ int TApplicationSettings::listCodePages(std::vector<std::pair<std::wstring, unsi
 {
     list.clear();
     // The ANSI code page is UTF-8 here.
-    list.emplace_back(L"DEFAULT", transcode::win32_ofstreambuf::kUtf8CodePage);
+    list.emplace_back(L"DEFAULT", transcode::kUtf8CodePage);
     for (const CodePageName& entry : kCodePages)
         if (transcode::win32_ofstreambuf::canOpen(entry.number))
             list.emplace_back(getCodePageName(entry.number), entry.number);

@@ -41,7 +41,7 @@ void openLog(AppContext& context)
     const TApplicationSettings& settings = *context.settings;
     try {
         // In place and a line at a time: a crash leaves the log of the run that crashed.
-        context.logStream.open(logFilePath(settings.getLogFileName()), transcode::win32_ofstreambuf::kUtf8CodePage,
+        context.logStream.open(logFilePath(settings.getLogFileName()), transcode::kUtf8CodePage,
                                settings.getNLTranslationForLogs(), transcode::OpenMode::InPlaceLines);
     } catch (const std::exception& error) {
         context.logStream.clear();

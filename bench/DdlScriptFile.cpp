@@ -33,7 +33,7 @@ void writeDdlScriptFile(const std::string& file, int tables, const std::wstring&
                         const schema::DdlTableShares& shares)
 {
     transcode::utf16_ofstream out;
-    out.open(std::wstring(file.begin(), file.end()), 65001, true);
+    out.open(std::wstring(file.begin(), file.end()), transcode::kUtf8CodePage, true);
     schema::DdlScripter scripter(schema::DdlOptions(1, 2), kMask, ownershipTemplate, nullptr);
     scripter.setTableShares(shares);
     scripter.setUseSubstitution(!ownershipTemplate.empty());

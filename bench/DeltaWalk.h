@@ -72,7 +72,7 @@ inline unsigned long walkTable(const delta::TableDelta& table)
     seen += table.getExtraColumns().size() + table.getAbsentColumns().size();
     for (const auto& column : table.getColumnDeltas())
         seen += flag(column->getNameDiffers()) + (column->getDataTypeDelta() != nullptr) +
-                static_cast<unsigned long>(column->getNotNullState() + 1);
+                static_cast<unsigned long>(static_cast<int>(column->getNotNullState()) + 1);
     seen += table.getExtraIndexes().size() + table.getAbsentIndexes().size();
     for (const auto& index : table.getIndexDeltas())
         seen += flag(index->getNameDiffers()) + flag(index->getIndexTypeDiffers()) + index->anyDiffers();

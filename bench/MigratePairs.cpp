@@ -122,7 +122,7 @@ void writeMigrateFile(const std::string& file, MigrateWriter writer, int tables)
     generator->setCurrentSchema(Identifier(L"SCOTT"));
     const auto migrate = delta::Migrate::create(generator.get(), L"9.2.0.8");
     transcode::utf16_ofstream out;
-    out.open(std::wstring(file.begin(), file.end()), 65001, false);
+    out.open(std::wstring(file.begin(), file.end()), transcode::kUtf8CodePage, false);
     const auto& all = migratePairs().tables;
     for (auto pair = all.begin(); pair != all.begin() + tables; ++pair)
         writer(*migrate, out, *pair->first, *pair->second);

@@ -33,7 +33,7 @@ void writeSyncScriptFile(const std::string& file, delta::DbBrenix& object)
 {
     transcode::utf16_ofstream out;
     out.exceptions(std::ios::badbit | std::ios::failbit);
-    out.open(std::wstring(file.begin(), file.end()), 65001, true);
+    out.open(std::wstring(file.begin(), file.end()), transcode::kUtf8CodePage, true);
     object.writeSyncScript(out, syncScriptOptions());
     out.close();
 }

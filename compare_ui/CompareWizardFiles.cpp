@@ -11,6 +11,7 @@
 #include "foundation/transcode/IOError.h"
 #include "foundation/xml/SAXException.h"
 #include "foundation/xml/SAXParseException.h"
+#include "foundation/xml/SaxErrorCode.h"
 
 #include <QString>
 
@@ -69,28 +70,26 @@ std::optional<CompareWizardMessage> save(const std::wstring& file, const std::fu
     }
 }
 
-int parseErrorHelp(FileKind kind, const XmlSaxParser::SAXParseException& error)
-{
-    const bool options = kind == FileKind::Options;
-    if (error.getCode() == 2 && error.getSubCode() == 1)
-        return options ? kHelpOptionsXmlOlderVersion : kHelpRenamesXmlOlderVersion;
-    if (error.getCode() == 2 && error.getSubCode() != 0)
-        return options ? kHelpOptionsXmlNewerVersion : kHelpRenamesXmlNewerVersion;
-    return options ? kHelpOptionsXmlMalformed : kHelpRenamesXmlMalformed;
-}
-
 int xmlErrorHelp(FileKind kind, const XmlSaxParser::SAXException& error)
 {
-    switch (error.getCode()) {
-    case 1:
+    const bool options = kind == FileKind::Options;
+    switch (XmlSaxParser::classifyXmlError(error)) {
+    case XmlSaxParser::XmlErrorKind::NotRead:
         return kHelpXmlNotRead;
-    case 7:
+    case XmlSaxParser::XmlErrorKind::NotXml:
         return kHelpXmlEmpty;
-    case 2:
-        return kind == FileKind::Options ? kHelpOptionsXmlOtherKind : kHelpRenamesXmlOtherKind;
-    default:
-        return kHelpXmlRead;
+    case XmlSaxParser::XmlErrorKind::OtherKind:
+        return options ? kHelpOptionsXmlOtherKind : kHelpRenamesXmlOtherKind;
+    case XmlSaxParser::XmlErrorKind::OlderVersion:
+        return options ? kHelpOptionsXmlOlderVersion : kHelpRenamesXmlOlderVersion;
+    case XmlSaxParser::XmlErrorKind::NewerVersion:
+        return options ? kHelpOptionsXmlNewerVersion : kHelpRenamesXmlNewerVersion;
+    case XmlSaxParser::XmlErrorKind::Malformed:
+        return options ? kHelpOptionsXmlMalformed : kHelpRenamesXmlMalformed;
+    case XmlSaxParser::XmlErrorKind::Unreadable:
+        break;
     }
+    return kHelpXmlRead;
 }
 
 template <class Object>
@@ -108,7 +107,7 @@ CompareWizardLoad<Object> load(FileKind kind, const std::wstring& file,
         return failed(L"Error processing XML: " + error.getMessage() + detected + L", line " +
                           std::to_wstring(error.getLineNumber()) + L", column " +
                           std::to_wstring(error.getColumnNumber()) + L" ]",
-                      parseErrorHelp(kind, error));
+                      xmlErrorHelp(kind, error));
     } catch (const XmlSaxParser::SAXException& error) {
         return failed(L"Error processing XML: " + error.getMessage() + detected + L" ]", xmlErrorHelp(kind, error));
     } catch (const UiException& error) {

@@ -14,10 +14,10 @@ namespace {
 // The right margins of the summary's header images, columns 1 to 6.
 constexpr int kSummaryImageMargins[6] = {5, 3, 0, 2, 1, 1};
 
-const QColor kBlack(0, 0, 0);
-const QColor kGreen(0x00, 0x80, 0x00);
-const QColor kRed(0xFF, 0x00, 0x00);
-const QColor kBlue(0x00, 0x00, 0xFF);
+QColor colourOf(CellColour colour)
+{
+    return QColor::fromRgb(static_cast<QRgb>(colour));
+}
 
 void drawIcon(QPainter* painter, const std::vector<QIcon>* icons, int at, int x, int y)
 {
@@ -44,7 +44,7 @@ bool begin(QPainter* painter, const QStyleOptionViewItem& option, QColor& text)
         return false;
     const bool selected = option.state & QStyle::State_Selected;
     painter->fillRect(cell, selected ? option.palette.highlight() : option.palette.base());
-    text = selected ? option.palette.highlightedText().color() : kBlack;
+    text = selected ? option.palette.highlightedText().color() : colourOf(CellColour::Black);
     return true;
 }
 
@@ -69,7 +69,7 @@ void SummaryGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         SummaryRow row;
         for (int at = 0; at < 7; ++at)
             row[at] = index.sibling(index.row(), at).data().toString();
-        colour = isSummaryRowChanged(row) ? kBlue : kBlack;
+        colour = colourOf(isSummaryRowChanged(row) ? CellColour::Blue : CellColour::Black);
     }
     if (column == 0 && !text.isEmpty()) {
         if (resources_)
@@ -88,7 +88,7 @@ void SummaryGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 void SummaryGridDelegate::paintHeader(QPainter* painter, const QRect& cell, int column, const QString& text) const
 {
     if (column == 0) {
-        drawText(painter, cell, text, kKindIconTextMargin, kHeaderTextTop, kBlack);
+        drawText(painter, cell, text, kKindIconTextMargin, kHeaderTextTop, colourOf(CellColour::Black));
     } else if (column <= 6 && resources_) {
         static const int stateImages[4] = {stateImage(NavState::Equivalent), stateImage(NavState::Different),
                                            stateImage(NavState::Extra), stateImage(NavState::Absent)};
@@ -124,10 +124,7 @@ void ObjectsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             if (resources_)
                 drawIcon(painter, &resources_->ilDbObjects, child.image(), cell.left() + kCellMargin, cell.top());
             if (!(option.state & QStyle::State_Selected))
-                colour = child.state() == NavState::Extra       ? kGreen
-                         : child.state() == NavState::Absent    ? kRed
-                         : child.state() == NavState::Different ? kBlue
-                                                                : kBlack;
+                colour = colourOf(stateColour(child.state()));
             drawText(painter, cell, child.text(), kKindIconTextMargin, kCellTextTop, colour);
         }
     }
@@ -137,7 +134,8 @@ void ObjectsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 void ObjectsListDelegate::paintHeader(QPainter* painter, const QRect& cell, int column)
 {
     if (column == 1)
-        drawText(painter, cell, QStringLiteral("Object Name"), kKindIconTextMargin, kHeaderTextTop, kBlack);
+        drawText(painter, cell, QStringLiteral("Object Name"), kKindIconTextMargin, kHeaderTextTop,
+                 colourOf(CellColour::Black));
 }
 
 } // namespace orvo

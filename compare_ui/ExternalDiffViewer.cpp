@@ -102,7 +102,7 @@ bool WriteWideTextFile(AppContext& context, const std::wstring& path, const wcha
     try {
         transcode::utf16_ofstream file;
         file.exceptions(std::ios_base::badbit | std::ios_base::failbit);
-        file.open(path, utf8 ? transcode::win32_ofstreambuf::kUtf8CodePage : kAnsiCodePage);
+        file.open(path, utf8 ? transcode::kUtf8CodePage : kAnsiCodePage);
         if (utf8 && (flags & kWideTextByteOrderMark) != 0)
             file.put(L'\xFEFF');
         file.write(text, static_cast<std::streamsize>(length));

@@ -252,7 +252,7 @@ bool HtmlDiffWriter::WriteDiffPageFile(MessageService& messages, const std::wstr
     try {
         transcode::utf16_ofstream file;
         file.exceptions(std::ios_base::badbit | std::ios_base::failbit);
-        file.open(fileName, transcode::win32_ofstreambuf::kUtf8CodePage);
+        file.open(fileName, transcode::kUtf8CodePage);
         WriteDiffPage(file, firstName, secondName, ignoreBlankLines, script, newLines, oldLines, caption);
         file.close();
         return true;

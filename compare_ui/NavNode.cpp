@@ -34,9 +34,11 @@
 namespace orvo {
 
 // A property's state is shown with the node state one above it.
-static_assert(navStateOf(delta::NotCompared) == NavState::None && navStateOf(delta::Equal) == NavState::Equivalent &&
-              navStateOf(delta::Extra) == NavState::Extra && navStateOf(delta::Absent) == NavState::Absent &&
-              navStateOf(delta::NotEqual) == NavState::Different);
+static_assert(navStateOf(delta::DeltaState::NotCompared) == NavState::None &&
+              navStateOf(delta::DeltaState::Equal) == NavState::Equivalent &&
+              navStateOf(delta::DeltaState::Extra) == NavState::Extra &&
+              navStateOf(delta::DeltaState::Absent) == NavState::Absent &&
+              navStateOf(delta::DeltaState::NotEqual) == NavState::Different);
 
 NavNode::NavNode(QString text, int image, int selectedImage, NavState state, NavData data)
     : text_(std::move(text)), image_(image), selectedImage_(selectedImage), state_(state), data_(data)

@@ -1,8 +1,10 @@
 // The comparison state of a navigator node and of a property, and their images in the state images.
 #pragma once
 
+#include <cstdint>
+
 namespace orvo::delta {
-enum DeltaState : int;
+enum class DeltaState : int;
 }
 
 namespace orvo {
@@ -17,12 +19,6 @@ enum class NavState : int {
     /// The root of a comparison without differences.
     NoDifferences = 5,
 };
-
-/// A property state as the delta's getters return it.
-constexpr delta::DeltaState deltaStateOf(int code) noexcept
-{
-    return static_cast<delta::DeltaState>(code);
-}
 
 /// The node state of a property state: not compared is none, equal equivalent, not equal different.
 constexpr NavState navStateOf(delta::DeltaState state) noexcept
@@ -39,6 +35,29 @@ constexpr int stateImage(NavState state) noexcept
 constexpr int stateImage(delta::DeltaState state) noexcept
 {
     return stateImage(navStateOf(state));
+}
+
+/// A text colour as RGB.
+enum class CellColour : std::uint32_t {
+    Black = 0x000000,
+    Green = 0x008000,
+    Red = 0xFF0000,
+    Blue = 0x0000FF,
+};
+
+/// The colour of a state's texts: extra green, absent red, different blue, else black.
+constexpr CellColour stateColour(NavState state) noexcept
+{
+    switch (state) {
+    case NavState::Extra:
+        return CellColour::Green;
+    case NavState::Absent:
+        return CellColour::Red;
+    case NavState::Different:
+        return CellColour::Blue;
+    default:
+        return CellColour::Black;
+    }
 }
 
 } // namespace orvo

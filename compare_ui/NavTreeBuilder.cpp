@@ -412,9 +412,10 @@ void NavTreeBuilder::AddSchemaObjectNodes(NavNode& folder, const KindRow& row) c
 void NavTreeBuilder::AddCommentNode(NavNode& parent, delta::DeltaState state, const std::wstring& working,
                                     const std::wstring& reference, const delta::Delta& owner) const
 {
-    if (state == delta::NotCompared)
+    if (state == delta::DeltaState::NotCompared)
         return;
-    if (state == delta::Equal && (!shows(pfShowEquivalentProperties) || (working.empty() && reference.empty())))
+    if (state == delta::DeltaState::Equal &&
+        (!shows(pfShowEquivalentProperties) || (working.empty() && reference.empty())))
         return;
     parent.add(QStringLiteral("Comment"), niComment, niComment, navStateOf(state), NavData(&owner));
 }
@@ -446,8 +447,8 @@ void NavTreeBuilder::AddSourceTextNode(NavNode& parent, const QString& caption, 
 void NavTreeBuilder::AddTextStateNode(NavNode& parent, const QString& caption, delta::DeltaState state, bool compared,
                                       const delta::Delta& owner) const
 {
-    const bool shown = state == delta::Extra || state == delta::Absent ||
-                       (state == delta::Equal && shows(pfShowEquivalentProperties) && compared);
+    const bool shown = state == delta::DeltaState::Extra || state == delta::DeltaState::Absent ||
+                       (state == delta::DeltaState::Equal && shows(pfShowEquivalentProperties) && compared);
     if (shown)
         parent.add(caption, niTextPart, niTextPart, navStateOf(state), NavData(&owner));
 }
@@ -455,12 +456,12 @@ void NavTreeBuilder::AddTextStateNode(NavNode& parent, const QString& caption, d
 void NavTreeBuilder::AddStoredTextNode(NavNode& parent, const QString& caption, delta::DeltaState state,
                                        const delta::PUDelta* holder, bool compared, const delta::Delta& owner) const
 {
-    if (state == delta::NotEqual) {
+    if (state == delta::DeltaState::NotEqual) {
         if (holder != nullptr)
             AddSourceTextNode(parent, caption, *holder);
         return;
     }
-    if (state != delta::NotCompared)
+    if (state != delta::DeltaState::NotCompared)
         AddTextStateNode(parent, caption, state, compared, owner);
 }
 
@@ -576,8 +577,8 @@ void NavTreeBuilder::AddPositionalColumnFolder(NavNode& parent, bool compared,
 
 void NavTreeBuilder::AddNotNullNode(NavNode& parent, const delta::TableColDelta& column) const
 {
-    const delta::DeltaState state = deltaStateOf(column.getNotNullState());
-    if (state == delta::NotCompared)
+    const delta::DeltaState state = column.getNotNullState();
+    if (state == delta::DeltaState::NotCompared)
         return;
     const schema::NotNullConstraint* working =
         column.getOld() != nullptr ? column.getOld()->getNotNullConstraint() : nullptr;
@@ -585,14 +586,15 @@ void NavTreeBuilder::AddNotNullNode(NavNode& parent, const delta::TableColDelta&
         column.getNew() != nullptr ? column.getNew()->getNotNullConstraint() : nullptr;
     static constexpr int kObjectFlags[] = {pfShowEquivalentObjects, pfShowExtraObjects, pfShowAbsentObjects,
                                            pfShowChangedObjects};
-    if (state < delta::Equal || state > delta::NotEqual || !shows(kObjectFlags[state]))
+    if (state < delta::DeltaState::Equal || state > delta::DeltaState::NotEqual ||
+        !shows(kObjectFlags[static_cast<int>(state)]))
         return;
-    if (state == delta::Equal && working == nullptr && reference == nullptr)
+    if (state == delta::DeltaState::Equal && working == nullptr && reference == nullptr)
         return;
     QString text;
-    if (state == delta::Extra)
+    if (state == delta::DeltaState::Extra)
         text = memberName(reference);
-    else if (state == delta::Absent || reference == nullptr)
+    else if (state == delta::DeltaState::Absent || reference == nullptr)
         text = memberName(working);
     else if (working == nullptr)
         text = memberName(reference);
@@ -606,13 +608,13 @@ void NavTreeBuilder::AddNotNullNode(NavNode& parent, const delta::TableColDelta&
 
 void NavTreeBuilder::AddClusterIndexNode(NavNode& parent, const delta::ClusterDelta& cluster) const
 {
-    const delta::DeltaState state = deltaStateOf(cluster.getClusterIndexState());
+    const delta::DeltaState state = cluster.getClusterIndexState();
     const schema::Index* working = cluster.getOld()->getIndex();
     const schema::Index* reference = cluster.getNew()->getIndex();
     static constexpr int kObjectFlags[] = {pfShowEquivalentObjects, pfShowExtraObjects, pfShowAbsentObjects,
                                            pfShowChangedObjects};
-    if (state < delta::Equal || state > delta::NotEqual || (working == nullptr && reference == nullptr) ||
-        !shows(kObjectFlags[state]))
+    if (state < delta::DeltaState::Equal || state > delta::DeltaState::NotEqual ||
+        (working == nullptr && reference == nullptr) || !shows(kObjectFlags[static_cast<int>(state)]))
         return;
     const sql::Identifier& owner = cluster.getOld()->getSchemaName();
     const auto qualified = [](const schema::Index& index) {
@@ -627,7 +629,7 @@ void NavTreeBuilder::AddClusterIndexNode(NavNode& parent, const delta::ClusterDe
     QString text;
     NavData data;
     switch (state) {
-    case delta::NotEqual: {
+    case delta::DeltaState::NotEqual: {
         const bool bothLocal = working != nullptr && reference != nullptr && working->getSchemaName() == owner &&
                                reference->getSchemaName(mapping_) == owner;
         if (bothLocal)
@@ -639,7 +641,7 @@ void NavTreeBuilder::AddClusterIndexNode(NavNode& parent, const delta::ClusterDe
             data = static_cast<const delta::Delta*>(index);
         break;
     }
-    case delta::Extra:
+    case delta::DeltaState::Extra:
         text = named(reference, true);
         data = NavIndexRef{reference};
         break;
@@ -707,8 +709,7 @@ void NavTreeBuilder::AddClusterChildren(NavNode& node, const delta::Delta& chang
 void NavTreeBuilder::AddTableChildren(NavNode& node, const delta::Delta& changed) const
 {
     const auto& table = static_cast<const delta::TableDelta&>(changed);
-    AddCommentNode(node, deltaStateOf(table.getCommentState()), table.getOld()->getComment(),
-                   table.getNew()->getComment(), table);
+    AddCommentNode(node, table.getCommentState(), table.getOld()->getComment(), table.getNew()->getComment(), table);
     AddGrantsNode(node, table.getOld()->getGrants(), table.getNew()->getGrants(), table.getGrantsDelta(),
                   options_.getTableGrants());
     AddKindNodes(node, QStringLiteral("Columns"), niColumn, table.getExtraColumns(), table.getAbsentColumns(),
@@ -735,8 +736,7 @@ void NavTreeBuilder::AddTableChildren(NavNode& node, const delta::Delta& changed
 void NavTreeBuilder::AddViewChildren(NavNode& node, const delta::Delta& changed) const
 {
     const auto& view = static_cast<const delta::ViewDelta&>(changed);
-    AddCommentNode(node, deltaStateOf(view.getCommentState()), view.getOld()->getComment(), view.getNew()->getComment(),
-                   view);
+    AddCommentNode(node, view.getCommentState(), view.getOld()->getComment(), view.getNew()->getComment(), view);
     AddGrantsNode(node, view.getOld()->getGrants(), view.getNew()->getGrants(), view.getGrantsDelta(),
                   options_.getViewGrants());
     AddFlagTextNode(node, QStringLiteral("Query"), view.getQueryDiffers(), shows(pfShowEquivalentProperties), view);
@@ -756,8 +756,8 @@ void NavTreeBuilder::AddMatViewChildren(NavNode& node, const delta::Delta& chang
 void NavTreeBuilder::AddProcChildren(NavNode& node, const delta::Delta& changed) const
 {
     const auto& proc = static_cast<const delta::ProcDelta&>(changed);
-    AddStoredTextNode(node, QStringLiteral("Definition"), deltaStateOf(proc.getDefinitionState()),
-                      proc.getDefinitionDelta(), options_.getProcedureSource(), proc);
+    AddStoredTextNode(node, QStringLiteral("Definition"), proc.getDefinitionState(), proc.getDefinitionDelta(),
+                      options_.getProcedureSource(), proc);
     AddGrantsNode(node, proc.getOld()->getGrants(), proc.getNew()->getGrants(), proc.getGrantsDelta(),
                   options_.getProcedureGrants());
 }
@@ -765,9 +765,9 @@ void NavTreeBuilder::AddProcChildren(NavNode& node, const delta::Delta& changed)
 void NavTreeBuilder::AddPackageChildren(NavNode& node, const delta::Delta& changed) const
 {
     const auto& package = static_cast<const delta::PkgDelta&>(changed);
-    AddStoredTextNode(node, QStringLiteral("Specification"), deltaStateOf(package.getSpecState()),
-                      package.getSpecDelta(), options_.getPackageDeclSource(), package);
-    AddStoredTextNode(node, QStringLiteral("Body"), deltaStateOf(package.getBodyState()), package.getBodyDelta(),
+    AddStoredTextNode(node, QStringLiteral("Specification"), package.getSpecState(), package.getSpecDelta(),
+                      options_.getPackageDeclSource(), package);
+    AddStoredTextNode(node, QStringLiteral("Body"), package.getBodyState(), package.getBodyDelta(),
                       options_.getPackageBodySource(), package);
     const schema::PackageDecl* working = package.getOld()->getDecl();
     const schema::PackageDecl* reference = package.getNew()->getDecl();
@@ -779,9 +779,9 @@ void NavTreeBuilder::AddPackageChildren(NavNode& node, const delta::Delta& chang
 void NavTreeBuilder::AddTypeChildren(NavNode& node, const delta::Delta& changed) const
 {
     const auto& type = static_cast<const delta::UDTDelta&>(changed);
-    AddStoredTextNode(node, QStringLiteral("Specification"), deltaStateOf(type.getSpecState()), type.getSpecDelta(),
+    AddStoredTextNode(node, QStringLiteral("Specification"), type.getSpecState(), type.getSpecDelta(),
                       options_.getUdtDeclSource(), type);
-    AddStoredTextNode(node, QStringLiteral("Body"), deltaStateOf(type.getBodyState()), type.getBodyDelta(),
+    AddStoredTextNode(node, QStringLiteral("Body"), type.getBodyState(), type.getBodyDelta(),
                       options_.getUdtBodySource(), type);
     const schema::UDTDecl* working = type.getOld()->getDecl();
     const schema::UDTDecl* reference = type.getNew()->getDecl();
@@ -808,16 +808,16 @@ void NavTreeBuilder::AddTriggerTextNodes(NavNode& node, const delta::TrgDelta& t
 void NavTreeBuilder::AddTableColumnChildren(NavNode& node, const delta::TableColDelta& column) const
 {
     AddNotNullNode(node, column);
-    AddCommentNode(node, deltaStateOf(column.getCommentState()), column.getOld()->getComment(),
-                   column.getNew()->getComment(), column);
+    AddCommentNode(node, column.getCommentState(), column.getOld()->getComment(), column.getNew()->getComment(),
+                   column);
     AddGrantsNode(node, column.getOld()->getGrants(), column.getNew()->getGrants(), column.getGrantsDelta(),
                   options_.getTableGrants());
 }
 
 void NavTreeBuilder::AddViewColumnChildren(NavNode& node, const delta::ViewColDelta& column) const
 {
-    AddCommentNode(node, deltaStateOf(column.getCommentState()), column.getOld()->getComment(),
-                   column.getNew()->getComment(), column);
+    AddCommentNode(node, column.getCommentState(), column.getOld()->getComment(), column.getNew()->getComment(),
+                   column);
     AddGrantsNode(node, column.getOld()->getGrants(), column.getNew()->getGrants(), column.getGrantsDelta(),
                   options_.getViewGrants());
 }

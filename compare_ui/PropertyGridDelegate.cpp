@@ -134,7 +134,7 @@ void PropertyGridDelegate::paintGrant(QPainter* painter, const QStyleOptionViewI
         drawIcon(painter, resources_ ? &resources_->ilDeltaState : nullptr, stateImage(state), cell);
     } else if (column <= 3) {
         drawText(painter, cell, QString::fromStdWString(data.cells[static_cast<std::size_t>(column - 1)]),
-                 CellAlign::Left, 2, colourOf(state, option), false, state == delta::Absent);
+                 CellAlign::Left, 2, colourOf(state, option), false, state == delta::DeltaState::Absent);
     } else {
         const int value = QString::fromStdWString(data.cells[static_cast<std::size_t>(column - 1)]).toInt();
         drawIcon(painter, resources_ ? &resources_->ilDeltaChecks : nullptr, deltaCheckImage(state, value), cell);

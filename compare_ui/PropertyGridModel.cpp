@@ -105,7 +105,8 @@ void PropertyGridModel::SetGrantRow(int row, delta::DeltaState state, const std:
     if (layout_ != PropertyGridLayout::Grant || row < 1 || static_cast<std::size_t>(row) > rows_.size())
         return;
     rows_[static_cast<std::size_t>(row) - 1] =
-        PropertyGridRow{state, {grantor, grantee, privilege, decimalText(oldGrantOption), decimalText(newGrantOption)}};
+        PropertyGridRow{static_cast<int>(state),
+                        {grantor, grantee, privilege, decimalText(oldGrantOption), decimalText(newGrantOption)}};
 }
 
 void PropertyGridModel::widen(std::size_t column, const std::wstring& text, int limit)
@@ -127,11 +128,11 @@ void PropertyGridModel::WidenColumn(std::size_t column, const std::wstring& text
 void PropertyGridModel::AddPropertyRow(const std::wstring& label, delta::DeltaState state, const std::wstring& oldText,
                                        const std::wstring& newText, int flags)
 {
-    if (layout_ != PropertyGridLayout::Property || state == delta::NotCompared)
+    if (layout_ != PropertyGridLayout::Property || state == delta::DeltaState::NotCompared)
         return;
-    if (state == delta::Equal && (presentationFlags_ & pfShowEquivalentProperties) == 0)
+    if (state == delta::DeltaState::Equal && (presentationFlags_ & pfShowEquivalentProperties) == 0)
         return;
-    PropertyGridRow row{state | flags, {label, oldText, newText}};
+    PropertyGridRow row{static_cast<int>(state) | flags, {label, oldText, newText}};
     if (rows_.size() == 1 && rows_[0].cells[0].empty())
         rows_[0] = std::move(row);
     else
@@ -149,14 +150,14 @@ bool PropertyGridModel::typedRowState(bdt::Boolean differs, delta::DeltaState& s
         return false;
     if (!differs.isTrue() && (presentationFlags_ & pfShowEquivalentProperties) == 0)
         return false;
-    state = differs.isTrue() ? delta::NotEqual : delta::Equal;
+    state = differs.isTrue() ? delta::DeltaState::NotEqual : delta::DeltaState::Equal;
     return true;
 }
 
 void PropertyGridModel::AddStringRow(const std::wstring& label, bdt::Boolean differs, const std::string& oldValue,
                                      const std::string& newValue)
 {
-    delta::DeltaState state = delta::Equal;
+    delta::DeltaState state = delta::DeltaState::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, transcode::fromUtf8Lenient(oldValue), transcode::fromUtf8Lenient(newValue),
                        pvkText);
@@ -165,7 +166,7 @@ void PropertyGridModel::AddStringRow(const std::wstring& label, bdt::Boolean dif
 void PropertyGridModel::AddIdentifierRow(const std::wstring& label, bdt::Boolean differs,
                                          const sql::Identifier& oldValue, const sql::Identifier& newValue)
 {
-    delta::DeltaState state = delta::Equal;
+    delta::DeltaState state = delta::DeltaState::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, gridIdentifierText(oldValue), gridIdentifierText(newValue), pvkText);
 }
@@ -174,7 +175,7 @@ void PropertyGridModel::AddMarkedIdentifierRow(const std::wstring& label, bdt::B
                                                const sql::Identifier& oldValue, bool oldMarked,
                                                const sql::Identifier& newValue, bool newMarked)
 {
-    delta::DeltaState state = delta::Equal;
+    delta::DeltaState state = delta::DeltaState::Equal;
     if (!typedRowState(differs, state))
         return;
     const int marks = (oldMarked ? 2 : 0) + (newMarked ? 1 : 0);
@@ -185,7 +186,7 @@ void PropertyGridModel::AddMarkedIdentifierRow(const std::wstring& label, bdt::B
 void PropertyGridModel::AddWStringRow(const std::wstring& label, bdt::Boolean differs, const std::wstring& oldValue,
                                       const std::wstring& newValue)
 {
-    delta::DeltaState state = delta::Equal;
+    delta::DeltaState state = delta::DeltaState::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, oldValue, newValue, pvkText);
 }
@@ -193,7 +194,7 @@ void PropertyGridModel::AddWStringRow(const std::wstring& label, bdt::Boolean di
 void PropertyGridModel::AddTextRow(const std::wstring& label, bdt::Boolean differs, const wchar_t* oldValue,
                                    const wchar_t* newValue)
 {
-    delta::DeltaState state = delta::Equal;
+    delta::DeltaState state = delta::DeltaState::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, oldValue ? oldValue : L"", newValue ? newValue : L"", pvkText);
 }
@@ -201,7 +202,7 @@ void PropertyGridModel::AddTextRow(const std::wstring& label, bdt::Boolean diffe
 void PropertyGridModel::AddNumberRow(const std::wstring& label, bdt::Boolean differs, const dbi::Number& oldValue,
                                      const dbi::Number& newValue)
 {
-    delta::DeltaState state = delta::Equal;
+    delta::DeltaState state = delta::DeltaState::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, numberText(oldValue), numberText(newValue), pvkNumber);
 }
@@ -209,7 +210,7 @@ void PropertyGridModel::AddNumberRow(const std::wstring& label, bdt::Boolean dif
 void PropertyGridModel::AddTimestampRow(const std::wstring& label, bdt::Boolean differs, const dbi::Timestamp& oldValue,
                                         const dbi::Timestamp& newValue)
 {
-    delta::DeltaState state = delta::Equal;
+    delta::DeltaState state = delta::DeltaState::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, timestampText(oldValue), timestampText(newValue), pvkText);
 }
@@ -217,7 +218,7 @@ void PropertyGridModel::AddTimestampRow(const std::wstring& label, bdt::Boolean 
 void PropertyGridModel::AddLongRow(const std::wstring& label, bdt::Boolean differs, const bdt::Long& oldValue,
                                    const bdt::Long& newValue)
 {
-    delta::DeltaState state = delta::Equal;
+    delta::DeltaState state = delta::DeltaState::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, longText(oldValue), longText(newValue), pvkNumber);
 }
@@ -225,14 +226,14 @@ void PropertyGridModel::AddLongRow(const std::wstring& label, bdt::Boolean diffe
 void PropertyGridModel::AddNIntegerRow(const std::wstring& label, bdt::Boolean differs, const bdt::NInteger& oldValue,
                                        const bdt::NInteger& newValue)
 {
-    delta::DeltaState state = delta::Equal;
+    delta::DeltaState state = delta::DeltaState::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, nintegerText(oldValue), nintegerText(newValue), pvkNumber);
 }
 
 void PropertyGridModel::AddLongValueRow(const std::wstring& label, bdt::Boolean differs, long oldValue, long newValue)
 {
-    delta::DeltaState state = delta::Equal;
+    delta::DeltaState state = delta::DeltaState::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, longValueText(oldValue), longValueText(newValue), pvkNumber);
 }
@@ -240,14 +241,14 @@ void PropertyGridModel::AddLongValueRow(const std::wstring& label, bdt::Boolean 
 void PropertyGridModel::AddNullableBoolRow(const std::wstring& label, bdt::Boolean differs, bdt::Boolean oldValue,
                                            bdt::Boolean newValue)
 {
-    delta::DeltaState state = delta::Equal;
+    delta::DeltaState state = delta::DeltaState::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, booleanText(oldValue), booleanText(newValue), pvkBoolean);
 }
 
 void PropertyGridModel::AddBoolRow(const std::wstring& label, bdt::Boolean differs, bool oldValue, bool newValue)
 {
-    delta::DeltaState state = delta::Equal;
+    delta::DeltaState state = delta::DeltaState::Equal;
     if (typedRowState(differs, state))
         AddPropertyRow(label, state, oldValue ? L"1" : L"0", newValue ? L"1" : L"0", pvkBoolean);
 }
@@ -332,16 +333,7 @@ std::optional<CellColour> stateColour(delta::DeltaState state, bool selected)
 {
     if (selected)
         return std::nullopt;
-    switch (state) {
-    case delta::Extra:
-        return CellColour::Green;
-    case delta::Absent:
-        return CellColour::Red;
-    case delta::NotEqual:
-        return CellColour::Blue;
-    default:
-        return CellColour::Black;
-    }
+    return stateColour(navStateOf(state));
 }
 
 std::optional<PropertyCellText> placePropertyCellText(int cellWidth, int cellHeight, int textWidth, int charCount,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/CellLayout.h"
+#include "compare_ui/NavState.h"
 #include "foundation/bdt/Boolean.h"
 #include "foundation/bdt/Long.h"
 #include "foundation/bdt/NInteger.h"
@@ -23,7 +24,7 @@ class Identifier;
 }
 
 namespace orvo::delta {
-enum DeltaState : int;
+enum class DeltaState : int;
 class SegmentAttributesDelta;
 } // namespace orvo::delta
 
@@ -161,13 +162,6 @@ private:
 };
 
 /// The colour of a cell's text, as 0xRRGGBB (never a BGR value).
-enum class CellColour : std::uint32_t {
-    Black = 0x000000,
-    Green = 0x008000,
-    Red = 0xFF0000,
-    Blue = 0x0000FF,
-};
-
 /// The colour of a state's texts: extra green, absent red, not equal blue, else black; selected cells use the
 /// selection's colour, which the caller knows, so the result is then empty.
 std::optional<CellColour> stateColour(delta::DeltaState state, bool selected);

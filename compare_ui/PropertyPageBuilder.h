@@ -15,7 +15,7 @@ class ProgramUnit;
 } // namespace orvo::schema
 
 namespace orvo::delta {
-enum DeltaState : int;
+enum class DeltaState : int;
 class ConstraintDelta;
 class DeltaOptions;
 class ObjGrantsDelta;

@@ -109,9 +109,10 @@ bool PropertyPageBuilder::ShowColumnProperties(const NavNode& node)
         grid_.AddWStringRow(L"Name", tableColumn->getNameDiffers(), oldColumn.getNameText(), newColumn.getNameText());
         addDataTypeRow(grid_, context_, tableColumn->getDataTypeDelta(), oldColumn, newColumn,
                        options != nullptr && options->getColumnDataType());
-        const delta::DeltaState state = deltaStateOf(tableColumn->getDataDefaultState());
-        if (state != delta::NotCompared && (state != delta::Equal || context_.showsEquivalentProperties()))
-            grid_.AddTextRow(L"Data Default", bdt::Boolean(state != delta::Equal), defaultText(oldColumn),
+        const delta::DeltaState state = tableColumn->getDataDefaultState();
+        if (state != delta::DeltaState::NotCompared &&
+            (state != delta::DeltaState::Equal || context_.showsEquivalentProperties()))
+            grid_.AddTextRow(L"Data Default", bdt::Boolean(state != delta::DeltaState::Equal), defaultText(oldColumn),
                              defaultText(newColumn));
     } else if (viewColumn != nullptr) {
         const schema::ViewColumn& oldColumn = *viewColumn->getOld();

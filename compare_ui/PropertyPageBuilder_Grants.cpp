@@ -112,13 +112,13 @@ void PropertyPageBuilder::ShowGrantsDelta(const std::wstring& schemaName, const 
     int counter = 0;
     if (showEqual)
         for (const schema::Priv* grant : grantsDelta.getEquivalentGrants())
-            AddGrantRow(counter, delta::Equal, showMappings, grantOptionCompared, grant, nullptr);
+            AddGrantRow(counter, delta::DeltaState::Equal, showMappings, grantOptionCompared, grant, nullptr);
     for (const schema::Priv* grant : grantsDelta.getExtraGrants())
-        AddGrantRow(counter, delta::Extra, showMappings, grantOptionCompared, nullptr, grant);
+        AddGrantRow(counter, delta::DeltaState::Extra, showMappings, grantOptionCompared, nullptr, grant);
     for (const schema::Priv* grant : grantsDelta.getAbsentGrants())
-        AddGrantRow(counter, delta::Absent, showMappings, grantOptionCompared, grant, nullptr);
+        AddGrantRow(counter, delta::DeltaState::Absent, showMappings, grantOptionCompared, grant, nullptr);
     for (const auto& changed : grantsDelta.getGrantDeltas())
-        AddGrantRow(counter, delta::NotEqual, showMappings, grantOptionCompared, changed->getOldGrant(),
+        AddGrantRow(counter, delta::DeltaState::NotEqual, showMappings, grantOptionCompared, changed->getOldGrant(),
                     changed->getNewGrant());
 }
 
@@ -130,7 +130,7 @@ void PropertyPageBuilder::ShowObjectGrants(const std::wstring& schemaName, const
     const bool showMappings = context_.showsMappingsForGrants();
     int counter = 0;
     for (const schema::Priv& grant : grants)
-        AddGrantRow(counter, delta::Equal, showMappings, grantOptionCompared, &grant, nullptr);
+        AddGrantRow(counter, delta::DeltaState::Equal, showMappings, grantOptionCompared, &grant, nullptr);
 }
 
 void PropertyPageBuilder::InitGrantsGrid(const std::wstring& schemaName, const std::wstring& objectName, int rowCount,
@@ -159,9 +159,9 @@ void PropertyPageBuilder::AddGrantRow(int& counter, delta::DeltaState state, boo
             showMappings ? pairText(working->getGrantor(), reference->getGrantor()) : working->getGrantor().toString();
     } else if (working != nullptr) {
         privilege = privilegeText(*working);
-        if (grantOptionCompared || state >= delta::Extra) {
+        if (grantOptionCompared || state >= delta::DeltaState::Extra) {
             oldOption = working->hasGrantOption() ? 1 : 0;
-            if (state == delta::Equal)
+            if (state == delta::DeltaState::Equal)
                 newOption = oldOption;
         }
         const sql::Identifier& workingGrantee = working->getGrantee();

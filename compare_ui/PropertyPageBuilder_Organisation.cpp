@@ -141,11 +141,12 @@ void showIot(PropertyGridModel& grid, const TableOrgIotDelta& iot)
     const TableOrgIot& oldOrg = *iot.getOld();
     const TableOrgIot& newOrg = *iot.getNew();
     addPropertyRows(grid, kIotHeadRows, iot, oldOrg, newOrg);
-    if (const delta::DeltaState state = deltaStateOf(iot.getOverflowState()); state != delta::NotCompared) {
+    if (const delta::DeltaState state = iot.getOverflowState(); state != delta::DeltaState::NotCompared) {
         // Two segments that differ only in logging or storage make an equal row: the rows below show how.
-        grid.AddPropertyRow(L"IOT Overflow Segment", state == delta::NotEqual ? delta::Equal : state,
+        grid.AddPropertyRow(L"IOT Overflow Segment",
+                            state == delta::DeltaState::NotEqual ? delta::DeltaState::Equal : state,
                             overflowSegmentName(oldOrg).toString(), overflowSegmentName(newOrg).toString(), pvkText);
-        if (state == delta::NotEqual) {
+        if (state == delta::DeltaState::NotEqual) {
             if (const bdt::Boolean differs = iot.getOverflowLoggingDiffers(); !differs.isNull())
                 grid.AddBoolRow(L"Logging? (Overflow)", differs,
                                 oldOrg.getOverflow() != nullptr && oldOrg.getOverflow()->isLogging(),

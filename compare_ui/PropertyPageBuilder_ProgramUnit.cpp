@@ -83,12 +83,12 @@ void PropertyPageBuilder::AddProgramUnitPartRows(delta::DeltaState state, const 
                                                  const schema::ProgramUnit* oldUnit, const schema::ProgramUnit* newUnit,
                                                  const std::wstring& prefix, bool validOption, bool sourceOption)
 {
-    if (state == delta::NotEqual) {
+    if (state == delta::DeltaState::NotEqual) {
         if (puDelta != nullptr)
             AddProgramUnitDeltaRows(*puDelta, prefix);
         return;
     }
-    if (state == delta::NotCompared)
+    if (state == delta::DeltaState::NotCompared)
         return;
     AddProgramUnitRows(oldUnit, newUnit, prefix, validOption, sourceOption);
 }
@@ -104,8 +104,8 @@ bool PropertyPageBuilder::ShowProcedureProperties(const NavNode& node)
     initObjectHeading(grid_, node, caption, image);
     addOwnerAndName(grid_, *procedure, oldProgram, newProgram);
     const delta::DeltaOptions* options = context_.options;
-    AddProgramUnitPartRows(deltaStateOf(procedure->getDefinitionState()), procedure->getDefinitionDelta(), &oldProgram,
-                           &newProgram, L"Definition", options != nullptr && options->getProcedureValidStatus(),
+    AddProgramUnitPartRows(procedure->getDefinitionState(), procedure->getDefinitionDelta(), &oldProgram, &newProgram,
+                           L"Definition", options != nullptr && options->getProcedureValidStatus(),
                            options != nullptr && options->getProcedureSource());
     return true;
 }
@@ -138,12 +138,11 @@ bool PropertyPageBuilder::ShowPackageProperties(const NavNode& node)
     addOwnerAndName(grid_, *package, oldPackage, newPackage);
     const delta::DeltaOptions* options = context_.options;
     const bool on = options != nullptr;
-    AddProgramUnitPartRows(deltaStateOf(package->getSpecState()), package->getSpecDelta(), oldPackage.getDecl(),
-                           newPackage.getDecl(), L"Specification", on && options->getPackageDeclValidStatus(),
+    AddProgramUnitPartRows(package->getSpecState(), package->getSpecDelta(), oldPackage.getDecl(), newPackage.getDecl(),
+                           L"Specification", on && options->getPackageDeclValidStatus(),
                            on && options->getPackageDeclSource());
-    AddProgramUnitPartRows(deltaStateOf(package->getBodyState()), package->getBodyDelta(), oldPackage.getBody(),
-                           newPackage.getBody(), L"Body", on && options->getPackageBodyValidStatus(),
-                           on && options->getPackageBodySource());
+    AddProgramUnitPartRows(package->getBodyState(), package->getBodyDelta(), oldPackage.getBody(), newPackage.getBody(),
+                           L"Body", on && options->getPackageBodyValidStatus(), on && options->getPackageBodySource());
     return true;
 }
 
@@ -158,12 +157,10 @@ bool PropertyPageBuilder::ShowTypeProperties(const NavNode& node)
     addOwnerAndName(grid_, *type, oldType, newType);
     const delta::DeltaOptions* options = context_.options;
     const bool on = options != nullptr;
-    AddProgramUnitPartRows(deltaStateOf(type->getSpecState()), type->getSpecDelta(), oldType.getDecl(),
-                           newType.getDecl(), L"Specification", on && options->getUdtDeclValidStatus(),
-                           on && options->getUdtDeclSource());
-    AddProgramUnitPartRows(deltaStateOf(type->getBodyState()), type->getBodyDelta(), oldType.getBody(),
-                           newType.getBody(), L"Body", on && options->getUdtBodyValidStatus(),
-                           on && options->getUdtBodySource());
+    AddProgramUnitPartRows(type->getSpecState(), type->getSpecDelta(), oldType.getDecl(), newType.getDecl(),
+                           L"Specification", on && options->getUdtDeclValidStatus(), on && options->getUdtDeclSource());
+    AddProgramUnitPartRows(type->getBodyState(), type->getBodyDelta(), oldType.getBody(), newType.getBody(), L"Body",
+                           on && options->getUdtBodyValidStatus(), on && options->getUdtBodySource());
     return true;
 }
 

@@ -121,8 +121,8 @@ bool PropertyPageBuilder::ShowTableProperties(const NavNode& node)
     addPropertyRows(grid_, kTableHeadRows, *table, oldTable, newTable);
     ShowTableTypeRows(*table);
     addPropertyRows(grid_, kColumnOrderingRow, *table, oldTable, newTable);
-    if (const delta::DeltaState state = deltaStateOf(table->getPrimaryKeyColumnsState()); state != delta::NotCompared)
-        grid_.AddWStringRow(L"Primary Key Columns", bdt::Boolean(state != delta::Equal),
+    if (const delta::DeltaState state = table->getPrimaryKeyColumnsState(); state != delta::DeltaState::NotCompared)
+        grid_.AddWStringRow(L"Primary Key Columns", bdt::Boolean(state != delta::DeltaState::Equal),
                             primaryKeyColumnsText(oldTable), primaryKeyColumnsText(newTable));
     addPropertyRows(grid_, kOrganizationTypeRow, *table, oldTable, newTable);
     ShowOrganizationRows(*table);

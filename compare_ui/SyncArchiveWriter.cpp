@@ -37,7 +37,6 @@ namespace orvo {
 
 namespace {
 
-constexpr unsigned kArchiveUtf8CodePage = 65001;
 /// The unloader, looked for in the program's folder; none ships with the program.
 constexpr const wchar_t* kUnloaderName = L"kwl";
 /// The terminal that runs the launcher at once.
@@ -194,7 +193,7 @@ std::wstring unloadLauncherText(const UnloadLauncher& launcher)
 void writeUnloadLauncher(const std::wstring& path, const std::wstring& text)
 {
     transcode::utf16_ofstream script;
-    script.open(path, kArchiveUtf8CodePage, false, transcode::OpenMode::ReplaceOwnerOnly);
+    script.open(path, transcode::kUtf8CodePage, false, transcode::OpenMode::ReplaceOwnerOnly);
     script.exceptions(std::ios::eofbit | std::ios::failbit | std::ios::badbit);
     script << text;
     script.close();
@@ -278,7 +277,7 @@ bool CreateArchive(AppContext& context, const SyncArchiveMaker& archive, SyncSte
         int errors = 0;
         int warnings = 0;
         const bool translateNewLines = settings.getNLTranslationForScripts();
-        const bool byteOrderMark = codePage == kArchiveUtf8CodePage && settings.getAddBOMtoScripts();
+        const bool byteOrderMark = codePage == transcode::kUtf8CodePage && settings.getAddBOMtoScripts();
         bool setUp = false;
         try {
             runSyncStep(context, L"Creating SQL*Loader archive", archiveLog, [&] {

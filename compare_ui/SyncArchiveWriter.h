@@ -2,6 +2,7 @@
 // archive with the launcher of its unloader, or the loader folder, with the messages of their outcome.
 #pragma once
 
+#include "foundation/transcode/CodePage.h"
 #include "sync/SyncArchive.h"
 
 #include <functional>
@@ -26,7 +27,7 @@ struct SyncArchiveRequest {
     /// The folder of the loader archive, created here.
     std::wstring loaderFolder;
     /// The code page of the loader archive's scripts.
-    unsigned codePage = 65001;
+    unsigned codePage = transcode::kUtf8CodePage;
     /// The writer's switches; its version is set here.
     delta::SyncArchiveOptions options;
 };

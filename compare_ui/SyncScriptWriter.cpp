@@ -21,8 +21,6 @@ namespace orvo {
 
 namespace {
 
-constexpr unsigned kUtf8CodePage = 65001;
-
 std::wstring scriptQuoted(const std::wstring& text)
 {
     return L"\"" + text + L"\"";
@@ -60,7 +58,7 @@ bool CreateDdlUpdateScript(AppContext& context, const delta::DatabaseDelta& delt
         options.nonPortableCounter = request.warnOnNonPortable ? &nonPortable : nullptr;
         options.version = syncScriptVersion(context);
         const bool translateNewLines = settings.getNLTranslationForScripts();
-        const bool byteOrderMark = request.codePage == kUtf8CodePage && settings.getAddBOMtoScripts();
+        const bool byteOrderMark = request.codePage == transcode::kUtf8CodePage && settings.getAddBOMtoScripts();
         bool unmapped = false;
         SyncStepLog stepLog(log);
         runSyncStep(context, L"Creating DDL synchronization script", stepLog, [&] {

@@ -2,6 +2,7 @@
 // messages and log lines of its outcome.
 #pragma once
 
+#include "foundation/transcode/CodePage.h"
 #include "sync/DbBrenix.h"
 
 #include <iosfwd>
@@ -14,7 +15,7 @@ class AppContext;
 /// What the wizard's pages ask of the script.
 struct SyncScriptRequest {
     std::wstring path;
-    unsigned codePage = 65001;
+    unsigned codePage = transcode::kUtf8CodePage;
     bool validationSection = false;
     /// Counts the statements that name objects with generated names, and warns when there are any.
     bool warnOnNonPortable = true;

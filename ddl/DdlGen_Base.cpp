@@ -114,7 +114,7 @@ void DdlGen_Base::setBlockTerminator(const std::wstring& text)
     blockTerminator_ = text;
 }
 
-void DdlGen_Base::setSchemaPrefixMode(int mode)
+void DdlGen_Base::setSchemaPrefixMode(SchemaPrefixMode mode)
 {
     writtenCreates_.keys.clear();
     schemaPrefixMode_ = mode;
@@ -472,7 +472,7 @@ const IdentMap* DdlGen_Base::getIdentMap() const
     return identMap_;
 }
 
-int DdlGen_Base::getSchemaPrefixMode() const
+SchemaPrefixMode DdlGen_Base::getSchemaPrefixMode() const
 {
     return schemaPrefixMode_;
 }
@@ -638,15 +638,15 @@ int DdlGen_Base::writeSchemaPrefix(std::wostream& out, const sql::Identifier& ow
     const sql::Identifier& mapped = identMap_ != nullptr ? sql::mapIdentifier(owner, identMap_) : owner;
     const bool isCurrent = isCurrentSchema(mapped);
     switch (schemaPrefixMode_) {
-    case 1:
+    case SchemaPrefixMode::OtherSchemas:
         return isCurrent ? 0 : writeIdentifier(out, mapped);
-    case 2:
+    case SchemaPrefixMode::Always:
         return writeIdentifier(out, mapped);
-    case 3:
+    case SchemaPrefixMode::TemplateOtherSchemas:
         if (isCurrent)
             return 0;
         break;
-    case 4:
+    case SchemaPrefixMode::TemplateAlways:
         break;
     default:
         return 0;
@@ -665,10 +665,10 @@ int DdlGen_Base::writeQualifiedName(std::wostream& out, const sql::Identifier& o
 {
     // Prefix modes 1 and 2 write the owner as a name, or nothing for the current schema in mode 1: decided
     // here, so that "owner.name" goes into the put area in one piece.
-    if (schemaPrefixMode_ == 1 || schemaPrefixMode_ == 2) {
+    if (schemaPrefixMode_ == SchemaPrefixMode::OtherSchemas || schemaPrefixMode_ == SchemaPrefixMode::Always) {
         // Most scripts set no map: the owner is the name, without a call to find it.
         const sql::Identifier& mapped = identMap_ != nullptr ? sql::mapIdentifier(owner, identMap_) : owner;
-        if (schemaPrefixMode_ == 1 && isCurrentSchema(mapped))
+        if (schemaPrefixMode_ == SchemaPrefixMode::OtherSchemas && isCurrentSchema(mapped))
             return writeIdentifier(out, name);
         if (wchar_t* const target = util::reservePut(out, mapped.size() + name.size() + 5)) {
             int written = 1;

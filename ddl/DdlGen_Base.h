@@ -46,7 +46,7 @@ public:
     void setOptions(const DdlOptions& options) override;
     void setStatementTerminator(const std::wstring& text) override;
     void setBlockTerminator(const std::wstring& text) override;
-    void setSchemaPrefixMode(int mode) override;
+    void setSchemaPrefixMode(SchemaPrefixMode mode) override;
     void setSchemaPrefixTemplate(const std::wstring& text) override;
     void setLengthSemantics(int semantics) override;
     void setLogStream(std::wostream* log) override;
@@ -148,7 +148,7 @@ public:
     const DdlOptions& getOptions() const override;
     const sql::Identifier& getCurrentSchema() const override;
     const IdentMap* getIdentMap() const override;
-    int getSchemaPrefixMode() const override;
+    SchemaPrefixMode getSchemaPrefixMode() const override;
     int getLengthSemantics() const override;
     const std::wstring& getStatementTerminator() const override;
 
@@ -600,7 +600,7 @@ protected:
     bool trailingCommas_ = true;
     std::wstring statementTerminator_;
     std::wstring blockTerminator_;
-    int schemaPrefixMode_ = 1;
+    SchemaPrefixMode schemaPrefixMode_ = SchemaPrefixMode::OtherSchemas;
     wchar_t quoteChar_ = L'"';
     int lengthSemantics_ = 0;
     std::wstring schemaPrefixTemplate_;

@@ -17,9 +17,11 @@ void DdlGen_Base::writeGrantee(std::wostream& out, const sql::Identifier& grante
     }
     // The grantee is always written: through the template where one is configured, else as the
     // mapped name (the owner-prefix writer would leave it out for the current schema).
-    const bool templated = (schemaPrefixMode_ == 3 || schemaPrefixMode_ == 4) && !schemaPrefixTemplate_.empty();
-    const int savedMode = schemaPrefixMode_;
-    schemaPrefixMode_ = templated ? 4 : 2;
+    const bool templated = (schemaPrefixMode_ == SchemaPrefixMode::TemplateOtherSchemas ||
+                            schemaPrefixMode_ == SchemaPrefixMode::TemplateAlways) &&
+                           !schemaPrefixTemplate_.empty();
+    const SchemaPrefixMode savedMode = schemaPrefixMode_;
+    schemaPrefixMode_ = templated ? SchemaPrefixMode::TemplateAlways : SchemaPrefixMode::Always;
     try {
         writeSchemaPrefix(out, grantee);
     } catch (...) {

@@ -75,7 +75,7 @@ DdlGen_Export::DdlGen_Export(const DdlGenerator& generator) : wrapped_(generator
     wrapped_->setPrettyPrint(false);
     wrapped_->setStatementTerminator(L"\n");
     wrapped_->setBlockTerminator(L"");
-    wrapped_->setSchemaPrefixMode(1);
+    wrapped_->setSchemaPrefixMode(SchemaPrefixMode::OtherSchemas);
 }
 
 DdlGen_Export::DdlGen_Export(const DdlGen_Export& other)

@@ -56,7 +56,7 @@ public:
     void setOptions(const DdlOptions& options) override;
     void setStatementTerminator(const std::wstring& text) override;
     void setBlockTerminator(const std::wstring& text) override;
-    void setSchemaPrefixMode(int mode) override;
+    void setSchemaPrefixMode(SchemaPrefixMode mode) override;
     void setSchemaPrefixTemplate(const std::wstring& text) override;
     void setLengthSemantics(int semantics) override;
     void setLogStream(std::wostream* log) override;
@@ -145,7 +145,7 @@ public:
     const DdlOptions& getOptions() const override;
     const sql::Identifier& getCurrentSchema() const override;
     const IdentMap* getIdentMap() const override;
-    int getSchemaPrefixMode() const override;
+    SchemaPrefixMode getSchemaPrefixMode() const override;
     int getLengthSemantics() const override;
     const std::wstring& getStatementTerminator() const override;
     bool isIndexCreatedByConstraint(const Index& index) const override;

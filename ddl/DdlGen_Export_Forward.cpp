@@ -38,7 +38,7 @@ void DdlGen_Export::setBlockTerminator(const std::wstring& text)
     wrapped_->setBlockTerminator(text);
 }
 
-void DdlGen_Export::setSchemaPrefixMode(int mode)
+void DdlGen_Export::setSchemaPrefixMode(SchemaPrefixMode mode)
 {
     wrapped_->setSchemaPrefixMode(mode);
 }
@@ -483,7 +483,7 @@ const IdentMap* DdlGen_Export::getIdentMap() const
     return wrapped_->getIdentMap();
 }
 
-int DdlGen_Export::getSchemaPrefixMode() const
+SchemaPrefixMode DdlGen_Export::getSchemaPrefixMode() const
 {
     return wrapped_->getSchemaPrefixMode();
 }

@@ -1,6 +1,7 @@
 // The interface through which every SQL text for a schema object is written.
 #pragma once
 
+#include "ddl/SchemaPrefixMode.h"
 #include "foundation/sql/Identifier.h"
 
 #include <cstdint>
@@ -86,7 +87,7 @@ public:
     virtual void setStatementTerminator(const std::wstring& text) = 0;
     virtual void setBlockTerminator(const std::wstring& text) = 0;
     /// 0 never, 1 when not the current schema, 2 always, 3 template when not current, 4 template always.
-    virtual void setSchemaPrefixMode(int mode) = 0;
+    virtual void setSchemaPrefixMode(SchemaPrefixMode mode) = 0;
     /// The owner-prefix template of modes 3 and 4, with the parameter %OWNER%.
     virtual void setSchemaPrefixTemplate(const std::wstring& text) = 0;
     /// 0 always "byte" or "char", 1 BYTE is the default, 2 CHAR is the default.
@@ -191,7 +192,7 @@ public:
     virtual const sql::Identifier& getCurrentSchema() const = 0;
     /// May be null.
     virtual const IdentMap* getIdentMap() const = 0;
-    virtual int getSchemaPrefixMode() const = 0;
+    virtual SchemaPrefixMode getSchemaPrefixMode() const = 0;
     virtual int getLengthSemantics() const = 0;
     virtual const std::wstring& getStatementTerminator() const = 0;
 

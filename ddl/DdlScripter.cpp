@@ -115,10 +115,10 @@ void DdlScripter::setTarget(const std::wstring& serverType, const std::wstring& 
     secondaryGenerator_.reset();
     primaryGenerator_.reset();
     primaryGenerator_.reset(DdlGenerator::create(options_, serverType, serverVersion, schemaMap_));
-    int prefixMode = 1;
+    SchemaPrefixMode prefixMode = SchemaPrefixMode::OtherSchemas;
     if (!ownershipTemplate_.empty()) {
         primaryGenerator_->setSchemaPrefixTemplate(generatorTemplate());
-        prefixMode = 3;
+        prefixMode = SchemaPrefixMode::TemplateOtherSchemas;
     }
     primaryGenerator_->setSchemaPrefixMode(prefixMode);
     primaryGenerator_->setLogStream(log_);

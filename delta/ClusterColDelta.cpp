@@ -58,7 +58,7 @@ void ClusterColDelta::writeXml(std::wostream& out, unsigned level, unsigned inde
     xml::writeAttribute(out, L"name", old_->getName());
     if (nameDiffers_.isTrue())
         xml::writeAttribute(out, L"new-name", new_->getName());
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     if (!dataTypeDelta_) {
         xml::closeEmptyTag(out, 1, 1);
         return;

@@ -78,12 +78,12 @@ void ClusterDelta::compareClusterIndexes(const DeltaOptions& options)
     const schema::Index* oldIndex = old_->getIndex();
     const schema::Index* newIndex = new_->getIndex();
     if (!oldIndex) {
-        clusterIndexState_ = newIndex ? Extra : Equal;
+        clusterIndexState_ = newIndex ? DeltaState::Extra : DeltaState::Equal;
     } else if (!newIndex) {
-        clusterIndexState_ = Absent;
+        clusterIndexState_ = DeltaState::Absent;
     } else {
         clusterIndexDelta_ = IndexDelta::compare(oldIndex, newIndex, options);
-        clusterIndexState_ = clusterIndexDelta_ ? NotEqual : Equal;
+        clusterIndexState_ = clusterIndexDelta_ ? DeltaState::NotEqual : DeltaState::Equal;
     }
 }
 
@@ -123,13 +123,13 @@ void ClusterDelta::writeClusterIndex(std::wostream& out, unsigned level, unsigne
                                      bool includeTextDetails) const
 {
     switch (clusterIndexState_) {
-    case NotCompared:
+    case DeltaState::NotCompared:
         return;
-    case NotEqual:
+    case DeltaState::NotEqual:
         ORVO_DELTA_ASSERT(clusterIndexDelta_);
         clusterIndexDelta_->writeXml(out, level, indent, options, includeTextDetails);
         return;
-    case Equal:
+    case DeltaState::Equal:
         xml::writeEmptyElement(out, L"index", level * indent, 1);
         return;
     default: {

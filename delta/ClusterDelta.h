@@ -38,14 +38,17 @@ public:
     bdt::Boolean getParallelismDiffers() const noexcept { return parallelismDiffers_; }
     bdt::Boolean getCacheDiffers() const noexcept { return cacheDiffers_; }
     /// DeltaState of the two cluster indexes; NotCompared unless both are INDEX clusters.
-    int getClusterIndexState() const noexcept { return clusterIndexState_; }
+    DeltaState getClusterIndexState() const noexcept { return clusterIndexState_; }
     /// Set only with the state NotEqual.
     const IndexDelta* getClusterIndexDelta() const noexcept { return clusterIndexDelta_.get(); }
     const SegmentAttributesDelta* getSegmentAttributesDelta() const noexcept { return segmentAttributesDelta_.get(); }
     const std::vector<std::unique_ptr<ColumnDelta>>& getColumnDeltas() const noexcept { return columnDeltas_; }
 
     bool anyDiffers() const noexcept;
-    bool isEquivalent() const noexcept { return columnDeltas_.empty() && !anyDiffers() && clusterIndexState_ < Extra; }
+    bool isEquivalent() const noexcept
+    {
+        return columnDeltas_.empty() && !anyDiffers() && clusterIndexState_ < DeltaState::Extra;
+    }
 
     /// The "cluster" element.
     void writeXml(std::wostream& out, unsigned level, unsigned indent, const DeltaOptions* options,
@@ -69,7 +72,7 @@ private:
     bdt::Boolean hashKeysDiffers_;
     bdt::Boolean parallelismDiffers_;
     bdt::Boolean cacheDiffers_;
-    int clusterIndexState_ = NotCompared;
+    DeltaState clusterIndexState_ = DeltaState::NotCompared;
     std::unique_ptr<IndexDelta> clusterIndexDelta_;
     std::unique_ptr<SegmentAttributesDelta> segmentAttributesDelta_;
     std::vector<std::unique_ptr<ColumnDelta>> columnDeltas_;

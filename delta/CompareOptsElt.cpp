@@ -31,7 +31,8 @@ void CompareOptsElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t*, 
                 std::to_wstring(CompareOptions::kFormatMajor) + L"." + std::to_wstring(CompareOptions::kFormatMinor);
             message += L").  You will need to ";
             message += older ? L"not use or preferably delete this document." : L"install a later version of ORVO.";
-            throw XmlSaxParser::SAXParseException(2, older ? 1 : 2, message, parser.getLocator());
+            throw XmlSaxParser::SAXParseException(XmlSaxParser::SaxErrorCode::DocumentKind,
+                                                  XmlSaxParser::versionSubCode(older), message, parser.getLocator());
         }
     }
     applyAttributes(CompareOptionGroup::Root, attributes);

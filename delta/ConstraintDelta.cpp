@@ -73,7 +73,7 @@ void ConstraintDelta::writeXml(std::wostream& out, unsigned level, unsigned inde
     xml::writeAttribute(out, L"name", oldConstraint.getName());
     if (oldConstraint.getName() != newConstraint.getName())
         xml::writeAttribute(out, L"new-name", newConstraint.getName());
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeStartTag(out, 1, 1);
 
     const bool differs = attributesDiffer();

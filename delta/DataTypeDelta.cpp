@@ -160,7 +160,7 @@ void DataTypeDelta::writeXml(std::wostream& out, unsigned level, unsigned indent
         return;
     }
     xml::openStartTag(out, L"data-type", level * indent);
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeStartTag(out, 1, 1);
     const unsigned rowLevel = level + 1;
     const IdentMap* mapping = options ? options->getSchemaMappings() : nullptr;

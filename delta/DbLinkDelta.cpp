@@ -16,7 +16,7 @@ void writeSecretRow(std::wostream& out, unsigned level, unsigned indent, const w
     xml::writeAttribute(out, L"name", label);
     xml::writeAttribute(out, L"type", L"string");
     if (differs)
-        writeStateAttribute(out, NotEqual);
+        writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeEmptyTag(out, 1, 1);
 }
 

@@ -47,8 +47,8 @@ bdt::Boolean DeclBodyDelta::getBodySourceDiffers() const noexcept
 
 bool DeclBodyDelta::isEquivalent() const noexcept
 {
-    return !ownerDiffers_.isTrue() && !nameDiffers_.isTrue() && specState_ <= Equal && bodyState_ <= Equal &&
-           !grantsDelta_;
+    return !ownerDiffers_.isTrue() && !nameDiffers_.isTrue() && specState_ <= DeltaState::Equal &&
+           bodyState_ <= DeltaState::Equal && !grantsDelta_;
 }
 
 void DeclBodyDelta::writeElement(std::wostream& out, const wchar_t* tag, const schema::SchemaObject& oldObj,
@@ -60,7 +60,7 @@ void DeclBodyDelta::writeElement(std::wostream& out, const wchar_t* tag, const s
     xml::openStartTag(out, tag, blanks);
     xml::writeAttribute(out, L"name", oldObj.getName());
     xml::writeAttribute(out, L"owner", oldObj.getSchemaName());
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeStartTag(out, 1, 1);
     PUDelta::writePart(out, L"specification", level + 1, indent, specState_, spec_.get(), options, includeTextDetails);
     PUDelta::writePart(out, L"body", level + 1, indent, bodyState_, body_.get(), options, includeTextDetails);

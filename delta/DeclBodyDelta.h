@@ -39,11 +39,11 @@ public:
     bdt::Boolean getOwnerDiffers() const noexcept { return ownerDiffers_; }
     bdt::Boolean getNameDiffers() const noexcept { return nameDiffers_; }
     /// A DeltaState code.
-    int getSpecState() const noexcept { return specState_; }
+    DeltaState getSpecState() const noexcept { return specState_; }
     /// Null unless both specifications were compared and differ.
     const PUDelta* getSpecDelta() const noexcept { return spec_.get(); }
     /// A DeltaState code.
-    int getBodyState() const noexcept { return bodyState_; }
+    DeltaState getBodyState() const noexcept { return bodyState_; }
     /// Null unless both bodies were compared and differ.
     const PUDelta* getBodyDelta() const noexcept { return body_.get(); }
     /// The part's flag; null without the part's delta.
@@ -74,9 +74,9 @@ protected:
 private:
     bdt::Boolean ownerDiffers_;
     bdt::Boolean nameDiffers_;
-    int specState_ = NotCompared;
+    DeltaState specState_ = DeltaState::NotCompared;
     std::unique_ptr<PUDelta> spec_;
-    int bodyState_ = NotCompared;
+    DeltaState bodyState_ = DeltaState::NotCompared;
     std::unique_ptr<PUDelta> body_;
     std::unique_ptr<ObjGrantsDelta> grantsDelta_;
 };

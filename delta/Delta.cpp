@@ -14,13 +14,13 @@ void deltaAssertionFailed(const char* expression, const char* file, int line)
     std::abort();
 }
 
-int compareTextState(const std::wstring& oldText, const std::wstring& newText)
+DeltaState compareTextState(const std::wstring& oldText, const std::wstring& newText)
 {
     if (oldText.empty())
-        return newText.empty() ? Equal : Extra;
+        return newText.empty() ? DeltaState::Equal : DeltaState::Extra;
     if (newText.empty())
-        return Absent;
-    return oldText == newText ? Equal : NotEqual;
+        return DeltaState::Absent;
+    return oldText == newText ? DeltaState::Equal : DeltaState::NotEqual;
 }
 
 } // namespace orvo::delta

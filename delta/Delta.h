@@ -20,7 +20,7 @@ namespace orvo::delta {
 class DeltaOptions;
 
 /// Outcome of a property with more than two values; the sides are named from the working database.
-enum DeltaState : int {
+enum class DeltaState : int {
     NotCompared = -1,
     Equal = 0,
     /// Only on the new (reference) side.
@@ -216,6 +216,6 @@ void compareColumnLists(const DeltaOptions& options, const schema::ColumnList& o
 }
 
 /// The state of two optional texts (empty is missing): Equal, Extra, Absent or NotEqual.
-int compareTextState(const std::wstring& oldText, const std::wstring& newText);
+DeltaState compareTextState(const std::wstring& oldText, const std::wstring& newText);
 
 } // namespace orvo::delta

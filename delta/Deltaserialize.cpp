@@ -30,17 +30,17 @@ unsigned blanksAt(unsigned level, unsigned indent)
     return level * indent;
 }
 
-const wchar_t* stateText(int state)
+const wchar_t* stateText(DeltaState state)
 {
     switch (state) {
-    case NotCompared:
-    case Equal:
+    case DeltaState::NotCompared:
+    case DeltaState::Equal:
         return nullptr;
-    case Extra:
+    case DeltaState::Extra:
         return L"extra";
-    case Absent:
+    case DeltaState::Absent:
         return L"absent";
-    case NotEqual:
+    case DeltaState::NotEqual:
         return L"not-equal";
     default:
         return L"not-applicable";
@@ -49,7 +49,7 @@ const wchar_t* stateText(int state)
 
 // One "property" row; a null value or new value is left out.
 void writeRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, const wchar_t* type,
-              const wchar_t* value, const wchar_t* newValue, int state)
+              const wchar_t* value, const wchar_t* newValue, DeltaState state)
 {
     xml::openStartTag(out, L"property", blanksAt(level, indent));
     xml::writeAttribute(out, L"name", label);
@@ -103,7 +103,7 @@ public:
         const std::int32_t endNew = firstNew + hunk.inserts;
         writeUnchanged(firstOld, firstNew);
         if (hunk.deletes > 0 && hunk.inserts > 0) {
-            openChunk(oldPos_, newPos_, NotEqual);
+            openChunk(oldPos_, newPos_, DeltaState::NotEqual);
             for (; oldPos_ < endOld && newPos_ < endNew; ++oldPos_, ++newPos_) {
                 xml::writeStartElement(out_, L"s", innerBlanks_, 1);
                 writeLineElement(out_, L"r", innermostBlanks_, line(oldLines_, oldPos_));
@@ -113,13 +113,13 @@ public:
             closeChunk();
         }
         if (newPos_ < endNew) {
-            openChunk(0, newPos_, Extra);
+            openChunk(0, newPos_, DeltaState::Extra);
             for (; newPos_ < endNew; ++newPos_)
                 writeLineElement(out_, L"l", innerBlanks_, line(newLines_, newPos_));
             closeChunk();
         }
         if (oldPos_ < endOld) {
-            openChunk(oldPos_, 0, Absent);
+            openChunk(oldPos_, 0, DeltaState::Absent);
             for (; oldPos_ < endOld; ++oldPos_)
                 writeLineElement(out_, L"l", innerBlanks_, line(oldLines_, oldPos_));
             closeChunk();
@@ -144,7 +144,7 @@ private:
     {
         if (oldPos_ == endOld && newPos_ == endNew)
             return;
-        openChunk(oldPos_, newPos_, Equal);
+        openChunk(oldPos_, newPos_, DeltaState::Equal);
         for (; oldPos_ < endOld && newPos_ < endNew; ++oldPos_, ++newPos_)
             writeLineElement(out_, L"l", innerBlanks_, line(oldLines_, oldPos_));
         for (; newPos_ < endNew; ++newPos_)
@@ -155,7 +155,7 @@ private:
     }
 
     // A start of 0 leaves the attribute out.
-    void openChunk(std::int32_t oldStart, std::int32_t newStart, int state)
+    void openChunk(std::int32_t oldStart, std::int32_t newStart, DeltaState state)
     {
         xml::openStartTag(out_, L"chunk", blanks_);
         if (oldStart > 0)
@@ -186,7 +186,7 @@ const diff::TextCompare& exactTextCompare()
 
 } // namespace
 
-bool writeStateAttribute(std::wostream& out, int state)
+bool writeStateAttribute(std::wostream& out, DeltaState state)
 {
     const wchar_t* text = stateText(state);
     if (!text)
@@ -195,30 +195,30 @@ bool writeStateAttribute(std::wostream& out, int state)
     return true;
 }
 
-void writeAnyPropertyRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, int state)
+void writeAnyPropertyRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, DeltaState state)
 {
     writeRow(out, level, indent, label, L"any", nullptr, nullptr, state);
 }
 
-void writeStatePropertyRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, int state,
+void writeStatePropertyRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, DeltaState state,
                            const wchar_t* type, const std::wstring& value, const std::wstring& newValue)
 {
     const wchar_t* old = nullptr;
     const wchar_t* now = nullptr;
     switch (state) {
-    case Equal:
+    case DeltaState::Equal:
         old = value.c_str();
         if (value != newValue)
             now = newValue.c_str();
         break;
-    case NotEqual:
+    case DeltaState::NotEqual:
         old = value.c_str();
         now = newValue.c_str();
         break;
-    case Extra:
+    case DeltaState::Extra:
         now = newValue.c_str();
         break;
-    case Absent:
+    case DeltaState::Absent:
         old = value.c_str();
         break;
     default:
@@ -240,7 +240,7 @@ void writePropertyRow(std::wostream& out, unsigned level, unsigned indent, const
 {
     const bool showNew = differs || value != newValue;
     writeRow(out, level, indent, label, type, value.c_str(), showNew ? newValue.c_str() : nullptr,
-             differs ? NotEqual : Equal);
+             differs ? DeltaState::NotEqual : DeltaState::Equal);
 }
 
 void writeBooleanRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, bool differs,
@@ -281,7 +281,7 @@ void writeIdentifierRow(std::wostream& out, unsigned level, unsigned indent, con
     writePropertyRow(out, level, indent, label, differs, L"identifier", value.c_str(), newValue.c_str());
 }
 
-void writeIdentifierRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, int state,
+void writeIdentifierRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, DeltaState state,
                         const sql::Identifier& value, const sql::Identifier& newValue)
 {
     writeStatePropertyRow(out, level, indent, label, state, L"identifier", std::wstring(value.c_str(), value.size()),
@@ -303,18 +303,18 @@ void writeTimestampRow(std::wostream& out, unsigned level, unsigned indent, cons
     xml::writeAttribute(out, L"value", value);
     if (differs) {
         xml::writeAttribute(out, L"new-value", newValue);
-        writeStateAttribute(out, NotEqual);
+        writeStateAttribute(out, DeltaState::NotEqual);
     }
     xml::closeEmptyTag(out, 1, 1);
 }
 
-void writeTextElement(std::wostream& out, const wchar_t* tag, unsigned level, unsigned indent, int state,
+void writeTextElement(std::wostream& out, const wchar_t* tag, unsigned level, unsigned indent, DeltaState state,
                       const std::wstring& value, const std::wstring& newValue)
 {
     const unsigned blanks = blanksAt(level, indent);
-    if (state == NotCompared)
+    if (state == DeltaState::NotCompared)
         return;
-    if (state == Equal) {
+    if (state == DeltaState::Equal) {
         xml::writeEmptyElement(out, tag, blanks, 1);
         return;
     }
@@ -322,12 +322,12 @@ void writeTextElement(std::wostream& out, const wchar_t* tag, unsigned level, un
     writeStateAttribute(out, state);
     xml::closeStartTag(out, 1, 1);
     const unsigned inner = blanksAt(level + 1, indent);
-    if (state == NotEqual || state == Absent) {
+    if (state == DeltaState::NotEqual || state == DeltaState::Absent) {
         xml::writeStartElement(out, L"value", inner, 0);
         xml::writeText(out, value);
         xml::writeEndTag(out, L"value", 0, 1);
     }
-    if (state == NotEqual || state == Extra) {
+    if (state == DeltaState::NotEqual || state == DeltaState::Extra) {
         xml::writeStartElement(out, L"new-value", inner, 0);
         xml::writeText(out, newValue);
         xml::writeEndTag(out, L"new-value", 0, 1);
@@ -338,13 +338,13 @@ void writeTextElement(std::wostream& out, const wchar_t* tag, unsigned level, un
 void writeTextElement(std::wostream& out, const wchar_t* tag, unsigned level, unsigned indent, bool differs,
                       const std::wstring& value, const std::wstring& newValue)
 {
-    writeTextElement(out, tag, level, indent, differs ? int(NotEqual) : int(Equal), value, newValue);
+    writeTextElement(out, tag, level, indent, differs ? DeltaState::NotEqual : DeltaState::Equal, value, newValue);
 }
 
-void writeCommentElement(std::wostream& out, unsigned level, unsigned indent, int state, const std::wstring& value,
-                         const std::wstring& newValue)
+void writeCommentElement(std::wostream& out, unsigned level, unsigned indent, DeltaState state,
+                         const std::wstring& value, const std::wstring& newValue)
 {
-    if (state == NotCompared || (value.empty() && newValue.empty()))
+    if (state == DeltaState::NotCompared || (value.empty() && newValue.empty()))
         return;
     writeTextElement(out, L"comment", level, indent, state, value, newValue);
 }
@@ -357,7 +357,7 @@ void writeColumnsElement(std::wostream& out, unsigned level, unsigned indent, co
     const unsigned blanks = blanksAt(level, indent);
     const unsigned inner = blanksAt(level + 1, indent);
     xml::openStartTag(out, L"columns", blanks);
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeStartTag(out, 1, 1);
     unsigned id = 1;
     for (const auto& entry : columnDeltas) {
@@ -374,13 +374,13 @@ void writeColumnsElement(std::wostream& out, unsigned level, unsigned indent, co
     for (id = next; id <= oldList.getColumnCount(); ++id) {
         xml::openStartTag(out, L"column", inner);
         xml::writeAttribute(out, L"name", oldList.getColumn(id)->getNameText());
-        writeStateAttribute(out, Absent);
+        writeStateAttribute(out, DeltaState::Absent);
         xml::closeEmptyTag(out, 1, 1);
     }
     for (id = next; id <= newList.getColumnCount(); ++id) {
         xml::openStartTag(out, L"column", inner);
         xml::writeAttribute(out, L"name", newList.getColumn(id)->getNameText());
-        writeStateAttribute(out, Extra);
+        writeStateAttribute(out, DeltaState::Extra);
         xml::closeEmptyTag(out, 1, 1);
     }
     xml::writeEndTag(out, L"columns", blanks, 1);
@@ -396,7 +396,7 @@ void writeSourceElement(std::wostream& out, const wchar_t* tag, unsigned level, 
         return;
     }
     xml::openStartTag(out, tag, blanks);
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     if (!includeTextDetails) {
         xml::closeEmptyTag(out, 1, 1);
         return;
@@ -448,7 +448,7 @@ void writeObjectStartTag(std::wostream& out, const wchar_t* tag, unsigned level,
     xml::writeAttribute(out, L"name", oldObj.getName());
     if (newObj.getName() != oldObj.getName())
         xml::writeAttribute(out, L"new-name", newObj.getName());
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeStartTag(out, 1, 1);
 }
 
@@ -459,7 +459,7 @@ void writePropertiesStartTag(std::wostream& out, unsigned level, unsigned indent
         return;
     }
     xml::openStartTag(out, L"properties", blanksAt(level, indent));
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeStartTag(out, 1, 1);
 }
 

@@ -31,15 +31,15 @@ class DeltaOptions;
 
 /// " state=..." for states 1 to 3 and unknown codes ("not-applicable"); nothing for -1 and 0.
 /// Returns whether an attribute was written.
-bool writeStateAttribute(std::wostream& out, int state);
+bool writeStateAttribute(std::wostream& out, DeltaState state);
 
 // Property rows: an empty "property" element at level times indent blanks with name, type, value,
 // new-value and state, each as the writer's rule says.
 
 /// Type "any" and the state attribute only.
-void writeAnyPropertyRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, int state);
+void writeAnyPropertyRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, DeltaState state);
 /// The values by state: 0 value (new-value only when the texts differ), 3 both, 1 new-value, 2 value.
-void writeStatePropertyRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, int state,
+void writeStatePropertyRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, DeltaState state,
                            const wchar_t* type, const std::wstring& value, const std::wstring& newValue);
 /// Value always; when differs new-value and state "not-equal", else new-value only when the texts differ.
 /// A null text is written as empty.
@@ -60,7 +60,7 @@ void writeIntegerRow(std::wostream& out, unsigned level, unsigned indent, const 
                      const bdt::Long& value, const bdt::Long& newValue);
 void writeIdentifierRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, bool differs,
                         const sql::Identifier& value, const sql::Identifier& newValue);
-void writeIdentifierRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, int state,
+void writeIdentifierRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, DeltaState state,
                         const sql::Identifier& value, const sql::Identifier& newValue);
 void writeNumberRow(std::wostream& out, unsigned level, unsigned indent, const wchar_t* label, bool differs,
                     const dbi::Number& value, const dbi::Number& newValue);
@@ -78,14 +78,14 @@ void writePropertiesStartTag(std::wostream& out, unsigned level, unsigned indent
 
 /// Nothing for state -1, an empty element for 0, else the element with its state and the "value"
 /// (states 3, 2) and "new-value" (states 3, 1) texts.
-void writeTextElement(std::wostream& out, const wchar_t* tag, unsigned level, unsigned indent, int state,
+void writeTextElement(std::wostream& out, const wchar_t* tag, unsigned level, unsigned indent, DeltaState state,
                       const std::wstring& value, const std::wstring& newValue);
 /// State 3 when differs, else 0.
 void writeTextElement(std::wostream& out, const wchar_t* tag, unsigned level, unsigned indent, bool differs,
                       const std::wstring& value, const std::wstring& newValue);
 /// Nothing when the state is -1 or both texts are empty, else the "comment" text element.
-void writeCommentElement(std::wostream& out, unsigned level, unsigned indent, int state, const std::wstring& value,
-                         const std::wstring& newValue);
+void writeCommentElement(std::wostream& out, unsigned level, unsigned indent, DeltaState state,
+                         const std::wstring& value, const std::wstring& newValue);
 
 /// The "columns" element of a positional comparison: one entry per compared position, then the
 /// positions only one list has, as absent and extra columns.

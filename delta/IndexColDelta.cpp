@@ -117,7 +117,7 @@ void IndexColDelta::writeXml(std::wostream& out, unsigned level, unsigned indent
         xml::closeEmptyTag(out, 1, 1);
         return;
     }
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeStartTag(out, 1, 1);
     writePropertiesStartTag(out, level + 1, indent, true);
     const unsigned rowLevel = level + 2;

@@ -206,7 +206,8 @@ void IndexDelta::writeProperties(std::wostream& out, unsigned level, unsigned in
         writeBooleanRow(out, level, indent, L"Function Based?", functionBasedDiffers_.isTrue(), old_->isFunctionBased(),
                         new_->isFunctionBased());
     if (!joinConditionsDiffers_.isNull())
-        writeAnyPropertyRow(out, level, indent, L"Join Conditions", joinConditionsDiffers_.isTrue() ? NotEqual : Equal);
+        writeAnyPropertyRow(out, level, indent, L"Join Conditions",
+                            joinConditionsDiffers_.isTrue() ? DeltaState::NotEqual : DeltaState::Equal);
     if (!indexTypeOwnerDiffers_.isNull())
         writeIdentifierRow(out, level, indent, L"Index Type Owner", indexTypeOwnerDiffers_.isTrue(),
                            old_->getDomainIndexTypeOwner(nullptr), new_->getDomainIndexTypeOwner(mapping));

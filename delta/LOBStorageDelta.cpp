@@ -73,7 +73,7 @@ void LOBStorageDelta::writeXml(std::wostream& out, unsigned level, unsigned inde
     xml::writeAttribute(out, L"name", oldName);
     if (oldName != newName)
         xml::writeAttribute(out, L"new-name", newName);
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeStartTag(out, 1, 1);
 
     const bool differs = anyDiffers();

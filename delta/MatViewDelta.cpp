@@ -87,7 +87,7 @@ void MatViewDelta::writeXml(std::wostream& out, unsigned level, unsigned indent,
     xml::writeAttribute(out, L"name", old_->getName());
     if (nameDiffers_)
         xml::writeAttribute(out, L"new-name", new_->getName());
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeStartTag(out, 1, 1);
 
     const bool differs = propertiesDiffer();

@@ -89,23 +89,24 @@ void ObjGrantsDelta::writeXml(std::wostream& out, unsigned level, unsigned inden
         return;
     }
     xml::openStartTag(out, L"grants", blanks);
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeStartTag(out, 1, 1);
     const IdentMap* mapping = options ? options->getSchemaMappings() : nullptr;
     const bdt::Boolean none;
     for (const schema::Priv* grant : absentGrants_)
-        PrivDelta::writeGrantElement(out, level + 1, indent, Absent, grant->getGrantor(), grant->getGrantee(),
-                                     grant->getPrivTypeName(), bdt::Boolean(grant->hasGrantOption()), none);
+        PrivDelta::writeGrantElement(out, level + 1, indent, DeltaState::Absent, grant->getGrantor(),
+                                     grant->getGrantee(), grant->getPrivTypeName(),
+                                     bdt::Boolean(grant->hasGrantOption()), none);
     for (const schema::Priv* grant : extraGrants_)
-        PrivDelta::writeGrantElement(out, level + 1, indent, Extra, grant->getGrantor(mapping),
+        PrivDelta::writeGrantElement(out, level + 1, indent, DeltaState::Extra, grant->getGrantor(mapping),
                                      grant->getGrantee(mapping), grant->getPrivTypeName(), none,
                                      bdt::Boolean(grant->hasGrantOption()));
     for (const auto& grantDelta : grantDeltas_)
         grantDelta->writeXml(out, level + 1, indent, options, includeTextDetails);
     for (const schema::Priv* grant : equivalentGrants_) {
         const bdt::Boolean option = showGrantOption ? bdt::Boolean(grant->hasGrantOption()) : none;
-        PrivDelta::writeGrantElement(out, level + 1, indent, Equal, grant->getGrantor(), grant->getGrantee(),
-                                     grant->getPrivTypeName(), option, option);
+        PrivDelta::writeGrantElement(out, level + 1, indent, DeltaState::Equal, grant->getGrantor(),
+                                     grant->getGrantee(), grant->getPrivTypeName(), option, option);
     }
     xml::writeEndTag(out, L"grants", blanks, 1);
 }

@@ -25,7 +25,7 @@ sql::Identifier ObjRenamesElt::getNameAttr(const XmlSaxParser::AttributeList& at
         return sql::Identifier();
     // The names end up in RENAME and CREATE statements of the synchronisation script.
     if (!sql::isValidIdentifierText(value))
-        throw XmlSaxParser::SAXParseException(2, 0,
+        throw XmlSaxParser::SAXParseException(XmlSaxParser::SaxErrorCode::DocumentKind, 0,
                                               L"Element \"" + std::wstring(tag) +
                                                   L"\" has an invalid name for attribute \"" + name +
                                                   L"\": a name may not hold a double quote or a control character",

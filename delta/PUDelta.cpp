@@ -36,30 +36,30 @@ std::unique_ptr<PUDelta> PUDelta::compare(const schema::ProgramUnit* oldUnit, co
     return delta;
 }
 
-int PUDelta::comparePart(const schema::ProgramUnit* oldUnit, const schema::ProgramUnit* newUnit,
-                         const DeltaOptions& options, bool compareSource, bool compareValid,
-                         std::unique_ptr<PUDelta>& delta)
+DeltaState PUDelta::comparePart(const schema::ProgramUnit* oldUnit, const schema::ProgramUnit* newUnit,
+                                const DeltaOptions& options, bool compareSource, bool compareValid,
+                                std::unique_ptr<PUDelta>& delta)
 {
     delta.reset();
     if (!oldUnit)
-        return newUnit ? Extra : Equal;
+        return newUnit ? DeltaState::Extra : DeltaState::Equal;
     if (!newUnit)
-        return Absent;
+        return DeltaState::Absent;
     delta = compare(oldUnit, newUnit, options, compareSource, compareValid);
-    return delta ? NotEqual : Equal;
+    return delta ? DeltaState::NotEqual : DeltaState::Equal;
 }
 
-void PUDelta::writePart(std::wostream& out, const wchar_t* tag, unsigned level, unsigned indent, int state,
+void PUDelta::writePart(std::wostream& out, const wchar_t* tag, unsigned level, unsigned indent, DeltaState state,
                         const PUDelta* delta, const DeltaOptions* options, bool includeTextDetails)
 {
     if (delta) {
         delta->writeXml(out, tag, level, indent, options, includeTextDetails);
         return;
     }
-    if (state == NotCompared)
+    if (state == DeltaState::NotCompared)
         return;
     const unsigned blanks = level * indent;
-    if (state == Equal) {
+    if (state == DeltaState::Equal) {
         xml::writeEmptyElement(out, tag, blanks, 1);
         return;
     }
@@ -75,7 +75,7 @@ void PUDelta::writeXml(std::wostream& out, const wchar_t* tag, unsigned level, u
         return;
     const unsigned blanks = level * indent;
     xml::openStartTag(out, tag, blanks);
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeStartTag(out, 1, 1);
 
     const bool differs = propertiesDiffer();

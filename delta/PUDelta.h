@@ -28,12 +28,12 @@ public:
 
     /// The state of an optional part (specification, body) with its delta: Extra or Absent when
     /// one side lacks it, Equal when both do, else NotEqual with a delta or Equal without one.
-    static int comparePart(const schema::ProgramUnit* oldUnit, const schema::ProgramUnit* newUnit,
-                           const DeltaOptions& options, bool compareSource, bool compareValid,
-                           std::unique_ptr<PUDelta>& delta);
+    static DeltaState comparePart(const schema::ProgramUnit* oldUnit, const schema::ProgramUnit* newUnit,
+                                  const DeltaOptions& options, bool compareSource, bool compareValid,
+                                  std::unique_ptr<PUDelta>& delta);
     /// The part's delta element under `tag`; without a delta an empty element carrying the state,
     /// nothing for NotCompared.
-    static void writePart(std::wostream& out, const wchar_t* tag, unsigned level, unsigned indent, int state,
+    static void writePart(std::wostream& out, const wchar_t* tag, unsigned level, unsigned indent, DeltaState state,
                           const PUDelta* delta, const DeltaOptions* options, bool includeTextDetails);
 
     const schema::ProgramUnit* getOld() const noexcept { return old_; }

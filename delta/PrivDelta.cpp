@@ -30,12 +30,12 @@ std::unique_ptr<PrivDelta> PrivDelta::compareIgnoringGrantOption(const schema::P
 
 void PrivDelta::writeXml(std::wostream& out, unsigned level, unsigned indent, const DeltaOptions*, bool) const
 {
-    writeGrantElement(out, level, indent, NotEqual, oldGrant_->getGrantor(), oldGrant_->getGrantee(),
+    writeGrantElement(out, level, indent, DeltaState::NotEqual, oldGrant_->getGrantor(), oldGrant_->getGrantee(),
                       oldGrant_->getPrivTypeName(), bdt::Boolean(oldGrant_->hasGrantOption()),
                       bdt::Boolean(newGrant_->hasGrantOption()));
 }
 
-void PrivDelta::writeGrantElement(std::wostream& out, unsigned level, unsigned indent, int state,
+void PrivDelta::writeGrantElement(std::wostream& out, unsigned level, unsigned indent, DeltaState state,
                                   const sql::Identifier& grantor, const sql::Identifier& grantee,
                                   const wchar_t* privilege, const bdt::Boolean& grantOption,
                                   const bdt::Boolean& newGrantOption)

@@ -38,7 +38,7 @@ public:
     void writeXml(std::wostream& out, unsigned level, unsigned indent, const DeltaOptions* options,
                   bool includeTextDetails) const;
     /// One "grant" row; a null grant option is left out, state 0 writes no state.
-    static void writeGrantElement(std::wostream& out, unsigned level, unsigned indent, int state,
+    static void writeGrantElement(std::wostream& out, unsigned level, unsigned indent, DeltaState state,
                                   const sql::Identifier& grantor, const sql::Identifier& grantee,
                                   const wchar_t* privilege, const bdt::Boolean& grantOption,
                                   const bdt::Boolean& newGrantOption);

@@ -24,7 +24,7 @@ std::unique_ptr<Delta> ProcDelta::compare(const schema::StoredProgram* oldObj, c
     delta->nameDiffers_ = oldObj->getName() != newObj->getName();
     if (options.getProcedureSource()) {
         delta->definition_ = PUDelta::compare(oldObj, newObj, options, true, options.getProcedureValidStatus());
-        delta->definitionState_ = delta->definition_ ? NotEqual : Equal;
+        delta->definitionState_ = delta->definition_ ? DeltaState::NotEqual : DeltaState::Equal;
     }
     if (options.getProcedureGrants())
         delta->grantsDelta_ = ObjGrantsDelta::compare(&oldObj->getGrants(), &newObj->getGrants(), options,
@@ -46,7 +46,7 @@ bdt::Boolean ProcDelta::getDefinitionSourceDiffers() const noexcept
 
 bool ProcDelta::isEquivalent() const noexcept
 {
-    return !ownerDiffers_.isTrue() && !nameDiffers_.isTrue() && definitionState_ <= Equal && !grantsDelta_;
+    return !ownerDiffers_.isTrue() && !nameDiffers_.isTrue() && definitionState_ <= DeltaState::Equal && !grantsDelta_;
 }
 
 void ProcDelta::writeXml(std::wostream& out, unsigned level, unsigned indent, const DeltaOptions* options,

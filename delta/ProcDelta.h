@@ -32,7 +32,7 @@ public:
     bdt::Boolean getOwnerDiffers() const noexcept { return ownerDiffers_; }
     bdt::Boolean getNameDiffers() const noexcept { return nameDiffers_; }
     /// NotCompared, Equal or NotEqual.
-    int getDefinitionState() const noexcept { return definitionState_; }
+    DeltaState getDefinitionState() const noexcept { return definitionState_; }
     /// Null when the texts were not compared or are equivalent.
     const PUDelta* getDefinitionDelta() const noexcept { return definition_.get(); }
     /// The definition's flag; null without a definition delta.
@@ -52,7 +52,7 @@ private:
     const schema::StoredProgram* new_;
     bdt::Boolean ownerDiffers_;
     bdt::Boolean nameDiffers_;
-    int definitionState_ = NotCompared;
+    DeltaState definitionState_ = DeltaState::NotCompared;
     std::unique_ptr<PUDelta> definition_;
     std::unique_ptr<ObjGrantsDelta> grantsDelta_;
 };

@@ -35,7 +35,8 @@ void RenamesElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t*, XmlS
     message += L").  ";
     message += older ? L"You should not use [or preferably delete] this document."
                      : L"You will need to install a later version of ORVO.";
-    throw XmlSaxParser::SAXParseException(2, older ? 1 : 2, message, parser.getLocator());
+    throw XmlSaxParser::SAXParseException(XmlSaxParser::SaxErrorCode::DocumentKind, XmlSaxParser::versionSubCode(older),
+                                          message, parser.getLocator());
 }
 
 void RenamesElt::endElement(XmlSaxParser::Parser&, const wchar_t*)

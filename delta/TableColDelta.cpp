@@ -19,19 +19,20 @@ bool isNullExpression(const std::wstring& text)
 }
 
 // Trimmed-equal, else normalised; under nullExprIsEmptyDefault a "NULL" default equals none.
-int compareDataDefaults(const std::wstring& oldText, const std::wstring& newText, bool nullExprIsEmptyDefault)
+DeltaState compareDataDefaults(const std::wstring& oldText, const std::wstring& newText, bool nullExprIsEmptyDefault)
 {
     if (oldText.empty() && newText.empty())
-        return Equal;
+        return DeltaState::Equal;
     if (oldText.empty())
-        return nullExprIsEmptyDefault && isNullExpression(newText) ? Equal : Extra;
+        return nullExprIsEmptyDefault && isNullExpression(newText) ? DeltaState::Equal : DeltaState::Extra;
     if (newText.empty())
-        return nullExprIsEmptyDefault && isNullExpression(oldText) ? Equal : Absent;
+        return nullExprIsEmptyDefault && isNullExpression(oldText) ? DeltaState::Equal : DeltaState::Absent;
     const util::TextRange oldTrimmed = util::trimmedRange(oldText);
     const util::TextRange newTrimmed = util::trimmedRange(newText);
     if (util::rangesEqual(oldTrimmed.begin, oldTrimmed.end, newTrimmed.begin, newTrimmed.end))
-        return Equal;
-    return normalizeSqlText(oldText, true, nullptr) == normalizeSqlText(newText, true, nullptr) ? Equal : NotEqual;
+        return DeltaState::Equal;
+    return normalizeSqlText(oldText, true, nullptr) == normalizeSqlText(newText, true, nullptr) ? DeltaState::Equal
+                                                                                                : DeltaState::NotEqual;
 }
 
 } // namespace
@@ -61,14 +62,14 @@ std::unique_ptr<TableColDelta> TableColDelta::compare(const schema::TableColumn*
         const schema::NotNullConstraint* oldNotNull = oldColumn->getNotNullConstraint();
         const schema::NotNullConstraint* newNotNull = newColumn->getNotNullConstraint();
         if (!oldNotNull && !newNotNull)
-            delta.notNullState_ = Equal;
+            delta.notNullState_ = DeltaState::Equal;
         else if (!oldNotNull)
-            delta.notNullState_ = Extra;
+            delta.notNullState_ = DeltaState::Extra;
         else if (!newNotNull)
-            delta.notNullState_ = Absent;
+            delta.notNullState_ = DeltaState::Absent;
         else {
             delta.notNullDelta_ = NNDelta::compare(oldNotNull, newNotNull, options);
-            delta.notNullState_ = delta.notNullDelta_ ? NotEqual : Equal;
+            delta.notNullState_ = delta.notNullDelta_ ? DeltaState::NotEqual : DeltaState::Equal;
         }
     }
     if (options.getTableGrants())
@@ -81,17 +82,18 @@ std::unique_ptr<TableColDelta> TableColDelta::compare(const schema::TableColumn*
 
 bool TableColDelta::propertiesCompared() const noexcept
 {
-    return !nameDiffers_.isNull() || dataDefaultState_ != NotCompared;
+    return !nameDiffers_.isNull() || dataDefaultState_ != DeltaState::NotCompared;
 }
 
 bool TableColDelta::propertiesDiffer() const noexcept
 {
-    return nameDiffers_.isTrue() || dataDefaultState_ > Equal;
+    return nameDiffers_.isTrue() || dataDefaultState_ > DeltaState::Equal;
 }
 
 bool TableColDelta::isEquivalent() const noexcept
 {
-    return !propertiesDiffer() && commentState_ <= Equal && notNullState_ <= Equal && !dataTypeDelta_ && !grantsDelta_;
+    return !propertiesDiffer() && commentState_ <= DeltaState::Equal && notNullState_ <= DeltaState::Equal &&
+           !dataTypeDelta_ && !grantsDelta_;
 }
 
 void TableColDelta::writeXml(std::wostream& out, unsigned level, unsigned indent, const DeltaOptions* options,
@@ -105,7 +107,7 @@ void TableColDelta::writeXml(std::wostream& out, unsigned level, unsigned indent
         xml::closeEmptyTag(out, 1, 1);
         return;
     }
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeStartTag(out, 1, 1);
 
     const unsigned childLevel = level + 1;
@@ -117,9 +119,9 @@ void TableColDelta::writeXml(std::wostream& out, unsigned level, unsigned indent
             if (!nameDiffers_.isNull())
                 writePropertyRow(out, rowLevel, indent, L"Name", nameDiffers_.isTrue(), L"string",
                                  old_->getName().c_str(), new_->getName().c_str());
-            if (dataDefaultState_ != NotCompared)
-                writePropertyRow(out, rowLevel, indent, L"Data Default", dataDefaultState_ != Equal, L"string",
-                                 old_->getDataDefault(), new_->getDataDefault());
+            if (dataDefaultState_ != DeltaState::NotCompared)
+                writePropertyRow(out, rowLevel, indent, L"Data Default", dataDefaultState_ != DeltaState::Equal,
+                                 L"string", old_->getDataDefault(), new_->getDataDefault());
             xml::writeEndTag(out, L"properties", childLevel * indent, 1);
         }
     }
@@ -134,15 +136,16 @@ void TableColDelta::writeXml(std::wostream& out, unsigned level, unsigned indent
     const schema::NotNullConstraint* newNotNull = new_->getNotNullConstraint();
     if (notNullDelta_) {
         notNullDelta_->writeXml(out, childLevel, indent, options, includeTextDetails);
-    } else if (notNullState_ == Equal && oldNotNull) {
+    } else if (notNullState_ == DeltaState::Equal && oldNotNull) {
         xml::openStartTag(out, L"not-null", childLevel * indent);
         xml::writeAttribute(out, L"name", oldNotNull->getName());
         if (newNotNull && oldNotNull->getName() != newNotNull->getName())
             xml::writeAttribute(out, L"new-name", newNotNull->getName());
         xml::closeEmptyTag(out, 1, 1);
-    } else if (notNullState_ == Extra || notNullState_ == Absent) {
+    } else if (notNullState_ == DeltaState::Extra || notNullState_ == DeltaState::Absent) {
         xml::openStartTag(out, L"not-null", childLevel * indent);
-        xml::writeAttribute(out, L"name", notNullState_ == Extra ? newNotNull->getName() : oldNotNull->getName());
+        xml::writeAttribute(out, L"name",
+                            notNullState_ == DeltaState::Extra ? newNotNull->getName() : oldNotNull->getName());
         writeStateAttribute(out, notNullState_);
         xml::closeEmptyTag(out, 1, 1);
     }

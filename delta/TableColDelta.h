@@ -33,9 +33,9 @@ public:
     const schema::TableColumn* getOld() const noexcept { return old_; }
     const schema::TableColumn* getNew() const noexcept { return new_; }
     bdt::Boolean getNameDiffers() const noexcept { return nameDiffers_; }
-    int getCommentState() const noexcept { return commentState_; }
-    int getDataDefaultState() const noexcept { return dataDefaultState_; }
-    int getNotNullState() const noexcept { return notNullState_; }
+    DeltaState getCommentState() const noexcept { return commentState_; }
+    DeltaState getDataDefaultState() const noexcept { return dataDefaultState_; }
+    DeltaState getNotNullState() const noexcept { return notNullState_; }
     /// Set only when both columns have a NOT NULL constraint and they differ.
     const NNDelta* getNotNullDelta() const noexcept { return notNullDelta_.get(); }
     /// Null when the types were not compared or are equivalent.
@@ -57,9 +57,9 @@ private:
     const schema::TableColumn* old_;
     const schema::TableColumn* new_;
     bdt::Boolean nameDiffers_;
-    int commentState_ = NotCompared;
-    int dataDefaultState_ = NotCompared;
-    int notNullState_ = NotCompared;
+    DeltaState commentState_ = DeltaState::NotCompared;
+    DeltaState dataDefaultState_ = DeltaState::NotCompared;
+    DeltaState notNullState_ = DeltaState::NotCompared;
     std::unique_ptr<NNDelta> notNullDelta_;
     std::unique_ptr<DataTypeDelta> dataTypeDelta_;
     std::unique_ptr<ObjGrantsDelta> grantsDelta_;

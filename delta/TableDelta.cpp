@@ -51,7 +51,7 @@ template <class Obj> const Obj* equivalentObject(const std::pair<const Obj*, con
 }
 
 void writeItem(std::wostream& out, unsigned level, unsigned indent, const wchar_t* itemTag, const std::wstring& name,
-               int state)
+               DeltaState state)
 {
     xml::openStartTag(out, itemTag, level * indent);
     xml::writeAttribute(out, L"name", name);
@@ -67,11 +67,11 @@ void writeChildItems(std::wostream& out, unsigned level, unsigned indent, const 
                      const std::vector<const Obj*>& extra)
 {
     for (const auto& entry : equivalent)
-        writeItem(out, level, indent, itemTag, itemName(equivalentObject(entry)), Equal);
+        writeItem(out, level, indent, itemTag, itemName(equivalentObject(entry)), DeltaState::Equal);
     for (const Obj* object : absent)
-        writeItem(out, level, indent, itemTag, itemName(object), Absent);
+        writeItem(out, level, indent, itemTag, itemName(object), DeltaState::Absent);
     for (const Obj* object : extra)
-        writeItem(out, level, indent, itemTag, itemName(object), Extra);
+        writeItem(out, level, indent, itemTag, itemName(object), DeltaState::Extra);
 }
 
 namespace {
@@ -88,7 +88,7 @@ void writeChildList(std::wostream& out, unsigned level, unsigned indent, const w
         return;
     }
     xml::openStartTag(out, listTag, level * indent);
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeStartTag(out, 1, 1);
     writeChildItems(out, level + 1, indent, itemTag, equivalent, absent, extra);
     for (const auto& delta : notEqual)
@@ -131,14 +131,14 @@ bool TableDelta::anyDiffers() const
            tableTypeDiffers_.isTrue() || tableScopeDiffers_.isTrue() || preservedDiffers_.isTrue() ||
            organizationTypeDiffers_.isTrue() || columnOrderDiffers_.isTrue() || analyzedDiffers_.isTrue() ||
            rowDependenciesDiffers_.isTrue() || (tableTypeDelta_ && tableTypeDelta_->anyDiffers()) ||
-           (organizationDelta_ && organizationDelta_->anyDiffers()) || primaryKeyColumnsState_ > Equal;
+           (organizationDelta_ && organizationDelta_->anyDiffers()) || primaryKeyColumnsState_ > DeltaState::Equal;
 }
 
 bool TableDelta::isEquivalent() const
 {
-    return !anyDiffers() && commentState_ <= Equal && !grantsDelta_ && !columns_.differs() && !indexes_.differs() &&
-           !checks_.differs() && !uniques_.differs() && !foreigns_.differs() && !triggers_.differs() &&
-           !lobs_.differs();
+    return !anyDiffers() && commentState_ <= DeltaState::Equal && !grantsDelta_ && !columns_.differs() &&
+           !indexes_.differs() && !checks_.differs() && !uniques_.differs() && !foreigns_.differs() &&
+           !triggers_.differs() && !lobs_.differs();
 }
 
 namespace {
@@ -172,10 +172,11 @@ void TableDelta::writeProperties(std::wostream& out, unsigned level, unsigned in
         writeBooleanRow(out, level, indent, L"Preserved?", preservedDiffers_.isTrue(), old_->isPreserveRows(),
                         new_->isPreserveRows());
     if (!columnOrderDiffers_.isNull())
-        writeAnyPropertyRow(out, level, indent, L"Column Ordering", columnOrderDiffers_.isTrue() ? NotEqual : Equal);
-    if (primaryKeyColumnsState_ != NotCompared)
-        writePropertyRow(out, level, indent, L"Primary Key Columns", primaryKeyColumnsState_ != Equal, L"string",
-                         primaryKeyText(*old_), primaryKeyText(*new_));
+        writeAnyPropertyRow(out, level, indent, L"Column Ordering",
+                            columnOrderDiffers_.isTrue() ? DeltaState::NotEqual : DeltaState::Equal);
+    if (primaryKeyColumnsState_ != DeltaState::NotCompared)
+        writePropertyRow(out, level, indent, L"Primary Key Columns", primaryKeyColumnsState_ != DeltaState::Equal,
+                         L"string", primaryKeyText(*old_), primaryKeyText(*new_));
     if (!organizationTypeDiffers_.isNull())
         writePropertyRow(out, level, indent, L"Organization Type", organizationTypeDiffers_.isTrue(), L"string",
                          old_->getOrganizationTypeName(), new_->getOrganizationTypeName());
@@ -213,7 +214,7 @@ void TableDelta::writeXml(std::wostream& out, unsigned level, unsigned indent, c
         writeProperties(out, level + 2, indent, options, includeTextDetails);
         xml::writeEndTag(out, L"properties", (level + 1) * indent, 1);
     }
-    if (commentState_ != NotCompared)
+    if (commentState_ != DeltaState::NotCompared)
         writeCommentElement(out, level + 1, indent, commentState_, old_->getComment(), new_->getComment());
     const unsigned child = level + 1;
     writeChildListElement(out, child, indent, L"columns", L"column", columns_.equivalent, columns_.absent,

@@ -80,8 +80,8 @@ public:
     bdt::Boolean getTableTypeDiffers() const noexcept { return tableTypeDiffers_; }
     bdt::Boolean getOrganizationTypeDiffers() const noexcept { return organizationTypeDiffers_; }
     bdt::Boolean getOrganizationDiffers() const noexcept { return organizationTypeDiffers_; }
-    int getCommentState() const noexcept { return commentState_; }
-    int getPrimaryKeyColumnsState() const noexcept { return primaryKeyColumnsState_; }
+    DeltaState getCommentState() const noexcept { return commentState_; }
+    DeltaState getPrimaryKeyColumnsState() const noexcept { return primaryKeyColumnsState_; }
     const ObjGrantsDelta* getGrantsDelta() const noexcept { return grantsDelta_.get(); }
     /// Set only for two table types of one kind that differ.
     const TableOfTypeDelta* getTableTypeDelta() const noexcept { return tableTypeDelta_.get(); }
@@ -175,8 +175,8 @@ private:
     bdt::Boolean columnOrderDiffers_;
     bdt::Boolean rowDependenciesDiffers_;
     bdt::Boolean analyzedDiffers_;
-    int commentState_ = NotCompared;
-    int primaryKeyColumnsState_ = NotCompared;
+    DeltaState commentState_ = DeltaState::NotCompared;
+    DeltaState primaryKeyColumnsState_ = DeltaState::NotCompared;
     std::unique_ptr<ObjGrantsDelta> grantsDelta_;
     bdt::Boolean tableTypeDiffers_;
     std::unique_ptr<TableOfTypeDelta> tableTypeDelta_;

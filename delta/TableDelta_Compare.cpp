@@ -542,12 +542,13 @@ void TableDelta::comparePrimaryKeyColumns(const IdentMap* renames)
     const schema::PrimaryKey* oldKey = old_->getPrimaryKey();
     const schema::PrimaryKey* newKey = new_->getPrimaryKey();
     if (!oldKey)
-        primaryKeyColumnsState_ = newKey ? Extra : Equal;
+        primaryKeyColumnsState_ = newKey ? DeltaState::Extra : DeltaState::Equal;
     else if (!newKey)
-        primaryKeyColumnsState_ = Absent;
+        primaryKeyColumnsState_ = DeltaState::Absent;
     else
-        primaryKeyColumnsState_ =
-            oldKey->getColumns().hasSameColumns(newKey->getColumns(), renames, true, false) ? Equal : NotEqual;
+        primaryKeyColumnsState_ = oldKey->getColumns().hasSameColumns(newKey->getColumns(), renames, true, false)
+                                      ? DeltaState::Equal
+                                      : DeltaState::NotEqual;
 }
 
 void TableDelta::compareUniqueKeys(const DeltaOptions& options, const IdentMap* renames,

@@ -85,7 +85,8 @@ void TableOrgExternalDelta::writeProperties(std::wostream& out, unsigned level, 
         writePropertyRow(out, level, indent, L"Access Parameters", accessParametersDiffers_.isTrue(), L"string",
                          old_->getAccessParameters(), new_->getAccessParameters());
     if (!locationsDiffers_.isNull())
-        writeAnyPropertyRow(out, level, indent, L"Locations", locationsDiffers_.isTrue() ? NotEqual : Equal);
+        writeAnyPropertyRow(out, level, indent, L"Locations",
+                            locationsDiffers_.isTrue() ? DeltaState::NotEqual : DeltaState::Equal);
     if (!rejectLimitDiffers_.isNull())
         writePropertyRow(out, level, indent, L"Reject Limit", rejectLimitDiffers_.isTrue(), L"string",
                          rejectLimitText(old_->getRejectLimit()), rejectLimitText(new_->getRejectLimit()));

@@ -82,18 +82,19 @@ std::unique_ptr<TableOrgIotDelta> TableOrgIotDelta::compare(const schema::TableO
     const schema::IotOverflow* oldOverflow = oldOrg->getOverflow();
     const schema::IotOverflow* newOverflow = newOrg->getOverflow();
     if (!oldOverflow && !newOverflow) {
-        delta.overflowState_ = Equal;
+        delta.overflowState_ = DeltaState::Equal;
     } else if (!oldOverflow) {
-        delta.overflowState_ = Extra;
+        delta.overflowState_ = DeltaState::Extra;
     } else if (!newOverflow) {
-        delta.overflowState_ = Absent;
+        delta.overflowState_ = DeltaState::Absent;
     } else {
         if (options.getPhysicalLogging())
             delta.overflowLoggingDiffers_ = oldOverflow->isLogging() != newOverflow->isLogging();
         delta.overflowSegmentAttributesDelta_ = SegmentAttributesDelta::compare(
             &oldOverflow->getSegmentAttributes(), &newOverflow->getSegmentAttributes(), options);
-        delta.overflowState_ =
-            delta.overflowLoggingDiffers_.isTrue() || delta.overflowSegmentAttributesDelta_ ? NotEqual : Equal;
+        delta.overflowState_ = delta.overflowLoggingDiffers_.isTrue() || delta.overflowSegmentAttributesDelta_
+                                   ? DeltaState::NotEqual
+                                   : DeltaState::Equal;
     }
     if (delta.isEquivalent())
         return nullptr;
@@ -102,15 +103,15 @@ std::unique_ptr<TableOrgIotDelta> TableOrgIotDelta::compare(const schema::TableO
 
 bdt::Boolean TableOrgIotDelta::getOverflowDiffers() const noexcept
 {
-    if (overflowState_ == NotCompared)
+    if (overflowState_ == DeltaState::NotCompared)
         return bdt::Boolean();
-    return overflowState_ == Extra || overflowState_ == Absent;
+    return overflowState_ == DeltaState::Extra || overflowState_ == DeltaState::Absent;
 }
 
 bool TableOrgIotDelta::anyDiffers() const
 {
     return monitoringDiffers_.isTrue() || mappedDiffers_.isTrue() || pctThresholdDiffers_.isTrue() ||
-           includeColumnDiffers_.isTrue() || prefixLengthDiffers_.isTrue() || overflowState_ > Equal ||
+           includeColumnDiffers_.isTrue() || prefixLengthDiffers_.isTrue() || overflowState_ > DeltaState::Equal ||
            overflowLoggingDiffers_.isTrue() || overflowSegmentAttributesDelta_;
 }
 
@@ -128,13 +129,13 @@ void TableOrgIotDelta::writeProperties(std::wostream& out, unsigned level, unsig
     if (!prefixLengthDiffers_.isNull())
         writeIntegerRow(out, level, indent, L"Prefix Length", prefixLengthDiffers_.isTrue(),
                         old_->getPrimaryKeyIndex()->getPrefixLength(), new_->getPrimaryKeyIndex()->getPrefixLength());
-    if (overflowState_ != NotCompared) {
+    if (overflowState_ != DeltaState::NotCompared) {
         // Differences inside two overflow segments show in their own rows below.
-        const int rowState = overflowState_ == NotEqual ? static_cast<int>(Equal) : overflowState_;
+        const DeltaState rowState = overflowState_ == DeltaState::NotEqual ? DeltaState::Equal : overflowState_;
         writeIdentifierRow(out, level, indent, L"IOT Overflow Segment", rowState, overflowName(*old_),
                            overflowName(*new_));
     }
-    if (overflowState_ == NotEqual) {
+    if (overflowState_ == DeltaState::NotEqual) {
         if (!overflowLoggingDiffers_.isNull())
             writeBooleanRow(out, level, indent, L"Logging? (Overflow)", overflowLoggingDiffers_.isTrue(),
                             old_->getOverflow()->isLogging(), new_->getOverflow()->isLogging());

@@ -36,7 +36,7 @@ public:
     /// prefix length is compared.
     bdt::Boolean getPrefixLengthDiffers() const noexcept { return prefixLengthDiffers_; }
     /// DeltaState of the two overflow segments.
-    int getOverflowState() const noexcept { return overflowState_; }
+    DeltaState getOverflowState() const noexcept { return overflowState_; }
     /// True when only one table has an overflow segment; null when not compared.
     bdt::Boolean getOverflowDiffers() const noexcept;
     bdt::Boolean getOverflowLoggingDiffers() const noexcept { return overflowLoggingDiffers_; }
@@ -58,7 +58,7 @@ private:
     bdt::Boolean pctThresholdDiffers_;
     bdt::Boolean includeColumnDiffers_;
     bdt::Boolean prefixLengthDiffers_;
-    int overflowState_ = NotCompared;
+    DeltaState overflowState_ = DeltaState::NotCompared;
     bdt::Boolean overflowLoggingDiffers_;
     std::unique_ptr<SegmentAttributesDelta> overflowSegmentAttributesDelta_;
     const schema::TableOrgIot* old_;

@@ -141,7 +141,8 @@ void TrgDelta::writeXml(std::wostream& out, unsigned level, unsigned indent, con
                              old_->getActionTypeName(), new_->getActionTypeName());
         // Shown whenever the columns are compared, equal or not.
         if (options && options->getTriggerTriggerColumns())
-            writeAnyPropertyRow(out, row, indent, L"Columns", columnsDiffers_.isTrue() ? NotEqual : Equal);
+            writeAnyPropertyRow(out, row, indent, L"Columns",
+                                columnsDiffers_.isTrue() ? DeltaState::NotEqual : DeltaState::Equal);
         if (!enabledDiffers_.isNull())
             writeBooleanRow(out, row, indent, L"Enabled?", enabledDiffers_.isTrue(), old_->isEnabled(),
                             new_->isEnabled());

@@ -67,7 +67,7 @@ void UkDelta::writeExtraProperties(std::wostream& out, unsigned level, unsigned 
                          old_->getConstraintTypeText(), new_->getConstraintTypeText());
     if (!indexColumnOrderDiffers_.isNull())
         writeAnyPropertyRow(out, level, indent, L"Index Column Order",
-                            indexColumnOrderDiffers_.isTrue() ? NotEqual : Equal);
+                            indexColumnOrderDiffers_.isTrue() ? DeltaState::NotEqual : DeltaState::Equal);
 }
 
 } // namespace orvo::delta

@@ -20,7 +20,7 @@ ViewColDelta::~ViewColDelta() = default;
 
 bool ViewColDelta::isEquivalent() const noexcept
 {
-    return !nameDiffers_.isTrue() && commentState_ <= Equal && !dataTypeDelta_ && !grantsDelta_;
+    return !nameDiffers_.isTrue() && commentState_ <= DeltaState::Equal && !dataTypeDelta_ && !grantsDelta_;
 }
 
 std::unique_ptr<ViewColDelta> ViewColDelta::compare(const schema::ViewColumn* oldColumn,
@@ -53,7 +53,7 @@ void ViewColDelta::writeXml(std::wostream& out, unsigned level, unsigned indent,
         xml::closeEmptyTag(out, 1, 1);
         return;
     }
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeStartTag(out, 0, 1);
     if (!nameDiffers_.isNull()) {
         writePropertiesStartTag(out, level + 1, indent, nameDiffers_.isTrue());

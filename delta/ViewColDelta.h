@@ -34,7 +34,7 @@ public:
     bdt::Boolean getNameDiffers() const noexcept { return nameDiffers_; }
     bool isNameCompared() const noexcept { return !nameDiffers_.isNull(); }
     bool nameDiffers() const noexcept { return nameDiffers_.isTrue(); }
-    int getCommentState() const noexcept { return commentState_; }
+    DeltaState getCommentState() const noexcept { return commentState_; }
     /// Null when the types were not compared, one type code is 0, or they are equal.
     const DataTypeDelta* getDataTypeDelta() const noexcept { return dataTypeDelta_.get(); }
     const ObjGrantsDelta* getGrantsDelta() const noexcept { return grantsDelta_.get(); }
@@ -49,7 +49,7 @@ private:
     const schema::ViewColumn* old_;
     const schema::ViewColumn* new_;
     bdt::Boolean nameDiffers_;
-    int commentState_ = NotCompared;
+    DeltaState commentState_ = DeltaState::NotCompared;
     std::unique_ptr<DataTypeDelta> dataTypeDelta_;
     std::unique_ptr<ObjGrantsDelta> grantsDelta_;
 };

@@ -17,7 +17,7 @@ namespace orvo::delta {
 namespace {
 
 void writeColumnItem(std::wostream& out, unsigned level, unsigned indent, const wchar_t* itemTag,
-                     const schema::ViewColumn* column, int state)
+                     const schema::ViewColumn* column, DeltaState state)
 {
     xml::openStartTag(out, itemTag, level * indent);
     xml::writeAttribute(out, L"name", column->getNameText());
@@ -41,8 +41,8 @@ bool ViewDelta::propertiesDiffer() const noexcept
 bool ViewDelta::isEquivalent() const noexcept
 {
     return extraColumns_.empty() && absentColumns_.empty() && columnDeltas_.empty() && extraTriggers_.empty() &&
-           absentTriggers_.empty() && triggerDeltas_.empty() && commentState_ <= Equal && !propertiesDiffer() &&
-           !queryDiffers_.isTrue() && !grantsDelta_;
+           absentTriggers_.empty() && triggerDeltas_.empty() && commentState_ <= DeltaState::Equal &&
+           !propertiesDiffer() && !queryDiffers_.isTrue() && !grantsDelta_;
 }
 
 std::unique_ptr<ViewDelta> ViewDelta::compare(const schema::View* oldView, const schema::View* newView,
@@ -102,11 +102,11 @@ void ViewDelta::compareTriggers(const DeltaOptions& options)
 void ViewDelta::writeColumnItems(std::wostream& out, unsigned level, unsigned indent, const wchar_t* itemTag) const
 {
     for (const schema::ViewColumn* column : equivalentColumns_)
-        writeColumnItem(out, level, indent, itemTag, column, Equal);
+        writeColumnItem(out, level, indent, itemTag, column, DeltaState::Equal);
     for (const schema::ViewColumn* column : absentColumns_)
-        writeColumnItem(out, level, indent, itemTag, column, Absent);
+        writeColumnItem(out, level, indent, itemTag, column, DeltaState::Absent);
     for (const schema::ViewColumn* column : extraColumns_)
-        writeColumnItem(out, level, indent, itemTag, column, Extra);
+        writeColumnItem(out, level, indent, itemTag, column, DeltaState::Extra);
 }
 
 void ViewDelta::writeColumnLists(std::wostream& out, unsigned level, unsigned indent, const wchar_t* listTag,
@@ -118,7 +118,7 @@ void ViewDelta::writeColumnLists(std::wostream& out, unsigned level, unsigned in
         return;
     }
     xml::openStartTag(out, listTag, level * indent);
-    writeStateAttribute(out, NotEqual);
+    writeStateAttribute(out, DeltaState::NotEqual);
     xml::closeStartTag(out, 1, 1);
     writeColumnItems(out, level + 1, indent, itemTag);
     for (const auto& delta : columnDeltas_)

@@ -39,7 +39,7 @@ public:
     bdt::Boolean getNameDiffers() const noexcept { return nameDiffers_; }
     bdt::Boolean getValidDiffers() const noexcept { return validDiffers_; }
     bdt::Boolean getQueryDiffers() const noexcept { return queryDiffers_; }
-    int getCommentState() const noexcept { return commentState_; }
+    DeltaState getCommentState() const noexcept { return commentState_; }
     const ObjGrantsDelta* getGrantsDelta() const noexcept { return grantsDelta_.get(); }
     const std::vector<const schema::ViewColumn*>& getExtraColumns() const noexcept { return extraColumns_; }
     const std::vector<const schema::ViewColumn*>& getAbsentColumns() const noexcept { return absentColumns_; }
@@ -74,7 +74,7 @@ private:
     bdt::Boolean nameDiffers_;
     bdt::Boolean validDiffers_;
     bdt::Boolean queryDiffers_;
-    int commentState_ = NotCompared;
+    DeltaState commentState_ = DeltaState::NotCompared;
     std::unique_ptr<ObjGrantsDelta> grantsDelta_;
     std::vector<const schema::ViewColumn*> extraColumns_;
     std::vector<const schema::ViewColumn*> absentColumns_;

@@ -14,8 +14,6 @@
 namespace orvo::delta::settings_file {
 namespace {
 
-constexpr unsigned kUtf8CodePage = 65001;
-
 std::wstring wideName(const std::filesystem::path& file)
 {
     const std::string name = file.string();
@@ -27,7 +25,7 @@ std::wstring wideName(const std::filesystem::path& file)
     std::wstring message = L"cannot read ";
     message.append(kind);
     message += L" file \"" + wideName(file) + L"\": " + transcode::toWString(reason.data(), reason.size());
-    throw XmlSaxParser::SAXException(7, 0, message);
+    throw XmlSaxParser::SAXException(XmlSaxParser::SaxErrorCode::NotXml, 0, message);
 }
 
 } // namespace
@@ -50,7 +48,7 @@ void parse(const XmlSaxParser::EltTable& table, const char* data, std::size_t si
            const std::function<void(XmlSaxParser::EltHandler*)>& take)
 {
     if (size > std::numeric_limits<unsigned>::max())
-        throw XmlSaxParser::SAXException(7, 0, L"input file is too large");
+        throw XmlSaxParser::SAXException(XmlSaxParser::SaxErrorCode::NotXml, 0, L"input file is too large");
     XmlSaxParser::Parser parser(table);
     parser.parse(data, static_cast<unsigned>(size));
     take(parser.getDocumentEltHandler());
@@ -60,7 +58,7 @@ void save(const std::filesystem::path& file, bool byteOrderMark, bool crLf,
           const std::function<void(std::wostream&)>& write)
 {
     transcode::utf16_ofstream out;
-    out.open(wideName(file), kUtf8CodePage, crLf);
+    out.open(wideName(file), transcode::kUtf8CodePage, crLf);
     if (byteOrderMark)
         out.put(L'\uFEFF');
     write(out);

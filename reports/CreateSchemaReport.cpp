@@ -32,7 +32,6 @@ using schema::XmlSerialize;
 
 namespace {
 
-constexpr unsigned kUtf8CodePage = 65001;
 constexpr unsigned kSchemaSummaryWeight = 100;
 // Directories and libraries have no pages, but the progress counts them all the same.
 constexpr unsigned kDirectoryWeight = 50;
@@ -167,7 +166,7 @@ void CreateSchemaReport::generate(const std::wstring& outputFolder, const std::w
     ddlGenerator_.reset();
     ddlGenerator_.reset(
         schema::DdlGenerator::create(ddlOptions, database.getServerType(), database.getServerVersion(), nullptr));
-    ddlGenerator_->setSchemaPrefixMode(1);
+    ddlGenerator_->setSchemaPrefixMode(schema::SchemaPrefixMode::OtherSchemas);
 
     totalWeight_ = weightOf(database, kContentSet);
     doneWeight_ = 0;
@@ -245,7 +244,7 @@ bool CreateSchemaReport::writeObjectPage(const SchemaReportKind& kind, const sch
         transcode::utf16_ofstream out;
         // Opened before the exceptions are switched on, so that a failed open raises the stream's own
         // message naming the file.
-        out.open(objectFile, kUtf8CodePage, false);
+        out.open(objectFile, transcode::kUtf8CodePage, false);
         out.exceptions(std::ios_base::eofbit | std::ios_base::failbit | std::ios_base::badbit);
         xml::writeXmlDeclaration(out, 1, 2);
         kind.writeObject(out, 2, options, object, withDdl ? &ddl : nullptr);

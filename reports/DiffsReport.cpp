@@ -34,7 +34,6 @@
 namespace orvo {
 
 namespace {
-constexpr unsigned kDiffsUtf8CodePage = 65001;
 /// No stylesheet of ours comes near this; a larger entry is refused unread.
 constexpr std::uint64_t kMaxStylesheetSize = std::uint64_t{16} << 20;
 constexpr const wchar_t* kParametersBase = L"parameters";
@@ -413,7 +412,8 @@ bool DiffsReport::WriteDifferencesXml(const std::wstring& file, int& position, i
         transcode::utf16_ofstream out;
         out.exceptions(std::ios_base::eofbit | std::ios_base::failbit | std::ios_base::badbit);
         // In place: the file is the private one made for it, and a replacement would not keep its mode.
-        out.open(file, kDiffsUtf8CodePage, settings_.getNLTranslationForSnapshots(), transcode::OpenMode::InPlace);
+        out.open(file, transcode::kUtf8CodePage, settings_.getNLTranslationForSnapshots(),
+                 transcode::OpenMode::InPlace);
         if (settings_.getAddBOMtoSnapshots())
             out << L'\xFEFF';
         const unsigned indent = static_cast<unsigned>(std::max(0, settings_.getDiffReportXMLIndent()));

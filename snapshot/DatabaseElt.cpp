@@ -39,7 +39,7 @@ std::wstring quoted(const sql::QualifiedName& name)
 
 [[noreturn]] void fail(const std::wstring& message)
 {
-    throw XmlSaxParser::SAXException(2, 0, message);
+    throw XmlSaxParser::SAXException(XmlSaxParser::SaxErrorCode::DocumentKind, 0, message);
 }
 
 } // namespace
@@ -72,7 +72,7 @@ void DatabaseElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag,
     if (majorVersion_ != kMajorVersion || minorVersion_ > kMinorVersion) {
         const bool older = majorVersion_ < kMajorVersion;
         throw XmlSaxParser::SAXParseException(
-            2, older ? 1 : 2,
+            XmlSaxParser::SaxErrorCode::DocumentKind, XmlSaxParser::versionSubCode(older),
             L"This document was written using a DTD version (" + versionText(majorVersion_, minorVersion_) +
                 L") which is incompatible with the current version (" + versionText(kMajorVersion, kMinorVersion) +
                 L").  You will need to " + (older ? L"translate this document." : L"install a later version of ORVO."),

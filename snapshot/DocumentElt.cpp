@@ -21,7 +21,7 @@ DocumentElt::~DocumentElt() = default;
 void DocumentElt::unparsedEntityDecl(XmlSaxParser::Parser& parser, const wchar_t* entityName, const wchar_t*,
                                      const wchar_t*, const wchar_t*, const wchar_t*)
 {
-    throw XmlSaxParser::SAXParseException(7, 0,
+    throw XmlSaxParser::SAXParseException(XmlSaxParser::SaxErrorCode::NotXml, 0,
                                           L"entity \"" + std::wstring(entityName ? entityName : L"") +
                                               L"\" is declared: documents that declare entities are not read",
                                           parser.getLocator());

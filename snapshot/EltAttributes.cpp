@@ -21,7 +21,7 @@ sql::Identifier getIdentifierAttr(const XmlSaxParser::AttributeList& attributes,
     if (!value)
         return sql::Identifier();
     if (!sql::isValidIdentifierText(value))
-        throw XmlSaxParser::SAXParseException(2, 0,
+        throw XmlSaxParser::SAXParseException(XmlSaxParser::SaxErrorCode::DocumentKind, 0,
                                               L"Element \"" + std::wstring(tag) +
                                                   L"\" has an invalid name for attribute \"" + name +
                                                   L"\": a name may not hold a double quote or a control character",
@@ -48,7 +48,7 @@ dbi::Number getNumberAttr(const XmlSaxParser::AttributeList& attributes, const w
     try {
         return dbi::Number(value, L'.');
     } catch (const std::exception&) {
-        throw XmlSaxParser::SAXParseException(5, 0,
+        throw XmlSaxParser::SAXParseException(XmlSaxParser::SaxErrorCode::InvalidAttribute, 0,
                                               L"Element \"" + std::wstring(tag) +
                                                   L"\" has an invalid numeric value \"" + value +
                                                   L"\" for attribute \"" + name + L"\"",
@@ -76,7 +76,7 @@ dbi::Timestamp getTimestampAttr(const XmlSaxParser::AttributeList& attributes, c
         static const dbi::GregorianCalendar calendar;
         return calendar.parseTimestamp(text.c_str());
     } catch (const std::exception&) {
-        throw XmlSaxParser::SAXParseException(5, 0,
+        throw XmlSaxParser::SAXParseException(XmlSaxParser::SaxErrorCode::InvalidAttribute, 0,
                                               L"Element \"" + std::wstring(tag) +
                                                   L"\" has an invalid timestamp value \"" + value +
                                                   L"\" for attribute \"" + name + L"\"",

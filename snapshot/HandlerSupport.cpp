@@ -20,7 +20,7 @@ namespace orvo::schema {
 
 void failAt(XmlSaxParser::Parser& parser, const std::wstring& message)
 {
-    throw XmlSaxParser::SAXParseException(2, 0, message, parser.getLocator());
+    throw XmlSaxParser::SAXParseException(XmlSaxParser::SaxErrorCode::DocumentKind, 0, message, parser.getLocator());
 }
 
 void failInElement(XmlSaxParser::Parser& parser, const std::wstring& text, const wchar_t* tag)

@@ -8,8 +8,6 @@ namespace orvo::schema {
 
 namespace {
 
-constexpr unsigned kUtf8CodePage = 65001;
-
 // The serializer's UTF-8 goes straight into the file's byte buffer, after the text written to the stream. The file
 // is opened when the first bytes arrive: by then the formatting threads are at work, and opening it (the checks,
 // the temporary name, the clean-up of stale temporary files) overlaps their formatting.
@@ -31,7 +29,7 @@ public:
         if (opened_)
             return;
         // A file holding link passwords is readable by its owner only, from the temporary file on.
-        out_.open(fileName_, kUtf8CodePage, settings_.crLf,
+        out_.open(fileName_, transcode::kUtf8CodePage, settings_.crLf,
                   (settings_.options & XmlSerialize::kLinkPasswords) ? transcode::OpenMode::ReplaceOwnerOnly
                                                                      : transcode::OpenMode::Replace);
         if (settings_.byteOrderMark)

@@ -225,8 +225,8 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta, bool cluster, L
         }
     }
 
-    const int defaultState = delta.getDataDefaultState();
-    if (defaultState > 0) {
+    const DeltaState defaultState = delta.getDataDefaultState();
+    if (defaultState > DeltaState::Equal) {
         const std::wstring& d = working.getDataDefault();
         const std::wstring& e = reference.getDataDefault();
         const bool force = options_.forceDropColumnDefaults;
@@ -235,7 +235,7 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta, bool cluster, L
                 << L"\" ] requires table re-build because the server does not support " << closing;
             return true;
         };
-        if (defaultState == 2) {
+        if (defaultState == DeltaState::Absent) {
             if (force || !isNullText(d)) {
                 const bool drop = cluster ? gen.canDropClusteredColumnDefault() : gen.canDropColumnDefault();
                 const bool alter = cluster ? gen.canAlterClusteredColumnDefault() : gen.canAlterColumnDefault();
@@ -252,7 +252,7 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta, bool cluster, L
                     return rebuild(L"    >> Removed DATA-DEFAULT [ \"", closing);
                 }
             }
-        } else if (defaultState == 1) {
+        } else if (defaultState == DeltaState::Extra) {
             if (force || !isNullText(e)) {
                 if (cluster && !gen.canAddClusteredColumnDefault()) {
                     return rebuild(L"    >> Added DATA-DEFAULT [ \"",
@@ -274,7 +274,7 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta, bool cluster, L
     }
 
     switch (delta.getNotNullState()) {
-    case 1:
+    case DeltaState::Extra:
         if (cluster) {
             log << L"    >> Added not-null constraint requires table re-build because the server does not support "
                    L"adding not-null constraints to clustered columns.\n";
@@ -286,14 +286,14 @@ bool DbBrenix::determineColumnAction(const TableColDelta& delta, bool cluster, L
             return true;
         }
         break;
-    case 2:
+    case DeltaState::Absent:
         if (!can_.dropNotNullConstraint) {
             log << L"    >> Removed not-null constraint requires table re-build because the server does not support "
                    L"dropping not-null constraints.\n";
             return true;
         }
         break;
-    case 3: {
+    case DeltaState::NotEqual: {
         const NNDelta* notNull = delta.getNotNullDelta();
         if (notNull == nullptr) {
             break;

@@ -272,15 +272,15 @@ void DbBrenix::analyzeClusterDependencies(SyncScriptContext& context)
     for (const ClusterDelta* delta : lists_.modifyClusters) {
         LogBuffer(log) << L". Processing cluster " << quoted(*delta->getOld()) << L" with status of MODIFY.\n";
         switch (delta->getClusterIndexState()) {
-        case 2:
+        case DeltaState::Absent:
             if (const schema::Index* index = delta->getOld()->getIndex())
                 w.clusterIndexesToDrop.push_back(index);
             break;
-        case 1:
+        case DeltaState::Extra:
             if (const schema::Index* index = delta->getNew()->getIndex())
                 w.clusterIndexesToCreate.push_back(index);
             break;
-        case 3:
+        case DeltaState::NotEqual:
             if (const IndexDelta* indexDelta = delta->getClusterIndexDelta()) {
                 if (determineIndexAction(*indexDelta)) {
                     w.clusterIndexesToDrop.push_back(delta->getOld()->getIndex());
@@ -461,10 +461,10 @@ void DbBrenix::analyzeModifiedTable(SyncScriptContext& context, const TableDelta
             w.notNullsToDrop.push_back(notNull);
     }
     for (const auto& column : delta.getColumnDeltas()) {
-        if (column->getNotNullState() == 2) {
+        if (column->getNotNullState() == DeltaState::Absent) {
             if (const schema::NotNullConstraint* notNull = column->getOld()->getNotNullConstraint())
                 w.notNullsToDrop.push_back(notNull);
-        } else if (column->getNotNullState() == 3 && column->getNotNullDelta() != nullptr) {
+        } else if (column->getNotNullState() == DeltaState::NotEqual && column->getNotNullDelta() != nullptr) {
             const NNDelta* notNull = column->getNotNullDelta();
             if (determineNotNullAction(*notNull))
                 w.notNullDeltasToRebuild.push_back(notNull);

@@ -156,7 +156,7 @@ void DbBrenix::writeDropPhase(SyncScriptContext& context)
 
     std::vector<const schema::ProgramUnit*> units;
     for (const PkgDelta* delta : l.modifyPackages) {
-        if (delta->getBodyState() == Absent && delta->getOld()->getBody() != nullptr)
+        if (delta->getBodyState() == DeltaState::Absent && delta->getOld()->getBody() != nullptr)
             units.push_back(delta->getOld()->getBody());
     }
     appendAll(units, w.storedProcsToDrop);

@@ -31,7 +31,7 @@ bool changesColumns(const TableDelta& delta)
         return true;
     for (const auto& column : delta.getColumnDeltas()) {
         if (column->getNameDiffers().isTrue() || column->getDataTypeDelta() != nullptr ||
-            column->getNotNullState() > 0 || column->getDataDefaultState() > 0)
+            column->getNotNullState() > DeltaState::Equal || column->getDataDefaultState() > DeltaState::Equal)
             return true;
     }
     return false;

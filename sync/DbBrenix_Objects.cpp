@@ -332,7 +332,7 @@ bool DbBrenix::determinePackageAction(const PkgDelta& delta) const
                L"program units.\n";
         return true;
     }
-    if (delta.getSpecState() == Absent) {
+    if (delta.getSpecState() == DeltaState::Absent) {
         log << L"    >> Removal of PACKAGE SPECIFICATION requires package re-build.\n";
         return true;
     }
@@ -353,7 +353,7 @@ bool DbBrenix::determineUDTAction(const UDTDelta& delta) const
                L"re-naming of program units.\n";
         return true;
     }
-    if (delta.getSpecState() == Absent) {
+    if (delta.getSpecState() == DeltaState::Absent) {
         log << L"    >> Removal of SPECIFICATION requires user defined type re-build.\n";
         return true;
     }

@@ -39,9 +39,10 @@ void addUnit(std::vector<const schema::SchemaObject*>& list, const schema::Schem
 }
 
 /// Whether a part in the given state is to be written again: new, or changed in its wrapping or source.
-bool partChanged(int state, bdt::Boolean wrappedDiffers, bdt::Boolean sourceDiffers)
+bool partChanged(DeltaState state, bdt::Boolean wrappedDiffers, bdt::Boolean sourceDiffers)
 {
-    return state == Extra || (state == NotEqual && (wrappedDiffers.isTrue() || sourceDiffers.isTrue()));
+    return state == DeltaState::Extra ||
+           (state == DeltaState::NotEqual && (wrappedDiffers.isTrue() || sourceDiffers.isTrue()));
 }
 
 /// A dropped type goes with its specification, which takes the body along; without one, its body.
@@ -95,11 +96,11 @@ void DbBrenix::buildProgramLists(SyncScriptContext& context)
     for (const UDTDelta* delta : l.modifyUDTs) {
         const schema::UDT& working = *delta->getOld();
         const schema::UDT& reference = *delta->getNew();
-        if (delta->getSpecState() == Absent)
+        if (delta->getSpecState() == DeltaState::Absent)
             addUnit(w.programUnitsToDrop, working.getDecl());
         else if (partChanged(delta->getSpecState(), delta->getSpecWrappedDiffers(), delta->getSpecSourceDiffers()))
             addUnit(w.storedProgramsToCreate, reference.getDecl());
-        if (delta->getBodyState() == Absent)
+        if (delta->getBodyState() == DeltaState::Absent)
             addUnit(w.programUnitsToDrop, working.getBody());
         else if (partChanged(delta->getBodyState(), delta->getBodyWrappedDiffers(), delta->getBodySourceDiffers()))
             addUnit(w.bodiesToCreate, reference.getBody());

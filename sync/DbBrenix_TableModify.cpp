@@ -132,7 +132,7 @@ void TableModifyWriter::enableNotNull(const schema::NotNullConstraint& constrain
 
 void TableModifyWriter::writeComment()
 {
-    if (delta_.getCommentState() > 0) {
+    if (delta_.getCommentState() > DeltaState::Equal) {
         exitOnError();
         generator_.writeTableComment(out_, newTable_, true);
     }
@@ -195,14 +195,14 @@ void TableModifyWriter::writeColumnChanges()
         }
 
         const schema::NotNullConstraint* toEnable = nullptr;
-        if (columnDelta->getNotNullState() == 1) {
+        if (columnDelta->getNotNullState() == DeltaState::Extra) {
             if (const schema::NotNullConstraint* constraint = column.getNotNullConstraint()) {
                 exitOnError();
                 generator_.writeAddNotNull(out_, *constraint, 0);
                 if (constraint->isEnabled())
                     toEnable = constraint;
             }
-        } else if (columnDelta->getNotNullState() == 3) {
+        } else if (columnDelta->getNotNullState() == DeltaState::NotEqual) {
             if (const NNDelta* notNull = columnDelta->getNotNullDelta()) {
                 const auto& constraint = static_cast<const schema::NotNullConstraint&>(*notNull->getNewConstraint());
                 if (rebuilt_.notNulls.count(notNull) != 0) {
@@ -219,15 +219,15 @@ void TableModifyWriter::writeColumnChanges()
             enableNotNull(*toEnable, constraintState(*toEnable));
 
         switch (columnDelta->getDataDefaultState()) {
-        case 1:
+        case DeltaState::Extra:
             exitOnError();
             generator_.writeSetColumnDefault(out_, owner_, tableName_, columnName, column.getDataDefault());
             break;
-        case 2:
+        case DeltaState::Absent:
             exitOnError();
             generator_.writeDropColumnDefault(out_, owner_, tableName_, columnName);
             break;
-        case 3:
+        case DeltaState::NotEqual:
             exitOnError();
             generator_.writeAlterColumnDefault(out_, owner_, tableName_, columnName, column.getDataDefault());
             break;
@@ -235,7 +235,7 @@ void TableModifyWriter::writeColumnChanges()
             break;
         }
 
-        if (columnDelta->getCommentState() > 0) {
+        if (columnDelta->getCommentState() > DeltaState::Equal) {
             exitOnError();
             generator_.writeColumnComment(out_, newTable_, column.getID(), true);
         }

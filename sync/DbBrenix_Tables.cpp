@@ -110,11 +110,11 @@ bool iotRequiresRebuild(std::wostream& log, const DbBrenix& analysis, const Tabl
     LogBuffer(log) << L"  . Checking IOT properties.\n";
 
     switch (delta.getPrimaryKeyColumnsState()) {
-    case NotEqual:
+    case DeltaState::NotEqual:
         return reason(L"  >> Changed PRIMARY-KEY COLUMNS requires IOT re-build.\n");
-    case Extra:
+    case DeltaState::Extra:
         return reason(L"  >> Extra PRIMARY-KEY requires IOT re-build.\n");
-    case Absent:
+    case DeltaState::Absent:
         return reason(L"  >> Absent PRIMARY-KEY requires IOT re-build.\n");
     default:
         break;
@@ -261,8 +261,9 @@ bool DbBrenix::determineTableAction(const TableDelta& delta, LogBuffer& log) con
     const int organizationType = working.getOrganizationType();
     if (organizationType == schema::tableorg::kIndexOrganized) {
         // Changed key columns rebuild an index-organised table even when the organisations are equal.
-        const int keyState = delta.getPrimaryKeyColumnsState();
-        if (organization != nullptr || keyState == Extra || keyState == Absent || keyState == NotEqual) {
+        const DeltaState keyState = delta.getPrimaryKeyColumnsState();
+        if (organization != nullptr || keyState == DeltaState::Extra || keyState == DeltaState::Absent ||
+            keyState == DeltaState::NotEqual) {
             log.flush();
             if (iotRequiresRebuild(*log_, *this, delta, dynamic_cast<const TableOrgIotDelta*>(organization))) {
                 return true;

@@ -106,12 +106,12 @@ void DbBrenix::writeViewAlterSection(SyncScriptContext& context)
         const sql::Identifier& owner = view.getSchemaName(schemaMappings_);
         bool compile = delta->getValidDiffers().isTrue();
         bool grants = delta->getGrantsDelta() != nullptr;
-        if (delta->getCommentState() > 0) {
+        if (delta->getCommentState() > DeltaState::Equal) {
             connectToSchema(out, owner, generator);
             generator.writeViewComment(out, view, true);
         }
         for (const auto& column : delta->getColumnDeltas()) {
-            if (column->getCommentState() > 0) {
+            if (column->getCommentState() > DeltaState::Equal) {
                 connectToSchema(out, owner, generator);
                 generator.writeViewColumnComment(out, view, view.getColumnID(column->getNew()->getName()), true);
             }

@@ -231,7 +231,7 @@ void SyncArchive::writeLoaderArchive(int& errors, int& warnings, const std::wstr
     const bool substitute = options_.substituteSchemaNames;
     if (substitute) {
         const std::wstring& amp = schema::DdlScriptOutput::liveAmpersand();
-        preLoadGenerator_->setSchemaPrefixMode(3);
+        preLoadGenerator_->setSchemaPrefixMode(schema::SchemaPrefixMode::TemplateOtherSchemas);
         preLoadGenerator_->setSchemaPrefixTemplate(amp + amp + L"%OWNER%_UID.");
     }
     postLoadGenerator_.reset(preLoadGenerator_->clone());
@@ -298,7 +298,7 @@ void SyncArchive::writeExportArchive(int& errors, int& warnings, const std::wstr
     preLoadGenerator_->setCurrentSchema(sql::Identifier(user));
 
     transcode::utf16_ofstream parameters;
-    parameters.open(parameterFile, 65001, true);
+    parameters.open(parameterFile, transcode::kUtf8CodePage, true);
     parameters.exceptions(kStreamFailures);
 
     odx::ExportStream dump(262144, 2048, true);

@@ -131,8 +131,10 @@ void writeSchemaConnect(std::wostream& out, const sql::Identifier& schema, const
         writeConnectBlock(out, dbaUser(), true);
         return;
     }
-    const int mode = generator.getSchemaPrefixMode();
-    writeConnectBlock(out, schema, mode == 3 || mode == 4);
+    const schema::SchemaPrefixMode mode = generator.getSchemaPrefixMode();
+    writeConnectBlock(out, schema,
+                      mode == schema::SchemaPrefixMode::TemplateOtherSchemas ||
+                          mode == schema::SchemaPrefixMode::TemplateAlways);
 }
 
 } // namespace

@@ -301,7 +301,7 @@ void RecordingDdlGenerator::setBlockTerminator(const std::wstring& text)
     blockTerminator_ = text;
 }
 
-void RecordingDdlGenerator::setSchemaPrefixMode(int mode)
+void RecordingDdlGenerator::setSchemaPrefixMode(schema::SchemaPrefixMode mode)
 {
     prefixMode_ = mode;
 }
@@ -361,7 +361,7 @@ const IdentMap* RecordingDdlGenerator::getIdentMap() const
     return identMap_;
 }
 
-int RecordingDdlGenerator::getSchemaPrefixMode() const
+schema::SchemaPrefixMode RecordingDdlGenerator::getSchemaPrefixMode() const
 {
     return prefixMode_;
 }

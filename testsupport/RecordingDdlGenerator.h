@@ -44,7 +44,7 @@ public:
     void setOptions(const schema::DdlOptions& options) override;
     void setStatementTerminator(const std::wstring& text) override;
     void setBlockTerminator(const std::wstring& text) override;
-    void setSchemaPrefixMode(int mode) override;
+    void setSchemaPrefixMode(schema::SchemaPrefixMode mode) override;
     void setSchemaPrefixTemplate(const std::wstring& text) override;
     void setLengthSemantics(int semantics) override;
     void setLogStream(std::wostream* log) override;
@@ -136,7 +136,7 @@ public:
     const schema::DdlOptions& getOptions() const override;
     const sql::Identifier& getCurrentSchema() const override;
     const IdentMap* getIdentMap() const override;
-    int getSchemaPrefixMode() const override;
+    schema::SchemaPrefixMode getSchemaPrefixMode() const override;
     int getLengthSemantics() const override;
     const std::wstring& getStatementTerminator() const override;
     const std::wstring& getBlockTerminator() const noexcept { return blockTerminator_; }
@@ -342,7 +342,7 @@ private:
     int indentWidth_ = 2;
     std::wstring statementTerminator_ = L";\n\n";
     std::wstring blockTerminator_ = L"/\n\n";
-    int prefixMode_ = 1;
+    schema::SchemaPrefixMode prefixMode_ = schema::SchemaPrefixMode::OtherSchemas;
     std::wstring prefixTemplate_;
     int lengthSemantics_ = 0;
     std::wostream* logStream_ = nullptr;

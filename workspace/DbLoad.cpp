@@ -9,6 +9,7 @@
 #include "foundation/xml/SAXCancel.h"
 #include "foundation/xml/SAXException.h"
 #include "foundation/xml/SAXParseException.h"
+#include "foundation/xml/SaxErrorCode.h"
 #include "schema/Database.h"
 #include "snapshot/SnapshotReader.h"
 
@@ -47,6 +48,27 @@ bool isArchive(const std::wstring& path)
     if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
         return false;
     return QString::fromStdWString(path.substr(dot)).toUpper() == QStringLiteral(".ZIP");
+}
+
+int xmlErrorHelp(const XmlSaxParser::SAXException& error)
+{
+    switch (XmlSaxParser::classifyXmlError(error)) {
+    case XmlSaxParser::XmlErrorKind::NotRead:
+        return kHelpXmlNotRead;
+    case XmlSaxParser::XmlErrorKind::NotXml:
+        return kHelpXmlEmpty;
+    case XmlSaxParser::XmlErrorKind::OtherKind:
+        return kHelpXmlOtherKind;
+    case XmlSaxParser::XmlErrorKind::OlderVersion:
+        return kHelpXmlOlderVersion;
+    case XmlSaxParser::XmlErrorKind::NewerVersion:
+        return kHelpXmlNewerVersion;
+    case XmlSaxParser::XmlErrorKind::Malformed:
+        return kHelpXmlMalformed;
+    case XmlSaxParser::XmlErrorKind::Unreadable:
+        break;
+    }
+    return kHelpXmlRead;
 }
 
 /// The last part of a name, after the last "/" or "\".
@@ -102,18 +124,13 @@ ProgressResult DbLoad::Run()
     } catch (const XmlSaxParser::SAXCancel&) {
         return prFailed;
     } catch (const XmlSaxParser::SAXParseException& error) {
-        const int help = error.getCode() == 2 && error.getSubCode() == 1   ? kHelpXmlOlderVersion
-                         : error.getCode() == 2 && error.getSubCode() != 0 ? kHelpXmlNewerVersion
-                                                                           : kHelpXmlMalformed;
+        const int help = xmlErrorHelp(error);
         return ShowError(L"Error processing XML: " + error.getMessage() + L"\n[ detected reading " + displayName_ +
                              L", line " + std::to_wstring(static_cast<unsigned>(error.getLineNumber())) + L", column " +
                              std::to_wstring(static_cast<unsigned>(error.getColumnNumber())) + L" ]",
                          help);
     } catch (const XmlSaxParser::SAXException& error) {
-        const int help = error.getCode() == 1   ? kHelpXmlNotRead
-                         : error.getCode() == 7 ? kHelpXmlEmpty
-                         : error.getCode() == 2 ? kHelpXmlOtherKind
-                                                : kHelpXmlRead;
+        const int help = xmlErrorHelp(error);
         return ShowError(
             L"Error processing XML: " + error.getMessage() + L"\n[ detected reading " + displayName_ + L" ]", help);
     } catch (const std::bad_cast&) {

@@ -14,8 +14,6 @@ namespace orvo {
 
 namespace {
 
-constexpr unsigned kUtf8CodePage = 65001;
-
 std::wstring fileNamePart(const std::wstring& path)
 {
     const std::size_t slash = path.find_last_of(L'/');
@@ -96,7 +94,7 @@ void DdlGenScript::WriteScripts()
     SetProgress(0, fileNamePart(firstFile_) + (pair ? L", ..." : L""));
 
     const bool crLf = settings_.getNLTranslationForScripts();
-    const bool byteOrderMark = codePage_ == kUtf8CodePage && settings_.getAddBOMtoScripts();
+    const bool byteOrderMark = codePage_ == transcode::kUtf8CodePage && settings_.getAddBOMtoScripts();
     // Link passwords in the clear make the script as private as a snapshot that holds them.
     const bool linkPasswords =
         (contentMask_ & (schema::DdlContentPublicDbLinks | schema::DdlContentPrivateDbLinks)) != 0 &&

@@ -218,7 +218,7 @@ void DdlMulti::writeArchive(const schema::Database& database, DdlContentMask mas
     generator_.reset();
     generator_.reset(
         schema::DdlGenerator::create(options_, database.getServerType(), database.getServerVersion(), nullptr));
-    generator_->setSchemaPrefixMode(1);
+    generator_->setSchemaPrefixMode(schema::SchemaPrefixMode::OtherSchemas);
 
     const schema::ObjectCounter counter(&database, nullptr);
     const std::uint64_t total =

@@ -67,7 +67,9 @@ void TDbViewFrame::ShowDdlScript()
     int helpContext = kHelpUnknown;
     try {
         ddlGenerator_->setOptions(getDdlOptions(*context_.settings));
-        ddlGenerator_->setSchemaPrefixMode((checked & bitOf(ScriptOptionBox::AlwaysQualify)) != 0 ? 2 : 1);
+        ddlGenerator_->setSchemaPrefixMode((checked & bitOf(ScriptOptionBox::AlwaysQualify)) != 0
+                                               ? schema::SchemaPrefixMode::Always
+                                               : schema::SchemaPrefixMode::OtherSchemas);
         const schema::DdlContentMask mask = scriptMask(selectedObject_->getObjectType(), checked);
         writeScriptDdl(out, *ddlGenerator_, *selectedObject_, mask, this);
         failed = false;

@@ -62,7 +62,7 @@ TEST(PropertyGridTableModel, showsTheLayoutsRowsAndHeadersAfterARefresh)
     EXPECT_EQ(model.columnCount(), 1);
 
     grid.InitGrantsGrid(L"APP", L"ORDERS", L"Grants", 29, 2);
-    grid.SetGrantRow(1, delta::Absent, L"APP", L"HR", L"SELECT", 0, -1);
+    grid.SetGrantRow(1, delta::DeltaState::Absent, L"APP", L"HR", L"SELECT", 0, -1);
     model.refresh();
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.columnCount(), 6);

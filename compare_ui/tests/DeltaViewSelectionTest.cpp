@@ -185,8 +185,8 @@ TEST_F(DeltaViewSelectionTest, propertyPageShowsRowsOfEveryState)
     grid.setPresentationFlags(pfShowEquivalentProperties);
     grid.InitPropertyGrid(L"APP", L"ORDERS", L"Table", 13);
     grid.AddWStringRow(L"Tablespace", bdt::Boolean(false), L"USERS", L"USERS");
-    grid.AddPropertyRow(L"Comment", delta::Extra, L"", L"Orders of the shop", pvkText);
-    grid.AddPropertyRow(L"Cache", delta::Absent, L"CACHE", L"", pvkText);
+    grid.AddPropertyRow(L"Comment", delta::DeltaState::Extra, L"", L"Orders of the shop", pvkText);
+    grid.AddPropertyRow(L"Cache", delta::DeltaState::Absent, L"CACHE", L"", pvkText);
     grid.AddLongRow(L"Initial Extent", bdt::Boolean(true), bdt::Long(65536), bdt::Long(131072));
     grid.AddBoolRow(L"Logging", bdt::Boolean(true), true, false);
     grid.AddNullableBoolRow(L"Monitoring", bdt::Boolean(false), bdt::Boolean(true), bdt::Boolean(true));

@@ -145,13 +145,15 @@ std::vector<RowCase> propertyRowCases()
 {
     return {
         {"StateMinusOneAddsNothing",
-         [](PropertyGridModel& m) { m.AddPropertyRow(L"a", delta::NotCompared, L"", L"", 32); }, true, kEmptyPage},
-        {"EqualHiddenAddsNothing", [](PropertyGridModel& m) { m.AddPropertyRow(L"a", delta::Equal, L"", L"", 32); },
-         false, kEmptyPage},
+         [](PropertyGridModel& m) { m.AddPropertyRow(L"a", delta::DeltaState::NotCompared, L"", L"", 32); }, true,
+         kEmptyPage},
+        {"EqualHiddenAddsNothing",
+         [](PropertyGridModel& m) { m.AddPropertyRow(L"a", delta::DeltaState::Equal, L"", L"", 32); }, false,
+         kEmptyPage},
         {"ExtraAndAbsentStates",
          [](PropertyGridModel& m) {
-             m.AddPropertyRow(L"a", delta::Extra, L"", L"n", 32);
-             m.AddPropertyRow(L"b", delta::Absent, L"o", L"", 16);
+             m.AddPropertyRow(L"a", delta::DeltaState::Extra, L"", L"n", 32);
+             m.AddPropertyRow(L"b", delta::DeltaState::Absent, L"o", L"", 16);
          },
          false,
          {L"33|a||n", L"18|b|o|"}},
@@ -226,7 +228,8 @@ TEST(PropertyGridModel, booleanRowsNeverWidenTheValueColumns)
 {
     PropertyGridModel model(fixedMeasure);
     model.InitPropertyGrid(L"", L"", L"", 0);
-    model.AddPropertyRow(std::wstring(20, L'l'), delta::NotEqual, std::wstring(50, L'o'), std::wstring(50, L'n'), 0);
+    model.AddPropertyRow(std::wstring(20, L'l'), delta::DeltaState::NotEqual, std::wstring(50, L'o'),
+                         std::wstring(50, L'n'), 0);
     EXPECT_EQ(model.columnWidths(), (std::vector<int>{20, 135, 75, 75}));
 }
 
@@ -242,8 +245,8 @@ TEST(PropertyGridModel, grantLayoutHoldsItsRows)
     narrow.InitGrantsGrid(L"S", L"T", L"Grants", 29, 0);
     EXPECT_EQ(narrow.columnWidths(), (std::vector<int>{20, 80, 80, 50, 100, 100}));
     model.InitGrantsGrid(L"S", L"T", L"Grants", 29, 2);
-    model.SetGrantRow(2, delta::Absent, L"SYS", L"PUBLIC", L"SELECT", 0, -1);
-    model.SetGrantRow(3, delta::Extra, L"out", L"of", L"range", 1, 1);
+    model.SetGrantRow(2, delta::DeltaState::Absent, L"SYS", L"PUBLIC", L"SELECT", 0, -1);
+    model.SetGrantRow(3, delta::DeltaState::Extra, L"out", L"of", L"range", 1, 1);
     EXPECT_EQ(describe(model), (std::vector<std::wstring>{L"0|||||", L"2|SYS|PUBLIC|SELECT|0|-1"}));
     EXPECT_EQ(model.headerTexts().back(), L"Grant Option?");
 }
@@ -322,11 +325,11 @@ TEST(PropertyGridModel, nullSegmentDeltaAddsNoRows)
 
 TEST(PropertyGridDrawing, stateColoursAreRgbAndSelectionHasNone)
 {
-    EXPECT_EQ(stateColour(delta::Equal, false), CellColour::Black);
-    EXPECT_EQ(static_cast<std::uint32_t>(*stateColour(delta::Extra, false)), 0x008000u);
-    EXPECT_EQ(static_cast<std::uint32_t>(*stateColour(delta::Absent, false)), 0xFF0000u);
-    EXPECT_EQ(static_cast<std::uint32_t>(*stateColour(delta::NotEqual, false)), 0x0000FFu);
-    EXPECT_FALSE(stateColour(delta::NotEqual, true).has_value());
+    EXPECT_EQ(stateColour(delta::DeltaState::Equal, false), CellColour::Black);
+    EXPECT_EQ(static_cast<std::uint32_t>(*stateColour(delta::DeltaState::Extra, false)), 0x008000u);
+    EXPECT_EQ(static_cast<std::uint32_t>(*stateColour(delta::DeltaState::Absent, false)), 0xFF0000u);
+    EXPECT_EQ(static_cast<std::uint32_t>(*stateColour(delta::DeltaState::NotEqual, false)), 0x0000FFu);
+    EXPECT_FALSE(stateColour(delta::DeltaState::NotEqual, true).has_value());
 }
 
 TEST(PropertyGridDrawing, placesTextsAsTheGridsDo)
@@ -344,10 +347,10 @@ TEST(PropertyGridDrawing, placesTextsAsTheGridsDo)
 
 TEST(PropertyGridDrawing, checkImagesAndImageOffsets)
 {
-    EXPECT_EQ(deltaCheckImage(delta::Equal, 0), 0);
-    EXPECT_EQ(deltaCheckImage(delta::NotEqual, 1), 7);
-    EXPECT_EQ(deltaCheckImage(delta::Absent, 5), 5);
-    EXPECT_EQ(deltaCheckImage(delta::Extra, -1), -1);
+    EXPECT_EQ(deltaCheckImage(delta::DeltaState::Equal, 0), 0);
+    EXPECT_EQ(deltaCheckImage(delta::DeltaState::NotEqual, 1), 7);
+    EXPECT_EQ(deltaCheckImage(delta::DeltaState::Absent, 5), 5);
+    EXPECT_EQ(deltaCheckImage(delta::DeltaState::Extra, -1), -1);
     EXPECT_EQ(centredImageOffset(20), 2);
     EXPECT_EQ(centredImageOffset(16), 0);
 }

@@ -374,7 +374,7 @@ std::unique_ptr<DdlGenerator> configuredLikeTheWrapper(const DdlGenerator& gener
     copy->setPrettyPrint(false);
     copy->setStatementTerminator(L"\n");
     copy->setBlockTerminator(L"");
-    copy->setSchemaPrefixMode(1);
+    copy->setSchemaPrefixMode(orvo::schema::SchemaPrefixMode::OtherSchemas);
     return copy;
 }
 
@@ -681,7 +681,7 @@ TEST(ExportForwarding, settingsAndGettersReachTheWrappedGenerator)
     EXPECT_EQ(wrapper.getOptions().identifierStyle, DdlOptions::kIdentifierQuoted);
     EXPECT_EQ(wrapper.getOptions().keywordStyle, DdlOptions::kKeywordUpper);
     EXPECT_EQ(wrapper.getStatementTerminator(), L"\n");
-    EXPECT_EQ(wrapper.getSchemaPrefixMode(), 1);
+    EXPECT_EQ(wrapper.getSchemaPrefixMode(), orvo::schema::SchemaPrefixMode::OtherSchemas);
     EXPECT_EQ(release->getStatementTerminator(), L";\n\n") << "the given generator is left as it was";
 
     EXPECT_TRUE(wrapper.setCurrentSchema(Identifier(L"HR")));
@@ -692,9 +692,9 @@ TEST(ExportForwarding, settingsAndGettersReachTheWrappedGenerator)
     EXPECT_EQ(wrapper.getIdentMap(), &map);
     wrapper.setLengthSemantics(2);
     EXPECT_EQ(wrapper.getLengthSemantics(), 2);
-    wrapper.setSchemaPrefixMode(4);
+    wrapper.setSchemaPrefixMode(orvo::schema::SchemaPrefixMode::TemplateAlways);
     wrapper.setSchemaPrefixTemplate(L"&%OWNER%_X");
-    EXPECT_EQ(wrapper.getSchemaPrefixMode(), 4);
+    EXPECT_EQ(wrapper.getSchemaPrefixMode(), orvo::schema::SchemaPrefixMode::TemplateAlways);
 
     wrapper.setPrettyPrint(true);
     wrapper.setIndentWidth(2);
@@ -705,7 +705,7 @@ TEST(ExportForwarding, settingsAndGettersReachTheWrappedGenerator)
     reference->setCurrentSchema(Identifier(L"HR"));
     reference->setIdentMap(&map);
     reference->setLengthSemantics(2);
-    reference->setSchemaPrefixMode(4);
+    reference->setSchemaPrefixMode(orvo::schema::SchemaPrefixMode::TemplateAlways);
     reference->setSchemaPrefixTemplate(L"&%OWNER%_X");
     reference->setPrettyPrint(true);
     reference->setIndentWidth(2);

@@ -35,7 +35,7 @@ TEST(GeneratorOptions, defaults)
 {
     auto generator = oracle();
     EXPECT_EQ(generator->getStatementTerminator(), L";\n\n");
-    EXPECT_EQ(generator->getSchemaPrefixMode(), 1);
+    EXPECT_EQ(generator->getSchemaPrefixMode(), orvo::schema::SchemaPrefixMode::OtherSchemas);
     EXPECT_EQ(generator->getLengthSemantics(), 0);
     EXPECT_TRUE(generator->getCurrentSchema().empty());
     EXPECT_EQ(generator->getIdentMap(), nullptr);
@@ -101,7 +101,7 @@ TEST(GeneratorOptions, cloneWritesTheSame)
         std::unique_ptr<DdlGenerator> generator(DdlGenerator::create(DdlOptions(3, 1), serverType, L"9.2", nullptr));
         generator->setIdentMap(&map);
         generator->setCurrentSchema(Identifier(L"SCOTT"));
-        generator->setSchemaPrefixMode(2);
+        generator->setSchemaPrefixMode(orvo::schema::SchemaPrefixMode::Always);
         generator->setPrettyPrint(false);
         generator->setStatementTerminator(L"\n");
         generator->setBlockTerminator(L"");

@@ -144,7 +144,7 @@ TEST_P(OwnerPrefix, followsModeMapAndTemplate)
     const IdentMap map{{Identifier(L"HR"), Identifier(L"HR_TEST")}};
     auto generator = make(L"ORACLE", 0, 0, &map);
     generator->setCurrentSchema(Identifier(L"SCOTT"));
-    generator->setSchemaPrefixMode(c.mode);
+    generator->setSchemaPrefixMode(static_cast<orvo::schema::SchemaPrefixMode>(c.mode));
     generator->setSchemaPrefixTemplate(c.prefixTemplate);
     std::wostringstream out;
     const int length = generator->writeQualifiedName(out, Identifier(c.owner), Identifier(L"EMP"));
@@ -220,7 +220,7 @@ TEST_P(QualifiedNameInPutArea, writesAsThroughTheBuffer)
         SCOPED_TRACE(testing::Message() << "put area of " << areaSize);
         auto generator = make(L"ORACLE", c.style);
         generator->setCurrentSchema(Identifier(L"SCOTT"));
-        generator->setSchemaPrefixMode(c.mode);
+        generator->setSchemaPrefixMode(static_cast<orvo::schema::SchemaPrefixMode>(c.mode));
         OwnPutArea buffer(areaSize);
         std::wostream out(&buffer);
         const Identifier owner(c.owner);
@@ -259,7 +259,7 @@ TEST(OwnerPrefix, mappedOwnerEqualToCurrentSchemaIsLeftOut)
 TEST(OwnerPrefix, unterminatedTemplateParameterThrows)
 {
     auto generator = make(L"ORACLE", 1);
-    generator->setSchemaPrefixMode(4);
+    generator->setSchemaPrefixMode(orvo::schema::SchemaPrefixMode::TemplateAlways);
     generator->setSchemaPrefixTemplate(L"&%OWNER");
     std::wostringstream out;
     try {

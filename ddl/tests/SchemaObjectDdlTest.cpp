@@ -343,7 +343,7 @@ TEST(GrantDdl, matchesGoldenCases)
          [&](DdlGenerator& g, std::wostream& out) {
              g.setIdentMap(&map);
              for (int mode = 0; mode <= 4; ++mode) {
-                 g.setSchemaPrefixMode(mode);
+                 g.setSchemaPrefixMode(static_cast<orvo::schema::SchemaPrefixMode>(mode));
                  g.writeGrant(out, toCurrent, nullptr);
                  g.writeGrant(out, insertBlake, nullptr);
              }
@@ -352,7 +352,7 @@ TEST(GrantDdl, matchesGoldenCases)
          [&](DdlGenerator& g, std::wostream& out) {
              g.setIdentMap(&map);
              g.setSchemaPrefixTemplate(L"&&%OWNER%_UID.");
-             g.setSchemaPrefixMode(3);
+             g.setSchemaPrefixMode(orvo::schema::SchemaPrefixMode::TemplateOtherSchemas);
              g.writeGrant(out, toCurrent, nullptr);
              g.writeGrant(out, insertBlake, nullptr);
              g.writeRevoke(out, toPublic);

@@ -277,7 +277,7 @@ TEST(TriggerDdl, matchesGoldenCases)
         {"schema-trigger-prefix-modes", L"ORACLE", L"9.2.0", 0, 2,
          [&](DdlGenerator& g, std::wostream& out) {
              g.writeCreateTrigger(out, logon, false);
-             g.setSchemaPrefixMode(0);
+             g.setSchemaPrefixMode(orvo::schema::SchemaPrefixMode::Never);
              g.writeCreateTrigger(out, logon, false);
          }},
         {"database-trigger-upper-case", L"ORACLE", L"10.2.0", 1, 0,

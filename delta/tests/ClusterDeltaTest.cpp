@@ -56,7 +56,7 @@ std::string describe(const ClusterDelta* delta)
     addFlag(text, "hashKeys", delta->getHashKeysDiffers());
     addFlag(text, "parallelism", delta->getParallelismDiffers());
     addFlag(text, "cache", delta->getCacheDiffers());
-    text += ",index=" + std::to_string(delta->getClusterIndexState());
+    text += ",index=" + std::to_string(static_cast<int>(delta->getClusterIndexState()));
     if (delta->getSegmentAttributesDelta())
         text += ",segment";
     if (!delta->getColumnDeltas().empty()) {
@@ -223,7 +223,7 @@ TEST(ClusterDelta, elementsWithColumnDeltasForEveryIndexState)
             ref.clusterIndex(newCluster, Identifier(L"CI2"));
         const auto result = ClusterDelta::compare(&oldCluster, &newCluster, options);
         ASSERT_TRUE(result);
-        EXPECT_EQ(result->getClusterIndexState(), state);
+        EXPECT_EQ(static_cast<int>(result->getClusterIndexState()), state);
         EXPECT_EQ(result->getClusterIndexDelta() != nullptr, state == 3);
         result->writeXml(out, 1, 2, &options, false);
     }

@@ -228,7 +228,7 @@ TEST_P(CompareOptionsVersionTest, acceptsOnlyMajorTwoUpToMinorThree)
         parsed(document);
         FAIL() << "no exception";
     } catch (const XmlSaxParser::SAXParseException& error) {
-        EXPECT_EQ(error.getCode(), 2);
+        EXPECT_EQ(error.getCode(), XmlSaxParser::SaxErrorCode::DocumentKind);
         EXPECT_EQ(error.getSubCode(), param.subCode);
         EXPECT_EQ(error.getMessage(), param.message);
         EXPECT_EQ(error.getLineNumber(), 1);
@@ -421,7 +421,7 @@ TEST_P(CompareOptionsRefusedTest, endsTheParseWithTheLayersError)
         parsed(param.document);
         FAIL() << "no exception";
     } catch (const XmlSaxParser::SAXException& error) {
-        EXPECT_EQ(error.getCode(), param.code);
+        EXPECT_EQ(static_cast<int>(error.getCode()), param.code);
         if (param.message) {
             EXPECT_EQ(error.getMessage(), param.message);
         }
@@ -513,7 +513,7 @@ TEST_F(CompareOptionsFileTest, missingFileGivesAMessageNamingIt)
         orvo::delta::loadCompareOptionsFile(folder_ / "missing.xml");
         FAIL() << "no exception";
     } catch (const XmlSaxParser::SAXException& error) {
-        EXPECT_EQ(error.getCode(), 7);
+        EXPECT_EQ(error.getCode(), XmlSaxParser::SaxErrorCode::NotXml);
         EXPECT_EQ(error.getMessage().rfind(L"cannot read compare options file \"", 0), 0U);
         EXPECT_NE(error.getMessage().find(L"missing.xml"), std::wstring::npos);
     }

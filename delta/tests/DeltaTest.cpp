@@ -276,7 +276,7 @@ struct TextStateCase {
     const char* name;
     std::wstring oldText;
     std::wstring newText;
-    int state;
+    delta::DeltaState state;
 };
 
 class CompareTextStateTest : public ::testing::TestWithParam<TextStateCase> {};
@@ -287,11 +287,11 @@ TEST_P(CompareTextStateTest, givesTheStateOfTwoOptionalTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Delta, CompareTextStateTest,
-                         ::testing::Values(TextStateCase{"bothEmpty", L"", L"", delta::Equal},
-                                           TextStateCase{"onlyNew", L"", L"A", delta::Extra},
-                                           TextStateCase{"onlyOld", L"A", L"", delta::Absent},
-                                           TextStateCase{"same", L"A", L"A", delta::Equal},
-                                           TextStateCase{"caseDiffers", L"A", L"a", delta::NotEqual}),
+                         ::testing::Values(TextStateCase{"bothEmpty", L"", L"", delta::DeltaState::Equal},
+                                           TextStateCase{"onlyNew", L"", L"A", delta::DeltaState::Extra},
+                                           TextStateCase{"onlyOld", L"A", L"", delta::DeltaState::Absent},
+                                           TextStateCase{"same", L"A", L"A", delta::DeltaState::Equal},
+                                           TextStateCase{"caseDiffers", L"A", L"a", delta::DeltaState::NotEqual}),
                          [](const ::testing::TestParamInfo<TextStateCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -46,7 +46,9 @@ void expectGolden(const std::wostringstream& out, const std::string& name)
 TEST(Deltaserialize, rowWritersFollowTheirValueAndStateRules)
 {
     std::wostringstream out;
-    for (int state : {-1, 0, 1, 2, 3, 7}) {
+    for (int code : {-1, 0, 1, 2, 3, 7}) {
+        // 7 is no state: the writers' fallback.
+        const auto state = static_cast<DeltaState>(code);
         writeAnyPropertyRow(out, 1, 2, L"Any", state);
         writeStatePropertyRow(out, 1, 2, L"Same", state, L"string", L"a", L"a");
         writeStatePropertyRow(out, 1, 2, L"Other", state, L"string", L"a", L"b");
@@ -77,15 +79,15 @@ TEST(Deltaserialize, rowWritersFollowTheirValueAndStateRules)
 TEST(Deltaserialize, textAndCommentElementsByState)
 {
     std::wostringstream out;
-    for (int state : {-1, 0, 1, 2, 3, 7})
-        writeTextElement(out, L"subquery", 1, 2, state, L"select 1\nfrom dual", L"select <2>");
+    for (int code : {-1, 0, 1, 2, 3, 7})
+        writeTextElement(out, L"subquery", 1, 2, static_cast<DeltaState>(code), L"select 1\nfrom dual", L"select <2>");
     writeTextElement(out, L"when", 1, 2, true, L"a", L"b");
     writeTextElement(out, L"when", 1, 2, false, L"a", L"a");
-    writeCommentElement(out, 1, 2, -1, L"a", L"b");
-    writeCommentElement(out, 1, 2, 0, L"", L"");
-    writeCommentElement(out, 1, 2, 1, L"", L"new \"comment\"");
-    writeCommentElement(out, 1, 2, 2, L"old", L"");
-    writeCommentElement(out, 1, 2, 0, L"same", L"same");
+    writeCommentElement(out, 1, 2, DeltaState::NotCompared, L"a", L"b");
+    writeCommentElement(out, 1, 2, DeltaState::Equal, L"", L"");
+    writeCommentElement(out, 1, 2, DeltaState::Extra, L"", L"new \"comment\"");
+    writeCommentElement(out, 1, 2, DeltaState::Absent, L"old", L"");
+    writeCommentElement(out, 1, 2, DeltaState::Equal, L"same", L"same");
     expectGolden(out, "texts.xml");
 }
 

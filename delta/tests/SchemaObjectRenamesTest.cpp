@@ -235,7 +235,7 @@ TEST_P(BadRenamesTest, endsTheParseWithTheLayersError)
         parsed(param.document);
         FAIL() << "no exception";
     } catch (const XmlSaxParser::SAXParseException& error) {
-        EXPECT_EQ(error.getCode(), param.code);
+        EXPECT_EQ(static_cast<int>(error.getCode()), param.code);
         EXPECT_EQ(error.getSubCode(), param.subCode);
         EXPECT_EQ(error.getMessage(), param.message);
         EXPECT_EQ(error.getLineNumber(), 1);

@@ -117,7 +117,7 @@ const GatingCase kGatingCases[] = {
          auto result = ProcDelta::compare(oldObj.get(), newObj.get(), *options);
          ASSERT_TRUE(result);
          const auto& delta = static_cast<const ProcDelta&>(*result);
-         EXPECT_EQ(delta.getDefinitionState(), delta::NotEqual);
+         EXPECT_EQ(delta.getDefinitionState(), delta::DeltaState::NotEqual);
          EXPECT_TRUE(delta.getDefinitionWrappedDiffers().isTrue());
          EXPECT_TRUE(delta.getDefinitionSourceDiffers().isNull());
          EXPECT_TRUE(delta.getDefinitionDelta()->getValidDiffers().isNull());
@@ -155,7 +155,7 @@ const GatingCase kGatingCases[] = {
          const auto& delta = static_cast<const ProcDelta&>(*result);
          EXPECT_TRUE(delta.getOwnerDiffers().isTrue());
          EXPECT_FALSE(delta.getNameDiffers().isTrue());
-         EXPECT_EQ(delta.getDefinitionState(), delta::NotCompared);
+         EXPECT_EQ(delta.getDefinitionState(), delta::DeltaState::NotCompared);
          EXPECT_EQ(delta.getDefinitionDelta(), nullptr);
          EXPECT_TRUE(delta.getDefinitionSourceDiffers().isNull());
          EXPECT_EQ(written<ProcDelta>(*result, *options),
@@ -185,8 +185,8 @@ const GatingCase kGatingCases[] = {
          auto result = PkgDelta::compare(oldObj.get(), newObj.get(), *options);
          ASSERT_TRUE(result);
          const auto& delta = static_cast<const PkgDelta&>(*result);
-         EXPECT_EQ(delta.getSpecState(), delta::Equal);
-         EXPECT_EQ(delta.getBodyState(), delta::Extra);
+         EXPECT_EQ(delta.getSpecState(), delta::DeltaState::Equal);
+         EXPECT_EQ(delta.getBodyState(), delta::DeltaState::Extra);
          EXPECT_EQ(delta.getBodyDelta(), nullptr);
          EXPECT_TRUE(delta.getBodySourceDiffers().isNull());
          EXPECT_TRUE(contains(written<PkgDelta>(*result, *options), L"<body state=\"extra\" />\n"));
@@ -200,8 +200,8 @@ const GatingCase kGatingCases[] = {
          auto options = makeOptions(co);
          auto result = PkgDelta::compare(oldObj.get(), newObj.get(), *options);
          ASSERT_TRUE(result);
-         EXPECT_EQ(static_cast<const PkgDelta&>(*result).getSpecState(), delta::NotCompared);
-         EXPECT_EQ(static_cast<const PkgDelta&>(*result).getBodyState(), delta::Absent);
+         EXPECT_EQ(static_cast<const PkgDelta&>(*result).getSpecState(), delta::DeltaState::NotCompared);
+         EXPECT_EQ(static_cast<const PkgDelta&>(*result).getBodyState(), delta::DeltaState::Absent);
          EXPECT_EQ(written<PkgDelta>(*result, *options),
                    L"<package name=\"PK\" owner=\"A\" state=\"not-equal\" >\n<body state=\"absent\" />\n</package>\n");
      }},
@@ -218,8 +218,8 @@ const GatingCase kGatingCases[] = {
          auto result = PkgDelta::compare(oldObj.get(), newObj.get(), *options);
          ASSERT_TRUE(result);
          const auto& delta = static_cast<const PkgDelta&>(*result);
-         EXPECT_EQ(delta.getSpecState(), delta::Equal);
-         EXPECT_EQ(delta.getBodyState(), delta::NotEqual);
+         EXPECT_EQ(delta.getSpecState(), delta::DeltaState::Equal);
+         EXPECT_EQ(delta.getBodyState(), delta::DeltaState::NotEqual);
          EXPECT_TRUE(delta.getBodySourceDiffers().isTrue());
          EXPECT_EQ(delta.getGrantsDelta(), nullptr);
          EXPECT_FALSE(contains(written<PkgDelta>(*result, *options), L"grants"));
@@ -236,7 +236,7 @@ const GatingCase kGatingCases[] = {
          auto result = UDTDelta::compare(oldObj.get(), newObj.get(), *options);
          ASSERT_TRUE(result);
          const auto& delta = static_cast<const UDTDelta&>(*result);
-         EXPECT_EQ(delta.getSpecState(), delta::Absent);
+         EXPECT_EQ(delta.getSpecState(), delta::DeltaState::Absent);
          EXPECT_EQ(delta.getGrantsDelta(), nullptr);
          EXPECT_EQ(written<UDTDelta>(*result, *options),
                    L"<udt name=\"PK\" owner=\"A\" state=\"not-equal\" >\n<specification state=\"absent\" />\n</udt>\n");
@@ -252,7 +252,7 @@ const GatingCase kGatingCases[] = {
          auto result = UDTDelta::compare(oldObj.get(), newObj.get(), *options);
          ASSERT_TRUE(result);
          const auto& delta = static_cast<const UDTDelta&>(*result);
-         EXPECT_EQ(delta.getSpecState(), delta::NotCompared);
+         EXPECT_EQ(delta.getSpecState(), delta::DeltaState::NotCompared);
          ASSERT_NE(delta.getGrantsDelta(), nullptr);
          EXPECT_EQ(delta.getGrantsDelta()->getExtraGrants().size(), 1u);
      }},
@@ -270,8 +270,8 @@ const GatingCase kGatingCases[] = {
          auto result = UDTDelta::compare(oldObj.get(), newObj.get(), *options);
          ASSERT_TRUE(result);
          const auto& delta = static_cast<const UDTDelta&>(*result);
-         EXPECT_EQ(delta.getSpecState(), delta::Equal);
-         EXPECT_EQ(delta.getBodyState(), delta::NotEqual);
+         EXPECT_EQ(delta.getSpecState(), delta::DeltaState::Equal);
+         EXPECT_EQ(delta.getBodyState(), delta::DeltaState::NotEqual);
          EXPECT_TRUE(delta.getBodyDelta()->getValidDiffers().isTrue());
          EXPECT_TRUE(delta.getSpecWrappedDiffers().isNull());
      }},

@@ -70,7 +70,7 @@ struct DefaultCase {
     const wchar_t* oldDefault;
     const wchar_t* newDefault;
     bool nullIsEmpty;
-    int state;
+    delta::DeltaState state;
 };
 
 void PrintTo(const DefaultCase& param, std::ostream* out)
@@ -89,22 +89,23 @@ TEST_P(DataDefaultTest, stateFollowsTheDefaultComparison)
         o.setColumnDefaultValue(true);
         o.setColumnNullExprIsEmptyDefault(param.nullIsEmpty);
     });
-    EXPECT_EQ(result ? result->getDataDefaultState() : 0, param.state);
+    EXPECT_EQ(result ? result->getDataDefaultState() : delta::DeltaState::Equal, param.state);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Defaults, DataDefaultTest,
-    ::testing::Values(DefaultCase{"blanksAround", L"SYSDATE", L"  SYSDATE\n", false, 0},
-                      DefaultCase{"wordCase", L"sysdate", L"SYSDATE", false, 0},
-                      DefaultCase{"commentDropped", L"SYSDATE /* now */", L"SYSDATE", false, 0},
-                      DefaultCase{"literalsKeepTheirCase", L"'a'", L"'A'", false, 3},
-                      DefaultCase{"differentValues", L"1", L"2", false, 3},
-                      DefaultCase{"nullAgainstNoneUnderTheOption", L"NULL", L"", true, 0},
-                      DefaultCase{"nullAgainstNoneWithoutTheOption", L"NULL", L"", false, 2},
-                      DefaultCase{"noneAgainstLowerCaseNullUnderTheOption", L"", L" null -- none\n", true, 0},
-                      DefaultCase{"noneAgainstNullWithoutTheOption", L"", L"NULL", false, 1},
-                      DefaultCase{"noneAgainstAValueUnderTheOption", L"", L"0", true, 1},
-                      DefaultCase{"quotedNullIsNotNull", L"'NULL'", L"", true, 2}),
+    ::testing::Values(DefaultCase{"blanksAround", L"SYSDATE", L"  SYSDATE\n", false, delta::DeltaState::Equal},
+                      DefaultCase{"wordCase", L"sysdate", L"SYSDATE", false, delta::DeltaState::Equal},
+                      DefaultCase{"commentDropped", L"SYSDATE /* now */", L"SYSDATE", false, delta::DeltaState::Equal},
+                      DefaultCase{"literalsKeepTheirCase", L"'a'", L"'A'", false, delta::DeltaState::NotEqual},
+                      DefaultCase{"differentValues", L"1", L"2", false, delta::DeltaState::NotEqual},
+                      DefaultCase{"nullAgainstNoneUnderTheOption", L"NULL", L"", true, delta::DeltaState::Equal},
+                      DefaultCase{"nullAgainstNoneWithoutTheOption", L"NULL", L"", false, delta::DeltaState::Absent},
+                      DefaultCase{"noneAgainstLowerCaseNullUnderTheOption", L"", L" null -- none\n", true,
+                                  delta::DeltaState::Equal},
+                      DefaultCase{"noneAgainstNullWithoutTheOption", L"", L"NULL", false, delta::DeltaState::Extra},
+                      DefaultCase{"noneAgainstAValueUnderTheOption", L"", L"0", true, delta::DeltaState::Extra},
+                      DefaultCase{"quotedNullIsNotNull", L"'NULL'", L"", true, delta::DeltaState::Absent}),
     [](const ::testing::TestParamInfo<DefaultCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TableColumnTest, everyOptionOffGivesNoDelta)
@@ -124,11 +125,11 @@ TEST_F(TableColumnTest, gainedNotNullIsExtra)
     ref.notNull(newTable, Identifier(L"NN_C"), L"C");
     const auto result = compare([](CompareOptions& o) { o.setNotNullInclude(true); });
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->getNotNullState(), 1);
+    EXPECT_EQ(result->getNotNullState(), delta::DeltaState::Extra);
     EXPECT_FALSE(result->getNotNullDelta());
     const auto reverse = TableColDelta::compare(&newColumn, &oldColumn, options);
     ASSERT_TRUE(reverse);
-    EXPECT_EQ(reverse->getNotNullState(), 2);
+    EXPECT_EQ(reverse->getNotNullState(), delta::DeltaState::Absent);
 }
 
 TEST_F(TableColumnTest, differingNotNullConstraintsHoldTheirDelta)
@@ -141,7 +142,7 @@ TEST_F(TableColumnTest, differingNotNullConstraintsHoldTheirDelta)
         o.setNotNullName(true);
     });
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->getNotNullState(), 3);
+    EXPECT_EQ(result->getNotNullState(), delta::DeltaState::NotEqual);
     ASSERT_TRUE(result->getNotNullDelta());
     EXPECT_TRUE(result->getNotNullDelta()->getNameDiffers().isTrue());
 }
@@ -182,7 +183,7 @@ TEST_F(TableColumnTest, equalNotNullWithOtherNamesAndGrantsOnlyWriteEmptyElement
         o.setTableGrants(true, false);
     });
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->getNotNullState(), 0);
+    EXPECT_EQ(result->getNotNullState(), delta::DeltaState::Equal);
     expectElement(*result, "tables/column-grants-only.xml");
 }
 

@@ -137,7 +137,7 @@ std::string describeFlags(const TableDelta& d)
     std::string text{flagLetter(d.getTableTypeDiffers()),   flagLetter(d.getTableScopeDiffers()),
                      flagLetter(d.getPreservedDiffers()),   flagLetter(d.getOrganizationTypeDiffers()),
                      flagLetter(d.getColumnOrderDiffers()), flagLetter(d.getRowDependenciesDiffers())};
-    return text + " pk=" + std::to_string(d.getPrimaryKeyColumnsState());
+    return text + " pk=" + std::to_string(static_cast<int>(d.getPrimaryKeyColumnsState()));
 }
 
 void generatedCheck(schema::Table& table, const wchar_t* name, const std::wstring& condition)

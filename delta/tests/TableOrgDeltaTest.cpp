@@ -88,7 +88,7 @@ std::string describe(const delta::TableOrgIotDelta* delta)
     addFlag(text, "pctThreshold", delta->getPctThresholdDiffers());
     addFlag(text, "include", delta->getIncludeColumnDiffers());
     addFlag(text, "prefixLength", delta->getPrefixLengthDiffers());
-    text += ",overflowState=" + std::to_string(delta->getOverflowState());
+    text += ",overflowState=" + std::to_string(static_cast<int>(delta->getOverflowState()));
     addFlag(text, "overflow", delta->getOverflowDiffers());
     addFlag(text, "overflowLogging", delta->getOverflowLoggingDiffers());
     if (delta->getOverflowSegmentAttributesDelta())

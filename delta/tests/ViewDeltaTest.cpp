@@ -89,9 +89,9 @@ TEST_F(ViewDeltaTest, commentsOffLeaveTheStateNotCompared)
     newView->setValid(false);
     const auto result = compare();
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->getCommentState(), delta::NotCompared);
+    EXPECT_EQ(result->getCommentState(), delta::DeltaState::NotCompared);
     compareOptions.setViewComments(true);
-    EXPECT_EQ(compare()->getCommentState(), delta::Absent);
+    EXPECT_EQ(compare()->getCommentState(), delta::DeltaState::Absent);
 }
 
 TEST_F(ViewDeltaTest, laterColumnOfOneKeyReplacesTheEarlier)

@@ -4,6 +4,7 @@
 #include "foundation/xml/Parser.h"
 #include "foundation/xml/SAXCancel.h"
 #include "foundation/xml/SAXParseException.h"
+#include "foundation/xml/SaxErrorCode.h"
 #include "testsupport/TestData.h"
 
 #include <gtest/gtest.h>
@@ -281,7 +282,7 @@ TEST_F(XmlSaxParserTest, cancelsWhenTheSecondReadAnswersFalse)
         parser.parse(&Reader::read, &reader);
         FAIL() << "no cancel";
     } catch (const SAXCancel& cancel) {
-        EXPECT_EQ(cancel.getCode(), 0);
+        EXPECT_EQ(cancel.getCode(), XmlSaxParser::SaxErrorCode::None);
         EXPECT_EQ(cancel.getSubCode(), 0);
         EXPECT_EQ(cancel.getMessage(), L"");
     }
@@ -416,7 +417,7 @@ TEST_P(LongMarkupTest, isRefusedOnceOverTheBoundOrReadWhole)
         FAIL() << "parsed";
     } catch (const SAXParseException& error) {
         EXPECT_EQ(error.getMessage(), param.message);
-        EXPECT_EQ(error.getCode(), 2);
+        EXPECT_EQ(error.getCode(), XmlSaxParser::SaxErrorCode::DocumentKind);
         EXPECT_EQ(error.getLineNumber(), param.line);
         if (param.column > 0) {
             EXPECT_EQ(error.getColumnNumber(), param.column);
@@ -492,13 +493,13 @@ TEST_P(BadInputTest, failsWithTheLayersTextCodeAndPosition)
             FAIL() << "parsed";
         } catch (const SAXParseException& error) {
             EXPECT_EQ(error.getMessage(), input.message);
-            EXPECT_EQ(error.getCode(), input.code);
+            EXPECT_EQ(static_cast<int>(error.getCode()), input.code);
             EXPECT_EQ(error.getSubCode(), input.subCode);
             EXPECT_EQ(error.getLineNumber(), input.line);
             EXPECT_EQ(error.getColumnNumber(), input.column);
         } catch (const SAXException& error) {
             EXPECT_EQ(error.getMessage(), input.message);
-            EXPECT_EQ(error.getCode(), input.code);
+            EXPECT_EQ(static_cast<int>(error.getCode()), input.code);
             EXPECT_EQ(error.getSubCode(), input.subCode);
             EXPECT_EQ(input.line, 0) << "expected a position";
         }
@@ -606,7 +607,7 @@ TEST_F(XmlSaxParserTest, getDocumentEltHandlerFailsBeforeAParse)
         parser.getDocumentEltHandler();
         FAIL();
     } catch (const SAXException& error) {
-        EXPECT_EQ(error.getCode(), 4);
+        EXPECT_EQ(error.getCode(), XmlSaxParser::SaxErrorCode::TableOrCall);
         EXPECT_EQ(error.getMessage(), L"Parser::getDocumentEltHandler(): Document not parsed.");
         EXPECT_STREQ(error.what(), "Parser::getDocumentEltHandler(): Document not parsed.");
     }
@@ -621,7 +622,7 @@ TEST_F(XmlSaxParserTest, aTableWithoutDocumentEntryIsRefused)
         parseBuffer(parser, "<catalog name=\"c\"/>");
         FAIL();
     } catch (const SAXException& error) {
-        EXPECT_EQ(error.getCode(), 4);
+        EXPECT_EQ(error.getCode(), XmlSaxParser::SaxErrorCode::TableOrCall);
         EXPECT_EQ(error.getMessage(), L"Document element handler is not defined in handler table.");
     }
 }
@@ -704,7 +705,7 @@ TEST_F(XmlSaxParserTest, attributeListGetters)
             call();
             ADD_FAILURE() << "no error";
         } catch (const SAXParseException& error) {
-            EXPECT_EQ(error.getCode(), 4);
+            EXPECT_EQ(error.getCode(), XmlSaxParser::SaxErrorCode::TableOrCall);
             EXPECT_EQ(error.getMessage(), message);
         }
     };
@@ -777,7 +778,7 @@ TEST(XmlSaxTable, declarationErrors)
             call();
             ADD_FAILURE() << "no error";
         } catch (const SAXException& error) {
-            EXPECT_EQ(error.getCode(), 4);
+            EXPECT_EQ(error.getCode(), XmlSaxParser::SaxErrorCode::TableOrCall);
             EXPECT_EQ(error.getSubCode(), 0);
             EXPECT_EQ(error.getMessage(), message);
         }
@@ -820,13 +821,46 @@ TEST(XmlSaxTable, declarationErrors)
                 L"EltTable::addElement(): NULL address passed for create function for element (id=4).");
 }
 
+struct ClassifiedError {
+    const char* name;
+    bool positioned;
+    SaxErrorCode code;
+    int subCode;
+    XmlErrorKind kind;
+};
+
+class XmlErrorClassification : public ::testing::TestWithParam<ClassifiedError> {};
+
+TEST_P(XmlErrorClassification, givesTheKindThatTheReadersShow)
+{
+    const ClassifiedError& c = GetParam();
+    const std::unique_ptr<SAXException> error(c.positioned
+                                                  ? new SAXParseException(c.code, c.subCode, L"x", Locator(1, 1))
+                                                  : new SAXException(c.code, c.subCode, L"x"));
+    EXPECT_EQ(classifyXmlError(*error), c.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, XmlErrorClassification,
+    ::testing::Values(
+        ClassifiedError{"olderDocument", true, SaxErrorCode::DocumentKind, 1, XmlErrorKind::OlderVersion},
+        ClassifiedError{"newerDocument", true, SaxErrorCode::DocumentKind, 2, XmlErrorKind::NewerVersion},
+        ClassifiedError{"badNameAtAPosition", true, SaxErrorCode::DocumentKind, 0, XmlErrorKind::Malformed},
+        ClassifiedError{"expatError", true, SaxErrorCode::Expat, 7, XmlErrorKind::Malformed},
+        ClassifiedError{"invalidAttribute", true, SaxErrorCode::InvalidAttribute, 0, XmlErrorKind::Malformed},
+        ClassifiedError{"notRead", false, SaxErrorCode::NotRead, 0, XmlErrorKind::NotRead},
+        ClassifiedError{"notXml", false, SaxErrorCode::NotXml, 0, XmlErrorKind::NotXml},
+        ClassifiedError{"otherKindOfDocument", false, SaxErrorCode::DocumentKind, 0, XmlErrorKind::OtherKind},
+        ClassifiedError{"tableError", false, SaxErrorCode::TableOrCall, 0, XmlErrorKind::Unreadable}),
+    [](const ::testing::TestParamInfo<ClassifiedError>& info) { return std::string(info.param.name); });
+
 TEST(XmlSaxExceptions, cloneKeepsTheKindAndTheFields)
 {
-    const SAXParseException error(3, 7, L"mismatched tag \u00e9", Locator(2, 14));
+    const SAXParseException error(SaxErrorCode::Expat, 7, L"mismatched tag \u00e9", Locator(2, 14));
     const std::unique_ptr<XMLException> copy(error.clone());
     const auto* parseError = dynamic_cast<const SAXParseException*>(copy.get());
     ASSERT_NE(parseError, nullptr);
-    EXPECT_EQ(parseError->getCode(), 3);
+    EXPECT_EQ(parseError->getCode(), XmlSaxParser::SaxErrorCode::Expat);
     EXPECT_EQ(parseError->getSubCode(), 7);
     EXPECT_EQ(parseError->getMessage(), L"mismatched tag \u00e9");
     EXPECT_EQ(parseError->getLineNumber(), 2);
@@ -836,7 +870,9 @@ TEST(XmlSaxExceptions, cloneKeepsTheKindAndTheFields)
     const std::unique_ptr<XMLException> cancel(SAXCancel().clone());
     EXPECT_NE(dynamic_cast<const SAXCancel*>(cancel.get()), nullptr);
     EXPECT_EQ(dynamic_cast<const SAXException*>(cancel.get()), nullptr);
-    EXPECT_EQ(SAXException(4, 0, static_cast<const wchar_t*>(nullptr)).getMessage(), L"");
+    EXPECT_EQ(
+        SAXException(XmlSaxParser::SaxErrorCode::TableOrCall, 0, static_cast<const wchar_t*>(nullptr)).getMessage(),
+        L"");
 
     const Locator none;
     EXPECT_EQ(none.getLineNumber(), 0);

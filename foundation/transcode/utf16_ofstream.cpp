@@ -24,7 +24,7 @@ utf16_ofstream::~utf16_ofstream()
 
 void utf16_ofstream::open(const std::wstring& fileName)
 {
-    open(fileName, win32_ofstreambuf::kUtf8CodePage, true);
+    open(fileName, kUtf8CodePage, true);
 }
 
 void utf16_ofstream::open(const std::wstring& fileName, unsigned codePage)
@@ -37,9 +37,9 @@ void utf16_ofstream::open(const std::wstring& fileName, unsigned codePage, bool 
     close();
     unmapped_ = false;
     if (codePage == 0)
-        codePage = win32_ofstreambuf::kUtf8CodePage;
+        codePage = kUtf8CodePage;
     try {
-        if (codePage == win32_ofstreambuf::kUtf8CodePage)
+        if (codePage == kUtf8CodePage)
             buffer_ = std::make_unique<utf8_ofstreambuf>(translateLineFeeds);
         else
             buffer_ = std::make_unique<win32_ofstreambuf>(codePage, translateLineFeeds);

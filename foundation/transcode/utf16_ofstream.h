@@ -1,6 +1,7 @@
 // Wide output file stream writing UTF-8 or a Windows code page.
 #pragma once
 
+#include "foundation/transcode/CodePage.h"
 #include "foundation/transcode/EncodedText.h"
 #include "foundation/transcode/utf16_ofstreambuf.h"
 

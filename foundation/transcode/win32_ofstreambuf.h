@@ -1,6 +1,7 @@
 // Stream buffer that writes a Windows code page through an ICU converter.
 #pragma once
 
+#include "foundation/transcode/CodePage.h"
 #include "foundation/transcode/utf16_ofstreambuf.h"
 
 #include <vector>
@@ -11,9 +12,6 @@ namespace transcode {
 
 class win32_ofstreambuf : public utf16_ofstreambuf {
 public:
-    static constexpr unsigned kUtf8CodePage = 65001;
-    static constexpr unsigned kUtf7CodePage = 65000;
-
     /// Code page 0 is the ANSI code page, UTF-8 here. Line feeds of EBCDIC code pages are never
     /// translated. An unknown code page raises TranscodeError "Invalid or unsupported code page.".
     win32_ofstreambuf(unsigned codePage, bool translateLineFeeds);

@@ -78,21 +78,21 @@ AttributeList::AttributeList(Parser& parser, const EltEntry& entry, const wchar_
         const wchar_t* value = attr[1];
         const AttributeDef* def = entry.findAttributeDef(name);
         if (!def)
-            throw SAXParseException(5, 0,
+            throw SAXParseException(SaxErrorCode::InvalidAttribute, 0,
                                     L"invalid attribute " + quoted(name) + L" in element " + quoted(entry.getTag()),
                                     parser.getLocator());
         if (def->getKind() == AttributeDef::kRequired)
             ++requiredGiven;
         const int enumIndex = def->isEnumerated() ? def->getValueIndex(value) : -1;
         if (def->isEnumerated() && enumIndex < 0)
-            throw SAXParseException(5, 0,
+            throw SAXParseException(SaxErrorCode::InvalidAttribute, 0,
                                     L"invalid value " + quoted(value) + L" for enumerated attribute " + quoted(name) +
                                         L" in element " + quoted(entry.getTag()),
                                     parser.getLocator());
         if (def->getKind() == AttributeDef::kFixed) {
             const wchar_t* fixed = def->getDefaultValue();
             if (std::wcscmp(value, fixed ? fixed : L"") != 0)
-                throw SAXParseException(5, 0,
+                throw SAXParseException(SaxErrorCode::InvalidAttribute, 0,
                                         L"invalid value " + quoted(value) + L" for attribute " + quoted(name) +
                                             L" with #FIXED value " + quoted(fixed ? fixed : L"") + L" in element " +
                                             quoted(entry.getTag()),
@@ -103,7 +103,7 @@ AttributeList::AttributeList(Parser& parser, const EltEntry& entry, const wchar_
     }
     const int missing = entry.getRequiredCount() - requiredGiven;
     if (missing >= 1)
-        throw SAXParseException(5, 0,
+        throw SAXParseException(SaxErrorCode::InvalidAttribute, 0,
                                 orvo::util::decimalText(missing) + L" required attribute" +
                                     (missing == 1 ? L" is" : L"s are") + L" absent in element " +
                                     quoted(entry.getTag()),
@@ -127,7 +127,8 @@ const wchar_t* AttributeList::getValue(const wchar_t* name) const noexcept
 const wchar_t* AttributeList::getValue(int index) const
 {
     if (index < 0 || index >= count_)
-        throw SAXParseException(4, 0, L"attribute index out of range for element " + quoted(entry_->getTag()),
+        throw SAXParseException(SaxErrorCode::TableOrCall, 0,
+                                L"attribute index out of range for element " + quoted(entry_->getTag()),
                                 parser_->getLocator());
     return attributes_[2 * index + 1];
 }
@@ -135,7 +136,8 @@ const wchar_t* AttributeList::getValue(int index) const
 const wchar_t* AttributeList::getName(int index) const
 {
     if (index < 0 || index >= count_)
-        throw SAXParseException(4, 0, L"attribute index out of range for element " + quoted(entry_->getTag()),
+        throw SAXParseException(SaxErrorCode::TableOrCall, 0,
+                                L"attribute index out of range for element " + quoted(entry_->getTag()),
                                 parser_->getLocator());
     return attributes_[2 * index];
 }
@@ -155,12 +157,12 @@ int AttributeList::getEnumIndex(const wchar_t* name) const
     const int index = getIndex(name);
     const AttributeDef* def = index >= 0 ? given_[index].def : entry_->findAttributeDef(name);
     if (!def)
-        throw SAXParseException(4, 0,
+        throw SAXParseException(SaxErrorCode::TableOrCall, 0,
                                 L"getEnumIndex(<name>): attribute " + quoted(name) + L" is not valid for element " +
                                     quoted(entry_->getTag()),
                                 parser_->getLocator());
     if (!def->isEnumerated())
-        throw SAXParseException(4, 0,
+        throw SAXParseException(SaxErrorCode::TableOrCall, 0,
                                 L"getEnumIndex(<name>): attribute " + quoted(name) + L" in element " +
                                     quoted(entry_->getTag()) + L" is not an enumerated type",
                                 parser_->getLocator());
@@ -171,9 +173,10 @@ std::int32_t AttributeList::readSigned(const wchar_t* name, const wchar_t* value
 {
     const ScannedNumber number = scanNumber(value);
     if (!onlySpaceFollows(number.end))
-        throw SAXParseException(
-            5, 0, L"attribute " + std::wstring(name) + L"=" + quoted(value) + L" is not a valid number (INTEGER).",
-            parser_->getLocator());
+        throw SAXParseException(SaxErrorCode::InvalidAttribute, 0,
+                                L"attribute " + std::wstring(name) + L"=" + quoted(value) +
+                                    L" is not a valid number (INTEGER).",
+                                parser_->getLocator());
     constexpr std::uint64_t kMaxPositive = std::numeric_limits<std::int32_t>::max();
     if (number.negative) {
         if (number.overflow || number.magnitude > kMaxPositive + 1)
@@ -204,7 +207,7 @@ std::uint32_t AttributeList::getUnsigned(const wchar_t* name, std::uint32_t defa
         return defaultValue;
     const ScannedNumber number = scanNumber(value);
     if (!onlySpaceFollows(number.end))
-        throw SAXParseException(5, 0,
+        throw SAXParseException(SaxErrorCode::InvalidAttribute, 0,
                                 L"attribute " + std::wstring(name) + L"=" + quoted(value) +
                                     L" is not a valid number (UNSIGNED INTEGER).",
                                 parser_->getLocator());

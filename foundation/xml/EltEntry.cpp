@@ -50,7 +50,7 @@ std::wstring EltEntry::getDescription() const
 void EltEntry::addChild(EltEntry* child)
 {
     if (id_ == 0 && !children_.empty())
-        throw SAXException(4, 0,
+        throw SAXException(SaxErrorCode::TableOrCall, 0,
                            L"EltEntry::addChild(): The document (root) element (id=0) cannot have more than one "
                            L"element.");
     const auto pos =
@@ -58,7 +58,7 @@ void EltEntry::addChild(EltEntry* child)
             return compareUnits(lhs->getTag(), rhs->getTag()) < 0;
         });
     if (pos != children_.end() && compareUnits((*pos)->getTag(), child->getTag()) == 0)
-        throw SAXException(4, 0,
+        throw SAXException(SaxErrorCode::TableOrCall, 0,
                            L"EltEntry::addChild(): Duplicate element tag name found when adding child element (" +
                                child->getDescription() + L") to element (" + getDescription() + L").");
     const auto inserted = children_.insert(pos, child);
@@ -73,7 +73,7 @@ void EltEntry::addChild(EltEntry* child)
 void EltEntry::addAttributeDef(const wchar_t* name, int kind, const wchar_t* defaultValue, const wchar_t* const* values)
 {
     if (id_ == 0)
-        throw SAXException(4, 0,
+        throw SAXException(SaxErrorCode::TableOrCall, 0,
                            L"EltEntry::addAttributeDef(): The document (root) element (id=0) cannot have attributes.");
     const wchar_t* key = name ? name : L"";
     const auto pos = std::lower_bound(attributeDefs_.begin(), attributeDefs_.end(), key,
@@ -81,7 +81,7 @@ void EltEntry::addAttributeDef(const wchar_t* name, int kind, const wchar_t* def
                                           return compareUnits(def->getName().c_str(), wanted) < 0;
                                       });
     if (pos != attributeDefs_.end() && compareUnits((*pos)->getName().c_str(), key) == 0)
-        throw SAXException(4, 0,
+        throw SAXException(SaxErrorCode::TableOrCall, 0,
                            L"EltEntry::addAttributeDef(): Attempt to add duplicate attribute " + quoted(key) +
                                L" to element (" + getDescription() + L").");
     auto def = std::make_unique<AttributeDef>(name, kind, defaultValue, values);

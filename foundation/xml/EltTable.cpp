@@ -37,16 +37,18 @@ void EltTable::addElements(const EltDef* elements)
 void EltTable::addElement(int id, const wchar_t* tag, unsigned handlerSize, EltEntry::CreateFunction create)
 {
     if (!tag)
-        throw SAXException(
-            4, 0, L"EltTable::addElement(): NULL pointer passed for name of element (id=" + idText(id) + L").");
+        throw SAXException(SaxErrorCode::TableOrCall, 0,
+                           L"EltTable::addElement(): NULL pointer passed for name of element (id=" + idText(id) +
+                               L").");
     if (entries_.count(id) != 0)
-        throw SAXException(4, 0,
+        throw SAXException(SaxErrorCode::TableOrCall, 0,
                            L"EltTable::addElement(): Attempt to add element \"" + std::wstring(tag) +
                                L"\" with duplicate ID of " + idText(id) + L".");
     if (handlerSize == 0)
-        throw SAXException(4, 0, L"EltTable::addElement(): size of zero passed for element (id=" + idText(id) + L").");
+        throw SAXException(SaxErrorCode::TableOrCall, 0,
+                           L"EltTable::addElement(): size of zero passed for element (id=" + idText(id) + L").");
     if (!create)
-        throw SAXException(4, 0,
+        throw SAXException(SaxErrorCode::TableOrCall, 0,
                            L"EltTable::addElement(): NULL address passed for create function for element (id=" +
                                idText(id) + L").");
     entries_.emplace(id, std::make_unique<EltEntry>(id, tag, handlerSize, create));
@@ -63,16 +65,17 @@ void EltTable::addChildren(const ChildDef* children)
 void EltTable::addChild(int parentId, int childId)
 {
     if (childId == 0)
-        throw SAXException(4, 0,
+        throw SAXException(SaxErrorCode::TableOrCall, 0,
                            L"EltTable::addChild(): Element (id=" + idText(parentId) +
                                L") cannot have the document element (id=0) as a child,");
     const auto parent = entries_.find(parentId);
     if (parent == entries_.end())
-        throw SAXException(4, 0,
+        throw SAXException(SaxErrorCode::TableOrCall, 0,
                            L"EltTable::addChild(): Parent element (id=" + idText(parentId) + L") does not exist.");
     const auto child = entries_.find(childId);
     if (child == entries_.end())
-        throw SAXException(4, 0, L"EltTable::addChild(): Child element (id=" + idText(childId) + L") does not exist.");
+        throw SAXException(SaxErrorCode::TableOrCall, 0,
+                           L"EltTable::addChild(): Child element (id=" + idText(childId) + L") does not exist.");
     parent->second->addChild(child->second.get());
 }
 
@@ -87,7 +90,7 @@ void EltTable::addAttribute(int eltId, const wchar_t* name, int kind, const wcha
 {
     const auto entry = entries_.find(eltId);
     if (entry == entries_.end())
-        throw SAXException(4, 0,
+        throw SAXException(SaxErrorCode::TableOrCall, 0,
                            L"EltTable::addAttribute(): Element (id=" + idText(eltId) + L") not found for attribute \"" +
                                std::wstring(name ? name : L"") + L"\"");
     entry->second->addAttributeDef(name, kind, defaultValue, values);

@@ -222,7 +222,7 @@ void Parser::popHandler() noexcept
 void Parser::pushHandler(const EltEntry& entry)
 {
     if (entry.getHandlerSize() > slotSize_)
-        throw SAXException(4, 0,
+        throw SAXException(SaxErrorCode::TableOrCall, 0,
                            L"Parser: the handler of element (" + entry.getDescription() +
                                L") is larger than the table's largest handler size.");
     if (slots_.size() <= depth_) {
@@ -268,24 +268,25 @@ void Parser::startParse()
 
     const EltEntry* document = table_->getEntry(0);
     if (!document)
-        throw SAXException(4, 0, L"Document element handler is not defined in handler table.");
+        throw SAXException(SaxErrorCode::TableOrCall, 0, L"Document element handler is not defined in handler table.");
     pushHandler(*document);
 }
 
 void Parser::checkFirstBlock(const char*& data, unsigned& length)
 {
     if (length == 0)
-        throw SAXException(7, 0, L"input file is empty or unreadable");
+        throw SAXException(SaxErrorCode::NotXml, 0, L"input file is empty or unreadable");
     if (length < 7)
-        throw SAXException(7, 0, L"input file is truncated or invalid");
+        throw SAXException(SaxErrorCode::NotXml, 0, L"input file is truncated or invalid");
     if (std::memcmp(data, "\xFF\xFE", 2) == 0 || std::memcmp(data, "\xFE\xFF", 2) == 0)
-        throw SAXException(7, 0, L"input file is a UTF-16 document; only UTF-8 documents can be read");
+        throw SAXException(SaxErrorCode::NotXml, 0,
+                           L"input file is a UTF-16 document; only UTF-8 documents can be read");
     if (std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
         data += 3;
         length -= 3;
     }
     if (data[0] != '<')
-        throw SAXException(7, 0, L"input file is not a valid XML document");
+        throw SAXException(SaxErrorCode::NotXml, 0, L"input file is not a valid XML document");
 }
 
 void Parser::parseBlock(const char* data, unsigned length, bool final)
@@ -374,9 +375,10 @@ void Parser::throwPendingTooLong()
             element = decodeRange(openTail_.data() + 1, nameEnd - 1, wideLength);
         }
     }
-    throw SAXParseException(
-        2, 0, L"Text longer than " + std::to_wstring(maxText_) + L" characters within element \"" + element + L"\"",
-        getLocator());
+    throw SAXParseException(SaxErrorCode::DocumentKind, 0,
+                            L"Text longer than " + std::to_wstring(maxText_) + L" characters within element \"" +
+                                element + L"\"",
+                            getLocator());
 }
 
 void Parser::checkStatus(int status)
@@ -393,13 +395,15 @@ void Parser::checkStatus(int status)
 void Parser::throwExpatError()
 {
     const XML_Error code = XML_GetErrorCode(expat_);
-    throw SAXParseException(3, static_cast<int>(code), widenAscii(XML_ErrorString(code)), getLocator());
+    throw SAXParseException(SaxErrorCode::Expat, static_cast<int>(code), widenAscii(XML_ErrorString(code)),
+                            getLocator());
 }
 
 void Parser::finishParse()
 {
     if (depth_ != 1)
-        throw SAXException(4, 0, L"Parser::parse(): stack is in an invalid state at end of parse");
+        throw SAXException(SaxErrorCode::TableOrCall, 0,
+                           L"Parser::parse(): stack is in an invalid state at end of parse");
     complete_ = true;
 }
 
@@ -452,7 +456,7 @@ void Parser::parse(ReadCallback read, void* context)
 EltHandler* Parser::getDocumentEltHandler() const
 {
     if (!complete_ || depth_ != 1)
-        throw SAXException(4, 0, L"Parser::getDocumentEltHandler(): Document not parsed.");
+        throw SAXException(SaxErrorCode::TableOrCall, 0, L"Parser::getDocumentEltHandler(): Document not parsed.");
     return handlers_[0];
 }
 
@@ -522,7 +526,8 @@ void Parser::startElement(const char* name, const char** attributes)
         return;
     const EltEntry* parentEntry = parent->eltEntry_;
     if (!parentEntry)
-        throw SAXParseException(4, 0, L"corrupt EltHandler [no associated element entry].", getLocator());
+        throw SAXParseException(SaxErrorCode::TableOrCall, 0, L"corrupt EltHandler [no associated element entry].",
+                                getLocator());
 
     // One array: the tag, then the attributes' names and values, then the terminating null.
     std::size_t count = 1;
@@ -536,7 +541,7 @@ void Parser::startElement(const char* name, const char** attributes)
 
     const EltEntry* child = parentEntry->findChild(tag);
     if (!child)
-        throw SAXParseException(6, 0,
+        throw SAXParseException(SaxErrorCode::ElementNotAllowed, 0,
                                 L"element \"" + std::wstring(tag) + L"\" is not valid within element \"" +
                                     parentEntry->getTag() + L"\"",
                                 getLocator());
@@ -594,7 +599,7 @@ void Parser::entityDecl(const char* entityName, bool parameter)
     // never be asked to do.
     const char* sources[] = {entityName};
     const wchar_t* const* texts = decodeTexts(sources, 1);
-    throw SAXParseException(7, 0,
+    throw SAXParseException(SaxErrorCode::NotXml, 0,
                             std::wstring(parameter ? L"parameter entity " : L"entity ") + L"\"" + texts[0] +
                                 L"\" is declared: documents that declare entities are not read",
                             getLocator());

@@ -2,7 +2,7 @@
 
 namespace XmlSaxParser {
 
-SAXCancel::SAXCancel() : XMLException(0, 0, static_cast<const wchar_t*>(nullptr)) {}
+SAXCancel::SAXCancel() : XMLException(SaxErrorCode::None, 0, static_cast<const wchar_t*>(nullptr)) {}
 
 SAXCancel* SAXCancel::clone() const
 {

@@ -2,9 +2,15 @@
 
 namespace XmlSaxParser {
 
-SAXException::SAXException(int code, int subCode, const wchar_t* message) : XMLException(code, subCode, message) {}
+SAXException::SAXException(SaxErrorCode code, int subCode, const wchar_t* message)
+    : XMLException(code, subCode, message)
+{
+}
 
-SAXException::SAXException(int code, int subCode, const std::wstring& message) : XMLException(code, subCode, message) {}
+SAXException::SAXException(SaxErrorCode code, int subCode, const std::wstring& message)
+    : XMLException(code, subCode, message)
+{
+}
 
 SAXException* SAXException::clone() const
 {

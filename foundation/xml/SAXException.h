@@ -8,8 +8,8 @@ namespace XmlSaxParser {
 class SAXException : public XMLException {
 public:
     /// A null message means none.
-    SAXException(int code, int subCode, const wchar_t* message);
-    SAXException(int code, int subCode, const std::wstring& message);
+    SAXException(SaxErrorCode code, int subCode, const wchar_t* message);
+    SAXException(SaxErrorCode code, int subCode, const std::wstring& message);
 
     SAXException* clone() const override;
 };

@@ -2,12 +2,13 @@
 
 namespace XmlSaxParser {
 
-SAXParseException::SAXParseException(int code, int subCode, const wchar_t* message, const Locator& locator)
+SAXParseException::SAXParseException(SaxErrorCode code, int subCode, const wchar_t* message, const Locator& locator)
     : SAXException(code, subCode, message), locator_(locator)
 {
 }
 
-SAXParseException::SAXParseException(int code, int subCode, const std::wstring& message, const Locator& locator)
+SAXParseException::SAXParseException(SaxErrorCode code, int subCode, const std::wstring& message,
+                                     const Locator& locator)
     : SAXException(code, subCode, message), locator_(locator)
 {
 }

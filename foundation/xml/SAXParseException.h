@@ -8,8 +8,8 @@ namespace XmlSaxParser {
 
 class SAXParseException : public SAXException {
 public:
-    SAXParseException(int code, int subCode, const wchar_t* message, const Locator& locator);
-    SAXParseException(int code, int subCode, const std::wstring& message, const Locator& locator);
+    SAXParseException(SaxErrorCode code, int subCode, const wchar_t* message, const Locator& locator);
+    SAXParseException(SaxErrorCode code, int subCode, const std::wstring& message, const Locator& locator);
 
     SAXParseException* clone() const override;
 

@@ -4,12 +4,12 @@
 
 namespace XmlSaxParser {
 
-XMLException::XMLException(int code, int subCode, const wchar_t* message)
+XMLException::XMLException(SaxErrorCode code, int subCode, const wchar_t* message)
     : code_(code), subCode_(subCode), message_(message ? message : L""), narrow_(transcode::toUtf8Lenient(message_))
 {
 }
 
-XMLException::XMLException(int code, int subCode, const std::wstring& message)
+XMLException::XMLException(SaxErrorCode code, int subCode, const std::wstring& message)
     : code_(code), subCode_(subCode), message_(message), narrow_(transcode::toUtf8Lenient(message_))
 {
 }

@@ -1,6 +1,8 @@
 // Base of the exceptions of the XML reading layer: a code, a subcode and a message.
 #pragma once
 
+#include "foundation/xml/SaxErrorCode.h"
+
 #include <exception>
 #include <string>
 
@@ -12,7 +14,7 @@ public:
     virtual XMLException* clone() const = 0;
     ~XMLException() override;
 
-    int getCode() const noexcept { return code_; }
+    SaxErrorCode getCode() const noexcept { return code_; }
     int getSubCode() const noexcept { return subCode_; }
     /// The empty text when there is none.
     const std::wstring& getMessage() const noexcept { return message_; }
@@ -20,13 +22,13 @@ public:
     const char* what() const noexcept override;
 
 protected:
-    XMLException(int code, int subCode, const wchar_t* message);
-    XMLException(int code, int subCode, const std::wstring& message);
+    XMLException(SaxErrorCode code, int subCode, const wchar_t* message);
+    XMLException(SaxErrorCode code, int subCode, const std::wstring& message);
     XMLException(const XMLException&) = default;
     XMLException& operator=(const XMLException&) = default;
 
 private:
-    int code_;
+    SaxErrorCode code_;
     int subCode_;
     std::wstring message_;
     std::string narrow_;

@@ -63,7 +63,7 @@ std::unique_ptr<orvo::schema::DdlGenerator> oracleGenerator()
 {
     std::unique_ptr<orvo::schema::DdlGenerator> generator(
         orvo::schema::DdlGenerator::create(orvo::schema::DdlOptions(0, 0), L"ORACLE", L"10.2.0", nullptr));
-    generator->setSchemaPrefixMode(1);
+    generator->setSchemaPrefixMode(orvo::schema::SchemaPrefixMode::OtherSchemas);
     return generator;
 }
 

@@ -79,7 +79,7 @@ std::wstring errorOf(const std::string& body)
     try {
         run(body);
     } catch (const XmlSaxParser::SAXException& error) {
-        EXPECT_EQ(error.getCode(), 2);
+        EXPECT_EQ(error.getCode(), XmlSaxParser::SaxErrorCode::DocumentKind);
         return error.getMessage();
     }
     return L"(accepted)";

@@ -30,7 +30,7 @@ Outcome outcomeOf(const std::string& document)
         EXPECT_NE(database, nullptr);
         return {};
     } catch (const XmlSaxParser::SAXException& error) {
-        return {error.getCode(), error.getSubCode(), error.getMessage()};
+        return {static_cast<int>(error.getCode()), error.getSubCode(), error.getMessage()};
     }
 }
 

@@ -120,7 +120,7 @@ TEST_P(HostileDocumentTest, isRefusedAtItsPositionOrReadWhole)
         FAIL() << "read";
     } catch (const XmlSaxParser::SAXParseException& error) {
         EXPECT_EQ(error.getMessage(), hostile.message);
-        EXPECT_EQ(error.getCode(), hostile.code);
+        EXPECT_EQ(static_cast<int>(error.getCode()), hostile.code);
         EXPECT_EQ(error.getLineNumber(), hostile.line);
         EXPECT_EQ(error.getColumnNumber(), hostile.column);
     }
@@ -203,7 +203,7 @@ TEST_P(GigabyteTextTest, isRefusedBeforeItIsReadWhole)
     } catch (const XmlSaxParser::SAXParseException& error) {
         EXPECT_EQ(error.getMessage(), L"Text longer than " + std::to_wstring(text.bound) +
                                           L" characters within element \"" + text.element + L"\"");
-        EXPECT_EQ(error.getCode(), 2);
+        EXPECT_EQ(error.getCode(), XmlSaxParser::SaxErrorCode::DocumentKind);
         EXPECT_EQ(error.getLineNumber(), text.line);
         EXPECT_GE(error.getColumnNumber(), text.firstColumn);
         EXPECT_LE(error.getColumnNumber(), text.lastColumn);

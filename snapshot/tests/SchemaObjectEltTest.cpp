@@ -177,7 +177,7 @@ TEST(SchemaObjectElt, refusesBadValuesWithTheirPosition)
             readSnapshot(document);
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const XmlSaxParser::SAXParseException& error) {
-            EXPECT_EQ(error.getCode(), c.code) << c.name;
+            EXPECT_EQ(static_cast<int>(error.getCode()), c.code) << c.name;
             EXPECT_EQ(error.getLineNumber(), 5) << c.name;
             if (!c.message.empty()) {
                 EXPECT_EQ(error.getMessage(), c.message) << c.name;

@@ -124,7 +124,7 @@ TEST(SchemaPartEltErrors, refuseBadDocumentsWithTheirMessages)
             readSnapshot(document(c.body));
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const XmlSaxParser::SAXException& error) {
-            EXPECT_EQ(error.getCode(), 2) << c.name;
+            EXPECT_EQ(error.getCode(), XmlSaxParser::SaxErrorCode::DocumentKind) << c.name;
             EXPECT_EQ(error.getMessage(), c.message) << c.name;
         }
     }

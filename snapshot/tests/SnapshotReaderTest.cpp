@@ -157,7 +157,7 @@ TEST(SnapshotReader, aTruncatedFileRaisesTheParserErrorWithItsLineAndColumn)
                 SnapshotReader().read(bytes.data(), bytes.size());
             ADD_FAILURE() << "accepted, from file: " << fromFile;
         } catch (const XmlSaxParser::SAXParseException& error) {
-            EXPECT_EQ(error.getCode(), 3) << fromFile;
+            EXPECT_EQ(error.getCode(), XmlSaxParser::SaxErrorCode::Expat) << fromFile;
             EXPECT_EQ(error.getMessage(), message) << fromFile;
             EXPECT_EQ(error.getLineNumber(), line) << fromFile;
             EXPECT_EQ(error.getColumnNumber(), column) << fromFile;

@@ -123,7 +123,7 @@ TEST(TableEltErrors, refuseBadDocumentsWithTheirMessages)
             readSnapshot(document);
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const XmlSaxParser::SAXException& error) {
-            EXPECT_EQ(error.getCode(), c.code) << c.name;
+            EXPECT_EQ(static_cast<int>(error.getCode()), c.code) << c.name;
             EXPECT_EQ(error.getMessage(), c.message) << c.name;
         }
     }

@@ -146,12 +146,12 @@ TEST(RecordingDdlGeneratorTest, keepsItsOptions)
     EXPECT_TRUE(g.setCurrentSchema(Identifier(L"S")));
     EXPECT_FALSE(g.setCurrentSchema(Identifier(L"S")));
     EXPECT_EQ(g.getCurrentSchema(), Identifier(L"S"));
-    g.setSchemaPrefixMode(3);
+    g.setSchemaPrefixMode(orvo::schema::SchemaPrefixMode::TemplateOtherSchemas);
     g.setSchemaPrefixTemplate(L"&&%OWNER%.");
     g.setStatementTerminator(L";\n");
     std::wostringstream log;
     g.setLogStream(&log);
-    EXPECT_EQ(g.getSchemaPrefixMode(), 3);
+    EXPECT_EQ(g.getSchemaPrefixMode(), orvo::schema::SchemaPrefixMode::TemplateOtherSchemas);
     EXPECT_EQ(g.getSchemaPrefixTemplate(), L"&&%OWNER%.");
     EXPECT_EQ(g.getStatementTerminator(), L";\n");
     EXPECT_EQ(g.getLogStream(), &log);

@@ -69,7 +69,7 @@ class FrameTextTest : public ::testing::TestWithParam<FrameCase> {};
 TEST_P(FrameTextTest, writesTheGoldenTextAndLeavesTheStreamAsItWas)
 {
     FrameContext context;
-    context.generator.setSchemaPrefixMode(1);
+    context.generator.setSchemaPrefixMode(orvo::schema::SchemaPrefixMode::OtherSchemas);
     std::wostringstream out;
     out.fill(L'#');
     const auto flags = out.flags();
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const FrameContext& c) { EXPECT_EQ(c.generator.getCurrentSchema(), Identifier(L"SCOTT")); }},
         FrameCase{"connectOwnerMode4",
                   [](auto& c, auto& out) {
-                      c.generator.setSchemaPrefixMode(4);
+                      c.generator.setSchemaPrefixMode(orvo::schema::SchemaPrefixMode::TemplateAlways);
                       delta::connectToSchema(out, Identifier(L"SCOTT"), c.generator);
                   }},
         FrameCase{"connectSameSchemaOnceThenPublic",
