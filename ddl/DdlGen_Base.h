@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <iosfwd>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,13 @@ class SimpleDataType;
 class TableComponent;
 class TableColumn;
 class VarLengthDataType;
+
+/// The refusal of a name that holds a control character, which no statement may write (a line feed would put
+/// the rest of the name at the start of a line, where SQL*Plus reads "#host ..." as a command).
+class RefusedNameError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
 
 class DdlGen_Base : public DdlGenerator {
 public:
@@ -552,6 +560,11 @@ protected:
     void writeLinkName(std::wostream& out, const sql::Identifier& name);
     /// The grantee of a GRANT or REVOKE: "public", the template where one is configured, else the mapped name.
     void writeGrantee(std::wostream& out, const sql::Identifier& grantee);
+    /// For a GRANT or REVOKE (`kind`) one of whose names holds a control character: writes the warning, counts
+    /// it left out and returns true.
+    bool leavesOutUnsafeGrant(std::wostream& out, const wchar_t* kind, const std::wstring& privilege,
+                              const sql::Identifier& owner, const sql::Identifier& name,
+                              const sql::Identifier& grantee, const sql::Identifier* column);
 
 public:
     // Script safety. Texts written as they stand must not hold a line that SQL*Plus would run or end a
@@ -567,7 +580,29 @@ public:
     static bool isScriptSafeSource(const std::wstring& source);
     /// False when the name holds a control character.
     static bool isSafeName(const sql::Identifier& name);
-    /// Throws std::invalid_argument, naming the operation, when the name holds a control character.
+    /// isSafeName for every name of the list; empty positions are skipped.
+    static bool areColumnNamesSafe(const ColumnList& columns);
+    /// isSafeName for the names CREATE TABLE writes besides the table's and its columns': its inline NOT NULL
+    /// constraints, the primary key of an index-organized table, its cluster and, as the flags ask, its
+    /// partitions and subpartitions and its LOB segments.
+    static bool areTableClauseNamesSafe(const Table& table, unsigned flags);
+    /// isSafeName for the names CREATE INDEX writes: the index's, its table's, its columns' and partitions'.
+    static bool areIndexNamesSafe(const Index& index);
+    /// isSafeName for the object's owner and name, and for the other names its CREATE writes: a synonym's
+    /// target and link, a view's or a cluster's columns, a link's user names, a trigger's table, columns and
+    /// correlation names.
+    static bool areObjectNamesSafe(const SchemaObject& object);
+    static bool areObjectNamesSafe(const Synonym& synonym);
+    static bool areObjectNamesSafe(const View& view);
+    static bool areObjectNamesSafe(const Cluster& cluster);
+    static bool areObjectNamesSafe(const DatabaseLink& link);
+    static bool areObjectNamesSafe(const Trigger& trigger);
+    /// isSafeName for every name the statements of a table and of its parts write: the table's and its
+    /// columns', those above, its constraints and keys (and the keys its foreign keys reference), its indexes
+    /// and triggers. A synchronisation leaves out a table of which one is false, as a whole.
+    static bool areTablePartNamesSafe(const Table& table);
+    /// The one safe-name check of every name a statement writes: throws RefusedNameError, naming the operation,
+    /// when the name holds a control character.
     static void requireSafeName(const char* operation, const std::wstring& name);
     static void requireSafeName(const char* operation, const sql::Identifier& name);
     static void requireSafeNames(const char* operation, std::initializer_list<const sql::Identifier*> names);
@@ -589,6 +624,25 @@ public:
     /// the names are shown with each control character as its code point.
     void writeUnsafeNameWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
                                 const sql::Identifier& name);
+    /// Writes one object's statements as `write` writes them to the stream it is given, built first in a kept
+    /// buffer: when the safe-name check refuses a name they hold, nothing of them reaches `out` but the
+    /// left-out warning naming the object (counted with the objects left out). False then.
+    template <class Write>
+    bool writeNamedObject(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
+                          const sql::Identifier& name, Write&& write)
+    {
+        ColumnLine line(*this);
+        std::wostream& statement = line.stream();
+        statement.flags(out.flags());
+        try {
+            write(statement);
+        } catch (const RefusedNameError&) {
+            writeUnsafeNameWarning(out, kind, owner, name);
+            return false;
+        }
+        line.writeTo(out);
+        return true;
+    }
 
 protected:
     DdlOptions options_;

@@ -5,7 +5,32 @@
 #include "ddl/DdlScripter.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/util/CharClass.h"
+#include "foundation/sql/QualifiedName.h"
+#include "schema/CheckConstraint.h"
+#include "schema/Cluster.h"
+#include "schema/DatabaseLink.h"
 #include "schema/ColumnList.h"
+#include "schema/ColumnObject.h"
+#include "schema/DdlPhysicalFlags.h"
+#include "schema/ForeignKey.h"
+#include "schema/Index.h"
+#include "schema/IndexPartition.h"
+#include "schema/IndexPartitioning.h"
+#include "schema/LOBStorage.h"
+#include "schema/NotNullConstraint.h"
+#include "schema/PrimaryKey.h"
+#include "schema/SubpartTemplate.h"
+#include "schema/Synonym.h"
+#include "schema/Table.h"
+#include "schema/TableOrgClustered.h"
+#include "schema/TableOrgHeap.h"
+#include "schema/TableOrgIot.h"
+#include "schema/TablePartition.h"
+#include "schema/TablePartitioning.h"
+#include "schema/TableSubpartition.h"
+#include "schema/Trigger.h"
+#include "schema/UniqueKey.h"
+#include "schema/View.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -105,7 +130,7 @@ namespace {
 void refuseUnsafeName(const char* operation, const wchar_t* begin, const wchar_t* end)
 {
     const std::wstring shown = shownSchemaName(std::wstring(begin, end));
-    throw std::invalid_argument(std::string(operation) + "(): refused the name \"" + transcode::toUtf8Lenient(shown) +
+    throw RefusedNameError(std::string(operation) + "(): refused the name \"" + transcode::toUtf8Lenient(shown) +
                                 "\", which holds a control character.");
 }
 
@@ -152,6 +177,180 @@ void DdlGen_Base::requireSafeColumnNames(const char* operation, const ColumnList
 bool DdlGen_Base::isSafeName(const sql::Identifier& name)
 {
     return !name.hasControl();
+}
+
+bool DdlGen_Base::areColumnNamesSafe(const ColumnList& columns)
+{
+    const unsigned count = columns.getColumnCount();
+    for (unsigned id = 1; id <= count; ++id) {
+        const ColumnObject* const entry = columns.entryAt(id);
+        if (entry != nullptr && !isSafeName(entry->getName()))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+const TablePartitioning* partitioningOf(const Table& table)
+{
+    switch (table.getOrganizationType()) {
+    case tableorg::kHeap:
+        return static_cast<const TableOrgHeap&>(*table.getOrganization()).getPartitioning();
+    case tableorg::kIndexOrganized:
+        return static_cast<const TableOrgIot&>(*table.getOrganization()).getPartitioning();
+    default:
+        return nullptr;
+    }
+}
+
+bool arePartitionNamesSafe(const TablePartitioning& partitioning)
+{
+    for (unsigned position = 1; position <= partitioning.getSubpartTemplateCount(); ++position) {
+        const SubpartTemplate* entry = partitioning.getSubpartTemplate(position);
+        if (entry != nullptr && !DdlGen_Base::isSafeName(entry->getName()))
+            return false;
+    }
+    for (unsigned position = 1; position <= partitioning.getPartitionCount(); ++position) {
+        const TablePartition* partition = partitioning.getTablePartitioning(position);
+        if (partition == nullptr)
+            continue;
+        if (!DdlGen_Base::isSafeName(partition->getName()))
+            return false;
+        for (unsigned sub = 1; sub <= partition->getSubpartitionCount(); ++sub) {
+            const TableSubpartition* subpartition = partition->getTableSubpartitioning(sub);
+            if (subpartition != nullptr && !DdlGen_Base::isSafeName(subpartition->getName()))
+                return false;
+        }
+    }
+    return DdlGen_Base::areColumnNamesSafe(partitioning.getPartitionKeyColumns()) &&
+           DdlGen_Base::areColumnNamesSafe(partitioning.getSubpartitionKeyColumns());
+}
+
+bool areKeyNamesSafe(const UniqueConstraint& key)
+{
+    return DdlGen_Base::isSafeName(key.getName()) && DdlGen_Base::areColumnNamesSafe(key.getColumns());
+}
+
+} // namespace
+
+bool DdlGen_Base::areTableClauseNamesSafe(const Table& table, unsigned flags)
+{
+    for (const NotNullConstraint* constraint : table.getNotNullConstraints()) {
+        if (!isSafeName(constraint->getName()))
+            return false;
+    }
+    const PrimaryKey* key = table.getPrimaryKey();
+    if (table.getOrganizationType() == tableorg::kIndexOrganized && key != nullptr && !areKeyNamesSafe(*key))
+        return false;
+    if (table.getOrganizationType() == tableorg::kClustered) {
+        const auto& clustered = static_cast<const TableOrgClustered&>(*table.getOrganization());
+        if (!isSafeName(clustered.getClusterOwner(nullptr)) || !isSafeName(clustered.getClusterName()) ||
+            !areColumnNamesSafe(clustered.getClusterColumns()))
+            return false;
+    }
+    if ((flags & physflag::kPartitioning) != 0) {
+        const TablePartitioning* partitioning = partitioningOf(table);
+        if (partitioning != nullptr && !arePartitionNamesSafe(*partitioning))
+            return false;
+    }
+    if ((flags & physflag::kLobStorage) != 0) {
+        for (const LOBStorage* storage : table.getLOBStorages()) {
+            if (!storage->isGeneratedName() && !isSafeName(storage->getSegmentName()))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool DdlGen_Base::areIndexNamesSafe(const Index& index)
+{
+    if (!isSafeName(index.getSchemaName(nullptr)) || !isSafeName(index.getName()) ||
+        !isSafeName(index.getTableOwner(nullptr)) || !isSafeName(index.getTableName()) ||
+        !areColumnNamesSafe(index.getColumns()))
+        return false;
+    const IndexPartitioning* partitioning = index.getPartitioning();
+    if (partitioning == nullptr)
+        return true;
+    for (unsigned position = 1; position <= partitioning->getPartitionCount(); ++position) {
+        const IndexPartition* partition = partitioning->getIndexPartitioning(position);
+        if (partition != nullptr && !isSafeName(partition->getName()))
+            return false;
+    }
+    return areColumnNamesSafe(partitioning->getPartitioningKeyColumns());
+}
+
+bool DdlGen_Base::areObjectNamesSafe(const SchemaObject& object)
+{
+    return isSafeName(object.getSchemaName(nullptr)) && isSafeName(object.getName());
+}
+
+bool DdlGen_Base::areObjectNamesSafe(const Synonym& synonym)
+{
+    return areObjectNamesSafe(static_cast<const SchemaObject&>(synonym)) &&
+           isSafeName(synonym.getObjectOwner(nullptr)) && isSafeName(synonym.getObjectName()) &&
+           isSafeName(synonym.getDatabaseLink());
+}
+
+bool DdlGen_Base::areObjectNamesSafe(const View& view)
+{
+    return areObjectNamesSafe(static_cast<const SchemaObject&>(view)) && areColumnNamesSafe(view.getColumns());
+}
+
+bool DdlGen_Base::areObjectNamesSafe(const Cluster& cluster)
+{
+    return areObjectNamesSafe(static_cast<const SchemaObject&>(cluster)) && areColumnNamesSafe(cluster.getColumns());
+}
+
+bool DdlGen_Base::areObjectNamesSafe(const DatabaseLink& link)
+{
+    return areObjectNamesSafe(static_cast<const SchemaObject&>(link)) && isSafeName(link.getUserName()) &&
+           isSafeName(link.getAuthUserName());
+}
+
+bool DdlGen_Base::areObjectNamesSafe(const Trigger& trigger)
+{
+    const sql::QualifiedName base = trigger.getBaseObject(nullptr);
+    return areObjectNamesSafe(static_cast<const SchemaObject&>(trigger)) &&
+           isSafeName(trigger.getTableOwner(nullptr)) && isSafeName(base.getSchema()) && isSafeName(base.getName()) &&
+           isSafeName(trigger.getColumnName()) && isSafeName(trigger.getRefOld()) && isSafeName(trigger.getRefNew()) &&
+           isSafeName(trigger.getRefParent()) && areColumnNamesSafe(trigger.getColumns());
+}
+
+bool DdlGen_Base::areTablePartNamesSafe(const Table& table)
+{
+    if (!isSafeName(table.getSchemaName(nullptr)) || !isSafeName(table.getName()) ||
+        !areColumnNamesSafe(table.getColumns()) ||
+        !areTableClauseNamesSafe(table, physflag::kPartitioning | physflag::kLobStorage))
+        return false;
+    for (const CheckConstraint* check : table.getCheckConstraints()) {
+        if (!isSafeName(check->getName()) || !areColumnNamesSafe(check->getColumns()))
+            return false;
+    }
+    if (const PrimaryKey* key = table.getPrimaryKey(); key != nullptr && !areKeyNamesSafe(*key))
+        return false;
+    for (const UniqueKey* key : table.getUniqueKeys()) {
+        if (!areKeyNamesSafe(*key))
+            return false;
+    }
+    for (const ForeignKey* key : table.getForeignKeys()) {
+        if (!isSafeName(key->getName()) || !areColumnNamesSafe(key->getColumns()))
+            return false;
+        const UniqueConstraint* referenced = key->getReferencedKey();
+        if (referenced != nullptr &&
+            (!isSafeName(referenced->getSchemaName(nullptr)) || !isSafeName(referenced->getTableName()) ||
+             !areKeyNamesSafe(*referenced)))
+            return false;
+    }
+    for (const Index* index : table.getIndexes(false)) {
+        if (!areIndexNamesSafe(*index))
+            return false;
+    }
+    for (const Trigger* trigger : table.getTriggers()) {
+        if (!areObjectNamesSafe(*trigger))
+            return false;
+    }
+    return true;
 }
 
 void DdlGen_Base::writeUnsafeNameWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,

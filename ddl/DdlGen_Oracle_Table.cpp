@@ -120,7 +120,8 @@ void DdlGen_Oracle::writeColumnList(std::wostream& out, int indent, const Table&
 DdlGen_Oracle::TableScan DdlGen_Oracle::scanTable(const Table& table, unsigned flags)
 {
     // One pass over the columns for their names and defaults; an unsafe name wins over an unsafe text.
-    if (!isSafeName(table.getSchemaName(nullptr)) || !isSafeName(table.getName()))
+    if (!isSafeName(table.getSchemaName(nullptr)) || !isSafeName(table.getName()) ||
+        !areTableClauseNamesSafe(table, flags))
         return TableScan::kUnsafeName;
     const ColumnList& list = table.getColumns();
     const bool withDefaults = (flags & physflag::kColumnDefaults) != 0;

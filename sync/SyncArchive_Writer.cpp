@@ -2,6 +2,7 @@
 
 #include "dbi/Connection.h"
 #include "ddl/DdlContentMask.h"
+#include "ddl/DdlGen_Base.h"
 #include "ddl/DdlGen_Export.h"
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlObjectPasses.h"
@@ -13,6 +14,7 @@
 #include "schema/ColumnList.h"
 #include "schema/Database.h"
 #include "schema/DatabaseLink.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
 #include "schema/Schema.h"
@@ -659,15 +661,11 @@ void SyncArchive::writeTables(ArchiveRun& run, const schema::Schema& schema, con
 
 bool SyncArchive::hasUnwritableName(const schema::Table& table)
 {
-    if (table.getSchemaName(nullptr).hasControl() || table.getName().hasControl())
-        return true;
-    const schema::ColumnList& columns = table.getColumns();
-    for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
-        const schema::ColumnObject* column = columns.entryAt(id);
-        if (column != nullptr && column->getName().hasControl())
-            return true;
-    }
-    return false;
+    // The generator's rule for the names its CREATE TABLE writes.
+    using schema::DdlGen_Base;
+    return !DdlGen_Base::isSafeName(table.getSchemaName(nullptr)) || !DdlGen_Base::isSafeName(table.getName()) ||
+           !DdlGen_Base::areColumnNamesSafe(table.getColumns()) ||
+           !DdlGen_Base::areTableClauseNamesSafe(table, schema::physflag::kPartitioning | schema::physflag::kLobStorage);
 }
 
 bool SyncArchive::leavesOutTable(const schema::Table& reference) const
