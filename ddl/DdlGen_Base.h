@@ -35,7 +35,15 @@ class VarLengthDataType;
 /// the rest of the name at the start of a line, where SQL*Plus reads "#host ..." as a command).
 class RefusedNameError : public std::invalid_argument {
 public:
-    using std::invalid_argument::invalid_argument;
+    RefusedNameError(const std::string& message, std::wstring shownName)
+        : std::invalid_argument(message), shownName_(std::move(shownName))
+    {
+    }
+    /// The refused name with each control character as its code point.
+    const std::wstring& shownName() const noexcept { return shownName_; }
+
+private:
+    std::wstring shownName_;
 };
 
 class DdlGen_Base : public DdlGenerator {
@@ -588,6 +596,15 @@ public:
     static bool areTableClauseNamesSafe(const Table& table, unsigned flags);
     /// isSafeName for the names CREATE INDEX writes: the index's, its table's, its columns' and partitions'.
     static bool areIndexNamesSafe(const Index& index);
+    /// isSafeName for every name the statements of a table and of its parts write: the table's and its
+    /// columns', those above, its constraints and keys (and the keys its foreign keys reference), its indexes
+    /// and triggers. A synchronisation leaves out a table of which one is false, as a whole.
+    static bool areTablePartNamesSafe(const Table& table);
+    // The first name that each of the four checks above refuses; null when they pass.
+    static const sql::Identifier* findUnsafeColumnName(const ColumnList& columns);
+    static const sql::Identifier* findUnsafeClauseName(const Table& table, unsigned flags);
+    static const sql::Identifier* findUnsafeIndexName(const Index& index);
+    static const sql::Identifier* findUnsafeTablePartName(const Table& table);
     /// isSafeName for the object's owner and name, and for the other names its CREATE writes: a synonym's
     /// target and link, a view's or a cluster's columns, a link's user names, a trigger's table, columns and
     /// correlation names.
@@ -597,10 +614,13 @@ public:
     static bool areObjectNamesSafe(const Cluster& cluster);
     static bool areObjectNamesSafe(const DatabaseLink& link);
     static bool areObjectNamesSafe(const Trigger& trigger);
-    /// isSafeName for every name the statements of a table and of its parts write: the table's and its
-    /// columns', those above, its constraints and keys (and the keys its foreign keys reference), its indexes
-    /// and triggers. A synchronisation leaves out a table of which one is false, as a whole.
-    static bool areTablePartNamesSafe(const Table& table);
+    // The first name that each of the checks above refuses; null when they pass.
+    static const sql::Identifier* findUnsafeObjectName(const SchemaObject& object);
+    static const sql::Identifier* findUnsafeObjectName(const Synonym& synonym);
+    static const sql::Identifier* findUnsafeObjectName(const View& view);
+    static const sql::Identifier* findUnsafeObjectName(const Cluster& cluster);
+    static const sql::Identifier* findUnsafeObjectName(const DatabaseLink& link);
+    static const sql::Identifier* findUnsafeObjectName(const Trigger& trigger);
     /// The one safe-name check of every name a statement writes: throws RefusedNameError, naming the operation,
     /// when the name holds a control character.
     static void requireSafeName(const char* operation, const std::wstring& name);
@@ -624,6 +644,12 @@ public:
     /// the names are shown with each control character as its code point.
     void writeUnsafeNameWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
                                 const sql::Identifier& name);
+    /// The same, showing the name that leaves the object out where it is a part's (not null).
+    void writeUnsafeNameWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
+                                const sql::Identifier& name, const sql::Identifier& refused);
+    /// The warning's reason: "a name holds ..." for the object's own name, else the refused name shown.
+    static std::wstring unsafeNameReason(const sql::Identifier& owner, const sql::Identifier& name,
+                                         const std::wstring& refused);
     /// Writes one object's statements as `write` writes them to the stream it is given, built first in a kept
     /// buffer: when the safe-name check refuses a name they hold, nothing of them reaches `out` but the
     /// left-out warning naming the object (counted with the objects left out). False then.
@@ -636,8 +662,8 @@ public:
         statement.flags(out.flags());
         try {
             write(statement);
-        } catch (const RefusedNameError&) {
-            writeUnsafeNameWarning(out, kind, owner, name);
+        } catch (const RefusedNameError& error) {
+            writeUnsafeNameWarning(out, kind, owner, name, sql::Identifier(error.shownName()));
             return false;
         }
         line.writeTo(out);

@@ -131,7 +131,8 @@ void refuseUnsafeName(const char* operation, const wchar_t* begin, const wchar_t
 {
     const std::wstring shown = shownSchemaName(std::wstring(begin, end));
     throw RefusedNameError(std::string(operation) + "(): refused the name \"" + transcode::toUtf8Lenient(shown) +
-                                "\", which holds a control character.");
+                               "\", which holds a control character.",
+                           shown);
 }
 
 // The name checked where it stands; only a refused name is copied, for its message.
@@ -181,13 +182,18 @@ bool DdlGen_Base::isSafeName(const sql::Identifier& name)
 
 bool DdlGen_Base::areColumnNamesSafe(const ColumnList& columns)
 {
+    return findUnsafeColumnName(columns) == nullptr;
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeColumnName(const ColumnList& columns)
+{
     const unsigned count = columns.getColumnCount();
     for (unsigned id = 1; id <= count; ++id) {
         const ColumnObject* const entry = columns.entryAt(id);
         if (entry != nullptr && !isSafeName(entry->getName()))
-            return false;
+            return &entry->getName();
     }
-    return true;
+    return nullptr;
 }
 
 namespace {
@@ -204,153 +210,231 @@ const TablePartitioning* partitioningOf(const Table& table)
     }
 }
 
-bool arePartitionNamesSafe(const TablePartitioning& partitioning)
+/// The first of the names that holds a control character; null when none does.
+const sql::Identifier* firstUnsafe(std::initializer_list<const sql::Identifier*> names)
+{
+    for (const sql::Identifier* name : names) {
+        if (!DdlGen_Base::isSafeName(*name))
+            return name;
+    }
+    return nullptr;
+}
+
+const sql::Identifier* findUnsafePartitionName(const TablePartitioning& partitioning)
 {
     for (unsigned position = 1; position <= partitioning.getSubpartTemplateCount(); ++position) {
         const SubpartTemplate* entry = partitioning.getSubpartTemplate(position);
         if (entry != nullptr && !DdlGen_Base::isSafeName(entry->getName()))
-            return false;
+            return &entry->getName();
     }
     for (unsigned position = 1; position <= partitioning.getPartitionCount(); ++position) {
         const TablePartition* partition = partitioning.getTablePartitioning(position);
         if (partition == nullptr)
             continue;
         if (!DdlGen_Base::isSafeName(partition->getName()))
-            return false;
+            return &partition->getName();
         for (unsigned sub = 1; sub <= partition->getSubpartitionCount(); ++sub) {
             const TableSubpartition* subpartition = partition->getTableSubpartitioning(sub);
             if (subpartition != nullptr && !DdlGen_Base::isSafeName(subpartition->getName()))
-                return false;
+                return &subpartition->getName();
         }
     }
-    return DdlGen_Base::areColumnNamesSafe(partitioning.getPartitionKeyColumns()) &&
-           DdlGen_Base::areColumnNamesSafe(partitioning.getSubpartitionKeyColumns());
+    if (const sql::Identifier* name = DdlGen_Base::findUnsafeColumnName(partitioning.getPartitionKeyColumns()))
+        return name;
+    return DdlGen_Base::findUnsafeColumnName(partitioning.getSubpartitionKeyColumns());
 }
 
-bool areKeyNamesSafe(const UniqueConstraint& key)
+const sql::Identifier* findUnsafeKeyName(const UniqueConstraint& key)
 {
-    return DdlGen_Base::isSafeName(key.getName()) && DdlGen_Base::areColumnNamesSafe(key.getColumns());
+    if (!DdlGen_Base::isSafeName(key.getName()))
+        return &key.getName();
+    if (const Index* index = key.getSupportingIndex(); index != nullptr && !DdlGen_Base::isSafeName(index->getName()))
+        return &index->getName();
+    return DdlGen_Base::findUnsafeColumnName(key.getColumns());
 }
 
 } // namespace
 
 bool DdlGen_Base::areTableClauseNamesSafe(const Table& table, unsigned flags)
 {
+    return findUnsafeClauseName(table, flags) == nullptr;
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeClauseName(const Table& table, unsigned flags)
+{
     for (const NotNullConstraint* constraint : table.getNotNullConstraints()) {
         if (!isSafeName(constraint->getName()))
-            return false;
+            return &constraint->getName();
     }
     const PrimaryKey* key = table.getPrimaryKey();
-    if (table.getOrganizationType() == tableorg::kIndexOrganized && key != nullptr && !areKeyNamesSafe(*key))
-        return false;
+    if (table.getOrganizationType() == tableorg::kIndexOrganized && key != nullptr) {
+        if (const sql::Identifier* name = findUnsafeKeyName(*key))
+            return name;
+    }
     if (table.getOrganizationType() == tableorg::kClustered) {
         const auto& clustered = static_cast<const TableOrgClustered&>(*table.getOrganization());
-        if (!isSafeName(clustered.getClusterOwner(nullptr)) || !isSafeName(clustered.getClusterName()) ||
-            !areColumnNamesSafe(clustered.getClusterColumns()))
-            return false;
+        if (const sql::Identifier* name = firstUnsafe({&clustered.getClusterOwner(nullptr), &clustered.getClusterName()}))
+            return name;
+        if (const sql::Identifier* name = findUnsafeColumnName(clustered.getClusterColumns()))
+            return name;
     }
     if ((flags & physflag::kPartitioning) != 0) {
         const TablePartitioning* partitioning = partitioningOf(table);
-        if (partitioning != nullptr && !arePartitionNamesSafe(*partitioning))
-            return false;
+        if (const sql::Identifier* name = partitioning != nullptr ? findUnsafePartitionName(*partitioning) : nullptr)
+            return name;
     }
     if ((flags & physflag::kLobStorage) != 0) {
         for (const LOBStorage* storage : table.getLOBStorages()) {
             if (!storage->isGeneratedName() && !isSafeName(storage->getSegmentName()))
-                return false;
+                return &storage->getSegmentName();
         }
     }
-    return true;
+    return nullptr;
 }
 
 bool DdlGen_Base::areIndexNamesSafe(const Index& index)
 {
-    if (!isSafeName(index.getSchemaName(nullptr)) || !isSafeName(index.getName()) ||
-        !isSafeName(index.getTableOwner(nullptr)) || !isSafeName(index.getTableName()) ||
-        !areColumnNamesSafe(index.getColumns()))
-        return false;
+    return findUnsafeIndexName(index) == nullptr;
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeIndexName(const Index& index)
+{
+    if (const sql::Identifier* name = firstUnsafe({&index.getSchemaName(nullptr), &index.getName(),
+                                                   &index.getTableOwner(nullptr), &index.getTableName()}))
+        return name;
+    if (const sql::Identifier* name = findUnsafeColumnName(index.getColumns()))
+        return name;
     const IndexPartitioning* partitioning = index.getPartitioning();
     if (partitioning == nullptr)
-        return true;
+        return nullptr;
     for (unsigned position = 1; position <= partitioning->getPartitionCount(); ++position) {
         const IndexPartition* partition = partitioning->getIndexPartitioning(position);
         if (partition != nullptr && !isSafeName(partition->getName()))
-            return false;
+            return &partition->getName();
     }
-    return areColumnNamesSafe(partitioning->getPartitioningKeyColumns());
+    return findUnsafeColumnName(partitioning->getPartitioningKeyColumns());
 }
 
 bool DdlGen_Base::areObjectNamesSafe(const SchemaObject& object)
 {
-    return isSafeName(object.getSchemaName(nullptr)) && isSafeName(object.getName());
+    return findUnsafeObjectName(object) == nullptr;
 }
 
 bool DdlGen_Base::areObjectNamesSafe(const Synonym& synonym)
 {
-    return areObjectNamesSafe(static_cast<const SchemaObject&>(synonym)) &&
-           isSafeName(synonym.getObjectOwner(nullptr)) && isSafeName(synonym.getObjectName()) &&
-           isSafeName(synonym.getDatabaseLink());
+    return findUnsafeObjectName(synonym) == nullptr;
 }
 
 bool DdlGen_Base::areObjectNamesSafe(const View& view)
 {
-    return areObjectNamesSafe(static_cast<const SchemaObject&>(view)) && areColumnNamesSafe(view.getColumns());
+    return findUnsafeObjectName(view) == nullptr;
 }
 
 bool DdlGen_Base::areObjectNamesSafe(const Cluster& cluster)
 {
-    return areObjectNamesSafe(static_cast<const SchemaObject&>(cluster)) && areColumnNamesSafe(cluster.getColumns());
+    return findUnsafeObjectName(cluster) == nullptr;
 }
 
 bool DdlGen_Base::areObjectNamesSafe(const DatabaseLink& link)
 {
-    return areObjectNamesSafe(static_cast<const SchemaObject&>(link)) && isSafeName(link.getUserName()) &&
-           isSafeName(link.getAuthUserName());
+    return findUnsafeObjectName(link) == nullptr;
 }
 
 bool DdlGen_Base::areObjectNamesSafe(const Trigger& trigger)
 {
+    return findUnsafeObjectName(trigger) == nullptr;
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const SchemaObject& object)
+{
+    return firstUnsafe({&object.getSchemaName(nullptr), &object.getName()});
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const Synonym& synonym)
+{
+    return firstUnsafe({&synonym.getSchemaName(nullptr), &synonym.getName(), &synonym.getObjectOwner(nullptr),
+                        &synonym.getObjectName(), &synonym.getDatabaseLink()});
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const View& view)
+{
+    if (const sql::Identifier* name = findUnsafeObjectName(static_cast<const SchemaObject&>(view)))
+        return name;
+    return findUnsafeColumnName(view.getColumns());
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const Cluster& cluster)
+{
+    if (const sql::Identifier* name = findUnsafeObjectName(static_cast<const SchemaObject&>(cluster)))
+        return name;
+    return findUnsafeColumnName(cluster.getColumns());
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const DatabaseLink& link)
+{
+    return firstUnsafe({&link.getSchemaName(nullptr), &link.getName(), &link.getUserName(), &link.getAuthUserName()});
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const Trigger& trigger)
+{
+    if (const sql::Identifier* name = firstUnsafe({&trigger.getSchemaName(nullptr), &trigger.getName(),
+                                                   &trigger.getTableOwner(nullptr), &trigger.getColumnName(),
+                                                   &trigger.getRefOld(), &trigger.getRefNew(),
+                                                   &trigger.getRefParent()}))
+        return name;
     const sql::QualifiedName base = trigger.getBaseObject(nullptr);
-    return areObjectNamesSafe(static_cast<const SchemaObject&>(trigger)) &&
-           isSafeName(trigger.getTableOwner(nullptr)) && isSafeName(base.getSchema()) && isSafeName(base.getName()) &&
-           isSafeName(trigger.getColumnName()) && isSafeName(trigger.getRefOld()) && isSafeName(trigger.getRefNew()) &&
-           isSafeName(trigger.getRefParent()) && areColumnNamesSafe(trigger.getColumns());
+    if (!isSafeName(base.getSchema()) || !isSafeName(base.getName()))
+        return &trigger.getName();
+    return findUnsafeColumnName(trigger.getColumns());
 }
 
 bool DdlGen_Base::areTablePartNamesSafe(const Table& table)
 {
-    if (!isSafeName(table.getSchemaName(nullptr)) || !isSafeName(table.getName()) ||
-        !areColumnNamesSafe(table.getColumns()) ||
-        !areTableClauseNamesSafe(table, physflag::kPartitioning | physflag::kLobStorage))
-        return false;
+    return findUnsafeTablePartName(table) == nullptr;
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeTablePartName(const Table& table)
+{
+    if (const sql::Identifier* name = firstUnsafe({&table.getSchemaName(nullptr), &table.getName()}))
+        return name;
+    if (const sql::Identifier* name = findUnsafeColumnName(table.getColumns()))
+        return name;
+    if (const sql::Identifier* name = findUnsafeClauseName(table, physflag::kPartitioning | physflag::kLobStorage))
+        return name;
     for (const CheckConstraint* check : table.getCheckConstraints()) {
-        if (!isSafeName(check->getName()) || !areColumnNamesSafe(check->getColumns()))
-            return false;
+        if (!isSafeName(check->getName()))
+            return &check->getName();
     }
-    if (const PrimaryKey* key = table.getPrimaryKey(); key != nullptr && !areKeyNamesSafe(*key))
-        return false;
+    if (const PrimaryKey* key = table.getPrimaryKey()) {
+        if (const sql::Identifier* name = findUnsafeKeyName(*key))
+            return name;
+    }
     for (const UniqueKey* key : table.getUniqueKeys()) {
-        if (!areKeyNamesSafe(*key))
-            return false;
+        if (const sql::Identifier* name = findUnsafeKeyName(*key))
+            return name;
     }
     for (const ForeignKey* key : table.getForeignKeys()) {
-        if (!isSafeName(key->getName()) || !areColumnNamesSafe(key->getColumns()))
-            return false;
+        if (!isSafeName(key->getName()))
+            return &key->getName();
+        if (const sql::Identifier* name = findUnsafeColumnName(key->getColumns()))
+            return name;
         const UniqueConstraint* referenced = key->getReferencedKey();
-        if (referenced != nullptr &&
-            (!isSafeName(referenced->getSchemaName(nullptr)) || !isSafeName(referenced->getTableName()) ||
-             !areKeyNamesSafe(*referenced)))
-            return false;
+        if (referenced == nullptr)
+            continue;
+        if (const sql::Identifier* name = firstUnsafe({&referenced->getSchemaName(nullptr), &referenced->getTableName()}))
+            return name;
+        if (const sql::Identifier* name = findUnsafeKeyName(*referenced))
+            return name;
     }
     for (const Index* index : table.getIndexes(false)) {
-        if (!areIndexNamesSafe(*index))
-            return false;
+        if (const sql::Identifier* name = findUnsafeIndexName(*index))
+            return name;
     }
     for (const Trigger* trigger : table.getTriggers()) {
-        if (!areObjectNamesSafe(*trigger))
-            return false;
+        if (const sql::Identifier* name = findUnsafeObjectName(*trigger))
+            return name;
     }
-    return true;
+    return nullptr;
 }
 
 void DdlGen_Base::writeUnsafeNameWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
@@ -359,6 +443,23 @@ void DdlGen_Base::writeUnsafeNameWarning(std::wostream& out, const wchar_t* kind
     ++leftOutCount_;
     writeWarning(out, std::wstring(kind) + L" \"" + shownSchemaName(owner.toString()) + L"\".\"" +
                           shownSchemaName(name.toString()) + L"\" left out: a name holds a control character.");
+}
+
+std::wstring DdlGen_Base::unsafeNameReason(const sql::Identifier& owner, const sql::Identifier& name,
+                                           const std::wstring& refused)
+{
+    if (refused == shownSchemaName(name.toString()) || refused == shownSchemaName(owner.toString()))
+        return L"a name holds a control character.";
+    return L"the name \"" + refused + L"\" holds a control character.";
+}
+
+void DdlGen_Base::writeUnsafeNameWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
+                                         const sql::Identifier& name, const sql::Identifier& refused)
+{
+    ++leftOutCount_;
+    const std::wstring shown = refused.hasControl() ? shownSchemaName(refused.toString()) : refused.toString();
+    writeWarning(out, std::wstring(kind) + L" \"" + shownSchemaName(owner.toString()) + L"\".\"" +
+                          shownSchemaName(name.toString()) + L"\" left out: " + unsafeNameReason(owner, name, shown));
 }
 
 void DdlGen_Base::writeWarning(std::wostream& out, const std::wstring& text)

@@ -50,8 +50,8 @@ constexpr std::uint32_t kDeleteEvent = 0x4;
 void DdlGen_Base::writeCreateTrigger(std::wostream& out, const Trigger& trigger, bool orReplace)
 {
     const sql::Identifier& owner = trigger.getSchemaName(nullptr);
-    if (!areObjectNamesSafe(trigger)) {
-        writeUnsafeNameWarning(out, L"Trigger", owner, trigger.getName());
+    if (const sql::Identifier* refused = findUnsafeObjectName(trigger)) {
+        writeUnsafeNameWarning(out, L"Trigger", owner, trigger.getName(), *refused);
         return;
     }
     if (!hasKnownBase(trigger)) {

@@ -13,8 +13,8 @@ namespace orvo::schema {
 void DdlGen_Base::writeCreateView(std::wostream& out, const View& view, bool orReplace, bool force)
 {
     const sql::Identifier& owner = view.getSchemaName(nullptr);
-    if (!areObjectNamesSafe(view)) {
-        writeUnsafeNameWarning(out, L"View", owner, view.getName());
+    if (const sql::Identifier* refused = findUnsafeObjectName(view)) {
+        writeUnsafeNameWarning(out, L"View", owner, view.getName(), *refused);
         return;
     }
     if (!isScriptSafeText(view.getSubquery())) {

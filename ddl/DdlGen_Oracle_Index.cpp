@@ -119,8 +119,8 @@ void DdlGen_Oracle::writeCreateIndex(std::wostream& out, const Index& index, uns
     if (!isCreatedOnItsOwn(index))
         return;
     const sql::Identifier& owner = index.getSchemaName(nullptr);
-    if (!areIndexNamesSafe(index)) {
-        writeUnsafeNameWarning(out, L"Index", owner, index.getName());
+    if (const sql::Identifier* refused = findUnsafeIndexName(index)) {
+        writeUnsafeNameWarning(out, L"Index", owner, index.getName(), *refused);
         return;
     }
     if (leaveOutUnsafeIndex(out, index))

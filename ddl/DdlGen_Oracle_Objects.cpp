@@ -38,8 +38,8 @@ bool isQuotablePassword(const std::wstring& password)
 
 void DdlGen_Oracle::writeCreateDatabaseLink(std::wostream& out, const DatabaseLink& link, bool usePasswordTemplates)
 {
-    if (!areObjectNamesSafe(link)) {
-        writeUnsafeNameWarning(out, L"Database link", link.getSchemaName(nullptr), link.getName());
+    if (const sql::Identifier* refused = findUnsafeObjectName(link)) {
+        writeUnsafeNameWarning(out, L"Database link", link.getSchemaName(nullptr), link.getName(), *refused);
         return;
     }
     writeDatabaseLinkStatement(out, link.getSchemaName(nullptr), link.getName(), link.isShared(),
@@ -145,8 +145,8 @@ void DdlGen_Oracle::writeSynonymName(std::wostream& out, const Synonym& synonym)
 void DdlGen_Oracle::writeCreateSynonym(std::wostream& out, const Synonym& synonym)
 {
     const sql::Identifier& targetOwner = synonym.getObjectOwner(nullptr);
-    if (!areObjectNamesSafe(synonym)) {
-        writeUnsafeNameWarning(out, L"Synonym", synonym.getSchemaName(nullptr), synonym.getName());
+    if (const sql::Identifier* refused = findUnsafeObjectName(synonym)) {
+        writeUnsafeNameWarning(out, L"Synonym", synonym.getSchemaName(nullptr), synonym.getName(), *refused);
         return;
     }
     writeKeywordLiteral(out, L"Create ");
@@ -182,8 +182,8 @@ void DdlGen_Oracle::renameSynonym(std::wostream& out, const sql::Identifier& own
 void DdlGen_Oracle::writeCreateCluster(std::wostream& out, const Cluster& cluster, unsigned flags)
 {
     const sql::Identifier& owner = cluster.getSchemaName(nullptr);
-    if (!areObjectNamesSafe(cluster)) {
-        writeUnsafeNameWarning(out, L"Cluster", owner, cluster.getName());
+    if (const sql::Identifier* refused = findUnsafeObjectName(cluster)) {
+        writeUnsafeNameWarning(out, L"Cluster", owner, cluster.getName(), *refused);
         return;
     }
     if (!isScriptSafeText(cluster.getHashExpression())) {

@@ -161,9 +161,19 @@ bool DdlGen_Oracle::checkTableTexts(std::wostream& out, const Table& table, unsi
         noteSafeTexts(&table, scanFlags(flags));
         return true;
     case TableScan::kUnsafeName:
+    {
         // A name that cannot be written leaves the table out as a text that cannot does, rather than the script.
-        writeUnsafeNameWarning(out, L"Table", table.getSchemaName(nullptr), table.getName());
+        const sql::Identifier* refused = findUnsafeObjectName(static_cast<const SchemaObject&>(table));
+        if (refused == nullptr)
+            refused = findUnsafeColumnName(table.getColumns());
+        if (refused == nullptr)
+            refused = findUnsafeClauseName(table, flags);
+        if (refused != nullptr)
+            writeUnsafeNameWarning(out, L"Table", table.getSchemaName(nullptr), table.getName(), *refused);
+        else
+            writeUnsafeNameWarning(out, L"Table", table.getSchemaName(nullptr), table.getName());
         return false;
+    }
     case TableScan::kUnsafeText:
         break;
     }

@@ -443,7 +443,9 @@ private:
     void leaveOutUnnamableTables();
     /// The (working, reference) pairs of the tables re-created as a drop and a create.
     std::vector<std::pair<const schema::Table*, const schema::Table*>> recreatedTablePairs() const;
-    void noteUnnamableLeftOut(const wchar_t* kind, const sql::Identifier& owner, const sql::Identifier& name);
+    /// `part`, when not null and not the object's own name, is shown as the name that leaves it out.
+    void noteUnnamableLeftOut(const wchar_t* kind, const sql::Identifier& owner, const sql::Identifier& name,
+                              const sql::Identifier* part);
 
 public:
     /// True for a new table that the script leaves out for a name it or one of its parts writes.

@@ -286,6 +286,36 @@ bool namesSafe(const schema::Table& table)
 {
     return DdlGen_Base::areTablePartNamesSafe(table);
 }
+
+/// The name that leaves the object out, shown in its warning.
+const sql::Identifier* unsafePartName(const schema::SchemaObject& object)
+{
+    if (const auto* link = dynamic_cast<const schema::DatabaseLink*>(&object))
+        return DdlGen_Base::findUnsafeObjectName(*link);
+    return DdlGen_Base::findUnsafeObjectName(object);
+}
+const sql::Identifier* unsafePartName(const schema::Synonym& synonym)
+{
+    return DdlGen_Base::findUnsafeObjectName(synonym);
+}
+const sql::Identifier* unsafePartName(const schema::View& view)
+{
+    return DdlGen_Base::findUnsafeObjectName(view);
+}
+const sql::Identifier* unsafePartName(const schema::Trigger& trigger)
+{
+    return DdlGen_Base::findUnsafeObjectName(trigger);
+}
+const sql::Identifier* unsafePartName(const schema::Cluster& cluster)
+{
+    if (const sql::Identifier* name = DdlGen_Base::findUnsafeObjectName(cluster))
+        return name;
+    return cluster.getIndex() != nullptr ? DdlGen_Base::findUnsafeIndexName(*cluster.getIndex()) : nullptr;
+}
+const sql::Identifier* unsafePartName(const schema::Table& table)
+{
+    return DdlGen_Base::findUnsafeTablePartName(table);
+}
 bool namesSafe(const schema::StoredPackage& package)
 {
     return DdlGen_Base::areObjectNamesSafe(static_cast<const schema::SchemaObject&>(package)) &&
@@ -338,16 +368,22 @@ template <class Entry> void DbBrenix::leaveOutUnnamable(std::vector<Entry>& list
         if (namesSafe(reference) && (working == nullptr || namesSafe(*working)))
             return false;
         const auto& shown = working != nullptr ? *working : reference;
-        noteUnnamableLeftOut(kind, shown.getSchemaName(nullptr), shown.getName());
+        const sql::Identifier* part = unsafePartName(reference);
+        if (part == nullptr && working != nullptr)
+            part = unsafePartName(*working);
+        noteUnnamableLeftOut(kind, shown.getSchemaName(nullptr), shown.getName(), part);
         return true;
     });
 }
 
-void DbBrenix::noteUnnamableLeftOut(const wchar_t* kind, const sql::Identifier& owner, const sql::Identifier& name)
+void DbBrenix::noteUnnamableLeftOut(const wchar_t* kind, const sql::Identifier& owner, const sql::Identifier& name,
+                                    const sql::Identifier* part)
 {
     std::wstring text = std::wstring(kind) + L" \"" + schema::shownSchemaName(owner.toString()) + L"\".\"" +
-                        schema::shownSchemaName(name.toString()) +
-                        L"\" left out: a name it or one of its parts writes holds a control character.";
+                        schema::shownSchemaName(name.toString()) + L"\" left out: " +
+                        DdlGen_Base::unsafeNameReason(owner, name,
+                                                      part != nullptr ? schema::shownSchemaName(part->toString())
+                                                                      : schema::shownSchemaName(name.toString()));
     *log_ << L"WARNING: " << text << L'\n';
     leftOutRebuilds_.push_back(std::move(text));
 }
@@ -362,7 +398,9 @@ void DbBrenix::leaveOutUnnamableTables()
             continue;
         refused.insert(working);
         refused.insert(reference);
-        noteUnnamableLeftOut(L"Table", working->getSchemaName(nullptr), working->getName());
+        const sql::Identifier* part = unsafePartName(*reference);
+        noteUnnamableLeftOut(L"Table", working->getSchemaName(nullptr), working->getName(),
+                             part != nullptr ? part : unsafePartName(*working));
         --l.recreatedTableCount;
     }
     if (!refused.empty()) {
@@ -374,7 +412,7 @@ void DbBrenix::leaveOutUnnamableTables()
     // A new table stays in its list, shown there as left out; the dependency analysis skips it.
     for (const schema::Table* table : l.createTables) {
         if (!namesSafe(*table))
-            noteUnnamableLeftOut(L"Table", table->getSchemaName(nullptr), table->getName());
+            noteUnnamableLeftOut(L"Table", table->getSchemaName(nullptr), table->getName(), unsafePartName(*table));
     }
 }
 
