@@ -571,8 +571,8 @@ protected:
     /// For a GRANT or REVOKE (`kind`) one of whose names holds a control character: writes the warning, counts
     /// it left out and returns true.
     bool leavesOutUnsafeGrant(std::wostream& out, const wchar_t* kind, const std::wstring& privilege,
-                              const sql::Identifier& owner, const sql::Identifier& name,
-                              const sql::Identifier& grantee, const sql::Identifier* column);
+                              const sql::Identifier& owner, const sql::Identifier& name, const sql::Identifier& grantee,
+                              const sql::Identifier* column);
 
 public:
     // Script safety. Texts written as they stand must not hold a line that SQL*Plus would run or end a

@@ -296,38 +296,37 @@ void DdlGen_Base::writeAddForeignKey(std::wostream& out, const sql::Identifier& 
                                      int deleteAction, int matchType, int state)
 {
     // A key of a system name is named by its table in the warning.
-    writeNamedObject(
-        out, name.empty() ? L"Foreign key of table" : L"Constraint", owner, name.empty() ? table : name,
-        [&](std::wostream& statement) {
-            const int indent = workingIndent();
-            writeAlterTableName(statement, owner, table);
-            writeNewLineIndent(statement, indent);
-            if (!name.empty()) {
-                writeKeywordLiteral(statement, L"add constraint ");
-                writeIdentifier(statement, name);
-                writeNewLineIndent(statement, indent);
-            } else {
-                writeKeywordLiteral(statement, L"add ");
-            }
-            writeKeywordLiteral(statement, L"foreign key");
-            writeNewLineIndent(statement, indent);
-            writeKeyColumns(statement, columns, indent + 1, indent, -1, 80);
-            writeNewLineIndent(statement, indent);
-            writeKeywordLiteral(statement, L"references ");
-            writeQualifiedName(statement, refOwner, refTable);
-            if (refColumns.getColumnCount() != 0) {
-                writeNewLineIndent(statement, indent);
-                writeKeyColumns(statement, refColumns, indentWidth_ + 1, indentWidth_, -1, 80);
-            }
-            writeMatchClause(statement, indent, matchType);
-            writeOnUpdateClause(statement, indent, updateAction);
-            writeOnDeleteClause(statement, indent, deleteAction);
-            writeConstraintDeferrability(statement, indent, deferrability);
-            writeEnableKeyword(statement, indent, state != 0, -1);
-            if (state == 1)
-                writeKeywordLiteral(statement, L" novalidate");
-            writeStatementEnd(statement);
-        });
+    writeNamedObject(out, name.empty() ? L"Foreign key of table" : L"Constraint", owner, name.empty() ? table : name,
+                     [&](std::wostream& statement) {
+                         const int indent = workingIndent();
+                         writeAlterTableName(statement, owner, table);
+                         writeNewLineIndent(statement, indent);
+                         if (!name.empty()) {
+                             writeKeywordLiteral(statement, L"add constraint ");
+                             writeIdentifier(statement, name);
+                             writeNewLineIndent(statement, indent);
+                         } else {
+                             writeKeywordLiteral(statement, L"add ");
+                         }
+                         writeKeywordLiteral(statement, L"foreign key");
+                         writeNewLineIndent(statement, indent);
+                         writeKeyColumns(statement, columns, indent + 1, indent, -1, 80);
+                         writeNewLineIndent(statement, indent);
+                         writeKeywordLiteral(statement, L"references ");
+                         writeQualifiedName(statement, refOwner, refTable);
+                         if (refColumns.getColumnCount() != 0) {
+                             writeNewLineIndent(statement, indent);
+                             writeKeyColumns(statement, refColumns, indentWidth_ + 1, indentWidth_, -1, 80);
+                         }
+                         writeMatchClause(statement, indent, matchType);
+                         writeOnUpdateClause(statement, indent, updateAction);
+                         writeOnDeleteClause(statement, indent, deleteAction);
+                         writeConstraintDeferrability(statement, indent, deferrability);
+                         writeEnableKeyword(statement, indent, state != 0, -1);
+                         if (state == 1)
+                             writeKeywordLiteral(statement, L" novalidate");
+                         writeStatementEnd(statement);
+                     });
 }
 
 void DdlGen_Base::writeAddForeignKeyConstraint(std::wostream& out, const ForeignKey& key, int state)

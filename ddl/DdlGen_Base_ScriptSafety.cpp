@@ -3,14 +3,14 @@
 #include "ddl/DdlGen_Base.h"
 
 #include "ddl/DdlScripter.h"
+#include "foundation/sql/QualifiedName.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/util/CharClass.h"
-#include "foundation/sql/QualifiedName.h"
 #include "schema/CheckConstraint.h"
 #include "schema/Cluster.h"
-#include "schema/DatabaseLink.h"
 #include "schema/ColumnList.h"
 #include "schema/ColumnObject.h"
+#include "schema/DatabaseLink.h"
 #include "schema/DdlPhysicalFlags.h"
 #include "schema/ForeignKey.h"
 #include "schema/Index.h"
@@ -273,7 +273,8 @@ const sql::Identifier* DdlGen_Base::findUnsafeClauseName(const Table& table, uns
     }
     if (table.getOrganizationType() == tableorg::kClustered) {
         const auto& clustered = static_cast<const TableOrgClustered&>(*table.getOrganization());
-        if (const sql::Identifier* name = firstUnsafe({&clustered.getClusterOwner(nullptr), &clustered.getClusterName()}))
+        if (const sql::Identifier* name =
+                firstUnsafe({&clustered.getClusterOwner(nullptr), &clustered.getClusterName()}))
             return name;
         if (const sql::Identifier* name = findUnsafeColumnName(clustered.getClusterColumns()))
             return name;
@@ -299,8 +300,8 @@ bool DdlGen_Base::areIndexNamesSafe(const Index& index)
 
 const sql::Identifier* DdlGen_Base::findUnsafeIndexName(const Index& index)
 {
-    if (const sql::Identifier* name = firstUnsafe({&index.getSchemaName(nullptr), &index.getName(),
-                                                   &index.getTableOwner(nullptr), &index.getTableName()}))
+    if (const sql::Identifier* name = firstUnsafe(
+            {&index.getSchemaName(nullptr), &index.getName(), &index.getTableOwner(nullptr), &index.getTableName()}))
         return name;
     if (const sql::Identifier* name = findUnsafeColumnName(index.getColumns()))
         return name;
@@ -377,10 +378,9 @@ const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const DatabaseLink& lin
 
 const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const Trigger& trigger)
 {
-    if (const sql::Identifier* name = firstUnsafe({&trigger.getSchemaName(nullptr), &trigger.getName(),
-                                                   &trigger.getTableOwner(nullptr), &trigger.getColumnName(),
-                                                   &trigger.getRefOld(), &trigger.getRefNew(),
-                                                   &trigger.getRefParent()}))
+    if (const sql::Identifier* name = firstUnsafe(
+            {&trigger.getSchemaName(nullptr), &trigger.getName(), &trigger.getTableOwner(nullptr),
+             &trigger.getColumnName(), &trigger.getRefOld(), &trigger.getRefNew(), &trigger.getRefParent()}))
         return name;
     const sql::QualifiedName base = trigger.getBaseObject(nullptr);
     if (!isSafeName(base.getSchema()) || !isSafeName(base.getName()))
@@ -421,7 +421,8 @@ const sql::Identifier* DdlGen_Base::findUnsafeTablePartName(const Table& table)
         const UniqueConstraint* referenced = key->getReferencedKey();
         if (referenced == nullptr)
             continue;
-        if (const sql::Identifier* name = firstUnsafe({&referenced->getSchemaName(nullptr), &referenced->getTableName()}))
+        if (const sql::Identifier* name =
+                firstUnsafe({&referenced->getSchemaName(nullptr), &referenced->getTableName()}))
             return name;
         if (const sql::Identifier* name = findUnsafeKeyName(*referenced))
             return name;

@@ -160,8 +160,7 @@ bool DdlGen_Oracle::checkTableTexts(std::wostream& out, const Table& table, unsi
     case TableScan::kSafe:
         noteSafeTexts(&table, scanFlags(flags));
         return true;
-    case TableScan::kUnsafeName:
-    {
+    case TableScan::kUnsafeName: {
         // A name that cannot be written leaves the table out as a text that cannot does, rather than the script.
         const sql::Identifier* refused = findUnsafeObjectName(static_cast<const SchemaObject&>(table));
         if (refused == nullptr)

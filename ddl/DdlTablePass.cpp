@@ -464,8 +464,7 @@ void TablePass::writeKeysOlderMethod()
     }
 }
 
-bool TablePass::addKey(const UniqueConstraint& key, int enableMode, int validateMode, int usingIndexMode,
-                       bool omitName)
+bool TablePass::addKey(const UniqueConstraint& key, int enableMode, int validateMode, int usingIndexMode, bool omitName)
 {
     const unsigned before = generator_.getLeftOutCount();
     generator_.writeAddKeyConstraint(out_, key, flags_, enableMode, validateMode, usingIndexMode, omitName);

@@ -21,10 +21,10 @@
 #include "schema/Cluster.h"
 #include "schema/DatabaseLink.h"
 #include "schema/Index.h"
-#include "schema/SchemaObject.h"
 #include "schema/Library.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
+#include "schema/SchemaObject.h"
 #include "schema/Sequence.h"
 #include "schema/StoredPackage.h"
 #include "schema/StoredProgram.h"
@@ -122,10 +122,9 @@ bool DbBrenix::leavesOutIndex(const schema::Index& index, unsigned flags)
         return false;
     }
     // Any other name the statement writes (a tablespace, say) leaves it out as well: the writer's own answer.
-    return probeLeavesOut(
-        [&index, flags](std::wostream& out, schema::DdlGenerator& generator) {
-            generator.writeCreateIndex(out, index, flags);
-        });
+    return probeLeavesOut([&index, flags](std::wostream& out, schema::DdlGenerator& generator) {
+        generator.writeCreateIndex(out, index, flags);
+    });
 }
 
 bool DbBrenix::leavesOutTrigger(const schema::Trigger& trigger)
@@ -329,7 +328,11 @@ bool namesSafe(const schema::UDT& type)
            (type.getBody() == nullptr || DdlGen_Base::areObjectNamesSafe(*type.getBody()));
 }
 
-template <class T> concept IsDelta = requires(const T* delta) { delta->getNew(); };
+template <class T>
+concept IsDelta = requires(const T* delta)
+{
+    delta->getNew();
+};
 
 /// The reference side of a list entry: the object itself, a delta's new object or a pair's second.
 template <class T> const auto& newSide(const T* entry)

@@ -436,13 +436,15 @@ void SyncArchive::forEachSchema(ArchiveRun& run, SchemaPass pass)
 void SyncArchive::verboseLine(const schema::SchemaObject& object)
 {
     if (options_.verboseLogging)
-        log_ << L". " << object.getObjectTypeName() << L' ' << object.getQualifiedName(schemaMappings_) << L'\n';
+        log_ << L". " << object.getObjectTypeName() << L" \""
+             << schema::shownSchemaName(object.getSchemaName(schemaMappings_).toString()) << L"\".\""
+             << schema::shownSchemaName(object.getName().toString()) << L"\"\n";
 }
 
 void SyncArchive::verboseName(const sql::Identifier& name)
 {
     if (options_.verboseLogging)
-        log_ << L". " << name << L'\n';
+        log_ << L". " << schema::shownSchemaName(name.toString()) << L'\n';
 }
 
 void SyncArchive::forUser(std::size_t n, const wchar_t* word, const sql::Identifier& name)
@@ -489,7 +491,7 @@ void SyncArchive::writeSchemaObjects(ArchiveRun& run, const schema::Schema& sche
             if (const auto found = sequenceStarts_.find(quotedName(*sequence)); found != sequenceStarts_.end())
                 start = dbi::Number(found->second, L'.');
             if (options_.verboseLogging) {
-                log_ << L". " << sequenceName;
+                log_ << L". " << schema::shownSchemaName(sequenceName.toString());
                 if (!start.isNull())
                     log_ << L" [ start: " << start << L" ]";
                 log_ << L'\n';
@@ -665,7 +667,8 @@ bool SyncArchive::hasUnwritableName(const schema::Table& table)
     using schema::DdlGen_Base;
     return !DdlGen_Base::isSafeName(table.getSchemaName(nullptr)) || !DdlGen_Base::isSafeName(table.getName()) ||
            !DdlGen_Base::areColumnNamesSafe(table.getColumns()) ||
-           !DdlGen_Base::areTableClauseNamesSafe(table, schema::physflag::kPartitioning | schema::physflag::kLobStorage);
+           !DdlGen_Base::areTableClauseNamesSafe(table,
+                                                 schema::physflag::kPartitioning | schema::physflag::kLobStorage);
 }
 
 bool SyncArchive::leavesOutTable(const schema::Table& reference) const

@@ -3,9 +3,9 @@
 
 #include "dbi/GregorianCalendar.h"
 #include "dbi/Timestamp.h"
+#include "foundation/sql/QualifiedName.h"
 #include "foundation/transcode/IOError.h"
 #include "foundation/transcode/utf16_ofstream.h"
-#include "foundation/sql/QualifiedName.h"
 #include "schema/Database.h"
 #include "schema/PrimaryKey.h"
 #include "schema/Table.h"
@@ -224,9 +224,9 @@ TEST(ParallelTables, FailureInAMiddleBlockStopsWhereOneThreadStops)
         SCOPED_TRACE(form == Form::kSingle ? "single script" : "script pair");
         const Written oneThread = writeWith(*database, ScriptRun(form), DdlTableShares{1});
         ASSERT_FALSE(oneThread.error.empty());
-        const std::wstring& text = form == Form::kSingle ? oneThread.first : oneThread.second;
-        EXPECT_NE(text.find(L"HR_20_PK"), std::wstring::npos);
-        EXPECT_EQ(text.find(L"HR_21_PK"), std::wstring::npos);
+        // The type is refused in the table's CREATE TABLE, which both forms write in the first script.
+        EXPECT_NE(oneThread.first.find(L"Create table HR_20\n"), std::wstring::npos);
+        EXPECT_EQ(oneThread.first.find(L"Create table HR_21\n"), std::wstring::npos);
         expectSame(writeWith(*database, ScriptRun(form), DdlTableShares{4, 3}), oneThread);
     }
 }

@@ -209,7 +209,8 @@ TEST(LinkAndSynonymDdl, leavesOutNamesWithControlCharacters)
                                    nullptr);
     EXPECT_EQ(out.str(),
               L"/* WARNING: Synonym \"SCOTT\".\"S<U+000A>/\" left out: a name holds a control character. */\n"
-              L"/* WARNING: Synonym \"SCOTT\".\"S\" left out: a name holds a control character. */\n"
+              L"/* WARNING: Synonym \"SCOTT\".\"S\" left out: the name \"EMP<U+000A>#host id\" holds a control "
+              L"character. */\n"
               L"/* WARNING: Grant of SELECT on \"HR\".\"EMP\" to \"A<U+000D>B\" left out: a name holds a control "
               L"character. */\n");
     EXPECT_EQ(generator->getLeftOutCount(), 3u);

@@ -235,7 +235,7 @@ std::vector<HostileCase> hostileCases()
                      [](testsupport::ModelBuilder& b) {
                          b.table(L"APP", L"BAD_T", {L"X", L"Y\nZ"});
                      },
-                     L"Table \"APP\".\"BAD_T\" left out: a name holds a control character."});
+                     L"Table \"APP\".\"BAD_T\" left out: the name \"Y<U+000A>Z\" holds a control character."});
     cases.push_back({"procedureLongFirstLine",
                      [](testsupport::ModelBuilder& b) {
                          StoredProcedure* procedure = b.database().createProcedure(L"APP", L"BAD_P");

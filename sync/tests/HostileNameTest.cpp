@@ -7,6 +7,7 @@
 #include "ddl/DdlContentMask.h"
 #include "ddl/DdlOptions.h"
 #include "ddl/DdlScripter.h"
+#include "delta/CompareOptions.h"
 #include "delta/DatabaseDelta.h"
 #include "foundation/sql/QualifiedName.h"
 #include "foundation/transcode/LenientUtf8.h"
@@ -16,6 +17,7 @@
 #include "schema/IndexPartition.h"
 #include "schema/IndexPartitioning.h"
 #include "schema/LOBStorage.h"
+#include "schema/NumericDataType.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
 #include "schema/PrimaryKey.h"
@@ -134,10 +136,12 @@ std::vector<NameCase> nameCases()
              m.ref().primaryKey(table, kBad, {L"ID"});
              m.ref().index(table, kBad, {L"ID"}, schema::Index::kNormal, true);
          }},
-        {"UniqueKey", [](Models& m) { m.ref().uniqueKey(*m.reference, kBad, {L"V"}, {false, false}); }},
+        {"UniqueKey",
+         [](Models& m) {
+             m.ref().uniqueKey(*m.reference, kBad, {L"V"}, {false, false});
+         }},
         {"NotNullConstraint", [](Models& m) { m.ref().notNull(*m.reference, kBad, L"V"); }},
-        {"TablePartition",
-         [](Models& m) { rangePartition(m.ref().table(kScott, Identifier(L"PT"), {L"ID"}), kBad); }},
+        {"TablePartition", [](Models& m) { rangePartition(m.ref().table(kScott, Identifier(L"PT"), {L"ID"}), kBad); }},
         {"IndexPartition", [](Models& m) { localPartitionedIndex(m.ref(), *m.reference, kBad); }},
         {"LobSegment",
          [](Models& m) {
@@ -146,6 +150,7 @@ std::vector<NameCase> nameCases()
              auto lob = std::make_unique<schema::LOBStorage>();
              lob->setColumnName(L"DOC");
              lob->setSegmentName(kBad);
+             lob->setGeneratedName(false);
              table.addLOBStorage(lob.get());
              lob.release();
          }},
@@ -193,21 +198,24 @@ std::vector<NameCase> nameCases()
              withSource(type->getDecl(), L"type Y as object (a number);");
          }},
         {"View", [](Models& m) { m.ref().view(kScott, kBad, L"select 1 x from dual", {L"X"}); }},
-        {"ViewColumn", [](Models& m) { m.ref().view(kScott, Identifier(L"W"), L"select 1 x from dual", {kBad.toString()}); }},
+        {"ViewColumn",
+         [](Models& m) { m.ref().view(kScott, Identifier(L"W"), L"select 1 x from dual", {kBad.toString()}); }},
         {"Index", [](Models& m) { m.ref().index(*m.reference, kBad, {L"V"}); }},
-        {"Trigger",
-         [](Models& m) { m.ref().tableTrigger(*m.reference, kBad).setBody(L"BEGIN\n  NULL;\nEND;"); }},
+        {"Trigger", [](Models& m) { m.ref().tableTrigger(*m.reference, kBad).setBody(L"BEGIN\n  NULL;\nEND;"); }},
         {"ForeignKey",
          [](Models& m) { m.ref().foreignKey(*m.reference, kBad, {L"REF"}, m.reference->getPrimaryKey()); }},
         {"DatabaseLink",
          [](Models& m) { m.fixture.referenceDatabase().createDatabaseLink(kScott, kBad)->setHost(L"remote"); }},
         {"Grantee",
-         [](Models& m) { ModelBuilder::grant(m.reference->getGrants(), Identifier(), kBad, L"SELECT"); },
+         [](Models& m) {
+             m.fixture.compareOptions().setTableGrants(true, false);
+             ModelBuilder::grant(m.reference->getGrants(), kScott, kBad, L"SELECT");
+         },
          false},
         {"ColumnOfATableBothHold",
          [](Models& m) {
-             m.ref().column(*m.reference, kBad,
-                            new schema::SimpleDataType(schema::datatype::kDate), true);
+             m.ref().column(*m.reference, kBad, new schema::NumericDataType(schema::datatype::kNumber, 10, 0, {}),
+                            true);
          }},
     };
 }
@@ -267,12 +275,11 @@ TEST_P(HostileName, leavesTheObjectOutOfTheDdlScript)
 {
     Models m;
     build(m, GetParam());
-    constexpr schema::DdlContentMask kMask = 0x007FEFFF | schema::DdlContentBitmapJoinIndexes |
-                                             schema::DdlContentFunctionIndexes | schema::DdlContentEnableChecks |
-                                             schema::DdlContentOrReplace | schema::DdlContentComments |
-                                             schema::DdlContentSwitchSchema | schema::DdlContentGrants |
-                                             schema::DdlContentDrop | schema::DdlContentPartitioning |
-                                             schema::DdlContentLobStorage;
+    constexpr schema::DdlContentMask kMask =
+        0x007FEFFF | schema::DdlContentBitmapJoinIndexes | schema::DdlContentFunctionIndexes |
+        schema::DdlContentEnableChecks | schema::DdlContentOrReplace | schema::DdlContentComments |
+        schema::DdlContentSwitchSchema | schema::DdlContentGrants | schema::DdlContentDrop |
+        schema::DdlContentPartitioning | schema::DdlContentLobStorage;
     schema::DdlScripter scripter(schema::DdlOptions(0, 2), kMask, L"", nullptr);
     scripter.setTarget(L"ORACLE", L"10.2.0.4.0");
     scripter.setVersionInfo({L"Studio", L"studio", L"tests", L"1"});
@@ -326,9 +333,8 @@ TEST_P(HostileName, leavesTheObjectOutOfTheLoaderArchive)
     odx::test::ScratchFolder folder;
     int errors = 0;
     int warnings = 0;
-    ASSERT_NO_THROW(archive.writeLoaderArchive(errors, warnings,
-                                               transcode::fromUtf8Lenient(folder.path().string()), false, 65001,
-                                               false, true));
+    ASSERT_NO_THROW(archive.writeLoaderArchive(errors, warnings, transcode::fromUtf8Lenient(folder.path().string()),
+                                               false, 65001, false, true));
     testsupport::SqlPlusCheckOptions frame;
     frame.frameRules = true;
     for (const char* name : {"pre_load.sql", "post_load.sql"}) {

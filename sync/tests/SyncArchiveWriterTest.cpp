@@ -3,15 +3,15 @@
 #include "ArchiveFixture.h"
 #include "TestFiles.h"
 #include "ddl/DdlOptions.h"
-#include "foundation/transcode/LenientUtf8.h"
 #include "foundation/sql/QualifiedName.h"
+#include "foundation/transcode/LenientUtf8.h"
 #include "schema/DatabaseLink.h"
 #include "schema/NumericDataType.h"
-#include "schema/UserDataType.h"
 #include "schema/Schema.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
 #include "schema/TableOrgHeap.h"
+#include "schema/UserDataType.h"
 #include "sync/SyncArchive.h"
 #include "testsupport/DeltaFixture.h"
 #include "testsupport/ExportDumpWalker.h"
@@ -426,11 +426,9 @@ TEST(SyncArchiveFailureTest, leavesNoFileOfAnArchiveThatFailsPartWay)
                               new schema::NumericDataType(schema::datatype::kNumber, 12, 0, {}), true);
     // An object whose name cannot be written is left out; the name of a column's type stops the writer, refused
     // where the CREATE TABLE writes it.
-    models.reference().column(models.reference().table(Identifier(L"SCOTT"), Identifier(L"BAD"), {L"ID"}),
-                              Identifier(L"OBJ"),
-                              new schema::UserDataType(sql::QualifiedName(Identifier(L"SCOTT"), Identifier(L"T\x01")),
-                                                       false),
-                              true);
+    models.reference().column(
+        models.reference().table(Identifier(L"SCOTT"), Identifier(L"BAD"), {L"ID"}), Identifier(L"OBJ"),
+        new schema::UserDataType(sql::QualifiedName(Identifier(L"SCOTT"), Identifier(L"T\x01")), false), true);
     const schema::DdlOptions ddlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordUpper);
     const DatabaseDelta* delta = models.compare();
     ASSERT_NE(delta, nullptr);
