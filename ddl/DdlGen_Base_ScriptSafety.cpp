@@ -31,6 +31,7 @@
 #include "schema/Trigger.h"
 #include "schema/UniqueKey.h"
 #include "schema/View.h"
+#include "sync/odx/ExportStream.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -473,7 +474,9 @@ void DdlGen_Base::writeWarning(std::wostream& out, const std::wstring& text)
         if (text[pos] == L'*' && pos + 1 < text.size() && text[pos + 1] == L'/')
             safe += L' ';
     }
-    out << L"/* WARNING: " << safe << L" */\n";
+    // An export dump holds statements only, which its import runs one by one: the log names what it leaves out.
+    if (dynamic_cast<const odx::ExportStream*>(&out) == nullptr)
+        out << L"/* WARNING: " << safe << L" */\n";
     logWarning(text);
 }
 

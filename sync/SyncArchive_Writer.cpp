@@ -661,14 +661,26 @@ void SyncArchive::writeTables(ArchiveRun& run, const schema::Schema& schema, con
     preLoad.archive.endTable();
 }
 
+namespace {
+
+/// The first name of the table that its CREATE TABLE cannot write, by the generator's rule; null when none.
+const sql::Identifier* findUnwritableName(const schema::Table& table)
+{
+    using schema::DdlGen_Base;
+    for (const sql::Identifier* name : {&table.getSchemaName(nullptr), &table.getName()}) {
+        if (!DdlGen_Base::isSafeName(*name))
+            return name;
+    }
+    if (const sql::Identifier* column = DdlGen_Base::findUnsafeColumnName(table.getColumns()))
+        return column;
+    return DdlGen_Base::findUnsafeClauseName(table, schema::physflag::kPartitioning | schema::physflag::kLobStorage);
+}
+
+} // namespace
+
 bool SyncArchive::hasUnwritableName(const schema::Table& table)
 {
-    // The generator's rule for the names its CREATE TABLE writes.
-    using schema::DdlGen_Base;
-    return !DdlGen_Base::isSafeName(table.getSchemaName(nullptr)) || !DdlGen_Base::isSafeName(table.getName()) ||
-           !DdlGen_Base::areColumnNamesSafe(table.getColumns()) ||
-           !DdlGen_Base::areTableClauseNamesSafe(table,
-                                                 schema::physflag::kPartitioning | schema::physflag::kLobStorage);
+    return findUnwritableName(table) != nullptr;
 }
 
 bool SyncArchive::leavesOutTable(const schema::Table& reference) const
@@ -679,9 +691,13 @@ bool SyncArchive::leavesOutTable(const schema::Table& reference) const
 void SyncArchive::writeLeftOutTable(ArchiveRun& run, const schema::Table& table)
 {
     const sql::Identifier& owner = table.getSchemaName(schemaMappings_);
-    const std::wstring text = L"Table \"" + schema::shownSchemaName(owner.toString()) + L"\".\"" +
-                              schema::shownSchemaName(table.getName().toString()) +
-                              L"\" left out: a name holds a control character.";
+    const sql::Identifier* refused = findUnwritableName(table);
+    const std::wstring text =
+        L"Table \"" + schema::shownSchemaName(owner.toString()) + L"\".\"" +
+        schema::shownSchemaName(table.getName().toString()) + L"\" left out: " +
+        (refused != nullptr ? schema::DdlGen_Base::unsafeNameReason(owner, table.getName(),
+                                                                    schema::shownSchemaName(refused->toString()))
+                            : std::wstring(L"a name holds a control character."));
     log_ << L". exporting " << std::right << std::setw(30) << schema::shownSchemaName(table.getName().toString())
          << L' ' << std::setw(11) << L"-" << L" LEFT OUT\n";
     log_.flush();

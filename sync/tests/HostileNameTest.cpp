@@ -38,6 +38,7 @@
 #include "sync/DbBrenix.h"
 #include "sync/SyncArchive.h"
 #include "testsupport/DeltaFixture.h"
+#include "testsupport/ExportDumpWalker.h"
 #include "testsupport/SqlPlusScriptChecker.h"
 
 #include <gtest/gtest.h>
@@ -320,21 +321,29 @@ TEST_P(HostileName, leavesTheObjectOutOfTheSynchronisationScript)
     EXPECT_NE(script.find(L"PLAIN_SEQ"), std::wstring::npos) << utf8(script);
 }
 
+/// The archive of the case's changes, as both archive forms start from it.
+std::unique_ptr<SyncArchive> makeArchive(ArchiveFixture& archiveFixture, Models& m, const NameCase& c)
+{
+    build(m, c);
+    const DatabaseDelta* delta = m.fixture.compare();
+    if (delta == nullptr)
+        return nullptr;
+    const schema::DdlOptions ddlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordUpper);
+    return std::make_unique<SyncArchive>(archiveFixture.log, archiveFixture.connection(), L"10.2.0.4.0", *delta,
+                                         nullptr, ddlOptions, ArchiveFixture::options());
+}
+
 TEST_P(HostileName, leavesTheObjectOutOfTheLoaderArchive)
 {
     ArchiveFixture archiveFixture;
     Models m;
-    build(m, GetParam());
-    const DatabaseDelta* delta = m.fixture.compare();
-    ASSERT_NE(delta, nullptr);
-    const schema::DdlOptions ddlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordUpper);
-    SyncArchive archive(archiveFixture.log, archiveFixture.connection(), L"10.2.0.4.0", *delta, nullptr, ddlOptions,
-                        ArchiveFixture::options());
+    const std::unique_ptr<SyncArchive> archive = makeArchive(archiveFixture, m, GetParam());
+    ASSERT_NE(archive, nullptr);
     odx::test::ScratchFolder folder;
     int errors = 0;
     int warnings = 0;
-    ASSERT_NO_THROW(archive.writeLoaderArchive(errors, warnings, transcode::fromUtf8Lenient(folder.path().string()),
-                                               false, 65001, false, true));
+    ASSERT_NO_THROW(archive->writeLoaderArchive(errors, warnings, transcode::fromUtf8Lenient(folder.path().string()),
+                                                false, 65001, false, true));
     testsupport::SqlPlusCheckOptions frame;
     frame.frameRules = true;
     for (const char* name : {"pre_load.sql", "post_load.sql"}) {
@@ -342,6 +351,26 @@ TEST_P(HostileName, leavesTheObjectOutOfTheLoaderArchive)
         expectClean(transcode::fromUtf8Lenient(odx::test::readBytes(folder.path() / name)), frame);
     }
     EXPECT_EQ(archiveFixture.log.str().find(L"\n#host"), std::wstring::npos);
+    EXPECT_TRUE(namesItLeftOut(archiveFixture.log.str())) << utf8(archiveFixture.log.str());
+}
+
+TEST_P(HostileName, leavesTheObjectOutOfTheExportArchive)
+{
+    ArchiveFixture archiveFixture;
+    Models m;
+    const std::unique_ptr<SyncArchive> archive = makeArchive(archiveFixture, m, GetParam());
+    ASSERT_NE(archive, nullptr);
+    odx::test::ScratchFolder folder;
+    int errors = 0;
+    int warnings = 0;
+    ASSERT_NO_THROW(archive->writeExportArchive(errors, warnings,
+                                                transcode::fromUtf8Lenient((folder.path() / "a.par").string()),
+                                                transcode::fromUtf8Lenient((folder.path() / "a.tmp").string())));
+    const testsupport::ExportDumpWalker walker(odx::test::readBytes(folder.path() / "a.tmp"));
+    ASSERT_TRUE(walker.ok()) << walker.listing();
+    for (const auto& record : walker.records())
+        EXPECT_FALSE(holdsCommandLine(transcode::fromUtf8Lenient(record.text))) << record.text;
+    EXPECT_TRUE(namesItLeftOut(archiveFixture.log.str())) << utf8(archiveFixture.log.str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileName, ::testing::ValuesIn(nameCases()),
