@@ -555,6 +555,9 @@ bool DdlGen_Base::isPlainIdentifier(const sql::Identifier&) const
 
 wchar_t* DdlGen_Base::placeIdentifierSlowly(wchar_t* target, const sql::Identifier& name, int& written) const
 {
+    // A name the safe-name check refuses is left to writeIdentifier, which refuses it.
+    if (name.hasControl())
+        return nullptr;
     const bool quoted = options_.identifierStyle == DdlOptions::kIdentifierQuoted || !isPlainIdentifier(name);
     if (quoted) {
         if (std::wstring_view(name.begin(), name.size()).find(quoteChar_) != std::wstring_view::npos)
@@ -591,6 +594,8 @@ int DdlGen_Base::writeIdentifier(std::wostream& out, const sql::Identifier& name
             return written;
         }
     }
+    // Every name any writer puts into a script comes here or is placed above: none holds a control character.
+    requireSafeName("DdlGen_Base::writeIdentifier", name);
     const int length = static_cast<int>(name.length());
     if (options_.identifierStyle != DdlOptions::kIdentifierQuoted && isPlainIdentifier(name)) {
         switch (options_.identifierStyle) {

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <iosfwd>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,21 @@ class SimpleDataType;
 class TableComponent;
 class TableColumn;
 class VarLengthDataType;
+
+/// The refusal of a name that holds a control character, which no statement may write (a line feed would put
+/// the rest of the name at the start of a line, where SQL*Plus reads "#host ..." as a command).
+class RefusedNameError : public std::invalid_argument {
+public:
+    RefusedNameError(const std::string& message, std::wstring shownName)
+        : std::invalid_argument(message), shownName_(std::move(shownName))
+    {
+    }
+    /// The refused name with each control character as its code point.
+    const std::wstring& shownName() const noexcept { return shownName_; }
+
+private:
+    std::wstring shownName_;
+};
 
 class DdlGen_Base : public DdlGenerator {
 public:
@@ -555,6 +571,11 @@ protected:
     void writeLinkName(std::wostream& out, const sql::Identifier& name);
     /// The grantee of a GRANT or REVOKE: "public", the template where one is configured, else the mapped name.
     void writeGrantee(std::wostream& out, const sql::Identifier& grantee);
+    /// For a GRANT or REVOKE (`kind`) one of whose names holds a control character: writes the warning, counts
+    /// it left out and returns true.
+    bool leavesOutUnsafeGrant(std::wostream& out, const wchar_t* kind, const std::wstring& privilege,
+                              const sql::Identifier& owner, const sql::Identifier& name, const sql::Identifier& grantee,
+                              const sql::Identifier* column);
 
 public:
     // Script safety. Texts written as they stand must not hold a line that SQL*Plus would run or end a
@@ -570,7 +591,41 @@ public:
     static bool isScriptSafeSource(const std::wstring& source);
     /// False when the name holds a control character.
     static bool isSafeName(const sql::Identifier& name);
-    /// Throws std::invalid_argument, naming the operation, when the name holds a control character.
+    /// isSafeName for every name of the list; empty positions are skipped.
+    static bool areColumnNamesSafe(const ColumnList& columns);
+    /// isSafeName for the names CREATE TABLE writes besides the table's and its columns': its inline NOT NULL
+    /// constraints, the primary key of an index-organized table, its cluster and, as the flags ask, its
+    /// partitions and subpartitions and its LOB segments.
+    static bool areTableClauseNamesSafe(const Table& table, unsigned flags);
+    /// isSafeName for the names CREATE INDEX writes: the index's, its table's, its columns' and partitions'.
+    static bool areIndexNamesSafe(const Index& index);
+    /// isSafeName for every name the statements of a table and of its parts write: the table's and its
+    /// columns', those above, its constraints and keys (and the keys its foreign keys reference), its indexes
+    /// and triggers. A synchronisation leaves out a table of which one is false, as a whole.
+    static bool areTablePartNamesSafe(const Table& table);
+    // The first name that each of the four checks above refuses; null when they pass.
+    static const sql::Identifier* findUnsafeColumnName(const ColumnList& columns);
+    static const sql::Identifier* findUnsafeClauseName(const Table& table, unsigned flags);
+    static const sql::Identifier* findUnsafeIndexName(const Index& index);
+    static const sql::Identifier* findUnsafeTablePartName(const Table& table);
+    /// isSafeName for the object's owner and name, and for the other names its CREATE writes: a synonym's
+    /// target and link, a view's or a cluster's columns, a link's user names, a trigger's table, columns and
+    /// correlation names.
+    static bool areObjectNamesSafe(const SchemaObject& object);
+    static bool areObjectNamesSafe(const Synonym& synonym);
+    static bool areObjectNamesSafe(const View& view);
+    static bool areObjectNamesSafe(const Cluster& cluster);
+    static bool areObjectNamesSafe(const DatabaseLink& link);
+    static bool areObjectNamesSafe(const Trigger& trigger);
+    // The first name that each of the checks above refuses; null when they pass.
+    static const sql::Identifier* findUnsafeObjectName(const SchemaObject& object);
+    static const sql::Identifier* findUnsafeObjectName(const Synonym& synonym);
+    static const sql::Identifier* findUnsafeObjectName(const View& view);
+    static const sql::Identifier* findUnsafeObjectName(const Cluster& cluster);
+    static const sql::Identifier* findUnsafeObjectName(const DatabaseLink& link);
+    static const sql::Identifier* findUnsafeObjectName(const Trigger& trigger);
+    /// The one safe-name check of every name a statement writes: throws RefusedNameError, naming the operation,
+    /// when the name holds a control character.
     static void requireSafeName(const char* operation, const std::wstring& name);
     static void requireSafeName(const char* operation, const sql::Identifier& name);
     static void requireSafeNames(const char* operation, std::initializer_list<const sql::Identifier*> names);
@@ -592,6 +647,31 @@ public:
     /// the names are shown with each control character as its code point.
     void writeUnsafeNameWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
                                 const sql::Identifier& name);
+    /// The same, showing the name that leaves the object out where it is a part's (not null).
+    void writeUnsafeNameWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
+                                const sql::Identifier& name, const sql::Identifier& refused);
+    /// The warning's reason: "a name holds ..." for the object's own name, else the refused name shown.
+    static std::wstring unsafeNameReason(const sql::Identifier& owner, const sql::Identifier& name,
+                                         const std::wstring& refused);
+    /// Writes one object's statements as `write` writes them to the stream it is given, built first in a kept
+    /// buffer: when the safe-name check refuses a name they hold, nothing of them reaches `out` but the
+    /// left-out warning naming the object (counted with the objects left out). False then.
+    template <class Write>
+    bool writeNamedObject(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
+                          const sql::Identifier& name, Write&& write)
+    {
+        ColumnLine line(*this);
+        std::wostream& statement = line.stream();
+        statement.flags(out.flags());
+        try {
+            write(statement);
+        } catch (const RefusedNameError& error) {
+            writeUnsafeNameWarning(out, kind, owner, name, sql::Identifier(error.shownName()));
+            return false;
+        }
+        line.writeTo(out);
+        return true;
+    }
 
 protected:
     DdlOptions options_;

@@ -1,6 +1,7 @@
 // Constraint statements every generator writes, and the questions about the indexes of keys.
 #include "ddl/DdlGen_Base.h"
 
+#include "ddl/DdlScripter.h"
 #include "schema/CheckConstraint.h"
 #include "schema/ColumnList.h"
 #include "schema/ColumnObject.h"
@@ -165,18 +166,21 @@ void DdlGen_Base::writeConstraintStateChanges(std::wostream& out, int mask, int 
 
 void DdlGen_Base::writeAddNotNull(std::wostream& out, const NotNullConstraint& constraint, int state)
 {
-    writeAlterTableOf(out, constraint);
-    writeKeywordLiteral(out, L" modify ");
-    writeIdentifier(out, constraint.getColumn(1)->getName());
-    if (!constraint.isGenerated()) {
-        writeKeywordLiteral(out, L" constraint ");
-        writeIdentifier(out, constraint.getName());
-    }
-    writeKeywordLiteral(out, L" not null");
-    writeConstraintDeferrability(out, -1, constraint.getDeferrability());
-    if (canSetNotNullState())
-        writeConstraintState(out, state);
-    writeStatementEnd(out);
+    writeNamedObject(out, L"Constraint", constraint.getSchemaName(nullptr), constraint.getName(),
+                     [&](std::wostream& statement) {
+                         writeAlterTableOf(statement, constraint);
+                         writeKeywordLiteral(statement, L" modify ");
+                         writeIdentifier(statement, constraint.getColumn(1)->getName());
+                         if (!constraint.isGenerated()) {
+                             writeKeywordLiteral(statement, L" constraint ");
+                             writeIdentifier(statement, constraint.getName());
+                         }
+                         writeKeywordLiteral(statement, L" not null");
+                         writeConstraintDeferrability(statement, -1, constraint.getDeferrability());
+                         if (canSetNotNullState())
+                             writeConstraintState(statement, state);
+                         writeStatementEnd(statement);
+                     });
 }
 
 void DdlGen_Base::writeDropNotNull(std::wostream& out, const NotNullConstraint& constraint, bool byName)
@@ -194,27 +198,32 @@ void DdlGen_Base::writeDropNotNull(std::wostream& out, const NotNullConstraint& 
 
 void DdlGen_Base::writeAddCheckConstraint(std::wostream& out, const CheckConstraint& constraint, int state)
 {
-    // The condition is written as it stands: a line of it that SQL*Plus would run leaves the statement out.
-    if (!isScriptSafeText(constraint.getSearchCondition())) {
-        requireSafeNames("DdlGen_Base::writeAddCheckConstraint",
-                         {&constraint.getSchemaName(nullptr), &constraint.getName()});
-        writeUnsafeTextWarning(out, L"Constraint", constraint.getSchemaName(nullptr), constraint.getName());
+    const sql::Identifier& owner = constraint.getSchemaName(nullptr);
+    if (!isSafeName(owner) || !isSafeName(constraint.getName())) {
+        writeUnsafeNameWarning(out, L"Constraint", owner, constraint.getName());
         return;
     }
-    const int indent = workingIndent();
-    writeAlterTableOf(out, constraint);
-    writeNewLineIndent(out, indent);
-    writeKeywordLiteral(out, L"add ");
-    if (!constraint.isGenerated()) {
-        writeKeywordLiteral(out, L"constraint ");
-        writeIdentifier(out, constraint.getName());
-        writeNewLineIndent(out, indent);
+    // The condition is written as it stands: a line of it that SQL*Plus would run leaves the statement out.
+    if (!isScriptSafeText(constraint.getSearchCondition())) {
+        writeUnsafeTextWarning(out, L"Constraint", owner, constraint.getName());
+        return;
     }
-    writeKeywordLiteral(out, L"check (");
-    out << constraint.getSearchCondition() << L')';
-    writeConstraintDeferrability(out, indent, constraint.getDeferrability());
-    writeConstraintState(out, state);
-    writeStatementEnd(out);
+    writeNamedObject(out, L"Constraint", owner, constraint.getName(), [&](std::wostream& statement) {
+        const int indent = workingIndent();
+        writeAlterTableOf(statement, constraint);
+        writeNewLineIndent(statement, indent);
+        writeKeywordLiteral(statement, L"add ");
+        if (!constraint.isGenerated()) {
+            writeKeywordLiteral(statement, L"constraint ");
+            writeIdentifier(statement, constraint.getName());
+            writeNewLineIndent(statement, indent);
+        }
+        writeKeywordLiteral(statement, L"check (");
+        statement << constraint.getSearchCondition() << L')';
+        writeConstraintDeferrability(statement, indent, constraint.getDeferrability());
+        writeConstraintState(statement, state);
+        writeStatementEnd(statement);
+    });
 }
 
 // Keys.
@@ -286,35 +295,38 @@ void DdlGen_Base::writeAddForeignKey(std::wostream& out, const sql::Identifier& 
                                      const ColumnList& refColumns, int deferrability, int updateAction,
                                      int deleteAction, int matchType, int state)
 {
-    requireSafeNames("DdlGen_Base::writeAddForeignKey", {&name, &refOwner, &refTable});
-    const int indent = workingIndent();
-    writeAlterTableName(out, owner, table);
-    writeNewLineIndent(out, indent);
-    if (!name.empty()) {
-        writeKeywordLiteral(out, L"add constraint ");
-        writeIdentifier(out, name);
-        writeNewLineIndent(out, indent);
-    } else {
-        writeKeywordLiteral(out, L"add ");
-    }
-    writeKeywordLiteral(out, L"foreign key");
-    writeNewLineIndent(out, indent);
-    writeKeyColumns(out, columns, indent + 1, indent, -1, 80);
-    writeNewLineIndent(out, indent);
-    writeKeywordLiteral(out, L"references ");
-    writeQualifiedName(out, refOwner, refTable);
-    if (refColumns.getColumnCount() != 0) {
-        writeNewLineIndent(out, indent);
-        writeKeyColumns(out, refColumns, indentWidth_ + 1, indentWidth_, -1, 80);
-    }
-    writeMatchClause(out, indent, matchType);
-    writeOnUpdateClause(out, indent, updateAction);
-    writeOnDeleteClause(out, indent, deleteAction);
-    writeConstraintDeferrability(out, indent, deferrability);
-    writeEnableKeyword(out, indent, state != 0, -1);
-    if (state == 1)
-        writeKeywordLiteral(out, L" novalidate");
-    writeStatementEnd(out);
+    // A key of a system name is named by its table in the warning.
+    writeNamedObject(out, name.empty() ? L"Foreign key of table" : L"Constraint", owner, name.empty() ? table : name,
+                     [&](std::wostream& statement) {
+                         const int indent = workingIndent();
+                         writeAlterTableName(statement, owner, table);
+                         writeNewLineIndent(statement, indent);
+                         if (!name.empty()) {
+                             writeKeywordLiteral(statement, L"add constraint ");
+                             writeIdentifier(statement, name);
+                             writeNewLineIndent(statement, indent);
+                         } else {
+                             writeKeywordLiteral(statement, L"add ");
+                         }
+                         writeKeywordLiteral(statement, L"foreign key");
+                         writeNewLineIndent(statement, indent);
+                         writeKeyColumns(statement, columns, indent + 1, indent, -1, 80);
+                         writeNewLineIndent(statement, indent);
+                         writeKeywordLiteral(statement, L"references ");
+                         writeQualifiedName(statement, refOwner, refTable);
+                         if (refColumns.getColumnCount() != 0) {
+                             writeNewLineIndent(statement, indent);
+                             writeKeyColumns(statement, refColumns, indentWidth_ + 1, indentWidth_, -1, 80);
+                         }
+                         writeMatchClause(statement, indent, matchType);
+                         writeOnUpdateClause(statement, indent, updateAction);
+                         writeOnDeleteClause(statement, indent, deleteAction);
+                         writeConstraintDeferrability(statement, indent, deferrability);
+                         writeEnableKeyword(statement, indent, state != 0, -1);
+                         if (state == 1)
+                             writeKeywordLiteral(statement, L" novalidate");
+                         writeStatementEnd(statement);
+                     });
 }
 
 void DdlGen_Base::writeAddForeignKeyConstraint(std::wostream& out, const ForeignKey& key, int state)
@@ -322,6 +334,16 @@ void DdlGen_Base::writeAddForeignKeyConstraint(std::wostream& out, const Foreign
     const UniqueConstraint* referenced = key.getReferencedKey();
     if (referenced == nullptr)
         return;
+    // A key that cannot be named is left out, and with it every foreign key that references it.
+    const Index* index = referenced->getSupportingIndex();
+    if (!isSafeName(referenced->getName()) || !areColumnNamesSafe(referenced->getColumns()) ||
+        (index != nullptr && !isSafeName(index->getName()))) {
+        ++leftOutCount_;
+        writeWarning(out, L"Constraint \"" + shownSchemaName(key.getSchemaName(nullptr).toString()) + L"\".\"" +
+                              shownSchemaName(key.getName().toString()) +
+                              L"\" left out: the key it references has a name that holds a control character.");
+        return;
+    }
     // A key that references a primary key over the same columns needs no referenced column list.
     const ColumnList empty;
     const bool implied = referenced->getConstraintType() == constrainttype::kPrimaryKey &&

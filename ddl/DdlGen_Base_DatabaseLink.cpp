@@ -10,6 +10,7 @@ namespace orvo::schema {
 
 void DdlGen_Base::writeLinkName(std::wostream& out, const sql::Identifier& name)
 {
+    requireSafeName("DdlGen_Base::writeLinkName", name);
     // Link names are written as stored, periods and "@" included; anything else could change the
     // statement, so such a name is quoted.
     bool plain = !name.empty();

@@ -1,9 +1,12 @@
 // The dialect-neutral GRANT and REVOKE statements.
 #include "ddl/DdlGen_Base.h"
 
+#include "ddl/DdlScripter.h"
 #include "foundation/sql/QualifiedName.h"
+#include "foundation/util/CharClass.h"
 #include "schema/Priv.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -31,6 +34,24 @@ void DdlGen_Base::writeGrantee(std::wostream& out, const sql::Identifier& grante
     schemaPrefixMode_ = savedMode;
 }
 
+bool DdlGen_Base::leavesOutUnsafeGrant(std::wostream& out, const wchar_t* kind, const std::wstring& privilege,
+                                       const sql::Identifier& owner, const sql::Identifier& name,
+                                       const sql::Identifier& grantee, const sql::Identifier* column)
+{
+    // A grant whose object, column or grantee cannot be named is left out, with the names shown.
+    if (isSafeName(owner) && isSafeName(name) && isSafeName(grantee) && (column == nullptr || isSafeName(*column)) &&
+        std::none_of(privilege.begin(), privilege.end(), [](wchar_t ch) { return util::isCntrl(ch); }))
+        return false;
+    ++leftOutCount_;
+    std::wstring object = L"\"" + shownSchemaName(owner.toString()) + L"\".\"" + shownSchemaName(name.toString());
+    if (column != nullptr && !column->empty())
+        object += L"\".\"" + shownSchemaName(column->toString());
+    writeWarning(out, std::wstring(kind) + L" of " + shownSchemaName(privilege) + L" on " + object + L"\" " +
+                          (std::wstring(kind) == L"Grant" ? L"to" : L"from") + L" \"" +
+                          shownSchemaName(grantee.toString()) + L"\" left out: a name holds a control character.");
+    return true;
+}
+
 void DdlGen_Base::writeGrant(std::wostream& out, const Priv& privilege, const sql::Identifier* column)
 {
     writeGrantStatement(out, privilege.getPrivTypeName(), privilege.getObjectOwner(nullptr), privilege.getObjectName(),
@@ -47,11 +68,8 @@ void DdlGen_Base::writeGrantStatement(std::wostream& out, const std::wstring& pr
                                       const sql::Identifier& name, const sql::Identifier& grantee, bool grantOption,
                                       const sql::Identifier* column)
 {
-    const char* const operation = "DdlGen_Base::writeGrantStatement";
-    requireSafeNames(operation, {&owner, &name, &grantee});
-    requireSafeName(operation, privilege);
-    if (column != nullptr)
-        requireSafeName(operation, *column);
+    if (leavesOutUnsafeGrant(out, L"Grant", privilege, owner, name, grantee, column))
+        return;
     writeKeywordLiteral(out, L"Grant ");
     writeUpperText(out, privilege.c_str());
     if (column != nullptr && !column->empty()) {
@@ -72,6 +90,8 @@ void DdlGen_Base::writeRevokeStatement(std::wostream& out, const std::wstring& p
                                        const sql::Identifier& name, const sql::Identifier& grantee)
 {
     const char* const operation = "DdlGen_Base::writeRevokeStatement";
+    if (leavesOutUnsafeGrant(out, L"Revoke", privilege, owner, name, grantee, nullptr))
+        return;
     requireSafeNames(operation, {&owner, &name, &grantee});
     requireSafeName(operation, privilege);
     writeKeywordLiteral(out, L"Revoke ");

@@ -39,12 +39,15 @@ void DdlGen_Base::writeCreateProgramUnit(std::wostream& out, const ProgramUnit& 
     if (!unit.hasSource() || unit.getSource().empty())
         return;
     const sql::Identifier& owner = unit.getSchemaName(nullptr);
-    requireSafeNames("DdlGen_Base::writeCreateProgramUnit", {&owner, &unit.getName()});
-    if (!isScriptSafeSource(unit.getSource())) {
+    const bool namesSafe = isSafeName(owner) && isSafeName(unit.getName());
+    if (!namesSafe || !isScriptSafeSource(unit.getSource())) {
         std::wstring kind = unit.getObjectTypeName();
         for (std::size_t pos = 1; pos < kind.size(); ++pos)
             kind[pos] = util::toLower(kind[pos]);
-        writeUnsafeTextWarning(out, kind.c_str(), owner, unit.getName());
+        if (!namesSafe)
+            writeUnsafeNameWarning(out, kind.c_str(), owner, unit.getName());
+        else
+            writeUnsafeTextWarning(out, kind.c_str(), owner, unit.getName());
         return;
     }
     // A body whose specification is left out would only fail, and its DROP would lose the old one.

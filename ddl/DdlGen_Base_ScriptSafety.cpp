@@ -3,9 +3,35 @@
 #include "ddl/DdlGen_Base.h"
 
 #include "ddl/DdlScripter.h"
+#include "foundation/sql/QualifiedName.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/util/CharClass.h"
+#include "schema/CheckConstraint.h"
+#include "schema/Cluster.h"
 #include "schema/ColumnList.h"
+#include "schema/ColumnObject.h"
+#include "schema/DatabaseLink.h"
+#include "schema/DdlPhysicalFlags.h"
+#include "schema/ForeignKey.h"
+#include "schema/Index.h"
+#include "schema/IndexPartition.h"
+#include "schema/IndexPartitioning.h"
+#include "schema/LOBStorage.h"
+#include "schema/NotNullConstraint.h"
+#include "schema/PrimaryKey.h"
+#include "schema/SubpartTemplate.h"
+#include "schema/Synonym.h"
+#include "schema/Table.h"
+#include "schema/TableOrgClustered.h"
+#include "schema/TableOrgHeap.h"
+#include "schema/TableOrgIot.h"
+#include "schema/TablePartition.h"
+#include "schema/TablePartitioning.h"
+#include "schema/TableSubpartition.h"
+#include "schema/Trigger.h"
+#include "schema/UniqueKey.h"
+#include "schema/View.h"
+#include "sync/odx/ExportStream.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -105,8 +131,9 @@ namespace {
 void refuseUnsafeName(const char* operation, const wchar_t* begin, const wchar_t* end)
 {
     const std::wstring shown = shownSchemaName(std::wstring(begin, end));
-    throw std::invalid_argument(std::string(operation) + "(): refused the name \"" + transcode::toUtf8Lenient(shown) +
-                                "\", which holds a control character.");
+    throw RefusedNameError(std::string(operation) + "(): refused the name \"" + transcode::toUtf8Lenient(shown) +
+                               "\", which holds a control character.",
+                           shown);
 }
 
 // The name checked where it stands; only a refused name is copied, for its message.
@@ -154,12 +181,287 @@ bool DdlGen_Base::isSafeName(const sql::Identifier& name)
     return !name.hasControl();
 }
 
+bool DdlGen_Base::areColumnNamesSafe(const ColumnList& columns)
+{
+    return findUnsafeColumnName(columns) == nullptr;
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeColumnName(const ColumnList& columns)
+{
+    const unsigned count = columns.getColumnCount();
+    for (unsigned id = 1; id <= count; ++id) {
+        const ColumnObject* const entry = columns.entryAt(id);
+        if (entry != nullptr && !isSafeName(entry->getName()))
+            return &entry->getName();
+    }
+    return nullptr;
+}
+
+namespace {
+
+const TablePartitioning* partitioningOf(const Table& table)
+{
+    switch (table.getOrganizationType()) {
+    case tableorg::kHeap:
+        return static_cast<const TableOrgHeap&>(*table.getOrganization()).getPartitioning();
+    case tableorg::kIndexOrganized:
+        return static_cast<const TableOrgIot&>(*table.getOrganization()).getPartitioning();
+    default:
+        return nullptr;
+    }
+}
+
+/// The first of the names that holds a control character; null when none does.
+const sql::Identifier* firstUnsafe(std::initializer_list<const sql::Identifier*> names)
+{
+    for (const sql::Identifier* name : names) {
+        if (!DdlGen_Base::isSafeName(*name))
+            return name;
+    }
+    return nullptr;
+}
+
+const sql::Identifier* findUnsafePartitionName(const TablePartitioning& partitioning)
+{
+    for (unsigned position = 1; position <= partitioning.getSubpartTemplateCount(); ++position) {
+        const SubpartTemplate* entry = partitioning.getSubpartTemplate(position);
+        if (entry != nullptr && !DdlGen_Base::isSafeName(entry->getName()))
+            return &entry->getName();
+    }
+    for (unsigned position = 1; position <= partitioning.getPartitionCount(); ++position) {
+        const TablePartition* partition = partitioning.getTablePartitioning(position);
+        if (partition == nullptr)
+            continue;
+        if (!DdlGen_Base::isSafeName(partition->getName()))
+            return &partition->getName();
+        for (unsigned sub = 1; sub <= partition->getSubpartitionCount(); ++sub) {
+            const TableSubpartition* subpartition = partition->getTableSubpartitioning(sub);
+            if (subpartition != nullptr && !DdlGen_Base::isSafeName(subpartition->getName()))
+                return &subpartition->getName();
+        }
+    }
+    if (const sql::Identifier* name = DdlGen_Base::findUnsafeColumnName(partitioning.getPartitionKeyColumns()))
+        return name;
+    return DdlGen_Base::findUnsafeColumnName(partitioning.getSubpartitionKeyColumns());
+}
+
+const sql::Identifier* findUnsafeKeyName(const UniqueConstraint& key)
+{
+    if (!DdlGen_Base::isSafeName(key.getName()))
+        return &key.getName();
+    if (const Index* index = key.getSupportingIndex(); index != nullptr && !DdlGen_Base::isSafeName(index->getName()))
+        return &index->getName();
+    return DdlGen_Base::findUnsafeColumnName(key.getColumns());
+}
+
+} // namespace
+
+bool DdlGen_Base::areTableClauseNamesSafe(const Table& table, unsigned flags)
+{
+    return findUnsafeClauseName(table, flags) == nullptr;
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeClauseName(const Table& table, unsigned flags)
+{
+    for (const NotNullConstraint* constraint : table.getNotNullConstraints()) {
+        if (!isSafeName(constraint->getName()))
+            return &constraint->getName();
+    }
+    const PrimaryKey* key = table.getPrimaryKey();
+    if (table.getOrganizationType() == tableorg::kIndexOrganized && key != nullptr) {
+        if (const sql::Identifier* name = findUnsafeKeyName(*key))
+            return name;
+    }
+    if (table.getOrganizationType() == tableorg::kClustered) {
+        const auto& clustered = static_cast<const TableOrgClustered&>(*table.getOrganization());
+        if (const sql::Identifier* name =
+                firstUnsafe({&clustered.getClusterOwner(nullptr), &clustered.getClusterName()}))
+            return name;
+        if (const sql::Identifier* name = findUnsafeColumnName(clustered.getClusterColumns()))
+            return name;
+    }
+    if ((flags & physflag::kPartitioning) != 0) {
+        const TablePartitioning* partitioning = partitioningOf(table);
+        if (const sql::Identifier* name = partitioning != nullptr ? findUnsafePartitionName(*partitioning) : nullptr)
+            return name;
+    }
+    if ((flags & physflag::kLobStorage) != 0) {
+        for (const LOBStorage* storage : table.getLOBStorages()) {
+            if (!storage->isGeneratedName() && !isSafeName(storage->getSegmentName()))
+                return &storage->getSegmentName();
+        }
+    }
+    return nullptr;
+}
+
+bool DdlGen_Base::areIndexNamesSafe(const Index& index)
+{
+    return findUnsafeIndexName(index) == nullptr;
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeIndexName(const Index& index)
+{
+    if (const sql::Identifier* name = firstUnsafe(
+            {&index.getSchemaName(nullptr), &index.getName(), &index.getTableOwner(nullptr), &index.getTableName()}))
+        return name;
+    if (const sql::Identifier* name = findUnsafeColumnName(index.getColumns()))
+        return name;
+    const IndexPartitioning* partitioning = index.getPartitioning();
+    if (partitioning == nullptr)
+        return nullptr;
+    for (unsigned position = 1; position <= partitioning->getPartitionCount(); ++position) {
+        const IndexPartition* partition = partitioning->getIndexPartitioning(position);
+        if (partition != nullptr && !isSafeName(partition->getName()))
+            return &partition->getName();
+    }
+    return findUnsafeColumnName(partitioning->getPartitioningKeyColumns());
+}
+
+bool DdlGen_Base::areObjectNamesSafe(const SchemaObject& object)
+{
+    return findUnsafeObjectName(object) == nullptr;
+}
+
+bool DdlGen_Base::areObjectNamesSafe(const Synonym& synonym)
+{
+    return findUnsafeObjectName(synonym) == nullptr;
+}
+
+bool DdlGen_Base::areObjectNamesSafe(const View& view)
+{
+    return findUnsafeObjectName(view) == nullptr;
+}
+
+bool DdlGen_Base::areObjectNamesSafe(const Cluster& cluster)
+{
+    return findUnsafeObjectName(cluster) == nullptr;
+}
+
+bool DdlGen_Base::areObjectNamesSafe(const DatabaseLink& link)
+{
+    return findUnsafeObjectName(link) == nullptr;
+}
+
+bool DdlGen_Base::areObjectNamesSafe(const Trigger& trigger)
+{
+    return findUnsafeObjectName(trigger) == nullptr;
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const SchemaObject& object)
+{
+    return firstUnsafe({&object.getSchemaName(nullptr), &object.getName()});
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const Synonym& synonym)
+{
+    return firstUnsafe({&synonym.getSchemaName(nullptr), &synonym.getName(), &synonym.getObjectOwner(nullptr),
+                        &synonym.getObjectName(), &synonym.getDatabaseLink()});
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const View& view)
+{
+    if (const sql::Identifier* name = findUnsafeObjectName(static_cast<const SchemaObject&>(view)))
+        return name;
+    return findUnsafeColumnName(view.getColumns());
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const Cluster& cluster)
+{
+    if (const sql::Identifier* name = findUnsafeObjectName(static_cast<const SchemaObject&>(cluster)))
+        return name;
+    return findUnsafeColumnName(cluster.getColumns());
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const DatabaseLink& link)
+{
+    return firstUnsafe({&link.getSchemaName(nullptr), &link.getName(), &link.getUserName(), &link.getAuthUserName()});
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const Trigger& trigger)
+{
+    if (const sql::Identifier* name = firstUnsafe(
+            {&trigger.getSchemaName(nullptr), &trigger.getName(), &trigger.getTableOwner(nullptr),
+             &trigger.getColumnName(), &trigger.getRefOld(), &trigger.getRefNew(), &trigger.getRefParent()}))
+        return name;
+    const sql::QualifiedName base = trigger.getBaseObject(nullptr);
+    if (!isSafeName(base.getSchema()) || !isSafeName(base.getName()))
+        return &trigger.getName();
+    return findUnsafeColumnName(trigger.getColumns());
+}
+
+bool DdlGen_Base::areTablePartNamesSafe(const Table& table)
+{
+    return findUnsafeTablePartName(table) == nullptr;
+}
+
+const sql::Identifier* DdlGen_Base::findUnsafeTablePartName(const Table& table)
+{
+    if (const sql::Identifier* name = firstUnsafe({&table.getSchemaName(nullptr), &table.getName()}))
+        return name;
+    if (const sql::Identifier* name = findUnsafeColumnName(table.getColumns()))
+        return name;
+    if (const sql::Identifier* name = findUnsafeClauseName(table, physflag::kPartitioning | physflag::kLobStorage))
+        return name;
+    for (const CheckConstraint* check : table.getCheckConstraints()) {
+        if (!isSafeName(check->getName()))
+            return &check->getName();
+    }
+    if (const PrimaryKey* key = table.getPrimaryKey()) {
+        if (const sql::Identifier* name = findUnsafeKeyName(*key))
+            return name;
+    }
+    for (const UniqueKey* key : table.getUniqueKeys()) {
+        if (const sql::Identifier* name = findUnsafeKeyName(*key))
+            return name;
+    }
+    for (const ForeignKey* key : table.getForeignKeys()) {
+        if (!isSafeName(key->getName()))
+            return &key->getName();
+        if (const sql::Identifier* name = findUnsafeColumnName(key->getColumns()))
+            return name;
+        const UniqueConstraint* referenced = key->getReferencedKey();
+        if (referenced == nullptr)
+            continue;
+        if (const sql::Identifier* name =
+                firstUnsafe({&referenced->getSchemaName(nullptr), &referenced->getTableName()}))
+            return name;
+        if (const sql::Identifier* name = findUnsafeKeyName(*referenced))
+            return name;
+    }
+    for (const Index* index : table.getIndexes(false)) {
+        if (const sql::Identifier* name = findUnsafeIndexName(*index))
+            return name;
+    }
+    for (const Trigger* trigger : table.getTriggers()) {
+        if (const sql::Identifier* name = findUnsafeObjectName(*trigger))
+            return name;
+    }
+    return nullptr;
+}
+
 void DdlGen_Base::writeUnsafeNameWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
                                          const sql::Identifier& name)
 {
     ++leftOutCount_;
     writeWarning(out, std::wstring(kind) + L" \"" + shownSchemaName(owner.toString()) + L"\".\"" +
                           shownSchemaName(name.toString()) + L"\" left out: a name holds a control character.");
+}
+
+std::wstring DdlGen_Base::unsafeNameReason(const sql::Identifier& owner, const sql::Identifier& name,
+                                           const std::wstring& refused)
+{
+    if (refused == shownSchemaName(name.toString()) || refused == shownSchemaName(owner.toString()))
+        return L"a name holds a control character.";
+    return L"the name \"" + refused + L"\" holds a control character.";
+}
+
+void DdlGen_Base::writeUnsafeNameWarning(std::wostream& out, const wchar_t* kind, const sql::Identifier& owner,
+                                         const sql::Identifier& name, const sql::Identifier& refused)
+{
+    ++leftOutCount_;
+    const std::wstring shown = refused.hasControl() ? shownSchemaName(refused.toString()) : refused.toString();
+    writeWarning(out, std::wstring(kind) + L" \"" + shownSchemaName(owner.toString()) + L"\".\"" +
+                          shownSchemaName(name.toString()) + L"\" left out: " + unsafeNameReason(owner, name, shown));
 }
 
 void DdlGen_Base::writeWarning(std::wostream& out, const std::wstring& text)
@@ -172,7 +474,9 @@ void DdlGen_Base::writeWarning(std::wostream& out, const std::wstring& text)
         if (text[pos] == L'*' && pos + 1 < text.size() && text[pos + 1] == L'/')
             safe += L' ';
     }
-    out << L"/* WARNING: " << safe << L" */\n";
+    // An export dump holds statements only, which its import runs one by one: the log names what it leaves out.
+    if (dynamic_cast<const odx::ExportStream*>(&out) == nullptr)
+        out << L"/* WARNING: " << safe << L" */\n";
     logWarning(text);
 }
 

@@ -17,9 +17,13 @@ void DdlGen_Base::writeSequenceStatement(std::wostream& out, int indent, const S
                                          const std::wstring& startWith)
 {
     const sql::Identifier& owner = sequence.getSchemaName(nullptr);
+    const bool create = (mask & seqoption::kCreate) != 0;
+    if (create && (!isSafeName(owner) || !isSafeName(sequence.getName()))) {
+        writeUnsafeNameWarning(out, L"Sequence", owner, sequence.getName());
+        return;
+    }
     requireSafeNames("DdlGen_Base::writeSequenceStatement", {&owner, &sequence.getName()});
 
-    const bool create = (mask & seqoption::kCreate) != 0;
     const auto wanted = [mask, create](unsigned bit) { return create || (mask & bit) != 0; };
     const auto option = [this, &out, indent](const wchar_t* keyword) {
         writeNewLineIndent(out, indent);

@@ -50,7 +50,10 @@ constexpr std::uint32_t kDeleteEvent = 0x4;
 void DdlGen_Base::writeCreateTrigger(std::wostream& out, const Trigger& trigger, bool orReplace)
 {
     const sql::Identifier& owner = trigger.getSchemaName(nullptr);
-    requireSafeNames("DdlGen_Base::writeCreateTrigger", {&owner, &trigger.getName()});
+    if (const sql::Identifier* refused = findUnsafeObjectName(trigger)) {
+        writeUnsafeNameWarning(out, L"Trigger", owner, trigger.getName(), *refused);
+        return;
+    }
     if (!hasKnownBase(trigger)) {
         // Without its specification the statement would be "Create" and the body alone.
         ++leftOutCount_;
@@ -62,10 +65,13 @@ void DdlGen_Base::writeCreateTrigger(std::wostream& out, const Trigger& trigger,
         writeUnsafeTextWarning(out, L"Trigger", owner, trigger.getName());
         return;
     }
-    writeKeyword(out, orReplace ? L"Create or replace " : L"Create ");
-    writeTriggerSpec(out, trigger, false);
-    writeEndOfLine(out, trigger.getBody());
-    writeBlockEnd(out);
+    // The specification names the trigger's table, its columns and its correlation names.
+    writeNamedObject(out, L"Trigger", owner, trigger.getName(), [&](std::wostream& statement) {
+        writeKeyword(statement, orReplace ? L"Create or replace " : L"Create ");
+        writeTriggerSpec(statement, trigger, false);
+        writeEndOfLine(statement, trigger.getBody());
+        writeBlockEnd(statement);
+    });
 }
 
 void DdlGen_Base::writeTriggerSpec(std::wostream& out, const Trigger& trigger, bool capitalised)

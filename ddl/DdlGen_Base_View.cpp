@@ -13,8 +13,10 @@ namespace orvo::schema {
 void DdlGen_Base::writeCreateView(std::wostream& out, const View& view, bool orReplace, bool force)
 {
     const sql::Identifier& owner = view.getSchemaName(nullptr);
-    requireSafeNames("DdlGen_Base::writeCreateView", {&owner, &view.getName()});
-    requireSafeColumnNames("DdlGen_Base::writeCreateView", view.getColumns());
+    if (const sql::Identifier* refused = findUnsafeObjectName(view)) {
+        writeUnsafeNameWarning(out, L"View", owner, view.getName(), *refused);
+        return;
+    }
     if (!isScriptSafeText(view.getSubquery())) {
         writeUnsafeTextWarning(out, L"View", owner, view.getName());
         return;

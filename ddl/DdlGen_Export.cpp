@@ -174,6 +174,11 @@ void DdlGen_Export::writeAlterColumnDefault(std::wostream& out, const sql::Ident
 void DdlGen_Export::writeCreateView(std::wostream& out, const View& view, bool orReplace, bool force)
 {
     auto& dump = dynamic_cast<odx::ExportStream&>(out);
+    // The wrapped generator leaves out a view whose names cannot be written, with its warning in the log.
+    if (!DdlGen_Base::areObjectNamesSafe(view)) {
+        wrapped_->writeCreateView(out, view, orReplace, force);
+        return;
+    }
     const char* const operation = "DdlGen_Export::writeCreateView";
     std::wstring line = L"CREATE";
     if (orReplace)
@@ -198,9 +203,13 @@ void DdlGen_Export::writeCreateView(std::wostream& out, const View& view, bool o
     dump.putChar(L'\n');
 }
 
-void DdlGen_Export::writeCreateTrigger(std::wostream& out, const Trigger& trigger, bool)
+void DdlGen_Export::writeCreateTrigger(std::wostream& out, const Trigger& trigger, bool orReplace)
 {
     auto& dump = dynamic_cast<odx::ExportStream&>(out);
+    if (!DdlGen_Base::areObjectNamesSafe(trigger)) {
+        wrapped_->writeCreateTrigger(out, trigger, orReplace);
+        return;
+    }
     const std::wstring triggerName = quotedName("DdlGen_Export::writeCreateTrigger", trigger.getName());
     TextCollector header;
     header << L"CREATE ";
@@ -211,9 +220,13 @@ void DdlGen_Export::writeCreateTrigger(std::wostream& out, const Trigger& trigge
     dump << L"ALTER TRIGGER " << triggerName << (trigger.isEnabled() ? L" ENABLE\n" : L" DISABLE\n");
 }
 
-void DdlGen_Export::writeCreateProgramUnit(std::wostream& out, const ProgramUnit& unit, bool)
+void DdlGen_Export::writeCreateProgramUnit(std::wostream& out, const ProgramUnit& unit, bool orReplace)
 {
     auto& dump = dynamic_cast<odx::ExportStream&>(out);
+    if (!DdlGen_Base::areObjectNamesSafe(static_cast<const SchemaObject&>(unit))) {
+        wrapped_->writeCreateProgramUnit(out, unit, orReplace);
+        return;
+    }
     bool body = false;
     const wchar_t* const kind = unitKind(unit.getObjectType(), body);
     const std::wstring unitName = quotedName("DdlGen_Export::writeCreateProgramUnit", unit.getName());

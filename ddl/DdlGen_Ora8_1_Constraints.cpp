@@ -20,12 +20,15 @@ void DdlGen_Ora8_1::writeEnableConstraint(std::wostream& out, const sql::Identif
 void DdlGen_Ora8_1::writeAddKeyConstraint(std::wostream& out, const UniqueConstraint& key, unsigned flags,
                                           int enableMode, int validateMode, int usingIndexMode, bool omitName)
 {
-    writeAddKeyHead(out, key, omitName);
-    writeConstraintDeferrability(out, workingIndent(), key.getDeferrability());
-    const bool enabled = enableMode == 1 || (enableMode == 0 && key.isEnabled());
-    if (enabled)
-        writeUsingIndexClause(out, key, flags, usingIndexMode, canNameSupportingIndex());
-    writeAddKeyEnd(out, key, enabled, validateMode);
+    // The key, its columns and its supporting index are named: one refused name leaves the key out.
+    writeNamedObject(out, L"Constraint", key.getSchemaName(nullptr), key.getName(), [&](std::wostream& statement) {
+        writeAddKeyHead(statement, key, omitName);
+        writeConstraintDeferrability(statement, workingIndent(), key.getDeferrability());
+        const bool enabled = enableMode == 1 || (enableMode == 0 && key.isEnabled());
+        if (enabled)
+            writeUsingIndexClause(statement, key, flags, usingIndexMode, canNameSupportingIndex());
+        writeAddKeyEnd(statement, key, enabled, validateMode);
+    });
 }
 
 void DdlGen_Ora8_1::writeEnableKeyConstraint(std::wostream& out, const UniqueConstraint& key, unsigned flags,

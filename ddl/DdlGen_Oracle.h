@@ -261,10 +261,10 @@ protected:
                                        unsigned flags);
     /// "store in ( " and the names, continuation lines aligned after the parenthesis; nothing for no names.
     void writeStoreInClause(std::wostream& out, int column, const std::vector<sql::Identifier>& names, unsigned flags);
-    /// Refuses names with control characters; writes the warning and returns true when an expression,
-    /// the parameters or a partition bound of the index is not script-safe.
+    /// Writes the warning and returns true when an expression, the parameters or a partition bound of the
+    /// index is not script-safe.
     bool leaveOutUnsafeIndex(std::wostream& out, const Index& index);
-    /// Refuses names with control characters; true when the index's texts are script-safe.
+    /// True when the index's texts are script-safe.
     static bool areIndexTextsSafe(const Index& index);
 
     /// The parenthesised column definitions of CREATE TABLE, with the inline primary key of an
@@ -284,7 +284,10 @@ protected:
     enum class TableScan { kSafe, kUnsafeName, kUnsafeText };
     static TableScan scanTable(const Table& table, unsigned flags);
     /// The flags that scanTable's verdict depends on.
-    static unsigned scanFlags(unsigned flags) { return flags & (physflag::kColumnDefaults | physflag::kPartitioning); }
+    static unsigned scanFlags(unsigned flags)
+    {
+        return flags & (physflag::kColumnDefaults | physflag::kPartitioning | physflag::kLobStorage);
+    }
     /// Refuses names with control characters; writes the warning and returns true when a text of the
     /// materialized view is not script-safe.
     bool leaveOutUnsafeMatView(std::wostream& out, const MatView& matView, const char* operation);

@@ -93,11 +93,14 @@ void DdlGen_Oracle::writeEnableConstraint(std::wostream& out, const sql::Identif
 void DdlGen_Oracle::writeAddKeyConstraint(std::wostream& out, const UniqueConstraint& key, unsigned flags,
                                           int enableMode, int validateMode, int usingIndexMode, bool omitName)
 {
-    writeAddKeyHead(out, key, omitName);
-    const bool enabled = enableMode == 1 || (enableMode == 0 && key.isEnabled());
-    if (enabled && usingIndexMode == 1)
-        writeUsingIndexClause(out, key, flags, usingIndexMode, false);
-    writeAddKeyEnd(out, key, enabled, validateMode);
+    // The key, its columns and its supporting index are named: one refused name leaves the key out.
+    writeNamedObject(out, L"Constraint", key.getSchemaName(nullptr), key.getName(), [&](std::wostream& statement) {
+        writeAddKeyHead(statement, key, omitName);
+        const bool enabled = enableMode == 1 || (enableMode == 0 && key.isEnabled());
+        if (enabled && usingIndexMode == 1)
+            writeUsingIndexClause(statement, key, flags, usingIndexMode, false);
+        writeAddKeyEnd(statement, key, enabled, validateMode);
+    });
 }
 
 void DdlGen_Oracle::writeDropKeyConstraint(std::wostream& out, const UniqueConstraint& key, bool byName, bool cascade,

@@ -118,25 +118,33 @@ void DdlGen_Oracle::writeCreateIndex(std::wostream& out, const Index& index, uns
 {
     if (!isCreatedOnItsOwn(index))
         return;
+    const sql::Identifier& owner = index.getSchemaName(nullptr);
+    if (const sql::Identifier* refused = findUnsafeIndexName(index)) {
+        writeUnsafeNameWarning(out, L"Index", owner, index.getName(), *refused);
+        return;
+    }
     if (leaveOutUnsafeIndex(out, index))
         return;
-    switch (index.getIndexType()) {
-    case Index::kNormal:
-        writeCreateNormalIndex(out, index, flags);
-        break;
-    case Index::kBitmap:
-        writeCreateBitmapIndex(out, index, flags);
-        break;
-    case Index::kCluster:
-        writeCreateClusterIndex(out, index, flags);
-        break;
-    case Index::kDomain:
-        writeCreateDomainIndex(out, index, flags);
-        break;
-    default:
-        writeCreateBitmapJoinIndex(out, index, flags);
-        break;
-    }
+    // Any other name the statement writes (a tablespace, a joined table) leaves the index out as well.
+    writeNamedObject(out, L"Index", owner, index.getName(), [&](std::wostream& statement) {
+        switch (index.getIndexType()) {
+        case Index::kNormal:
+            writeCreateNormalIndex(statement, index, flags);
+            break;
+        case Index::kBitmap:
+            writeCreateBitmapIndex(statement, index, flags);
+            break;
+        case Index::kCluster:
+            writeCreateClusterIndex(statement, index, flags);
+            break;
+        case Index::kDomain:
+            writeCreateDomainIndex(statement, index, flags);
+            break;
+        default:
+            writeCreateBitmapJoinIndex(statement, index, flags);
+            break;
+        }
+    });
 }
 
 void DdlGen_Oracle::writeCreateNormalIndex(std::wostream& out, const Index& index, unsigned flags)
@@ -495,7 +503,7 @@ void DdlGen_Oracle::writeStoreInClause(std::wostream& out, int column, const std
 
 bool DdlGen_Oracle::leavesOutIndex(const Index& index, unsigned) const
 {
-    return isCreatedOnItsOwn(index) && !areIndexTextsSafe(index);
+    return isCreatedOnItsOwn(index) && (!areIndexNamesSafe(index) || !areIndexTextsSafe(index));
 }
 
 bool DdlGen_Oracle::leaveOutUnsafeIndex(std::wostream& out, const Index& index)
@@ -508,8 +516,6 @@ bool DdlGen_Oracle::leaveOutUnsafeIndex(std::wostream& out, const Index& index)
 
 bool DdlGen_Oracle::areIndexTextsSafe(const Index& index)
 {
-    requireSafeNames("DdlGen_Oracle::writeCreateIndex", {&index.getSchemaName(nullptr), &index.getName(),
-                                                         &index.getTableOwner(nullptr), &index.getTableName()});
     bool safe = isScriptSafeText(index.getParameters());
     forEachColumn(index, [&](const IndexColumn& column) { safe = safe && isScriptSafeText(column.getExpression()); });
     if (const IndexPartitioning* partitioning = index.getPartitioning()) {

@@ -38,6 +38,10 @@ bool isQuotablePassword(const std::wstring& password)
 
 void DdlGen_Oracle::writeCreateDatabaseLink(std::wostream& out, const DatabaseLink& link, bool usePasswordTemplates)
 {
+    if (const sql::Identifier* refused = findUnsafeObjectName(link)) {
+        writeUnsafeNameWarning(out, L"Database link", link.getSchemaName(nullptr), link.getName(), *refused);
+        return;
+    }
     writeDatabaseLinkStatement(out, link.getSchemaName(nullptr), link.getName(), link.isShared(),
                                link.getUserName().toString(), link.getPassword(), link.getAuthUserName().toString(),
                                link.getAuthPassword(), link.getHost(), usePasswordTemplates);
@@ -140,10 +144,11 @@ void DdlGen_Oracle::writeSynonymName(std::wostream& out, const Synonym& synonym)
 
 void DdlGen_Oracle::writeCreateSynonym(std::wostream& out, const Synonym& synonym)
 {
-    const char* const operation = "DdlGen_Oracle::writeCreateSynonym";
     const sql::Identifier& targetOwner = synonym.getObjectOwner(nullptr);
-    requireSafeNames(operation, {&synonym.getSchemaName(nullptr), &synonym.getName(), &targetOwner,
-                                 &synonym.getObjectName(), &synonym.getDatabaseLink()});
+    if (const sql::Identifier* refused = findUnsafeObjectName(synonym)) {
+        writeUnsafeNameWarning(out, L"Synonym", synonym.getSchemaName(nullptr), synonym.getName(), *refused);
+        return;
+    }
     writeKeywordLiteral(out, L"Create ");
     writeSynonymName(out, synonym);
     writeKeywordLiteral(out, L" for ");
@@ -176,11 +181,11 @@ void DdlGen_Oracle::renameSynonym(std::wostream& out, const sql::Identifier& own
 
 void DdlGen_Oracle::writeCreateCluster(std::wostream& out, const Cluster& cluster, unsigned flags)
 {
-    const char* const operation = "DdlGen_Oracle::writeCreateCluster";
     const sql::Identifier& owner = cluster.getSchemaName(nullptr);
-    requireSafeNames(operation, {&owner, &cluster.getName()});
-    for (unsigned id = 1; id <= cluster.getColumnCount(); ++id)
-        requireSafeName(operation, cluster.getColumnName(id));
+    if (const sql::Identifier* refused = findUnsafeObjectName(cluster)) {
+        writeUnsafeNameWarning(out, L"Cluster", owner, cluster.getName(), *refused);
+        return;
+    }
     if (!isScriptSafeText(cluster.getHashExpression())) {
         writeUnsafeTextWarning(out, L"Cluster", owner, cluster.getName());
         return;

@@ -120,7 +120,8 @@ void DdlGen_Oracle::writeColumnList(std::wostream& out, int indent, const Table&
 DdlGen_Oracle::TableScan DdlGen_Oracle::scanTable(const Table& table, unsigned flags)
 {
     // One pass over the columns for their names and defaults; an unsafe name wins over an unsafe text.
-    if (!isSafeName(table.getSchemaName(nullptr)) || !isSafeName(table.getName()))
+    if (!isSafeName(table.getSchemaName(nullptr)) || !isSafeName(table.getName()) ||
+        !areTableClauseNamesSafe(table, flags))
         return TableScan::kUnsafeName;
     const ColumnList& list = table.getColumns();
     const bool withDefaults = (flags & physflag::kColumnDefaults) != 0;
@@ -159,10 +160,19 @@ bool DdlGen_Oracle::checkTableTexts(std::wostream& out, const Table& table, unsi
     case TableScan::kSafe:
         noteSafeTexts(&table, scanFlags(flags));
         return true;
-    case TableScan::kUnsafeName:
+    case TableScan::kUnsafeName: {
         // A name that cannot be written leaves the table out as a text that cannot does, rather than the script.
-        writeUnsafeNameWarning(out, L"Table", table.getSchemaName(nullptr), table.getName());
+        const sql::Identifier* refused = findUnsafeObjectName(static_cast<const SchemaObject&>(table));
+        if (refused == nullptr)
+            refused = findUnsafeColumnName(table.getColumns());
+        if (refused == nullptr)
+            refused = findUnsafeClauseName(table, flags);
+        if (refused != nullptr)
+            writeUnsafeNameWarning(out, L"Table", table.getSchemaName(nullptr), table.getName(), *refused);
+        else
+            writeUnsafeNameWarning(out, L"Table", table.getSchemaName(nullptr), table.getName());
         return false;
+    }
     case TableScan::kUnsafeText:
         break;
     }

@@ -188,9 +188,10 @@ void writeSynonymDdl(std::wostream& out, DdlGenerator& generator, const Synonym&
         return;
     if (!isPublic)
         switchDdlSchema(out, generator, owner, mask, callback, context);
-    if (has(mask, DdlContentDrop))
-        generator.writeDropSynonym(out, synonym);
-    generator.writeCreateSynonym(out, synonym);
+    writeDropAndCreate(
+        out, generator, has(mask, DdlContentDrop),
+        [&](std::wostream& o, DdlGenerator& g) { g.writeDropSynonym(o, synonym); },
+        [&](std::wostream& o, DdlGenerator& g) { g.writeCreateSynonym(o, synonym); });
 }
 
 void writeDirectoryDdl(std::wostream& out, DdlGenerator& generator, const Directory& directory, DdlContentMask mask,
@@ -233,14 +234,21 @@ void writeLibraryDdl(std::wostream& out, DdlGenerator& generator, const Library&
 void writeSequenceDdl(std::wostream& out, DdlGenerator& generator, const Sequence& sequence, DdlContentMask mask,
                       SchemaSwitchCallback callback, void* context, const dbi::Number* startValue)
 {
+    const auto create = [&](std::wostream& o, DdlGenerator& g) {
+        if (startValue != nullptr)
+            g.writeCreateSequenceStartingAt(o, sequence, *startValue);
+        else
+            g.writeCreateSequenceFromModel(o, sequence, has(mask, DdlContentStartWithLastNumber) ? 1 : 0);
+    };
     if (has(mask, DdlContentSequences)) {
         switchDdlSchema(out, generator, ownerOf(sequence, generator), mask, callback, context);
-        if (has(mask, DdlContentDrop))
-            generator.writeDropSequence(out, sequence);
-        if (startValue != nullptr)
-            generator.writeCreateSequenceStartingAt(out, sequence, *startValue);
-        else
-            generator.writeCreateSequenceFromModel(out, sequence, has(mask, DdlContentStartWithLastNumber) ? 1 : 0);
+        // A sequence left out gets neither its DROP nor its grants.
+        if (!writeDropAndCreate(
+                out, generator, has(mask, DdlContentDrop),
+                [&](std::wostream& o, DdlGenerator& g) { g.writeDropSequence(o, sequence); }, create))
+            return;
+    } else if (has(mask, DdlContentGrants) && leavesOutObject(out, generator, create)) {
+        return;
     }
     writeObjectGrants(out, generator, sequence.getGrants(), mask, callback, context);
 }

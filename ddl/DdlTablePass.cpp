@@ -133,6 +133,8 @@ private:
     void writeKeysCurrentMethod();
     void writeKeysOlderMethod();
     void writeTemporaryKey(const Index& index);
+    /// The key's ADD CONSTRAINT; false when the generator left it out, so that nothing naming it follows.
+    bool addKey(const UniqueConstraint& key, int enableMode, int validateMode, int usingIndexMode, bool omitName);
     void writeOtherIndexes();
 
     std::wostream& out_;
@@ -346,19 +348,18 @@ void TablePass::writeKeysCurrentMethod()
             writeTemporaryKey(*index);
         } else if (!chosen->isGenerated() && !generator_.canRenameConstraint()) {
             // Created without its name and dropped, keeping the index; added again below by its name.
-            generator_.writeAddKeyConstraint(out_, *chosen, flags_, 1, 2, 1, true);
-            generator_.writeDropKeyConstraint(out_, *chosen, false, false, true);
+            if (addKey(*chosen, 1, 2, 1, true))
+                generator_.writeDropKeyConstraint(out_, *chosen, false, false, true);
         } else if (!chosen->isGenerated()) {
-            generator_.writeAddKeyConstraint(out_, *chosen, flags_, 1, keyValidateMode(*chosen), 1, true);
-            writeRenameKeyConstraintBlock(out_, generator_, *chosen);
+            if (addKey(*chosen, 1, keyValidateMode(*chosen), 1, true))
+                writeRenameKeyConstraintBlock(out_, generator_, *chosen);
             drop(collected, chosen);
         } else {
-            generator_.writeAddKeyConstraint(out_, *chosen, flags_, 1, keyValidateMode(*chosen), 1, false);
+            addKey(*chosen, 1, keyValidateMode(*chosen), 1, false);
             drop(collected, chosen);
         }
         for (const UniqueConstraint* key : collected) {
-            generator_.writeAddKeyConstraint(out_, *key, flags_, 2, 2, 0, false);
-            if (key->isEnabled())
+            if (addKey(*key, 2, 2, 0, false) && key->isEnabled())
                 writeEnableKeyUsingIndexBlock(out_, generator_, *key);
         }
     }
@@ -372,9 +373,8 @@ void TablePass::writeKeysCurrentMethod()
         return;
     switchToOwner();
     for (const UniqueConstraint* key : keys_) {
-        generator_.writeAddKeyConstraint(out_, *key, flags_, 2, 2, 0, false);
         const Index* index = key->getSupportingIndex();
-        if (!key->isEnabled() || index == nullptr)
+        if (!addKey(*key, 2, 2, 0, false) || !key->isEnabled() || index == nullptr)
             continue;
         if (index->isGenerated())
             out_ << L"/* ERROR: Unexpected system named index for unique constraint */\n\n";
@@ -445,8 +445,7 @@ void TablePass::writeKeysOlderMethod()
             drop(collected, chosen);
         }
         for (const UniqueConstraint* key : collected) {
-            generator_.writeAddKeyConstraint(out_, *key, flags_, 2, 2, 0, false);
-            if (key->isEnabled())
+            if (addKey(*key, 2, 2, 0, false) && key->isEnabled())
                 generator_.writeEnableKeyConstraint(out_, *key, flags_, validatesKey(*key, mask_), false, 0);
         }
     }
@@ -460,10 +459,16 @@ void TablePass::writeKeysOlderMethod()
         return;
     switchToOwner();
     for (const UniqueConstraint* key : keys_) {
-        generator_.writeAddKeyConstraint(out_, *key, flags_, 2, 2, 0, false);
-        if (key->isEnabled())
+        if (addKey(*key, 2, 2, 0, false) && key->isEnabled())
             out_ << L"/* ERROR: The above constraint should not be enabled! */\n\n";
     }
+}
+
+bool TablePass::addKey(const UniqueConstraint& key, int enableMode, int validateMode, int usingIndexMode, bool omitName)
+{
+    const unsigned before = generator_.getLeftOutCount();
+    generator_.writeAddKeyConstraint(out_, key, flags_, enableMode, validateMode, usingIndexMode, omitName);
+    return generator_.getLeftOutCount() == before;
 }
 
 void TablePass::writeOtherIndexes()

@@ -438,6 +438,23 @@ private:
     /// warning per owner; with `triggersOnly` the trigger lists alone, which the dependency analysis extends.
     void leaveOutUnwritableSchemas(bool triggersOnly);
     template <class T> void leaveOutUnnamableDrop(std::vector<const T*>& drops, const wchar_t* kind);
+    /// Takes out of a list of creates, changes or re-builds every entry whose statements would write a name
+    /// with a control character (the generator's rule), with a warning each.
+    template <class Entry> void leaveOutUnnamable(std::vector<Entry>& list, const wchar_t* kind);
+    /// The same for the tables: a table any name of which, or of its parts, cannot be written is left out
+    /// whole; a new one stays in its list, shown as left out, and leavesOutNewTable holds for it.
+    void leaveOutUnnamableTables();
+    /// The (working, reference) pairs of the tables re-created as a drop and a create.
+    std::vector<std::pair<const schema::Table*, const schema::Table*>> recreatedTablePairs() const;
+    /// `part`, when not null and not the object's own name, is shown as the name that leaves it out.
+    void noteUnnamableLeftOut(const wchar_t* kind, const sql::Identifier& owner, const sql::Identifier& name,
+                              const sql::Identifier* part);
+
+public:
+    /// True for a new table that the script leaves out for a name it or one of its parts writes.
+    static bool leavesOutNewTable(const schema::Table& table);
+
+private:
     /// For a grantor that no CONNECT line can name: writes and logs the warning and returns true.
     bool leavesOutGrantor(std::wostream& out, const sql::Identifier& grantor);
     static void writeWarningComment(std::wostream& out, const std::wstring& text);

@@ -306,6 +306,8 @@ void DbBrenix::analyzeTableDependencies(SyncScriptContext& context)
     writeTimestampedLine(log, L"Analyzing table dependencies.\n");
 
     for (const schema::Table* table : l.createTables) {
+        if (leavesOutNewTable(*table))
+            continue;
         LogBuffer(log) << L". Processing table " << mapped(*table, schemaMappings_) << L" with status of CREATE.\n";
         if (isPartitionedHeap(*table))
             w.partitionedTables[makeQualifiedName(*table, schemaMappings_)] = 1;

@@ -6,6 +6,7 @@
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlScripter.h"
 #include "delta/ClusterDelta.h"
+#include "delta/DatabaseDelta.h"
 #include "delta/DbLinkDelta.h"
 #include "delta/LibraryDelta.h"
 #include "delta/PkgDelta.h"
@@ -23,6 +24,7 @@
 #include "schema/Library.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
+#include "schema/SchemaObject.h"
 #include "schema/Sequence.h"
 #include "schema/StoredPackage.h"
 #include "schema/StoredProgram.h"
@@ -40,6 +42,9 @@
 #include <set>
 #include <stdexcept>
 #include <streambuf>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace orvo::delta {
 
@@ -110,11 +115,16 @@ bool DbBrenix::leavesOutCheck(const schema::CheckConstraint& check)
 bool DbBrenix::leavesOutIndex(const schema::Index& index, unsigned flags)
 {
     try {
-        return generator_->leavesOutIndex(index, flags);
+        if (generator_->leavesOutIndex(index, flags))
+            return true;
     } catch (const std::invalid_argument&) {
         // A refused name is the writer's own error, raised where the index is written.
         return false;
     }
+    // Any other name the statement writes (a tablespace, say) leaves it out as well: the writer's own answer.
+    return probeLeavesOut([&index, flags](std::wostream& out, schema::DdlGenerator& generator) {
+        generator.writeCreateIndex(out, index, flags);
+    });
 }
 
 bool DbBrenix::leavesOutTrigger(const schema::Trigger& trigger)
@@ -238,6 +248,197 @@ private:
 
 } // namespace
 
+namespace {
+
+using schema::DdlGen_Base;
+
+// The names each kind's statements write, by the generator's one rule: a name with a control character.
+bool namesSafe(const schema::SchemaObject& object)
+{
+    // The links' lists hold them as schema objects.
+    if (const auto* link = dynamic_cast<const schema::DatabaseLink*>(&object))
+        return DdlGen_Base::areObjectNamesSafe(*link);
+    return DdlGen_Base::areObjectNamesSafe(object);
+}
+bool namesSafe(const schema::Synonym& synonym)
+{
+    return DdlGen_Base::areObjectNamesSafe(synonym);
+}
+bool namesSafe(const schema::View& view)
+{
+    return DdlGen_Base::areObjectNamesSafe(view);
+}
+bool namesSafe(const schema::DatabaseLink& link)
+{
+    return DdlGen_Base::areObjectNamesSafe(link);
+}
+bool namesSafe(const schema::Trigger& trigger)
+{
+    return DdlGen_Base::areObjectNamesSafe(trigger);
+}
+bool namesSafe(const schema::Cluster& cluster)
+{
+    const schema::Index* index = cluster.getIndex();
+    return DdlGen_Base::areObjectNamesSafe(cluster) && (index == nullptr || DdlGen_Base::areIndexNamesSafe(*index));
+}
+bool namesSafe(const schema::Table& table)
+{
+    return DdlGen_Base::areTablePartNamesSafe(table);
+}
+
+/// The name that leaves the object out, shown in its warning.
+const sql::Identifier* unsafePartName(const schema::SchemaObject& object)
+{
+    if (const auto* link = dynamic_cast<const schema::DatabaseLink*>(&object))
+        return DdlGen_Base::findUnsafeObjectName(*link);
+    return DdlGen_Base::findUnsafeObjectName(object);
+}
+const sql::Identifier* unsafePartName(const schema::Synonym& synonym)
+{
+    return DdlGen_Base::findUnsafeObjectName(synonym);
+}
+const sql::Identifier* unsafePartName(const schema::View& view)
+{
+    return DdlGen_Base::findUnsafeObjectName(view);
+}
+const sql::Identifier* unsafePartName(const schema::Trigger& trigger)
+{
+    return DdlGen_Base::findUnsafeObjectName(trigger);
+}
+const sql::Identifier* unsafePartName(const schema::Cluster& cluster)
+{
+    if (const sql::Identifier* name = DdlGen_Base::findUnsafeObjectName(cluster))
+        return name;
+    return cluster.getIndex() != nullptr ? DdlGen_Base::findUnsafeIndexName(*cluster.getIndex()) : nullptr;
+}
+const sql::Identifier* unsafePartName(const schema::Table& table)
+{
+    return DdlGen_Base::findUnsafeTablePartName(table);
+}
+bool namesSafe(const schema::StoredPackage& package)
+{
+    return DdlGen_Base::areObjectNamesSafe(static_cast<const schema::SchemaObject&>(package)) &&
+           (package.getDecl() == nullptr || DdlGen_Base::areObjectNamesSafe(*package.getDecl())) &&
+           (package.getBody() == nullptr || DdlGen_Base::areObjectNamesSafe(*package.getBody()));
+}
+bool namesSafe(const schema::UDT& type)
+{
+    return DdlGen_Base::areObjectNamesSafe(static_cast<const schema::SchemaObject&>(type)) &&
+           (type.getDecl() == nullptr || DdlGen_Base::areObjectNamesSafe(*type.getDecl())) &&
+           (type.getBody() == nullptr || DdlGen_Base::areObjectNamesSafe(*type.getBody()));
+}
+
+template <class T>
+concept IsDelta = requires(const T* delta)
+{
+    delta->getNew();
+};
+
+/// The reference side of a list entry: the object itself, a delta's new object or a pair's second.
+template <class T> const auto& newSide(const T* entry)
+{
+    if constexpr (IsDelta<T>)
+        return *entry->getNew();
+    else
+        return *entry;
+}
+template <class T> const T& newSide(const std::pair<const T*, const T*>& pair)
+{
+    return *pair.second;
+}
+/// The working side: null for a create.
+template <class T> auto oldSide(const T* entry)
+{
+    if constexpr (IsDelta<T>)
+        return entry->getOld();
+    else
+        return static_cast<const T*>(nullptr);
+}
+template <class T> const T* oldSide(const std::pair<const T*, const T*>& pair)
+{
+    return pair.first;
+}
+
+} // namespace
+
+template <class Entry> void DbBrenix::leaveOutUnnamable(std::vector<Entry>& list, const wchar_t* kind)
+{
+    // A create, change or re-build whose statements would write a name with a control character is left out
+    // whole, named in a warning; for a change or a re-build the working object stays as it is.
+    std::erase_if(list, [&](const Entry& entry) {
+        const auto& reference = newSide(entry);
+        const auto* working = oldSide(entry);
+        if (namesSafe(reference) && (working == nullptr || namesSafe(*working)))
+            return false;
+        const auto& shown = working != nullptr ? *working : reference;
+        const sql::Identifier* part = unsafePartName(reference);
+        if (part == nullptr && working != nullptr)
+            part = unsafePartName(*working);
+        noteUnnamableLeftOut(kind, shown.getSchemaName(nullptr), shown.getName(), part);
+        return true;
+    });
+}
+
+void DbBrenix::noteUnnamableLeftOut(const wchar_t* kind, const sql::Identifier& owner, const sql::Identifier& name,
+                                    const sql::Identifier* part)
+{
+    std::wstring text = std::wstring(kind) + L" \"" + schema::shownSchemaName(owner.toString()) + L"\".\"" +
+                        schema::shownSchemaName(name.toString()) + L"\" left out: " +
+                        DdlGen_Base::unsafeNameReason(owner, name,
+                                                      part != nullptr ? schema::shownSchemaName(part->toString())
+                                                                      : schema::shownSchemaName(name.toString()));
+    *log_ << L"WARNING: " << text << L'\n';
+    leftOutRebuilds_.push_back(std::move(text));
+}
+
+void DbBrenix::leaveOutUnnamableTables()
+{
+    SyncAnalysisLists& l = lists_;
+    // A table re-created as a drop and a create stands in both lists: a side left out keeps the other one.
+    std::unordered_set<const schema::Table*> refused;
+    for (const auto& [working, reference] : recreatedTablePairs()) {
+        if (namesSafe(*working) && namesSafe(*reference))
+            continue;
+        refused.insert(working);
+        refused.insert(reference);
+        const sql::Identifier* part = unsafePartName(*reference);
+        noteUnnamableLeftOut(L"Table", working->getSchemaName(nullptr), working->getName(),
+                             part != nullptr ? part : unsafePartName(*working));
+        --l.recreatedTableCount;
+    }
+    if (!refused.empty()) {
+        std::erase_if(l.dropTables, [&](const schema::Table* table) { return refused.contains(table); });
+        std::erase_if(l.createTables, [&](const schema::Table* table) { return refused.contains(table); });
+    }
+    leaveOutUnnamable(l.modifyTables, L"Table");
+    leaveOutUnnamable(l.rebuildTables, L"Table");
+    // A new table stays in its list, shown there as left out; the dependency analysis skips it.
+    for (const schema::Table* table : l.createTables) {
+        if (!namesSafe(*table))
+            noteUnnamableLeftOut(L"Table", table->getSchemaName(nullptr), table->getName(), unsafePartName(*table));
+    }
+}
+
+std::vector<std::pair<const schema::Table*, const schema::Table*>> DbBrenix::recreatedTablePairs() const
+{
+    std::vector<std::pair<const schema::Table*, const schema::Table*>> pairs;
+    if (lists_.recreatedTableCount == 0)
+        return pairs;
+    const std::unordered_set<const schema::Table*> drops(lists_.dropTables.begin(), lists_.dropTables.end());
+    const std::unordered_set<const schema::Table*> creates(lists_.createTables.begin(), lists_.createTables.end());
+    for (const auto& each : delta_->getTableDeltas()) {
+        const auto& tableDelta = static_cast<const TableDelta&>(*each);
+        if (drops.contains(tableDelta.getOld()) && creates.contains(tableDelta.getNew()))
+            pairs.emplace_back(tableDelta.getOld(), tableDelta.getNew());
+    }
+    return pairs;
+}
+
+bool DbBrenix::leavesOutNewTable(const schema::Table& table)
+{
+    return !namesSafe(table);
+}
+
 template <class T> void DbBrenix::leaveOutUnnamableDrop(std::vector<const T*>& drops, const wchar_t* kind)
 {
     // No statement can name an object whose name holds a control character: it stays, named in a warning.
@@ -308,7 +509,41 @@ void DbBrenix::leaveOutUnwritableSchemas(bool triggersOnly)
         filter.deltas(l.rebuildUDTs);
     }
     leaveOutUnnamableDrop(l.dropSchemaTriggers, L"Trigger");
+    leaveOutUnnamable(l.createSchemaTriggers, L"Trigger");
+    leaveOutUnnamable(l.modifySchemaTriggers, L"Trigger");
+    leaveOutUnnamable(l.rebuildSchemaTriggers, L"Trigger");
     if (!triggersOnly) {
+        leaveOutUnnamable(l.createDbLinks, L"Database link");
+        leaveOutUnnamable(l.modifyDbLinks, L"Database link");
+        leaveOutUnnamable(l.rebuildDbLinks, L"Database link");
+        leaveOutUnnamable(l.createLibraries, L"Library");
+        leaveOutUnnamable(l.modifyLibraries, L"Library");
+        leaveOutUnnamable(l.rebuildLibraries, L"Library");
+        leaveOutUnnamable(l.createSynonyms, L"Synonym");
+        leaveOutUnnamable(l.modifySynonyms, L"Synonym");
+        leaveOutUnnamable(l.rebuildSynonyms, L"Synonym");
+        leaveOutUnnamable(l.createSequences, L"Sequence");
+        leaveOutUnnamable(l.modifySequences, L"Sequence");
+        leaveOutUnnamable(l.rebuildSequences, L"Sequence");
+        leaveOutUnnamable(l.createClusters, L"Cluster");
+        leaveOutUnnamable(l.modifyClusters, L"Cluster");
+        leaveOutUnnamable(l.rebuildClusters, L"Cluster");
+        leaveOutUnnamableTables();
+        leaveOutUnnamable(l.createViews, L"View");
+        leaveOutUnnamable(l.modifyViews, L"View");
+        leaveOutUnnamable(l.rebuildViews, L"View");
+        leaveOutUnnamable(l.createFunctions, L"Function");
+        leaveOutUnnamable(l.modifyFunctions, L"Function");
+        leaveOutUnnamable(l.rebuildFunctions, L"Function");
+        leaveOutUnnamable(l.createProcedures, L"Procedure");
+        leaveOutUnnamable(l.modifyProcedures, L"Procedure");
+        leaveOutUnnamable(l.rebuildProcedures, L"Procedure");
+        leaveOutUnnamable(l.createPackages, L"Package");
+        leaveOutUnnamable(l.modifyPackages, L"Package");
+        leaveOutUnnamable(l.rebuildPackages, L"Package");
+        leaveOutUnnamable(l.createUDTs, L"Type");
+        leaveOutUnnamable(l.modifyUDTs, L"Type");
+        leaveOutUnnamable(l.rebuildUDTs, L"Type");
         leaveOutUnnamableDrop(l.dropDbLinks, L"Database link");
         leaveOutUnnamableDrop(l.dropLibraries, L"Library");
         leaveOutUnnamableDrop(l.dropSynonyms, L"Synonym");

@@ -120,7 +120,7 @@ void DbBrenix::writeAffectedObjects(std::wostream& out) const
                            (includeLobStorage_ ? schema::physflag::kLobStorage : 0u);
     const schema::DdlGenerator& generator = *generator_;
     writeAffectedObjects(out, lists_, schemaMappings_, [&generator, flags](const schema::Table& table) {
-        return generator.leavesOutTable(table, flags);
+        return generator.leavesOutTable(table, flags) || leavesOutNewTable(table);
     });
 }
 

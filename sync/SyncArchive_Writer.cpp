@@ -2,6 +2,7 @@
 
 #include "dbi/Connection.h"
 #include "ddl/DdlContentMask.h"
+#include "ddl/DdlGen_Base.h"
 #include "ddl/DdlGen_Export.h"
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlObjectPasses.h"
@@ -13,6 +14,7 @@
 #include "schema/ColumnList.h"
 #include "schema/Database.h"
 #include "schema/DatabaseLink.h"
+#include "schema/DdlPhysicalFlags.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
 #include "schema/Schema.h"
@@ -434,13 +436,15 @@ void SyncArchive::forEachSchema(ArchiveRun& run, SchemaPass pass)
 void SyncArchive::verboseLine(const schema::SchemaObject& object)
 {
     if (options_.verboseLogging)
-        log_ << L". " << object.getObjectTypeName() << L' ' << object.getQualifiedName(schemaMappings_) << L'\n';
+        log_ << L". " << object.getObjectTypeName() << L" \""
+             << schema::shownSchemaName(object.getSchemaName(schemaMappings_).toString()) << L"\".\""
+             << schema::shownSchemaName(object.getName().toString()) << L"\"\n";
 }
 
 void SyncArchive::verboseName(const sql::Identifier& name)
 {
     if (options_.verboseLogging)
-        log_ << L". " << name << L'\n';
+        log_ << L". " << schema::shownSchemaName(name.toString()) << L'\n';
 }
 
 void SyncArchive::forUser(std::size_t n, const wchar_t* word, const sql::Identifier& name)
@@ -487,7 +491,7 @@ void SyncArchive::writeSchemaObjects(ArchiveRun& run, const schema::Schema& sche
             if (const auto found = sequenceStarts_.find(quotedName(*sequence)); found != sequenceStarts_.end())
                 start = dbi::Number(found->second, L'.');
             if (options_.verboseLogging) {
-                log_ << L". " << sequenceName;
+                log_ << L". " << schema::shownSchemaName(sequenceName.toString());
                 if (!start.isNull())
                     log_ << L" [ start: " << start << L" ]";
                 log_ << L'\n';
@@ -660,17 +664,26 @@ void SyncArchive::writeTables(ArchiveRun& run, const schema::Schema& schema, con
     preLoad.archive.endTable();
 }
 
+namespace {
+
+/// The first name of the table that its CREATE TABLE cannot write, by the generator's rule; null when none.
+const sql::Identifier* findUnwritableName(const schema::Table& table)
+{
+    using schema::DdlGen_Base;
+    for (const sql::Identifier* name : {&table.getSchemaName(nullptr), &table.getName()}) {
+        if (!DdlGen_Base::isSafeName(*name))
+            return name;
+    }
+    if (const sql::Identifier* column = DdlGen_Base::findUnsafeColumnName(table.getColumns()))
+        return column;
+    return DdlGen_Base::findUnsafeClauseName(table, schema::physflag::kPartitioning | schema::physflag::kLobStorage);
+}
+
+} // namespace
+
 bool SyncArchive::hasUnwritableName(const schema::Table& table)
 {
-    if (table.getSchemaName(nullptr).hasControl() || table.getName().hasControl())
-        return true;
-    const schema::ColumnList& columns = table.getColumns();
-    for (unsigned id = 1; id <= columns.getColumnCount(); ++id) {
-        const schema::ColumnObject* column = columns.entryAt(id);
-        if (column != nullptr && column->getName().hasControl())
-            return true;
-    }
-    return false;
+    return findUnwritableName(table) != nullptr;
 }
 
 bool SyncArchive::leavesOutTable(const schema::Table& reference) const
@@ -681,9 +694,13 @@ bool SyncArchive::leavesOutTable(const schema::Table& reference) const
 void SyncArchive::writeLeftOutTable(ArchiveRun& run, const schema::Table& table)
 {
     const sql::Identifier& owner = table.getSchemaName(schemaMappings_);
-    const std::wstring text = L"Table \"" + schema::shownSchemaName(owner.toString()) + L"\".\"" +
-                              schema::shownSchemaName(table.getName().toString()) +
-                              L"\" left out: a name holds a control character.";
+    const sql::Identifier* refused = findUnwritableName(table);
+    const std::wstring text =
+        L"Table \"" + schema::shownSchemaName(owner.toString()) + L"\".\"" +
+        schema::shownSchemaName(table.getName().toString()) + L"\" left out: " +
+        (refused != nullptr ? schema::DdlGen_Base::unsafeNameReason(owner, table.getName(),
+                                                                    schema::shownSchemaName(refused->toString()))
+                            : std::wstring(L"a name holds a control character."));
     log_ << L". exporting " << std::right << std::setw(30) << schema::shownSchemaName(table.getName().toString())
          << L' ' << std::setw(11) << L"-" << L" LEFT OUT\n";
     log_.flush();

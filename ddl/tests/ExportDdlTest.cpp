@@ -308,7 +308,9 @@ TEST_F(ExportDdlTest, packageBodyBytesHoldTheSourcePiecesAndTheCompileLine)
     EXPECT_EQ(hexListing(written().substr(kHeaderSize)), testsupport::readTestFile("export_package_body.hex"));
 }
 
-TEST_F(ExportDdlTest, nameWithControlCharacterIsRefusedBeforeAnyByte)
+// A view, program unit or trigger whose name cannot be written is left out, its warning in the log only; a
+// comment or default on such a name is refused. Neither writes a byte.
+TEST_F(ExportDdlTest, nameWithControlCharacterIsLeftOutOrRefusedBeforeAnyByte)
 {
     View& view = model_.view(Identifier(L"SCOTT"), Identifier(L"V\nCONNECT"), L"SELECT 1 FROM DUAL", {L"A"});
     Table& table = model_.table(Identifier(L"SCOTT"), Identifier(L"T"), {L"A\nB"});
@@ -316,10 +318,12 @@ TEST_F(ExportDdlTest, nameWithControlCharacterIsRefusedBeforeAnyByte)
     table.setColumnComment(Identifier(L"A\nB"), L"y");
     auto procedure = unit(objtype::kProcedure, L"P\r", L"PROCEDURE p IS BEGIN NULL; END;");
     Trigger& trigger = model_.tableTrigger(table, Identifier(L"TR\x01G"));
-    EXPECT_THROW(generator_->writeCreateView(dump_, view, false, false), std::invalid_argument);
+    const unsigned leftOut = generator_->getLeftOutCount();
+    EXPECT_NO_THROW(generator_->writeCreateView(dump_, view, false, false));
+    EXPECT_NO_THROW(generator_->writeCreateProgramUnit(dump_, *procedure, false));
+    EXPECT_NO_THROW(generator_->writeCreateTrigger(dump_, trigger, false));
+    EXPECT_EQ(generator_->getLeftOutCount(), leftOut + 3);
     EXPECT_THROW(generator_->writeColumnComment(dump_, table, 1, false), std::invalid_argument);
-    EXPECT_THROW(generator_->writeCreateProgramUnit(dump_, *procedure, false), std::invalid_argument);
-    EXPECT_THROW(generator_->writeCreateTrigger(dump_, trigger, false), std::invalid_argument);
     EXPECT_THROW(
         generator_->writeAlterColumnDefault(dump_, Identifier(L"SCOTT"), Identifier(L"T\t"), Identifier(L"A"), L"0"),
         std::invalid_argument);

@@ -407,7 +407,8 @@ TEST_F(IndexDdl, usingIndexAttributes)
 }
 
 // An expression, parameter text or partition bound holding a line "/" would make SQL*Plus run the statement
-// early: the index is left out with a warning. A control character in a name is refused.
+// early: the index is left out with a warning, as is one whose name holds a control character; a DROP that names
+// it is refused.
 TEST_F(IndexDdl, unsafeIndexTextsAreLeftOut)
 {
     Index& function = functionIndex();
@@ -420,7 +421,7 @@ TEST_F(IndexDdl, unsafeIndexTextsAreLeftOut)
              g.writeCreateIndex(out, function, kAllAttributes);
              g.writeCreateIndex(out, domain, kAllAttributes);
              g.writeAlterIndex(out, Identifier(L"SCOTT"), Identifier(L"EMP_TEXT_IX"), domain, 0x80000);
-             EXPECT_THROW(g.writeCreateIndex(out, badName, kAllAttributes), std::invalid_argument);
+             g.writeCreateIndex(out, badName, kAllAttributes);
              EXPECT_THROW(g.writeDropIndex(out, badName), std::invalid_argument);
          }},
     };

@@ -3,12 +3,14 @@
 
 #include "dbi/GregorianCalendar.h"
 #include "dbi/Timestamp.h"
+#include "foundation/sql/QualifiedName.h"
 #include "foundation/transcode/IOError.h"
 #include "foundation/transcode/utf16_ofstream.h"
 #include "schema/Database.h"
 #include "schema/PrimaryKey.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
+#include "schema/UserDataType.h"
 #include "testsupport/GeneratedModel.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/SqlPlusScriptChecker.h"
@@ -72,9 +74,14 @@ std::unique_ptr<Database> buildMixedModel(int tablesPerSchema, const std::wstrin
             previous = &key;
         }
     }
-    // A table whose name cannot be written is left out; its index's name stops the script.
-    if (!throwingTable.empty())
-        builder.index(builder.table(L"HR", throwingTable, {L"ID"}), throwingTable + L"\x01IX", {L"ID"});
+    // An object whose name cannot be written is left out; the name of a column's type stops the script, refused
+    // where the CREATE TABLE writes it.
+    if (!throwingTable.empty()) {
+        Table& table = builder.table(L"HR", throwingTable, {L"ID"});
+        builder.column(table, sql::Identifier(L"OBJ"),
+                       new UserDataType(sql::QualifiedName(sql::Identifier(L"HR"), sql::Identifier(L"T\x01")), false),
+                       true);
+    }
     return builder.release();
 }
 
@@ -211,15 +218,15 @@ INSTANTIATE_TEST_SUITE_P(Forms, ParallelMixedModel,
 // A failure in a middle block: the text of every table before it reaches the script, and nothing after it.
 TEST(ParallelTables, FailureInAMiddleBlockStopsWhereOneThreadStops)
 {
-    // Sorted between HR_20 and HR_21; its index's name cannot be written.
+    // Sorted between HR_20 and HR_21; the name of its column's type cannot be written.
     const std::unique_ptr<Database> database = buildMixedModel(40, L"HR_20X");
     for (const Form form : {Form::kSingle, Form::kPair}) {
         SCOPED_TRACE(form == Form::kSingle ? "single script" : "script pair");
         const Written oneThread = writeWith(*database, ScriptRun(form), DdlTableShares{1});
         ASSERT_FALSE(oneThread.error.empty());
-        const std::wstring& text = form == Form::kSingle ? oneThread.first : oneThread.second;
-        EXPECT_NE(text.find(L"HR_20_PK"), std::wstring::npos);
-        EXPECT_EQ(text.find(L"HR_21_PK"), std::wstring::npos);
+        // The type is refused in the table's CREATE TABLE, which both forms write in the first script.
+        EXPECT_NE(oneThread.first.find(L"Create table HR_20\n"), std::wstring::npos);
+        EXPECT_EQ(oneThread.first.find(L"Create table HR_21\n"), std::wstring::npos);
         expectSame(writeWith(*database, ScriptRun(form), DdlTableShares{4, 3}), oneThread);
     }
 }

@@ -195,22 +195,32 @@ TEST(LinkAndSynonymDdl, unquotablePasswordIsReplacedAndNeverLogged)
     EXPECT_EQ(log.str().find(L"cret"), std::wstring::npos);
 }
 
-TEST(LinkAndSynonymDdl, refusesNamesWithControlCharacters)
+// A synonym or a grant holding a name with a control character is left out with a warning; a statement that
+// names such an object on its own (a DROP) is still refused.
+TEST(LinkAndSynonymDdl, leavesOutNamesWithControlCharacters)
 {
     auto generator = std::unique_ptr<DdlGenerator>(DdlGenerator::create(DdlOptions(0, 2), L"ORACLE", L"", nullptr));
     auto bad = synonym(L"SCOTT", L"S\n/", L"HR", L"EMP", L"");
+    auto badTarget = synonym(L"SCOTT", L"S", L"HR", L"EMP\n#host id", L"");
     std::wostringstream out;
+    generator->writeCreateSynonym(out, *bad);
+    generator->writeCreateSynonym(out, *badTarget);
+    generator->writeGrantStatement(out, L"SELECT", Identifier(L"HR"), Identifier(L"EMP"), Identifier(L"A\rB"), false,
+                                   nullptr);
+    EXPECT_EQ(out.str(),
+              L"/* WARNING: Synonym \"SCOTT\".\"S<U+000A>/\" left out: a name holds a control character. */\n"
+              L"/* WARNING: Synonym \"SCOTT\".\"S\" left out: the name \"EMP<U+000A>#host id\" holds a control "
+              L"character. */\n"
+              L"/* WARNING: Grant of SELECT on \"HR\".\"EMP\" to \"A<U+000D>B\" left out: a name holds a control "
+              L"character. */\n");
+    EXPECT_EQ(generator->getLeftOutCount(), 3u);
     try {
-        generator->writeCreateSynonym(out, *bad);
+        generator->writeDropSynonym(out, *bad);
         FAIL() << "wrote a name with a line feed";
     } catch (const std::invalid_argument& error) {
-        EXPECT_STREQ(error.what(), "DdlGen_Oracle::writeCreateSynonym(): refused the name \"S<U+000A>/\", which "
+        EXPECT_STREQ(error.what(), "DdlGen_Oracle::writeDropSynonym(): refused the name \"S<U+000A>/\", which "
                                    "holds a control character.");
     }
-    EXPECT_THROW(generator->writeGrantStatement(out, L"SELECT", Identifier(L"HR"), Identifier(L"EMP"),
-                                                Identifier(L"A\rB"), false, nullptr),
-                 std::invalid_argument);
-    EXPECT_EQ(out.str(), L"");
 }
 
 TEST(SequenceDdl, matchesGoldenCases)

@@ -10,6 +10,8 @@
 #include "schema/Database.h"
 #include "schema/DdlPhysicalFlags.h"
 #include "schema/Index.h"
+#include "schema/IndexPartition.h"
+#include "schema/IndexPartitioning.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
 #include "schema/StoredPackage.h"
@@ -233,7 +235,7 @@ std::vector<HostileCase> hostileCases()
                      [](testsupport::ModelBuilder& b) {
                          b.table(L"APP", L"BAD_T", {L"X", L"Y\nZ"});
                      },
-                     L"Table \"APP\".\"BAD_T\" left out: a name holds a control character."});
+                     L"Table \"APP\".\"BAD_T\" left out: the name \"Y<U+000A>Z\" holds a control character."});
     cases.push_back({"procedureLongFirstLine",
                      [](testsupport::ModelBuilder& b) {
                          StoredProcedure* procedure = b.database().createProcedure(L"APP", L"BAD_P");
@@ -407,7 +409,19 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        false},
         IndexQueryCase{"nameWithLineFeed", [](testsupport::ModelBuilder& b, Table& t) { b.index(t, L"T\nIX", {L"X"}); },
-                       false}),
+                       true},
+        IndexQueryCase{"partitionNameWithLineFeed",
+                       [](testsupport::ModelBuilder& b, Table& t) {
+                           Index& index = b.index(t, L"T_PX", {L"X"});
+                           auto partitioning = std::make_unique<IndexPartitioning>();
+                           partitioning->setLocality(IndexPartitioning::kLocal);
+                           auto partition = std::make_unique<IndexPartition>();
+                           partition->setName(Identifier(L"P\n#host id"));
+                           partitioning->addPartition(partition.release());
+                           index.setPartitioning(partitioning.release());
+                           index.setPartitioned(true);
+                       },
+                       true}),
     [](const ::testing::TestParamInfo<IndexQueryCase>& info) { return info.param.name; });
 
 TEST(ScriptHeader, AValueEndingInAHyphenDoesNotContinueItsRemark)

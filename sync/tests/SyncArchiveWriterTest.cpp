@@ -3,6 +3,7 @@
 #include "ArchiveFixture.h"
 #include "TestFiles.h"
 #include "ddl/DdlOptions.h"
+#include "foundation/sql/QualifiedName.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "schema/DatabaseLink.h"
 #include "schema/NumericDataType.h"
@@ -10,6 +11,7 @@
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
 #include "schema/TableOrgHeap.h"
+#include "schema/UserDataType.h"
 #include "sync/SyncArchive.h"
 #include "testsupport/DeltaFixture.h"
 #include "testsupport/ExportDumpWalker.h"
@@ -422,9 +424,11 @@ TEST(SyncArchiveFailureTest, leavesNoFileOfAnArchiveThatFailsPartWay)
                             new schema::NumericDataType(schema::datatype::kNumber, 10, 0, {}), true);
     models.reference().column(*reference, Identifier(L"C"),
                               new schema::NumericDataType(schema::datatype::kNumber, 12, 0, {}), true);
-    // A table whose name cannot be written is left out; an index's name stops the writer.
-    models.reference().index(models.reference().table(Identifier(L"SCOTT"), Identifier(L"BAD"), {L"ID"}),
-                             Identifier(L"BAD\x01NAME"), {L"ID"});
+    // An object whose name cannot be written is left out; the name of a column's type stops the writer, refused
+    // where the CREATE TABLE writes it.
+    models.reference().column(
+        models.reference().table(Identifier(L"SCOTT"), Identifier(L"BAD"), {L"ID"}), Identifier(L"OBJ"),
+        new schema::UserDataType(sql::QualifiedName(Identifier(L"SCOTT"), Identifier(L"T\x01")), false), true);
     const schema::DdlOptions ddlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordUpper);
     const DatabaseDelta* delta = models.compare();
     ASSERT_NE(delta, nullptr);
