@@ -65,7 +65,7 @@ void DdlGen_Base::writeCreateTrigger(std::wostream& out, const Trigger& trigger,
         writeUnsafeTextWarning(out, L"Trigger", owner, trigger.getName());
         return;
     }
-    // The specification names the trigger's table, its columns and its correlation names.
+    // The trigger's header names its table, its columns and its correlation names.
     writeNamedObject(out, L"Trigger", owner, trigger.getName(), [&](std::wostream& statement) {
         writeKeyword(statement, orReplace ? L"Create or replace " : L"Create ");
         writeTriggerSpec(statement, trigger, false);
