@@ -34,6 +34,24 @@ int WizardShell::currentHelpContext() const
                                                                                 : wizardHelpContext_;
 }
 
+WizardButtonRow WizardButtonRow::withoutNames() const
+{
+    WizardButtonRow row = *this;
+    for (Button* button : {&row.back, &row.next, &row.finish, &row.cancel, &row.help})
+        button->name.clear();
+    return row;
+}
+
+WizardButtonRow WizardButtonRow::withAccelerators(bool onFinish) const
+{
+    WizardButtonRow row = *this;
+    row.back.caption = QStringLiteral("< &Back");
+    row.next.caption = QStringLiteral("&Next >");
+    if (onFinish)
+        row.finish.caption = QStringLiteral("&Finish");
+    return row;
+}
+
 void WizardShell::addButtonRow(const WizardButtonRow& row)
 {
     buttonRow_ = new QHBoxLayout;

@@ -31,6 +31,11 @@ struct WizardButtonRow {
     Button help{QStringLiteral("btnHelp"), QStringLiteral("Help")};
     /// The buttons sit at the right end of the row, else at its left.
     bool alignRight = true;
+
+    /// The same row with no control names.
+    WizardButtonRow withoutNames() const;
+    /// The same row with accelerators on Back and Next, and on Finish unless told otherwise.
+    WizardButtonRow withAccelerators(bool onFinish = true) const;
 };
 
 class WizardShell : public QDialog {

@@ -47,10 +47,7 @@ QCheckBox* checkBox(const char* name, const char* text, bool checked, bool enabl
 /// The synchronisation wizard's buttons carry no control names.
 WizardButtonRow kSyncButtonRow()
 {
-    WizardButtonRow row;
-    for (WizardButtonRow::Button* button : {&row.back, &row.next, &row.finish, &row.cancel, &row.help})
-        button->name.clear();
-    return row;
+    return WizardButtonRow{}.withoutNames();
 }
 
 } // namespace

@@ -182,11 +182,7 @@ TCreateDiffsReportForm::TCreateDiffsReportForm(AppContext& context, QWidget* own
 
     shellLayout()->addWidget(bevel);
     shellLayout()->addWidget(cbOpenInBrowser);
-    WizardButtonRow row;
-    row.back.caption = QStringLiteral("< &Back");
-    row.next.caption = QStringLiteral("&Next >");
-    row.finish.caption = QStringLiteral("&Finish");
-    addButtonRow(row);
+    addButtonRow(WizardButtonRow{}.withAccelerators());
 
     connect(btnNext, &QPushButton::clicked, this, &TCreateDiffsReportForm::btnNextClick);
     connect(btnBack, &QPushButton::clicked, this, &TCreateDiffsReportForm::btnBackClick);

@@ -67,10 +67,7 @@ RadioGroup* makeRadioGroup(const QString& name, const QString& caption, const QS
 /// The row's captions carry their keyboard accelerators.
 WizardButtonRow schemaReportButtonRow()
 {
-    WizardButtonRow row;
-    row.back.caption = QStringLiteral("< &Back");
-    row.next.caption = QStringLiteral("&Next >");
-    row.finish.caption = QStringLiteral("&Finish");
+    WizardButtonRow row = WizardButtonRow{}.withAccelerators();
     row.cancel.name = QStringLiteral("btnCancel");
     return row;
 }

@@ -58,13 +58,7 @@ ora::OraSession* sessionOf(const QListWidgetItem* item)
 /// The row's buttons carry no control names; Back, Next and Finish their accelerators.
 WizardButtonRow captureButtonRow()
 {
-    WizardButtonRow row;
-    for (WizardButtonRow::Button* button : {&row.back, &row.next, &row.finish, &row.cancel, &row.help})
-        button->name.clear();
-    row.back.caption = QStringLiteral("< &Back");
-    row.next.caption = QStringLiteral("&Next >");
-    row.finish.caption = QStringLiteral("&Finish");
-    return row;
+    return WizardButtonRow{}.withoutNames().withAccelerators();
 }
 
 } // namespace

@@ -58,12 +58,7 @@ RadioGroup* radioGroup(const QString& title, const QStringList& items, QButtonGr
 /// The row's buttons carry no control names and sit at its left; Back, Next and Finish carry accelerators.
 WizardButtonRow ddlButtonRow()
 {
-    WizardButtonRow row;
-    for (WizardButtonRow::Button* button : {&row.back, &row.next, &row.finish, &row.cancel, &row.help})
-        button->name.clear();
-    row.back.caption = QStringLiteral("< &Back");
-    row.next.caption = QStringLiteral("&Next >");
-    row.finish.caption = QStringLiteral("&Finish");
+    WizardButtonRow row = WizardButtonRow{}.withoutNames().withAccelerators();
     row.alignRight = false;
     return row;
 }

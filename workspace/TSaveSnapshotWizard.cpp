@@ -44,12 +44,7 @@ std::wstring currentDirectory()
 /// The row's buttons carry no control names; Back and Next their accelerators.
 WizardButtonRow saveSnapshotButtonRow()
 {
-    WizardButtonRow row;
-    for (WizardButtonRow::Button* button : {&row.back, &row.next, &row.finish, &row.cancel, &row.help})
-        button->name.clear();
-    row.back.caption = QStringLiteral("< &Back");
-    row.next.caption = QStringLiteral("&Next >");
-    return row;
+    return WizardButtonRow{}.withoutNames().withAccelerators(false);
 }
 
 } // namespace
