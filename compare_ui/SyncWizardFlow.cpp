@@ -135,7 +135,7 @@ SyncScriptRequest syncScriptRequest(const SyncScriptChoices& choices)
     analysis.forceConstraintRenames = true;
     analysis.forceIndexRenames = true;
     analysis.forceDropColumnDefaults = choices.forceDropColumnDefaults;
-    analysis.clusterEscalationPolicy = static_cast<delta::ClusterEscalationPolicy>(choices.clusterEscalation);
+    analysis.clusterEscalationPolicy = choices.clusterEscalation;
     analysis.objectTypeMask = delta::kSyncObjectTypes;
     delta::SyncScriptOptions& script = request.script;
     script.preserveData = choices.preserveData;

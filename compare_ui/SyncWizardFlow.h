@@ -50,15 +50,13 @@ struct SyncScriptChoices {
     bool preserveData = true;
     bool avoidGeneratedNames = false;
     bool warnOnNonPortable = true;
-    /// The item of the cluster escalation group, in the order of delta::ClusterEscalationPolicy.
-    int clusterEscalation = 1;
+    delta::ClusterEscalationPolicy clusterEscalation = delta::ClusterEscalationPolicy::kAny;
     bool dbLinkPasswords = false;
     bool forceConstraintValidate = false;
     bool forceDropColumnDefaults = false;
     bool setDroppedUnused = false;
     bool preferFastCopy = false;
-    /// The item of the logging group.
-    int logging = 0;
+    delta::LoggingChoice logging = delta::LoggingChoice::Always;
     bool blockAttributes = false;
     bool storage = false;
     bool placement = false;

@@ -410,13 +410,14 @@ SyncScriptChoices TSyncWizard::scriptChoices() const
     choices.preserveData = cbIntPreserve->isChecked();
     choices.avoidGeneratedNames = cbAvoidGeneratedNames->isChecked();
     choices.warnOnNonPortable = cbWarnOnNonPortable->isChecked();
-    choices.clusterEscalation = rgClusterEscalation->itemIndex();
+    // The groups' items stand in the order of the policies' values.
+    choices.clusterEscalation = static_cast<delta::ClusterEscalationPolicy>(rgClusterEscalation->itemIndex());
     choices.dbLinkPasswords = cbDBLinkPasswords->isChecked();
     choices.forceConstraintValidate = cbForceConValidate->isChecked();
     choices.forceDropColumnDefaults = cbForceDropColumnDefaults->isChecked();
     choices.setDroppedUnused = cbSetDroppedToUnused->isChecked();
     choices.preferFastCopy = cbPreferFastCopy->isChecked();
-    choices.logging = rgUseLogging->itemIndex();
+    choices.logging = static_cast<delta::LoggingChoice>(rgUseLogging->itemIndex());
     choices.blockAttributes = cbBlockAttributes->isChecked();
     choices.storage = cbStorage->isChecked();
     choices.placement = cbPlacement->isChecked();

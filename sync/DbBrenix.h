@@ -79,6 +79,9 @@ class ViewDelta;
 /// When a cluster is rebuilt because some of its tables are dropped or rebuilt.
 enum class ClusterEscalationPolicy : int { kNever = 0, kAny = 1, kMajority = 2, kAll = 3 };
 
+/// "Use Logging": tables and indexes, the data's tables only, or never; the values are the wizard's items.
+enum class LoggingChoice : int { Always = 0, DataOnly = 1, Never = 2 };
+
 /// "NEVER", "ANY", "MAJORITY" or "ALL"; "NEVER" for a value out of range.
 const wchar_t* getClusterEscalationPolicyName(ClusterEscalationPolicy policy) noexcept;
 
@@ -177,8 +180,7 @@ struct SyncScriptOptions {
     /// "Use internal preservation": rebuilt tables keep their rows inside the working database.
     bool preserveData = true;
     bool preferFastCopy = false;
-    /// "Use Logging": 0 tables and indexes, 1 tables only, 2 never.
-    int loggingChoice = 0;
+    LoggingChoice loggingChoice = LoggingChoice::Always;
     /// Null unless generated names are to be warned of; each warning adds one.
     int* nonPortableCounter = nullptr;
     bool dbLinkPasswords = false;

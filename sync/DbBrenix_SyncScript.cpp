@@ -186,7 +186,7 @@ void DbBrenix::beginSyncScript(SyncScriptContext& context)
                             (options_.includeSegmentStorage ? schema::physflag::kStorage : 0u) |
                             (options_.includePlacement ? schema::physflag::kTablespace : 0u);
     context.serverType = schema::OraVersion(serverVersion_).getServerType();
-    context.logDataLoad = options.loggingChoice != 2;
+    context.logDataLoad = options.loggingChoice != LoggingChoice::Never;
     preserveDataInternally_ = options.preserveData;
     context.whenever = false;
     context.working = delta_->getWorkingDatabase();

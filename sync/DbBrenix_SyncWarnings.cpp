@@ -23,10 +23,16 @@ void writePartitionRows(std::wostream& out, const std::map<sql::QualifiedName, i
     }
 }
 
-const wchar_t* loggingName(int choice)
+const wchar_t* loggingName(LoggingChoice choice)
 {
-    static const wchar_t* const kNames[] = {L"ALWAYS", L"DATA_ONLY", L"NEVER"};
-    return choice >= 0 && choice < 3 ? kNames[choice] : kNames[0];
+    switch (choice) {
+    case LoggingChoice::DataOnly:
+        return L"DATA_ONLY";
+    case LoggingChoice::Never:
+        return L"NEVER";
+    default:
+        return L"ALWAYS";
+    }
 }
 
 } // namespace

@@ -82,13 +82,13 @@ TEST(SyncScriptRequest, carriesEachChoiceToItsSwitchAndKeepsTheFixedOnes)
     choices.preserveData = false;
     choices.avoidGeneratedNames = true;
     choices.warnOnNonPortable = false;
-    choices.clusterEscalation = 3;
+    choices.clusterEscalation = delta::ClusterEscalationPolicy::kAll;
     choices.dbLinkPasswords = true;
     choices.forceConstraintValidate = true;
     choices.forceDropColumnDefaults = true;
     choices.setDroppedUnused = true;
     choices.preferFastCopy = true;
-    choices.logging = 2;
+    choices.logging = delta::LoggingChoice::Never;
     choices.blockAttributes = true;
     choices.storage = true;
     choices.placement = true;
@@ -106,7 +106,7 @@ TEST(SyncScriptRequest, carriesEachChoiceToItsSwitchAndKeepsTheFixedOnes)
     EXPECT_EQ(request.analysis.clusterEscalationPolicy, delta::ClusterEscalationPolicy::kAll);
     EXPECT_FALSE(request.script.preserveData);
     EXPECT_TRUE(request.script.preferFastCopy);
-    EXPECT_EQ(request.script.loggingChoice, 2);
+    EXPECT_EQ(request.script.loggingChoice, delta::LoggingChoice::Never);
     EXPECT_TRUE(request.script.dbLinkPasswords);
     EXPECT_TRUE(request.script.setDroppedUnused);
 

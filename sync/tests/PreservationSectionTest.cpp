@@ -84,7 +84,7 @@ void exporting(delta::SyncScriptOptions& options)
 /// "Use Logging" Never: the copies are written without logging.
 void withoutLogging(delta::SyncScriptOptions& options)
 {
-    options.loggingChoice = 2;
+    options.loggingChoice = delta::LoggingChoice::Never;
 }
 
 void fastCopy(delta::SyncScriptOptions& options)

@@ -278,7 +278,7 @@ struct OptionsCase {
     bool preserve;
     bool warn;
     bool fastCopy;
-    int logging;
+    delta::LoggingChoice logging;
 };
 
 void PrintTo(const OptionsCase& c, std::ostream* out)
@@ -302,9 +302,10 @@ TEST_P(SyncOptionsTest, matchesItsGolden)
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, SyncOptionsTest,
-                         ::testing::Values(OptionsCase{"example", true, true, false, 0},
-                                           OptionsCase{"tablesOnly", false, false, true, 1},
-                                           OptionsCase{"never", true, false, false, 2}),
+                         ::testing::Values(OptionsCase{"example", true, true, false, delta::LoggingChoice::Always},
+                                           OptionsCase{"tablesOnly", false, false, true,
+                                                       delta::LoggingChoice::DataOnly},
+                                           OptionsCase{"never", true, false, false, delta::LoggingChoice::Never}),
                          [](const auto& info) { return info.param.name; });
 
 // The summaries inside the header box carry captured names: a "*/" is broken and a tab is shown as the warnings
