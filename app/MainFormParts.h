@@ -8,7 +8,6 @@ class QWidget;
 
 namespace orvo {
 
-class AppContext;
 class CompareWizard;
 class DeltaPresentation;
 class DeltaView;
@@ -16,6 +15,7 @@ class SchemaBrowser;
 class SyncWizard;
 class TMainForm;
 
+/// The main window needs every one; the program wires them from workspace/ and compare_ui/.
 struct MainFormParts {
     /// A schema browser for page 0 (working) or 1 (reference), its widget a child of the page.
     std::function<std::unique_ptr<SchemaBrowser>(TMainForm& window, QWidget* page, int index)> schemaBrowser;
@@ -24,10 +24,5 @@ struct MainFormParts {
     std::function<std::unique_ptr<SyncWizard>(TMainForm& window)> syncWizard;
     std::function<std::unique_ptr<DeltaPresentation>(TMainForm& window)> deltaPresentation;
 };
-
-/// The parts for a layer above that supplies none: browsers and a view that hold nothing, a compare
-/// wizard that checks the two models, and synchronisation and presentation commands that only put a note
-/// in the status bar. The program replaces every one (workspace/ and compare_ui/).
-MainFormParts defaultMainFormParts(AppContext& context);
 
 } // namespace orvo

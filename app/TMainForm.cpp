@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -86,17 +87,9 @@ QAction* captionedItem(QMenu* menu, QAction* action, const QString& caption)
 
 TMainForm::TMainForm(AppContext& context, MainFormParts parts) : context_(context), parts_(std::move(parts))
 {
-    const MainFormParts defaults = defaultMainFormParts(context_);
-    if (!parts_.schemaBrowser)
-        parts_.schemaBrowser = defaults.schemaBrowser;
-    if (!parts_.deltaView)
-        parts_.deltaView = defaults.deltaView;
-    if (!parts_.compareWizard)
-        parts_.compareWizard = defaults.compareWizard;
-    if (!parts_.syncWizard)
-        parts_.syncWizard = defaults.syncWizard;
-    if (!parts_.deltaPresentation)
-        parts_.deltaPresentation = defaults.deltaPresentation;
+    if (!parts_.schemaBrowser || !parts_.deltaView || !parts_.compareWizard || !parts_.syncWizard ||
+        !parts_.deltaPresentation)
+        throw std::invalid_argument("TMainForm: a part of the main window is missing");
 
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("ORVO"));

@@ -33,8 +33,8 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     /// Caption: the internal name, a blank and the file version; client area 758 by 506, centred.
-    /// A part not given is the one of defaultMainFormParts.
-    explicit TMainForm(AppContext& context, MainFormParts parts = {});
+    /// Every part must be given (std::invalid_argument otherwise).
+    TMainForm(AppContext& context, MainFormParts parts);
     /// Destroys the sessions module when the close did not, then the frames, then saves and drops the settings.
     ~TMainForm() override;
 

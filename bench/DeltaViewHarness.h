@@ -15,6 +15,7 @@
 #include "delta/CompareOptionsFile.h"
 #include "delta/DatabaseDelta.h"
 #include "delta/DeltaOptions.h"
+#include "testsupport/FakeMainFormParts.h"
 
 #include "TableSweep.h"
 
@@ -101,7 +102,7 @@ public:
         context.messages = std::make_unique<SilentMessages>();
         context.commonResources = std::make_unique<orvo::CommonResources>();
         context.mainForm = std::make_unique<orvo::TMainForm>(
-            context, orvo::compareUiMainFormParts(context, orvo::MainFormParts{}, nullptr));
+            context, orvo::compareUiMainFormParts(context, otherParts.parts(), nullptr));
         view = dynamic_cast<orvo::TDeltaViewFrame*>(context.mainForm->GetDeltaView());
         options.setCompareOptions(*orvo::delta::parseCompareOptions(kOptions, std::strlen(kOptions)));
         context.mainForm->ShowDifferences();
@@ -132,6 +133,8 @@ public:
     }
 
     QTemporaryDir folder;
+    /// The schema browsers of the window, which the differences view does not need.
+    orvo::test::FakeMainFormParts otherParts;
     orvo::AppContext context;
     orvo::TDeltaViewFrame* view = nullptr;
     orvo::delta::DeltaOptions options;

@@ -46,7 +46,7 @@ enum class DetailPageOp {
 /// The page operation for a node: first by its image, then by its data and state.
 DetailPageOp chooseDetailPage(const NavNode& node);
 
-/// Builds the page of an operation and says which page it filled; pages not built yet give dpNone.
+/// Builds the page of an operation and says which page it filled; an operation without a page gives dpNone.
 class DetailPageBuilder {
 public:
     virtual ~DetailPageBuilder() = default;

@@ -81,7 +81,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const char* name = null
     return label;
 }
 
-/// The pages this frame builds itself; the others are not built yet.
+/// The pages this frame builds itself, then the property pages; an operation with neither gives no page.
 class FramePages : public DetailPageBuilder {
 public:
     explicit FramePages(TDeltaViewFrame& frame) : frame_(frame) {}

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     context.settingsFolder = orvo::findSettingsFolder(QCoreApplication::applicationDirPath().toStdString());
     orvo::DbViewServices services = orvo::wiredDbViewServices(context);
     services.schemaReportWizard = orvo::schemaReportWizardService(context);
-    context.mainFormParts = orvo::compareUiMainFormParts(context, orvo::workspaceMainFormParts(context, services),
+    context.mainFormParts = orvo::compareUiMainFormParts(context, orvo::workspaceMainFormParts(context, {}, services),
                                                          orvo::diffsReportLauncher(context));
     context.startUpCleanUps.push_back(
         [](const orvo::TApplicationSettings& settings) { orvo::removeDiffsReportLeftovers(settings); });

@@ -6,9 +6,8 @@
 
 namespace orvo {
 
-MainFormParts workspaceMainFormParts(AppContext& context, DbViewServices services)
+MainFormParts workspaceMainFormParts(AppContext& context, MainFormParts parts, DbViewServices services)
 {
-    MainFormParts parts = defaultMainFormParts(context);
     parts.schemaBrowser = [&context, services = std::move(services)](TMainForm& window, QWidget* page,
                                                                      int) -> std::unique_ptr<SchemaBrowser> {
         return std::make_unique<TDbViewFrame>(context, std::make_unique<MainFormHost>(window), services, page);

@@ -8,7 +8,7 @@ namespace orvo {
 
 class AppContext;
 
-/// Schema browsers are TDbViewFrames sharing the services; the other parts stay the defaults.
-MainFormParts workspaceMainFormParts(AppContext& context, DbViewServices services);
+/// Replaces the schema browsers of the parts given by TDbViewFrames sharing the services.
+MainFormParts workspaceMainFormParts(AppContext& context, MainFormParts parts, DbViewServices services);
 
 } // namespace orvo

@@ -5,7 +5,6 @@
 
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
-#include "app/CompareWizard.h"
 #include "app/TApplicationSettings.h"
 #include "app/TDatabaseSessions.h"
 #include "app/TMainForm.h"
@@ -16,6 +15,7 @@
 #include "testsupport/FakeFileDialogService.h"
 #include "testsupport/FakeFileSystem.h"
 #include "testsupport/FakeHelpService.h"
+#include "testsupport/FakeMainFormParts.h"
 #include "testsupport/FakeMessageService.h"
 #include "testsupport/FakeRegistryLookup.h"
 #include "testsupport/FakeSchemaBrowser.h"
@@ -27,17 +27,6 @@
 #include <sstream>
 
 namespace orvo::test {
-
-class FakeCompareWizard : public CompareWizard {
-public:
-    bool GetComparedSyncCompatible() const override { return comparedSyncCompatible; }
-    void ClearSchemaMappings() override { ++cleared; }
-    void RunComparison() override { ++runs; }
-
-    bool comparedSyncCompatible = false;
-    int cleared = 0;
-    int runs = 0;
-};
 
 class MainWindowFixture : public testing::Test {
 protected:
@@ -85,24 +74,11 @@ protected:
         context.registry = std::move(fakeRegistry);
         context.databaseSessions = std::make_unique<TDatabaseSessions>(*context.settings, log, nullptr);
 
-        MainFormParts parts;
-        parts.schemaBrowser = [this](TMainForm&, QWidget* page, int index) -> std::unique_ptr<SchemaBrowser> {
-            auto browser = std::make_unique<FakeSchemaBrowser>(page, index == 0 ? L"WORK" : L"REF");
-            (index == 0 ? working : reference) = browser.get();
-            return browser;
-        };
-        parts.deltaView = [this](TMainForm& window, QWidget* page) -> std::unique_ptr<DeltaView> {
-            auto view = std::make_unique<FakeDeltaView>(window, page);
-            deltaView = view.get();
-            return view;
-        };
-        parts.compareWizard = [this](TMainForm&) -> std::unique_ptr<CompareWizard> {
-            auto wizard = std::make_unique<FakeCompareWizard>();
-            compareWizard = wizard.get();
-            return wizard;
-        };
-        context.mainForm = std::make_unique<TMainForm>(context, defaultParts ? MainFormParts{} : std::move(parts));
+        context.mainForm = std::make_unique<TMainForm>(context, fakes.parts());
         window = context.mainForm.get();
+        working = fakes.working;
+        reference = fakes.reference;
+        deltaView = fakes.deltaView;
     }
 
     ora::OraSession* addSession(const std::wstring& user, const std::wstring& password)
@@ -126,13 +102,12 @@ protected:
         window->ShowDifferences();
     }
 
-    /// build() makes the window's default parts in place of the fakes.
-    bool defaultParts = false;
-
     QString tabText(int index) const { return window->pcViews->tabText(index); }
 
     SettingsFolder folder;
     std::wostringstream log;
+    /// The window's parts; the compare, synchronisation and presentation fakes exist once their command ran.
+    FakeMainFormParts fakes;
     AppContext context;
     FakeMessageService* messages = nullptr;
     FakeHelpService* help = nullptr;
@@ -144,7 +119,6 @@ protected:
     FakeSchemaBrowser* working = nullptr;
     FakeSchemaBrowser* reference = nullptr;
     FakeDeltaView* deltaView = nullptr;
-    FakeCompareWizard* compareWizard = nullptr;
 };
 
 } // namespace orvo::test

@@ -26,7 +26,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <stdexcept>
 
 namespace {
 
@@ -134,8 +136,8 @@ TEST_F(MainWindow, rulesFollowTheModelsThePagesAndTheComparison)
     EXPECT_FALSE(window->ActionSynchronize->isEnabled());
 
     window->ActionCompare->trigger();
-    ASSERT_NE(compareWizard, nullptr);
-    EXPECT_EQ(compareWizard->runs, 1);
+    ASSERT_NE(fakes.compareWizard, nullptr);
+    EXPECT_EQ(fakes.compareWizard->runs, 1);
     showComparison();
     EXPECT_TRUE(differencesTabVisible());
     EXPECT_EQ(window->pcViews->currentWidget(), window->tsDifferences);
@@ -145,7 +147,7 @@ TEST_F(MainWindow, rulesFollowTheModelsThePagesAndTheComparison)
     EXPECT_TRUE(window->ActionCreateDiffsReport->isEnabled());
     EXPECT_TRUE(window->ActionDeltaPresentation->isVisible());
     EXPECT_FALSE(window->ActionSynchronize->isEnabled()) << "the wizard does not enforce the options";
-    compareWizard->comparedSyncCompatible = true;
+    fakes.compareWizard->comparedSyncCompatible = true;
     window->DeltaChanged();
     EXPECT_TRUE(window->ActionSynchronize->isEnabled());
     window->ActionExpandNode->trigger();
@@ -186,7 +188,7 @@ TEST_F(MainWindow, deltaClosedDisablesReportAndSynchronizeAndOnItsPageExpand)
     giveModel(reference);
     showComparison();
     window->ActionCompare->trigger();
-    compareWizard->comparedSyncCompatible = true;
+    fakes.compareWizard->comparedSyncCompatible = true;
     window->DeltaChanged();
     ASSERT_TRUE(window->ActionSynchronize->isEnabled());
     ASSERT_TRUE(window->ActionExpandNode->isEnabled());
@@ -429,20 +431,35 @@ TEST_F(MainWindow, editActionsWorkOnTheFocusedEditor)
     EXPECT_EQ(editor->text(), QString());
 }
 
-TEST_F(MainWindow, compareWithoutBothModelsSaysSoInThePlaceholder)
+TEST_F(MainWindow, comparisonCommandsRunThePartsTheWindowMakesOnce)
 {
-    orvo::MainFormParts parts = orvo::defaultMainFormParts(context);
-    std::unique_ptr<orvo::CompareWizard> wizard = parts.compareWizard(*window);
-    messages->expect(orvo::mbOK);
-    wizard->RunComparison();
-    ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text,
-              L"You must instantiate both the working and reference snapshots before viewing differences");
     giveModel(working);
     giveModel(reference);
-    wizard->RunComparison();
-    EXPECT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(panel(1), QStringLiteral(" Comparing snapshots is not built yet."));
+    EXPECT_EQ(fakes.compareWizard, nullptr) << "made on the first Compare";
+    window->ActionCompare->trigger();
+    orvo::test::FakeCompareWizard* wizard = fakes.compareWizard;
+    ASSERT_NE(wizard, nullptr);
+    window->ActionCompare->trigger();
+    EXPECT_EQ(fakes.compareWizard, wizard);
+    EXPECT_EQ(wizard->runs, 2);
+
+    showComparison();
+    wizard->comparedSyncCompatible = true;
+    window->DeltaChanged();
+    window->ActionSynchronize->trigger();
+    window->ActionSynchronize->trigger();
+    ASSERT_NE(fakes.syncWizard, nullptr);
+    EXPECT_EQ(fakes.syncWizard->runs, 2);
+
+    window->ActionDeltaPresentation->trigger();
+    ASSERT_NE(fakes.deltaPresentation, nullptr);
+    EXPECT_EQ(deltaView->calls.back(), "ApplyPresentation");
+    fakes.deltaPresentation->answer = false;
+    deltaView->calls.clear();
+    window->ActionDeltaPresentation->trigger();
+    EXPECT_EQ(fakes.deltaPresentation->executions, 2);
+    EXPECT_TRUE(deltaView->calls.empty()) << "a cancelled dialog changes nothing";
+    EXPECT_TRUE(messages->shown().empty());
 }
 
 struct TabStyleCase {
@@ -498,14 +515,29 @@ TEST_F(MainWindow, showMessagesOpensTheMessageWindowWithoutBlocking)
     EXPECT_FALSE(context.logWindow->isModal());
 }
 
-TEST_F(MainWindow, placeholderPagesSayThereIsNoSnapshot)
+TEST_F(MainWindow, refusesToBeMadeWithAPartMissing)
 {
-    defaultParts = true;
-    rebuild("");
+    const std::vector<std::function<void(orvo::MainFormParts&)>> drops = {
+        [](orvo::MainFormParts& parts) { parts.schemaBrowser = nullptr; },
+        [](orvo::MainFormParts& parts) { parts.deltaView = nullptr; },
+        [](orvo::MainFormParts& parts) { parts.compareWizard = nullptr; },
+        [](orvo::MainFormParts& parts) { parts.syncWizard = nullptr; },
+        [](orvo::MainFormParts& parts) { parts.deltaPresentation = nullptr; },
+    };
+    orvo::test::FakeMainFormParts others;
+    for (const auto& drop : drops) {
+        orvo::MainFormParts parts = others.parts();
+        drop(parts);
+        EXPECT_THROW(orvo::TMainForm(context, std::move(parts)), std::invalid_argument);
+    }
+}
+
+TEST_F(MainWindow, pagesHoldTheBrowsersWithoutASnapshot)
+{
     window->show();
     const QLabel* text = window->tsDatabase0->findChild<QLabel*>(QStringLiteral("DbView0"));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text(), QStringLiteral("There is no snapshot in this view."));
+    EXPECT_EQ(text->text(), QStringLiteral("No model in WORK"));
     EXPECT_NE(window->tsDatabase1->findChild<QLabel*>(QStringLiteral("DbView1")), nullptr);
     EXPECT_EQ(window->GetWorkingDatabase(), nullptr);
     EXPECT_FALSE(

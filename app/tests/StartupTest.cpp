@@ -8,6 +8,7 @@
 #include "app/TMainForm.h"
 #include "app/TProgressForm.h"
 #include "testsupport/FakeHelpService.h"
+#include "testsupport/FakeMainFormParts.h"
 #include "testsupport/FakeMessageService.h"
 #include "testsupport/FakeShellService.h"
 #include "testsupport/OtherRun.h"
@@ -59,6 +60,7 @@ protected:
         context.messages = std::move(messages);
         context.help = std::make_unique<orvo::test::FakeHelpService>();
         context.shell = std::make_unique<orvo::test::FakeShellService>();
+        context.mainFormParts = fakes.parts();
     }
     ~Startup() override { std::filesystem::current_path(previousFolder_); }
 
@@ -85,6 +87,7 @@ protected:
         return orvo::runProgram(context);
     }
 
+    orvo::test::FakeMainFormParts fakes;
     orvo::AppContext context;
     FakeMessageService* messages = nullptr;
 

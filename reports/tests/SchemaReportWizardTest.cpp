@@ -12,6 +12,7 @@
 #include "testsupport/FakeClock.h"
 #include "testsupport/FakeFileDialogService.h"
 #include "testsupport/FakeHelpService.h"
+#include "testsupport/FakeMainFormParts.h"
 #include "testsupport/FakeMessageService.h"
 #include "testsupport/FakeWorker.h"
 #include "testsupport/KeyPresses.h"
@@ -81,7 +82,8 @@ protected:
         // As main builds them.
         orvo::DbViewServices services = orvo::wiredDbViewServices(context);
         services.schemaReportWizard = orvo::schemaReportWizardService(context);
-        context.mainForm = std::make_unique<orvo::TMainForm>(context, orvo::workspaceMainFormParts(context, services));
+        context.mainForm = std::make_unique<orvo::TMainForm>(
+            context, orvo::workspaceMainFormParts(context, otherParts.parts(), services));
         window = context.mainForm.get();
         context.progressForm = std::make_unique<orvo::TProgressForm>(*context.messages, window);
         sample = orvo::testsupport::buildSampleModel();
@@ -122,6 +124,7 @@ protected:
     orvo::testsupport::TempFolder settingsFolder{"schema-report-settings"};
     orvo::testsupport::TempFolder out{"schema-report-wizard"};
     std::wostringstream log;
+    orvo::test::FakeMainFormParts otherParts;
     orvo::AppContext context;
     FakeMessageService* messages = nullptr;
     orvo::test::FakeHelpService* help = nullptr;

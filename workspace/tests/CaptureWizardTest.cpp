@@ -84,8 +84,8 @@ protected:
     CaptureFromWindow()
     {
         dbi::ociLibraryPath = QString::fromStdString(programEmulator()).toStdWString();
-        context.mainForm =
-            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, wiredDbViewServices(context)));
+        context.mainForm = std::make_unique<TMainForm>(
+            context, workspaceMainFormParts(context, otherParts.parts(), wiredDbViewServices(context)));
         window = context.mainForm.get();
         window->resize(900, 600);
     }

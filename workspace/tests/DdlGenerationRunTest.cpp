@@ -253,8 +253,8 @@ protected:
         shell = fakeShell.get();
         context.shell = std::move(fakeShell);
         context.settings->setEditDDLFiles(true);
-        context.mainForm =
-            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, wiredDbViewServices(context)));
+        context.mainForm = std::make_unique<TMainForm>(
+            context, workspaceMainFormParts(context, otherParts.parts(), wiredDbViewServices(context)));
         window = context.mainForm.get();
         sample = testsupport::buildSampleModel();
     }

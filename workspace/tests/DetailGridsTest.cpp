@@ -519,8 +519,8 @@ protected:
         model.database().setServerType(L"ORACLE");
         model.database().setServerVersion(L"10.2.0.1.0");
 
-        context.mainForm =
-            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, wiredDbViewServices(context)));
+        context.mainForm = std::make_unique<TMainForm>(
+            context, workspaceMainFormParts(context, otherParts.parts(), wiredDbViewServices(context)));
         window = context.mainForm.get();
         working = dynamic_cast<TDbViewFrame*>(window->GetWorkingView());
         working->SetDatabase(model.release());

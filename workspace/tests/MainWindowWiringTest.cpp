@@ -20,8 +20,8 @@ class MainWindowWiring : public FrameFixture {
 protected:
     MainWindowWiring()
     {
-        context.mainForm =
-            std::make_unique<TMainForm>(context, workspaceMainFormParts(context, wiredDbViewServices(context)));
+        context.mainForm = std::make_unique<TMainForm>(
+            context, workspaceMainFormParts(context, otherParts.parts(), wiredDbViewServices(context)));
         window = context.mainForm.get();
     }
     ~MainWindowWiring() override { context.mainForm.reset(); }

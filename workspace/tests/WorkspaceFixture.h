@@ -14,6 +14,7 @@
 #include "schema/Database.h"
 #include "testsupport/FakeClock.h"
 #include "testsupport/FakeFileDialogService.h"
+#include "testsupport/FakeMainFormParts.h"
 #include "testsupport/FakeMessageService.h"
 #include "testsupport/SnapshotModel.h"
 #include "workspace/CaptureWizard.h"
@@ -292,6 +293,8 @@ protected:
 
     QTemporaryDir settingsDir;
     std::wostringstream sessionLog;
+    /// The main window's parts above the workspace, for the tests that make one.
+    FakeMainFormParts otherParts;
     AppContext context;
     FakeMessageService* messages = nullptr;
     FakeFileDialogService* dialogs = nullptr;
