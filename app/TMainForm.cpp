@@ -696,6 +696,8 @@ void TMainForm::DatabaseChanging(SchemaBrowser* frame)
     if (compareWizard_)
         compareWizard_->ClearSchemaMappings();
     CloseDelta();
+    if (deltaView_)
+        deltaView_->WaitForClosedDelta();
     if (frame != nullptr && GetCurrentView() == frame && frame->GetDatabase() != nullptr) {
         for (QAction* action : {ActionSaveSnapshot, ActionSaveSnapshotAs, ActionGenerateDDL, ActionCreateSchemaReport,
                                 ActionClearSnapshot, ActionExpandNode, ActionCollapseNode})

@@ -20,7 +20,10 @@ DeltaViewModel::DeltaViewModel(DeltaViewListener& listener, const TApplicationSe
 {
 }
 
-DeltaViewModel::~DeltaViewModel() = default;
+DeltaViewModel::~DeltaViewModel()
+{
+    WaitForFreeing();
+}
 
 void DeltaViewModel::SetDelta(std::unique_ptr<delta::DatabaseDelta> delta)
 {
@@ -43,8 +46,18 @@ void DeltaViewModel::DiscardDelta()
     if (!FDelta && !FHasDelta)
         return;
     listener_.DeltaClosed();
+    WaitForFreeing();
+    if (freeOnThread_ && FDelta)
+        // A large delta takes most of a second to delete; the main thread goes on meanwhile.
+        freeing_ = std::thread([delta = std::move(FDelta)]() mutable { delta.reset(); });
     FDelta.reset();
     FHasDelta = false;
+}
+
+void DeltaViewModel::WaitForFreeing()
+{
+    if (freeing_.joinable())
+        freeing_.join();
 }
 
 void DeltaViewModel::ApplyPresentation()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <thread>
 
 namespace orvo::delta {
 class DatabaseDelta;
@@ -59,6 +60,10 @@ public:
     void CloseDelta();
     /// Tells the main window, once, when a delta was held; then deletes it.
     void DiscardDelta();
+    /// Returns once the delta discarded last has been deleted.
+    void WaitForFreeing();
+    /// Whether a discarded delta is deleted on a thread of its own (by default at once).
+    void SetFreeingOnThread(bool onThread) { freeOnThread_ = onThread; }
     /// Stores the flags and DeltaGroupBy of the settings; rebuilds the navigator when either changed
     /// and a delta is shown.
     void ApplyPresentation();
@@ -76,6 +81,9 @@ private:
     DeltaViewListener& listener_;
     const TApplicationSettings* settings_;
     std::unique_ptr<delta::DatabaseDelta> FDelta;
+    /// Deletes the delta discarded last.
+    std::thread freeing_;
+    bool freeOnThread_ = false;
     bool FHasDelta = false;
     int FPresentationFlags;
     int FGroupBy;

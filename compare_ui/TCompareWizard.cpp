@@ -6,9 +6,11 @@
 #include "app/FileDialogService.h"
 #include "app/FileUtils.h"
 #include "app/MessageService.h"
+#include "app/ProgressThread.h"
 #include "app/SchemaBrowser.h"
 #include "app/TApplicationSettings.h"
 #include "app/TMainForm.h"
+#include "app/TProgressForm.h"
 #include "app/UiException.h"
 #include "app/UiText.h"
 #include "compare_ui/CompareOptionsPageWidget.h"
@@ -58,6 +60,7 @@ std::unique_ptr<delta::SchemaObjectRenames> copyOf(const delta::SchemaObjectRena
 TCompareWizard::TCompareWizard(AppContext& context, TMainForm& window)
     : WizardShell(context, &window, kHelpCompareWizard), context_(context), window_(window),
       compare_(&delta::DatabaseDelta::compare), files_(*context.settings),
+      FDeltaOptions(std::make_unique<delta::DeltaOptions>()),
       nextRenames_(std::make_unique<delta::SchemaObjectRenames>())
 {
     setObjectName(QStringLiteral("CompareWizard"));
@@ -106,7 +109,7 @@ bool TCompareWizard::GetEnforceSyncOptions() const
 
 bool TCompareWizard::GetComparedSyncCompatible() const
 {
-    return FDeltaOptions.getSyncCompatible();
+    return FDeltaOptions->getSyncCompatible();
 }
 
 void TCompareWizard::WriteOptionsPage(const delta::CompareOptions& options)
@@ -141,6 +144,7 @@ bool TCompareWizard::Run()
     FWorkingDatabase = working->GetDatabase();
     FReferenceDatabase = reference->GetDatabase();
 
+    nextOptions_.reset();
     if (exec() != QDialog::Accepted)
         return false;
     StoreCompareOptions();
@@ -155,10 +159,28 @@ bool TCompareWizard::Run()
         window_.ShowProgressBar();
         try {
             DeltaView* view = window_.GetDeltaView();
-            view->ClearDelta();
-            window_.ShowDifferences();
-            CompareProgressContext progress{[this](int position) { window_.SetProgressPosition(position); }, 0};
-            view->SetDelta(compare_(&CompareProgress, &progress, FWorkingDatabase, FReferenceDatabase, FDeltaOptions));
+            std::unique_ptr<delta::DatabaseDelta> made;
+            if (context_.progressForm) {
+                // The delta shown stays while the worker compares, and after Cancel.
+                bool cancelled = false;
+                made = CompareOnWorker(cancelled);
+                if (cancelled) {
+                    window_.HideProgressBar();
+                    return false;
+                }
+                view->ClearDelta();
+                window_.ShowDifferences();
+            } else {
+                view->ClearDelta();
+                window_.ShowDifferences();
+                CompareProgressContext progress{[this](int position) { window_.SetProgressPosition(position); }, 0};
+                made = compare_(&CompareProgress, &progress, FWorkingDatabase, FReferenceDatabase, NextOptions());
+            }
+            // The old delta is gone from the view; its options go once it has been freed.
+            view->WaitForClosedDelta();
+            std::swap(FDeltaOptions, nextOptions_);
+            nextOptions_.reset();
+            view->SetDelta(std::move(made));
             view->SetHeadingCaption(working->GetTitle(), reference->GetTitle());
             done = true;
         } catch (const UiException& error) {
@@ -187,10 +209,74 @@ void TCompareWizard::StoreCompareOptions()
     delta::CompareOptions options;
     optionsPage->ReadOptionsPage(options);
     options.normalise();
-    FDeltaOptions.setCompareOptions(options);
+    NextOptions().setCompareOptions(options);
     // A renames file loaded in a cancelled run must not reach the delta shown until then, which the script
     // writer reads, so the renames reach the options only here.
-    FDeltaOptions.setRenames(copyOf(*nextRenames_));
+    NextOptions().setRenames(copyOf(*nextRenames_));
+}
+
+delta::DeltaOptions& TCompareWizard::NextOptions()
+{
+    if (!nextOptions_)
+        nextOptions_ = std::make_unique<delta::DeltaOptions>();
+    return *nextOptions_;
+}
+
+namespace {
+
+class CompareThread : public ProgressThread {
+public:
+    CompareThread(const TCompareWizard::CompareFunction& compare, const schema::Database* working,
+                  const schema::Database* reference, const delta::DeltaOptions& options,
+                  std::unique_ptr<delta::DatabaseDelta>& result, std::exception_ptr& error)
+        : compare_(compare), working_(working), reference_(reference), options_(options), result_(result), error_(error)
+    {
+    }
+
+protected:
+    ProgressResult Run() override
+    {
+        try {
+            SetProgress(0, L"Comparing...");
+            result_ = compare_(&progress, this, working_, reference_, options_);
+        } catch (...) {
+            error_ = std::current_exception();
+            return prFailed;
+        }
+        return Terminated() ? prCancelled : prSucceeded;
+    }
+
+private:
+    static bool progress(void* self, unsigned percent)
+    {
+        return static_cast<CompareThread*>(self)->UpdateProgress(percent);
+    }
+
+    const TCompareWizard::CompareFunction& compare_;
+    const schema::Database* working_;
+    const schema::Database* reference_;
+    const delta::DeltaOptions& options_;
+    std::unique_ptr<delta::DatabaseDelta>& result_;
+    std::exception_ptr& error_;
+};
+
+} // namespace
+
+std::unique_ptr<delta::DatabaseDelta> TCompareWizard::CompareOnWorker(bool& cancelled)
+{
+    TProgressForm& form = *context_.progressForm;
+    // RunThread waits for the worker's end, also after Cancel, so both are set when it returns.
+    std::unique_ptr<delta::DatabaseDelta> result;
+    std::exception_ptr error;
+    form.setWindowTitle(QStringLiteral("Comparing databases"));
+    const int code = form.RunThread(
+        std::make_unique<CompareThread>(compare_, FWorkingDatabase, FReferenceDatabase, NextOptions(), result, error));
+    if (error)
+        std::rethrow_exception(error);
+    cancelled = code == prCancelled;
+    if (cancelled)
+        result.reset();
+    return result;
 }
 
 void TCompareWizard::showEvent(QShowEvent* event)
@@ -245,7 +331,7 @@ void TCompareWizard::done(int result)
 void TCompareWizard::FormHide()
 {
     if (result() == QDialog::Accepted)
-        mappingPage->BuildSchemaMapping(FDeltaOptions, context_.logStream);
+        mappingPage->BuildSchemaMapping(NextOptions(), context_.logStream);
 }
 
 void TCompareWizard::btnNextClick()

@@ -60,7 +60,7 @@ public:
     /// The whole compare command; true when a comparison was made.
     bool Run();
     /// The options of the last comparison; the deltas point at them. They change only when a comparison is made.
-    delta::DeltaOptions& GetDeltaOptions() { return FDeltaOptions; }
+    delta::DeltaOptions& GetDeltaOptions() { return *FDeltaOptions; }
     /// The renames of the next comparison: those loaded last, copied into the delta options by a comparison.
     const delta::SchemaObjectRenames& GetNextRenames() const { return *nextRenames_; }
     /// Empties the mapping lists; the next show builds them anew.
@@ -107,6 +107,10 @@ private:
     void FormShow();
     void FormHide();
     void StoreCompareOptions();
+    /// The options of the run in progress, made when first asked for.
+    delta::DeltaOptions& NextOptions();
+    /// Compares on a worker under the progress dialog; null after Cancel, when `cancelled` is set.
+    std::unique_ptr<delta::DatabaseDelta> CompareOnWorker(bool& cancelled);
     /// Puts the loaded options on the page and enforces synchronisation-compatible options; remembers the file.
     void TakeOptionsFile(const std::wstring& file, const delta::CompareOptions& options);
     void RememberRenamesFile(const std::wstring& file);
@@ -117,7 +121,10 @@ private:
     CompareFunction compare_;
     CompareWizardFiles files_;
     RenameGrids renameGrids_;
-    delta::DeltaOptions FDeltaOptions;
+    /// The options the delta shown points into, and those of the run in progress: a cancelled or failed run
+    /// leaves the delta shown and its options as they were.
+    std::unique_ptr<delta::DeltaOptions> FDeltaOptions;
+    std::unique_ptr<delta::DeltaOptions> nextOptions_;
     std::unique_ptr<delta::SchemaObjectRenames> nextRenames_;
     const schema::Database* FWorkingDatabase = nullptr;
     const schema::Database* FReferenceDatabase = nullptr;

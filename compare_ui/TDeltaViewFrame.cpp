@@ -139,6 +139,8 @@ TDeltaViewFrame::TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget
                   [this](const QString& text, const QString& caption) { applicationMessageBox(text, caption); })
 {
     setObjectName(QStringLiteral("DeltaViewFrame"));
+    // Closing a large comparison must not hold the window; the main window waits before the models change.
+    model_.SetFreeingOnThread(true);
     applicationMessageBox = [this](const QString& text, const QString& caption) {
         QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 // The compare command: the wizard's pages and buttons, the run's steps and its failures, on the main window.
 #include "CompareUiFixture.h"
 
+#include "app/TProgressForm.h"
 #include "app/UiException.h"
 #include "compare_ui/CompareOptionsPageWidget.h"
 #include "compare_ui/CompareOptionsTree.h"
@@ -23,8 +24,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -428,6 +431,119 @@ TEST(CompareWizardRules, progressMovesTheBarOnlyWhenThePercentChanges)
     EXPECT_EQ(positions, (std::vector<int>{1, 37, 100}));
     EXPECT_EQ(context.last, 100u);
     EXPECT_TRUE(CompareProgress(nullptr, 5));
+}
+
+// With the progress dialog, the comparison runs on a worker under it while the main loop runs; the delta
+// shown stays until the new one is made, and Cancel keeps it, with its options and the status text.
+class CompareWizardOnWorker : public CompareWizardTest {
+protected:
+    CompareWizardOnWorker()
+    {
+        context.progressForm = std::make_unique<TProgressForm>(*context.messages, window);
+        progress = context.progressForm.get();
+    }
+    // Before the window, its parent.
+    ~CompareWizardOnWorker() override { context.progressForm.reset(); }
+
+    /// A comparison that waits on the worker until the main thread lets it go, then compares.
+    void compareWhenReleased()
+    {
+        wizard().SetCompareFunction([this](delta::ProgressFn fn, void* ctx, const schema::Database* w,
+                                           const schema::Database* r, const delta::DeltaOptions& o) {
+            onWorker = QThread::currentThread() != QApplication::instance()->thread();
+            fn(ctx, 10);
+            for (int wait = 0; wait < 4000 && !released.load(); ++wait)
+                QThread::msleep(5);
+            return delta::DatabaseDelta::compare(fn, ctx, w, r, o);
+        });
+    }
+
+    /// Calls `check` on the main thread every 5 ms, once the dialog shows, until it answers true.
+    void whileComparing(std::function<bool()> check)
+    {
+        auto* timer = new QTimer(window);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, check = std::move(check)] {
+            if (!progress->isVisible() || QApplication::activeModalWidget() != progress)
+                return;
+            ++ticks;
+            if (check())
+                timer->stop();
+        });
+        timer->start(5);
+    }
+
+    TProgressForm* progress = nullptr;
+    std::atomic<bool> released{false};
+    std::atomic<bool> onWorker{false};
+    int ticks = 0;
+};
+
+TEST_F(CompareWizardOnWorker, theDialogShowsAndTheLoopRunsWhileTheDeltaShownStays)
+{
+    wizard().optionsPage->WriteOptionsPage(options.compareOptions());
+    released = true;
+    compareWhenReleased();
+    ASSERT_TRUE(finish());
+    const delta::DatabaseDelta* first = view->GetDelta();
+    ASSERT_NE(first, nullptr);
+
+    released = false;
+    bool firstShownMeanwhile = false;
+    whileComparing([&] {
+        if (ticks < 3)
+            return false;
+        EXPECT_EQ(progress->windowTitle(), QStringLiteral("Comparing databases"));
+        EXPECT_TRUE(progress->Cancel->isEnabled());
+        firstShownMeanwhile = view->GetDelta() == first && differencesPageShown();
+        saveScreenshot(*progress, QStringLiteral("compare-wizard"), QStringLiteral("comparison-progress"));
+        released = true;
+        return true;
+    });
+    EXPECT_TRUE(finish());
+    EXPECT_TRUE(onWorker);
+    EXPECT_GE(ticks, 3) << "the main loop ran during the comparison";
+    EXPECT_TRUE(firstShownMeanwhile);
+    EXPECT_FALSE(progress->isVisible());
+    ASSERT_NE(view->GetDelta(), nullptr);
+    EXPECT_NE(view->GetDelta(), first);
+    EXPECT_EQ(view->GetDelta()->getOptions(), &wizard().GetDeltaOptions());
+    EXPECT_EQ(view->GetDelta()->getExtraTables().size(), 1u);
+    EXPECT_EQ(view->txtTitle->text(), QStringLiteral("  W  <==>  R"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(CompareWizardOnWorker, cancelLeavesTheDeltaShownItsOptionsAndTheStatus)
+{
+    wizard().optionsPage->WriteOptionsPage(options.compareOptions());
+    released = true;
+    compareWhenReleased();
+    ASSERT_TRUE(finish());
+    const delta::DatabaseDelta* first = view->GetDelta();
+    ASSERT_NE(first, nullptr);
+    const delta::DeltaOptions* firstOptions = &wizard().GetDeltaOptions();
+    ASSERT_TRUE(firstOptions->getDirectoryInclude());
+    window->SetStatusText(L"before");
+
+    delta::CompareOptions edited = options.compareOptions();
+    edited.setDirectoryInclude(false);
+    wizard().optionsPage->WriteOptionsPage(edited);
+    released = false;
+    whileComparing([&] {
+        progress->Cancel->click();
+        released = true;
+        return true;
+    });
+    EXPECT_FALSE(finish());
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(view->GetDelta(), first);
+    EXPECT_EQ(view->GetDelta()->getOptions(), firstOptions);
+    EXPECT_EQ(&wizard().GetDeltaOptions(), firstOptions);
+    EXPECT_TRUE(wizard().GetDeltaOptions().getDirectoryInclude());
+    EXPECT_EQ(view->txtTitle->text(), QStringLiteral("  W  <==>  R"));
+    EXPECT_EQ(statusText(), QStringLiteral("before"));
+    EXPECT_TRUE(differencesPageShown());
+    EXPECT_TRUE(messages->shown().empty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
