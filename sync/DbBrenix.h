@@ -482,7 +482,7 @@ private:
     void noteMatViewToRecreate(const sql::Identifier& owner, const sql::Identifier& name);
     /// Under internal preservation, leaves out the rebuild of a view's container into a table where the
     /// server cannot drop the view and keep the rows.
-    void leaveOutUnkeptContainers();
+    void leaveOutUnkeptContainers(bool preserving);
     /// Under internal preservation, drops the views whose containers are rebuilt as tables, keeping the rows.
     void writeRebuiltContainerDrops(SyncScriptContext& context);
     std::vector<std::wstring> matViewsToRecreate_;
@@ -501,7 +501,6 @@ private:
     std::unique_ptr<schema::DdlGenerator> generator_;
     SyncAnalysisOptions options_;
     bool includeLobStorage_ = false;
-    bool preserveDataInternally_ = true;
     const DatabaseDelta* delta_;
     const DeltaOptions* deltaOptions_;
     SyncAnalysisLists lists_;

@@ -337,7 +337,7 @@ void DbBrenix::analyzeTableDependencies(SyncScriptContext& context)
             dropReferencingForeignKeys(w, *table);
     }
 
-    const bool preserving = preserveDataInternally_;
+    const bool preserving = context.options.preserveData;
     for (const auto& [working, reference] : l.rebuildTables) {
         const wchar_t* action = nullptr;
         bool dropReferencing = false;

@@ -80,9 +80,9 @@ void DbBrenix::noteChangedMatViewQueries()
     }
 }
 
-void DbBrenix::leaveOutUnkeptContainers()
+void DbBrenix::leaveOutUnkeptContainers(bool preserving)
 {
-    if (!preserveDataInternally_)
+    if (!preserving)
         return;
     const schema::Database& working = *delta_->getWorkingDatabase();
     std::erase_if(lists_.rebuildTables, [&](const std::pair<const schema::Table*, const schema::Table*>& pair) {
@@ -105,7 +105,7 @@ void DbBrenix::leaveOutUnkeptContainers()
 
 void DbBrenix::writeRebuiltContainerDrops(SyncScriptContext& context)
 {
-    if (!preserveDataInternally_)
+    if (!context.options.preserveData)
         return;
     const schema::Database& working = *context.working;
     std::vector<const schema::MatView*> matViews;

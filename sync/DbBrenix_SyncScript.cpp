@@ -187,7 +187,6 @@ void DbBrenix::beginSyncScript(SyncScriptContext& context)
                             (options_.includePlacement ? schema::physflag::kTablespace : 0u);
     context.serverType = schema::OraVersion(serverVersion_).getServerType();
     context.logDataLoad = options.loggingChoice != LoggingChoice::Never;
-    preserveDataInternally_ = options.preserveData;
     context.whenever = false;
     context.working = delta_->getWorkingDatabase();
     context.reference = delta_->getReferenceDatabase();
@@ -196,8 +195,8 @@ void DbBrenix::beginSyncScript(SyncScriptContext& context)
                                 schema::physflag::kLobStorage |
                                 (options_.includePartitioning ? schema::physflag::kPartitioning : 0u);
     leaveOutUnwritableRebuilds(context.rebuildTableFlags);
-    leaveOutUnkeptContainers();
-    if (preserveDataInternally_)
+    leaveOutUnkeptContainers(options.preserveData);
+    if (options.preserveData)
         noteUnconvertedColumns(*context.migrate);
 }
 
@@ -268,7 +267,7 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
     std::wostream& out = context.out;
     const SyncAnalysisLists& l = lists_;
     const SyncWorkLists& w = context.lists;
-    const bool preserving = preserveDataInternally_;
+    const bool preserving = context.options.preserveData;
 
     if (!preserving) {
         beginSection(out, L"-- Exporting data for tables being re-built --");

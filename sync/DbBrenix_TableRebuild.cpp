@@ -68,7 +68,7 @@ void DbBrenix::writeTableRebuildPass1(SyncScriptContext& context)
         if (tableLogging != loadLogging)
             generator.writeAlterTableLogging(out, newOwner, name, loadLogging);
 
-        if (preserveDataInternally_) {
+        if (context.options.preserveData) {
             CopyMethod method = CopyMethod::RowLoop;
             if (context.options.preferFastCopy) {
                 method = context.migrate->chooseCopyMethod(newTable, oldTable, columnRenames);
