@@ -49,6 +49,8 @@ const char* privilegeName(ObjectAccess access)
         return "DELETE";
     case ObjectAccess::Ddl:
         return "DROP";
+    case ObjectAccess::Alter:
+        return "ALTER";
     case ObjectAccess::Index:
         return "INDEX";
     }
@@ -212,6 +214,9 @@ ResolvedObject Catalog::resolve(const std::optional<std::string>& schema, const 
                          (catalogView && roles_.count("SELECT_CATALOG_ROLE") != 0);
     if (access == ObjectAccess::Ddl) {
         if (privileges_.count("DROP ANY TABLE") != 0)
+            return *object;
+    } else if (access == ObjectAccess::Alter) {
+        if (privileges_.count("ALTER ANY TABLE") != 0)
             return *object;
     } else if (access == ObjectAccess::Index) {
         if (privileges_.count("CREATE ANY INDEX") != 0 || hasObjectPrivilege(object->owner, object->name, privilege))

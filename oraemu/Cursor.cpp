@@ -262,8 +262,11 @@ void Cursor::executeDdl()
                     }
                 }
                 linked();
-                for (const auto& [owner, table] : checked)
+                for (const auto& [owner, table] : checked) {
+                    if (const auto number = dictionary->findObject(owner, table, 2))
+                        dictionary->refreshColumnNulls(*number);
                     ConstraintTriggers::refresh(*dictionary, owner, table);
+                }
             }
         }
         executeStatement("RELEASE oraemu_ddl");

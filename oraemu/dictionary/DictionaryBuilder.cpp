@@ -1230,6 +1230,11 @@ int DictionaryBuilder::addConstraint(const Constraint& constraint)
              positioned ? Value(static_cast<std::int64_t>(i + 1)) : Value(), Value(std::int64_t{column.internal})});
     }
     constraints_[{constraint.owner, name}] = number;
+    // A server keeps the columns of an enabled primary key NOT NULL without a constraint of their own.
+    if (constraint.kind == ConstraintKind::Primary && constraint.enabled)
+        run("UPDATE \"COL$\" SET \"NULL$\" = 1 WHERE \"OBJ#\" = ?1 AND ifnull(\"NULL$\", 0) <= 0 AND \"INTCOL#\" IN"
+            " (SELECT \"INTCOL#\" FROM \"CCOL$\" WHERE \"CON#\" = ?2)",
+            {Value(std::int64_t{table}), Value(std::int64_t{number})});
     return number;
 }
 

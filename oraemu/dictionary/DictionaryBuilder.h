@@ -177,6 +177,9 @@ public:
     std::optional<int> findConstraint(const std::string& owner, const std::string& name) const;
     /// Adds a column at the end of a table (its col$ row, and NOT NULL when not nullable).
     void addTableColumn(const std::string& owner, const std::string& table, const Column& column);
+    /// Sets COL$.NULL$ of a table's columns from their NOT NULL constraints and the enabled primary key, whose
+    /// columns a server keeps NOT NULL without a constraint of their own.
+    void refreshColumnNulls(int tableNumber);
     /// Gives a column of a table a new type, keeping its numbers, nullity and default.
     void modifyColumnType(int tableNumber, const std::string& owner, const std::string& column,
                           const std::string& type);

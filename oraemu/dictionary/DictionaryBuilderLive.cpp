@@ -488,6 +488,19 @@ void DictionaryBuilder::setConstraintState(int constraintNumber, bool enabled, b
 
 namespace oraemu {
 
+void DictionaryBuilder::refreshColumnNulls(int tableNumber)
+{
+    const std::string constraintsOfColumn =
+        std::string("SELECT 1 FROM \"CCOL$\" cc JOIN \"CDEF$\" cd ON cd.\"CON#\" = cc.\"CON#\" WHERE cc.\"OBJ#\" ="
+                    " \"COL$\".\"OBJ#\" AND cc.\"INTCOL#\" = \"COL$\".\"INTCOL#\" AND cd.") +
+        (profile_.serverType() < 5 ? "\"TYPE\"" : "\"TYPE#\"");
+    // 1 for a column held NOT NULL, -1 for one whose NOT NULL constraints are all disabled.
+    run("UPDATE \"COL$\" SET \"NULL$\" = CASE WHEN EXISTS (" + constraintsOfColumn +
+            " IN (2, 7) AND cd.\"ENABLED\" IS NOT NULL) THEN 1 WHEN EXISTS (" + constraintsOfColumn +
+            " = 7) THEN -1 ELSE 0 END WHERE \"OBJ#\" = ?1",
+        {Value(std::int64_t{tableNumber})});
+}
+
 void DictionaryBuilder::modifyColumnType(int tableNumber, const std::string& owner, const std::string& column,
                                          const std::string& type)
 {

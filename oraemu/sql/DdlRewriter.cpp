@@ -361,7 +361,7 @@ void DdlRewriter::alterTable(NodeList& nodes)
     }
     if (i + 1 < nodes.size() && isWord(nodes[i], "DROP") &&
         (isWord(nodes[i + 1], "COLUMN") || nodes[i + 1].kind == SqlNode::Kind::Group)) {
-        const ResolvedObject table = resolve(nodes, name, ObjectAccess::Ddl);
+        const ResolvedObject table = resolve(nodes, name, ObjectAccess::Alter);
         if (context_.rowChecks) {
             // The dictionary drops the stored column after the row checks that name it.
             result_.functionCode = 15;
@@ -391,7 +391,7 @@ void DdlRewriter::alterTable(NodeList& nodes)
         return;
     }
     if (i + 4 < nodes.size() + 0 && isWord(nodes[i], "RENAME") && isWord(nodes[i + 1], "COLUMN")) {
-        const ResolvedObject table = resolve(nodes, name, ObjectAccess::Ddl);
+        const ResolvedObject table = resolve(nodes, name, ObjectAccess::Alter);
         if (!isName(nodes[i + 2]) || !isWord(nodes[i + 3], "TO") || !isName(nodes[i + 4]))
             fail(ora::kMissingKeyword, nodes[i + 2]);
         result_.functionCode = 15;
@@ -411,7 +411,7 @@ void DdlRewriter::alterTable(NodeList& nodes)
     }
     // Constraints, column attributes and physical attributes live in the dictionary.
     if (i + 1 >= nodes.size() || !isWord(nodes[i], "RENAME") || !isWord(nodes[i + 1], "TO")) {
-        resolve(nodes, name, ObjectAccess::Ddl);
+        resolve(nodes, name, ObjectAccess::Alter);
         result_.functionCode = 15;
         nodes.clear();
         return;
@@ -424,12 +424,13 @@ void DdlRewriter::alterTable(NodeList& nodes)
     // The new name takes no owner: a table keeps its schema.
     if (i < nodes.size())
         fail(ora::kNotProperlyEnded, nodes[i]);
-    if (name.owner != context_.user && context_.user != "SYS")
+    if (name.owner != context_.user && context_.user != "SYS" &&
+        !context_.catalog->hasSystemPrivilege("ALTER ANY TABLE"))
         fail(ora::kInsufficientPrivileges, nodes[name.at]);
-    const ResolvedObject table = resolve(nodes, name, ObjectAccess::Ddl);
+    const ResolvedObject table = resolve(nodes, name, ObjectAccess::Alter);
     bool taken = true;
     try {
-        context_.catalog->resolve(name.owner, newName, ObjectAccess::Ddl);
+        context_.catalog->resolve(name.owner, newName, ObjectAccess::Alter);
     } catch (const OraError& error) {
         if (error.code() != ora::kTableNotFound)
             throw;
@@ -469,7 +470,7 @@ void DdlRewriter::rename(NodeList& nodes)
 
 void DdlRewriter::addColumns(NodeList& nodes, const Name& name, std::size_t i)
 {
-    const ResolvedObject table = resolve(nodes, name, ObjectAccess::Ddl);
+    const ResolvedObject table = resolve(nodes, name, ObjectAccess::Alter);
     result_.functionCode = 15;
     NodeList elements;
     if (i < nodes.size() && nodes[i].kind == SqlNode::Kind::Group && i + 1 == nodes.size())

@@ -335,9 +335,7 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
 {
     std::size_t at = 2;
     const Name name = readName(nodes, at);
-    if (name.owner != context_.user && context_.user != "SYS")
-        throw OraError(ora::kInsufficientPrivileges, {}, name.offset);
-    const std::string owner = name.owner;
+    const std::string owner = ownerFor(name, {"ALTER ANY TABLE"});
     const std::string table = name.object;
     const int offset = name.offset;
     result_.checkedTables.emplace_back(owner, table);

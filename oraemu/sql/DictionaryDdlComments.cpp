@@ -44,7 +44,7 @@ void DictionaryDdl::comment(const NodeList& nodes)
     const std::string owner = parts.size() > needed ? parts[0] : context_.currentSchema;
     const std::string object = parts[parts.size() - needed];
     const std::string column = onColumn ? parts.back() : std::string();
-    if (owner != context_.user && context_.user != "SYS")
+    if (owner != context_.user && context_.user != "SYS" && !context_.catalog->hasSystemPrivilege("COMMENT ANY TABLE"))
         throw OraError(ora::kInsufficientPrivileges, {}, offset);
     result_.dictionaryChanges.push_back([=](B& builder) {
         auto number = builder.findObject(owner, object, 2);

@@ -10,7 +10,7 @@
 namespace oraemu {
 
 /// Index: CREATE INDEX on the object (its INDEX privilege, or CREATE ANY INDEX).
-enum class ObjectAccess : std::uint8_t { Select, Insert, Update, Delete, Ddl, Index };
+enum class ObjectAccess : std::uint8_t { Select, Insert, Update, Delete, Ddl, Alter, Index };
 
 struct ResolvedObject {
     std::string owner;

@@ -911,7 +911,31 @@ std::vector<DdlCase> keyIndexCases()
 /// Columns added and dropped, keys on their own table, and statements refused.
 std::vector<DdlCase> columnCases()
 {
+    const char* nullable = "SELECT column_name, nullable FROM user_tab_columns ORDER BY column_id";
     return {
+        // A column of an enabled primary key holds no nulls without a NOT NULL constraint of its own.
+        {"primaryKeyColumnsAreNotNullable",
+         {},
+         "CREATE TABLE t (a NUMBER CONSTRAINT t_pk PRIMARY KEY, b NUMBER)",
+         0,
+         {{nullable, "A,N;B,Y"},
+          {"SELECT column_name, nullable FROM dba_tab_cols WHERE owner = 'HR' ORDER BY column_id", "A,N;B,Y"},
+          {"SELECT constraint_type FROM user_constraints", "P"}}},
+        {"addedPrimaryKeyMakesColumnsNotNullable",
+         {"CREATE TABLE t (a NUMBER, b NUMBER, c NUMBER)"},
+         "ALTER TABLE t ADD CONSTRAINT t_pk PRIMARY KEY (b, a)",
+         0,
+         {{nullable, "A,N;B,N;C,Y"}}},
+        {"disabledPrimaryKeyLeavesColumnsNullable",
+         {"CREATE TABLE t (a NUMBER, b NUMBER NOT NULL, CONSTRAINT t_pk PRIMARY KEY (a, b))"},
+         "ALTER TABLE t DISABLE PRIMARY KEY",
+         0,
+         {{nullable, "A,Y;B,N"}}},
+        {"droppedPrimaryKeyLeavesColumnsNullable",
+         {"CREATE TABLE t (a NUMBER CONSTRAINT t_pk PRIMARY KEY)"},
+         "ALTER TABLE t DROP PRIMARY KEY",
+         0,
+         {{nullable, "A,Y"}}},
         {"columnAddedNotNullDisabled",
          {"CREATE TABLE t (a NUMBER)"},
          "ALTER TABLE t ADD (b VARCHAR2(1) DEFAULT 'A' NOT NULL DISABLE)",

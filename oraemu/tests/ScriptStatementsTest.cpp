@@ -311,6 +311,50 @@ std::vector<StatementCase> viewAndTypeCases()
 }
 
 /// The row copy's conversions, other schemas' objects, and enabling and disabling keys.
+/// ALTER TABLE and COMMENT ON of another schema's table.
+std::vector<StatementCase> otherSchemaCases()
+{
+    return {
+        {"alterTableOfAnotherSchemaWithAlterAnyTable",
+         {"CREATE TABLE t (a NUMBER)", "SYS>GRANT ALTER ANY TABLE TO system"},
+         "SYSTEM>ALTER TABLE hr.t ADD (b VARCHAR2(5))",
+         0,
+         {{"SELECT column_name FROM dba_tab_columns WHERE owner = 'HR' ORDER BY column_id", "A;B"}}},
+        {"alterTableConstraintOfAnotherSchemaWithAlterAnyTable",
+         {"CREATE TABLE t (a NUMBER)", "SYS>GRANT ALTER ANY TABLE TO system"},
+         "SYSTEM>ALTER TABLE hr.t ADD CONSTRAINT t_pk PRIMARY KEY (a)",
+         0,
+         {{"SELECT constraint_name, constraint_type FROM dba_constraints WHERE owner = 'HR'", "T_PK,P"}}},
+        {"renameTableOfAnotherSchemaWithAlterAnyTable",
+         {"CREATE TABLE t (a NUMBER)", "SYS>GRANT ALTER ANY TABLE TO system"},
+         "SYSTEM>ALTER TABLE hr.t RENAME TO u",
+         0,
+         {{"SELECT table_name FROM dba_tables WHERE owner = 'HR'", "U"}}},
+        {"refusesAlterTableOfAnotherSchema",
+         {"CREATE TABLE t (a NUMBER)"},
+         "APP>ALTER TABLE hr.t ADD (b NUMBER)",
+         1031,
+         {{"SYSTEM>SELECT column_name FROM dba_tab_columns WHERE owner = 'HR'", "A"}}},
+        // DROP ANY TABLE drops another schema's table but alters none.
+        {"refusesAlterTableOfAnotherSchemaWithDropAnyTable",
+         {"CREATE TABLE t (a NUMBER)", "SYS>GRANT DROP ANY TABLE TO app"},
+         "APP>ALTER TABLE hr.t MODIFY (a VARCHAR2(5))",
+         1031,
+         {{"SYSTEM>SELECT data_type FROM dba_tab_columns WHERE owner = 'HR'", "NUMBER"}}},
+        {"commentOnAnotherSchemaWithCommentAnyTable",
+         {"CREATE TABLE t (a NUMBER)", "SYS>GRANT COMMENT ANY TABLE TO system", "SYSTEM>COMMENT ON TABLE hr.t IS 'x'"},
+         "SYSTEM>COMMENT ON COLUMN hr.t.a IS 'y'",
+         0,
+         {{"SELECT comments FROM dba_tab_comments WHERE owner = 'HR'", "x"},
+          {"SELECT comments FROM dba_col_comments WHERE owner = 'HR'", "y"}}},
+        {"refusesCommentOnAnotherSchema",
+         {"CREATE TABLE t (a NUMBER)", "SYS>GRANT ALTER ANY TABLE TO app"},
+         "APP>COMMENT ON TABLE hr.t IS 'x'",
+         1031,
+         {{"SYSTEM>SELECT count(*) FROM dba_tab_comments WHERE owner = 'HR' AND comments IS NOT NULL", "0"}}},
+    };
+}
+
 std::vector<StatementCase> rowAndKeyCases()
 {
     return {
@@ -480,7 +524,8 @@ const std::vector<StatementCase>& cases()
 {
     static const std::vector<StatementCase> table = [] {
         std::vector<StatementCase> all;
-        for (std::vector<StatementCase> (*part)() : {&triggerAndColumnCases, &viewAndTypeCases, &rowAndKeyCases}) {
+        for (std::vector<StatementCase> (*part)() :
+             {&triggerAndColumnCases, &viewAndTypeCases, &rowAndKeyCases, &otherSchemaCases}) {
             const std::vector<StatementCase> more = part();
             all.insert(all.end(), more.begin(), more.end());
         }
