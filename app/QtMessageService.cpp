@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,7 +39,11 @@ MessageButton QtMessageService::show(MessageType type, const std::wstring& text,
     }
     // Messages carry captured names, which must not be laid out as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromStdWString(text));
+    // The Oracle client ends its texts with a line feed, which the box would show as an empty last line.
+    std::wstring_view shownText = text;
+    while (!shownText.empty() && (shownText.back() == L'\n' || shownText.back() == L'\r'))
+        shownText.remove_suffix(1);
+    box.setText(QString::fromWCharArray(shownText.data(), static_cast<qsizetype>(shownText.size())));
     const std::pair<MessageButton, QMessageBox::StandardButton> kButtons[] = {
         {mbYes, QMessageBox::Yes},
         {mbNo, QMessageBox::No},

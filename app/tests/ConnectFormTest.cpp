@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/ConnectThread.h"
+#include "app/QtMessageService.h"
 #include "app/TConnectForm.h"
 #include "app/TLogWindow.h"
 #include "app/TLoginHistory.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -191,6 +193,40 @@ TEST_F(ConnectForm, wrongPasswordShowsTheErrorAndASecondAttemptSucceeds)
     ASSERT_TRUE(waitIdle(form));
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(currentLabel(), L"DEMO");
+}
+
+TEST_F(ConnectForm, anUnknownDemoDatabaseShowsTheWholeResolveError)
+{
+    context.messages = std::make_unique<orvo::QtMessageService>(*help);
+    TConnectForm& form = open();
+    QString shown;
+    // The box is modal; a timer reads it, takes its picture and closes it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&shown, &poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        poll.stop();
+        shown = box->text();
+        EXPECT_FALSE(
+            orvo::test::saveScreenshot(*box, QStringLiteral("connect-dialog"), QStringLiteral("unknown-database"))
+                .isEmpty());
+        // The label is as high as its wrapped text, so that no line of it is cut.
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        box->accept();
+    });
+    poll.start(20);
+    connectWith(form, QStringLiteral("DEMO/demo"), QString(), QStringLiteral("nosuchdb"));
+    ASSERT_TRUE(waitIdle(form));
+    ASSERT_TRUE(QTest::qWaitFor([&shown] { return !shown.isEmpty(); }, 20000));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified "
+                                                "(no database \"nosuchdb\" in ")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QLatin1Char(')'))) << shown.toStdString();
+    EXPECT_EQ(context.databaseSessions->GetSessionCount(), 0);
+    EXPECT_TRUE(form.isVisible());
+    form.close();
 }
 
 TEST_F(ConnectForm, cancelDuringASlowLogonDropsTheResultAndClosesTheConnection)

@@ -7,15 +7,25 @@
 #include "app/TOptionsForm.h"
 #include "compare_ui/CompareWizardRules.h"
 #include "compare_ui/SyncWizardFlow.h"
+#include "compare_ui/TCompareWizard.h"
+#include "compare_ui/TSyncWizard.h"
+#include "foundation/HelpContexts.h"
+#include "reports/TCreateDiffsReportForm.h"
+#include "reports/TCreateSchemaReportWizard.h"
 #include "testsupport/FakeMessageService.h"
+#include "testsupport/KeyPresses.h"
 #include "testsupport/Screenshot.h"
 #include "workspace/CaptureWizardState.h"
 #include "workspace/DdlWizardState.h"
+#include "workspace/TCaptureWizard.h"
+#include "workspace/TDdlGenerateWizard.h"
+#include "workspace/TSaveSnapshotWizard.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -194,6 +204,90 @@ TEST_F(HelpWindows, eachPageOfTheDdlWizardOpensItsSection)
         EXPECT_EQ(page.rfind("ddl.htm#context-", 0), 0u) << page;
     }
 }
+
+struct F1Case {
+    const char* name;
+    std::unique_ptr<orvo::WizardShell> (*make)(orvo::AppContext&, orvo::TMainForm&);
+    /// The help context of each page, in the order of the stack.
+    std::vector<int> contexts;
+};
+
+void PrintTo(const F1Case& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+template <typename Wizard>
+std::unique_ptr<orvo::WizardShell> makeWizard(orvo::AppContext& context, orvo::TMainForm& window)
+{
+    if constexpr (std::is_constructible_v<Wizard, orvo::AppContext&, orvo::TMainForm&>)
+        return std::make_unique<Wizard>(context, window);
+    else
+        return std::make_unique<Wizard>(context, &window);
+}
+
+class HelpOnF1 : public MainWindowFixture, public testing::WithParamInterface<F1Case> {};
+
+TEST_P(HelpOnF1, f1WhereverTheFocusIsOpensTheHelpOfTheCurrentPage)
+{
+    const std::unique_ptr<orvo::WizardShell> wizard = GetParam().make(context, *window);
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    QApplication::processEvents();
+    const std::vector<int>& contexts = GetParam().contexts;
+    ASSERT_EQ(wizard->pages->count(), static_cast<int>(contexts.size()));
+    for (int page = 0; page < wizard->pages->count(); ++page) {
+        wizard->pages->setCurrentIndex(page);
+        QApplication::processEvents();
+        // Every field of the page that Tab reaches, then the page with the focus on the button row.
+        std::vector<QWidget*> targets;
+        for (QWidget* field : wizard->pages->currentWidget()->findChildren<QWidget*>())
+            if (field->isVisible() && field->isEnabled() && (field->focusPolicy() & Qt::TabFocus) != 0)
+                targets.push_back(field);
+        targets.push_back(wizard->btkCancel);
+        for (QWidget* target : targets) {
+            target->setFocus();
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_TRUE(focused == target || target->isAncestorOf(focused)) << target->objectName().toStdString();
+            help->contexts.clear();
+            pressKey(*wizard, Qt::Key_F1);
+            EXPECT_EQ(help->contexts, std::vector<int>{contexts[static_cast<std::size_t>(page)]})
+                << "page " << page << ", focus on " << target->metaObject()->className() << " "
+                << target->objectName().toStdString();
+        }
+    }
+    wizard->reject();
+}
+
+const F1Case kF1Cases[] = {
+    {"capture",
+     makeWizard<orvo::TCaptureWizard>,
+     {orvo::kHelpCaptureSession, orvo::kHelpCaptureSchemas, orvo::kHelpCaptureObjects}},
+    {"saveSnapshot",
+     makeWizard<orvo::TSaveSnapshotWizard>,
+     {orvo::kHelpSnapshotFilename, orvo::kHelpSnapshotSchemas, orvo::kHelpSnapshotObjects}},
+    {"ddl",
+     makeWizard<orvo::TDdlGenerateWizard>,
+     {orvo::kHelpDdlScriptType, orvo::kHelpDdlFileNames, orvo::kHelpDdlSchemas, orvo::kHelpDdlObjectTypes,
+      orvo::kHelpDdlGrantTypes, orvo::kHelpDdlIndexTypes, orvo::kHelpDdlConstraintTypes, orvo::kHelpDdlTranslation,
+      orvo::kHelpDdlCompatibility}},
+    {"compare",
+     makeWizard<orvo::TCompareWizard>,
+     {orvo::kHelpCompareOptions, orvo::kHelpCompareMapSchemas, orvo::kHelpCompareRenames}},
+    {"sync",
+     makeWizard<orvo::TSyncWizard>,
+     {orvo::kHelpSyncMethod, orvo::kHelpSyncDdlScript, orvo::kHelpSyncArchiveMethod, orvo::kHelpSyncExportFile,
+      orvo::kHelpSyncLoaderFolder}},
+    {"schemaReport",
+     makeWizard<orvo::TCreateSchemaReportWizard>,
+     {orvo::kHelpSchemaReportType, orvo::kHelpSchemaReportFolder, orvo::kHelpSchemaReportOptions}},
+    {"diffsReport",
+     makeWizard<orvo::TCreateDiffsReportForm>,
+     {orvo::kHelpDiffsReportFileName, orvo::kHelpDiffsReportOptions}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Wizards, HelpOnF1, testing::ValuesIn(kF1Cases),
+                         [](const testing::TestParamInfo<F1Case>& info) { return std::string(info.param.name); });
 
 TEST(HelpPages, aContextTheMapLacksOpensTheContents)
 {
