@@ -58,7 +58,14 @@ char closingQuoteDelimiter(char open)
 
 std::vector<SqlToken> SqlTokenizer::tokenize(std::string_view sql)
 {
+    return tokenize(sql, static_cast<std::size_t>(-1));
+}
+
+std::vector<SqlToken> SqlTokenizer::tokenize(std::string_view sql, std::size_t maxDepth)
+{
     std::vector<SqlToken> tokens;
+    // Unclosed opening parentheses; a closing one past them counts for nothing, as the tree's builder has it.
+    std::size_t depth = 0;
     std::string leading;
     std::size_t pos = 0;
     const auto at = [&](std::size_t i) { return i < sql.size() ? sql[i] : '\0'; };
@@ -229,6 +236,12 @@ std::vector<SqlToken> SqlTokenizer::tokenize(std::string_view sql)
         if (kOneCharacterSymbols.find(ch) != std::string_view::npos) {
             ++pos;
             push(TokenKind::Symbol, start, pos, std::string(1, ch));
+            if (ch == '(' && ++depth > maxDepth) {
+                push(TokenKind::End, pos, pos, {});
+                return tokens;
+            }
+            if (ch == ')' && depth > 0)
+                --depth;
             continue;
         }
         throw OraError(ora::kInvalidCharacter, {}, static_cast<int>(start));

@@ -687,7 +687,9 @@ Translation SqlTranslator::translate(std::string_view sql)
 {
     const std::size_t header = unitHeaderLength(sql);
     const std::vector<SqlToken> tokens =
-        SqlTokenizer::tokenize(header == std::string_view::npos ? sql : sql.substr(0, header));
+        // Past the depth the chain check refuses, the rest of a crafted text is never split into tokens.
+        SqlTokenizer::tokenize(header == std::string_view::npos ? sql : sql.substr(0, header),
+                               static_cast<std::size_t>(SqlTree::kMaxNesting));
     refuseLongCompounds(tokens);
     refuseLongChains(tokens);
     NodeList nodes = SqlTree::build(tokens);
