@@ -2,6 +2,7 @@
 // opening "Tables" both ways.
 #pragma once
 
+#include "BenchServices.h"
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
 #include "app/MessageService.h"
@@ -35,27 +36,6 @@ namespace orvo::bench {
 
 constexpr int kAllFlags = orvo::pfShowEquivalentObjects | orvo::pfShowExtraObjects | orvo::pfShowAbsentObjects |
                           orvo::pfShowChangedObjects | orvo::pfShowEquivalentProperties;
-
-// Tables with their columns, constraints and indexes; the rest of the kinds off.
-const char kOptions[] = R"(<?xml version="1.0" encoding="UTF-8" ?>
-<compare-options sync-compatible="0" version="2.3" >
-  <tables include="1" comments="1" name="1" column-order="1" primary-key-columns="1" >
-    <columns include="1" name="1" data-type="1" default-value="1" />
-    <constraints>
-      <not-null-constraints include="1" name="1" />
-      <check-constraints include="2" name="1" columns="1" search-condition="1" />
-      <unique-keys include="2" name="1" columns="1" constraint-type="1" />
-    </constraints>
-  </tables>
-  <indexes table-indexes="ALL" name="1" index-type="1" index-columns="1" uniqueness="1" />
-  <code-compare-exact />
-</compare-options>
-)";
-
-class SilentMessages : public orvo::MessageService {
-public:
-    orvo::MessageButton show(orvo::MessageType, const std::wstring&, unsigned, int) override { return orvo::mbOK; }
-};
 
 /// A plain model: one folder of names, in the order given.
 class PlainModel : public QAbstractItemModel {
@@ -104,7 +84,8 @@ public:
         context.mainForm = std::make_unique<orvo::TMainForm>(
             context, orvo::compareUiMainFormParts(context, otherParts.parts(), nullptr));
         view = dynamic_cast<orvo::TDeltaViewFrame*>(context.mainForm->GetDeltaView());
-        options.setCompareOptions(*orvo::delta::parseCompareOptions(kOptions, std::strlen(kOptions)));
+        options.setCompareOptions(
+            *orvo::delta::parseCompareOptions(kTableCompareOptions, std::strlen(kTableCompareOptions)));
         context.mainForm->ShowDifferences();
         context.mainForm->resize(1000, 700);
         context.mainForm->show();

@@ -2,6 +2,7 @@
 // every table differs, offscreen: a 1 ms timer on the main thread measures the time between its ticks while
 // the step runs as the program runs it (the progress dialog over a shown main window), beside an idle loop.
 // Usage: main_thread_gap_bench [tables ...] (default 20000 100000).
+#include "BenchServices.h"
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
 #include "app/FileDialogService.h"
@@ -49,33 +50,9 @@
 
 namespace {
 
-class SilentMessages : public orvo::MessageService {
-public:
-    orvo::MessageButton show(orvo::MessageType, const std::wstring&, unsigned, int) override { return orvo::mbOK; }
-};
-
-class NoFileDialogs : public orvo::FileDialogService {
-public:
-    bool chooseOpenFile(const orvo::FileDialogRequest&, std::wstring&) override { return false; }
-    bool chooseSaveFile(const orvo::FileDialogRequest&, std::wstring&) override { return false; }
-    bool chooseFolder(const orvo::FileDialogRequest&, std::wstring&) override { return false; }
-};
-
-// Tables with their columns, constraints and indexes; the rest of the kinds off.
-const char kOptions[] = R"(<?xml version="1.0" encoding="UTF-8" ?>
-<compare-options sync-compatible="0" version="2.3" >
-  <tables include="1" comments="1" name="1" column-order="1" primary-key-columns="1" >
-    <columns include="1" name="1" data-type="1" default-value="1" />
-    <constraints>
-      <not-null-constraints include="1" name="1" />
-      <check-constraints include="2" name="1" columns="1" search-condition="1" />
-      <unique-keys include="2" name="1" columns="1" constraint-type="1" />
-    </constraints>
-  </tables>
-  <indexes table-indexes="ALL" name="1" index-type="1" index-columns="1" uniqueness="1" />
-  <code-compare-exact />
-</compare-options>
-)";
+using orvo::bench::kTableCompareOptions;
+using orvo::bench::NoFileDialogs;
+using orvo::bench::SilentMessages;
 
 /// The longest time between two ticks of a 1 ms timer on the main thread while `step` runs, in ms; the step
 /// starts from the event loop, as a click does.
@@ -128,7 +105,8 @@ public:
         context.progressForm = std::make_unique<orvo::TProgressForm>(*context.messages, context.mainForm.get());
         window = std::make_unique<orvo::TLogWindow>(*context.fileDialogs, *context.messages);
         window->resize(880, 623);
-        options.setCompareOptions(*orvo::delta::parseCompareOptions(kOptions, std::strlen(kOptions)));
+        options.setCompareOptions(
+            *orvo::delta::parseCompareOptions(kTableCompareOptions, std::strlen(kTableCompareOptions)));
         dbi::ociLibraryPath = ORAEMU_LIBRARY_WIDE;
         connection = dbi::connect(L"", L"DEMO", L"demo");
         QApplication::processEvents();

@@ -1,6 +1,7 @@
 // The synchronisation wizard's script step on two generated models in which every table differs, at 5,000 to
 // 20,000 tables: its log taken by the message window, beside one setPlainText of the same text; and the whole
 // step, and the SQL*Loader archive step, under the progress dialog on a worker, beside the same step run in place.
+#include "BenchServices.h"
 #include "app/AppContext.h"
 #include "app/FileDialogService.h"
 #include "app/MessageService.h"
@@ -38,17 +39,8 @@
 
 namespace {
 
-class SilentMessages : public orvo::MessageService {
-public:
-    orvo::MessageButton show(orvo::MessageType, const std::wstring&, unsigned, int) override { return orvo::mbOK; }
-};
-
-class NoFileDialogs : public orvo::FileDialogService {
-public:
-    bool chooseOpenFile(const orvo::FileDialogRequest&, std::wstring&) override { return false; }
-    bool chooseSaveFile(const orvo::FileDialogRequest&, std::wstring&) override { return false; }
-    bool chooseFolder(const orvo::FileDialogRequest&, std::wstring&) override { return false; }
-};
+using orvo::bench::NoFileDialogs;
+using orvo::bench::SilentMessages;
 
 /// A comparison of each size and the log its script step writes.
 struct Case {

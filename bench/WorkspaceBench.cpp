@@ -1,4 +1,5 @@
 // The schema browser frame on generated models: setting a model, and opening a large folder beside a plain tree.
+#include "BenchServices.h"
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
 #include "app/MessageService.h"
@@ -23,10 +24,7 @@
 
 namespace {
 
-class SilentMessages : public orvo::MessageService {
-public:
-    orvo::MessageButton show(orvo::MessageType, const std::wstring&, unsigned, int) override { return orvo::mbOK; }
-};
+using orvo::bench::SilentMessages;
 
 class SilentHost : public orvo::DbViewHost {
 public:
