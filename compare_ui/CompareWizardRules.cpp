@@ -27,7 +27,7 @@ bool selectsAnyKind(const delta::CompareOptions& o)
            o.getUdtInclude() || o.getTriggerSchemaTriggers() || o.getTriggerDatabaseTriggers();
 }
 
-int compareWizardHelpContext(int pageIndex)
+HelpContext compareWizardHelpContext(int pageIndex)
 {
     switch (static_cast<ComparePage>(pageIndex)) {
     case ComparePage::Options:

@@ -62,7 +62,7 @@ std::wstring absolutePath(const std::wstring& path)
 template <typename Body> bool guarded(AppContext& context, bool exportArchive, const std::wstring& target, Body&& body)
 {
     MessageService& messages = *context.messages;
-    const auto failed = [&](const std::wstring& text, int helpContext) {
+    const auto failed = [&](const std::wstring& text, HelpContext helpContext) {
         messages.show(MessageType::Error, text, mbOK | mbHelp, helpContext);
         return false;
     };
@@ -118,7 +118,7 @@ std::string spooledLog(std::FILE* spool)
 void offerLogReview(AppContext& context, const std::wstring& logFile, SyncStepLog& archiveLog)
 {
     if (context.messages->show(MessageType::Confirmation, L"Errors raised writing unload scripts. Review log?",
-                               mbYes | mbNo, 0) != mbYes)
+                               mbYes | mbNo, HelpContext()) != mbYes)
         return;
     archiveLog.flush();
     TLogWindow& window = ensureLogWindow(context);
@@ -244,8 +244,8 @@ bool WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& archive, Sy
                                     archiveQuoted(fileNamePart(script)) +
                                     L".\n\nYou may wish to modify this batch file.";
         if (messages.show(MessageType::Information, L"Unload scripts written successfully. Execute Now?", mbYes | mbNo,
-                          0) != mbYes) {
-            messages.show(MessageType::Information, byHand, mbOK, 0);
+                          HelpContext()) != mbYes) {
+            messages.show(MessageType::Information, byHand, mbOK, HelpContext());
             return true;
         }
         std::wstring error;
@@ -253,7 +253,7 @@ bool WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& archive, Sy
             messages.show(MessageType::Error,
                           L"Error executing batch file to create EXPort: the terminal program " +
                               archiveQuoted(kTerminalProgram) + L" could not be started: " + error + L"\n\n" + byHand,
-                          mbOK, 0);
+                          mbOK, HelpContext());
         return true;
     });
 }
@@ -269,7 +269,7 @@ bool CreateArchive(AppContext& context, const SyncArchiveMaker& archive, SyncSte
             return false;
         if (!std::filesystem::create_directory(local, error) || error) {
             context.messages->show(MessageType::Error, L"Unable to create the folder " + archiveQuoted(folder) + L".",
-                                   mbOK, 0);
+                                   mbOK, HelpContext());
             return false;
         }
         HourglassCursor hourglass;

@@ -4,6 +4,7 @@
 
 #include "app/WizardButtons.h"
 #include "compare_ui/SyncScriptWriter.h"
+#include "foundation/HelpContext.h"
 
 #include <optional>
 #include <string>
@@ -34,7 +35,7 @@ inline constexpr int kArchiveTypeLoader = 1;
 
 WizardButtons syncWizardButtons(int pageIndex);
 /// 51 to 55 for the five pages, 50 otherwise.
-int syncWizardHelpContext(int pageIndex);
+HelpContext syncWizardHelpContext(int pageIndex);
 /// The page Back goes to; the same page where Back does nothing.
 int syncWizardBackPage(int pageIndex);
 

@@ -152,7 +152,7 @@ bool TCompareWizard::Run()
     const std::uint32_t start = context_.clock->milliseconds();
     bool done = false;
     std::wstring failure;
-    int failureHelp = 0;
+    HelpContext failureHelp;
     {
         HourglassCursor hourglass;
         window_.SetProgressPosition(0);

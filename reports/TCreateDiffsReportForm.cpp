@@ -41,7 +41,7 @@ namespace {
 class WorkerMessages : public MessageService {
 public:
     explicit WorkerMessages(ProgressThread& worker) : worker_(worker) {}
-    MessageButton show(MessageType type, const std::wstring& text, unsigned buttons, int helpContext) override
+    MessageButton show(MessageType type, const std::wstring& text, unsigned buttons, HelpContext helpContext) override
     {
         return static_cast<MessageButton>(worker_.MessageBox(text, type, buttons, helpContext));
     }
@@ -315,7 +315,7 @@ bool TCreateDiffsReportForm::CreateReport(const DiffsReportInputs& inputs)
     return report.CreateReport();
 }
 
-void TCreateDiffsReportForm::showException(const std::wstring& text, int helpContext)
+void TCreateDiffsReportForm::showException(const std::wstring& text, HelpContext helpContext)
 {
     context_.messages->show(MessageType::Error, text, mbOK | mbHelp, helpContext);
 }
@@ -367,7 +367,8 @@ bool TCreateDiffsReportForm::Run()
             opened = context_.shell->ShellOpen(MakeFileUrl(inputs.reportPath), reason);
         }
         if (!opened)
-            context_.messages->show(MessageType::Error, L"Error executing browser to view report: " + reason, mbOK, 0);
+            context_.messages->show(MessageType::Error, L"Error executing browser to view report: " + reason, mbOK,
+                                    HelpContext());
     }
     return true;
 }

@@ -75,7 +75,7 @@ private:
     bool ValidateReportPath();
     bool CreateReport(const DiffsReportInputs& inputs);
     void showPage(int index);
-    void showException(const std::wstring& text, int helpContext);
+    void showException(const std::wstring& text, HelpContext helpContext);
     std::wstring htmlExt() const;
 
     AppContext& context_;

@@ -308,7 +308,7 @@ std::wstring CaptureWizardState::MainPrompt() const
     return prompt;
 }
 
-int CaptureWizardState::HelpContextOf(int page)
+HelpContext CaptureWizardState::HelpContextOf(int page)
 {
     switch (page) {
     case kSessionPage:

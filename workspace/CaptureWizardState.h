@@ -2,6 +2,7 @@
 #pragma once
 
 #include "capture/CaptureMask.h"
+#include "foundation/HelpContext.h"
 #include "foundation/sql/Identifier.h"
 
 #include <array>
@@ -108,9 +109,9 @@ public:
     void UpdateButtons();
     /// The Objects page's prompt.
     std::wstring MainPrompt() const;
-    int HelpContext() const { return HelpContextOf(page_); }
+    orvo::HelpContext HelpContext() const { return HelpContextOf(page_); }
     /// The help context of the page; the wizard's own for any other index.
-    static int HelpContextOf(int page);
+    static orvo::HelpContext HelpContextOf(int page);
 
     const std::wstring& captionBase() const { return captionBase_; }
     const std::wstring& caption() const { return caption_; }

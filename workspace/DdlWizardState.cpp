@@ -244,11 +244,11 @@ bool DdlWizardState::btnFinishClick()
     return true;
 }
 
-int DdlWizardState::HelpContextOf(int page)
+HelpContext DdlWizardState::HelpContextOf(int page)
 {
-    static constexpr int kPageHelp[] = {kHelpDdlScriptType,      kHelpDdlFileNames,   kHelpDdlSchemas,
-                                        kHelpDdlObjectTypes,     kHelpDdlGrantTypes,  kHelpDdlIndexTypes,
-                                        kHelpDdlConstraintTypes, kHelpDdlTranslation, kHelpDdlCompatibility};
+    static constexpr orvo::HelpContext kPageHelp[] = {
+        kHelpDdlScriptType, kHelpDdlFileNames,       kHelpDdlSchemas,     kHelpDdlObjectTypes,  kHelpDdlGrantTypes,
+        kHelpDdlIndexTypes, kHelpDdlConstraintTypes, kHelpDdlTranslation, kHelpDdlCompatibility};
     static_assert(std::size(kPageHelp) == kCompatibilityPage + 1);
     return page >= kScriptTypePage && page <= kCompatibilityPage ? kPageHelp[page] : kHelpDdlWizard;
 }

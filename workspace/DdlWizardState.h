@@ -2,6 +2,7 @@
 // names, schemas, the object-type boxes with their rules, and the schema translation.
 #pragma once
 
+#include "foundation/HelpContext.h"
 #include "foundation/sql/Identifier.h"
 
 #include <array>
@@ -191,9 +192,9 @@ public:
     void btnBackClick();
     /// True when the wizard may close with OK.
     bool btnFinishClick();
-    int HelpContext() const { return HelpContextOf(page); }
+    orvo::HelpContext HelpContext() const { return HelpContextOf(page); }
     /// 31 plus the page index, 30 for any other page.
-    static int HelpContextOf(int page);
+    static orvo::HelpContext HelpContextOf(int page);
     void btnBrowseClick(FileDialogService& dialogs, QWidget* parent);
     void btnBrowse2Click(FileDialogService& dialogs, QWidget* parent);
 

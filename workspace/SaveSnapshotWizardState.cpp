@@ -462,7 +462,7 @@ bool SaveSnapshotWizardState::Finish(const schema::Database& database)
     return !checked(SnapshotBox::Tables) || CheckClusteredTables(database);
 }
 
-int SaveSnapshotWizardState::HelpContextOf(int page)
+HelpContext SaveSnapshotWizardState::HelpContextOf(int page)
 {
     switch (page) {
     case kFilenamePage:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/FileDialogService.h"
+#include "foundation/HelpContext.h"
 #include "foundation/sql/Identifier.h"
 
 #include <array>
@@ -101,9 +102,9 @@ public:
     void Back();
     /// True when the wizard may close with OK.
     bool Finish(const schema::Database& database);
-    int HelpContext() const { return HelpContextOf(page_); }
+    orvo::HelpContext HelpContext() const { return HelpContextOf(page_); }
     /// The help context of the page; the objects page's for any other index.
-    static int HelpContextOf(int page);
+    static orvo::HelpContext HelpContextOf(int page);
 
     /// The save dialog's request for the current path; the parent is left to the caller.
     FileDialogRequest BrowseRequest(const std::wstring& currentDirectory, bool mayChangeDirectory) const;

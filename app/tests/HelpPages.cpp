@@ -9,7 +9,7 @@ namespace orvo::test {
 
 NamedContexts namedContextsIn(const std::string& header)
 {
-    static const std::regex named(R"(^inline constexpr int (kHelp\w+) = ([1-9]\d*);$)");
+    static const std::regex named(R"(^inline constexpr HelpContext (kHelp\w+)\{([1-9]\d*)\};$)");
     NamedContexts contexts;
     std::istringstream lines(header);
     for (std::string line; std::getline(lines, line);) {

@@ -9,7 +9,7 @@
 
 namespace orvo::test {
 
-/// The contexts of a header of named contexts, each an inline constexpr int named kHelp..., with the
+/// The contexts of a header of named contexts, each an inline constexpr HelpContext named kHelp..., with the
 /// names each number has. A definition of another shape goes to `unread`, so that it is never skipped.
 struct NamedContexts {
     std::map<int, std::set<std::string>> names;

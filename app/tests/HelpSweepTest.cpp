@@ -85,7 +85,7 @@ std::vector<std::string> unanchored(const std::map<int, std::set<std::string>>& 
 std::string definitions(std::string fixture)
 {
     for (std::size_t at = fixture.find('$'); at != std::string::npos; at = fixture.find('$', at))
-        fixture.replace(at, 1, std::string("constexpr int ") + "kHelp");
+        fixture.replace(at, 1, std::string("constexpr HelpContext ") + "kHelp");
     return fixture;
 }
 
@@ -237,10 +237,10 @@ TEST(HelpSweep, reportsAContextWithoutItsPageAndADefinitionItCannotRead)
         std::size_t unread;
     };
     const Case cases[] = {
-        {"contextWithoutPage", "inline $NewThing = 9999;\n", {"9999 ( kHelpNewThing ) is not in"}, 0},
-        {"contextWithItsPage", "inline $NewThing = 2;\n", {}, 0},
-        {"hexValue", "inline $NewThing = 0x10;\n", {}, 1},
-        {"otherSpelling", "$NewThing = 9999;\n", {}, 1},
+        {"contextWithoutPage", "inline $NewThing{9999};\n", {"9999 ( kHelpNewThing ) is not in"}, 0},
+        {"contextWithItsPage", "inline $NewThing{2};\n", {}, 0},
+        {"hexValue", "inline $NewThing{0x10};\n", {}, 1},
+        {"otherSpelling", "$NewThing{9999};\n", {}, 1},
     };
     const QtHelpService::ContextMap map = contextMap();
     for (const Case& test : cases) {

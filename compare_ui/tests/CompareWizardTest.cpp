@@ -416,10 +416,10 @@ TEST(CompareWizardRules, buttonsFollowThePageAndWhetherEverythingIsMapped)
         EXPECT_EQ(buttons.next, row.next) << row.page << row.finishable;
         EXPECT_EQ(buttons.finish, row.finish) << row.page << row.finishable;
     }
-    EXPECT_EQ(compareWizardHelpContext(0), 71);
-    EXPECT_EQ(compareWizardHelpContext(2), 73);
-    EXPECT_EQ(compareWizardHelpContext(-1), 70);
-    EXPECT_EQ(compareWizardHelpContext(3), 70);
+    EXPECT_EQ(compareWizardHelpContext(0).number(), 71);
+    EXPECT_EQ(compareWizardHelpContext(2).number(), 73);
+    EXPECT_EQ(compareWizardHelpContext(-1).number(), 70);
+    EXPECT_EQ(compareWizardHelpContext(3).number(), 70);
 }
 
 TEST(CompareWizardRules, progressMovesTheBarOnlyWhenThePercentChanges)

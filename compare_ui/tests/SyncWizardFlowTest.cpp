@@ -67,9 +67,9 @@ TEST_F(SyncWizardFlowTest, buttonsBackAndHelpFollowThePage)
         EXPECT_EQ(buttons.next, c.buttons.next);
         EXPECT_EQ(buttons.finish, c.buttons.finish);
         EXPECT_EQ(syncWizardBackPage(c.page), c.back);
-        EXPECT_EQ(syncWizardHelpContext(c.page), c.help);
+        EXPECT_EQ(syncWizardHelpContext(c.page).number(), c.help);
     }
-    EXPECT_EQ(syncWizardHelpContext(7), 50);
+    EXPECT_EQ(syncWizardHelpContext(7).number(), 50);
 }
 
 TEST(SyncScriptRequest, carriesEachChoiceToItsSwitchAndKeepsTheFixedOnes)

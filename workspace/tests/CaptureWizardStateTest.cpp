@@ -202,7 +202,7 @@ TEST(CaptureWizardPages, aListedSessionGoesThroughEveryPage)
     EXPECT_FALSE(state.backEnabled());
     EXPECT_FALSE(state.finishEnabled());
     EXPECT_EQ(state.focus(), CaptureFocus::Next);
-    EXPECT_EQ(state.HelpContext(), 21);
+    EXPECT_EQ(state.HelpContext().number(), 21);
 
     EXPECT_TRUE(state.NeedsSchemaList(session));
     state.SetSchemaList({L"SALES", L"HR", L"REPORTS"});
@@ -216,7 +216,7 @@ TEST(CaptureWizardPages, aListedSessionGoesThroughEveryPage)
     EXPECT_FALSE(state.nextEnabled());
     EXPECT_FALSE(state.finishEnabled());
     EXPECT_EQ(state.focus(), CaptureFocus::Back);
-    EXPECT_EQ(state.HelpContext(), 22);
+    EXPECT_EQ(state.HelpContext().number(), 22);
 
     state.SetSchemaChecked(0, true);
     state.UpdateButtons();
@@ -231,7 +231,7 @@ TEST(CaptureWizardPages, aListedSessionGoesThroughEveryPage)
     EXPECT_FALSE(state.nextEnabled());
     EXPECT_TRUE(state.finishEnabled());
     EXPECT_EQ(state.focus(), CaptureFocus::Finish);
-    EXPECT_EQ(state.HelpContext(), 23);
+    EXPECT_EQ(state.HelpContext().number(), 23);
     EXPECT_EQ(state.GetSelectedSchemas().size(), 3U);
 
     state.Back();

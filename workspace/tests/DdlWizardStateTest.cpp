@@ -91,7 +91,7 @@ using Step = std::tuple<int, bool, bool, bool, int>;
 
 Step step(const DdlWizardState& state)
 {
-    return {state.page, state.backEnabled, state.nextEnabled, state.finishEnabled, state.HelpContext()};
+    return {state.page, state.backEnabled, state.nextEnabled, state.finishEnabled, state.HelpContext().number()};
 }
 
 TEST_P(DdlWizardNavigation, nextAndBackVisitThePagesOfTheScriptTypeWithTheirButtons)
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(ScriptTypes, DdlWizardNavigation,
 TEST_F(DdlWizardStateTest, helpOutsideThePagesIsTheWizardTopic)
 {
     state.page = 9;
-    EXPECT_EQ(state.HelpContext(), 30);
+    EXPECT_EQ(state.HelpContext().number(), 30);
 }
 
 TEST_F(DdlWizardStateTest, showResetsSchemasSelectionPathsAndPageButKeepsTheScriptType)

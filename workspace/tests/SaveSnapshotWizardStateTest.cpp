@@ -297,7 +297,7 @@ TEST_P(WizardPages, haveTheirButtonsFocusAndHelp)
     EXPECT_EQ(state.nextEnabled(), GetParam().next);
     EXPECT_EQ(state.finishEnabled(), GetParam().finish);
     EXPECT_EQ(state.focus(), GetParam().focus);
-    EXPECT_EQ(state.HelpContext(), GetParam().help);
+    EXPECT_EQ(state.HelpContext().number(), GetParam().help);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WizardPages,
