@@ -210,7 +210,7 @@ TEST(CaptureWizardPages, aListedSessionGoesThroughEveryPage)
     EXPECT_FALSE(state.NeedsSchemaList(session));
     EXPECT_TRUE(state.NeedsSchemaList(nullptr));
     state.Next();
-    EXPECT_EQ(state.page(), CaptureWizardState::kSchemaPage);
+    EXPECT_EQ(state.page(), CapturePage::Schema);
     EXPECT_EQ(state.caption(), L"Capture Database Definitions - DEMO@x");
     EXPECT_EQ(state.schemas().front().first, L"HR");
     EXPECT_FALSE(state.nextEnabled());
@@ -227,7 +227,7 @@ TEST(CaptureWizardPages, aListedSessionGoesThroughEveryPage)
     EXPECT_EQ(state.checkedCount(), 3);
     EXPECT_EQ(state.MainPrompt(), L"Check those objects that you wish to capture for the 3 selected schemas.");
     state.Next();
-    EXPECT_EQ(state.page(), CaptureWizardState::kObjectsPage);
+    EXPECT_EQ(state.page(), CapturePage::Objects);
     EXPECT_FALSE(state.nextEnabled());
     EXPECT_TRUE(state.finishEnabled());
     EXPECT_EQ(state.focus(), CaptureFocus::Finish);
@@ -235,10 +235,10 @@ TEST(CaptureWizardPages, aListedSessionGoesThroughEveryPage)
     EXPECT_EQ(state.GetSelectedSchemas().size(), 3U);
 
     state.Back();
-    EXPECT_EQ(state.page(), CaptureWizardState::kSchemaPage);
+    EXPECT_EQ(state.page(), CapturePage::Schema);
     EXPECT_EQ(state.caption(), L"Capture Database Definitions - DEMO@x");
     state.Back();
-    EXPECT_EQ(state.page(), CaptureWizardState::kSessionPage);
+    EXPECT_EQ(state.page(), CapturePage::Session);
     EXPECT_EQ(state.caption(), L"Capture Database Definitions");
     state.ForgetLoadedSession();
     state.Next();
@@ -252,12 +252,12 @@ TEST(CaptureWizardPages, theOwnSchemaSkipsTheSchemaPageBothWays)
     state.SetOwnSchema(L"REPORTS");
     state.SetLoadedSession(reinterpret_cast<const ora::OraSession*>(&state), L"REPORTS");
     state.Next();
-    EXPECT_EQ(state.page(), CaptureWizardState::kObjectsPage);
+    EXPECT_EQ(state.page(), CapturePage::Objects);
     EXPECT_FALSE(state.ownersOnly().enabled);
     EXPECT_EQ(state.MainPrompt(), L"Check those objects that you wish to capture for schema REPORTS.");
     EXPECT_TRUE(state.GetSelectedSchemas().empty());
     state.Back();
-    EXPECT_EQ(state.page(), CaptureWizardState::kSessionPage);
+    EXPECT_EQ(state.page(), CapturePage::Session);
     // The caption keeps the session when going back from the Objects page.
     EXPECT_EQ(state.caption(), L"Capture Database Definitions - REPORTS");
 }
