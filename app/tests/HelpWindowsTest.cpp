@@ -194,12 +194,15 @@ TEST_F(HelpWindows, eachPageOfTheDdlWizardOpensItsSection)
 {
     FakeMessageService ddlMessages;
     orvo::DdlWizardState state(*context.settings, ddlMessages);
-    std::vector<int> contexts;
-    for (int page = -1; page <= 9; ++page) {
+    std::vector<int> contexts = {orvo::kHelpDdlWizard.number()};
+    using orvo::DdlPage;
+    for (const DdlPage page :
+         {DdlPage::ScriptType, DdlPage::NameFiles, DdlPage::Schema, DdlPage::ObjectTypes, DdlPage::GrantTypes,
+          DdlPage::IndexTypes, DdlPage::ConstraintTypes, DdlPage::Translation, DdlPage::Compatibility}) {
         state.page = page;
         contexts.push_back(state.HelpContext().number());
     }
-    EXPECT_EQ(contexts, (std::vector<int>{30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 30}));
+    EXPECT_EQ(contexts, (std::vector<int>{30, 31, 32, 33, 34, 35, 36, 37, 38, 39}));
     for (const std::string& page : opened(contexts)) {
         EXPECT_EQ(page.rfind("ddl.htm#context-", 0), 0u) << page;
     }

@@ -532,7 +532,7 @@ TEST_F(WorkerFromWizard, renamesBecomeTheSchemaMapUnlessSubstitutionVariablesAre
     context.settings->setOwnershipTemplate(L"&&OWNER.");
     const auto renameFirst = [this](TDdlGenerateWizard& form) {
         chooseFiles(S::kSingle, path("a.sql"));
-        while (form.state().page != S::kTranslationPage)
+        while (form.state().page != DdlPage::Translation)
             form.btnNext->click();
         form.state().newNames[0] = L"X";
     };
