@@ -156,9 +156,11 @@ TEST(HelpWizardPages, eachPageOfEachWizardOpensItsSection)
         std::vector<int> contexts;
         const char* page;
     };
+    using orvo::ComparePage;
     std::vector<int> compare;
-    for (int page = 0; page <= 3; ++page)
+    for (const ComparePage page : {ComparePage::Options, ComparePage::MapSchema, ComparePage::ObjectRenames})
         compare.push_back(orvo::compareWizardHelpContext(page).number());
+    compare.push_back(orvo::kHelpCompareWizard.number());
     std::vector<int> sync;
     for (int page = -1; page <= 5; ++page)
         sync.push_back(orvo::syncWizardHelpContext(page).number());
