@@ -72,9 +72,9 @@ std::wstring upper(std::wstring text)
 
 } // namespace
 
-WizardButtons syncWizardButtons(int pageIndex)
+WizardButtons syncWizardButtons(SyncPage page)
 {
-    switch (static_cast<SyncPage>(pageIndex)) {
+    switch (page) {
     case SyncPage::Method:
         return {false, true, false};
     case SyncPage::ArchiveMethod:
@@ -87,9 +87,9 @@ WizardButtons syncWizardButtons(int pageIndex)
     return {};
 }
 
-HelpContext syncWizardHelpContext(int pageIndex)
+HelpContext syncWizardHelpContext(SyncPage page)
 {
-    switch (static_cast<SyncPage>(pageIndex)) {
+    switch (page) {
     case SyncPage::Method:
         return kHelpSyncMethod;
     case SyncPage::DdlScript:
@@ -104,19 +104,19 @@ HelpContext syncWizardHelpContext(int pageIndex)
     return kHelpSyncWizard;
 }
 
-int syncWizardBackPage(int pageIndex)
+SyncPage syncWizardBackPage(SyncPage page)
 {
-    switch (static_cast<SyncPage>(pageIndex)) {
+    switch (page) {
     case SyncPage::DdlScript:
     case SyncPage::ArchiveMethod:
-        return static_cast<int>(SyncPage::Method);
+        return SyncPage::Method;
     case SyncPage::ExportFile:
     case SyncPage::LoaderFolder:
-        return static_cast<int>(SyncPage::ArchiveMethod);
+        return SyncPage::ArchiveMethod;
     case SyncPage::Method:
         break;
     }
-    return pageIndex;
+    return page;
 }
 
 SyncScriptRequest syncScriptRequest(const SyncScriptChoices& choices)
@@ -187,12 +187,12 @@ SyncWizardFlow::SyncWizardFlow(AppContext& context, TMainForm& window) : context
 
 void SyncWizardFlow::Next(int method, int archiveType)
 {
-    switch (static_cast<SyncPage>(page_)) {
+    switch (page_) {
     case SyncPage::Method: {
         const SchemaBrowser* working = window_.GetWorkingView();
         workingSession_ = working != nullptr ? working->GetSessionNumber() : 0;
         if (method != kSyncMethodArchive) {
-            page_ = static_cast<int>(SyncPage::DdlScript);
+            page_ = SyncPage::DdlScript;
             return;
         }
         const TDatabaseSessions* sessions = context_.databaseSessions.get();
@@ -210,11 +210,11 @@ void SyncWizardFlow::Next(int method, int archiveType)
                                     mbOK | mbHelp, kHelpNoSession);
             return;
         }
-        page_ = static_cast<int>(SyncPage::ArchiveMethod);
+        page_ = SyncPage::ArchiveMethod;
         return;
     }
     case SyncPage::ArchiveMethod:
-        page_ = static_cast<int>(archiveType != kArchiveTypeExport ? SyncPage::LoaderFolder : SyncPage::ExportFile);
+        page_ = archiveType != kArchiveTypeExport ? SyncPage::LoaderFolder : SyncPage::ExportFile;
         return;
     case SyncPage::DdlScript:
     case SyncPage::ExportFile:

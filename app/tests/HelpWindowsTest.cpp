@@ -161,8 +161,10 @@ TEST(HelpWizardPages, eachPageOfEachWizardOpensItsSection)
     for (const ComparePage page : {ComparePage::Options, ComparePage::MapSchema, ComparePage::ObjectRenames})
         compare.push_back(orvo::compareWizardHelpContext(page).number());
     compare.push_back(orvo::kHelpCompareWizard.number());
-    std::vector<int> sync;
-    for (int page = -1; page <= 5; ++page)
+    using orvo::SyncPage;
+    std::vector<int> sync = {orvo::kHelpSyncWizard.number()};
+    for (const SyncPage page :
+         {SyncPage::Method, SyncPage::DdlScript, SyncPage::ArchiveMethod, SyncPage::ExportFile, SyncPage::LoaderFolder})
         sync.push_back(orvo::syncWizardHelpContext(page).number());
     std::vector<int> capture;
     orvo::CaptureWizardState captureState;
@@ -189,7 +191,7 @@ TEST(HelpWizardPages, eachPageOfEachWizardOpensItsSection)
         }
     }
     EXPECT_EQ(capture, (std::vector<int>{21, 22, 23}));
-    EXPECT_EQ(sync, (std::vector<int>{50, 51, 52, 53, 54, 55, 50}));
+    EXPECT_EQ(sync, (std::vector<int>{50, 51, 52, 53, 54, 55}));
 }
 
 TEST_F(HelpWindows, eachPageOfTheDdlWizardOpensItsSection)
