@@ -3,8 +3,8 @@
 
 namespace orvo {
 
-/// A help context: made only from its number by name, so that a bare number is never taken for one. The
-/// default one is no help.
+/// A help context. It is made from its number only explicitly, so that a bare number is never taken for one;
+/// the default one is no help.
 class HelpContext {
 public:
     constexpr HelpContext() = default;
