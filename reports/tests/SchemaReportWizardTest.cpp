@@ -468,6 +468,27 @@ TEST_F(SchemaReportWizardTest, executeAfterTheFolderWentSaysSoRunsNothingAndOpen
     EXPECT_EQ(messages->shown()[0].helpContext, 306);
 }
 
+TEST_F(SchemaReportWizardTest, finishInAReadOnlyFolderSaysWhyAndTheWizardStaysOpen)
+{
+    const orvo::testsupport::PermissionsHold permissions;
+    const fs::path locked = out / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    orvo::TCreateSchemaReportWizard& dialog = wizard();
+    dialog.show();
+    dialog.SetPath(root() + L"locked/report");
+    messages->expect(orvo::mbOK);
+    dialog.btnFinish->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.pages->currentIndex(), 1);
+    dialog.hide();
+    fs::permissions(locked, fs::perms::owner_all, fs::perm_options::replace);
+    ASSERT_EQ(messages->shown().size(), 1U);
+    const std::wstring& text = messages->shown()[0].text;
+    EXPECT_TRUE(text.starts_with(L"Could not create the output folder \"" + root() + L"locked/report\"")) << text;
+    EXPECT_NE(text.find(L"Permission denied"), std::wstring::npos) << "the system's reason: " << text;
+}
+
 TEST_F(SchemaReportWizardTest, aFolderMadeReadOnlyAfterFinishSaysWhyAndTheWizardOpensAgainForAnotherFolder)
 {
     const orvo::testsupport::PermissionsHold permissions;
