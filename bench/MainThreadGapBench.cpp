@@ -146,7 +146,8 @@ public:
         loader.loaderFolder = folder.filePath(QStringLiteral("loader")).toStdWString();
         report(tables, "loader archive", longestGap([&] {
                    window->OutStream.clear();
-                   if (!orvo::CreateSyncArchive(context, delta, *connection, loader, window->OutStream))
+                   if (orvo::CreateSyncArchive(context, delta, *connection, loader, window->OutStream) !=
+                       orvo::SyncOutcome::Written)
                        failed("the loader archive");
                }));
         QDir(QString::fromStdWString(loader.loaderFolder)).removeRecursively();
@@ -167,7 +168,8 @@ public:
         window->show();
         report(tables, "synchronisation script", longestGap([&] {
                    window->OutStream.clear();
-                   if (!orvo::CreateDdlUpdateScript(context, delta, 0, script, window->OutStream))
+                   if (orvo::CreateDdlUpdateScript(context, delta, 0, script, window->OutStream) !=
+                       orvo::SyncOutcome::Written)
                        failed("the synchronisation script");
                }));
         window->OutStream.clear();

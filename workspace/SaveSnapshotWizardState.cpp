@@ -449,6 +449,12 @@ void SaveSnapshotWizardState::Back()
     UpdateButtons();
 }
 
+void SaveSnapshotWizardState::Reopen()
+{
+    page_ = kFilenamePage;
+    UpdateButtons();
+}
+
 bool SaveSnapshotWizardState::Finish(const schema::Database& database)
 {
     // A path typed but not yet validated gets the check that Next makes, so Finish never writes an
