@@ -590,7 +590,7 @@ public:
     /// A program unit's source, written after "Create ": a block when it starts with the kind of a PL/SQL unit.
     static bool isScriptSafeSource(const std::wstring& source);
     /// False when the name holds a control character.
-    static bool isSafeName(const sql::Identifier& name);
+    static bool isSafeName(const sql::Identifier& name) noexcept { return !name.hasControl(); }
     /// isSafeName for every name of the list; empty positions are skipped.
     static bool areColumnNamesSafe(const ColumnList& columns);
     /// isSafeName for the names CREATE TABLE writes besides the table's and its columns': its inline NOT NULL

@@ -176,11 +176,6 @@ void DdlGen_Base::requireSafeColumnNames(const char* operation, const ColumnList
     }
 }
 
-bool DdlGen_Base::isSafeName(const sql::Identifier& name)
-{
-    return !name.hasControl();
-}
-
 bool DdlGen_Base::areColumnNamesSafe(const ColumnList& columns)
 {
     return findUnsafeColumnName(columns) == nullptr;
@@ -389,9 +384,83 @@ const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const Trigger& trigger)
     return findUnsafeColumnName(trigger.getColumns());
 }
 
+namespace {
+
+bool columnNamesSafe(const ColumnList& columns)
+{
+    return DdlGen_Base::findUnsafeColumnName(columns) == nullptr;
+}
+
+/// The key's name and columns; its supporting index is one of the table's, which the caller checks.
+bool ownKeyNamesSafe(const UniqueConstraint& key)
+{
+    return DdlGen_Base::isSafeName(key.getName()) && columnNamesSafe(key.getColumns());
+}
+
+/// findUnsafeKeyName for a key of another table: when every index of that table has a safe name, so has the
+/// key's supporting index, found without looking it up.
+bool referencedKeyNamesSafe(const UniqueConstraint& key)
+{
+    if (!ownKeyNamesSafe(key))
+        return false;
+    const Table* table = key.getTable();
+    if (table == nullptr)
+        return true;
+    for (const Index* index : table->getIndexes(false)) {
+        if (!DdlGen_Base::isSafeName(index->getName()))
+            return findUnsafeKeyName(key) == nullptr;
+    }
+    return true;
+}
+
+/// findUnsafeIndexName as a verdict.
+bool indexNamesSafe(const Index& index)
+{
+    if (!DdlGen_Base::isSafeName(index.getSchemaName(nullptr)) || !DdlGen_Base::isSafeName(index.getName()) ||
+        !DdlGen_Base::isSafeName(index.getTableOwner(nullptr)) || !DdlGen_Base::isSafeName(index.getTableName()) ||
+        !columnNamesSafe(index.getColumns()))
+        return false;
+    return index.getPartitioning() == nullptr || DdlGen_Base::findUnsafeIndexName(index) == nullptr;
+}
+
+} // namespace
+
 bool DdlGen_Base::areTablePartNamesSafe(const Table& table)
 {
-    return findUnsafeTablePartName(table) == nullptr;
+    // The names of findUnsafeTablePartName, each read once: a table's keys find their supporting index among
+    // the table's own indexes, all of which are checked below, so the lookups are left out. Only a refused
+    // table is walked again, in order, for the name its warning shows.
+    if (!isSafeName(table.getSchemaName(nullptr)) || !isSafeName(table.getName()) ||
+        !columnNamesSafe(table.getColumns()) ||
+        findUnsafeClauseName(table, physflag::kPartitioning | physflag::kLobStorage) != nullptr)
+        return false;
+    for (const CheckConstraint* check : table.getCheckConstraints()) {
+        if (!isSafeName(check->getName()))
+            return false;
+    }
+    if (const PrimaryKey* key = table.getPrimaryKey(); key != nullptr && !ownKeyNamesSafe(*key))
+        return false;
+    for (const UniqueKey* key : table.getUniqueKeys()) {
+        if (!ownKeyNamesSafe(*key))
+            return false;
+    }
+    for (const ForeignKey* key : table.getForeignKeys()) {
+        if (!isSafeName(key->getName()) || !columnNamesSafe(key->getColumns()))
+            return false;
+        const UniqueConstraint* referenced = key->getReferencedKey();
+        if (referenced != nullptr && (!isSafeName(referenced->getSchemaName(nullptr)) ||
+                                      !isSafeName(referenced->getTableName()) || !referencedKeyNamesSafe(*referenced)))
+            return false;
+    }
+    for (const Index* index : table.getIndexes(false)) {
+        if (!indexNamesSafe(*index))
+            return false;
+    }
+    for (const Trigger* trigger : table.getTriggers()) {
+        if (findUnsafeObjectName(*trigger) != nullptr)
+            return false;
+    }
+    return true;
 }
 
 const sql::Identifier* DdlGen_Base::findUnsafeTablePartName(const Table& table)
