@@ -599,6 +599,10 @@ public:
     static bool areTableClauseNamesSafe(const Table& table, unsigned flags);
     /// isSafeName for the names CREATE INDEX writes: the index's, its table's, its columns' and partitions'.
     static bool areIndexNamesSafe(const Index& index);
+    /// isSafeName for every name any form of CREATE INDEX may write for the index: those of areIndexNamesSafe,
+    /// its columns' member paths and join tables, its and its partitions' tablespaces and subpartitions, its
+    /// index type and its join conditions. When true, no name of its CREATE INDEX is refused.
+    static bool areIndexStatementNamesSafe(const Index& index);
     /// isSafeName for every name the statements of a table and of its parts write: the table's and its
     /// columns', those above, its constraints and keys (and the keys its foreign keys reference), its indexes
     /// and triggers. A synchronisation leaves out a table of which one is false, as a whole.

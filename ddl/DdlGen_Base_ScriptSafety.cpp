@@ -14,11 +14,14 @@
 #include "schema/DdlPhysicalFlags.h"
 #include "schema/ForeignKey.h"
 #include "schema/Index.h"
+#include "schema/IndexColumn.h"
 #include "schema/IndexPartition.h"
 #include "schema/IndexPartitioning.h"
+#include "schema/IndexSubpartition.h"
 #include "schema/LOBStorage.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/PrimaryKey.h"
+#include "schema/SegmentAttributes.h"
 #include "schema/SubpartTemplate.h"
 #include "schema/Synonym.h"
 #include "schema/Table.h"
@@ -310,6 +313,68 @@ const sql::Identifier* DdlGen_Base::findUnsafeIndexName(const Index& index)
             return &partition->getName();
     }
     return findUnsafeColumnName(partitioning->getPartitioningKeyColumns());
+}
+
+namespace {
+
+bool segmentNameSafe(const SegmentAttributes& attributes)
+{
+    return DdlGen_Base::isSafeName(attributes.getTablespace());
+}
+
+bool columnPathsSafe(const Index& index)
+{
+    const unsigned count = index.getColumns().getColumnCount();
+    for (unsigned id = 1; id <= count; ++id) {
+        if (index.getColumns().entryAt(id) == nullptr)
+            continue;
+        const IndexColumn& column = *index.getColumn(id);
+        const QualMemberName& path = column.getQualMemberName();
+        if (!DdlGen_Base::isSafeName(path.getName()) ||
+            (path.getMemberCount() != 0 && DdlGen_Base::findUnsafeColumnName(path.getMembers()) != nullptr) ||
+            !DdlGen_Base::isSafeName(column.getTableOwner(nullptr)) || !DdlGen_Base::isSafeName(column.getTableName()))
+            return false;
+    }
+    return true;
+}
+
+bool partitionNamesSafe(const IndexPartitioning& partitioning)
+{
+    if (!segmentNameSafe(partitioning.getSegmentAttributes()) ||
+        DdlGen_Base::findUnsafeColumnName(partitioning.getSubpartitioningKeyColumns()) != nullptr)
+        return false;
+    for (unsigned position = 1; position <= partitioning.getPartitionCount(); ++position) {
+        const IndexPartition* partition = partitioning.getIndexPartitioning(position);
+        if (partition == nullptr)
+            continue;
+        if (!segmentNameSafe(partition->getSegmentAttributes()))
+            return false;
+        for (unsigned sub = 1; sub <= partition->getSubpartitionCount(); ++sub) {
+            const IndexSubpartition* subpartition = partition->getIndexSubpartition(sub);
+            if (subpartition != nullptr && !DdlGen_Base::isSafeName(subpartition->getName()))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool DdlGen_Base::areIndexStatementNamesSafe(const Index& index)
+{
+    if (findUnsafeIndexName(index) != nullptr || !columnPathsSafe(index) ||
+        !segmentNameSafe(index.getSegmentAttributes()) || !isSafeName(index.getDomainIndexTypeOwner(nullptr)) ||
+        !isSafeName(index.getDomainIndexTypeName()))
+        return false;
+    for (unsigned position = 0; position < index.getJoinConditionCount(); ++position) {
+        const int condition = static_cast<int>(position);
+        if (!isSafeName(index.getJoinTableOwner(condition, nullptr)) ||
+            !isSafeName(index.getJoinTableName(condition)) || !isSafeName(index.getJoinColumnName(condition)) ||
+            !isSafeName(index.getFactColumnName(condition)))
+            return false;
+    }
+    const IndexPartitioning* partitioning = index.getPartitioning();
+    return partitioning == nullptr || partitionNamesSafe(*partitioning);
 }
 
 bool DdlGen_Base::areObjectNamesSafe(const SchemaObject& object)
