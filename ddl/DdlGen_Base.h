@@ -631,8 +631,19 @@ public:
     /// The one safe-name check of every name a statement writes: throws RefusedNameError, naming the operation,
     /// when the name holds a control character.
     static void requireSafeName(const char* operation, const std::wstring& name);
-    static void requireSafeName(const char* operation, const sql::Identifier& name);
-    static void requireSafeNames(const char* operation, std::initializer_list<const sql::Identifier*> names);
+    /// Inline: the usual name costs one look at the flag its value keeps.
+    static void requireSafeName(const char* operation, const sql::Identifier& name)
+    {
+        if (name.hasControl()) [[unlikely]]
+            refuseUnsafeName(operation, name);
+    }
+    static void requireSafeNames(const char* operation, std::initializer_list<const sql::Identifier*> names)
+    {
+        for (const sql::Identifier* name : names)
+            requireSafeName(operation, *name);
+    }
+    /// Throws the RefusedNameError of requireSafeName for the name.
+    [[noreturn]] static void refuseUnsafeName(const char* operation, const sql::Identifier& name);
     /// requireSafeName for each column name of the list; empty positions are skipped.
     static void requireSafeColumnNames(const char* operation, const ColumnList& columns);
     /// Remembers that the names and texts of `object` were found safe for the flags, so that a later pass

@@ -131,7 +131,7 @@ bool DdlGen_Base::isScriptSafeSource(const std::wstring& source)
 namespace {
 
 // Throws for a name holding a control character, which is shown as its code point.
-void refuseUnsafeName(const char* operation, const wchar_t* begin, const wchar_t* end)
+[[noreturn]] void refuseUnsafeName(const char* operation, const wchar_t* begin, const wchar_t* end)
 {
     const std::wstring shown = shownSchemaName(std::wstring(begin, end));
     throw RefusedNameError(std::string(operation) + "(): refused the name \"" + transcode::toUtf8Lenient(shown) +
@@ -156,16 +156,9 @@ void DdlGen_Base::requireSafeName(const char* operation, const std::wstring& nam
     requireNoControl(operation, name.data(), name.data() + name.size());
 }
 
-void DdlGen_Base::requireSafeName(const char* operation, const sql::Identifier& name)
+void DdlGen_Base::refuseUnsafeName(const char* operation, const sql::Identifier& name)
 {
-    if (name.hasControl())
-        refuseUnsafeName(operation, name.begin(), name.end());
-}
-
-void DdlGen_Base::requireSafeNames(const char* operation, std::initializer_list<const sql::Identifier*> names)
-{
-    for (const sql::Identifier* name : names)
-        requireSafeName(operation, *name);
+    orvo::schema::refuseUnsafeName(operation, name.begin(), name.end());
 }
 
 void DdlGen_Base::requireSafeColumnNames(const char* operation, const ColumnList& columns)
