@@ -159,12 +159,13 @@ void lobTable(Builder& builder, const std::string& name, const std::string& segm
     builder.addLob(lob);
 }
 
-void cluster(Builder& builder, const std::string& name, const std::string& tableName)
+void cluster(Builder& builder, const std::string& name, const std::string& tableName,
+             const std::string& keyColumn = "ID")
 {
     Builder::Cluster keyed;
     keyed.owner = "HR";
     keyed.name = name;
-    keyed.columns = {number("ID")};
+    keyed.columns = {number(keyColumn)};
     builder.addCluster(keyed);
     Builder::Index clusterIndex;
     clusterIndex.owner = "HR";
@@ -172,7 +173,7 @@ void cluster(Builder& builder, const std::string& name, const std::string& table
     clusterIndex.table = name;
     clusterIndex.name = tableName + "_CX";
     clusterIndex.kind = Builder::IndexKind::Cluster;
-    clusterIndex.columns = {{"ID", {}, false, {}}};
+    clusterIndex.columns = {{keyColumn, {}, false, {}}};
     builder.addIndex(clusterIndex);
     Builder::Table clustered = table(tableName, {number("ID"), number("V")});
     clustered.cluster = name;
@@ -296,6 +297,14 @@ std::vector<NameCase> nameCases()
          {L"PLAIN_C", L"PLAIN_CT"},
          {L"GONE_CT"},
          {L"GONE_CT"}},
+        {"ClusterColumn",
+         [](Builder& b) {
+             cluster(b, "WHOLE_C", "WHOLE_CT", kBad);
+             cluster(b, "PLAIN_C", "PLAIN_CT");
+         },
+         {L"PLAIN_C", L"PLAIN_CT"},
+         {L"WHOLE_C", L"WHOLE_CT", L"WHOLE_CT_CX"},
+         {L"WHOLE_C", L"WHOLE_CT"}},
         {"DatabaseLink",
          [](Builder& b) {
              b.addDatabaseLink({"HR", kBad, "SCOTT", "tiger", "remote", false, "", ""});
