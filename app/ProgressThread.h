@@ -30,6 +30,8 @@ public:
     /// Asks the worker to stop at its next progress report.
     void Terminate() { terminated_.store(true); }
     bool Terminated() const { return terminated_.load(); }
+    /// Set by Terminate; a job that polls a cancel flag reads this one.
+    const std::atomic<bool>& TerminatedFlag() const { return terminated_; }
 
     /// While Run is in progress the answer of the latest message box, after it the result code.
     int GetResult() const { return result_; }

@@ -52,6 +52,7 @@ QtHelpService::QtHelpService(std::wstring programFolder, UrlOpener opener)
                                 QStringLiteral("Error opening the help page \"%1\": %2")
                                     .arg(url.toString(), QString::fromStdWString(reason)),
                                 QMessageBox::Ok, QApplication::activeWindow());
+                box.setTextFormat(Qt::PlainText);
                 box.exec();
             });
         };

@@ -1,5 +1,6 @@
 #include "app/QtMessageService.h"
 
+#include "app/DialogKeys.h"
 #include "app/HelpService.h"
 
 #include <QAbstractButton>
@@ -72,6 +73,7 @@ MessageButton QtMessageService::show(MessageType type, const std::wstring& text,
         QPushButton* help = box.addButton(QStringLiteral("&Help"), QMessageBox::ActionRole);
         help->disconnect();
         QObject::connect(help, &QPushButton::clicked, [this, helpContext] { help_.showContext(helpContext); });
+        helpOnF1(box, *help);
     }
     box.exec();
     for (const auto& [button, ours] : shown)

@@ -1,6 +1,7 @@
 // The longest gap of the main thread's event loop during each long step, on two generated models in which
 // every table differs, offscreen: a 1 ms timer on the main thread measures the time between its ticks while
 // the step runs as the program runs it (the progress dialog over a shown main window), beside an idle loop.
+// The models are held by two stand-in schema browsers, so that the compare command runs as a user runs it.
 // Usage: main_thread_gap_bench [tables ...] (default 20000 100000).
 #include "BenchServices.h"
 #include "app/AppContext.h"
@@ -17,6 +18,7 @@
 #include "compare_ui/SyncArchiveWriter.h"
 #include "compare_ui/SyncScriptWriter.h"
 #include "compare_ui/SyncWizardFlow.h"
+#include "compare_ui/TCompareWizard.h"
 #include "compare_ui/TDeltaViewFrame.h"
 #include "dbi/Connection.h"
 #include "dbi/DatabaseDriver.h"
@@ -25,6 +27,7 @@
 #include "delta/DatabaseDelta.h"
 #include "delta/DeltaOptions.h"
 #include "reports/TCreateDiffsReportForm.h"
+#include "testsupport/FakeSchemaBrowser.h"
 #include "testsupport/GeneratedModel.h"
 
 #include <QApplication>
@@ -34,6 +37,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -97,16 +101,22 @@ public:
         context.fileDialogs = std::make_unique<NoFileDialogs>();
         context.clock = std::make_unique<orvo::SteadyClock>();
         context.commonResources = std::make_unique<orvo::CommonResources>();
+        orvo::MainFormParts parts;
+        parts.schemaBrowser = [this](orvo::TMainForm&, QWidget* page, int index) {
+            auto browser = std::make_unique<orvo::test::FakeSchemaBrowser>(page, index == 0 ? L"W" : L"R");
+            (index == 0 ? workingView : referenceView) = browser.get();
+            return std::unique_ptr<orvo::SchemaBrowser>(std::move(browser));
+        };
         context.mainForm = std::make_unique<orvo::TMainForm>(
-            context, orvo::compareUiMainFormParts(context, orvo::MainFormParts{}, nullptr));
+            context, orvo::compareUiMainFormParts(context, std::move(parts), nullptr));
         view = dynamic_cast<orvo::TDeltaViewFrame*>(context.mainForm->GetDeltaView());
         context.mainForm->resize(1000, 700);
         context.mainForm->show();
         context.progressForm = std::make_unique<orvo::TProgressForm>(*context.messages, context.mainForm.get());
         window = std::make_unique<orvo::TLogWindow>(*context.fileDialogs, *context.messages);
         window->resize(880, 623);
-        options.setCompareOptions(
-            *orvo::delta::parseCompareOptions(kTableCompareOptions, std::strlen(kTableCompareOptions)));
+        compareOptions = orvo::delta::parseCompareOptions(kTableCompareOptions, std::strlen(kTableCompareOptions));
+        options.setCompareOptions(*compareOptions);
         dbi::ociLibraryPath = ORAEMU_LIBRARY_WIDE;
         connection = dbi::connect(L"", L"DEMO", L"demo");
         QApplication::processEvents();
@@ -122,12 +132,21 @@ public:
     /// The gap of each step at one size.
     void run(int tables)
     {
-        const orvo::testsupport::GeneratedModelPair pair = orvo::testsupport::buildGeneratedModelPair(tables);
-        // The comparison as the compare wizard runs it, the delta then shown.
-        report(tables, "the comparison", longestGap([&] {
-                   view->SetDelta(orvo::delta::DatabaseDelta::compare(nullptr, nullptr, pair.working.get(),
-                                                                      pair.reference.get(), options));
+        orvo::testsupport::GeneratedModelPair pair = orvo::testsupport::buildGeneratedModelPair(tables);
+        giveModel(workingView, std::move(pair.working));
+        giveModel(referenceView, std::move(pair.reference));
+        // For comparison only: DatabaseDelta::compare run on the main thread, the delta then shown.
+        report(tables, "comparison in place", longestGap([&] {
+                   view->SetDelta(orvo::delta::DatabaseDelta::compare(nullptr, nullptr, workingView->GetDatabase(),
+                                                                      referenceView->GetDatabase(), options));
                    context.mainForm->ShowDifferences();
+               }));
+        // The compare command as the user runs it: the wizard's Finish, the comparison on its worker under the
+        // progress dialog, the delta shown in place of the one before.
+        orvo::TCompareWizard& wizard = compareWizard();
+        report(tables, "the comparison (wizard)", longestGap([&] {
+                   if (!runCompareWizard(wizard) || view->GetDelta() == nullptr)
+                       failed("the comparison");
                }));
         const orvo::delta::DatabaseDelta& delta = *view->GetDelta();
 
@@ -146,7 +165,8 @@ public:
         loader.loaderFolder = folder.filePath(QStringLiteral("loader")).toStdWString();
         report(tables, "loader archive", longestGap([&] {
                    window->OutStream.clear();
-                   if (!orvo::CreateSyncArchive(context, delta, *connection, loader, window->OutStream))
+                   if (orvo::CreateSyncArchive(context, delta, *connection, loader, window->OutStream) !=
+                       orvo::SyncOutcome::Written)
                        failed("the loader archive");
                }));
         QDir(QString::fromStdWString(loader.loaderFolder)).removeRecursively();
@@ -167,7 +187,8 @@ public:
         window->show();
         report(tables, "synchronisation script", longestGap([&] {
                    window->OutStream.clear();
-                   if (!orvo::CreateDdlUpdateScript(context, delta, 0, script, window->OutStream))
+                   if (orvo::CreateDdlUpdateScript(context, delta, 0, script, window->OutStream) !=
+                       orvo::SyncOutcome::Written)
                        failed("the synchronisation script");
                }));
         window->OutStream.clear();
@@ -176,6 +197,46 @@ public:
         // Closed with "Tables" open in the navigator, as after browsing it.
         openTables();
         report(tables, "closing the comparison", longestGap([&] { context.mainForm->CloseDelta(); }));
+    }
+
+    void giveModel(orvo::test::FakeSchemaBrowser* browser, std::unique_ptr<orvo::schema::Database> model)
+    {
+        context.mainForm->DatabaseChanging(browser);
+        browser->setModel(std::move(model));
+        context.mainForm->DatabaseChanged(browser);
+    }
+
+    /// Clicks the wizard's Finish, or Cancel, as soon as it shows modally; then stops.
+    static void answerWizard(QTimer& poll, bool finish)
+    {
+        QObject::connect(&poll, &QTimer::timeout, [&poll, finish] {
+            if (auto* dialog = qobject_cast<orvo::TCompareWizard*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                (finish ? dialog->btnFinish : dialog->btkCancel)->click();
+            }
+        });
+        poll.start(1);
+    }
+
+    /// The wizard, made by the window's Compare action (its first show cancelled), with the run's options.
+    orvo::TCompareWizard& compareWizard()
+    {
+        if (auto* made = dynamic_cast<orvo::TCompareWizard*>(context.mainForm->GetCompareWizard()))
+            return *made;
+        QTimer poll;
+        answerWizard(poll, false);
+        context.mainForm->ActionCompare->trigger();
+        auto& wizard = *dynamic_cast<orvo::TCompareWizard*>(context.mainForm->GetCompareWizard());
+        wizard.WriteOptionsPage(*compareOptions);
+        return wizard;
+    }
+
+    /// The compare command, finished as soon as the wizard shows.
+    bool runCompareWizard(orvo::TCompareWizard& wizard)
+    {
+        QTimer poll;
+        answerWizard(poll, true);
+        return wizard.Run();
     }
 
     void openTables()
@@ -207,7 +268,10 @@ public:
     QTemporaryDir folder;
     orvo::AppContext context;
     orvo::TDeltaViewFrame* view = nullptr;
+    orvo::test::FakeSchemaBrowser* workingView = nullptr;
+    orvo::test::FakeSchemaBrowser* referenceView = nullptr;
     std::unique_ptr<orvo::TLogWindow> window;
+    std::unique_ptr<orvo::delta::CompareOptions> compareOptions;
     orvo::delta::DeltaOptions options;
     /// The demo database's session of the archive steps, owned by the driver.
     dbi::Connection* connection = nullptr;

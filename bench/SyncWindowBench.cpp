@@ -199,7 +199,8 @@ void BM_ScriptStep(benchmark::State& state)
         b.window->OutStream.clear();
         QApplication::processEvents();
         state.ResumeTiming();
-        if (!orvo::CreateDdlUpdateScript(b.context, made.fixture->delta(), 0, b.request, b.window->OutStream))
+        if (orvo::CreateDdlUpdateScript(b.context, made.fixture->delta(), 0, b.request, b.window->OutStream) !=
+            orvo::SyncOutcome::Written)
             state.SkipWithError("the script was not written");
     }
     b.context.progressForm.reset();
@@ -234,7 +235,8 @@ void BM_LoaderArchiveStep(benchmark::State& state)
         QDir(QString::fromStdWString(request.loaderFolder)).removeRecursively();
         QApplication::processEvents();
         state.ResumeTiming();
-        if (!orvo::CreateSyncArchive(b.context, made.fixture->delta(), *connection, request, b.window->OutStream))
+        if (orvo::CreateSyncArchive(b.context, made.fixture->delta(), *connection, request, b.window->OutStream) !=
+            orvo::SyncOutcome::Written)
             state.SkipWithError("the archive was not written");
     }
     b.context.progressForm.reset();

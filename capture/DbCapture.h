@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -52,6 +53,7 @@ class LOBStorage;
 class ProgramUnit;
 class SchemaObject;
 class SegmentAttributes;
+class Table;
 class TableConstraint;
 class TablePartitioning;
 
@@ -629,6 +631,38 @@ private:
     void fetchConstraintsKeep(const sql::Identifier& owner, const sql::Identifier& name,
                               std::unique_ptr<ConstraintMapItem> item);
 
+    // Names the capture refuses as a snapshot reader refuses them: a double quote or a control character.
+    /// False when the owner, the name and the others are all safe; else logs that the object is left out,
+    /// remembers it as left out and returns true.
+    bool leavesOut(const wchar_t* kind, const sql::Identifier& owner, const sql::Identifier& name,
+                   std::initializer_list<const sql::Identifier*> others = {});
+    /// leavesOut for an index, remembered apart from the objects.
+    bool leavesOutIndex(const sql::Identifier& owner, const sql::Identifier& name);
+    /// leavesOut for a constraint, remembered apart from the objects.
+    bool leavesOutConstraint(const wchar_t* kind, const sql::Identifier& owner, const sql::Identifier& name,
+                             std::initializer_list<const sql::Identifier*> others = {});
+    /// Leaves out an object read before (a table, view or cluster; with index an index) for the unsafe name of one
+    /// of its parts, logged once per object; it leaves the model in dropLeftOutObjects.
+    void leaveOutForPart(const wchar_t* kind, const sql::Identifier& owner, const sql::Identifier& name,
+                         const std::wstring& part, const sql::Identifier& partName, bool index = false);
+    /// Logs "<kind> "owner"."name" left out: <reason>".
+    void logLeftOut(const std::wstring& kind, const sql::Identifier& owner, const sql::Identifier& name,
+                    const std::wstring& reason);
+    /// A constraint of a table left out goes with it, remembered without a warning of its own; else leavesOut
+    /// for the constraint.
+    bool leavesOutConstraintOf(const sql::Identifier& owner, const sql::Identifier& table, const sql::Identifier& name);
+    /// leavesOut for a grant of a privilege on an object (a column, when not empty) by a grantor to a grantee.
+    bool leavesOutGrant(const std::wstring& privilege, const sql::Identifier& owner, const sql::Identifier& name,
+                        const sql::Identifier& column, const sql::Identifier& grantor, const sql::Identifier& grantee);
+    bool isLeftOut(const sql::Identifier& owner, const sql::Identifier& name) const;
+    bool isLeftOutIndex(const sql::Identifier& owner, const sql::Identifier& name) const;
+    bool isLeftOutConstraint(const sql::Identifier& owner, const sql::Identifier& name) const;
+    /// Takes the objects left out for a part out of the model, each table with its indexes and each cluster with
+    /// its tables; before the constraints, triggers and grants, which then find them left out.
+    void dropLeftOutObjects();
+    void dropTable(Table* table);
+    void dropIndex(Index* index);
+
     std::wostream* log_;
     ProgressCallback progressCallback_ = nullptr;
     void* progressContext_ = nullptr;
@@ -656,6 +690,10 @@ private:
     std::map<sql::QualifiedName, std::unique_ptr<IotOverflow>> iotMappingMap_;
     std::map<sql::QualifiedName, std::unique_ptr<IotOverflow>> iotOverflowMap_;
     std::set<sql::QualifiedName> duplicateNameSet_;
+    /// Objects (tables, views, clusters and every other kind) left out for an unsafe name.
+    std::set<sql::QualifiedName> leftOutObjects_;
+    std::set<sql::QualifiedName> leftOutIndexes_;
+    std::set<sql::QualifiedName> leftOutConstraints_;
     std::vector<SourceUnit> sourceUnits_;
     std::map<sql::QualifiedName, std::unique_ptr<SynMapItem>> nameResolutions_;
     OraVersion serverVersion_;

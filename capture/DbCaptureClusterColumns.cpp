@@ -65,6 +65,9 @@ bool DbCapture::captureClusterColumns()
         const sql::Identifier clusterColumn(rs->getString(clusterColumnName));
         sql::Identifier tableColumn(rs->getString(tableColumnName));
 
+        // Left out with its cluster or for one of its names, which cannot match here.
+        if (isLeftOut(ownerOfCluster, cluster) || isLeftOut(ownerOfTable, table))
+            continue;
         const std::wstring quotedCluster = quoteQualifiedName(ownerOfCluster, cluster);
         Cluster* found = database_->findCluster(ownerOfCluster, cluster);
         if (found == nullptr) {

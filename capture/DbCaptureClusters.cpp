@@ -124,7 +124,10 @@ bool DbCapture::captureClusters()
     while (!cancelled_ && rs->next()) {
         countRow(rows, weight, 100);
         const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        Cluster* cluster = database_->createCluster(ownerName, sql::Identifier(rs->getString(name)));
+        const sql::Identifier clusterName(rs->getString(name));
+        if (leavesOut(L"Cluster", ownerName, clusterName))
+            continue;
+        Cluster* cluster = database_->createCluster(ownerName, clusterName);
         cluster->setCache(rs->getBoolean(cache));
         cluster->setKeySize(rs->isNull(keySize) ? bdt::Long() : bdt::Long(rs->getLong(keySize)));
         cluster->setParallel(ParallelSpec(nullableInteger(rs, degree), nullableInteger(rs, instances)));
@@ -154,6 +157,8 @@ bool DbCapture::captureClusters()
             const sql::Identifier ownerName = readOwner(hash, hashOwner, hashByNumber);
             const sql::Identifier clusterName(hash->getString(hashName));
             Cluster* cluster = database_->findCluster(ownerName, clusterName);
+            if (cluster == nullptr && isLeftOut(ownerName, clusterName))
+                continue;
             if (cluster == nullptr) {
                 if (!askContinue(L"LOGIC-ERROR-33: Could not find cluster " +
                                      quoteQualifiedName(ownerName, clusterName) + L" for retrieved hash expression.",

@@ -7,6 +7,7 @@
 #include "dbi/SQLDataTruncation.h"
 #include "dbi/Statement.h"
 #include "foundation/HelpContexts.h"
+#include "foundation/sql/IdentifierText.h"
 #include "schema/Cluster.h"
 #include "schema/ClusterColumn.h"
 #include "schema/DataType.h"
@@ -317,6 +318,12 @@ bool DbCapture::captureColumns(bool withClusters)
         }
 
         const sql::Identifier name(rs->getString(columnName));
+        if (!sql::isValidIdentifierText(name) && (table != nullptr || view != nullptr || cluster != nullptr)) {
+            // A table without one of its columns would be wrong: the whole object is left out.
+            leaveOutForPart(table != nullptr ? L"Table" : (view != nullptr ? L"View" : L"Cluster"), ownerName,
+                            objectName, L"column", name);
+            continue;
+        }
         std::unique_ptr<DataType> columnType;
         if (!ownerOfType.empty()) {
             sql::QualifiedName typeName(ownerOfType, sql::Identifier(rs->getString(dataType)));

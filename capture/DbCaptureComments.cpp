@@ -122,7 +122,7 @@ bool DbCapture::captureTableComments()
                 if (!readStringColumn(L"Retrieve table comments", table, rs, comments, text, &ignoreCorrupt))
                     return false;
                 table->setComment(text);
-            } else if (serverType_ < 12 &&
+            } else if (serverType_ < 12 && !isLeftOut(ownerName, name) &&
                        !askContinue(L"LOGIC-ERROR-23: Could not find table " + quoteQualifiedName(ownerName, name) +
                                         L" for retrieved comment",
                                     &ignoreMissing, false, kHelpObjectNotLinked)) {
@@ -135,7 +135,8 @@ bool DbCapture::captureTableComments()
                 if (!readStringColumn(L"Retrieve view comments", view, rs, comments, text, &ignoreCorrupt))
                     return false;
                 view->setComment(text);
-            } else if (!askContinue(L"LOGIC-ERROR-23: Could not find view " + quoteQualifiedName(ownerName, name) +
+            } else if (!isLeftOut(ownerName, name) &&
+                       !askContinue(L"LOGIC-ERROR-23: Could not find view " + quoteQualifiedName(ownerName, name) +
                                         L" for retrieved comment",
                                     &ignoreMissing, false, kHelpObjectNotLinked)) {
                 return false;

@@ -61,6 +61,8 @@ bool DbCapture::fetchConstraintsColumns()
         const std::wstring column = rs->getString(columnName);
         const auto found = constraintMap_.find(sql::QualifiedName(ownerName, constraintName));
         TableConstraint* constraint = found == constraintMap_.end() ? nullptr : found->second->constraint;
+        if (constraint == nullptr && isLeftOutConstraint(ownerName, constraintName))
+            continue;
         if (constraint == nullptr) {
             if (!askContinue(L"LOGIC-ERROR-27: Could not find Constraint " +
                                  quoteQualifiedName(ownerName, constraintName) + L" for retrieved column " +

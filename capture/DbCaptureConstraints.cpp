@@ -8,6 +8,7 @@
 #include "dbi/SQLDataTruncation.h"
 #include "dbi/Statement.h"
 #include "foundation/HelpContexts.h"
+#include "foundation/sql/IdentifierText.h"
 #include "schema/CheckConstraint.h"
 #include "schema/Database.h"
 #include "schema/ForeignKey.h"
@@ -87,6 +88,8 @@ bool DbCapture::fetchConstraintsNotNull()
         const sql::Identifier owner = readOwner(rs, cols.owner, cols.ownerByNumber);
         const sql::Identifier table(rs->getString(cols.table));
         const sql::Identifier name(rs->getString(cols.name));
+        if (leavesOutConstraintOf(owner, table, name))
+            continue;
         auto* constraint = new NotNullConstraint(name, rs->getBoolean(cols.generated), rs->getBoolean(cols.enabled),
                                                  rs->getInt(cols.deferState), rs->getBoolean(cols.validated),
                                                  rs->getBoolean(cols.bad), rs->getBoolean(cols.rely));
@@ -142,6 +145,8 @@ bool DbCapture::fetchConstraintsChecks(bool nullsFromBaseTables)
         const sql::Identifier owner = readOwner(rs, cols.owner, cols.ownerByNumber);
         const sql::Identifier table(rs->getString(cols.table));
         const sql::Identifier name(rs->getString(cols.name));
+        if (leavesOutConstraintOf(owner, table, name))
+            continue;
         const bool generated = rs->getBoolean(cols.generated);
         const bool enabled = rs->getBoolean(cols.enabled);
         const bool validated = rs->getBoolean(cols.validated);
@@ -211,6 +216,8 @@ bool DbCapture::fetchConstraintsKeys()
         const sql::Identifier table(rs->getString(cols.table));
         const sql::Identifier name(rs->getString(cols.name));
         const int type = rs->getInt(constraintType);
+        if (leavesOutConstraintOf(owner, table, name))
+            continue;
         const bool generated = rs->getBoolean(cols.generated);
         const int deferState = rs->getInt(cols.deferState);
         const bool validated = rs->getBoolean(cols.validated);
@@ -230,6 +237,8 @@ bool DbCapture::fetchConstraintsKeys()
             const sql::Identifier ownerOfIndex = readOwner(rs, indexOwner, indexOwnerByNumber);
             if (const Index* index = database_->findIndex(ownerOfIndex, nameOfIndex)) {
                 key->setSupportingIndex(index->getQualifiedName());
+            } else if (isLeftOutIndex(ownerOfIndex, nameOfIndex)) {
+                // The key stands without the index left out.
             } else if (serverType_ < 12 &&
                        !askContinue(L"ORVO-97: Could not find supporting index " +
                                         quoteQualifiedName(ownerOfIndex, nameOfIndex) + L" for primary/unique key " +
@@ -268,12 +277,21 @@ bool DbCapture::fetchConstraintsForeignKeys()
         const sql::Identifier owner = readOwner(rs, cols.owner, cols.ownerByNumber);
         const sql::Identifier table(rs->getString(cols.table));
         const sql::Identifier name(rs->getString(cols.name));
+        if (leavesOutConstraintOf(owner, table, name))
+            continue;
         auto fk = std::make_unique<ForeignKey>(nullptr, name, rs->getBoolean(cols.generated),
                                                rs->getBoolean(cols.enabled), rs->getInt(cols.deferState),
                                                rs->getBoolean(cols.validated), rs->getBoolean(cols.bad),
                                                rs->getBoolean(cols.rely), 0, rs->getInt(deleteAction), 0);
         const sql::Identifier referencedOwner = readOwner(rs, refOwner, refOwnerByNumber);
         const sql::Identifier referencedName(rs->getString(refName));
+        if (isLeftOutConstraint(referencedOwner, referencedName)) {
+            leftOutConstraints_.emplace(owner, name);
+            logLeftOut(L"Constraint", owner, name,
+                       L"the key \"" + sql::shownName(referencedOwner) + L"\".\"" + sql::shownName(referencedName) +
+                           L"\" that it references is left out.");
+            continue;
+        }
         const auto found = constraintMap_.find(sql::QualifiedName(referencedOwner, referencedName));
         TableConstraint* referenced = found == constraintMap_.end() ? nullptr : found->second->constraint;
         if (referenced == nullptr) {

@@ -3,6 +3,7 @@
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
+#include "foundation/sql/IdentifierText.h"
 #include "schema/Database.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
@@ -116,6 +117,10 @@ bool DbCapture::fetchDependencies()
         const int refTypeNo = rs->getLong(refType);
         const sql::Identifier link(rs->getString(refLink));
         const int dependencyType = rs->getLong(depType);
+        // An object of such a name is left out with its warning; so is a dependency on it.
+        if (!sql::isValidIdentifierText(objectName) || !sql::isValidIdentifierText(referencedOwner) ||
+            !sql::isValidIdentifierText(referencedName) || !sql::isValidIdentifierText(link))
+            continue;
         const auto describe = [&] {
             return quoteQualifiedName(ownerName, objectName) + L" (type #" + std::to_wstring(typeNo) + L") --> " +
                    quoteQualifiedName(referencedOwner, referencedName);

@@ -217,6 +217,8 @@ bool DbCapture::fetchJoinConditions()
         const sql::Identifier nameOfTable(rs->getString(joinTableName));
         const sql::Identifier joined(rs->getString(joinColumn));
         Index* index = database_->findIndex(owner, name);
+        if (index == nullptr && isLeftOutIndex(owner, name))
+            continue;
         if (index == nullptr) {
             showWarning(L"LOGIC-ERROR-183: Could not find index " + quoteQualifiedName(owner, name) +
                             L" for retrieved join condition for fact column " + quoteIdentifier(fact),

@@ -209,6 +209,11 @@ bool DbCapture::fetchIndexes()
         const sql::Identifier nameOfTable(rs->getString(tableName));
         const sql::QualifiedName qualifiedIndex(ownerOfIndex, nameOfIndex);
         const sql::QualifiedName qualifiedTable(ownerOfTable, nameOfTable);
+        // An index of a table or cluster left out goes with it, under its warning.
+        if (isLeftOut(ownerOfTable, nameOfTable))
+            continue;
+        if (leavesOutIndex(ownerOfIndex, nameOfIndex))
+            continue;
         if (ownerOfIndex != ownerOfTable)
             ++foreignIndexCount_;
 

@@ -5,6 +5,7 @@
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
+#include "foundation/sql/IdentifierText.h"
 #include "schema/Database.h"
 #include "schema/LOBPartition.h"
 #include "schema/LOBPartitioning.h"
@@ -53,14 +54,14 @@ LOBStorage* DbCapture::findPartitionedLob(const sql::Identifier& owner, const sq
                                           const sql::Identifier& lob)
 {
     Table* found = database_->findTable(owner, table);
-    if (found == nullptr)
+    if (found == nullptr || isLeftOut(owner, table))
         return nullptr;
     for (LOBStorage* storage : found->getLOBStorages()) {
         if (storage != nullptr && storage->getSegmentName() == lob)
             return storage;
     }
     if (log_ != nullptr)
-        *log_ << L"LOB not found for LOB_NAME=\"" << lob.toString() << L"\".\n";
+        *log_ << L"LOB not found for LOB_NAME=\"" << sql::shownName(lob) << L"\".\n";
     return nullptr;
 }
 
@@ -289,9 +290,14 @@ bool DbCapture::fetchLobPartitions()
         LOBPartitioning* partitioning = storage != nullptr ? storage->getLobPartitioning() : nullptr;
         if (partitioning == nullptr)
             return true;
+        const sql::Identifier name(rs->getString(partitionName));
+        if (!sql::isValidIdentifierText(name)) {
+            leaveOutForPart(L"Table", ownerName, tableName, L"LOB partition", name);
+            return true;
+        }
         auto* entry = new LOBPartition();
         partitioning->addLobPartition(entry);
-        entry->setName(sql::Identifier(rs->getString(partitionName)));
+        entry->setName(name);
         entry->setGenerated(rs->getBoolean(generated));
         entry->setComposite(nullableBoolean(rs, composite));
         entry->setChunk(nullableInteger(rs, chunk));

@@ -5,6 +5,7 @@
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "foundation/HelpContexts.h"
+#include "foundation/sql/IdentifierText.h"
 #include "schema/Database.h"
 #include "schema/LOBStorage.h"
 #include "schema/Table.h"
@@ -160,6 +161,16 @@ bool DbCapture::fetchLobStorage()
         storage->setInRow(rs->getBoolean(inRow));
 
         Table* found = database_->findTable(ownerName, table);
+        if (found == nullptr && isLeftOut(ownerName, table))
+            continue;
+        if (found != nullptr && !sql::isValidIdentifierText(storage->getSegmentName())) {
+            leaveOutForPart(L"Table", ownerName, table, L"LOB segment", storage->getSegmentName());
+            continue;
+        }
+        if (found != nullptr && !sql::isValidIdentifierText(index)) {
+            leaveOutForPart(L"Table", ownerName, table, L"LOB index", index);
+            continue;
+        }
         if (found == nullptr) {
             if (serverType_ < 12 &&
                 !askContinue(L"LOGIC-ERROR-80: Table not found for LOB storage " + quoteQualifiedName(ownerName, table),

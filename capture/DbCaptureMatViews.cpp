@@ -4,6 +4,7 @@
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "foundation/HelpContexts.h"
+#include "foundation/sql/IdentifierText.h"
 #include "schema/Database.h"
 #include "schema/MatView.h"
 #include "schema/Schema.h"
@@ -84,7 +85,18 @@ bool DbCapture::fetchMatViews()
     while (!cancelled_ && rs->next()) {
         countEstimatedRow(rows, kMatViewsStep, 50);
         const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        MatView* view = database_->createMatView(ownerName, identifier(name));
+        const sql::Identifier viewName = identifier(name);
+        const sql::Identifier container = identifier(containerName);
+        if (leavesOut(L"Materialized view", ownerName, viewName, {&container}))
+            continue;
+        if (isLeftOut(ownerName, container)) {
+            leftOutObjects_.emplace(ownerName, viewName);
+            logLeftOut(L"Materialized view", ownerName, viewName,
+                       L"its container table \"" + sql::shownName(ownerName) + L"\".\"" + sql::shownName(container) +
+                           L"\" is left out.");
+            continue;
+        }
+        MatView* view = database_->createMatView(ownerName, viewName);
         view->setValid(rs->getBoolean(valid));
         view->setRefreshMethod(rs->getLong(refreshMethod));
         view->setRefreshType(rs->getLong(refreshType));
@@ -107,7 +119,6 @@ bool DbCapture::fetchMatViews()
         if (!rs->isNull(masterOwner))
             view->setMasterOwner(database_->getOrCreateSchema(identifier(masterOwner))->getName());
 
-        const sql::Identifier container = identifier(containerName);
         if (Table* table = database_->findTable(ownerName, container)) {
             table->setContainerType(isPrebuilt ? 2 : 1);
             view->setContainerTable(table);

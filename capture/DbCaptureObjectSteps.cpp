@@ -222,7 +222,10 @@ bool DbCapture::fetchDirectories()
     while (!cancelled_ && rs->next()) {
         countRow(rows, 20, 50);
         const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        Directory* directory = database_->createDirectory(ownerName, sql::Identifier(rs->getString(name)));
+        const sql::Identifier directoryName(rs->getString(name));
+        if (leavesOut(L"Directory", ownerName, directoryName))
+            continue;
+        Directory* directory = database_->createDirectory(ownerName, directoryName);
         directory->setPathName(rs->getString(path));
     }
     return endStep(start, L"Directories", rows);
@@ -244,7 +247,10 @@ bool DbCapture::fetchLibraries()
     while (!cancelled_ && rs->next()) {
         countRow(rows, 20, 50);
         const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        Library* library = database_->createLibrary(ownerName, sql::Identifier(rs->getString(name)));
+        const sql::Identifier libraryName(rs->getString(name));
+        if (leavesOut(L"Library", ownerName, libraryName))
+            continue;
+        Library* library = database_->createLibrary(ownerName, libraryName);
         library->setFileName(rs->getString(file));
         library->setDynamic(rs->getBoolean(dynamic));
         library->setValid(rs->getBoolean(valid));
@@ -269,11 +275,16 @@ bool DbCapture::fetchDatabaseLinks()
     while (!cancelled_ && rs->next()) {
         countRow(rows, 20, 50);
         const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        DatabaseLink* link = database_->createDatabaseLink(ownerName, sql::Identifier(rs->getString(name)));
-        link->setUserName(sql::Identifier(rs->getString(user)));
+        const sql::Identifier linkName(rs->getString(name));
+        const sql::Identifier userName(rs->getString(user));
+        const sql::Identifier authUserName(rs->getString(authUser));
+        if (leavesOut(L"Database link", ownerName, linkName, {&userName, &authUserName}))
+            continue;
+        DatabaseLink* link = database_->createDatabaseLink(ownerName, linkName);
+        link->setUserName(userName);
         link->setPassword(rs->getString(password));
         link->setShared(rs->getBoolean(shared));
-        link->setAuthUserName(sql::Identifier(rs->getString(authUser)));
+        link->setAuthUserName(authUserName);
         link->setAuthPassword(rs->getString(authPassword));
         link->setHost(rs->getString(host));
     }
@@ -295,17 +306,20 @@ bool DbCapture::fetchSynonyms()
         ++rows;
         const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
         const sql::Identifier synonymName(rs->getString(name));
-        Synonym* synonym = database_->createSynonym(ownerName, synonymName);
         sql::Identifier target(rs->getString(tableName));
+        sql::Identifier targetOwner(rs->getString(tableOwner));
+        const sql::Identifier link(rs->getString(dbLink));
+        if (leavesOut(L"Synonym", ownerName, synonymName, {&targetOwner, &target, &link}))
+            continue;
+        Synonym* synonym = database_->createSynonym(ownerName, synonymName);
         if (target == synonymName)
             target = synonymName;
-        sql::Identifier targetOwner(rs->getString(tableOwner));
         if (targetOwner == ownerName)
             targetOwner = ownerName;
         else
             targetOwner = database_->getOrCreateSchema(targetOwner)->getName();
         synonym->setObjectName(sql::QualifiedName(targetOwner, target));
-        synonym->setDatabaseLink(sql::Identifier(rs->getString(dbLink)));
+        synonym->setDatabaseLink(link);
     }
     if (cancelled_)
         return false;
@@ -331,7 +345,10 @@ bool DbCapture::fetchSequences()
     while (!cancelled_ && rs->next()) {
         countRow(rows, 10, 50);
         const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        Sequence* sequence = database_->createSequence(ownerName, sql::Identifier(rs->getString(name)));
+        const sql::Identifier sequenceName(rs->getString(name));
+        if (leavesOut(L"Sequence", ownerName, sequenceName))
+            continue;
+        Sequence* sequence = database_->createSequence(ownerName, sequenceName);
         sequence->setMinValue(rs->getNumber(minValue));
         sequence->setMaxValue(rs->getNumber(maxValue));
         const dbi::Number step = rs->getNumber(increment);
@@ -377,7 +394,10 @@ bool DbCapture::fetchViews()
     while (!cancelled_ && rs->next()) {
         countRow(rows, 100, 32);
         const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        View* view = database_->createView(ownerName, sql::Identifier(rs->getString(name)));
+        const sql::Identifier viewName(rs->getString(name));
+        if (leavesOut(L"View", ownerName, viewName))
+            continue;
+        View* view = database_->createView(ownerName, viewName);
         view->setValid(rs->getBoolean(valid));
         std::wstring subquery;
         if (!readStringColumn(L"Retrieve views", view, rs, text, subquery, &ignoreAll))

@@ -136,8 +136,12 @@ bool DbCapture::fetchObjectPrivileges()
             object = database_->findDirectory(ownerName, name);
         if (object == nullptr)
             continue;
-        const sql::Identifier grantorName = privilegesGrantorName(readOwner(rs, grantor, grantorByNumber), ownerName);
-        const sql::Identifier granteeName = privilegesGranteeName(readOwner(rs, grantee, granteeByNumber));
+        const sql::Identifier grantorRead = readOwner(rs, grantor, grantorByNumber);
+        const sql::Identifier granteeRead = readOwner(rs, grantee, granteeByNumber);
+        if (leavesOutGrant(rs->getString(privilege), ownerName, name, sql::Identifier(), grantorRead, granteeRead))
+            continue;
+        const sql::Identifier grantorName = privilegesGrantorName(grantorRead, ownerName);
+        const sql::Identifier granteeName = privilegesGranteeName(granteeRead);
         const int privilegeCode = Priv::getPrivTypeCode(rs->getString(privilege));
         const bool withGrantOption = rs->getBoolean(grantable);
         ObjGrants* grants = nullptr;
@@ -232,8 +236,12 @@ bool DbCapture::fetchColumnPrivileges()
                 return false;
             continue;
         }
-        const sql::Identifier grantorName = privilegesGrantorName(readOwner(rs, grantor, grantorByNumber), ownerName);
-        const sql::Identifier granteeName = privilegesGranteeName(readOwner(rs, grantee, granteeByNumber));
+        const sql::Identifier grantorRead = readOwner(rs, grantor, grantorByNumber);
+        const sql::Identifier granteeRead = readOwner(rs, grantee, granteeByNumber);
+        if (leavesOutGrant(rs->getString(privilege), ownerName, name, column, grantorRead, granteeRead))
+            continue;
+        const sql::Identifier grantorName = privilegesGrantorName(grantorRead, ownerName);
+        const sql::Identifier granteeName = privilegesGranteeName(granteeRead);
         target->getGrants().addGrant(grantorName, granteeName, rs->getBoolean(grantable),
                                      Priv::getPrivTypeCode(rs->getString(privilege)));
     }

@@ -112,6 +112,14 @@ bool DbCapture::captureProgramUnits(unsigned unitCount)
         const int typeNo = rs->getInt(type);
         const dbi::Number objectNumber = rs->getNumber(id);
         const bool isValid = rs->getBoolean(valid);
+        const wchar_t* kind = typeNo == 7                    ? L"Procedure"
+                              : typeNo == 8                  ? L"Function"
+                              : typeNo == 9 || typeNo == 11  ? L"Package"
+                              : typeNo == 13 || typeNo == 14 ? L"Type"
+                                                             : nullptr;
+        // A package or type left out for its specification also leaves its body out.
+        if (kind != nullptr && (isLeftOut(ownerName, unitName) || leavesOut(kind, ownerName, unitName)))
+            continue;
         ProgramUnit* unit = nullptr;
         switch (typeNo) {
         case 7:

@@ -557,6 +557,8 @@ bool DbCapture::runCaptureSteps()
         if (counted(41) && !fetchLobSubpartitions())
             return false;
     }
+    // Constraints, triggers and grants find what is left out gone.
+    dropLeftOutObjects();
     if (has(capture_mask::kTables) && (counted(2) || counted(4)) && !fetchConstraints())
         return false;
     if ((has(capture_mask::kDatabaseTriggers) || has(capture_mask::kSchemaTriggers) ||

@@ -7,6 +7,7 @@
 #include "dbi/SQLParseException.h"
 #include "dbi/Statement.h"
 #include "foundation/HelpContexts.h"
+#include "foundation/sql/IdentifierText.h"
 #include "schema/Cluster.h"
 #include "schema/Database.h"
 #include "schema/IotOverflow.h"
@@ -220,6 +221,12 @@ int DbCapture::captureTables(bool objectTables)
             continue;
         }
         if (kind == 2) {
+            // The overflow segment is a part of its table.
+            if (!sql::isValidIdentifierText(tableName)) {
+                leaveOutForPart(L"Table", ownerName, sql::Identifier(rs->getString(iotName)), L"overflow segment",
+                                tableName);
+                continue;
+            }
             auto overflow = std::make_unique<IotOverflow>();
             overflow->setSegmentName(tableName);
             overflow->setLogging(rs->getBoolean(logging));
@@ -228,6 +235,20 @@ int DbCapture::captureTables(bool objectTables)
                 std::move(overflow);
             continue;
         }
+        if (kind == 0 && !rs->isNull(clusterName)) {
+            const sql::Identifier cluster(rs->getString(clusterName));
+            const sql::Identifier ownerOfCluster =
+                rs->isNull(clusterOwner) ? ownerName : readOwner(rs, clusterOwner, clusterOwnerByNumber);
+            if (isLeftOut(ownerOfCluster, cluster)) {
+                leftOutObjects_.emplace(ownerName, tableName);
+                logLeftOut(L"Table", ownerName, tableName,
+                           L"its cluster \"" + sql::shownName(ownerOfCluster) + L"\".\"" + sql::shownName(cluster) +
+                               L"\" is left out.");
+                continue;
+            }
+        }
+        if (isLeftOut(ownerName, tableName) || leavesOut(L"Table", ownerName, tableName))
+            continue;
         Table* table = database_->findTable(ownerName, tableName);
         if (table == nullptr)
             table = database_->createTable(ownerName, tableName);
@@ -380,7 +401,10 @@ bool DbCapture::captureExternalTables()
     while (!cancelled_ && rs->next()) {
         ++rows;
         const sql::Identifier ownerName = readOwner(rs, owner, byNumber);
-        Table* table = database_->createTable(ownerName, sql::Identifier(rs->getString(name)));
+        const sql::Identifier tableName(rs->getString(name));
+        if (leavesOut(L"Table", ownerName, tableName))
+            continue;
+        Table* table = database_->createTable(ownerName, tableName);
         auto* external = new TableOrgExternal();
         table->setOrganization(external);
         external->setDriverTypeName(sql::Identifier(rs->getString(typeName)));

@@ -279,6 +279,13 @@ bool DbCapture::captureTriggers()
         const sql::Identifier name(rs->getString(triggerName));
         const sql::Identifier baseOwner = readOwner(rs, tableOwner, tableOwnerByNumber);
         const sql::Identifier baseName(rs->getString(tableName));
+        const sql::Identifier oldName(rs->getString(refOld));
+        const sql::Identifier newName(rs->getString(refNew));
+        const sql::Identifier parentName(rs->getString(refParent));
+        // A trigger of a table or view left out goes with it, under its warning.
+        if (isLeftOut(baseOwner, baseName) ||
+            leavesOut(L"Trigger", ownerName, name, {&baseOwner, &baseName, &oldName, &newName, &parentName}))
+            continue;
         std::unique_ptr<Trigger> trigger = Trigger::create();
         trigger->setQualifiedName(sql::QualifiedName(ownerName, name));
         trigger->setTriggerType(rs->getInt(triggerType));
@@ -288,9 +295,9 @@ bool DbCapture::captureTriggers()
             const std::wstring events = rs->getString(firingEvents);
             trigger->setFiringEvents(events.c_str(), events.c_str() + events.size());
         }
-        trigger->setRefOld(sql::Identifier(rs->getString(refOld)));
-        trigger->setRefNew(sql::Identifier(rs->getString(refNew)));
-        trigger->setRefParent(sql::Identifier(rs->getString(refParent)));
+        trigger->setRefOld(oldName);
+        trigger->setRefNew(newName);
+        trigger->setRefParent(parentName);
         trigger->setEnabled(rs->getBoolean(enabled));
         trigger->setValid(rs->getBoolean(valid));
         trigger->setActionType(rs->getInt(actionType));

@@ -8,8 +8,11 @@
 #include "dbi/ResultSet.h"
 #include "foundation/bdt/Boolean.h"
 #include "foundation/bdt/NInteger.h"
+#include "foundation/sql/IdentifierText.h"
 
+#include <cwctype>
 #include <string>
+#include <string_view>
 
 namespace orvo::schema::partition_columns {
 
@@ -169,6 +172,16 @@ bool DbCapture::fetchPartitionStep(const partition_columns::PartitionStep& shape
             if (shape.parentColumn != nullptr)
                 row.parent = sql::Identifier(rs->getString(parentName));
             row.name = sql::Identifier(rs->getString(entryName));
+            if (!sql::isValidIdentifierText(row.name)) {
+                // "TABLE PARTITION" names the part "partition".
+                std::wstring part(shape.objectType);
+                part = part.substr(part.find(L' ') + 1);
+                for (wchar_t& ch : part)
+                    ch = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
+                const bool index = std::wstring_view(shape.objectKind) == L"INDEX";
+                leaveOutForPart(index ? L"Index" : L"Table", row.owner, row.object, part, row.name, index);
+                return true;
+            }
             // Read before the reader's lookup: the limit holds for objects outside the model
             // as well.
             return readHighValue(row.owner, row.object, row.name, shape.queryText, shape.objectType, rs, bound,

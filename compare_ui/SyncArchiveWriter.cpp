@@ -59,16 +59,23 @@ std::wstring absolutePath(const std::wstring& path)
 
 /// Runs one archive builder, showing what it throws as its failure table says. `exportArchive` picks the
 /// texts of the export file (P) or of the loader folder (F).
-template <typename Body> bool guarded(AppContext& context, bool exportArchive, const std::wstring& target, Body&& body)
+template <typename Body>
+SyncOutcome guarded(AppContext& context, bool exportArchive, const std::wstring& target, Body&& body)
 {
     MessageService& messages = *context.messages;
     const auto failed = [&](const std::wstring& text, HelpContext helpContext) {
         messages.show(MessageType::Error, text, mbOK | mbHelp, helpContext);
-        return false;
+        return SyncOutcome::Failed;
     };
-    const auto ioFailure = [&] {
-        return failed(exportArchive ? L"Error creating EXPort archive file " + archiveQuoted(target) + L"."
-                                    : L"Error creating archive in " + archiveQuoted(target) + L".",
+    // The archive streams' texts name the file and give the system's reason.
+    const auto ioFailure = [&](std::wstring reason = {}) {
+        while (!reason.empty() && reason.back() == L'\n')
+            reason.pop_back();
+        if (!reason.empty())
+            reason.insert(0, 1, L'\n');
+        return failed((exportArchive ? L"Error creating EXPort archive file " + archiveQuoted(target) + L"."
+                                     : L"Error creating archive in " + archiveQuoted(target) + L".") +
+                          reason,
                       kHelpArchiveCreate);
     };
     const auto unknown = [&] {
@@ -80,13 +87,13 @@ template <typename Body> bool guarded(AppContext& context, bool exportArchive, c
     try {
         return body();
     } catch (int) {
-        return false;
+        return SyncOutcome::NotWritten;
     } catch (const std::ios_base::failure&) {
         return ioFailure();
-    } catch (const transcode::IOError&) {
-        return ioFailure();
-    } catch (const odx::IOError&) {
-        return ioFailure();
+    } catch (const transcode::IOError& error) {
+        return ioFailure(transcode::fromUtf8Lenient(error.what()));
+    } catch (const odx::IOError& error) {
+        return ioFailure(error.getMessage());
     } catch (const UiException& error) {
         // The loader archive's table knows no framework exception: it is shown as an unknown one.
         return exportArchive ? failed(L"Error raised: " + error.message(), kHelpUiException) : unknown();
@@ -210,8 +217,8 @@ std::wstring changeFileExt(const std::wstring& path, const std::wstring& ext)
     return path.substr(0, dot) + ext;
 }
 
-bool WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& archive, SyncStepLog& archiveLog,
-                        dbi::Connection& connection, const std::wstring& exportPath)
+SyncOutcome WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& archive, SyncStepLog& archiveLog,
+                               dbi::Connection& connection, const std::wstring& exportPath)
 {
     return guarded(context, true, exportPath, [&] {
         HourglassCursor hourglass;
@@ -226,7 +233,7 @@ bool WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& archive, Sy
                     [&] { archive().writeExportArchive(errors, warnings, parameterFile, temporaryDump); });
         if (errors != 0 || warnings != 0) {
             offerLogReview(context, changeFileExt(dump, L".log"), archiveLog);
-            return false;
+            return SyncOutcome::NotWritten;
         }
 
         UnloadLauncher launcher;
@@ -246,7 +253,7 @@ bool WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& archive, Sy
         if (messages.show(MessageType::Information, L"Unload scripts written successfully. Execute Now?", mbYes | mbNo,
                           HelpContext()) != mbYes) {
             messages.show(MessageType::Information, byHand, mbOK, HelpContext());
-            return true;
+            return SyncOutcome::Written;
         }
         std::wstring error;
         if (!context.shell->StartProgram(error, kTerminalProgram, {L"-e", script}, folder))
@@ -254,23 +261,26 @@ bool WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& archive, Sy
                           L"Error executing batch file to create EXPort: the terminal program " +
                               archiveQuoted(kTerminalProgram) + L" could not be started: " + error + L"\n\n" + byHand,
                           mbOK, HelpContext());
-        return true;
+        return SyncOutcome::Written;
     });
 }
 
-bool CreateArchive(AppContext& context, const SyncArchiveMaker& archive, SyncStepLog& archiveLog,
-                   const std::wstring& folder, unsigned codePage)
+SyncOutcome CreateArchive(AppContext& context, const SyncArchiveMaker& archive, SyncStepLog& archiveLog,
+                          const std::wstring& folder, unsigned codePage)
 {
     return guarded(context, false, folder, [&] {
         const std::filesystem::path local = toLocalPath(folder);
         std::error_code error;
         // The wizard refuses such a path; a file that came since is left alone.
         if (std::filesystem::exists(local, error) && !std::filesystem::is_directory(local, error))
-            return false;
+            return SyncOutcome::NotWritten;
         if (!std::filesystem::create_directory(local, error) || error) {
-            context.messages->show(MessageType::Error, L"Unable to create the folder " + archiveQuoted(folder) + L".",
-                                   mbOK, HelpContext());
-            return false;
+            const std::wstring reason =
+                error ? L"\n" + QString::fromLocal8Bit(error.message()).toStdWString() : std::wstring();
+            context.messages->show(MessageType::Error,
+                                   L"Unable to create the folder " + archiveQuoted(folder) + L"." + reason, mbOK,
+                                   HelpContext());
+            return SyncOutcome::Failed;
         }
         HourglassCursor hourglass;
         const TApplicationSettings& settings = *context.settings;
@@ -297,12 +307,12 @@ bool CreateArchive(AppContext& context, const SyncArchiveMaker& archive, SyncSte
         }
         if (errors != 0 || warnings != 0)
             offerLogReview(context, folder + L".log", archiveLog);
-        return true;
+        return SyncOutcome::Written;
     });
 }
 
-bool CreateSyncArchive(AppContext& context, const delta::DatabaseDelta& delta, dbi::Connection& connection,
-                       const SyncArchiveRequest& request, std::wostream& log)
+SyncOutcome CreateSyncArchive(AppContext& context, const delta::DatabaseDelta& delta, dbi::Connection& connection,
+                              const SyncArchiveRequest& request, std::wostream& log)
 {
     const bool exportArchive = request.archiveType == kArchiveTypeExport;
     return guarded(context, exportArchive, exportArchive ? request.exportPath : request.loaderFolder, [&] {
@@ -313,7 +323,7 @@ bool CreateSyncArchive(AppContext& context, const delta::DatabaseDelta& delta, d
         const delta::DeltaOptions* deltaOptions = delta.getOptions();
         delta::SyncArchiveOptions options = request.options;
         options.version = syncScriptVersion(context);
-        bool written = false;
+        SyncOutcome written = SyncOutcome::NotWritten;
         {
             HourglassCursor hourglass;
             // The whole log, for a review when the message window keeps only its latest lines; an unnamed file

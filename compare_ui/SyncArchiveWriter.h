@@ -2,6 +2,7 @@
 // archive with the launcher of its unloader, or the loader folder, with the messages of their outcome.
 #pragma once
 
+#include "compare_ui/SyncOutcome.h"
 #include "foundation/transcode/CodePage.h"
 #include "sync/SyncArchive.h"
 
@@ -62,18 +63,18 @@ std::wstring changeFileExt(const std::wstring& path, const std::wstring& ext);
 using SyncArchiveMaker = std::function<delta::SyncArchive&()>;
 
 /// The parameter file and the dump without table data, then the launcher of the unloader, run at once or
-/// explained. False when the launcher was not written. `archiveLog` is the archive's log.
-bool WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& archive, SyncStepLog& archiveLog,
-                        dbi::Connection& connection, const std::wstring& exportPath);
+/// explained; not written when the writer counted errors or warnings. `archiveLog` is the archive's log.
+SyncOutcome WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& archive, SyncStepLog& archiveLog,
+                               dbi::Connection& connection, const std::wstring& exportPath);
 
-/// Creates the folder and writes the loader archive into it. False when the folder was not created or the
-/// writer failed; a cancel, or an archive that could not be set up, removes the folder again.
-bool CreateArchive(AppContext& context, const SyncArchiveMaker& archive, SyncStepLog& archiveLog,
-                   const std::wstring& folder, unsigned codePage);
+/// Creates the folder and writes the loader archive into it. A cancel, or an archive that could not be set up,
+/// removes the folder again.
+SyncOutcome CreateArchive(AppContext& context, const SyncArchiveMaker& archive, SyncStepLog& archiveLog,
+                          const std::wstring& folder, unsigned codePage);
 
 /// Sets up the archive over the comparison and the connection, on the step's worker, and writes the one the
 /// request names.
-bool CreateSyncArchive(AppContext& context, const delta::DatabaseDelta& delta, dbi::Connection& connection,
-                       const SyncArchiveRequest& request, std::wostream& log);
+SyncOutcome CreateSyncArchive(AppContext& context, const delta::DatabaseDelta& delta, dbi::Connection& connection,
+                              const SyncArchiveRequest& request, std::wostream& log);
 
 } // namespace orvo

@@ -35,15 +35,15 @@ schema::DdlScriptVersion syncScriptVersion(const AppContext& context)
             version.getLegalCopyright()};
 }
 
-bool CreateDdlUpdateScript(AppContext& context, const delta::DatabaseDelta& delta, int workingSession,
-                           const SyncScriptRequest& request, std::wostream& log)
+SyncOutcome CreateDdlUpdateScript(AppContext& context, const delta::DatabaseDelta& delta, int workingSession,
+                                  const SyncScriptRequest& request, std::wostream& log)
 {
     MessageService& messages = *context.messages;
     const TApplicationSettings& settings = *context.settings;
     const auto failed = [&](const std::wstring& text, HelpContext helpContext, const wchar_t* logLine) {
         messages.show(MessageType::Error, text, mbOK | mbHelp, helpContext);
         log << logLine;
-        return false;
+        return SyncOutcome::Failed;
     };
     HourglassCursor hourglass;
     try {
@@ -94,9 +94,9 @@ bool CreateDdlUpdateScript(AppContext& context, const delta::DatabaseDelta& delt
                           mbOK | mbHelp, kHelpNonPortableDdl);
         log << L"\n[ DDL script " << scriptQuoted(request.path) << L" created successfully ]\n\n";
         log.flush();
-        return true;
+        return SyncOutcome::Written;
     } catch (int) {
-        return false;
+        return SyncOutcome::NotWritten;
     } catch (const std::ios_base::failure&) {
         return failed(L"Error creating DDL script file " + scriptQuoted(request.path) + L".", kHelpScriptFileCreate,
                       L"[ Script creation failed due to I/O error ]\n\n");

@@ -2,6 +2,7 @@
 // messages and log lines of its outcome.
 #pragma once
 
+#include "compare_ui/SyncOutcome.h"
 #include "foundation/transcode/CodePage.h"
 #include "sync/DbBrenix.h"
 
@@ -29,8 +30,8 @@ struct SyncScriptRequest {
 schema::DdlScriptVersion syncScriptVersion(const AppContext& context);
 
 /// Writes the script to a temporary file beside the path and renames it into place when complete.
-/// The working database is live when that session has a connection. False when the script was not written.
-bool CreateDdlUpdateScript(AppContext& context, const delta::DatabaseDelta& delta, int workingSession,
-                           const SyncScriptRequest& request, std::wostream& log);
+/// The working database is live when that session has a connection.
+SyncOutcome CreateDdlUpdateScript(AppContext& context, const delta::DatabaseDelta& delta, int workingSession,
+                                  const SyncScriptRequest& request, std::wostream& log);
 
 } // namespace orvo

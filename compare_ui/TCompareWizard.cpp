@@ -37,26 +37,6 @@
 
 namespace orvo {
 
-namespace {
-
-std::unique_ptr<delta::SchemaObjectRenames> copyOf(const delta::SchemaObjectRenames& renames)
-{
-    auto copy = std::make_unique<delta::SchemaObjectRenames>();
-    if (const delta::QualifiedNameMap* sequences = renames.getSequenceRenames())
-        for (const auto& [newName, oldName] : *sequences)
-            copy->addSequenceRename(oldName, newName);
-    if (const delta::QualifiedNameMap* tables = renames.getTableRenames())
-        for (const auto& [newName, oldName] : *tables)
-            copy->addTableRename(oldName, newName);
-    if (const delta::ColumnRenamesMap* columns = renames.getColumnRenames())
-        for (const auto& [table, names] : *columns)
-            for (const auto& [newName, oldName] : names)
-                copy->addColumnRename(table, oldName, newName);
-    return copy;
-}
-
-} // namespace
-
 TCompareWizard::TCompareWizard(AppContext& context, TMainForm& window)
     : WizardShellOf(context, &window, kHelpCompareWizard), context_(context), window_(window),
       compare_(&delta::DatabaseDelta::compare), files_(*context.settings),
@@ -174,10 +154,10 @@ bool TCompareWizard::Run()
                 view->ClearDelta();
                 window_.ShowDifferences();
                 CompareProgressContext progress{[this](int position) { window_.SetProgressPosition(position); }, 0};
-                made = compare_(&CompareProgress, &progress, FWorkingDatabase, FReferenceDatabase, NextOptions());
+                made =
+                    compare_(&CompareProgress, &progress, FWorkingDatabase, FReferenceDatabase, NextOptions(), nullptr);
             }
-            // The old delta is gone from the view; its options go once it has been freed.
-            view->WaitForClosedDelta();
+            // The delta keeps its own copy of the options: the old one is freed on a thread of its own.
             std::swap(FDeltaOptions, nextOptions_);
             nextOptions_.reset();
             view->SetDelta(std::move(made));
@@ -212,7 +192,7 @@ void TCompareWizard::StoreCompareOptions()
     NextOptions().setCompareOptions(options);
     // A renames file loaded in a cancelled run must not reach the delta shown until then, which the script
     // writer reads, so the renames reach the options only here.
-    NextOptions().setRenames(copyOf(*nextRenames_));
+    NextOptions().setRenames(std::make_unique<delta::SchemaObjectRenames>(*nextRenames_));
 }
 
 delta::DeltaOptions& TCompareWizard::NextOptions()
@@ -238,7 +218,10 @@ protected:
     {
         try {
             SetProgress(0, L"Comparing...");
-            result_ = compare_(&progress, this, working_, reference_, options_);
+            // Cancel stops the comparison between two kinds or two runs of objects; what it built is freed here.
+            result_ = compare_(&progress, this, working_, reference_, options_, &TerminatedFlag());
+        } catch (const delta::CompareCancelled&) {
+            return prCancelled;
         } catch (...) {
             error_ = std::current_exception();
             return prFailed;

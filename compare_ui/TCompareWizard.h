@@ -9,6 +9,7 @@
 #include "delta/CompareProgress.h"
 #include "delta/DeltaOptions.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,10 +36,11 @@ class TMainForm;
 class TCompareWizard : public WizardShellOf<ComparePage>, public CompareWizard {
     Q_OBJECT
 public:
-    /// The comparison; null when nothing compared differs.
+    /// The comparison; null when nothing compared differs. Throws delta::CompareCancelled once `cancel` (may be
+    /// null) is set or the progress callback answers false.
     using CompareFunction = std::function<std::unique_ptr<delta::DatabaseDelta>(
         delta::ProgressFn progress, void* progressContext, const schema::Database* working,
-        const schema::Database* reference, const delta::DeltaOptions& options)>;
+        const schema::Database* reference, const delta::DeltaOptions& options, const std::atomic<bool>* cancel)>;
 
     TCompareWizard(AppContext& context, TMainForm& window);
     ~TCompareWizard() override;
@@ -60,7 +62,8 @@ public:
 
     /// The whole compare command; true when a comparison was made.
     bool Run();
-    /// The options of the last comparison; the deltas point at them. They change only when a comparison is made.
+    /// The options of the last comparison, of which the delta shown keeps a copy. They change only when a
+    /// comparison is made.
     delta::DeltaOptions& GetDeltaOptions() { return *FDeltaOptions; }
     /// The renames of the next comparison: those loaded last, copied into the delta options by a comparison.
     const delta::SchemaObjectRenames& GetNextRenames() const { return *nextRenames_; }
@@ -122,8 +125,8 @@ private:
     CompareFunction compare_;
     CompareWizardFiles files_;
     RenameGrids renameGrids_;
-    /// The options the delta shown points into, and those of the run in progress: a cancelled or failed run
-    /// leaves the delta shown and its options as they were.
+    /// The options of the delta shown, and those of the run in progress: a cancelled or failed run leaves the
+    /// delta shown and the options as they were.
     std::unique_ptr<delta::DeltaOptions> FDeltaOptions;
     std::unique_ptr<delta::DeltaOptions> nextOptions_;
     std::unique_ptr<delta::SchemaObjectRenames> nextRenames_;

@@ -267,8 +267,31 @@ void TSyncWizard::FormShow()
     edDdlPath->setText(QString::fromStdWString(paths.script));
     edExpPath->setText(QString::fromStdWString(paths.exportFile));
     edLdrPath->setText(QString::fromStdWString(paths.loaderFolder));
-    flow_.setPage(SyncPage::Method);
+    if (!keepPage_)
+        flow_.setPage(SyncPage::Method);
     pagesPageChanged();
+    if (!keepPage_)
+        return;
+    // Open again after a failed product: its path is there to be changed.
+    QLineEdit* path = nullptr;
+    switch (flow_.page()) {
+    case SyncPage::DdlScript:
+        path = edDdlPath;
+        break;
+    case SyncPage::ExportFile:
+        path = edExpPath;
+        break;
+    case SyncPage::LoaderFolder:
+        path = edLdrPath;
+        break;
+    case SyncPage::Method:
+    case SyncPage::ArchiveMethod:
+        break;
+    }
+    if (path != nullptr) {
+        path->setFocus();
+        path->selectAll();
+    }
 }
 
 void TSyncWizard::pagesPageChanged()
@@ -368,20 +391,34 @@ bool TSyncWizard::RunWizard()
     delta_ = flow_.checkRun();
     if (delta_ == nullptr)
         return false;
-    if (exec() != QDialog::Accepted)
-        return false;
+    keepPage_ = false;
+    for (;;) {
+        if (exec() != QDialog::Accepted)
+            return false;
+        const SyncOutcome outcome = WriteProduct();
+        if (outcome != SyncOutcome::Failed)
+            return outcome == SyncOutcome::Written;
+        // The message said why; the wizard opens again where its path is chosen.
+        keepPage_ = true;
+    }
+}
+
+SyncOutcome TSyncWizard::WriteProduct()
+{
     TLogWindow& log = ensureLogWindow(context_);
     log.OutStream.clear();
     window_.ClearStatusText();
-    bool written = false;
+    SyncOutcome outcome = SyncOutcome::NotWritten;
     std::wstring result;
     if (rgSyncMethod->itemIndex() == kSyncMethodScript) {
         log.show();
-        written = CreateDdlUpdateScript();
-        result = written ? L"DDL script \"" + edDdlPath->text().toStdWString() + L"\" created successfully"
-                         : std::wstring(L"DDL script not created");
+        outcome = CreateDdlUpdateScript();
+        result = outcome == SyncOutcome::Written
+                     ? L"DDL script \"" + edDdlPath->text().toStdWString() + L"\" created successfully"
+                     : std::wstring(L"DDL script not created");
     } else {
-        written = CreateSyncArchive();
+        outcome = CreateSyncArchive();
+        const bool written = outcome == SyncOutcome::Written;
         const bool exportArchive = rgArchiveType->itemIndex() == kArchiveTypeExport;
         result = exportArchive
                      ? (written ? L"Export archive files written beside \"" + edExpPath->text().toStdWString() + L"\""
@@ -398,7 +435,7 @@ bool TSyncWizard::RunWizard()
         result += L" (see the Message Window)";
     }
     window_.SetStatusText(result);
-    return written;
+    return outcome;
 }
 
 SyncScriptChoices TSyncWizard::scriptChoices() const
@@ -436,19 +473,20 @@ SyncArchiveRequest TSyncWizard::archiveRequest() const
     return request;
 }
 
-bool TSyncWizard::CreateDdlUpdateScript()
+SyncOutcome TSyncWizard::CreateDdlUpdateScript()
 {
     return orvo::CreateDdlUpdateScript(context_, *delta_, flow_.workingSession(), syncScriptRequest(scriptChoices()),
                                        ensureLogWindow(context_).OutStream);
 }
 
-bool TSyncWizard::CreateSyncArchive()
+SyncOutcome TSyncWizard::CreateSyncArchive()
 {
     ora::OraSession* session = liveSyncSession(context_.databaseSessions.get(), flow_.workingSession());
     if (session == nullptr) {
+        // No other path helps here: the wizard is not shown again.
         context_.messages->show(MessageType::Error, L"No session or DBI connection open.", mbOK | mbHelp,
                                 kHelpNoSession);
-        return false;
+        return SyncOutcome::NotWritten;
     }
     return orvo::CreateSyncArchive(context_, *delta_, *session->getConnection(), archiveRequest(),
                                    ensureLogWindow(context_).OutStream);

@@ -24,7 +24,8 @@ public:
     ~TSyncWizard() override;
 
     void Run() override { (void)RunWizard(); }
-    /// The whole use of the wizard; false when nothing was written.
+    /// The whole use of the wizard; false when nothing was written. A product that fails after the wizard closed
+    /// opens it again with its choices, on the page of its path.
     bool RunWizard();
 
     // Method
@@ -87,14 +88,18 @@ private:
     QWidget* buildLoaderPage();
     void fillEncodings();
 
-    bool CreateDdlUpdateScript();
-    bool CreateSyncArchive();
+    /// The product the wizard closed with, its log in front and its result in the status bar.
+    SyncOutcome WriteProduct();
+    SyncOutcome CreateDdlUpdateScript();
+    SyncOutcome CreateSyncArchive();
     void browseFile(QLineEdit* edit, const std::wstring& title, const std::wstring& ext, const std::wstring& filter);
 
     AppContext& context_;
     TMainForm& window_;
     SyncWizardFlow flow_;
     delta::DatabaseDelta* delta_ = nullptr;
+    /// The next show keeps the page: the wizard opens again after a product that failed.
+    bool keepPage_ = false;
 };
 
 } // namespace orvo

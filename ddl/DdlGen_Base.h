@@ -590,7 +590,7 @@ public:
     /// A program unit's source, written after "Create ": a block when it starts with the kind of a PL/SQL unit.
     static bool isScriptSafeSource(const std::wstring& source);
     /// False when the name holds a control character.
-    static bool isSafeName(const sql::Identifier& name);
+    static bool isSafeName(const sql::Identifier& name) noexcept { return !name.hasControl(); }
     /// isSafeName for every name of the list; empty positions are skipped.
     static bool areColumnNamesSafe(const ColumnList& columns);
     /// isSafeName for the names CREATE TABLE writes besides the table's and its columns': its inline NOT NULL
@@ -599,6 +599,10 @@ public:
     static bool areTableClauseNamesSafe(const Table& table, unsigned flags);
     /// isSafeName for the names CREATE INDEX writes: the index's, its table's, its columns' and partitions'.
     static bool areIndexNamesSafe(const Index& index);
+    /// isSafeName for every name any form of CREATE INDEX may write for the index: those of areIndexNamesSafe,
+    /// its columns' member paths and join tables, its and its partitions' tablespaces and subpartitions, its
+    /// index type and its join conditions. When true, no name of its CREATE INDEX is refused.
+    static bool areIndexStatementNamesSafe(const Index& index);
     /// isSafeName for every name the statements of a table and of its parts write: the table's and its
     /// columns', those above, its constraints and keys (and the keys its foreign keys reference), its indexes
     /// and triggers. A synchronisation leaves out a table of which one is false, as a whole.
@@ -627,8 +631,19 @@ public:
     /// The one safe-name check of every name a statement writes: throws RefusedNameError, naming the operation,
     /// when the name holds a control character.
     static void requireSafeName(const char* operation, const std::wstring& name);
-    static void requireSafeName(const char* operation, const sql::Identifier& name);
-    static void requireSafeNames(const char* operation, std::initializer_list<const sql::Identifier*> names);
+    /// Inline: the usual name costs one look at the flag its value keeps.
+    static void requireSafeName(const char* operation, const sql::Identifier& name)
+    {
+        if (name.hasControl()) [[unlikely]]
+            refuseUnsafeName(operation, name);
+    }
+    static void requireSafeNames(const char* operation, std::initializer_list<const sql::Identifier*> names)
+    {
+        for (const sql::Identifier* name : names)
+            requireSafeName(operation, *name);
+    }
+    /// Throws the RefusedNameError of requireSafeName for the name.
+    [[noreturn]] static void refuseUnsafeName(const char* operation, const sql::Identifier& name);
     /// requireSafeName for each column name of the list; empty positions are skipped.
     static void requireSafeColumnNames(const char* operation, const ColumnList& columns);
     /// Remembers that the names and texts of `object` were found safe for the flags, so that a later pass

@@ -14,11 +14,14 @@
 #include "schema/DdlPhysicalFlags.h"
 #include "schema/ForeignKey.h"
 #include "schema/Index.h"
+#include "schema/IndexColumn.h"
 #include "schema/IndexPartition.h"
 #include "schema/IndexPartitioning.h"
+#include "schema/IndexSubpartition.h"
 #include "schema/LOBStorage.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/PrimaryKey.h"
+#include "schema/SegmentAttributes.h"
 #include "schema/SubpartTemplate.h"
 #include "schema/Synonym.h"
 #include "schema/Table.h"
@@ -128,7 +131,7 @@ bool DdlGen_Base::isScriptSafeSource(const std::wstring& source)
 namespace {
 
 // Throws for a name holding a control character, which is shown as its code point.
-void refuseUnsafeName(const char* operation, const wchar_t* begin, const wchar_t* end)
+[[noreturn]] void refuseUnsafeName(const char* operation, const wchar_t* begin, const wchar_t* end)
 {
     const std::wstring shown = shownSchemaName(std::wstring(begin, end));
     throw RefusedNameError(std::string(operation) + "(): refused the name \"" + transcode::toUtf8Lenient(shown) +
@@ -153,16 +156,9 @@ void DdlGen_Base::requireSafeName(const char* operation, const std::wstring& nam
     requireNoControl(operation, name.data(), name.data() + name.size());
 }
 
-void DdlGen_Base::requireSafeName(const char* operation, const sql::Identifier& name)
+void DdlGen_Base::refuseUnsafeName(const char* operation, const sql::Identifier& name)
 {
-    if (name.hasControl())
-        refuseUnsafeName(operation, name.begin(), name.end());
-}
-
-void DdlGen_Base::requireSafeNames(const char* operation, std::initializer_list<const sql::Identifier*> names)
-{
-    for (const sql::Identifier* name : names)
-        requireSafeName(operation, *name);
+    orvo::schema::refuseUnsafeName(operation, name.begin(), name.end());
 }
 
 void DdlGen_Base::requireSafeColumnNames(const char* operation, const ColumnList& columns)
@@ -174,11 +170,6 @@ void DdlGen_Base::requireSafeColumnNames(const char* operation, const ColumnList
             // an empty position of the list
         }
     }
-}
-
-bool DdlGen_Base::isSafeName(const sql::Identifier& name)
-{
-    return !name.hasControl();
 }
 
 bool DdlGen_Base::areColumnNamesSafe(const ColumnList& columns)
@@ -317,6 +308,68 @@ const sql::Identifier* DdlGen_Base::findUnsafeIndexName(const Index& index)
     return findUnsafeColumnName(partitioning->getPartitioningKeyColumns());
 }
 
+namespace {
+
+bool segmentNameSafe(const SegmentAttributes& attributes)
+{
+    return DdlGen_Base::isSafeName(attributes.getTablespace());
+}
+
+bool columnPathsSafe(const Index& index)
+{
+    const unsigned count = index.getColumns().getColumnCount();
+    for (unsigned id = 1; id <= count; ++id) {
+        if (index.getColumns().entryAt(id) == nullptr)
+            continue;
+        const IndexColumn& column = *index.getColumn(id);
+        const QualMemberName& path = column.getQualMemberName();
+        if (!DdlGen_Base::isSafeName(path.getName()) ||
+            (path.getMemberCount() != 0 && DdlGen_Base::findUnsafeColumnName(path.getMembers()) != nullptr) ||
+            !DdlGen_Base::isSafeName(column.getTableOwner(nullptr)) || !DdlGen_Base::isSafeName(column.getTableName()))
+            return false;
+    }
+    return true;
+}
+
+bool partitionNamesSafe(const IndexPartitioning& partitioning)
+{
+    if (!segmentNameSafe(partitioning.getSegmentAttributes()) ||
+        DdlGen_Base::findUnsafeColumnName(partitioning.getSubpartitioningKeyColumns()) != nullptr)
+        return false;
+    for (unsigned position = 1; position <= partitioning.getPartitionCount(); ++position) {
+        const IndexPartition* partition = partitioning.getIndexPartitioning(position);
+        if (partition == nullptr)
+            continue;
+        if (!segmentNameSafe(partition->getSegmentAttributes()))
+            return false;
+        for (unsigned sub = 1; sub <= partition->getSubpartitionCount(); ++sub) {
+            const IndexSubpartition* subpartition = partition->getIndexSubpartition(sub);
+            if (subpartition != nullptr && !DdlGen_Base::isSafeName(subpartition->getName()))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool DdlGen_Base::areIndexStatementNamesSafe(const Index& index)
+{
+    if (findUnsafeIndexName(index) != nullptr || !columnPathsSafe(index) ||
+        !segmentNameSafe(index.getSegmentAttributes()) || !isSafeName(index.getDomainIndexTypeOwner(nullptr)) ||
+        !isSafeName(index.getDomainIndexTypeName()))
+        return false;
+    for (unsigned position = 0; position < index.getJoinConditionCount(); ++position) {
+        const int condition = static_cast<int>(position);
+        if (!isSafeName(index.getJoinTableOwner(condition, nullptr)) ||
+            !isSafeName(index.getJoinTableName(condition)) || !isSafeName(index.getJoinColumnName(condition)) ||
+            !isSafeName(index.getFactColumnName(condition)))
+            return false;
+    }
+    const IndexPartitioning* partitioning = index.getPartitioning();
+    return partitioning == nullptr || partitionNamesSafe(*partitioning);
+}
+
 bool DdlGen_Base::areObjectNamesSafe(const SchemaObject& object)
 {
     return findUnsafeObjectName(object) == nullptr;
@@ -389,9 +442,83 @@ const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const Trigger& trigger)
     return findUnsafeColumnName(trigger.getColumns());
 }
 
+namespace {
+
+bool columnNamesSafe(const ColumnList& columns)
+{
+    return DdlGen_Base::findUnsafeColumnName(columns) == nullptr;
+}
+
+/// The key's name and columns; its supporting index is one of the table's, which the caller checks.
+bool ownKeyNamesSafe(const UniqueConstraint& key)
+{
+    return DdlGen_Base::isSafeName(key.getName()) && columnNamesSafe(key.getColumns());
+}
+
+/// findUnsafeKeyName for a key of another table: when every index of that table has a safe name, so has the
+/// key's supporting index, found without looking it up.
+bool referencedKeyNamesSafe(const UniqueConstraint& key)
+{
+    if (!ownKeyNamesSafe(key))
+        return false;
+    const Table* table = key.getTable();
+    if (table == nullptr)
+        return true;
+    for (const Index* index : table->getIndexes(false)) {
+        if (!DdlGen_Base::isSafeName(index->getName()))
+            return findUnsafeKeyName(key) == nullptr;
+    }
+    return true;
+}
+
+/// findUnsafeIndexName as a verdict.
+bool indexNamesSafe(const Index& index)
+{
+    if (!DdlGen_Base::isSafeName(index.getSchemaName(nullptr)) || !DdlGen_Base::isSafeName(index.getName()) ||
+        !DdlGen_Base::isSafeName(index.getTableOwner(nullptr)) || !DdlGen_Base::isSafeName(index.getTableName()) ||
+        !columnNamesSafe(index.getColumns()))
+        return false;
+    return index.getPartitioning() == nullptr || DdlGen_Base::findUnsafeIndexName(index) == nullptr;
+}
+
+} // namespace
+
 bool DdlGen_Base::areTablePartNamesSafe(const Table& table)
 {
-    return findUnsafeTablePartName(table) == nullptr;
+    // The names of findUnsafeTablePartName, each read once: a table's keys find their supporting index among
+    // the table's own indexes, all of which are checked below, so the lookups are left out. Only a refused
+    // table is walked again, in order, for the name its warning shows.
+    if (!isSafeName(table.getSchemaName(nullptr)) || !isSafeName(table.getName()) ||
+        !columnNamesSafe(table.getColumns()) ||
+        findUnsafeClauseName(table, physflag::kPartitioning | physflag::kLobStorage) != nullptr)
+        return false;
+    for (const CheckConstraint* check : table.getCheckConstraints()) {
+        if (!isSafeName(check->getName()))
+            return false;
+    }
+    if (const PrimaryKey* key = table.getPrimaryKey(); key != nullptr && !ownKeyNamesSafe(*key))
+        return false;
+    for (const UniqueKey* key : table.getUniqueKeys()) {
+        if (!ownKeyNamesSafe(*key))
+            return false;
+    }
+    for (const ForeignKey* key : table.getForeignKeys()) {
+        if (!isSafeName(key->getName()) || !columnNamesSafe(key->getColumns()))
+            return false;
+        const UniqueConstraint* referenced = key->getReferencedKey();
+        if (referenced != nullptr && (!isSafeName(referenced->getSchemaName(nullptr)) ||
+                                      !isSafeName(referenced->getTableName()) || !referencedKeyNamesSafe(*referenced)))
+            return false;
+    }
+    for (const Index* index : table.getIndexes(false)) {
+        if (!indexNamesSafe(*index))
+            return false;
+    }
+    for (const Trigger* trigger : table.getTriggers()) {
+        if (findUnsafeObjectName(*trigger) != nullptr)
+            return false;
+    }
+    return true;
 }
 
 const sql::Identifier* DdlGen_Base::findUnsafeTablePartName(const Table& table)

@@ -7,6 +7,7 @@
 #include "ddl/DdlGen_Oracle.h"
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlScriptOutput.h"
+#include "foundation/sql/IdentifierText.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/util/CharClass.h"
 #include "schema/Database.h"
@@ -46,19 +47,7 @@ std::wstring remarkValue(const std::wstring& text, bool escapeAmpersands)
 
 std::wstring shownSchemaName(const std::wstring& name)
 {
-    std::wstring result;
-    for (wchar_t ch : name) {
-        if (!util::isCntrl(ch)) {
-            result += ch;
-            continue;
-        }
-        static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
-        result += L"<U+";
-        for (int shift = 12; shift >= 0; shift -= 4)
-            result += kHex[(static_cast<std::uint32_t>(ch) >> shift) & 0xF];
-        result += L'>';
-    }
-    return result;
+    return sql::shownName(name);
 }
 
 namespace {

@@ -2,8 +2,14 @@
 
 namespace orvo::delta {
 
-CompareProgress::CompareProgress(ProgressFn progress, void* context, std::uint64_t total) noexcept
-    : progress_(progress), context_(context), mapShare_(total >> 4), total_(total + (total >> 4))
+const char* CompareCancelled::what() const noexcept
+{
+    return "The comparison was cancelled.";
+}
+
+CompareProgress::CompareProgress(ProgressFn progress, void* context, std::uint64_t total,
+                                 const std::atomic<bool>* cancel) noexcept
+    : progress_(progress), context_(context), cancel_(cancel), mapShare_(total >> 4), total_(total + (total >> 4))
 {
 }
 
@@ -23,8 +29,8 @@ void CompareProgress::advance(std::uint64_t step)
     const unsigned before = percent();
     done_ += step;
     const unsigned after = percent();
-    if (after != before)
-        progress_(context_, after);
+    if (after != before && !progress_(context_, after))
+        throw CompareCancelled();
 }
 
 } // namespace orvo::delta

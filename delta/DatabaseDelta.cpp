@@ -97,7 +97,8 @@ void reportKind(KindTotalsFn callback, void* context, int objectType, const Delt
 
 DatabaseDelta::DatabaseDelta(const schema::Database* working, const schema::Database* reference,
                              const DeltaOptions* options)
-    : working_(working), reference_(reference), options_(options)
+    : working_(working), reference_(reference),
+      options_(options != nullptr ? std::make_unique<const DeltaOptions>(*options) : nullptr)
 {
 }
 

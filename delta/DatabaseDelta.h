@@ -5,6 +5,7 @@
 #include "delta/CompareProgress.h"
 #include "delta/Delta.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -73,25 +74,31 @@ using SchemaTotalsFn = void (*)(void* context, const sql::Identifier& schemaName
                                 std::uint32_t referenceCount, std::uint32_t equivalent, std::uint32_t notEqual,
                                 std::uint32_t extra, std::uint32_t absent);
 
-/// Points into both models and the options without owning them; owns every delta of its lists.
+/// Points into both models without owning them; owns a copy of the options it was made with and every delta
+/// of its lists.
 class DatabaseDelta : public Delta {
 public:
+    /// Copies the options (null: none).
     DatabaseDelta(const schema::Database* working, const schema::Database* reference, const DeltaOptions* options);
     ~DatabaseDelta() override;
     DatabaseDelta(const DatabaseDelta&) = delete;
     DatabaseDelta& operator=(const DatabaseDelta&) = delete;
 
     /// Compares the working model with the reference model under the options, reporting whole
-    /// percents through `progress` (may be null). Null when nothing compared differs. Both models and
-    /// the options must outlive the result. Of two reference objects with one key only the first
-    /// (in schema and container order) takes part.
+    /// percents through `progress` (may be null). Null when nothing compared differs. Both models must
+    /// outlive the result, which compares under its own copy of the options. Of two reference objects with
+    /// one key only the first (in schema and container order) takes part. Throws CompareCancelled when
+    /// `progress` answers false, or when `cancel` (may be null) is found set between two kinds or two runs
+    /// of a few hundred objects; the delta built so far is freed.
     static std::unique_ptr<DatabaseDelta> compare(ProgressFn progress, void* progressContext,
                                                   const schema::Database* working, const schema::Database* reference,
-                                                  const DeltaOptions& options);
+                                                  const DeltaOptions& options,
+                                                  const std::atomic<bool>* cancel = nullptr);
 
     const schema::Database* getWorkingDatabase() const noexcept { return working_; }
     const schema::Database* getReferenceDatabase() const noexcept { return reference_; }
-    const DeltaOptions* getOptions() const noexcept { return options_; }
+    /// The copy of the options the delta was made with; null when made without.
+    const DeltaOptions* getOptions() const noexcept { return options_.get(); }
 
     const std::vector<const schema::Directory*>& getExtraDirectories() const noexcept { return directories_.extra; }
     const std::vector<const schema::Directory*>& getAbsentDirectories() const noexcept { return directories_.absent; }
@@ -204,7 +211,7 @@ private:
 
     const schema::Database* working_;
     const schema::Database* reference_;
-    const DeltaOptions* options_;
+    std::unique_ptr<const DeltaOptions> options_;
     DeltaKindLists<schema::Directory> directories_;
     DeltaKindLists<schema::Library> libraries_;
     DeltaKindLists<schema::DatabaseLink> databaseLinks_;

@@ -94,10 +94,13 @@ void addReference(KeyedMap<Obj>& map, const Container& container, const IdentMap
         insertFirst<Obj>(map, key(*entry.second, mapping), entry.second);
 }
 
+/// How many pairs are compared between two looks at the cancel flag.
+constexpr std::size_t kPairsPerCancelCheck = 256;
+
 // The pairs of one kind: one linear merge of the keys, then the common keys compared in order.
 template <class Obj, class D>
 void compareKind(const DeltaOptions& options, const KindMaps<Obj>& maps, DeltaKindLists<Obj>& lists,
-                 std::unique_ptr<D> (*compare)(const Obj*, const Obj*, const DeltaOptions&))
+                 std::unique_ptr<D> (*compare)(const Obj*, const Obj*, const DeltaOptions&), const CompareProgress& run)
 {
     auto oldIt = maps.working.begin();
     auto newIt = maps.reference.begin();
@@ -116,7 +119,12 @@ void compareKind(const DeltaOptions& options, const KindMaps<Obj>& maps, DeltaKi
             ++newIt;
         }
     }
+    std::size_t untilCheck = kPairsPerCancelCheck;
     for (const auto& [oldObj, newObj] : common) {
+        if (--untilCheck == 0) {
+            run.checkCancel();
+            untilCheck = kPairsPerCancelCheck;
+        }
         ORVO_DELTA_ASSERT(oldObj);
         ORVO_DELTA_ASSERT(newObj);
         std::unique_ptr<D> delta = compare(oldObj, newObj, options);
@@ -233,9 +241,12 @@ void collectSide(Maps& maps, const schema::Database& database, const DeltaOption
 
 std::unique_ptr<DatabaseDelta> DatabaseDelta::compare(ProgressFn progress, void* progressContext,
                                                       const schema::Database* working,
-                                                      const schema::Database* reference, const DeltaOptions& options)
+                                                      const schema::Database* reference, const DeltaOptions& options,
+                                                      const std::atomic<bool>* cancel)
 {
-    const DeltaOptions& o = options;
+    auto delta = std::make_unique<DatabaseDelta>(working, reference, &options);
+    // Every compare reads the delta's own copy, which the result keeps.
+    const DeltaOptions& o = *delta->options_;
     const unsigned wDirectories = withGrants(10, o.getDirectoryGrants());
     const unsigned wLibraries = withGrants(10, o.getLibraryGrants());
     const unsigned wDatabaseLinks = 10;
@@ -251,7 +262,6 @@ std::unique_ptr<DatabaseDelta> DatabaseDelta::compare(ProgressFn progress, void*
     const unsigned wUdts = withGrants(500, o.getUdtGrants());
     const unsigned wTriggers = 200;
 
-    auto delta = std::make_unique<DatabaseDelta>(working, reference, &options);
     RunMaps maps;
     collectSide(maps, *working, o, false);
     collectSide(maps, *reference, o, true);
@@ -263,11 +273,13 @@ std::unique_ptr<DatabaseDelta> DatabaseDelta::compare(ProgressFn progress, void*
                                 maps.matViews.size() * wMatViews + maps.functions.size() * wFunctions +
                                 maps.procedures.size() * wProcedures + maps.packages.size() * wPackages +
                                 maps.udts.size() * wUdts + maps.triggers.size() * wTriggers;
-    CompareProgress run(progress, progressContext, total);
+    CompareProgress run(progress, progressContext, total, cancel);
+    run.checkCancel();
     run.reportMapsBuilt();
 
     auto step = [&](const auto& kind, auto& lists, auto compareFn, unsigned weight) {
-        compareKind(o, kind, lists, compareFn);
+        run.checkCancel();
+        compareKind(o, kind, lists, compareFn, run);
         run.advance(kind.size() * weight);
     };
     if (o.getDirectoryInclude())

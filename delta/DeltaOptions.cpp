@@ -58,6 +58,13 @@ void checkSchemaName(const sql::Identifier& name)
 
 DeltaOptions::DeltaOptions() : renames_(std::make_unique<SchemaObjectRenames>()), textCompare_(0) {}
 
+DeltaOptions::DeltaOptions(const DeltaOptions& other)
+    : compareOptions_(other.compareOptions_),
+      schemaMappings_(other.schemaMappings_ ? std::make_unique<IdentMap>(*other.schemaMappings_) : nullptr),
+      renames_(std::make_unique<SchemaObjectRenames>(*other.renames_)), textCompare_(other.textCompare_)
+{
+}
+
 DeltaOptions::~DeltaOptions() = default;
 
 void DeltaOptions::setCompareOptions(const CompareOptions& options)

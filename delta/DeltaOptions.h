@@ -20,7 +20,8 @@ public:
     DeltaOptions();
     virtual ~DeltaOptions();
 
-    DeltaOptions(const DeltaOptions&) = delete;
+    /// Copies the settings, the mapping and the renames: a comparison keeps the copy it was made with.
+    DeltaOptions(const DeltaOptions& other);
     DeltaOptions& operator=(const DeltaOptions&) = delete;
 
     /// Copies the options (normalised by the caller) and sets the text-comparison mask from the

@@ -156,7 +156,7 @@ void DatabaseDelta::writeXml(std::wostream& out, unsigned level, unsigned indent
     const bool details = includeTextDetails;
 #define ORVO_WRITE_KIND(Obj, D, lists, section, object)                                                                \
     writeKindSection<schema::Obj, D>(out, inner, indent, section, object, lists.equivalent, lists.absent, lists.extra, \
-                                     lists.getDeltas(), options_, details)
+                                     lists.getDeltas(), options_.get(), details)
     ORVO_WRITE_KIND(Directory, DirectoryDelta, directories_, L"directories", L"directory");
     ORVO_WRITE_KIND(Library, LibraryDelta, libraries_, L"libraries", L"library");
     ORVO_WRITE_KIND(DatabaseLink, DbLinkDelta, databaseLinks_, L"database-links", L"database-link");

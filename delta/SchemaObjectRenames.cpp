@@ -82,6 +82,13 @@ void writeRenameObjects(std::wostream& out, const QualifiedNameMap* map, const w
 
 SchemaObjectRenames::SchemaObjectRenames() = default;
 
+SchemaObjectRenames::SchemaObjectRenames(const SchemaObjectRenames& other)
+    : sequences_(other.sequences_ ? std::make_unique<QualifiedNameMap>(*other.sequences_) : nullptr),
+      tables_(other.tables_ ? std::make_unique<QualifiedNameMap>(*other.tables_) : nullptr),
+      columns_(other.columns_ ? std::make_unique<ColumnRenamesMap>(*other.columns_) : nullptr)
+{
+}
+
 SchemaObjectRenames::~SchemaObjectRenames()
 {
     clear();

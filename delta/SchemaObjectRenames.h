@@ -20,7 +20,8 @@ public:
     SchemaObjectRenames();
     virtual ~SchemaObjectRenames();
 
-    SchemaObjectRenames(const SchemaObjectRenames&) = delete;
+    /// Copies every rename; a kind that never had one stays without its map.
+    SchemaObjectRenames(const SchemaObjectRenames& other);
     SchemaObjectRenames& operator=(const SchemaObjectRenames&) = delete;
 
     void clear() noexcept;

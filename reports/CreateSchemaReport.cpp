@@ -6,6 +6,7 @@
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlOptions.h"
 #include "foundation/sql/Identifier.h"
+#include "foundation/sql/IdentifierText.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/transcode/utf16_ofstream.h"
 #include "foundation/xml/XmlWriter.h"
@@ -172,7 +173,9 @@ void CreateSchemaReport::generate(const std::wstring& outputFolder, const std::w
     doneWeight_ = 0;
     skipped_.clear();
 
-    const SchemaReportIndex index(database, kContentSet);
+    SchemaReportIndex index(database, kContentSet);
+    writeObjectFiles(index, database, nullptr, kContentSet & ~XmlSerialize::kLinkPasswords,
+                     ddlMask_ | schema::DdlContentOmitLinkPasswords);
     const ScopedSchemaReportIndex pagesSee(&index);
     XMLDOMDocument contents;
     appendXmlDeclaration(contents);
@@ -224,13 +227,10 @@ std::wstring CreateSchemaReport::summaryFileName(const wchar_t* prefix, const sq
         extension);
 }
 
-bool CreateSchemaReport::writeObjectPage(const SchemaReportKind& kind, const schema::SchemaObject& object,
-                                         ReportStylesheet& stylesheet, std::uint32_t options,
-                                         schema::DdlContentMask ddlMask)
+bool CreateSchemaReport::writeObjectFile(const SchemaReportKind& kind, const schema::SchemaObject& object,
+                                         std::uint32_t options, schema::DdlContentMask ddlMask, std::wstring& failure)
 {
     const std::wstring objectFile = objectFileName(kind.prefix, object);
-    const std::wstring objectPage = objectFile.substr(0, objectFile.size() - 4) + L".htm";
-    std::wstring failure;
     try {
         std::wstring ddl;
         const bool withDdl = includeDdl_ && kind.writeDdl != nullptr;
@@ -249,7 +249,24 @@ bool CreateSchemaReport::writeObjectPage(const SchemaReportKind& kind, const sch
         xml::writeXmlDeclaration(out, 1, 2);
         kind.writeObject(out, 2, options, object, withDdl ? &ddl : nullptr);
         out.close();
+        return true;
+    } catch (const UiException& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = transcode::fromUtf8Lenient(error.what());
+    }
+    std::error_code ignored;
+    std::filesystem::remove(toLocalPath(objectFile), ignored);
+    return false;
+}
 
+bool CreateSchemaReport::writeObjectPage(const SchemaReportKind& kind, const schema::SchemaObject& object,
+                                         ReportStylesheet& stylesheet)
+{
+    const std::wstring objectFile = objectFileName(kind.prefix, object);
+    const std::wstring objectPage = objectFile.substr(0, objectFile.size() - 4) + L".htm";
+    std::wstring failure;
+    try {
         writePage(objectFile, stylesheet, objectPage);
         return true;
     } catch (const UiException& error) {
@@ -260,9 +277,43 @@ bool CreateSchemaReport::writeObjectPage(const SchemaReportKind& kind, const sch
     std::error_code ignored;
     std::filesystem::remove(toLocalPath(objectFile), ignored);
     std::filesystem::remove(toLocalPath(objectPage), ignored);
-    skipped_.push_back(std::wstring(kind.entryElement) + L" " + object.getSchemaName().toString() + L"." +
-                       object.getName().toString() + L": " + failure);
+    skip(kind, object, failure);
     return false;
+}
+
+void CreateSchemaReport::skip(const SchemaReportKind& kind, const schema::SchemaObject& object,
+                              const std::wstring& reason)
+{
+    skipped_.push_back(std::wstring(kind.entryElement) + L" " + sql::shownName(object.getSchemaName()) + L"." +
+                       sql::shownName(object.getName()) + L": " + reason);
+}
+
+void CreateSchemaReport::writeObjectFiles(SchemaReportIndex& index, const schema::Database& database,
+                                          const schema::Schema* only, std::uint32_t options,
+                                          schema::DdlContentMask ddlMask)
+{
+    written_.clear();
+    refused_.clear();
+    for (const auto& [schemaName, schema] : database.getSchemas()) {
+        if (schema->getType() != schema::Schema::kCore || (only != nullptr && schema != only))
+            continue;
+        const bool publicSchema = schemaName == sql::PUBLIC();
+        for (const SchemaReportKind& kind : schemaReportKinds()) {
+            if (kind.stylesheet == nullptr || !kind.isSelected(options, publicSchema))
+                continue;
+            for (const schema::SchemaObject* object : kind.objects(*schema)) {
+                if (kind.reports != nullptr && !kind.reports(*object, options))
+                    continue;
+                std::wstring failure;
+                if (writeObjectFile(kind, *object, options, ddlMask, failure)) {
+                    written_.insert(object);
+                } else {
+                    refused_.emplace(object, std::move(failure));
+                    index.leaveOut(kind.prefix, object->getSchemaName(), object->getName());
+                }
+            }
+        }
+    }
 }
 
 void CreateSchemaReport::writeSchema(const XMLDOMElement& header, std::uint32_t contentSet,
@@ -283,7 +334,10 @@ void CreateSchemaReport::writeSchema(const XMLDOMElement& header, std::uint32_t 
     const SchemaReportIndex* current = ScopedSchemaReportIndex::current();
     if (current == nullptr || &current->database() != &database) {
         ownIndex.emplace(database, options);
+        writeObjectFiles(*ownIndex, database, &schema, options, ddlMask);
         pagesSee.emplace(&*ownIndex);
+        if (ddlGenerator_)
+            ddlGenerator_->setCurrentSchema(schemaName);
     }
 
     ReportStylesheet& objectSummaryStylesheet = stylesheet(L"object_summary.xsl");
@@ -319,8 +373,14 @@ void CreateSchemaReport::writeSchema(const XMLDOMElement& header, std::uint32_t 
                     advance(kind.weight);
                     continue;
                 }
-                // One object that cannot be written is left out, with no entry that would link to it.
-                if (writeObjectPage(kind, *object, objectStylesheet, options, ddlMask))
+                // An object whose file cannot be written has no page, and no page links to it; one whose page
+                // cannot be made is left out with no entry that would link to it.
+                std::wstring failure;
+                if (const auto refused = refused_.find(object); refused != refused_.end())
+                    skip(kind, *object, refused->second);
+                else if (written_.count(object) == 0 && !writeObjectFile(kind, *object, options, ddlMask, failure))
+                    skip(kind, *object, failure);
+                else if (writeObjectPage(kind, *object, objectStylesheet))
                     for (const XMLDOMElement& list : lists)
                         appendNameElement(list, kind.entryElement, object->getName());
                 advance(kind.weight);

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace bcb_xmldom {
@@ -24,6 +26,7 @@ class SchemaObject;
 
 namespace orvo {
 
+class SchemaReportIndex;
 struct SchemaReportKind;
 
 class CreateSchemaReport {
@@ -106,10 +109,21 @@ public:
 private:
     /// The stylesheet of the file in the stylesheet folder, loaded and compiled once per report.
     ReportStylesheet& stylesheet(const wchar_t* fileName);
-    /// The object's file and page; false, with both removed and the object listed as skipped, when either
+    /// The object's file (its document with its DDL); false, with the file removed and the reason given, when it
     /// cannot be made.
-    bool writeObjectPage(const SchemaReportKind& kind, const schema::SchemaObject& object, ReportStylesheet& stylesheet,
-                         std::uint32_t options, schema::DdlContentMask ddlMask);
+    bool writeObjectFile(const SchemaReportKind& kind, const schema::SchemaObject& object, std::uint32_t options,
+                         schema::DdlContentMask ddlMask, std::wstring& failure);
+    /// The object's page from its file; false, with both removed and the object listed as skipped, when it cannot
+    /// be made.
+    bool writeObjectPage(const SchemaReportKind& kind, const schema::SchemaObject& object,
+                         ReportStylesheet& stylesheet);
+    /// The files of every object that the index gives a page (of the one schema, unless null), written before
+    /// any page: an object whose file cannot be made (its DDL or its document refuses a name) is taken out of the
+    /// index, so that no page links to it, and is left out.
+    void writeObjectFiles(SchemaReportIndex& index, const schema::Database& database, const schema::Schema* only,
+                          std::uint32_t options, schema::DdlContentMask ddlMask);
+    /// Lists the object as skipped, its names shown with their control characters as code points.
+    void skip(const SchemaReportKind& kind, const schema::SchemaObject& object, const std::wstring& reason);
     void writePage(const bcb_xmldom::XMLDOMNode& document, ReportStylesheet& stylesheet, const std::wstring& page);
     void writePage(const std::wstring& xmlFile, ReportStylesheet& stylesheet, const std::wstring& page);
 
@@ -126,6 +140,10 @@ private:
     std::wstring imagesParameter_;
     std::map<std::wstring, ReportStylesheet> stylesheets_;
     std::vector<std::wstring> skipped_;
+    /// The objects whose files writeObjectFiles wrote.
+    std::unordered_set<const schema::SchemaObject*> written_;
+    /// Why the file of an object could not be written, by object.
+    std::unordered_map<const schema::SchemaObject*, std::wstring> refused_;
 };
 
 } // namespace orvo

@@ -99,6 +99,11 @@ std::wstring SchemaReportIndex::comment(const std::wstring& prefix, const sql::I
     return {};
 }
 
+void SchemaReportIndex::leaveOut(const std::wstring& prefix, const sql::Identifier& owner, const sql::Identifier& name)
+{
+    pages_.erase(objectFileWhole(prefix, owner, name));
+}
+
 const std::vector<const schema::Trigger*>& SchemaReportIndex::triggersOn(const sql::QualifiedName& base) const
 {
     static const std::vector<const schema::Trigger*> none;

@@ -36,6 +36,8 @@ public:
                                        const sql::Identifier& name) const;
     /// The comment of a table or a view with a page; empty for any other.
     std::wstring comment(const std::wstring& prefix, const sql::Identifier& owner, const sql::Identifier& name) const;
+    /// Takes the object's page out of the index, for an object left out of the report: no page links to it.
+    void leaveOut(const std::wstring& prefix, const sql::Identifier& owner, const sql::Identifier& name);
     /// The reported triggers on the table or view, in the order of their owners and names.
     const std::vector<const schema::Trigger*>& triggersOn(const sql::QualifiedName& base) const;
 

@@ -214,9 +214,15 @@ void TCreateSchemaReportWizard::showEvent(QShowEvent* event)
 
 void TCreateSchemaReportWizard::FormShow()
 {
-    SetPath((QDir::currentPath() + QStringLiteral("/New Folder")).toStdWString());
     showPage(SchemaReportPage::FileName);
     UpdateButtons();
+    if (keepChoices_) {
+        // Open again after a failed report: the folder is there to be changed.
+        edPath->setFocus();
+        edPath->selectAll();
+        return;
+    }
+    SetPath((QDir::currentPath() + QStringLiteral("/New Folder")).toStdWString());
     btnFinish->setFocus();
 }
 
@@ -300,8 +306,20 @@ std::unique_ptr<ProgressThread> TCreateSchemaReportWizard::makeWorker(const Sche
 
 bool TCreateSchemaReportWizard::Execute(schema::Database& database)
 {
-    if (exec() != QDialog::Accepted)
-        return false;
+    keepChoices_ = false;
+    for (;;) {
+        if (exec() != QDialog::Accepted)
+            return false;
+        const int result = RunReport(database);
+        if (result != prFailed)
+            return result == prSucceeded;
+        // The message said why; the wizard opens again with what the user chose.
+        keepChoices_ = true;
+    }
+}
+
+int TCreateSchemaReportWizard::RunReport(schema::Database& database)
+{
     const std::uint32_t start = context_.clock->milliseconds();
     const schema::DdlOptions options = getDdlOptions(*context_.settings);
     const CurrentDirectoryKeeper currentDirectory;
@@ -309,11 +327,11 @@ bool TCreateSchemaReportWizard::Execute(schema::Database& database)
     const std::wstring path = GetPath();
     if (!isFolderPath(path)) {
         showError(SchemaReportMessage{L"Folder \"" + path + L"\" does not exist.", mbOK | mbHelp, kHelpCreateFolder});
-        return false;
+        return prFailed;
     }
     TProgressForm* progress = context_.progressForm.get();
     if (progress == nullptr)
-        return false;
+        return prCancelled;
 
     SchemaReportJob job;
     job.database = &database;
@@ -327,16 +345,17 @@ bool TCreateSchemaReportWizard::Execute(schema::Database& database)
     job.ddlOptions = &options;
     std::unique_ptr<ProgressThread> worker = makeWorker(job);
     if (worker == nullptr)
-        return false;
+        return prCancelled;
     progress->setWindowTitle(QStringLiteral("Creating schema report"));
-    if (progress->RunThread(std::move(worker)) != prSucceeded)
-        return false;
+    const int result = progress->RunThread(std::move(worker));
+    if (result != prSucceeded)
+        return result;
 
     const std::uint32_t elapsed = Clock::elapsed(start, context_.clock->milliseconds());
     if (context_.mainForm)
         context_.mainForm->SetStatusText(L"Generation of schema report completed [ " +
                                          util::secondsText(elapsed).toStdWString() + L" seconds ]");
-    return true;
+    return prSucceeded;
 }
 
 namespace {

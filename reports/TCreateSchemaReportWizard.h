@@ -61,7 +61,9 @@ public:
 
     void SetWorkerMaker(WorkerMaker maker) { workerMaker_ = std::move(maker); }
 
-    /// Shows the wizard and, on OK, writes the report of the database; true when the report ran to its end.
+    /// Shows the wizard and, on OK, writes the report of the database; true when the report ran to its end. A
+    /// report that fails after the wizard closed opens it again with its choices, so that another folder can be
+    /// chosen.
     bool Execute(schema::Database& database);
 
     std::wstring GetPath() const;
@@ -105,10 +107,15 @@ private:
     bool ValidatePath();
     void showError(const SchemaReportMessage& message);
     std::unique_ptr<ProgressThread> makeWorker(const SchemaReportJob& job) const;
+    /// The report into the folder the wizard closed with: prSucceeded, prFailed after a message, or prCancelled
+    /// when it could not start.
+    int RunReport(schema::Database& database);
 
     AppContext& context_;
     std::wstring FImagesFolder;
     WorkerMaker workerMaker_;
+    /// The next show keeps the folder and the choices: the wizard opens again after a failed report.
+    bool keepChoices_ = false;
 };
 
 /// The schema browser's way to the report: Execute on the program run's wizard.

@@ -365,6 +365,9 @@ private:
                                    const schema::Table& newTable);
     // The sections, in script order.
     void writeExportSection(SyncScriptContext& context);
+    /// Stops the script before its first drop when a rebuilt table, or a key dropped with CASCADE, has gained
+    /// objects since the capture.
+    void writeAddedObjectChecks(SyncScriptContext& context);
     void writeDropPhase(SyncScriptContext& context);
     void writeHeapCopySection(SyncScriptContext& context);
     void writeTableRenameSection(SyncScriptContext& context);

@@ -121,7 +121,10 @@ bool DbBrenix::leavesOutIndex(const schema::Index& index, unsigned flags)
         // A refused name is the writer's own error, raised where the index is written.
         return false;
     }
-    // Any other name the statement writes (a tablespace, say) leaves it out as well: the writer's own answer.
+    // Any other name the statement writes (a tablespace, say) leaves it out as well: the writer's own answer,
+    // asked only when one of the names it may write is unsafe.
+    if (schema::DdlGen_Base::areIndexStatementNamesSafe(index))
+        return false;
     return probeLeavesOut([&index, flags](std::wostream& out, schema::DdlGenerator& generator) {
         generator.writeCreateIndex(out, index, flags);
     });

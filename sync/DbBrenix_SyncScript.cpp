@@ -273,6 +273,7 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
         beginSection(out, L"-- Exporting data for tables being re-built --");
         writeExportSection(context);
     }
+    writeAddedObjectChecks(context);
     writeDropPhase(context);
     context.temporaryNameCounter = 0;
     if (preserving && !w.clusteredTableRebuilds.empty()) {

@@ -272,6 +272,83 @@ void appendForms(GeneratedRoundTripCase& result, std::uint32_t seed)
     }
 }
 
+/// A materialized view over the first table that the reference replaces by a table of its name; a range-partitioned
+/// table G_PART with a global and a local index, whose global index a partition dropped with its rows leaves
+/// unusable, or whose local index is made unusable, on the working side only (the rows' statements); a table
+/// G_DRIFT that the reference rebuilds and that gains, after the capture, an object the script must stop at. Drawn
+/// from a stream of their own, so that the draws of the other parts stay those of their seed.
+void appendStates(GeneratedRoundTripCase& result, std::uint32_t seed, const std::wstring& first)
+{
+    Draw draw(seed * 2246822519u + 0x85EBCA6Bu);
+    const auto describe = [&](const char* what) {
+        result.description += what;
+        result.description += "\n";
+    };
+    if (draw.chance(25)) {
+        result.working +=
+            L"CREATE MATERIALIZED VIEW g_mv REFRESH COMPLETE ON DEMAND AS\n  SELECT id, id * 2 AS doubled "
+            L"FROM " +
+            first + L";\n";
+        result.changes += L"DROP MATERIALIZED VIEW g_mv;\nCREATE TABLE g_mv (\n  id NUMBER(10) NOT NULL,\n"
+                          L"  doubled NUMBER\n);\n";
+        describe("turn materialized view G_MV into a table");
+    }
+    if (draw.chance(30)) {
+        result.working += L"CREATE TABLE g_part (\n  id NUMBER(10) NOT NULL,\n  sold DATE NOT NULL,\n"
+                          L"  amount NUMBER(8,2)\n) PARTITION BY RANGE (sold) (\n"
+                          L"  PARTITION g_part_2024 VALUES LESS THAN (TO_DATE('2025-01-01', 'YYYY-MM-DD')),\n"
+                          L"  PARTITION g_part_2025 VALUES LESS THAN (TO_DATE('2026-01-01', 'YYYY-MM-DD')),\n"
+                          L"  PARTITION g_part_max VALUES LESS THAN (MAXVALUE)\n);\n"
+                          L"CREATE INDEX g_part_amount_ix ON g_part (amount);\n"
+                          L"CREATE INDEX g_part_sold_ix ON g_part (sold) LOCAL;\n";
+        for (int row = 1; row <= 3; ++row)
+            result.rows += L"INSERT INTO g_part VALUES (" + number(row) + L", TO_DATE('" + number(2023 + row) +
+                           L"-05-01', 'YYYY-MM-DD'), " + number(row * 5) + L");\n";
+        result.rows += L"COMMIT;\n";
+        const int state = draw.below(3); // 0 global, 1 local, 2 both
+        if (state != 1) {
+            result.rows += L"ALTER TABLE g_part DROP PARTITION g_part_2024;\n";
+            describe("leave G_PART_AMOUNT_IX unusable on the working side");
+        }
+        if (state != 0) {
+            result.rows += L"ALTER INDEX g_part_sold_ix UNUSABLE;\n";
+            // The comparison tells no index partition apart: a column of the reference gives the script.
+            result.changes += L"ALTER TABLE g_part ADD (note VARCHAR2(12));\n";
+            describe("leave G_PART_SOLD_IX's partitions unusable on the working side, add G_PART.NOTE");
+        }
+    }
+    if (draw.chance(15)) {
+        result.working += L"CREATE TABLE g_drift (\n  id NUMBER(10) NOT NULL,\n  note VARCHAR2(40),\n"
+                          L"  CONSTRAINT g_drift_pk PRIMARY KEY (id)\n);\n";
+        for (int row = 1; row <= 3; ++row)
+            result.rows += L"INSERT INTO g_drift VALUES (" + number(row) + L", 'd" + number(row) + L"');\n";
+        result.rows += L"COMMIT;\n";
+        result.changes += L"ALTER TABLE g_drift MODIFY (note VARCHAR2(20));\n";
+        switch (draw.below(4)) {
+        case 0:
+            result.added =
+                L"ALTER TABLE " + first + L" ADD CONSTRAINT g_drift_fk FOREIGN KEY (id) REFERENCES g_drift (id);\n";
+            result.stopsNaming = "G_DRIFT_FK";
+            break;
+        case 1:
+            result.added = L"CREATE INDEX g_drift_note_ix ON g_drift (note);\n";
+            result.stopsNaming = "G_DRIFT_NOTE_IX";
+            break;
+        case 2:
+            result.added = L"CREATE OR REPLACE TRIGGER g_drift_bi BEFORE INSERT ON g_drift FOR EACH ROW\nBEGIN\n"
+                           L"  :NEW.note := UPPER(:NEW.note);\nEND;\n/\n";
+            result.stopsNaming = "G_DRIFT_BI";
+            break;
+        default:
+            result.added = L"GRANT SELECT ON g_drift TO rt_reader;\n";
+            result.stopsNaming = "RT_READER";
+            break;
+        }
+        describe(
+            ("rebuild G_DRIFT, which gains " + result.stopsNaming + " after the capture (the script stops)").c_str());
+    }
+}
+
 } // namespace
 
 GeneratedRoundTripCase generateRoundTripCase(std::uint32_t seed)
@@ -458,6 +535,7 @@ GeneratedRoundTripCase generateRoundTripCase(std::uint32_t seed)
     if (draw.chance(30))
         addDisabledTrigger(draw, tables.front(), result, describe);
     appendForms(result, seed);
+    appendStates(result, seed, tables.front().name);
     if (result.changes.empty()) {
         result.changes = L"CREATE SEQUENCE g_seq3 START WITH 1 INCREMENT BY 1 CACHE 20;\n";
         result.description += "add sequence G_SEQ3\n";

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <map>
+
 namespace orvo {
 
 namespace {
@@ -129,6 +131,19 @@ void DdlWizardState::FormHide()
             renames.emplace_back(schemaNames[row], newNames[row]);
     schemaNames.clear();
     newNames.clear();
+}
+
+void DdlWizardState::FormReopen()
+{
+    const std::map<std::wstring, std::wstring> renamed(renames.begin(), renames.end());
+    BuildTranslationList();
+    for (std::size_t row = 0; row < schemaNames.size(); ++row) {
+        const auto found = renamed.find(schemaNames[row]);
+        if (found != renamed.end())
+            newNames[row] = found->second;
+        ShowTranslationRow(static_cast<int>(row));
+    }
+    showPage(DdlPage::NameFiles);
 }
 
 void DdlWizardState::rgScriptTypeClick(int type)

@@ -188,6 +188,9 @@ public:
     void FormShow();
     /// Copies the renames out and frees both name lists.
     void FormHide();
+    /// Shows again the choices of the last Finish, on the page of the file names: the name lists come back
+    /// from the checked schemas and the renames.
+    void FormReopen();
     void rgScriptTypeClick(int type);
     void btnNextClick();
     void btnBackClick();

@@ -451,6 +451,12 @@ void SaveSnapshotWizardState::Back()
     UpdateButtons();
 }
 
+void SaveSnapshotWizardState::Reopen()
+{
+    page_ = SnapshotPage::Filename;
+    UpdateButtons();
+}
+
 bool SaveSnapshotWizardState::Finish(const schema::Database& database)
 {
     // A path typed but not yet validated gets the check that Next makes, so Finish never writes an

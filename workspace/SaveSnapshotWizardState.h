@@ -99,6 +99,8 @@ public:
 
     void Next(const schema::Database& database);
     void Back();
+    /// The file page again after a failed save, every choice kept.
+    void Reopen();
     /// True when the wizard may close with OK.
     bool Finish(const schema::Database& database);
     orvo::HelpContext HelpContext() const { return HelpContextOf(page_); }

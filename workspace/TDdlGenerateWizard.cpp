@@ -549,6 +549,15 @@ void TDdlGenerateWizard::showEvent(QShowEvent* event)
         QDialog::showEvent(event);
         return;
     }
+    if (keepChoices_) {
+        // Open again after a failed run: the files are there to be changed, every other choice as it was.
+        state_.FormReopen();
+        updateControls();
+        QDialog::showEvent(event);
+        edPath->setFocus();
+        edPath->selectAll();
+        return;
+    }
     state_.FormShow();
 
     cbCharSet->clear();
@@ -651,9 +660,20 @@ bool TDdlGenerateWizard::Generate(schema::Database& database, const std::wstring
     state_.snapshotFile = snapshotFile;
     edServerType->setText(QString::fromStdWString(database.getServerType()));
     edServerVersion->setText(QString::fromStdWString(database.getServerVersion()));
-    if (exec() != QDialog::Accepted)
-        return false;
+    keepChoices_ = false;
+    for (;;) {
+        if (exec() != QDialog::Accepted)
+            return false;
+        const int result = RunScripts(database);
+        if (result != prFailed)
+            return result == prSucceeded;
+        // The worker's message said why; the wizard opens again with what the user chose.
+        keepChoices_ = true;
+    }
+}
 
+int TDdlGenerateWizard::RunScripts(schema::Database& database)
+{
     const auto ticks = [this] { return context_.clock ? context_.clock->milliseconds() : 0; };
     const auto status = [this](const std::wstring& text) {
         if (context_.mainForm)
@@ -662,16 +682,17 @@ bool TDdlGenerateWizard::Generate(schema::Database& database, const std::wstring
     const std::uint32_t start = ticks();
     TProgressForm* progress = context_.progressForm.get();
     if (progress == nullptr)
-        return false;
+        return prCancelled;
     progress->setWindowTitle(QStringLiteral("Creating DDL script"));
     // The worker takes copies of everything it reads from the wizard; the model stays put under the modal dialog.
-    if (progress->RunThread(MakeWorker(database)) != prSucceeded) {
+    const int result = progress->RunThread(MakeWorker(database));
+    if (result != prSucceeded) {
         status(L"");
-        return false;
+        return result;
     }
     status(completedStatus(L"DDL Generation completed", Clock::elapsed(start, ticks())));
     if (!state_.openInEditor)
-        return true;
+        return prSucceeded;
 
     const TApplicationSettings& settings = *context_.settings;
     EditorLaunch launch;
@@ -686,14 +707,14 @@ bool TDdlGenerateWizard::Generate(schema::Database& database, const std::wstring
     }
     if (const std::optional<std::wstring> question = EditorQuestion(launch)) {
         if (context_.messages->show(MessageType::Confirmation, *question, mbYes | mbNo, kHelpValidation) != mbYes)
-            return true;
+            return prSucceeded;
     }
     if (context_.shell) {
         context_.shell->OpenFileInEditor(launch.firstFile);
         if (!launch.secondFile.empty())
             context_.shell->OpenFileInEditor(launch.secondFile);
     }
-    return true;
+    return prSucceeded;
 }
 
 } // namespace orvo

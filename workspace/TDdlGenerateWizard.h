@@ -45,7 +45,8 @@ public:
     /// The item of cbTargetVersion; 0 is "DEFAULT".
     int GetTargetVersionIndex() const;
     /// Shows the wizard for the model and, when it is finished, writes the script or scripts under the progress
-    /// dialog and offers them to the editor. True when the scripts were written.
+    /// dialog and offers them to the editor. True when the scripts were written. A run that fails opens the
+    /// wizard again with its choices, on the page of the file names.
     bool Generate(schema::Database& database, const std::wstring& snapshotFile);
     /// The worker for the wizard's final state: files, encoding, text style, mask, template, schemas, renames,
     /// target and script kind.
@@ -104,11 +105,16 @@ private:
     QCheckBox* makeBox(DdlWizardState::BoxId id, const char* name, const char* caption, QWidget* parent);
     /// Shows the state in the controls; the controls' signals stay quiet meanwhile.
     void updateControls();
+    /// The scripts of the wizard's final state: prSucceeded, prFailed after the worker's message, or prCancelled
+    /// when the run could not start.
+    int RunScripts(schema::Database& database);
 
     AppContext& context_;
     DdlWizardState state_;
     std::array<QCheckBox*, DdlWizardState::kBoxCount> boxes_{};
     bool updating_ = false;
+    /// The next show keeps the choices: the wizard opens again after a failed run.
+    bool keepChoices_ = false;
 };
 
 } // namespace orvo

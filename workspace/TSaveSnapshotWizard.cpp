@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -210,32 +211,49 @@ bool TSaveSnapshotWizard::SaveSnapshot(TDbViewFrame* frame)
         return false;
     edArchiveName->setText(qStringOf(database->getArchiveName()));
     FormShow();
-    if (exec() != QDialog::Accepted)
-        return false;
+    for (;;) {
+        if (exec() != QDialog::Accepted)
+            return false;
+        const int result = RunSave(*frame, *database);
+        if (result != prFailed)
+            return result == prSucceeded;
+        // The worker's message said why; the wizard opens again where the file is chosen.
+        state_.Reopen();
+        showState();
+        // Once shown: the file is there to be changed.
+        QTimer::singleShot(0, edPath, [this] {
+            edPath->setFocus();
+            edPath->selectAll();
+        });
+    }
+}
 
+int TSaveSnapshotWizard::RunSave(TDbViewFrame& frame, schema::Database& database)
+{
     const std::uint32_t start = context_.clock ? context_.clock->milliseconds() : 0;
-    database->setArchiveName(edArchiveName->text().toStdWString());
-    if (database->getArchiveTimestamp().isNull())
-        database->setArchiveTimestamp(now());
+    database.setArchiveName(edArchiveName->text().toStdWString());
+    if (database.getArchiveTimestamp().isNull())
+        database.setArchiveTimestamp(now());
 
     TProgressForm* progress = context_.progressForm.get();
     if (progress == nullptr || context_.settings == nullptr)
-        return false;
+        return prCancelled;
     progress->setWindowTitle(QStringLiteral("Saving database snapshot"));
-    auto worker = std::make_unique<DbSave>(state_.path(), *database, state_.GetContentMask(), *context_.settings);
+    auto worker = std::make_unique<DbSave>(state_.path(), database, state_.GetContentMask(), *context_.settings);
     if (const sql::IdentifierSet* filter = state_.SchemaFilter())
         worker->SetSchemaFilter(filter);
-    if (progress->RunThread(std::move(worker)) != prSucceeded) {
-        frame->showStatus(L"Operation cancelled");
-        return false;
+    const int result = progress->RunThread(std::move(worker));
+    if (result != prSucceeded) {
+        frame.showStatus(L"Operation cancelled");
+        return result;
     }
 
-    frame->SetSnapshotFile(state_.path());
-    frame->SetSnapshotDisplayName(state_.DisplayName());
-    frame->SetModified(false);
+    frame.SetSnapshotFile(state_.path());
+    frame.SetSnapshotDisplayName(state_.DisplayName());
+    frame.SetModified(false);
     const std::uint32_t end = context_.clock ? context_.clock->milliseconds() : 0;
-    frame->showStatus(completedStatus(L"Snapshot saved", Clock::elapsed(start, end)));
-    return true;
+    frame.showStatus(completedStatus(L"Snapshot saved", Clock::elapsed(start, end)));
+    return prSucceeded;
 }
 
 void TSaveSnapshotWizard::FormShow()

@@ -19,6 +19,10 @@ namespace dbi {
 class Timestamp;
 }
 
+namespace orvo::schema {
+class Database;
+}
+
 namespace orvo {
 
 class AppContext;
@@ -30,7 +34,8 @@ public:
     explicit TSaveSnapshotWizard(AppContext& context, QWidget* parent = nullptr);
     ~TSaveSnapshotWizard() override;
 
-    /// Runs the wizard and the save; true when the snapshot was written.
+    /// Runs the wizard and the save; true when the snapshot was written. A save that fails opens the wizard
+    /// again on its file page with its choices, so that another file can be chosen.
     bool SaveSnapshot(TDbViewFrame* frame);
 
     const SaveSnapshotWizardState& state() const { return state_; }
@@ -67,6 +72,9 @@ private:
     void clbSchemasItemChanged(QListWidgetItem* item);
     /// Puts the state into the controls without running their handlers; the focus moves on page changes only.
     void showState(bool withFocus = false);
+    /// The save of the wizard's final state: prSucceeded, prFailed after the worker's message, or prCancelled
+    /// when it could not start.
+    int RunSave(TDbViewFrame& frame, schema::Database& database);
 
     AppContext& context_;
     SaveSnapshotWizardState state_;

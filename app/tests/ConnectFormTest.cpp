@@ -212,8 +212,9 @@ TEST_F(ConnectForm, anUnknownDemoDatabaseShowsTheWholeResolveError)
             orvo::test::saveScreenshot(*box, QStringLiteral("connect-dialog"), QStringLiteral("unknown-database"))
                 .isEmpty());
         // The label is as high as its wrapped text, so that no line of it is cut.
-        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
             EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        }
         box->accept();
     });
     poll.start(20);

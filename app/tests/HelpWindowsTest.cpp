@@ -32,6 +32,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -294,6 +296,49 @@ const F1Case kF1Cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Wizards, HelpOnF1, testing::ValuesIn(kF1Cases),
+                         [](const testing::TestParamInfo<F1Case>& info) { return std::string(info.param.name); });
+
+class DefaultAfterAClick : public MainWindowFixture, public testing::WithParamInterface<F1Case> {};
+
+// Help, Browse and Save Options clicked with the mouse leave Next the default button, or Finish where there is no
+// Next, so that Return goes on with the wizard rather than pressing the clicked button again.
+TEST_P(DefaultAfterAClick, helpBrowseAndSaveOptionsLeaveNextOrFinishTheDefault)
+{
+    auto* fileDialogs = static_cast<FakeFileDialogService*>(context.fileDialogs.get());
+    const std::unique_ptr<orvo::WizardShell> wizard = GetParam().make(context, *window);
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    QApplication::processEvents();
+    int clicked = 0;
+    for (int page = 0; page < wizard->pages->count(); ++page) {
+        wizard->pages->setCurrentIndex(page);
+        QApplication::processEvents();
+        std::vector<QPushButton*> buttons;
+        for (QPushButton* button : wizard->pages->currentWidget()->findChildren<QPushButton*>())
+            if (button->isVisible() && button->isEnabled() &&
+                (button->text() == QStringLiteral("Browse") || button->text() == QStringLiteral("Save Options")))
+                buttons.push_back(button);
+        buttons.push_back(wizard->btnHelp);
+        for (QPushButton* button : buttons) {
+            // Next, or Finish where there is no Next; a wizard shown without its run may have neither.
+            QPushButton* before = wizard->btnNext->isDefault()     ? wizard->btnNext
+                                  : wizard->btnFinish->isDefault() ? wizard->btnFinish
+                                                                   : nullptr;
+            if (button != wizard->btnHelp)
+                fileDialogs->expect(std::nullopt);
+            QTest::mouseClick(button, Qt::LeftButton);
+            ++clicked;
+            if (before != nullptr) {
+                EXPECT_TRUE(before->isDefault()) << "page " << page << ", after " << button->text().toStdString();
+            }
+            EXPECT_FALSE(button->isDefault()) << "page " << page << ", " << button->text().toStdString();
+        }
+    }
+    EXPECT_GT(clicked, wizard->pages->count() - 1);
+    wizard->reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizards, DefaultAfterAClick, testing::ValuesIn(kF1Cases),
                          [](const testing::TestParamInfo<F1Case>& info) { return std::string(info.param.name); });
 
 TEST(HelpPages, aContextTheMapLacksOpensTheContents)

@@ -1,4 +1,4 @@
-// The message box's Help button opens the help and leaves the box open; the help opens its pages.
+// The message box's Help button, and F1, open the help and leave the box open; the help opens its pages.
 #include "app/QtHelpService.h"
 #include "app/QtMessageService.h"
 #include "testsupport/FakeHelpService.h"
@@ -55,6 +55,45 @@ TEST(QtMessageService, helpOpensTheContextAndTheBoxStaysUntilAnotherButtonIsPres
     EXPECT_EQ(answer, orvo::mbCancel);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(help.contexts, std::vector<int>{501});
+}
+
+TEST(QtMessageService, f1OpensTheHelpOfABoxWithAHelpButtonAndTheBoxStays)
+{
+    struct Case {
+        const char* name;
+        unsigned buttons;
+        std::vector<int> opened;
+    };
+    const Case cases[] = {
+        {"okAndHelp", orvo::mbOK | orvo::mbHelp, {521}},
+        {"yesNoAndHelp", orvo::mbYes | orvo::mbNo | orvo::mbHelp, {521}},
+        {"okOnly", orvo::mbOK, {}},
+    };
+    for (const Case& test : cases) {
+        orvo::test::FakeHelpService help;
+        orvo::QtMessageService messages(help);
+        bool stayedOpen = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            timer.stop();
+            // Wherever the focus is in the box: on its default button.
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused != nullptr && focused->window() == box ? focused : box, Qt::Key_F1);
+            QApplication::processEvents();
+            stayedOpen = box->isVisible();
+            if (test.opened.size() == 1)
+                orvo::test::saveScreenshot(*box, QStringLiteral("message-box"), QStringLiteral("after-f1"));
+            box->done(0);
+        });
+        timer.start(10);
+        messages.show(orvo::MessageType::Error, L"Error creating XML file \"/ro/x.snp\".", test.buttons,
+                      orvo::HelpContext(521));
+        EXPECT_TRUE(stayedOpen) << test.name;
+        EXPECT_EQ(help.contexts, test.opened) << test.name;
+    }
 }
 
 TEST(QtMessageService, escapeAnswersAsTheBoxsCancelOrOkButtonBesideHelp)

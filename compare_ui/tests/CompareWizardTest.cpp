@@ -113,21 +113,25 @@ TEST_F(CompareWizardTest, aFinishedRunHandsTheDeltaToTheViewWithTheHeadingAndThe
                      [&positions](int value) { positions.push_back(value); });
     bool barShownDuringComparison = false;
     wizard().optionsPage->WriteOptionsPage(options.compareOptions());
-    wizard().SetCompareFunction([this, &barShownDuringComparison](
-                                    delta::ProgressFn progress, void* context, const schema::Database* workingModel,
-                                    const schema::Database* referenceModel, const delta::DeltaOptions& deltaOptions) {
-        barShownDuringComparison = window->pbProgress->isVisibleTo(window) && view->GetDelta() == nullptr;
-        progress(context, 0);
-        clock->now += 1500;
-        return delta::DatabaseDelta::compare(progress, context, workingModel, referenceModel, deltaOptions);
-    });
+    wizard().SetCompareFunction(
+        [this, &barShownDuringComparison](delta::ProgressFn progress, void* context,
+                                          const schema::Database* workingModel, const schema::Database* referenceModel,
+                                          const delta::DeltaOptions& deltaOptions, const std::atomic<bool>* cancel) {
+            barShownDuringComparison = window->pbProgress->isVisibleTo(window) && view->GetDelta() == nullptr;
+            progress(context, 0);
+            clock->now += 1500;
+            return delta::DatabaseDelta::compare(progress, context, workingModel, referenceModel, deltaOptions, cancel);
+        });
     clock->now = 4000000000u;
 
     EXPECT_TRUE(finish());
     EXPECT_TRUE(shown);
     ASSERT_NE(view->GetDelta(), nullptr);
     EXPECT_EQ(view->GetDelta()->getWorkingDatabase(), working->GetDatabase());
-    EXPECT_EQ(view->GetDelta()->getOptions(), &wizard().GetDeltaOptions());
+    // The delta keeps its own copy of the run's options.
+    ASSERT_NE(view->GetDelta()->getOptions(), nullptr);
+    EXPECT_NE(view->GetDelta()->getOptions(), &wizard().GetDeltaOptions());
+    EXPECT_EQ(view->GetDelta()->getOptions()->getTableInclude(), wizard().GetDeltaOptions().getTableInclude());
     EXPECT_EQ(view->GetDelta()->getExtraTables().size(), 1u);
     EXPECT_EQ(view->txtTitle->text(), QStringLiteral("  W  <==>  R"));
     EXPECT_EQ(statusText(), QStringLiteral("Comparison completed [ 1.5 seconds ]"));
@@ -152,9 +156,10 @@ TEST_F(CompareWizardTest, identicalModelsGiveTheViewNoDeltaAndStillTheTime)
     giveModel(reference, scottModel({L"EMPNO", L"ENAME"}, false));
     wizard().optionsPage->WriteOptionsPage(options.compareOptions());
     wizard().SetCompareFunction([this](delta::ProgressFn progress, void* context, const schema::Database* w,
-                                       const schema::Database* r, const delta::DeltaOptions& o) {
+                                       const schema::Database* r, const delta::DeltaOptions& o,
+                                       const std::atomic<bool>* cancel) {
         clock->now += 1001;
-        return delta::DatabaseDelta::compare(progress, context, w, r, o);
+        return delta::DatabaseDelta::compare(progress, context, w, r, o, cancel);
     });
     EXPECT_TRUE(finish());
     EXPECT_EQ(view->GetDelta(), nullptr);
@@ -214,7 +219,8 @@ TEST_F(CompareWizardTest, cancelKeepsTheDeltaShownAndWhatTheWizardHolds)
     wizard().FRenamesFileName = L"/home/scott/renames.xml";
     int comparisons = 0;
     wizard().SetCompareFunction([&comparisons](delta::ProgressFn, void*, const schema::Database*,
-                                               const schema::Database*, const delta::DeltaOptions&) {
+                                               const schema::Database*, const delta::DeltaOptions&,
+                                               const std::atomic<bool>*) {
         ++comparisons;
         return std::unique_ptr<delta::DatabaseDelta>();
     });
@@ -239,7 +245,8 @@ TEST_F(CompareWizardTest, aFirstShowPicturesEveryKindUncheckedAndFinishWithoutAK
 {
     int comparisons = 0;
     wizard().SetCompareFunction([&comparisons](delta::ProgressFn, void*, const schema::Database*,
-                                               const schema::Database*, const delta::DeltaOptions&) {
+                                               const schema::Database*, const delta::DeltaOptions&,
+                                               const std::atomic<bool>*) {
         ++comparisons;
         return std::unique_ptr<delta::DatabaseDelta>();
     });
@@ -314,8 +321,8 @@ TEST_P(CompareWizardFailure, showsTheMessageAndLeavesTheDifferencesPageEmpty)
 
     const FailureCase& c = GetParam();
     wizard().SetCompareFunction([&c](delta::ProgressFn progress, void* context, const schema::Database*,
-                                     const schema::Database*,
-                                     const delta::DeltaOptions&) -> std::unique_ptr<delta::DatabaseDelta> {
+                                     const schema::Database*, const delta::DeltaOptions&,
+                                     const std::atomic<bool>*) -> std::unique_ptr<delta::DatabaseDelta> {
         progress(context, 40);
         c.fail();
         return nullptr;
@@ -449,12 +456,18 @@ protected:
     void compareWhenReleased()
     {
         wizard().SetCompareFunction([this](delta::ProgressFn fn, void* ctx, const schema::Database* w,
-                                           const schema::Database* r, const delta::DeltaOptions& o) {
+                                           const schema::Database* r, const delta::DeltaOptions& o,
+                                           const std::atomic<bool>* cancel) {
             onWorker = QThread::currentThread() != QApplication::instance()->thread();
             fn(ctx, 10);
             for (int wait = 0; wait < 4000 && !released.load(); ++wait)
                 QThread::msleep(5);
-            return delta::DatabaseDelta::compare(fn, ctx, w, r, o);
+            try {
+                return delta::DatabaseDelta::compare(fn, ctx, w, r, o, cancel);
+            } catch (const delta::CompareCancelled&) {
+                cancelledInCompare = true;
+                throw;
+            }
         });
     }
 
@@ -475,6 +488,8 @@ protected:
     TProgressForm* progress = nullptr;
     std::atomic<bool> released{false};
     std::atomic<bool> onWorker{false};
+    /// The comparison itself stopped on Cancel.
+    std::atomic<bool> cancelledInCompare{false};
     int ticks = 0;
 };
 
@@ -506,7 +521,7 @@ TEST_F(CompareWizardOnWorker, theDialogShowsAndTheLoopRunsWhileTheDeltaShownStay
     EXPECT_FALSE(progress->isVisible());
     ASSERT_NE(view->GetDelta(), nullptr);
     EXPECT_NE(view->GetDelta(), first);
-    EXPECT_EQ(view->GetDelta()->getOptions(), &wizard().GetDeltaOptions());
+    ASSERT_NE(view->GetDelta()->getOptions(), nullptr);
     EXPECT_EQ(view->GetDelta()->getExtraTables().size(), 1u);
     EXPECT_EQ(view->txtTitle->text(), QStringLiteral("  W  <==>  R"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -521,6 +536,7 @@ TEST_F(CompareWizardOnWorker, cancelLeavesTheDeltaShownItsOptionsAndTheStatus)
     const delta::DatabaseDelta* first = view->GetDelta();
     ASSERT_NE(first, nullptr);
     const delta::DeltaOptions* firstOptions = &wizard().GetDeltaOptions();
+    const delta::DeltaOptions* firstDeltaOptions = first->getOptions();
     ASSERT_TRUE(firstOptions->getDirectoryInclude());
     window->SetStatusText(L"before");
 
@@ -534,9 +550,11 @@ TEST_F(CompareWizardOnWorker, cancelLeavesTheDeltaShownItsOptionsAndTheStatus)
         return true;
     });
     EXPECT_FALSE(finish());
+    EXPECT_TRUE(cancelledInCompare);
     EXPECT_FALSE(progress->isVisible());
     EXPECT_EQ(view->GetDelta(), first);
-    EXPECT_EQ(view->GetDelta()->getOptions(), firstOptions);
+    EXPECT_EQ(view->GetDelta()->getOptions(), firstDeltaOptions);
+    EXPECT_TRUE(firstDeltaOptions->getDirectoryInclude());
     EXPECT_EQ(&wizard().GetDeltaOptions(), firstOptions);
     EXPECT_TRUE(wizard().GetDeltaOptions().getDirectoryInclude());
     EXPECT_EQ(view->txtTitle->text(), QStringLiteral("  W  <==>  R"));

@@ -115,6 +115,11 @@ TEST_F(DeltaViewTextDiffsTest, equalTextShowsTheMessageAndABrowserPageOnlyWhenTh
     // Inexact: the comparison's text compare decides, which ignores case here.
     fixture.compareOptions().setCodeCompareMode(1);
     testsupport::ModelBuilder::grant(reference->getGrants(), Identifier(), Identifier(L"HR"), L"EXECUTE");
+    // Equal to the comparison, as only a blank line at the end differs; not to the text compare of the page.
+    fixture.workingDatabase().createFunction(app, Identifier(L"J"))->setSource(L"FUNCTION J\nRETURN 1;\n", false);
+    schema::StoredFunction* blankLine = fixture.referenceDatabase().createFunction(app, Identifier(L"J"));
+    blankLine->setSource(L"FUNCTION J\nRETURN 1;\n\n", false);
+    testsupport::ModelBuilder::grant(blankLine->getGrants(), Identifier(), Identifier(L"HR"), L"EXECUTE");
     options.getTextCompare().setOptions(diff::TextCompare::kIgnoreCase);
     compare();
 
@@ -123,8 +128,7 @@ TEST_F(DeltaViewTextDiffsTest, equalTextShowsTheMessageAndABrowserPageOnlyWhenTh
     EXPECT_TRUE(shows(L"--- No differences detected ---")) << view->wbDiffs->toPlainText().toStdString();
     EXPECT_TRUE(shell->opened.empty());
 
-    options.getTextCompare().setOptions(0);
-    select(QStringLiteral("Functions/APP/H/Definition"));
+    select(QStringLiteral("Functions/APP/J/Definition"));
     EXPECT_TRUE(shows(L"--- No differences detected ---"));
     ASSERT_EQ(shell->opened.size(), 1u);
     EXPECT_NE(shell->opened[0].find(L"diffs.htm"), std::wstring::npos);
@@ -201,6 +205,7 @@ TEST_F(DeltaViewTextDiffsTest, theViewerGetsTheSwitchesOfTheTextCompare)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         options.getTextCompare().setOptions(test.bits);
+        compare();
         const QString out = folder.path() + QStringLiteral("/viewer") + QString::number(++run);
         QDir().mkpath(out);
         ::setenv("FAKE_VIEWER_OUT", out.toLocal8Bit().constData(), 1);

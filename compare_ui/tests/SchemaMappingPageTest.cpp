@@ -86,9 +86,10 @@ protected:
             wizard_ = makeCompareWizard();
             // Finish needs a kind to compare.
             wizard_->optionsPage->model().click(wizard_->optionsPage->model().box(L"cbTables"));
-            wizard_->SetCompareFunction(
-                [](delta::ProgressFn, void*, const schema::Database*, const schema::Database*,
-                   const delta::DeltaOptions&) { return std::unique_ptr<delta::DatabaseDelta>(); });
+            wizard_->SetCompareFunction([](delta::ProgressFn, void*, const schema::Database*, const schema::Database*,
+                                           const delta::DeltaOptions&, const std::atomic<bool>*) {
+                return std::unique_ptr<delta::DatabaseDelta>();
+            });
         }
         return *wizard_;
     }

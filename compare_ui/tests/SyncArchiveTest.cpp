@@ -10,6 +10,7 @@
 #include "foundation/transcode/LenientUtf8.h"
 #include "testsupport/DictionaryFixture.h"
 #include "testsupport/FakeShellService.h"
+#include "testsupport/Screenshot.h"
 #include "testsupport/SnapshotReading.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestData.h"
@@ -191,10 +192,11 @@ protected:
     }
 
     /// Synchronize with the archive method and type, the path typed and Finish; `afterFinish` runs before the
-    /// wizard's modal loop ends.
-    void synchronizeArchive(int archiveType, const fs::path& path, std::function<void()> afterFinish = {})
+    /// wizard's modal loop ends. `reopened` acts on the wizard shown again after a failure, and must close it.
+    void synchronizeArchive(int archiveType, const fs::path& path, std::function<void()> afterFinish = {},
+                            std::function<void(TSyncWizard&)> reopened = {})
     {
-        synchronize([&](TSyncWizard& dialog) {
+        std::vector<std::function<void(TSyncWizard&)>> shows{[&](TSyncWizard& dialog) {
             dialog.rgSyncMethod->setItemIndex(kSyncMethodArchive);
             dialog.btnNextClick();
             ASSERT_EQ(dialog.pages->currentIndex(), 2);
@@ -207,8 +209,22 @@ protected:
                 afterFinish();
             if (dialog.isVisible())
                 dialog.reject();
-        });
+        }};
+        if (reopened)
+            shows.push_back(reopened);
+        synchronizeShows(std::move(shows));
         ASSERT_TRUE(shown);
+    }
+
+    /// On the wizard shown again after a failed archive: the archive's page with the path and the choices.
+    static void expectArchiveChoicesKept(TSyncWizard& dialog, int archiveType, const fs::path& path)
+    {
+        const bool exportArchive = archiveType == kArchiveTypeExport;
+        EXPECT_EQ(dialog.pages->currentIndex(), exportArchive ? 3 : 4);
+        EXPECT_EQ(dialog.rgSyncMethod->itemIndex(), kSyncMethodArchive);
+        EXPECT_EQ(dialog.rgArchiveType->itemIndex(), archiveType);
+        EXPECT_EQ((exportArchive ? dialog.edExpPath : dialog.edLdrPath)->text().toStdString(), path.string());
+        EXPECT_TRUE(dialog.btnFinish->isEnabled());
     }
 
     std::vector<std::string> entries(const fs::path& where) const
@@ -310,16 +326,25 @@ TEST_F(SyncArchiveTest, exportErrorsOfferTheLogAndWriteNoLauncher)
     EXPECT_THAT(logged, HasSubstr("Export completed with "));
 }
 
-TEST_F(SyncArchiveTest, exportIntoAVanishedFolderShowsTheFileError)
+TEST_F(SyncArchiveTest, exportIntoAVanishedFolderShowsTheFileErrorAndTheWizardAgain)
 {
     useArchiveSession();
     compare(true);
     fs::create_directories(archive);
     messages->expect(mbOK);
-    synchronizeArchive(kArchiveTypeExport, archive / "nightly.dmp", [&] { fs::remove(archive); });
+    const fs::path dump = archive / "nightly.dmp";
+    synchronizeArchive(
+        kArchiveTypeExport, dump, [&] { fs::remove(archive); },
+        [&](TSyncWizard& dialog) {
+            expectArchiveChoicesKept(dialog, kArchiveTypeExport, dump);
+            EXPECT_FALSE(
+                saveScreenshot(dialog, QStringLiteral("sync-wizard"), QStringLiteral("export-opened-again")).isEmpty());
+            dialog.btkCancel->click();
+        });
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text,
-              L"Error creating EXPort archive file \"" + wide(archive / "nightly.dmp") + L"\".");
+    const std::wstring& text = messages->shown()[0].text;
+    EXPECT_TRUE(text.starts_with(L"Error creating EXPort archive file \"" + wide(dump) + L"\".\n")) << text;
+    EXPECT_NE(text.find(L"No such file or directory"), std::wstring::npos) << "the system's reason: " << text;
     EXPECT_EQ(messages->shown()[0].helpContext, 313);
     EXPECT_EQ(messages->shown()[0].buttons, unsigned(mbOK | mbHelp));
     EXPECT_THAT(entries(folder.path()), ElementsAre("program"));
@@ -353,19 +378,75 @@ TEST_F(SyncArchiveTest, loaderWarningOffersTheLog)
     EXPECT_THAT(readBytes(log), HasSubstr("Export completed with 0 errors, 1 warning."));
 }
 
-TEST_F(SyncArchiveTest, loaderFolderThatCannotBeCreatedWritesNothing)
+TEST_F(SyncArchiveTest, loaderFolderThatCannotBeCreatedWritesNothingAndShowsTheWizardAgain)
 {
     useArchiveSession();
     compare(true);
     const fs::path parent = folder / "gone";
     fs::create_directories(parent);
     messages->expect(mbOK);
-    // The parent passes the Finish check and is gone before the folder is made.
-    synchronizeArchive(kArchiveTypeLoader, parent / "arch", [&] { fs::remove(parent); });
+    // The parent passes the Finish check and is gone before the folder is made; the wizard shown again takes
+    // another folder.
+    synchronizeArchive(
+        kArchiveTypeLoader, parent / "arch", [&] { fs::remove(parent); },
+        [&](TSyncWizard& dialog) {
+            expectArchiveChoicesKept(dialog, kArchiveTypeLoader, parent / "arch");
+            dialog.edLdrPath->setText(QString::fromStdString(archive.string()));
+            dialog.btnFinish->click();
+        });
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text, L"Unable to create the folder \"" + wide(parent / "arch") + L"\".");
-    EXPECT_THAT(entries(folder.path()), ElementsAre("program"));
+    EXPECT_EQ(messages->shown()[0].text,
+              L"Unable to create the folder \"" + wide(parent / "arch") + L"\".\nNo such file or directory");
+    EXPECT_THAT(entries(folder.path()), ElementsAre("arch", "program"));
+    EXPECT_THAT(entries(archive), ElementsAre("post_load.sql", "pre_load.sql", "unload.par"));
+    EXPECT_EQ(window->sbPanel1->text().toStdWString(),
+              L" SQL*Loader archive created in \"" + wide(archive) + L"\" (see the Message Window)");
 }
+
+struct FrontCase {
+    const char* name;
+    int archiveType;
+    /// The answers to the archive's questions.
+    std::vector<MessageButton> answers;
+    const char* screenshot;
+};
+
+class SyncArchiveFrontTest : public SyncArchiveTest, public testing::WithParamInterface<FrontCase> {};
+
+TEST_P(SyncArchiveFrontTest, theArchivesLogIsShownInFrontAndItsResultInTheStatusBar)
+{
+    const FrontCase& c = GetParam();
+    useArchiveSession();
+    compare(true);
+    fs::create_directories(archive);
+    const bool exportArchive = c.archiveType == kArchiveTypeExport;
+    const fs::path path = exportArchive ? archive / "nightly.dmp" : folder / "loader";
+    for (int run = 0; run < 2; ++run) {
+        // The second run finds the window open behind the main window.
+        if (context.logWindow)
+            context.logWindow->lower();
+        window->activateWindow();
+        fs::remove_all(folder / "loader");
+        for (const MessageButton answer : c.answers)
+            messages->expect(answer);
+        synchronizeArchive(c.archiveType, path);
+        ASSERT_TRUE(context.logWindow);
+        EXPECT_TRUE(context.logWindow->isVisible()) << "run " << run;
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), context.logWindow.get()) << "run " << run;
+        EXPECT_EQ(window->sbPanel1->text().toStdWString(),
+                  (exportArchive ? L" Export archive files written beside \"" : L" SQL*Loader archive created in \"") +
+                      wide(path) + L"\" (see the Message Window)")
+            << "run " << run;
+    }
+    EXPECT_FALSE(saveScreenshot(*context.logWindow, QStringLiteral("message-window"), QString::fromUtf8(c.screenshot))
+                     .isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, SyncArchiveFrontTest,
+                         testing::Values(FrontCase{"Export", kArchiveTypeExport, {mbNo, mbOK}, "after-export-archive"},
+                                         FrontCase{"Loader", kArchiveTypeLoader, {}, "after-loader-archive"}),
+                         [](const testing::TestParamInfo<FrontCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SyncArchiveTest, sessionClosedAfterFinishWritesNoArchive)
 {

@@ -79,7 +79,7 @@ protected:
         return *delta.compare();
     }
 
-    bool write(const delta::DatabaseDelta& d) { return CreateDdlUpdateScript(context, d, 0, request, log); }
+    SyncOutcome write(const delta::DatabaseDelta& d) { return CreateDdlUpdateScript(context, d, 0, request, log); }
 
     QTemporaryDir folder;
     QTemporaryDir scripts;
@@ -94,7 +94,7 @@ protected:
 TEST_F(SyncScriptWriterTest, writesAScriptThatSqlPlusRunsAsWrittenAndLogsIt)
 {
     request.validationSection = true;
-    ASSERT_TRUE(write(addedTable()));
+    ASSERT_EQ(write(addedTable()), SyncOutcome::Written);
     EXPECT_TRUE(messages->shown().empty());
     const std::string bytes = readBytes(request.path);
     ASSERT_FALSE(bytes.empty());
@@ -141,7 +141,7 @@ TEST_F(SyncScriptWriterTest, byteOrderMarkLineEndsAndOwnerOnlyFollowTheSettings)
         request.codePage = c.codePage;
         request.script.dbLinkPasswords = c.linkPasswords;
         request.path = tmp() + L"/" + std::wstring(c.name, c.name + std::strlen(c.name)) + L".sql";
-        ASSERT_TRUE(CreateDdlUpdateScript(context, d, 0, request, log));
+        ASSERT_EQ(CreateDdlUpdateScript(context, d, 0, request, log), SyncOutcome::Written);
         const std::string bytes = readBytes(request.path);
         EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0) == 0, c.bom);
         EXPECT_EQ(bytes.find("\r\n") != std::string::npos, c.crLf);
@@ -158,7 +158,7 @@ TEST_F(SyncScriptWriterTest, generatedNamesWarnOnlyWithTheOption)
 {
     const delta::DatabaseDelta& d = systemNamedKey();
     messages->expect(mbOK);
-    ASSERT_TRUE(write(d));
+    ASSERT_EQ(write(d), SyncOutcome::Written);
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(messages->shown()[0].text,
               L"Some DDL statements were generated that are valid only when executed against the working database.\n"
@@ -168,7 +168,7 @@ TEST_F(SyncScriptWriterTest, generatedNamesWarnOnlyWithTheOption)
     EXPECT_EQ(messages->shown()[0].type, MessageType::Warning);
 
     request.warnOnNonPortable = false;
-    ASSERT_TRUE(write(d));
+    ASSERT_EQ(write(d), SyncOutcome::Written);
     EXPECT_EQ(messages->shown().size(), 1u);
 }
 
@@ -176,7 +176,7 @@ TEST_F(SyncScriptWriterTest, aCharacterTheCodePageLacksWarns)
 {
     request.codePage = 1252;
     messages->expect(mbOK);
-    ASSERT_TRUE(write(addedTable(L"T\x0416")));
+    ASSERT_EQ(write(addedTable(L"T\x0416")), SyncOutcome::Written);
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(messages->shown()[0].helpContext, 520);
     EXPECT_EQ(messages->shown()[0].text, L"At least one character was unable to be represented in the Windows's "
@@ -191,7 +191,7 @@ TEST_F(SyncScriptWriterTest, aReadOnlyFolderIsRefusedWithTheSystemsReason)
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
     request.path = tmp() + L"/readonly/plan.sql";
     messages->expect(mbOK);
-    EXPECT_FALSE(write(addedTable()));
+    EXPECT_EQ(write(addedTable()), SyncOutcome::Failed);
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_NE(messages->shown()[0].text.find(L"Permission denied"), std::wstring::npos) << messages->shown()[0].text;
@@ -202,7 +202,7 @@ TEST_F(SyncScriptWriterTest, anUnwritableTargetLeavesNoFileAndLogsTheIoError)
     std::ofstream(toLocalPath(tmp() + L"/file")) << "x";
     request.path = tmp() + L"/file/plan.sql";
     messages->expect(mbOK);
-    EXPECT_FALSE(write(addedTable()));
+    EXPECT_EQ(write(addedTable()), SyncOutcome::Failed);
     ASSERT_EQ(messages->shown().size(), 1u);
     const std::wstring& text = messages->shown()[0].text;
     EXPECT_EQ(text.rfind(L"Error creating DDL script file \"" + request.path + L"\".\n", 0), 0u) << text;

@@ -105,9 +105,12 @@ protected:
         return step();
     }
 
-    bool writeScript(std::wostream& log) { return CreateDdlUpdateScript(context, largeDelta(), 0, request, log); }
+    SyncOutcome writeScript(std::wostream& log)
+    {
+        return CreateDdlUpdateScript(context, largeDelta(), 0, request, log);
+    }
 
-    bool writeArchive(int archiveType, std::wostream& log, const delta::DatabaseDelta& compared = largeDelta())
+    SyncOutcome writeArchive(int archiveType, std::wostream& log, const delta::DatabaseDelta& compared = largeDelta())
     {
         SyncArchiveRequest archive;
         archive.archiveType = archiveType;
@@ -125,14 +128,15 @@ TEST_F(SyncStepTest, scriptRunsUnderTheProgressDialogWithTheLogAndBytesOfARunInP
 {
     std::wostringstream inPlaceLog;
     std::unique_ptr<TProgressForm> form = std::move(context.progressForm);
-    ASSERT_TRUE(writeScript(inPlaceLog));
+    ASSERT_EQ(writeScript(inPlaceLog), SyncOutcome::Written);
     context.progressForm = std::move(form);
     const std::string inPlace = readBytes(folder / "plan.sql");
     fs::remove(folder / "plan.sql");
 
     std::wostringstream log;
-    ASSERT_TRUE(watched(
-        false, [&] { return writeScript(log); }, "sync-script-progress"));
+    ASSERT_EQ(watched(
+                  false, [&] { return writeScript(log); }, "sync-script-progress"),
+              SyncOutcome::Written);
     EXPECT_GT(ticksShown, 1) << "the main loop ran while the script was written";
     EXPECT_TRUE(messages->shown().empty());
     EXPECT_EQ(firstDifference(log.str(), inPlaceLog.str()), "");
@@ -147,7 +151,8 @@ TEST_F(SyncStepTest, scriptRunsUnderTheProgressDialogWithTheLogAndBytesOfARunInP
 TEST_F(SyncStepTest, cancelledScriptLeavesNoFileAndNoMessage)
 {
     std::wostringstream log;
-    EXPECT_FALSE(watched(true, [&] { return writeScript(log); }));
+    EXPECT_EQ(watched(true, [&] { return writeScript(log); }), SyncOutcome::NotWritten)
+        << "a cancel is no failure: the wizard is not shown again";
     EXPECT_GE(ticksShown, 1);
     EXPECT_FALSE(fs::exists(folder / "plan.sql"));
     EXPECT_TRUE(messages->shown().empty());
@@ -192,7 +197,8 @@ TEST_P(SyncArchiveStepTest, runsUnderTheProgressDialogAndCancelLeavesNothing)
     fs::create_directories(folder / "arch");
     const std::size_t shownBefore = messages->shown().size();
     std::wostringstream cancelledLog;
-    EXPECT_FALSE(watched(true, [&] { return writeArchive(GetParam().archiveType, cancelledLog); }));
+    EXPECT_EQ(watched(true, [&] { return writeArchive(GetParam().archiveType, cancelledLog); }),
+              SyncOutcome::NotWritten);
     EXPECT_GE(ticksShown, 1);
     EXPECT_EQ(entries(), std::vector<std::string>{"arch"});
     EXPECT_EQ(messages->shown().size(), shownBefore);

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace orvo::test {
 
@@ -92,22 +93,61 @@ protected:
     }
 
     /// Triggers Synchronize; `onShow` acts on the wizard once it is shown modally (and must close it).
-    void synchronize(std::function<void(TSyncWizard&)> onShow)
+    void synchronize(std::function<void(TSyncWizard&)> onShow) { synchronizeShows({std::move(onShow)}); }
+
+    /// Triggers Synchronize with one action for each time the wizard is shown modally (each must close it); a
+    /// further show fails the test and is cancelled.
+    void synchronizeShows(std::vector<std::function<void(TSyncWizard&)>> shows)
     {
         shown = false;
-        auto* timer = new QTimer(window);
-        QObject::connect(timer, &QTimer::timeout, [this, timer, onShow] {
+        std::size_t done = 0;
+        std::size_t shownTimes = 0;
+        TSyncWizard* counted = nullptr;
+        ShowCounter counter(shownTimes);
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
             auto* dialog = dynamic_cast<TSyncWizard*>(QApplication::activeModalWidget());
             if (dialog == nullptr)
                 return;
-            timer->stop();
+            if (counted == nullptr) {
+                // Found at its first show, which the counter did not see.
+                counted = dialog;
+                shownTimes = 1;
+                dialog->installEventFilter(&counter);
+            }
+            if (shownTimes <= done)
+                return;
+            if (done == shows.size()) {
+                ADD_FAILURE() << "the wizard was shown " << done + 1 << " times";
+                ++done;
+                dialog->reject();
+                return;
+            }
             shown = true;
-            onShow(*dialog);
+            shows[done++](*dialog);
         });
-        timer->start(5);
+        timer.start(5);
         window->ActionSynchronize->trigger();
-        delete timer;
+        timer.stop();
+        if (counted != nullptr)
+            counted->removeEventFilter(&counter);
+        EXPECT_TRUE(done == 0 || done == shows.size()) << "the times the wizard was shown: " << done;
     }
+
+    /// Counts the times the watched window is shown.
+    class ShowCounter : public QObject {
+    public:
+        explicit ShowCounter(std::size_t& shows) : shows_(shows) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                ++shows_;
+            return false;
+        }
+
+    private:
+        std::size_t& shows_;
+    };
 
     FakeFileDialogService* fileDialogs = nullptr;
     std::wostringstream sessionLog;

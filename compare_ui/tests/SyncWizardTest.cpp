@@ -9,6 +9,7 @@
 #include "delta/SchemaObjectRenames.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "testsupport/FakeFileDialogService.h"
+#include "testsupport/FileFaults.h"
 #include "testsupport/KeyPresses.h"
 #include "testsupport/Screenshot.h"
 #include "testsupport/SqlPlusScriptChecker.h"
@@ -188,6 +189,74 @@ TEST_F(SyncWizardTest, theWrittenScriptsLogIsShownInFrontAndItsResultInTheStatus
     }
     EXPECT_FALSE(
         saveScreenshot(*context.logWindow, QStringLiteral("message-window"), QStringLiteral("after-script")).isEmpty());
+}
+
+TEST_F(SyncWizardTest, finishInAReadOnlyFolderSaysWhyAndTheWizardStaysOpen)
+{
+    compare(true);
+    const testsupport::PermissionsHold permissions;
+    const std::string locked = toLocalPath(tmp() + L"/locked");
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::replace);
+    messages->expect(mbOK);
+    synchronize([this](TSyncWizard& dialog) {
+        dialog.btnNextClick();
+        dialog.edDdlPath->setText(QString::fromStdWString(tmp() + L"/locked/plan.sql"));
+        dialog.btnFinish->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.pages->currentIndex(), 1);
+        dialog.btkCancel->click();
+    });
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].text,
+              L"Cannot create files in the folder \"" + tmp() + L"/locked/\": Permission denied");
+    EXPECT_EQ(context.logWindow, nullptr) << "nothing was written";
+}
+
+TEST_F(SyncWizardTest, aScriptThatCannotBeWrittenAfterFinishSaysWhyAndTheWizardOpensAgainWithItsChoices)
+{
+    compare(true);
+    const testsupport::PermissionsHold permissions;
+    const std::string locked = toLocalPath(tmp() + L"/locked");
+    std::filesystem::create_directory(locked);
+    const std::wstring first = tmp() + L"/locked/plan.sql";
+    const std::wstring second = tmp() + L"/plan.sql";
+    messages->expect(mbOK);
+    synchronizeShows(
+        {[&](TSyncWizard& dialog) {
+             dialog.btnNextClick();
+             dialog.cbWarnOnNonPortable->setChecked(false);
+             dialog.rgClusterEscalation->setItemIndex(3);
+             dialog.edDdlPath->setText(QString::fromStdWString(first));
+             dialog.btnFinish->click();
+             // Closed to writing between Finish and the script.
+             std::filesystem::permissions(locked,
+                                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                                          std::filesystem::perm_options::replace);
+         },
+         [&](TSyncWizard& dialog) {
+             EXPECT_EQ(dialog.pages->currentIndex(), 1);
+             EXPECT_EQ(dialog.edDdlPath->text().toStdWString(), first);
+             EXPECT_FALSE(dialog.cbWarnOnNonPortable->isChecked());
+             EXPECT_EQ(dialog.rgClusterEscalation->itemIndex(), 3);
+             EXPECT_TRUE(dialog.btnFinish->isEnabled());
+             EXPECT_FALSE(saveScreenshot(dialog, QStringLiteral("sync-wizard"), QStringLiteral("script-opened-again"))
+                              .isEmpty());
+             dialog.edDdlPath->setText(QString::fromStdWString(second));
+             dialog.btnFinish->click();
+         }});
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    ASSERT_EQ(messages->shown().size(), 1u);
+    const std::wstring& text = messages->shown()[0].text;
+    EXPECT_TRUE(text.starts_with(L"Error creating DDL script file \"" + first + L"\".\n")) << text;
+    EXPECT_NE(text.find(L"Permission denied"), std::wstring::npos) << "the system's reason: " << text;
+    EXPECT_FALSE(std::filesystem::exists(toLocalPath(first)));
+    EXPECT_TRUE(std::filesystem::exists(toLocalPath(second)));
+    EXPECT_EQ(window->sbPanel1->text().toStdWString(),
+              L" DDL script \"" + second + L"\" created successfully (see the Message Window)");
 }
 
 TEST_F(SyncWizardTest, aTickOfTheSyncBoxInACancelledRunNeitherEnablesNorAllowsSynchronize)

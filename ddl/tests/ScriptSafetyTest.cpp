@@ -3,6 +3,7 @@
 #include "dbi/GregorianCalendar.h"
 #include "dbi/Timestamp.h"
 #include "ddl/DdlContentMask.h"
+#include "ddl/DdlGen_Base.h"
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlOptions.h"
 #include "foundation/transcode/LenientUtf8.h"
@@ -14,6 +15,7 @@
 #include "schema/IndexPartitioning.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
+#include "schema/SegmentAttributes.h"
 #include "schema/StoredPackage.h"
 #include "schema/StoredProcedure.h"
 #include "schema/Table.h"
@@ -420,6 +422,61 @@ INSTANTIATE_TEST_SUITE_P(
                            partitioning->addPartition(partition.release());
                            index.setPartitioning(partitioning.release());
                            index.setPartitioned(true);
+                       },
+                       true}),
+    [](const ::testing::TestParamInfo<IndexQueryCase>& info) { return info.param.name; });
+
+// The synchronisation analysis asks the CREATE INDEX writer itself only when a name the statement may write is
+// unsafe: when the names check passes, no form of the statement, in no release, refuses a name.
+class IndexStatementNames : public ::testing::TestWithParam<IndexQueryCase> {};
+
+TEST_P(IndexStatementNames, PassOnlyWhenNoFormOfTheStatementRefusesAName)
+{
+    testsupport::ModelBuilder builder;
+    Table& table = builder.table(L"APP", L"T", {L"X", L"Y"});
+    GetParam().add(builder, table);
+    bool anyLeftOut = false;
+    for (const schema::Index* index : table.getIndexes(true)) {
+        const bool namesSafe = schema::DdlGen_Base::areIndexStatementNamesSafe(*index);
+        EXPECT_EQ(namesSafe, !GetParam().leftOut);
+        for (const wchar_t* version : {L"7.3.4", L"8.1.7", L"10.2.0.4.0"}) {
+            std::unique_ptr<DdlGenerator> generator(
+                DdlGenerator::create(DdlOptions(0, 2), L"ORACLE", version, nullptr));
+            for (const unsigned flags : {0u, physflag::kAll}) {
+                const unsigned before = generator->getLeftOutCount();
+                std::wostringstream out;
+                bool refused = false;
+                try {
+                    generator->writeCreateIndex(out, *index, flags);
+                } catch (const std::invalid_argument&) {
+                    refused = true;
+                }
+                const bool leftOut = refused || generator->getLeftOutCount() != before;
+                anyLeftOut = anyLeftOut || leftOut;
+                if (namesSafe) {
+                    EXPECT_FALSE(leftOut) << "flags " << flags << " on " << transcode::toUtf8Lenient(version);
+                }
+            }
+        }
+    }
+    // Each unsafe name is one some form of the statement writes.
+    EXPECT_EQ(anyLeftOut, GetParam().leftOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, IndexStatementNames,
+    ::testing::Values(
+        IndexQueryCase{"plainIndex", [](testsupport::ModelBuilder& b, Table& t) { b.index(t, L"T_IX", {L"X"}); },
+                       false},
+        IndexQueryCase{"tablespaceWithLineFeed",
+                       [](testsupport::ModelBuilder& b, Table& t) {
+                           b.index(t, L"T_IX", {L"X"}).getSegmentAttributes().setTablespace(Identifier(L"TS\n#x"));
+                       },
+                       true},
+        IndexQueryCase{"indexTypeWithLineFeed",
+                       [](testsupport::ModelBuilder& b, Table& t) {
+                           b.index(t, L"T_DX", {L"Y"}, schema::Index::kDomain)
+                               .setDomainIndexType(sql::QualifiedName(Identifier(L"CTXSYS"), Identifier(L"CON\nTEXT")));
                        },
                        true}),
     [](const ::testing::TestParamInfo<IndexQueryCase>& info) { return info.param.name; });

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,7 +32,7 @@ using sql::QualifiedName;
 bool recordPercent(void* context, unsigned percent)
 {
     static_cast<std::vector<unsigned>*>(context)->push_back(percent);
-    return false; // ignored: the run goes on
+    return true;
 }
 
 std::string table(const std::string& name, const std::string& comment = "")
@@ -259,6 +260,108 @@ TEST_F(CompareDriverTest, tenTablesOnEachSideReportFiveThenHundred)
         tables += table("T" + std::to_string(n));
     EXPECT_EQ(compare(schema("A", tables), schema("A", tables)), nullptr);
     EXPECT_EQ(percents, (std::vector<unsigned>{5, 100}));
+}
+
+std::string tables(int count)
+{
+    std::string body;
+    for (int n = 0; n < count; ++n)
+        body += table("T" + std::to_string(n), "c" + std::to_string(n));
+    return body;
+}
+
+// Cancelled at the callback's first answer: after the maps are built, before any kind is compared.
+TEST_F(CompareDriverTest, aFalseProgressAnswerStopsTheRunWithCancelled)
+{
+    working = model(schema("A", tables(10)));
+    reference = model(schema("A", tables(10) + table("EXTRA")));
+    options.setCompareOptions(compareOptions);
+    auto refuse = [](void* context, unsigned percent) {
+        static_cast<std::vector<unsigned>*>(context)->push_back(percent);
+        return false;
+    };
+    EXPECT_THROW(DatabaseDelta::compare(refuse, &percents, working.get(), reference.get(), options),
+                 delta::CompareCancelled);
+    EXPECT_EQ(percents, std::vector<unsigned>{5});
+}
+
+struct CancelCase {
+    const char* name;
+    /// Set before the run, else at the first progress answer (the maps built, no kind compared yet).
+    bool setBefore;
+    std::vector<unsigned> percents;
+};
+
+class CompareCancelTest : public CompareDriverTest, public ::testing::WithParamInterface<CancelCase> {};
+
+// The flag is read before the first kind and between kinds (and every few hundred pairs within one).
+TEST_P(CompareCancelTest, theCancelFlagStopsTheRunWithCancelled)
+{
+    const CancelCase& c = GetParam();
+    compareOptions.setSequenceInclude(true);
+    working = model(schema("A", tables(10)));
+    reference = model(schema("A", tables(10) + table("EXTRA")));
+    options.setCompareOptions(compareOptions);
+    struct Context {
+        std::atomic<bool> cancel{false};
+        std::vector<unsigned> percents;
+    } context;
+    context.cancel = c.setBefore;
+    auto report = [](void* self, unsigned percent) {
+        auto& ctx = *static_cast<Context*>(self);
+        ctx.percents.push_back(percent);
+        ctx.cancel = true;
+        return true;
+    };
+    EXPECT_THROW(DatabaseDelta::compare(report, &context, working.get(), reference.get(), options, &context.cancel),
+                 delta::CompareCancelled);
+    EXPECT_EQ(context.percents, c.percents);
+}
+
+INSTANTIATE_TEST_SUITE_P(CompareDriver, CompareCancelTest,
+                         ::testing::Values(CancelCase{"beforeTheMaps", true, {}},
+                                           CancelCase{"betweenKinds", false, {5}}),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CompareDriverTest, anUnsetCancelFlagLetsTheRunEnd)
+{
+    std::atomic<bool> cancel{false};
+    working = model(schema("A", table("T", "old")));
+    reference = model(schema("A", table("T", "new")));
+    options.setCompareOptions(compareOptions);
+    const auto result =
+        DatabaseDelta::compare(recordPercent, &percents, working.get(), reference.get(), options, &cancel);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->getTableDeltas().size(), 1u);
+    EXPECT_EQ(percents.back(), 100u);
+}
+
+// The delta compares under, and keeps, a copy of the options: the caller's may go at once.
+TEST_F(CompareDriverTest, theDeltaKeepsItsOwnCopyOfTheOptions)
+{
+    working = model(schema("A", table("OLD", "old")));
+    reference = model(schema("B", table("NEW", "new")));
+    std::unique_ptr<DatabaseDelta> result;
+    {
+        DeltaOptions runOptions;
+        runOptions.setCompareOptions(compareOptions);
+        runOptions.addSchemaMapping(Identifier(L"A"), Identifier(L"B"));
+        auto renames = std::make_unique<delta::SchemaObjectRenames>();
+        renames->addTableRename(QualifiedName(Identifier(L"A"), Identifier(L"OLD")),
+                                QualifiedName(Identifier(L"B"), Identifier(L"NEW")));
+        runOptions.setRenames(std::move(renames));
+        result = DatabaseDelta::compare(nullptr, nullptr, working.get(), reference.get(), runOptions);
+        ASSERT_TRUE(result);
+        EXPECT_NE(result->getOptions(), &runOptions);
+    }
+    const DeltaOptions* kept = result->getOptions();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->getTableComments());
+    ASSERT_NE(kept->getSchemaMappings(), nullptr);
+    EXPECT_EQ(kept->getSchemaMappings()->at(Identifier(L"B")), Identifier(L"A"));
+    EXPECT_EQ(kept->getRenamedTable(QualifiedName(Identifier(L"B"), Identifier(L"NEW")), nullptr),
+              QualifiedName(Identifier(L"A"), Identifier(L"OLD")));
+    EXPECT_EQ(result->getTableDeltas().size(), 1u);
 }
 
 struct ProgressCase {

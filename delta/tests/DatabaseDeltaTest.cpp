@@ -86,6 +86,17 @@ void recordSchema(void* context, const Identifier& name, const Identifier& secon
 }
 
 struct Models {
+    /// The delta keeps a copy of the options as they are when it is made.
+    explicit Models(const CompareOptions* compared = nullptr) : options(optionsOf(compared)) {}
+
+    static DeltaOptions optionsOf(const CompareOptions* compared)
+    {
+        DeltaOptions made;
+        if (compared != nullptr)
+            made.setCompareOptions(*compared);
+        return made;
+    }
+
     ModelBuilder working;
     ModelBuilder reference;
     DeltaOptions options;
@@ -106,7 +117,8 @@ TEST(DatabaseDelta, equivalentListsAloneLeaveItEquivalent)
     Models models;
     EXPECT_EQ(models.delta.getWorkingDatabase(), &models.working.database());
     EXPECT_EQ(models.delta.getReferenceDatabase(), &models.reference.database());
-    EXPECT_EQ(models.delta.getOptions(), &models.options);
+    ASSERT_NE(models.delta.getOptions(), nullptr);
+    EXPECT_NE(models.delta.getOptions(), &models.options);
     auto& tables = DatabaseDeltaLists::tables(models.delta);
     tables.equivalent.emplace_back(models.oldTable(L"A", L"T"), models.newTable(L"A", L"T"));
     EXPECT_TRUE(models.delta.isEquivalent());
@@ -151,11 +163,10 @@ TEST(DatabaseDelta, destructionDeletesEachDeltaOnce)
 
 TEST(DatabaseDelta, kindTotalsOnlyForComparedKinds)
 {
-    Models models;
     CompareOptions options = nothingCompared();
     options.setTableInclude(true);
     options.setViewInclude(true);
-    models.options.setCompareOptions(options);
+    Models models(&options);
     auto& tables = DatabaseDeltaLists::tables(models.delta);
     tables.extra.push_back(models.newTable(L"A", L"X"));
     tables.absent.push_back(models.oldTable(L"A", L"Y"));
@@ -177,11 +188,10 @@ class TriggerTotalsTest : public ::testing::TestWithParam<TriggerCase> {};
 
 TEST_P(TriggerTotalsTest, triggersReportedUnderEitherOption)
 {
-    Models models;
     CompareOptions options = nothingCompared();
     options.setTriggerDatabaseTriggers(GetParam().databaseTriggers);
     options.setTriggerSchemaTriggers(GetParam().schemaTriggers);
-    models.options.setCompareOptions(options);
+    Models models(&options);
     std::vector<KindTotals> totals;
     models.delta.reportKindTotals(&recordKind, &totals);
     EXPECT_EQ(totals, (std::vector<KindTotals>{{19, 0, 0, 0, 0, 0, 0}}));

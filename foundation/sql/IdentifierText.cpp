@@ -1,6 +1,9 @@
 #include "foundation/sql/IdentifierText.h"
 
 #include "foundation/sql/Identifier.h"
+#include "foundation/util/CharClass.h"
+
+#include <cstdint>
 
 namespace orvo::sql {
 namespace {
@@ -32,6 +35,29 @@ bool isValidIdentifierText(const wchar_t* begin, const wchar_t* end) noexcept
 bool isValidIdentifierText(const Identifier& ident) noexcept
 {
     return isValidIdentifierText(ident.begin(), ident.end());
+}
+
+std::wstring shownName(const std::wstring& name)
+{
+    std::wstring result;
+    result.reserve(name.size());
+    for (wchar_t ch : name) {
+        if (!util::isCntrl(ch)) {
+            result += ch;
+            continue;
+        }
+        static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+        result += L"<U+";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            result += kHex[(static_cast<std::uint32_t>(ch) >> shift) & 0xF];
+        result += L'>';
+    }
+    return result;
+}
+
+std::wstring shownName(const Identifier& name)
+{
+    return shownName(name.toString());
 }
 
 } // namespace orvo::sql

@@ -1,5 +1,7 @@
-// The check that a name read from outside is safe to quote in generated SQL.
+// The check that a name read from outside is safe to quote in generated SQL, and its display in messages.
 #pragma once
+
+#include <string>
 
 namespace orvo::sql {
 
@@ -11,5 +13,9 @@ bool isValidIdentifierText(const wchar_t* text) noexcept;
 /// The same for a range, which may hold NUL characters (refused as control characters).
 bool isValidIdentifierText(const wchar_t* begin, const wchar_t* end) noexcept;
 bool isValidIdentifierText(const Identifier& ident) noexcept;
+
+/// The name with each control character shown as its code point ("<U+000A>"), for a message.
+std::wstring shownName(const std::wstring& name);
+std::wstring shownName(const Identifier& name);
 
 } // namespace orvo::sql

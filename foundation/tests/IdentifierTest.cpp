@@ -319,4 +319,10 @@ TEST(IdentifierText, rangeFormRefusesAnEmbeddedNul)
     EXPECT_TRUE(orvo::sql::isValidIdentifierText(text, text + 1));
 }
 
+TEST(IdentifierText, showsEachControlCharacterAsItsCodePoint)
+{
+    EXPECT_EQ(orvo::sql::shownName(Identifier(L"X\n#host \u009F\u00C4\"")), L"X<U+000A>#host <U+009F>\u00C4\"");
+    EXPECT_EQ(orvo::sql::shownName(std::wstring(1, L'\0')), L"<U+0000>");
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
 #include "app/FileUtils.h"
+#include "app/QtHelpService.h"
+#include "app/QtShellService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TMainForm.h"
 #include "app/TProgressForm.h"
@@ -34,13 +36,18 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <csignal>
 #include <fstream>
@@ -488,6 +495,121 @@ TEST_F(CreateDiffsReportFormTest, aBrowserTheShellRefusesIsSaid)
     EXPECT_EQ(messages->shown()[0].text, L"Error executing browser to view report: There is no application "
                                          L"associated with the given filename extension.");
 }
+
+// ---- An open the desktop refuses, for the browser on completion, F1 and the Help button
+
+enum class OpenTrigger { BrowserOnCompletion, F1, HelpButton };
+
+struct RefusedOpenCase {
+    const char* name;
+    OpenTrigger trigger;
+    /// The services of the program over an xdg-open on the path that exits 1; else services that refuse at once.
+    bool realOpener;
+    /// The start of the message and its reason.
+    std::wstring start;
+    std::wstring reason;
+};
+
+class RefusedOpenTest : public CreateDiffsReportFormTest, public ::testing::WithParamInterface<RefusedOpenCase> {
+protected:
+    RefusedOpenTest()
+    {
+        if (!GetParam().realOpener) {
+            shell->openResult = false;
+            shell->openError = L"There is no application associated with the given filename extension.";
+            context.help =
+                std::make_unique<orvo::QtHelpService>(context.programFolder, [](const QUrl&) { return false; });
+            return;
+        }
+        // The desktop's opener, first on the path, fails as xdg-open does for a file it cannot open.
+        const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+        std::ofstream(opener.toStdString()) << "#!/bin/sh\nexit 1\n";
+        QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + savedPath);
+        context.shell = std::make_unique<orvo::QtShellService>(*context.settings, log);
+        context.help = std::make_unique<orvo::QtHelpService>(context.programFolder);
+    }
+    ~RefusedOpenTest() override { qputenv("PATH", savedPath); }
+
+    /// Acts, then gathers the messages shown, those of the message service and the desktop's own boxes, until
+    /// one came or 20 s passed.
+    std::vector<std::wstring> messagesAfter(const std::function<void()>& act)
+    {
+        std::vector<std::wstring> texts;
+        QTimer boxes;
+        QObject::connect(&boxes, &QTimer::timeout, [&texts, this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            EXPECT_EQ(box->textFormat(), Qt::PlainText) << "a path is shown as it stands";
+            texts.push_back(box->text().toStdWString());
+            orvo::test::saveScreenshot(*box, QStringLiteral("message-box"), QString::fromUtf8(GetParam().name));
+            box->accept();
+        });
+        boxes.start(5);
+        act();
+        QElapsedTimer clock;
+        clock.start();
+        while (texts.empty() && messages->shown().empty() && clock.elapsed() < 20000) {
+            QApplication::processEvents();
+            QThread::msleep(5);
+        }
+        for (const FakeMessageService::Shown& shown : messages->shown())
+            texts.push_back(shown.text);
+        return texts;
+    }
+
+    const QByteArray savedPath = qgetenv("PATH");
+    QTemporaryDir bin;
+};
+
+TEST_P(RefusedOpenTest, saysThatTheDesktopCouldNotOpenIt)
+{
+    const RefusedOpenCase& c = GetParam();
+    orvo::TCreateDiffsReportForm& dialog = stubbedForm([](const orvo::DiffsReportInputs&) { return true; });
+    if (!c.realOpener && c.trigger == OpenTrigger::BrowserOnCompletion)
+        messages->expect(orvo::mbOK);
+    const std::vector<std::wstring> texts = messagesAfter([&] {
+        switch (c.trigger) {
+        case OpenTrigger::BrowserOnCompletion:
+            ASSERT_TRUE(dialog.cbOpenInBrowser->isChecked());
+            EXPECT_TRUE(dialog.Run());
+            break;
+        case OpenTrigger::F1:
+            dialog.show();
+            dialog.edPath->setFocus();
+            orvo::test::pressKey(dialog, Qt::Key_F1);
+            break;
+        case OpenTrigger::HelpButton:
+            dialog.show();
+            dialog.btnHelp->click();
+            break;
+        }
+    });
+    dialog.hide();
+    ASSERT_EQ(texts.size(), 1U);
+    EXPECT_TRUE(texts[0].starts_with(c.start)) << QString::fromStdWString(texts[0]).toStdString();
+    EXPECT_TRUE(texts[0].ends_with(L": " + c.reason)) << QString::fromStdWString(texts[0]).toStdString();
+}
+
+const std::wstring kNoProgram = L"There is no application associated with the given filename extension.";
+const std::wstring kOpenerFailed = L"The filename association is incomplete or invalid.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, RefusedOpenTest,
+    ::testing::Values(RefusedOpenCase{"BrowserRefusedByTheShell", OpenTrigger::BrowserOnCompletion, false,
+                                      L"Error executing browser to view report", kNoProgram},
+                      RefusedOpenCase{"F1RefusedByTheShell", OpenTrigger::F1, false,
+                                      L"Error opening the help page \"file://", kNoProgram},
+                      RefusedOpenCase{"HelpButtonRefusedByTheShell", OpenTrigger::HelpButton, false,
+                                      L"Error opening the help page \"file://", kNoProgram},
+                      RefusedOpenCase{"BrowserWhoseOpenerFails", OpenTrigger::BrowserOnCompletion, true,
+                                      L"Error opening \"", kOpenerFailed},
+                      RefusedOpenCase{"F1WhoseOpenerFails", OpenTrigger::F1, true,
+                                      L"Error opening the help page \"file://", kOpenerFailed},
+                      RefusedOpenCase{"HelpButtonWhoseOpenerFails", OpenTrigger::HelpButton, true,
+                                      L"Error opening the help page \"file://", kOpenerFailed}),
+    [](const ::testing::TestParamInfo<RefusedOpenCase>& info) { return std::string(info.param.name); });
 
 struct FailureCase {
     const char* name;

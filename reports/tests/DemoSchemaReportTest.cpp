@@ -2,14 +2,17 @@
 // reads its pages: the structure the table page shows, goldens of a table, a view, a package and the
 // summaries, every link reaching a file of the report; and hostile names and texts staying text.
 #include "ddl/DdlOptions.h"
+#include "foundation/transcode/LenientUtf8.h"
 #include "reports/CreateSchemaReport.h"
 #include "reports/tests/ReportTestSupport.h"
 #include "reports/tests/SchemaReportTestSupport.h"
 #include "schema/Database.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
+#include "schema/PrimaryKey.h"
 #include "schema/StoredPackage.h"
 #include "schema/Table.h"
+#include "schema/Trigger.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/SnapshotReading.h"
 #include "testsupport/TestData.h"
@@ -134,7 +137,8 @@ Page readPage(const fs::path& file)
     return page;
 }
 
-void writeReport(const orvo::schema::Database& model, const fs::path& output)
+/// Writes the report and gives the objects it left out.
+std::vector<std::wstring> writeReportLeavingOut(const orvo::schema::Database& model, const fs::path& output)
 {
     fs::create_directories(output);
     orvo::CreateSchemaReport report;
@@ -143,7 +147,13 @@ void writeReport(const orvo::schema::Database& model, const fs::path& output)
     report.generate(output.wstring(), kSchemaReportStylesheets.wstring(), output.wstring(),
                     fs::path(ORVO_SCHEMA_REPORT_IMAGES_DIR).wstring(),
                     fs::path(ORVO_SCHEMA_REPORT_RESOURCES_DIR).wstring(), model, true, kWizardMask, options);
-    ASSERT_TRUE(report.getSkippedObjects().empty()) << ::testing::PrintToString(report.getSkippedObjects());
+    return report.getSkippedObjects();
+}
+
+void writeReport(const orvo::schema::Database& model, const fs::path& output)
+{
+    const std::vector<std::wstring> skipped = writeReportLeavingOut(model, output);
+    ASSERT_TRUE(skipped.empty()) << ::testing::PrintToString(skipped);
 }
 
 /// The demo's report, written once for the suite.
@@ -288,6 +298,40 @@ TEST(HostileSchemaReport, namesCommentsAndSourcesStayTextOnEveryPage)
         shown += text.find("&lt;script&gt;alert(") != std::string::npos ? 1 : 0;
     }
     EXPECT_GE(shown, 4u); // the table's and the package's pages, their summaries and the schema's
+}
+
+TEST(HostileSchemaReport, anObjectLeftOutForItsNameIsLinkedFromNoPage)
+{
+    // A page's UTF-8 cannot hold a lone surrogate: the trigger of that name has no page, nor has its table, whose
+    // page would name it.
+    const std::wstring bad(1, static_cast<wchar_t>(0xD800));
+    orvo::testsupport::ModelBuilder builder;
+    builder.database().setServerType(L"ORACLE");
+    builder.schema(L"S");
+    orvo::schema::Table& parent = builder.table(L"S", L"PARENT", {L"ID"});
+    builder.primaryKey(parent, L"PARENT_PK", {L"ID"});
+    builder.tableTrigger(parent, bad).setBody(L"BEGIN\n  NULL;\nEND;");
+    orvo::schema::Table& child = builder.table(L"S", L"CHILD", {L"ID", L"PARENT_ID"});
+    builder.foreignKey(child, L"CHILD_FK", {L"PARENT_ID"}, parent.getPrimaryKey());
+    QTemporaryDir folder;
+    const fs::path output = fs::path(folder.path().toStdString()) / "report";
+    const std::vector<std::wstring> skipped = writeReportLeavingOut(builder.database(), output);
+
+    ASSERT_EQ(skipped.size(), 2u) << ::testing::PrintToString(skipped);
+    EXPECT_EQ(skipped[0].rfind(L"table S.PARENT: ", 0), 0u) << transcode::toUtf8Lenient(skipped[0]);
+    EXPECT_EQ(skipped[1].rfind(L"trigger S." + bad + L": ", 0), 0u) << transcode::toUtf8Lenient(skipped[1]);
+    EXPECT_FALSE(fs::exists(output / "tab.S.PARENT.htm"));
+    for (const fs::path& file : pagesOf(output)) {
+        SCOPED_TRACE(file.filename().string());
+        const Page page = readPage(file);
+        EXPECT_TRUE(page.parsed);
+        for (const std::string& link : page.links)
+            EXPECT_TRUE(fs::is_regular_file(output / percentDecoded(link))) << link;
+    }
+    // The child's page names the table its key references as text.
+    const std::string childPage = readFile(output / "tab.S.CHILD.htm");
+    EXPECT_NE(childPage.find("PARENT"), std::string::npos) << childPage;
+    EXPECT_EQ(childPage.find("tab.S.PARENT.htm"), std::string::npos) << childPage;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "testsupport/FakeMainFormParts.h"
 #include "testsupport/FakeMessageService.h"
 #include "testsupport/FakeWorker.h"
+#include "testsupport/FileFaults.h"
 #include "testsupport/KeyPresses.h"
 #include "testsupport/SampleModel.h"
 #include "testsupport/Screenshot.h"
@@ -58,6 +59,18 @@ using orvo::test::rootText;
 
 // ---- The wizard on a main window with the services of the program
 
+/// Counts the times the watched window is shown.
+class ShowCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+    std::size_t shows = 0;
+};
+
 class SchemaReportWizardTest : public ::testing::Test {
 protected:
     SchemaReportWizardTest()
@@ -94,17 +107,47 @@ protected:
     std::wstring root() const { return rootText(out.path()); }
     std::wstring statusText() const { return window->sbPanel1->text().toStdWString(); }
 
+    using Steps = std::function<void(orvo::TCreateSchemaReportWizard&)>;
+
     /// Runs Execute with the steps done on the shown wizard.
-    bool execute(std::function<void(orvo::TCreateSchemaReportWizard&)> steps)
+    bool execute(Steps steps) { return executeShows({std::move(steps)}); }
+
+    /// Runs Execute with one set of steps for each time the wizard is shown; a further show fails the test and
+    /// is cancelled.
+    bool executeShows(std::vector<Steps> shows)
     {
-        bool shown = false;
-        QTimer::singleShot(0, [this, steps, &shown] {
-            shown = wizard().isVisible();
-            steps(wizard());
+        orvo::TCreateSchemaReportWizard& dialog = wizard();
+        ShowCounter counter;
+        dialog.installEventFilter(&counter);
+        std::size_t done = 0;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != &dialog || counter.shows <= done)
+                return;
+            if (done == shows.size()) {
+                ADD_FAILURE() << "the wizard was shown " << done + 1 << " times";
+                ++done;
+                dialog.reject();
+                return;
+            }
+            shows[done++](dialog);
         });
-        const bool ran = wizard().Execute(*sample);
-        EXPECT_TRUE(shown);
+        timer.start();
+        const bool ran = dialog.Execute(*sample);
+        dialog.removeEventFilter(&counter);
+        EXPECT_EQ(done, shows.size()) << "the times the wizard was shown";
         return ran;
+    }
+
+    /// On a wizard shown again: the folder, the page and the options of the failed run are still there.
+    void expectChoicesKept(orvo::TCreateSchemaReportWizard& dialog, const std::wstring& path, bool includeDdl,
+                           int location)
+    {
+        EXPECT_EQ(dialog.GetPath(), path);
+        EXPECT_EQ(dialog.pages->currentIndex(), 1);
+        EXPECT_EQ(dialog.cbIncludeDDL->isChecked(), includeDdl);
+        EXPECT_EQ(dialog.locationButtons->checkedId(), location);
     }
 
     /// A stubbed worker that ends so; the job it was made for goes into `job`.
@@ -365,6 +408,8 @@ TEST_F(SchemaReportWizardTest, executeHandsTheWorkerTheJobAndTimesIt)
 struct EndingCase {
     const char* name;
     orvo::test::FakeWorkerEnding ending;
+    /// A failed run opens the wizard again; a cancelled one does not.
+    bool reopens;
 };
 
 class ExecuteEndingTest : public SchemaReportWizardTest, public ::testing::WithParamInterface<EndingCase> {};
@@ -376,39 +421,108 @@ TEST_P(ExecuteEndingTest, aRunThatDoesNotSucceedWritesNoStatusAndRestoresTheCurr
     // The current folder moves while the run is under way.
     stubWorker(GetParam().ending, [&elsewhere] { QDir::setCurrent(QString::fromStdString(elsewhere.path())); });
     window->SetStatusText(L"before");
-    const bool ran = execute([this](orvo::TCreateSchemaReportWizard& dialog) {
+    std::vector<Steps> shows{[this](orvo::TCreateSchemaReportWizard& dialog) {
         dialog.SetPath(root() + L"report");
         dialog.locationButtons->button(0)->setChecked(true);
         dialog.btnFinish->click();
-    });
-    EXPECT_FALSE(ran);
+    }};
+    if (GetParam().reopens)
+        shows.push_back([this, before](orvo::TCreateSchemaReportWizard& dialog) {
+            EXPECT_EQ(QDir::currentPath(), before) << "restored before the wizard opens again";
+            expectChoicesKept(dialog, root() + L"report", true, 0);
+            dialog.btkCancel->click();
+        });
+    EXPECT_FALSE(executeShows(std::move(shows)));
     EXPECT_EQ(statusText(), L" before");
     EXPECT_EQ(QDir::currentPath(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, ExecuteEndingTest,
-                         ::testing::Values(EndingCase{"Failed", FakeWorkerEnding::returning(orvo::prFailed)},
-                                           EndingCase{"Aborted", FakeWorkerEnding::returning(orvo::prCancelled)},
-                                           EndingCase{"Thrown",
-                                                      FakeWorkerEnding::throwing(FakeWorkerEnding::Kind::ThrowInt)}),
-                         [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Endings, ExecuteEndingTest,
+    ::testing::Values(EndingCase{"Failed", FakeWorkerEnding::returning(orvo::prFailed), true},
+                      EndingCase{"Aborted", FakeWorkerEnding::returning(orvo::prCancelled), false},
+                      EndingCase{"Thrown", FakeWorkerEnding::throwing(FakeWorkerEnding::Kind::ThrowInt), false}),
+    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SchemaReportWizardTest, executeAfterTheFolderWentSaysSoAndRunsNothing)
+TEST_F(SchemaReportWizardTest, executeAfterTheFolderWentSaysSoRunsNothingAndOpensTheWizardAgain)
 {
     stubWorker(FakeWorkerEnding::returning(orvo::prSucceeded));
     messages->expect(orvo::mbOK);
-    const bool ran = execute([this](orvo::TCreateSchemaReportWizard& dialog) {
-        dialog.SetPath(root() + L"report");
-        dialog.locationButtons->button(0)->setChecked(true);
-        dialog.btnFinish->click();
-        fs::remove(out / "report");
-    });
+    const bool ran = executeShows({[this](orvo::TCreateSchemaReportWizard& dialog) {
+                                       dialog.SetPath(root() + L"report");
+                                       dialog.btnNext->click();
+                                       dialog.cbIncludeDDL->setChecked(false);
+                                       dialog.locationButtons->button(0)->setChecked(true);
+                                       dialog.btnFinish->click();
+                                       fs::remove(out / "report");
+                                   },
+                                   [this](orvo::TCreateSchemaReportWizard& dialog) {
+                                       expectChoicesKept(dialog, root() + L"report", false, 0);
+                                       dialog.btkCancel->click();
+                                   }});
     EXPECT_FALSE(ran);
     EXPECT_TRUE(job.outputFolder.empty());
     ASSERT_EQ(messages->shown().size(), 1U);
     EXPECT_EQ(messages->shown()[0].text, L"Folder \"" + root() + L"report\" does not exist.");
     EXPECT_EQ(messages->shown()[0].buttons, unsigned(orvo::mbOK | orvo::mbHelp));
     EXPECT_EQ(messages->shown()[0].helpContext, 306);
+}
+
+TEST_F(SchemaReportWizardTest, finishInAReadOnlyFolderSaysWhyAndTheWizardStaysOpen)
+{
+    const orvo::testsupport::PermissionsHold permissions;
+    const fs::path locked = out / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    orvo::TCreateSchemaReportWizard& dialog = wizard();
+    dialog.show();
+    dialog.SetPath(root() + L"locked/report");
+    messages->expect(orvo::mbOK);
+    dialog.btnFinish->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.pages->currentIndex(), 1);
+    dialog.hide();
+    fs::permissions(locked, fs::perms::owner_all, fs::perm_options::replace);
+    ASSERT_EQ(messages->shown().size(), 1U);
+    const std::wstring& text = messages->shown()[0].text;
+    EXPECT_TRUE(text.starts_with(L"Could not create the output folder \"" + root() + L"locked/report\"")) << text;
+    EXPECT_NE(text.find(L"Permission denied"), std::wstring::npos) << "the system's reason: " << text;
+}
+
+TEST_F(SchemaReportWizardTest, aFolderMadeReadOnlyAfterFinishSaysWhyAndTheWizardOpensAgainForAnotherFolder)
+{
+    const orvo::testsupport::PermissionsHold permissions;
+    const fs::path first = out / "report";
+    messages->expect(orvo::mbOK);
+    const bool ran = executeShows(
+        {[this, &first](orvo::TCreateSchemaReportWizard& dialog) {
+             dialog.SetPath(root() + L"report");
+             dialog.btnNext->click();
+             dialog.cbIncludeDDL->setChecked(false);
+             dialog.locationButtons->button(0)->setChecked(true);
+             dialog.btnFinish->click();
+             // Made by Finish, then closed to writing before the report starts.
+             ASSERT_TRUE(fs::is_directory(first));
+             fs::permissions(first, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+         },
+         [this](orvo::TCreateSchemaReportWizard& dialog) {
+             expectChoicesKept(dialog, root() + L"report", false, 0);
+             EXPECT_EQ(dialog.focusWidget(), dialog.edPath) << "the folder is there to be changed";
+             EXPECT_FALSE(orvo::test::saveScreenshot(dialog, QStringLiteral("schema-report-wizard"),
+                                                     QStringLiteral("opened-again-after-failure"))
+                              .isEmpty());
+             dialog.SetPath(root() + L"second");
+             dialog.btnFinish->click();
+         }});
+    fs::permissions(first, fs::perms::owner_all, fs::perm_options::replace);
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(messages->shown().size(), 1U);
+    const std::wstring& text = messages->shown()[0].text;
+    EXPECT_TRUE(text.starts_with(L"Error creating HTML files:\n")) << text;
+    EXPECT_NE(text.find(L"Permission denied"), std::wstring::npos) << "the system's reason: " << text;
+    EXPECT_TRUE(statusText().starts_with(L" Generation of schema report completed [ ")) << statusText().size();
+    EXPECT_TRUE(fs::is_regular_file(out / "second" / "report-summary.htm"));
+    EXPECT_FALSE(fs::exists(first / "report-summary.htm"));
 }
 
 TEST_F(SchemaReportWizardTest, cancelRunsNothing)

@@ -1,6 +1,7 @@
 // Capturing from the window offscreen against the bundled demo: the wizard's pages, the worker and the frame.
 #include "WorkspaceFixture.h"
 
+#include "app/QtMessageService.h"
 #include "app/TConnectForm.h"
 #include "app/TMainForm.h"
 #include "dbi/oracle/Oci7Library.h"
@@ -8,6 +9,7 @@
 #include "testsupport/EmulatorHooks.h"
 #include "testsupport/FakeEnvironment.h"
 #include "testsupport/FakeFileSystem.h"
+#include "testsupport/FakeHelpService.h"
 #include "testsupport/FakeRegistryLookup.h"
 #include "testsupport/Screenshot.h"
 #include "workspace/DbRetrieve.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -192,6 +195,32 @@ TEST_F(CaptureFromWindow, demoUserCapturesHrThroughThreePagesAndReloadsWithoutTh
     ASSERT_NE(working()->GetDatabase(), nullptr);
     EXPECT_TRUE(childOf(working()->navigatorModel()->rootIndex(), QStringLiteral("HR")).isValid());
     EXPECT_TRUE(statusSaysCaptured());
+}
+
+TEST_F(CaptureFromWindow, theWizardAndAMessageBoxWithoutParentCarryTheProgramsIcon)
+{
+    connectAs(L"DEMO", L"demo");
+    window->show();
+    const qint64 programIcon = QApplication::windowIcon().cacheKey();
+    ASSERT_FALSE(QApplication::windowIcon().isNull()) << "the main window gives the program its icon";
+    qint64 wizardIcon = 0;
+    qint64 boxIcon = 0;
+    FakeHelpService boxHelp;
+    QtMessageService boxes(boxHelp);
+    whenWizardShows(window, [&](TCaptureWizard& wizard) {
+        wizardIcon = wizard.windowIcon().cacheKey();
+        QTimer::singleShot(0, [&boxIcon] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            boxIcon = box->windowIcon().cacheKey();
+            box->accept();
+        });
+        boxes.show(MessageType::Information, L"A box of its own.", mbOK, HelpContext());
+        wizard.reject();
+    });
+    window->ActionCapture->trigger();
+    EXPECT_EQ(wizardIcon, programIcon);
+    EXPECT_EQ(boxIcon, programIcon);
 }
 
 TEST_F(CaptureFromWindow, returnPressesNextOnEachPageAndFinishOnTheLast)

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -245,6 +246,21 @@ private:
     mutable std::size_t next_ = 0;
 };
 
+/// Counts the times the watched window is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(std::size_t& shows) : shows_(shows) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows_;
+        return false;
+    }
+
+private:
+    std::size_t& shows_;
+};
+
 class DdlGenerationRunTest : public FrameFixture {
 protected:
     DdlGenerationRunTest()
@@ -291,14 +307,39 @@ protected:
             form.btnNext->click();
         form.btnFinish->click();
     }
+    using Steps = std::function<void(TDdlGenerateWizard&)>;
+
     /// Runs Generate with the wizard driven by the steps once it shows.
-    bool generate(std::function<void(TDdlGenerateWizard&)> steps, const std::wstring& snapshotFile = L"")
+    bool generate(Steps steps, const std::wstring& snapshotFile = L"")
     {
-        QTimer::singleShot(0, [this, steps] {
-            ASSERT_TRUE(wizard().isVisible());
-            steps(wizard());
+        return generateShows({std::move(steps)}, snapshotFile);
+    }
+    /// Runs Generate with one set of steps for each time the wizard is shown; a further show fails the test and
+    /// is cancelled.
+    bool generateShows(std::vector<Steps> shows, const std::wstring& snapshotFile = L"")
+    {
+        TDdlGenerateWizard& form = wizard();
+        std::size_t shownTimes = 0;
+        ShowCounter counter(shownTimes);
+        form.installEventFilter(&counter);
+        std::size_t done = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != &form || shownTimes <= done)
+                return;
+            if (done == shows.size()) {
+                ADD_FAILURE() << "the wizard was shown " << done + 1 << " times";
+                ++done;
+                form.reject();
+                return;
+            }
+            shows[done++](form);
         });
-        return wizard().Generate(*sample, snapshotFile);
+        timer.start(5);
+        const bool generated = form.Generate(*sample, snapshotFile);
+        form.removeEventFilter(&counter);
+        EXPECT_EQ(done, shows.size()) << "the times the wizard was shown";
+        return generated;
     }
     bool generateSingle(const std::wstring& file)
     {
@@ -446,16 +487,82 @@ TEST_F(DdlGenerationRunTest, cancelInTheProgressDialogLetsTheScriptCompleteAndTh
     EXPECT_EQ(shell->edited, std::vector<std::wstring>{path("cancelled.sql")});
 }
 
-TEST_F(DdlGenerationRunTest, aFailedRunEmptiesTheStatusTextAndOpensNothing)
+TEST_F(DdlGenerationRunTest, aFailedRunEmptiesTheStatusTextOpensNothingAndShowsTheWizardAgainWithItsChoices)
 {
     window->SetStatusText(L"before");
     ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("folder.sql")));
     messages->expect(mbOK);
-    EXPECT_FALSE(generateSingle(path("folder.sql")));
+    std::wstring renamedSchema;
+    const bool generated = generateShows(
+        {[&](TDdlGenerateWizard& form) {
+             chooseFiles(S::kSingle, path("folder.sql"));
+             // Two choices of later pages: a schema left out and a schema renamed.
+             form.clbSchemas->item(0)->setCheckState(Qt::Unchecked);
+             form.state().schemas[0].checked = false;
+             while (form.state().page != DdlPage::Translation)
+                 form.btnNext->click();
+             renamedSchema = form.state().schemaNames.at(0);
+             form.state().newNames[0] = L"RENAMED";
+             form.cbCharSet->setCurrentIndex(form.cbCharSet->findData(1252u));
+             form.cbTargetVersion->setCurrentIndex(3);
+             finish();
+         },
+         [&](TDdlGenerateWizard& form) {
+             EXPECT_EQ(form.state().page, DdlPage::NameFiles);
+             EXPECT_EQ(form.pages->currentIndex(), 1);
+             EXPECT_EQ(form.edPath->text().toStdWString(), path("folder.sql"));
+             EXPECT_EQ(form.focusWidget(), form.edPath);
+             EXPECT_EQ(form.clbSchemas->item(0)->checkState(), Qt::Unchecked);
+             EXPECT_EQ(form.GetCodePage(), 1252u);
+             EXPECT_EQ(form.GetTargetVersionIndex(), 3);
+             ASSERT_FALSE(form.state().newNames.empty());
+             EXPECT_EQ(form.state().schemaNames[0], renamedSchema);
+             EXPECT_EQ(form.state().newNames[0], L"RENAMED");
+             EXPECT_FALSE(saveScreenshot(form, QStringLiteral("ddl-wizard"), QStringLiteral("opened-again")).isEmpty());
+             form.btkCancel->click();
+         }});
+    EXPECT_FALSE(generated);
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(messages->shown()[0].text.rfind(L"Error creating DDL script(s):\n", 0), 0u);
     EXPECT_EQ(statusText(), L" ");
     EXPECT_TRUE(shell->edited.empty());
+}
+
+TEST_F(DdlGenerationRunTest, theWizardShownAgainAfterAFailureWritesTheScriptToAnotherFileWithTheSameChoices)
+{
+    context.settings->setConfirmEditorLaunch(0);
+    ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("folder.sql")));
+    messages->expect(mbOK);
+    std::wstring renamedSchema;
+    schema::DdlContentMask firstMask = 0;
+    const bool generated = generateShows({[&](TDdlGenerateWizard& form) {
+                                              chooseFiles(S::kSingle, path("folder.sql"));
+                                              while (form.state().page != DdlPage::Translation)
+                                                  form.btnNext->click();
+                                              renamedSchema = form.state().schemaNames.at(0);
+                                              form.state().newNames[0] = L"RENAMED";
+                                              form.cbCharSet->setCurrentIndex(form.cbCharSet->findData(1252u));
+                                              firstMask = form.BuildContentMask();
+                                              finish();
+                                          },
+                                          [&](TDdlGenerateWizard& form) {
+                                              // Another file, then on to the first page that can finish.
+                                              form.edPath->setText(QString::fromStdWString(path("second.sql")));
+                                              form.state().path = path("second.sql");
+                                              form.btnNext->click();
+                                              form.btnNext->click();
+                                              ASSERT_TRUE(form.btnFinish->isEnabled());
+                                              form.btnFinish->click();
+                                          }});
+    EXPECT_TRUE(generated);
+    EXPECT_TRUE(QFileInfo(QString::fromStdWString(path("second.sql"))).isFile());
+    EXPECT_EQ(shell->edited, std::vector<std::wstring>{path("second.sql")});
+    const std::unique_ptr<DdlGenScript> second = wizard().MakeWorker(*sample);
+    EXPECT_EQ(second->getSchemaMap(), (sql::IdentMap{{sql::Identifier(renamedSchema), sql::Identifier(L"RENAMED")}}))
+        << "the rename of the first run";
+    EXPECT_EQ(second->getCodePage(), 1252u);
+    EXPECT_EQ(second->getContentMask(), firstMask);
+    EXPECT_EQ(statusText().rfind(L" DDL Generation completed [ ", 0), 0u);
 }
 
 TEST_F(DdlGenerationRunTest, aCancelledWizardWritesNothing)

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace orvo::test {
 namespace {
@@ -73,6 +74,25 @@ protected:
         auto* timer = new QTimer(frame.get());
         QObject::connect(timer, &QTimer::timeout, [&dialog, timer, steps] {
             if (!dialog.isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            steps();
+        });
+        timer->start(5);
+    }
+
+    /// Runs the steps on the wizard when it shows modally the second time.
+    void whenShownAgain(std::function<void()> steps)
+    {
+        auto* timer = new QTimer(frame.get());
+        auto hidden = std::make_shared<bool>(false);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, steps, hidden] {
+            if (!wizard->isVisible()) {
+                *hidden = *hidden || wizard->result() == QDialog::Accepted;
+                return;
+            }
+            if (!*hidden)
                 return;
             timer->stop();
             timer->deleteLater();
@@ -147,7 +167,7 @@ TEST_F(SaveSnapshotWizardRun, archiveTimestampIsSetOnlyWhenNull)
     EXPECT_EQ(frame->GetDatabase()->getArchiveTimestamp(), earlier);
 }
 
-TEST_F(SaveSnapshotWizardRun, aFailedSaveLeavesTheFramesFileNameAndFlag)
+TEST_F(SaveSnapshotWizardRun, aFailedSaveLeavesTheFramesFileNameAndFlagAndShowsTheWizardAgain)
 {
     frame->SetSnapshotFile(L"/old/a.snp");
     frame->SetSnapshotDisplayName(L"a.snp");
@@ -155,13 +175,57 @@ TEST_F(SaveSnapshotWizardRun, aFailedSaveLeavesTheFramesFileNameAndFlag)
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("x.snp")));
     messages->expect(mbOK);
     finishWith(*wizard, wizard->edPath, wizard->btnFinish, path(QStringLiteral("x.snp")));
+    bool reopened = false;
+    whenShownAgain([this, &reopened] {
+        reopened = true;
+        EXPECT_EQ(wizard->pages->currentIndex(), 0);
+        EXPECT_EQ(wizard->edPath->text().toStdWString(), path(QStringLiteral("x.snp")));
+        wizard->btkCancel->click();
+    });
     EXPECT_FALSE(frame->SaveSnapshot());
+    EXPECT_TRUE(reopened);
     EXPECT_EQ(host->status, L"Operation cancelled");
     EXPECT_EQ(frame->GetSnapshotFile(), L"/old/a.snp");
     EXPECT_EQ(frame->GetSnapshotDisplayName(), L"a.snp");
     EXPECT_TRUE(frame->GetModified());
     ASSERT_EQ(messages->shown().size(), 1U);
     EXPECT_EQ(messages->shown()[0].helpContext, 521) << messages->shown()[0].text;
+}
+
+TEST_F(SaveSnapshotWizardRun, theWizardShownAgainAfterAFailedSaveSavesToAnotherFileWithTheSameChoices)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("x.snp")));
+    messages->expect(mbOK);
+    QString leftOut;
+    whenShown(*wizard, [this, &leftOut] {
+        wizard->edPath->setText(QString::fromStdWString(path(QStringLiteral("x.snp"))));
+        wizard->btnNext->click();
+        ASSERT_EQ(wizard->pages->currentIndex(), 1);
+        ASSERT_GT(wizard->clbSchemas->count(), 1);
+        leftOut = wizard->clbSchemas->item(0)->text();
+        wizard->clbSchemas->item(0)->setCheckState(Qt::Unchecked);
+        wizard->btnNext->click();
+        wizard->checkBox(SnapshotBox::Grants)->click();
+        wizard->btnFinish->click();
+    });
+    whenShownAgain([this] {
+        EXPECT_EQ(wizard->pages->currentIndex(), 0);
+        EXPECT_EQ(wizard->focusWidget(), wizard->edPath) << "the file is there to be changed";
+        EXPECT_EQ(wizard->clbSchemas->item(0)->checkState(), Qt::Unchecked);
+        EXPECT_FALSE(wizard->checkBox(SnapshotBox::Grants)->isChecked());
+        EXPECT_FALSE(
+            saveScreenshot(*wizard, QStringLiteral("save-snapshot-wizard"), QStringLiteral("opened-again")).isEmpty());
+        wizard->edPath->setText(QString::fromStdWString(path(QStringLiteral("y.snp"))));
+        wizard->btnFinish->click();
+    });
+    ASSERT_TRUE(frame->SaveSnapshot());
+    EXPECT_EQ(frame->GetSnapshotFile(), path(QStringLiteral("y.snp")));
+    EXPECT_FALSE(frame->GetModified());
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("y.snp"))).isFile());
+    const sql::IdentifierSet* filter = wizard->state().SchemaFilter();
+    ASSERT_NE(filter, nullptr) << "the schema left out in the first run";
+    EXPECT_EQ(filter->count(sql::Identifier(leftOut.toStdWString())), 0U);
+    EXPECT_FALSE(wizard->state().GetContentMask() & snapshotBoxBit(SnapshotBox::Grants));
 }
 
 TEST_F(SaveSnapshotWizardRun, cancelAndEscapeChangeNothing)

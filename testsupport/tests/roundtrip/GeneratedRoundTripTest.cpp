@@ -49,10 +49,37 @@ std::string roundTrip(std::uint32_t seed)
     if (built.exitLine != 0)
         return named + "the working database does not build:\n" + transcode::toUtf8Lenient(built.listing);
     auto model = working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews);
-    const auto before = testsupport::rt::rowCounts(working, *model);
+    if (!generated.added.empty()) {
+        const auto added = working.run(testsupport::rt::asRt(generated.added));
+        if (added.exitLine != 0)
+            return named + "the addition does not run:\n" + transcode::toUtf8Lenient(added.listing);
+    }
+    const auto current = [&] { return working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews); };
+    const auto before = testsupport::rt::rowCounts(working, *current());
 
     // A change the comparison finds no difference in gives no script: the databases must then already agree.
     const std::wstring script = testsupport::synchronisationScript(std::move(model), reference(), fastCopy);
+    if (!generated.stopsNaming.empty()) {
+        // Stopped before anything is dropped: the database is as the addition left it.
+        RoundTripDatabase expected(ORAEMU_LIBRARY_PATH, folder / "expected", kServerType, {kSchema}, setup);
+        const auto built = expected.run(testsupport::rt::asRt(generated.working + generated.rows + generated.added));
+        if (built.exitLine != 0)
+            return named + "the expected database does not build:\n" + transcode::toUtf8Lenient(built.listing);
+        const auto result = working.run(script, testsupport::synchronisationCheck());
+        const std::string failures = testsupport::replayFailures(result);
+        if (result.exitLine == 0 || failures.find("ORA-20002") == std::string::npos ||
+            failures.find(generated.stopsNaming) == std::string::npos)
+            return named + "the script does not stop naming " + generated.stopsNaming + ":\n" + failures +
+                   transcode::toUtf8Lenient(script);
+        const std::string differences =
+            testsupport::roundTripDifferences(expected.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews),
+                                              current(), testsupport::cannotComeBack());
+        if (!differences.empty())
+            return named + "the stopped script changed the database:\n" + differences;
+        if (testsupport::rt::rowCounts(working, *current()) != before)
+            return named + "rows lost before the stop";
+        return {};
+    }
     if (!script.empty()) {
         const auto result = working.run(script, testsupport::synchronisationCheck());
         const std::string failures = testsupport::replayFailures(result);
@@ -66,6 +93,12 @@ std::string roundTrip(std::uint32_t seed)
         testsupport::cannotComeBack());
     if (!differences.empty())
         return named + differences;
+    // The comparison tells no index partition's status: none may stay unusable.
+    const auto unusable =
+        working.query(kSchema, L"SELECT index_name FROM user_indexes WHERE status = 'UNUSABLE' UNION ALL "
+                               L"SELECT index_name FROM user_ind_partitions WHERE status = 'UNUSABLE'");
+    if (!unusable.empty())
+        return named + "index left unusable: " + transcode::toUtf8Lenient(unusable.front().front());
     for (const auto& [table, count] : before) {
         const auto found = after.find(table);
         if (found != after.end() && found->second != count)

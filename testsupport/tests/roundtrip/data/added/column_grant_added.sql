@@ -1,0 +1,1 @@
+GRANT UPDATE (name) ON parent TO rt_reader;

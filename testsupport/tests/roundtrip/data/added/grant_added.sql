@@ -1,0 +1,1 @@
+GRANT SELECT ON parent TO rt_reader;

@@ -1,0 +1,1 @@
+CREATE INDEX parent_name_ix ON parent (name);

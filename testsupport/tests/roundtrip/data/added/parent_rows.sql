@@ -1,0 +1,6 @@
+INSERT INTO parent VALUES (1, 'first');
+INSERT INTO parent VALUES (2, NULL);
+INSERT INTO parent VALUES (3, 'O''Neil');
+INSERT INTO child VALUES (10, 1);
+INSERT INTO child VALUES (11, 3);
+COMMIT;

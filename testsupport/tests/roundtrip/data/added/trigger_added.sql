@@ -1,0 +1,5 @@
+CREATE OR REPLACE TRIGGER parent_bi BEFORE INSERT ON parent FOR EACH ROW
+BEGIN
+  :NEW.name := UPPER(:NEW.name);
+END;
+/

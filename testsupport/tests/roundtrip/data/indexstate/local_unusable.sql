@@ -1,0 +1,1 @@
+ALTER INDEX sales_region_bx UNUSABLE;

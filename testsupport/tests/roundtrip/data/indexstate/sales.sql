@@ -1,0 +1,12 @@
+CREATE TABLE sales (
+  sale_id NUMBER(10) NOT NULL,
+  sold DATE NOT NULL,
+  region VARCHAR2(10),
+  amount NUMBER(10,2)
+) PARTITION BY RANGE (sold) (
+  PARTITION sales_2024 VALUES LESS THAN (TO_DATE('2025-01-01', 'YYYY-MM-DD')),
+  PARTITION sales_2025 VALUES LESS THAN (TO_DATE('2026-01-01', 'YYYY-MM-DD')),
+  PARTITION sales_max VALUES LESS THAN (MAXVALUE)
+);
+CREATE INDEX sales_amount_ix ON sales (amount);
+CREATE BITMAP INDEX sales_region_bx ON sales (region) LOCAL;
