@@ -216,7 +216,7 @@ ResolvedObject Catalog::resolve(const std::optional<std::string>& schema, const 
         if (privileges_.count("DROP ANY TABLE") != 0)
             return *object;
     } else if (access == ObjectAccess::Alter) {
-        if (privileges_.count("ALTER ANY TABLE") != 0)
+        if (privileges_.count("ALTER ANY TABLE") != 0 || hasObjectPrivilege(object->owner, object->name, privilege))
             return *object;
     } else if (access == ObjectAccess::Index) {
         if (privileges_.count("CREATE ANY INDEX") != 0 || hasObjectPrivilege(object->owner, object->name, privilege))

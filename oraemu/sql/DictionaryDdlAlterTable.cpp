@@ -335,7 +335,18 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
 {
     std::size_t at = 2;
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name, {"ALTER ANY TABLE"});
+    std::string owner;
+    try {
+        owner = ownerFor(name, {"ALTER ANY TABLE"});
+    } catch (const OraError& error) {
+        // The ALTER privilege on the table opens it too.
+        try {
+            context_.catalog->resolve(name.owner, name.object, ObjectAccess::Alter);
+        } catch (const OraError&) {
+            throw error;
+        }
+        owner = name.owner;
+    }
     const std::string table = name.object;
     const int offset = name.offset;
     result_.checkedTables.emplace_back(owner, table);
@@ -713,7 +724,20 @@ void DictionaryDdl::alterTableModify(const NodeList& nodes, std::size_t at, cons
                 builder.addConstraint(constraint);
             }
             if (makeNullable) {
-                if (!current)
+                // An enabled primary key holds its columns NOT NULL.
+                bool keyed = false;
+                {
+                    SqliteStatement key(builder.connection(),
+                                        std::string("SELECT 1 FROM \"CDEF$\" c JOIN \"CCOL$\" cc ON cc.\"CON#\" ="
+                                                    " c.\"CON#\" JOIN \"COL$\" k ON k.\"OBJ#\" = cc.\"OBJ#\" AND"
+                                                    " k.\"INTCOL#\" = cc.\"INTCOL#\" WHERE c.\"OBJ#\" = ?1 AND"
+                                                    " k.\"NAME\" = ?2 AND c.\"ENABLED\" IS NOT NULL AND c.") +
+                                            (builder.profile().serverType() < 5 ? "\"TYPE\"" : "\"TYPE#\"") + " = 2");
+                    key.bind(1, static_cast<long long>(number));
+                    key.bind(2, column);
+                    keyed = key.step();
+                }
+                if (!current || keyed)
                     throw OraError(1451, {}, offset); // column to be modified to NULL cannot be modified to NULL
                 builder.dropConstraint(*current, true);
                 builder.runStatement("UPDATE \"COL$\" SET \"NULL$\" = 0 WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2",

@@ -912,6 +912,12 @@ void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
             if (field != "YEAR" && field != "MONTH" && field != "DAY" && field != "HOUR" && field != "MINUTE" &&
                 field != "SECOND")
                 fail(ora::kInvalidExtractField, node.children[0]);
+            // A DATE has no time fields to extract (its time of day is read through TO_CHAR).
+            if (field == "HOUR" || field == "MINUTE" || field == "SECOND") {
+                const NodeList operand(node.children.begin() + 2, node.children.end());
+                if (sourceTypeCode(operand, scope) == typecode::kDate)
+                    fail(ora::kInvalidExtractField, node.children[0]);
+            }
             const int origin = node.children[0].token;
             node.children.erase(node.children.begin(), node.children.begin() + 2);
             node.children.insert(node.children.begin(), SqlNode::makeText(",", -1));

@@ -520,12 +520,46 @@ std::vector<StatementCase> rowAndKeyCases()
     };
 }
 
+/// The errors a server gives for NULL on a key column and a time field of a DATE, and the ALTER privilege.
+std::vector<StatementCase> serverErrorCases()
+{
+    return {
+        {"refusesNullForAPrimaryKeyColumn",
+         {"CREATE TABLE k (a NUMBER PRIMARY KEY, b NUMBER)"},
+         "ALTER TABLE k MODIFY (a NULL)",
+         1451,
+         {{"SELECT nullable FROM user_tab_columns WHERE column_name = 'A'", "N"}}},
+        {"refusesNullForAPrimaryKeyColumnWithItsOwnNotNull",
+         {"CREATE TABLE k (a NUMBER NOT NULL, CONSTRAINT k_pk PRIMARY KEY (a))"},
+         "ALTER TABLE k MODIFY (a NULL)",
+         1451,
+         {{"SELECT count(*) FROM user_constraints WHERE constraint_type = 'C'", "1"}}},
+        {"alterTableWithTheAlterPrivilege",
+         {"CREATE TABLE t (a NUMBER)", "GRANT ALTER ON t TO app"},
+         "APP>ALTER TABLE hr.t ADD (b NUMBER)",
+         0,
+         {{"SYSTEM>SELECT column_name FROM dba_tab_columns WHERE owner = 'HR' ORDER BY column_id", "A;B"},
+          {"APP>ALTER TABLE hr.t MODIFY (b VARCHAR2(5))", ""},
+          {"APP>DROP TABLE hr.t", "", 1031}}},
+        {"refusesTimeFieldsOfADate",
+         {"CREATE TABLE d (at DATE, ts TIMESTAMP)", "INSERT INTO d VALUES (DATE '2020-03-04', "
+                                                    "TIMESTAMP '2020-03-04 05:06:07.5')"},
+         "SELECT extract(hour FROM at) FROM d",
+         30076,
+         {{"SELECT extract(minute FROM SYSDATE) FROM dual", "", 30076},
+          {"SELECT extract(second FROM DATE '2020-01-01') FROM dual", "", 30076},
+          {"SELECT extract(year FROM at), extract(month FROM at), extract(day FROM at), extract(hour FROM ts), "
+           "extract(minute FROM ts), extract(second FROM ts) FROM d",
+           "2020,3,4,5,6,7.5"}}},
+    };
+}
+
 const std::vector<StatementCase>& cases()
 {
     static const std::vector<StatementCase> table = [] {
         std::vector<StatementCase> all;
         for (std::vector<StatementCase> (*part)() :
-             {&triggerAndColumnCases, &viewAndTypeCases, &rowAndKeyCases, &otherSchemaCases}) {
+             {&triggerAndColumnCases, &viewAndTypeCases, &rowAndKeyCases, &otherSchemaCases, &serverErrorCases}) {
             const std::vector<StatementCase> more = part();
             all.insert(all.end(), more.begin(), more.end());
         }
