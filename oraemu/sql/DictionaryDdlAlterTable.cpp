@@ -286,6 +286,7 @@ void dropColumns(B& builder, const std::string& owner, const std::string& table,
             if (stored && !index.empty())
                 builder.execute("DROP INDEX IF EXISTS sys." + SqlEmitter::quoted(owner + "." + index));
         }
+        builder.invalidateDependentViews(number, column);
         builder.dropColumn(number, column);
         if (stored)
             builder.execute("ALTER TABLE sys." + SqlEmitter::quoted(owner + "." + table) + " DROP COLUMN " +
@@ -696,6 +697,7 @@ void DictionaryDdl::alterTableModify(const NodeList& nodes, std::size_t at, cons
                 } catch (const std::invalid_argument&) {
                     throw OraError(902, {}, offset);
                 }
+                builder.invalidateDependentViews(number, column);
                 checkRowsFit(builder, owner + "." + table, column, before, columnType(builder, number, column), offset);
                 // The stored column takes the new type, so that its values keep the affinity a server's type
                 // gives them (a NUMBER made VARCHAR2 holds text).
@@ -868,6 +870,7 @@ void DictionaryDdl::alterTableRename(const NodeList& nodes, std::size_t at, cons
                 throw OraError(ora::kInvalidIdentifier, "\"" + from + "\"", offset);
             if (std::find(names.begin(), names.end(), to) != names.end())
                 throw OraError(957, {}, offset); // duplicate column name
+            builder.invalidateDependentViews(number, from);
             builder.renameColumn(number, from, to);
             renameInConditions(builder, number, from, to);
             if (stored && hasStoredTable(builder, owner, table)) {

@@ -520,6 +520,94 @@ std::vector<StatementCase> rowAndKeyCases()
     };
 }
 
+/// Views invalidated by DDL on what they read, compiled again by ALTER VIEW ... COMPILE or by a query.
+std::vector<StatementCase> viewStateCases()
+{
+    const char* table = "CREATE TABLE t (a NUMBER(5), b VARCHAR2(10))";
+    const char* row = "INSERT INTO t VALUES (1, 'x')";
+    const char* view = "CREATE VIEW v AS SELECT a, b FROM t";
+    return {
+        {"viewInvalidAfterModifyCompiledWithTheNewType",
+         {table, row, view},
+         "ALTER TABLE t MODIFY (b VARCHAR2(20))",
+         0,
+         {{"SELECT object_name, status FROM user_objects ORDER BY 1", "T,VALID;V,INVALID"},
+          {"SELECT status FROM all_objects WHERE owner = 'HR' AND object_name = 'V'", "INVALID"},
+          {"SYSTEM>SELECT status FROM dba_objects WHERE owner = 'HR' AND object_name = 'V'", "INVALID"},
+          {"ALTER VIEW v COMPILE", ""},
+          {"SELECT status FROM user_objects WHERE object_name = 'V'", "VALID"},
+          {"SELECT column_name, data_length FROM user_tab_columns WHERE table_name = 'V' ORDER BY column_id",
+           "A,22;B,20"},
+          {"SELECT a, b FROM v", "1,x"}}},
+        {"viewInvalidAfterModifyCompiledByAQuery",
+         {table, row, view, "ALTER TABLE t MODIFY (a NUMBER(8,2))"},
+         "INSERT INTO t VALUES (2.5, 'y')",
+         0,
+         {{"SELECT status FROM user_objects WHERE object_name = 'V'", "INVALID"},
+          {"SELECT a, b FROM v ORDER BY a", "1,x;2.5,y"},
+          {"SELECT status FROM user_objects WHERE object_name = 'V'", "VALID"},
+          {"SELECT data_precision, data_scale FROM user_tab_columns WHERE table_name = 'V' AND column_name = 'A'",
+           "8,2"}}},
+        {"viewOverAViewInvalidAndCompiledTogether",
+         {table, row, view, "CREATE VIEW w AS SELECT b FROM v", "ALTER TABLE t MODIFY (b VARCHAR2(30))"},
+         "ALTER VIEW w COMPILE",
+         0,
+         {{"SELECT object_name, status FROM user_objects WHERE object_type = 'VIEW' ORDER BY 1", "V,VALID;W,VALID"},
+          {"SELECT data_length FROM user_tab_columns WHERE table_name = 'W'", "30"}}},
+        {"viewWithColumnNamesKeepsThemWhenCompiled",
+         {table, "CREATE VIEW v (x, y) AS SELECT a, b FROM t", "ALTER TABLE t MODIFY (b VARCHAR2(20))"},
+         "ALTER VIEW v COMPILE",
+         0,
+         {{"SELECT column_name, data_length FROM user_tab_columns WHERE table_name = 'V' ORDER BY column_id",
+           "X,22;Y,20"}}},
+        {"viewInvalidAfterDropColumnStaysInvalid",
+         {table, row, view, "ALTER TABLE t DROP COLUMN b"},
+         "ALTER VIEW v COMPILE",
+         0,
+         {{"SELECT status FROM user_objects WHERE object_name = 'V'", "INVALID"}, {"SELECT * FROM v", "", 4063}}},
+        {"viewInvalidAfterRenameColumn",
+         {table, row, view},
+         "ALTER TABLE t RENAME COLUMN b TO c",
+         0,
+         {{"SELECT status FROM user_objects WHERE object_name = 'V'", "INVALID"},
+          {"SELECT a FROM v", "", 4063},
+          {"ALTER TABLE t RENAME COLUMN c TO b", ""},
+          {"SELECT a, b FROM v", "1,x"},
+          {"SELECT status FROM user_objects WHERE object_name = 'V'", "VALID"}}},
+        {"viewInvalidAfterItsTableIsDroppedAndValidWhenItIsBack",
+         {table, row, view},
+         "DROP TABLE t",
+         0,
+         {{"SELECT status FROM user_objects WHERE object_name = 'V'", "INVALID"},
+          {"SELECT * FROM v", "", 4063},
+          {"CREATE TABLE t (a NUMBER, b DATE)", ""},
+          {"SELECT count(*) FROM v", "0"},
+          {"SELECT column_name, data_type FROM user_tab_columns WHERE table_name = 'V' ORDER BY column_id",
+           "A,NUMBER;B,DATE"}}},
+        // Another column's change leaves it valid.
+        {"viewValidAfterModifyOfAColumnItDoesNotRead",
+         {table, "CREATE VIEW v AS SELECT a FROM t"},
+         "ALTER TABLE t MODIFY (b VARCHAR2(20))",
+         0,
+         {{"SELECT status FROM user_objects WHERE object_name = 'V'", "VALID"}}},
+        {"compileOfAValidView",
+         {table, view},
+         "ALTER VIEW v COMPILE",
+         0,
+         {{"SELECT status FROM user_objects WHERE object_name = 'V'", "VALID"}}},
+        {"compileOfAForceViewOnceItsTableExists",
+         {"CREATE FORCE VIEW v AS SELECT a FROM later", "CREATE TABLE later (a NUMBER)"},
+         "ALTER VIEW v COMPILE",
+         0,
+         {{"SELECT object_name, status FROM user_objects ORDER BY 1", "LATER,VALID;V,VALID"},
+          {"SELECT column_name, data_type FROM user_tab_columns WHERE table_name = 'V'", "A,NUMBER"}}},
+        {"refusesCompileOfAMissingView", {}, "ALTER VIEW v COMPILE", 942, {}},
+        {"refusesCompileOfAnotherSchemasView", {table, view}, "APP>ALTER VIEW hr.v COMPILE", 1031, {}},
+        {"refusesAnotherAlterView", {table, view}, "ALTER VIEW v READ ONLY", 900, {}},
+
+    };
+}
+
 /// The errors a server gives for NULL on a key column and a time field of a DATE, and the ALTER privilege.
 std::vector<StatementCase> serverErrorCases()
 {
@@ -558,8 +646,8 @@ const std::vector<StatementCase>& cases()
 {
     static const std::vector<StatementCase> table = [] {
         std::vector<StatementCase> all;
-        for (std::vector<StatementCase> (*part)() :
-             {&triggerAndColumnCases, &viewAndTypeCases, &rowAndKeyCases, &otherSchemaCases, &serverErrorCases}) {
+        for (std::vector<StatementCase> (*part)() : {&triggerAndColumnCases, &viewAndTypeCases, &rowAndKeyCases,
+                                                     &otherSchemaCases, &serverErrorCases, &viewStateCases}) {
             const std::vector<StatementCase> more = part();
             all.insert(all.end(), more.begin(), more.end());
         }
