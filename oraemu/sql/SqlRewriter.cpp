@@ -884,6 +884,7 @@ void SqlRewriter::rewriteAtLocal(NodeList& list, const Scope& scope)
 
 void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
 {
+    markDatetimeArithmetic(list, scope);
     rewriteAtLocal(list, scope);
     for (std::size_t k = 0; k < list.size(); ++k) {
         SqlNode& node = list[k];
@@ -1256,6 +1257,57 @@ std::size_t SqlRewriter::rewriteCaseOperators(NodeList& list, std::size_t at)
     return list.size();
 }
 
+void SqlRewriter::markDatetimeArithmetic(const NodeList& list, const Scope& scope)
+{
+    const auto isDatetime = [](const std::optional<OracleType>& type) { return type && type->isDateTime(); };
+    // A DATE or TIMESTAMP literal is two tokens, read as one operand.
+    const auto operandEnd = [&](std::size_t at) {
+        std::size_t start = at;
+        while (start < list.size() && (isSymbol(list[start], "+") || isSymbol(list[start], "-")))
+            ++start;
+        if (start + 1 < list.size() && (isWord(list[start], "DATE") || isWord(list[start], "TIMESTAMP"))) {
+            const SqlToken* literal = token(list[start + 1]);
+            if (literal != nullptr && literal->kind == TokenKind::String)
+                return start + 2;
+        }
+        return primaryEnd(list, at);
+    };
+    std::size_t i = 0;
+    while (i < list.size()) {
+        std::size_t end = operandEnd(i);
+        if (end == std::string::npos) {
+            ++i;
+            continue;
+        }
+        if (end >= list.size() || !isArithmetic(list[end])) {
+            i = end;
+            continue;
+        }
+        // The type of the chain so far, one operand at a time: a datetime plus or minus a number stays one.
+        bool datetime = isDatetime(infer(
+            NodeList(list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(end)),
+            scope));
+        while (end < list.size() && isArithmetic(list[end])) {
+            const std::size_t next = operandEnd(end + 1);
+            if (next == std::string::npos)
+                break;
+            const bool plus = isSymbol(list[end], "+");
+            if (plus || isSymbol(list[end], "-")) {
+                const bool right = isDatetime(infer(NodeList(list.begin() + static_cast<std::ptrdiff_t>(end + 1),
+                                                             list.begin() + static_cast<std::ptrdiff_t>(next)),
+                                                    scope));
+                if ((datetime || (plus && right)) && list[end].token >= 0)
+                    datetimeOperators_.insert(list[end].token);
+                datetime = (datetime && !right) || (plus && right && !datetime);
+            } else {
+                datetime = false;
+            }
+            end = next;
+        }
+        i = end;
+    }
+}
+
 void SqlRewriter::rewriteOperators(NodeList& list)
 {
     for (std::size_t k = 0; k < list.size(); ++k) {
@@ -1278,7 +1330,7 @@ void SqlRewriter::rewriteOperators(NodeList& list)
             const std::size_t next = primaryEnd(list, end + 1);
             if (next == std::string::npos)
                 break;
-            if (isSymbol(list[end], "||") || isSymbol(list[end], "/"))
+            if (isSymbol(list[end], "||") || isSymbol(list[end], "/") || datetimeOperators_.count(list[end].token) != 0)
                 rewrite = true;
             operators.push_back(end);
             operands.emplace_back(end + 1, next);
@@ -1360,6 +1412,15 @@ void SqlRewriter::rewriteOperators(NodeList& list)
                     accumulated = std::move(folded);
                     concatenating = true;
                 }
+                continue;
+            }
+            if (datetimeOperators_.count(op.token) != 0) {
+                // Days added to a date, or taken from it; a date less a date is the days between them.
+                NodeList folded;
+                folded.push_back(call(isSymbol(op, "+") ? "ora_datetime_add" : "ora_datetime_sub",
+                                      std::move(accumulated), std::move(right), op.token));
+                accumulated = std::move(folded);
+                concatenating = false;
                 continue;
             }
             NodeList grouped = std::move(accumulated);
