@@ -2,10 +2,12 @@
 // physical attributes; partitions are in DictionaryDdlPartitions.cpp.
 #include "oraemu/sql/DictionaryDdl.h"
 
+#include "oraemu/Ascii.h"
 #include "oraemu/ConstraintTriggers.h"
 #include "oraemu/SqliteStatement.h"
 #include "oraemu/sql/DictionaryDdlInternal.h"
 #include "oraemu/sql/SqlTokenizer.h"
+#include "oraemu/values/OracleType.h"
 
 #include <algorithm>
 #include <optional>
@@ -313,6 +315,9 @@ void checkRowsFit(B& builder, const std::string& stored, const std::string& colu
             throw OraError(1441, {}, offset);
         return;
     }
+    // A DATE becomes a TIMESTAMP with its values.
+    if (before.type == 12 && after.type == 180)
+        return;
     if (before.type != after.type) {
         if (any({}))
             throw OraError(1439, {}, offset);
@@ -328,6 +333,32 @@ void checkRowsFit(B& builder, const std::string& stored, const std::string& colu
         if (decreased && any({}))
             throw OraError(1440, {}, offset);
     }
+}
+
+/// The values of a column whose type changed in place, as a server keeps them: a CHAR or NCHAR padded to its new
+/// length, a DATE given the fraction of its new TIMESTAMP.
+void restoreValues(B& builder, const std::string& stored, const std::string& column, const std::string& declared)
+{
+    const auto type = parseDeclaredType(declared, 1);
+    if (!type)
+        return;
+    std::string arguments;
+    if (type->code == typecode::kChar) {
+        std::string upper;
+        for (const char ch : declared)
+            upper += ascii::toUpper(ch);
+        const bool national = upper.rfind("NCHAR", 0) == 0;
+        const bool characters = national || upper.find(" CHAR)") != std::string::npos;
+        arguments = ", " + std::to_string(typecode::kChar) + ", " +
+                    std::to_string(national ? type->size / 2 : type->size) + (characters ? ", 1" : ", 0");
+    } else if (type->code == typecode::kTimestamp) {
+        arguments = ", " + std::to_string(typecode::kTimestamp) + ", " + std::to_string(type->scale) + ", 0";
+    } else {
+        return;
+    }
+    const std::string value = SqlEmitter::quoted(column);
+    builder.execute("UPDATE sys." + SqlEmitter::quoted(stored) + " SET " + value + " = ora_store(" + value + arguments +
+                    ") WHERE " + value + " IS NOT NULL");
 }
 
 } // namespace
@@ -701,8 +732,10 @@ void DictionaryDdl::alterTableModify(const NodeList& nodes, std::size_t at, cons
                 checkRowsFit(builder, owner + "." + table, column, before, columnType(builder, number, column), offset);
                 // The stored column takes the new type, so that its values keep the affinity a server's type
                 // gives them (a NUMBER made VARCHAR2 holds text).
-                if (hasStoredTable(builder, owner, table))
+                if (hasStoredTable(builder, owner, table)) {
                     rebuildStoredColumn(builder, owner, table, column, storedType(type), std::nullopt);
+                    restoreValues(builder, owner + "." + table, column, storedType(type));
+                }
             }
             if (defaultText) {
                 builder.runStatement(

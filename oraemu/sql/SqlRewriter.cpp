@@ -926,6 +926,27 @@ void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
                                  SqlNode::makeText(SqlEmitter::stringLiteral(field), origin, true));
             list[k - 1] = SqlNode::makeText("ora_extract", list[k - 1].token);
         }
+        if (k > 0 && isWord(list[k - 1], "TO_CHAR") && !(k > 1 && isSymbol(list[k - 2], ".")) &&
+            !node.children.empty()) {
+            // A TIMESTAMP WITH LOCAL TIME ZONE, held in the database's zone, is shown in the session's.
+            const auto separators = commas(node.children);
+            const std::size_t end = separators.empty() ? node.children.size() : separators.front();
+            const NodeList operand(node.children.begin(), node.children.begin() + static_cast<std::ptrdiff_t>(end));
+            if (end > 0 && sourceTypeCode(operand, scope) == typecode::kTimestampLtz) {
+                NodeList args(std::make_move_iterator(node.children.begin()),
+                              std::make_move_iterator(node.children.begin() + static_cast<std::ptrdiff_t>(end)));
+                const std::string code = std::to_string(typecode::kTimestampLtz);
+                for (const std::string& extra : {std::string("9"), code, code}) {
+                    args.push_back(SqlNode::makeText(",", -1));
+                    args.push_back(SqlNode::makeText(extra, -1, true));
+                }
+                NodeList call;
+                call.push_back(SqlNode::makeText("ora_cast_timestamp", -1));
+                call.push_back(SqlNode::makeGroup(std::move(args)));
+                node.children.erase(node.children.begin(), node.children.begin() + static_cast<std::ptrdiff_t>(end));
+                node.children.insert(node.children.begin(), SqlNode::makeGroup(std::move(call)));
+            }
+        }
         // TRANSLATE(x USING CHAR_CS | NCHAR_CS) converts to the database or national character set.
         const std::size_t size = node.children.size();
         if (k > 0 && isWord(list[k - 1], "TRANSLATE") && size >= 3 && isWord(node.children[size - 2], "USING") &&

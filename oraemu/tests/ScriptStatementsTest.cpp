@@ -642,12 +642,43 @@ std::vector<StatementCase> serverErrorCases()
     };
 }
 
+/// A column's type changed in place keeps its values as a server keeps them; a local time zone timestamp is shown
+/// in the session's zone.
+std::vector<StatementCase> columnValueCases()
+{
+    return {
+        {"modifyCharLongerPadsTheValues",
+         {"CREATE TABLE t (c CHAR(3))", "INSERT INTO t VALUES ('ab')"},
+         "ALTER TABLE t MODIFY (c CHAR(5))",
+         0,
+         {{"SELECT '[' || c || ']' FROM t", "[ab   ]"}, {"SELECT count(*) FROM t WHERE c = 'ab   '", "1"}}},
+        {"modifyCharToNcharPadsTheValues",
+         {"CREATE TABLE t (c CHAR(3))", "INSERT INTO t VALUES ('ab')"},
+         "ALTER TABLE t MODIFY (c NCHAR(4))",
+         0,
+         {{"SELECT '[' || c || ']' FROM t", "[ab  ]"}}},
+        {"modifyDateToTimestampKeepsTheValues",
+         {"CREATE TABLE t (d DATE)", "INSERT INTO t VALUES (TO_DATE('2020-03-04 05:06:07', 'YYYY-MM-DD HH24:MI:SS'))"},
+         "ALTER TABLE t MODIFY (d TIMESTAMP(3))",
+         0,
+         {{"SELECT to_char(d, 'YYYY-MM-DD HH24:MI:SS.FF3') FROM t", "2020-03-04 05:06:07.000"},
+          {"ALTER TABLE t MODIFY (d DATE)", "", 1439}}},
+        {"localTimestampShownInTheSessionsZone",
+         {"CREATE TABLE t (ts TIMESTAMP(3) WITH LOCAL TIME ZONE)",
+          "INSERT INTO t VALUES (TIMESTAMP '2020-03-04 10:00:00.5 +00:00')", "ALTER SESSION SET time_zone = '+02:00'"},
+         "ALTER SESSION SET time_zone = '+02:00'",
+         0,
+         {{"SELECT to_char(ts, 'YYYY-MM-DD HH24:MI:SS.FF3') FROM t", "2020-03-04 12:00:00.500"}}},
+    };
+}
+
 const std::vector<StatementCase>& cases()
 {
     static const std::vector<StatementCase> table = [] {
         std::vector<StatementCase> all;
-        for (std::vector<StatementCase> (*part)() : {&triggerAndColumnCases, &viewAndTypeCases, &rowAndKeyCases,
-                                                     &otherSchemaCases, &serverErrorCases, &viewStateCases}) {
+        for (std::vector<StatementCase> (*part)() :
+             {&triggerAndColumnCases, &viewAndTypeCases, &rowAndKeyCases, &otherSchemaCases, &serverErrorCases,
+              &viewStateCases, &columnValueCases}) {
             const std::vector<StatementCase> more = part();
             all.insert(all.end(), more.begin(), more.end());
         }
