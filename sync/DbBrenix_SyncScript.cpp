@@ -21,6 +21,7 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <streambuf>
 #include <string_view>
 
 namespace orvo::delta {
@@ -63,6 +64,44 @@ void writeCommentLines(std::wostream& out, std::wstring_view text)
     }
     out.write(text.data() + run, static_cast<std::streamsize>(text.size() - run));
 }
+
+/// Passes what is written through writeCommentLines to `out` a put area at a time, so that a long text is
+/// neither held nor copied whole; a "*" at the end of an area waits for the character after it.
+class CommentLinesBuffer final : public std::wstreambuf {
+public:
+    explicit CommentLinesBuffer(std::wostream& out) : out_(out) { setp(area_, area_ + kSize); }
+
+    /// Writes what is held, as the end of the text.
+    void finish() { drain(true); }
+
+protected:
+    int_type overflow(int_type ch) override
+    {
+        drain(false);
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+
+private:
+    void drain(bool last)
+    {
+        auto count = static_cast<std::size_t>(pptr() - pbase());
+        const bool hold = !last && count != 0 && area_[count - 1] == L'*';
+        writeCommentLines(out_, std::wstring_view(area_, hold ? count - 1 : count));
+        setp(area_, area_ + kSize);
+        if (hold) {
+            area_[0] = L'*';
+            pbump(1);
+        }
+    }
+
+    static constexpr std::size_t kSize = 4096;
+    std::wostream& out_;
+    wchar_t area_[kSize];
+};
 
 SyncCapabilities askCapabilities(const schema::DdlGenerator& generator)
 {
@@ -158,7 +197,9 @@ void DbBrenix::writeSyncScriptHeader(std::wostream& out, const schema::DdlScript
         out << L'\n';
     }
     // The affected objects carry captured names; none may end the comment.
-    std::wostringstream summaries;
+    CommentLinesBuffer buffer(out);
+    std::wostream summaries(&buffer);
+    summaries.exceptions(std::ios_base::badbit);
     writeAnalysisSummary(summaries);
     writeAffectedObjects(summaries);
     for (const std::wstring& text : leftOutRebuilds_)
@@ -173,7 +214,7 @@ void DbBrenix::writeSyncScriptHeader(std::wostream& out, const schema::DdlScript
         summaries << L"WARNING: " << text << L'\n';
     if (!unconvertedColumns_.empty())
         summaries << L'\n';
-    writeCommentLines(out, std::move(summaries).str());
+    buffer.finish();
 }
 
 void DbBrenix::beginSyncScript(SyncScriptContext& context)
@@ -236,9 +277,9 @@ void DbBrenix::writeSyncScript(std::wostream& out, const SyncScriptOptions& opti
 
     // The header shows captured names, in which an "&" would be substituted.
     writeSetOnOff(out, L"define", false);
-    std::wostringstream header;
-    writeSyncScriptHeader(header, options.version);
-    writeBoxedComment(out, header.str());
+    writeBoxedCommentHead(out);
+    writeSyncScriptHeader(out, options.version);
+    writeBoxedCommentTail(out);
     out << L'\n';
 
     writeSet(out, L"escape", L"'\\'");
