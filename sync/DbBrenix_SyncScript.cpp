@@ -17,6 +17,7 @@
 #include "sync/SyncScriptContext.h"
 #include "sync/SyncScriptFrame.h"
 
+#include <cstdint>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -49,11 +50,30 @@ void writeDescriptionRow(std::wostream& out, const wchar_t* caption, const std::
     out << std::setw(20) << caption << commentText(value) << L'\n';
 }
 
+constexpr std::size_t kPlainBlock = 16;
+
+/// True when every character of the block is a line feed or printable ASCII other than "*", which
+/// writeCommentLines keeps as they stand; a loop of fixed length that the compiler turns into vector compares.
+bool isPlainBlock(const wchar_t* block)
+{
+    unsigned flagged = 0;
+    for (std::size_t index = 0; index < kPlainBlock; ++index) {
+        const auto ch = static_cast<std::uint32_t>(block[index]);
+        flagged |= static_cast<unsigned>((ch - 0x20U >= 0x5FU && ch != 0x0AU) || ch == 0x2AU);
+    }
+    return flagged == 0;
+}
+
 /// Each line of the text as commentText leaves it, the line feeds kept; written in runs, with no copy per line.
 void writeCommentLines(std::wostream& out, std::wstring_view text)
 {
     std::size_t run = 0;
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        // Most of a summary is names and captions: whole blocks of it are kept at once.
+        while (pos + kPlainBlock <= text.size() && isPlainBlock(text.data() + pos))
+            pos += kPlainBlock;
+        if (pos == text.size())
+            break;
         const wchar_t ch = text[pos];
         const bool commentEnd = ch == L'*' && pos + 1 < text.size() && text[pos + 1] == L'/';
         if (ch == L'\n' || (ch >= L' ' && ch < 0x7f && !commentEnd) || (ch > 0x7f && !util::isCntrl(ch)))
