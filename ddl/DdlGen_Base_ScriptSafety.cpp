@@ -352,9 +352,13 @@ bool partitionNamesSafe(const IndexPartitioning& partitioning)
 
 bool DdlGen_Base::areIndexStatementNamesSafe(const Index& index)
 {
-    if (findUnsafeIndexName(index) != nullptr || !columnPathsSafe(index) ||
-        !segmentNameSafe(index.getSegmentAttributes()) || !isSafeName(index.getDomainIndexTypeOwner(nullptr)) ||
-        !isSafeName(index.getDomainIndexTypeName()))
+    return findUnsafeIndexName(index) == nullptr && areIndexOtherStatementNamesSafe(index);
+}
+
+bool DdlGen_Base::areIndexOtherStatementNamesSafe(const Index& index)
+{
+    if (!columnPathsSafe(index) || !segmentNameSafe(index.getSegmentAttributes()) ||
+        !isSafeName(index.getDomainIndexTypeOwner(nullptr)) || !isSafeName(index.getDomainIndexTypeName()))
         return false;
     for (unsigned position = 0; position < index.getJoinConditionCount(); ++position) {
         const int condition = static_cast<int>(position);
