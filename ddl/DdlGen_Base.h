@@ -603,6 +603,9 @@ public:
     /// its columns' member paths and join tables, its and its partitions' tablespaces and subpartitions, its
     /// index type and its join conditions. When true, no name of its CREATE INDEX is refused.
     static bool areIndexStatementNamesSafe(const Index& index);
+    /// areIndexStatementNamesSafe without the names of areIndexNamesSafe, for an index whose table's part names
+    /// were found safe.
+    static bool areIndexOtherStatementNamesSafe(const Index& index);
     /// isSafeName for every name the statements of a table and of its parts write: the table's and its
     /// columns', those above, its constraints and keys (and the keys its foreign keys reference), its indexes
     /// and triggers. A synchronisation leaves out a table of which one is false, as a whole.
