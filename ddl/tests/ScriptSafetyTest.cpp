@@ -238,6 +238,10 @@ std::vector<HostileCase> hostileCases()
                          b.table(L"APP", L"BAD_T", {L"X", L"Y\nZ"});
                      },
                      L"Table \"APP\".\"BAD_T\" left out: the name \"Y<U+000A>Z\" holds a control character."});
+    cases.push_back(
+        {"matViewNameLineFeed",
+         [](testsupport::ModelBuilder& b) { b.matView(L"APP", L"BAD\nMV", L"select 1 x from dual", {L"X"}); },
+         L"Materialized view \"APP\".\"BAD<U+000A>MV\" left out: a name holds a control character."});
     cases.push_back({"procedureLongFirstLine",
                      [](testsupport::ModelBuilder& b) {
                          StoredProcedure* procedure = b.database().createProcedure(L"APP", L"BAD_P");

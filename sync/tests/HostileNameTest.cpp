@@ -242,6 +242,7 @@ std::vector<NameCase> nameCases()
              m.ref().column(*m.reference, kBad, new schema::NumericDataType(schema::datatype::kNumber, 10, 0, {}),
                             true);
          }},
+        {"MatView", [](Models& m) { m.ref().matView(kScott, kBad, L"select 1 x from dual", {L"X"}); }},
         {"MatViewContainerColumn",
          [](Models& m) { m.ref().matView(kScott, Identifier(L"MV"), L"select 1 x from dual", {kBad.toString()}); },
          true, kSyncScript | kLoaderArchive | kExportArchive},
