@@ -257,6 +257,12 @@ std::vector<NameCase> nameCases()
              m.fixture.referenceDatabase().createDirectory(sql::SYS(), kBad)->setPathName(L"/data");
          },
          true, kNowhere},
+        {"Library",
+         [](Models& m) {
+             m.fixture.compareOptions().setLibraryInclude(true);
+             m.fixture.referenceDatabase().createLibrary(kScott, kBad)->setFileName(L"/lib/a.so");
+         },
+         true, kDdlScript},
         {"TypeWithBody",
          [](Models& m) {
              schema::UDT* type = m.fixture.referenceDatabase().createUDT(kScott, kBad);
