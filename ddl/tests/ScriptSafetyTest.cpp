@@ -15,6 +15,7 @@
 #include "schema/IndexPartition.h"
 #include "schema/IndexPartitioning.h"
 #include "schema/Library.h"
+#include "schema/ObjectTable.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
 #include "schema/SegmentAttributes.h"
@@ -244,6 +245,20 @@ std::vector<HostileCase> hostileCases()
         {"matViewNameLineFeed",
          [](testsupport::ModelBuilder& b) { b.matView(L"APP", L"BAD\nMV", L"select 1 x from dual", {L"X"}); },
          L"Materialized view \"APP\".\"BAD<U+000A>MV\" left out: a name holds a control character."});
+    cases.push_back({"objectTableColumnLineFeed",
+                     [](testsupport::ModelBuilder& b) {
+                         auto type = std::make_unique<ObjectTable>();
+                         type->setObjectType(sql::QualifiedName(Identifier(L"APP"), Identifier(L"TY")));
+                         b.table(L"APP", L"BAD_T", {L"X", L"Y\nZ"}).setTableType(type.release());
+                     },
+                     L"Table \"APP\".\"BAD_T\" left out: the name \"Y<U+000A>Z\" holds a control character."});
+    cases.push_back({"objectTableTypeLineFeed",
+                     [](testsupport::ModelBuilder& b) {
+                         auto type = std::make_unique<ObjectTable>();
+                         type->setObjectType(sql::QualifiedName(Identifier(L"APP"), Identifier(L"T\nY")));
+                         b.table(L"APP", L"BAD_T", {L"X"}).setTableType(type.release());
+                     },
+                     L"Table \"APP\".\"BAD_T\" left out: the name \"T<U+000A>Y\" holds a control character."});
     cases.push_back({"procedureLongFirstLine",
                      [](testsupport::ModelBuilder& b) {
                          StoredProcedure* procedure = b.database().createProcedure(L"APP", L"BAD_P");

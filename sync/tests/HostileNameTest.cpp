@@ -322,6 +322,13 @@ std::vector<NameCase> nameCases()
              m.ref().primaryKey(table, Identifier(L"IOT_PK"), {L"ID"});
          },
          true, kNowhere},
+        {"ObjectTableType",
+         [](Models& m) {
+             schema::Table& table = m.ref().table(kScott, Identifier(L"OT"), {L"ID"});
+             auto type = std::make_unique<schema::ObjectTable>();
+             type->setObjectType(sql::QualifiedName(kScott, kBad));
+             table.setTableType(type.release());
+         }},
         {"XmlTypeTableSchemaOwner",
          [](Models& m) {
              schema::Table& table = m.ref().table(kScott, Identifier(L"XT"), {L"ID"});
