@@ -339,6 +339,18 @@ std::vector<NameCase> nameCases()
              table.setTableType(type.release());
          },
          true, kNowhere},
+        {"PartitionOfATableBothHold",
+         [](Models& m) {
+             rangePartition(m.fixture.working().table(kScott, Identifier(L"PT"), {L"ID"}), Identifier(L"P1"));
+             rangePartition(m.ref().table(kScott, Identifier(L"PT"), {L"ID"}), kBad);
+         },
+         true, kDdlScript | kLoaderArchive | kExportArchive},
+        {"IndexOnTheContainerOfAMatViewBothHold",
+         [](Models& m) {
+             m.fixture.working().matView(kScott, Identifier(L"MV"), L"select 1 x from dual", {L"X"});
+             schema::MatView& view = m.ref().matView(kScott, Identifier(L"MV"), L"select 1 x from dual", {L"X"});
+             m.ref().index(*view.getContainerTable(), kBad, {L"X"});
+         }},
         {"CheckOfANewTable",
          [](Models& m) { m.ref().check(m.ref().table(kScott, Identifier(L"N"), {L"ID"}), kBad, L"ID > 0"); }},
         {"NotNullOfANewTable",
