@@ -34,6 +34,7 @@
 #include "schema/StoredFunction.h"
 #include "schema/StoredPackage.h"
 #include "schema/StoredProcedure.h"
+#include "schema/SubpartTemplate.h"
 #include "schema/Synonym.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
@@ -282,6 +283,22 @@ std::vector<NameCase> nameCases()
              auto subpartition = std::make_unique<schema::TableSubpartition>();
              subpartition->setName(kBad);
              heap.getPartitioning()->getTablePartitioning(1)->addSubpartition(subpartition.release());
+         }},
+        {"SubpartitionTemplate",
+         [](Models& m) {
+             schema::Table& table = m.ref().table(kScott, Identifier(L"PT"), {L"ID"});
+             rangePartition(table, Identifier(L"P1"));
+             auto& heap = static_cast<schema::TableOrgHeap&>(*table.getOrganization());
+             heap.getPartitioning()->setPartitioningType(7);
+             heap.getPartitioning()->addSubpartitionKeyColumn(L"ID");
+             auto entry = std::make_unique<schema::SubpartTemplate>();
+             entry->setName(kBad);
+             heap.getPartitioning()->addSubpartTemplate(entry.release());
+         }},
+        {"ClusterKeyColumn",
+         [](Models& m) {
+             schema::Cluster& cluster = m.ref().cluster(kScott, Identifier(L"C"), {kBad.toString()});
+             m.ref().clusterIndex(cluster, Identifier(L"C_IX"));
          }},
         {"IndexSubpartition",
          [](Models& m) {
