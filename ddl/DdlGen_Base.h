@@ -594,8 +594,8 @@ public:
     /// isSafeName for every name of the list; empty positions are skipped.
     static bool areColumnNamesSafe(const ColumnList& columns);
     /// isSafeName for the names CREATE TABLE writes besides the table's and its columns': its inline NOT NULL
-    /// constraints, the primary key of an index-organized table, its cluster and, as the flags ask, its
-    /// partitions and subpartitions and its LOB segments.
+    /// constraints, the primary key of an index-organized table, its cluster, an object table's type and, as
+    /// the flags ask, its partitions and subpartitions and its LOB segments.
     static bool areTableClauseNamesSafe(const Table& table, unsigned flags);
     /// isSafeName for the names CREATE INDEX writes: the index's, its table's, its columns' and partitions'.
     static bool areIndexNamesSafe(const Index& index);

@@ -20,6 +20,7 @@
 #include "schema/IndexSubpartition.h"
 #include "schema/LOBStorage.h"
 #include "schema/NotNullConstraint.h"
+#include "schema/ObjectTable.h"
 #include "schema/PrimaryKey.h"
 #include "schema/SegmentAttributes.h"
 #include "schema/SubpartTemplate.h"
@@ -266,6 +267,12 @@ const sql::Identifier* DdlGen_Base::findUnsafeClauseName(const Table& table, uns
         if (const sql::Identifier* name = firstUnsafe(clustered.getClusterOwner(nullptr), clustered.getClusterName()))
             return name;
         if (const sql::Identifier* name = findUnsafeColumnName(clustered.getClusterColumns()))
+            return name;
+    }
+    if (table.getTableType() == tabletype::kObject) {
+        const auto& objectTable = static_cast<const ObjectTable&>(*table.getTableTypeObject());
+        if (const sql::Identifier* name =
+                firstUnsafe(objectTable.getObjectTypeOwner(nullptr), objectTable.getObjectTypeName()))
             return name;
     }
     if ((flags & physflag::kPartitioning) != 0) {
