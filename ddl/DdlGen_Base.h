@@ -594,8 +594,8 @@ public:
     /// isSafeName for every name of the list; empty positions are skipped.
     static bool areColumnNamesSafe(const ColumnList& columns);
     /// isSafeName for the names CREATE TABLE writes besides the table's and its columns': its inline NOT NULL
-    /// constraints, the primary key of an index-organized table, its cluster and, as the flags ask, its
-    /// partitions and subpartitions and its LOB segments.
+    /// constraints, the primary key of an index-organized table, its cluster, an object table's type and, as
+    /// the flags ask, its partitions and subpartitions and its LOB segments.
     static bool areTableClauseNamesSafe(const Table& table, unsigned flags);
     /// isSafeName for the names CREATE INDEX writes: the index's, its table's, its columns' and partitions'.
     static bool areIndexNamesSafe(const Index& index);
@@ -603,6 +603,9 @@ public:
     /// its columns' member paths and join tables, its and its partitions' tablespaces and subpartitions, its
     /// index type and its join conditions. When true, no name of its CREATE INDEX is refused.
     static bool areIndexStatementNamesSafe(const Index& index);
+    /// areIndexStatementNamesSafe without the names of areIndexNamesSafe, for an index whose table's part names
+    /// were found safe.
+    static bool areIndexOtherStatementNamesSafe(const Index& index);
     /// isSafeName for every name the statements of a table and of its parts write: the table's and its
     /// columns', those above, its constraints and keys (and the keys its foreign keys reference), its indexes
     /// and triggers. A synchronisation leaves out a table of which one is false, as a whole.

@@ -20,6 +20,7 @@
 #include "schema/IndexSubpartition.h"
 #include "schema/LOBStorage.h"
 #include "schema/NotNullConstraint.h"
+#include "schema/ObjectTable.h"
 #include "schema/PrimaryKey.h"
 #include "schema/SegmentAttributes.h"
 #include "schema/SubpartTemplate.h"
@@ -38,7 +39,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -190,9 +190,9 @@ const sql::Identifier* DdlGen_Base::findUnsafeColumnName(const ColumnList& colum
 
 namespace {
 
-const TablePartitioning* partitioningOf(const Table& table)
+const TablePartitioning* partitioningOf(const Table& table, int organization)
 {
-    switch (table.getOrganizationType()) {
+    switch (organization) {
     case tableorg::kHeap:
         return static_cast<const TableOrgHeap&>(*table.getOrganization()).getPartitioning();
     case tableorg::kIndexOrganized:
@@ -202,14 +202,13 @@ const TablePartitioning* partitioningOf(const Table& table)
     }
 }
 
-/// The first of the names that holds a control character; null when none does.
-const sql::Identifier* firstUnsafe(std::initializer_list<const sql::Identifier*> names)
+/// The first of the names that holds a control character; null when none does. Expanded in place: each name is
+/// one test of its kept flag.
+template <class... Names> [[gnu::always_inline]] inline const sql::Identifier* firstUnsafe(const Names&... names)
 {
-    for (const sql::Identifier* name : names) {
-        if (!DdlGen_Base::isSafeName(*name))
-            return name;
-    }
-    return nullptr;
+    const sql::Identifier* found = nullptr;
+    static_cast<void>(((!DdlGen_Base::isSafeName(names) && (found = &names) != nullptr) || ...));
+    return found;
 }
 
 const sql::Identifier* findUnsafePartitionName(const TablePartitioning& partitioning)
@@ -258,21 +257,26 @@ const sql::Identifier* DdlGen_Base::findUnsafeClauseName(const Table& table, uns
         if (!isSafeName(constraint->getName()))
             return &constraint->getName();
     }
-    const PrimaryKey* key = table.getPrimaryKey();
-    if (table.getOrganizationType() == tableorg::kIndexOrganized && key != nullptr) {
+    const int organization = table.getOrganizationType();
+    if (const PrimaryKey* key = table.getPrimaryKey(); organization == tableorg::kIndexOrganized && key != nullptr) {
         if (const sql::Identifier* name = findUnsafeKeyName(*key))
             return name;
     }
-    if (table.getOrganizationType() == tableorg::kClustered) {
+    if (organization == tableorg::kClustered) {
         const auto& clustered = static_cast<const TableOrgClustered&>(*table.getOrganization());
-        if (const sql::Identifier* name =
-                firstUnsafe({&clustered.getClusterOwner(nullptr), &clustered.getClusterName()}))
+        if (const sql::Identifier* name = firstUnsafe(clustered.getClusterOwner(nullptr), clustered.getClusterName()))
             return name;
         if (const sql::Identifier* name = findUnsafeColumnName(clustered.getClusterColumns()))
             return name;
     }
+    if (table.getTableType() == tabletype::kObject) {
+        const auto& objectTable = static_cast<const ObjectTable&>(*table.getTableTypeObject());
+        if (const sql::Identifier* name =
+                firstUnsafe(objectTable.getObjectTypeOwner(nullptr), objectTable.getObjectTypeName()))
+            return name;
+    }
     if ((flags & physflag::kPartitioning) != 0) {
-        const TablePartitioning* partitioning = partitioningOf(table);
+        const TablePartitioning* partitioning = partitioningOf(table, organization);
         if (const sql::Identifier* name = partitioning != nullptr ? findUnsafePartitionName(*partitioning) : nullptr)
             return name;
     }
@@ -292,8 +296,8 @@ bool DdlGen_Base::areIndexNamesSafe(const Index& index)
 
 const sql::Identifier* DdlGen_Base::findUnsafeIndexName(const Index& index)
 {
-    if (const sql::Identifier* name = firstUnsafe(
-            {&index.getSchemaName(nullptr), &index.getName(), &index.getTableOwner(nullptr), &index.getTableName()}))
+    if (const sql::Identifier* name = firstUnsafe(index.getSchemaName(nullptr), index.getName(),
+                                                  index.getTableOwner(nullptr), index.getTableName()))
         return name;
     if (const sql::Identifier* name = findUnsafeColumnName(index.getColumns()))
         return name;
@@ -355,9 +359,13 @@ bool partitionNamesSafe(const IndexPartitioning& partitioning)
 
 bool DdlGen_Base::areIndexStatementNamesSafe(const Index& index)
 {
-    if (findUnsafeIndexName(index) != nullptr || !columnPathsSafe(index) ||
-        !segmentNameSafe(index.getSegmentAttributes()) || !isSafeName(index.getDomainIndexTypeOwner(nullptr)) ||
-        !isSafeName(index.getDomainIndexTypeName()))
+    return findUnsafeIndexName(index) == nullptr && areIndexOtherStatementNamesSafe(index);
+}
+
+bool DdlGen_Base::areIndexOtherStatementNamesSafe(const Index& index)
+{
+    if (!columnPathsSafe(index) || !segmentNameSafe(index.getSegmentAttributes()) ||
+        !isSafeName(index.getDomainIndexTypeOwner(nullptr)) || !isSafeName(index.getDomainIndexTypeName()))
         return false;
     for (unsigned position = 0; position < index.getJoinConditionCount(); ++position) {
         const int condition = static_cast<int>(position);
@@ -402,13 +410,13 @@ bool DdlGen_Base::areObjectNamesSafe(const Trigger& trigger)
 
 const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const SchemaObject& object)
 {
-    return firstUnsafe({&object.getSchemaName(nullptr), &object.getName()});
+    return firstUnsafe(object.getSchemaName(nullptr), object.getName());
 }
 
 const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const Synonym& synonym)
 {
-    return firstUnsafe({&synonym.getSchemaName(nullptr), &synonym.getName(), &synonym.getObjectOwner(nullptr),
-                        &synonym.getObjectName(), &synonym.getDatabaseLink()});
+    return firstUnsafe(synonym.getSchemaName(nullptr), synonym.getName(), synonym.getObjectOwner(nullptr),
+                       synonym.getObjectName(), synonym.getDatabaseLink());
 }
 
 const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const View& view)
@@ -427,14 +435,14 @@ const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const Cluster& cluster)
 
 const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const DatabaseLink& link)
 {
-    return firstUnsafe({&link.getSchemaName(nullptr), &link.getName(), &link.getUserName(), &link.getAuthUserName()});
+    return firstUnsafe(link.getSchemaName(nullptr), link.getName(), link.getUserName(), link.getAuthUserName());
 }
 
 const sql::Identifier* DdlGen_Base::findUnsafeObjectName(const Trigger& trigger)
 {
-    if (const sql::Identifier* name = firstUnsafe(
-            {&trigger.getSchemaName(nullptr), &trigger.getName(), &trigger.getTableOwner(nullptr),
-             &trigger.getColumnName(), &trigger.getRefOld(), &trigger.getRefNew(), &trigger.getRefParent()}))
+    if (const sql::Identifier* name =
+            firstUnsafe(trigger.getSchemaName(nullptr), trigger.getName(), trigger.getTableOwner(nullptr),
+                        trigger.getColumnName(), trigger.getRefOld(), trigger.getRefNew(), trigger.getRefParent()))
         return name;
     const sql::QualifiedName base = trigger.getBaseObject(nullptr);
     if (!isSafeName(base.getSchema()) || !isSafeName(base.getName()))
@@ -471,12 +479,15 @@ bool referencedKeyNamesSafe(const UniqueConstraint& key)
     return true;
 }
 
-/// findUnsafeIndexName as a verdict.
-bool indexNamesSafe(const Index& index)
+/// findUnsafeIndexName as a verdict for an index of the table, whose owner and name the caller checks.
+bool indexNamesSafe(const Index& index, const Table& table)
 {
-    if (!DdlGen_Base::isSafeName(index.getSchemaName(nullptr)) || !DdlGen_Base::isSafeName(index.getName()) ||
-        !DdlGen_Base::isSafeName(index.getTableOwner(nullptr)) || !DdlGen_Base::isSafeName(index.getTableName()) ||
-        !columnNamesSafe(index.getColumns()))
+    if (!DdlGen_Base::isSafeName(index.getSchemaName(nullptr)) || !DdlGen_Base::isSafeName(index.getName()))
+        return false;
+    if (index.getTable() != &table &&
+        (!DdlGen_Base::isSafeName(index.getTableOwner(nullptr)) || !DdlGen_Base::isSafeName(index.getTableName())))
+        return false;
+    if (!columnNamesSafe(index.getColumns()))
         return false;
     return index.getPartitioning() == nullptr || DdlGen_Base::findUnsafeIndexName(index) == nullptr;
 }
@@ -511,7 +522,7 @@ bool DdlGen_Base::areTablePartNamesSafe(const Table& table)
             return false;
     }
     for (const Index* index : table.getIndexes(false)) {
-        if (!indexNamesSafe(*index))
+        if (!indexNamesSafe(*index, table))
             return false;
     }
     for (const Trigger* trigger : table.getTriggers()) {
@@ -523,7 +534,7 @@ bool DdlGen_Base::areTablePartNamesSafe(const Table& table)
 
 const sql::Identifier* DdlGen_Base::findUnsafeTablePartName(const Table& table)
 {
-    if (const sql::Identifier* name = firstUnsafe({&table.getSchemaName(nullptr), &table.getName()}))
+    if (const sql::Identifier* name = firstUnsafe(table.getSchemaName(nullptr), table.getName()))
         return name;
     if (const sql::Identifier* name = findUnsafeColumnName(table.getColumns()))
         return name;
@@ -549,8 +560,7 @@ const sql::Identifier* DdlGen_Base::findUnsafeTablePartName(const Table& table)
         const UniqueConstraint* referenced = key->getReferencedKey();
         if (referenced == nullptr)
             continue;
-        if (const sql::Identifier* name =
-                firstUnsafe({&referenced->getSchemaName(nullptr), &referenced->getTableName()}))
+        if (const sql::Identifier* name = firstUnsafe(referenced->getSchemaName(nullptr), referenced->getTableName()))
             return name;
         if (const sql::Identifier* name = findUnsafeKeyName(*referenced))
             return name;

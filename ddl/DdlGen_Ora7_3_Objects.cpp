@@ -14,7 +14,7 @@ namespace orvo::schema {
 
 void DdlGen_Ora7_3::writeCreateMatView(std::wostream& out, const MatView& matView)
 {
-    if (matView.isPrebuilt() || leaveOutUnsafeMatView(out, matView, "DdlGen_Ora7_3::writeCreateMatView"))
+    if (matView.isPrebuilt() || leaveOutUnsafeMatView(out, matView))
         return;
     writeKeywordLiteral(out, L"Create snapshot ");
     writeQualifiedName(out, matView.getSchemaName(nullptr), matView.getName());

@@ -12,7 +12,7 @@ namespace orvo::schema {
 
 void DdlGen_Ora8_0::writeCreateMatView(std::wostream& out, const MatView& matView)
 {
-    if (matView.isPrebuilt() || leaveOutUnsafeMatView(out, matView, "DdlGen_Ora8_0::writeCreateMatView"))
+    if (matView.isPrebuilt() || leaveOutUnsafeMatView(out, matView))
         return;
     writeMatViewHeader(out, matView);
     writeMatViewRefresh(out, matView);

@@ -13,7 +13,10 @@ namespace orvo::schema {
 void DdlGen_Ora8_1::writeCreateDirectory(std::wostream& out, const Directory& directory, bool orReplace)
 {
     const sql::Identifier& owner = directory.getSchemaName(nullptr);
-    requireSafeNames("DdlGen_Ora8_1::writeCreateDirectory", {&owner, &directory.getName()});
+    if (const sql::Identifier* refused = findUnsafeObjectName(static_cast<const SchemaObject&>(directory))) {
+        writeUnsafeNameWarning(out, L"Directory", owner, directory.getName(), *refused);
+        return;
+    }
     if (!isScriptSafeText(directory.getPathName())) {
         writeUnsafeTextWarning(out, L"Directory", owner, directory.getName());
         return;
@@ -34,7 +37,10 @@ void DdlGen_Ora8_1::writeDropDirectory(std::wostream& out, const Directory& dire
 void DdlGen_Ora8_1::writeCreateLibrary(std::wostream& out, const Library& library, bool orReplace)
 {
     const sql::Identifier& owner = library.getSchemaName(nullptr);
-    requireSafeNames("DdlGen_Ora8_1::writeCreateLibrary", {&owner, &library.getName()});
+    if (const sql::Identifier* refused = findUnsafeObjectName(static_cast<const SchemaObject&>(library))) {
+        writeUnsafeNameWarning(out, L"Library", owner, library.getName(), *refused);
+        return;
+    }
     if (!isScriptSafeText(library.getFileName()) || !isScriptSafeText(library.getAgentDatabaseLink())) {
         writeUnsafeTextWarning(out, L"Library", owner, library.getName());
         return;

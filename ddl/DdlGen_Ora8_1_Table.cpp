@@ -31,7 +31,7 @@ void DdlGen_Ora8_1::writeOnCommitClause(std::wostream& out, int indent, const Ta
 
 bool DdlGen_Ora8_1::leavesOutObjectTable(const Table& table, unsigned flags) const
 {
-    return table.getTableType() == tabletype::kObject && !areTableTextsSafe(table, flags);
+    return table.getTableType() == tabletype::kObject && scanTable(table, flags) != TableScan::kSafe;
 }
 
 void DdlGen_Ora8_1::writeCreateObjectTable(std::wostream& out, const Table& table, unsigned flags)

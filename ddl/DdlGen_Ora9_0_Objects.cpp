@@ -9,7 +9,7 @@ namespace orvo::schema {
 
 void DdlGen_Ora9_0::writeCreateMatView(std::wostream& out, const MatView& matView)
 {
-    if (leaveOutUnsafeMatView(out, matView, "DdlGen_Ora9_0::writeCreateMatView"))
+    if (leaveOutUnsafeMatView(out, matView))
         return;
     const int indent = workingIndent();
     writeMatViewHeader(out, matView);

@@ -84,7 +84,7 @@ void DdlGen_Ora9_0::writeIotMappingClause(std::wostream& out, int indent, bool m
 
 bool DdlGen_Ora9_0::leavesOutXmlTypeTable(const Table& table, unsigned flags) const
 {
-    return table.getTableType() == tabletype::kXmlType && !areTableTextsSafe(table, flags);
+    return table.getTableType() == tabletype::kXmlType && scanTable(table, flags) != TableScan::kSafe;
 }
 
 void DdlGen_Ora9_0::writeCreateXmlTypeTable(std::wostream& out, const Table& table, unsigned flags)

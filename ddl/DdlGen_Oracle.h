@@ -288,9 +288,9 @@ protected:
     {
         return flags & (physflag::kColumnDefaults | physflag::kPartitioning | physflag::kLobStorage);
     }
-    /// Refuses names with control characters; writes the warning and returns true when a text of the
-    /// materialized view is not script-safe.
-    bool leaveOutUnsafeMatView(std::wostream& out, const MatView& matView, const char* operation);
+    /// Writes the left-out warning and returns true when the materialized view's name holds a control
+    /// character or one of its texts is not script-safe.
+    bool leaveOutUnsafeMatView(std::wostream& out, const MatView& matView);
 };
 
 } // namespace orvo::schema

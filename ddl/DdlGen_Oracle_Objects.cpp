@@ -274,10 +274,13 @@ void DdlGen_Oracle::writeRenameCluster(std::wostream& out, const sql::Identifier
 
 // Materialized views.
 
-bool DdlGen_Oracle::leaveOutUnsafeMatView(std::wostream& out, const MatView& matView, const char* operation)
+bool DdlGen_Oracle::leaveOutUnsafeMatView(std::wostream& out, const MatView& matView)
 {
     const sql::Identifier& owner = matView.getSchemaName(nullptr);
-    requireSafeNames(operation, {&owner, &matView.getName()});
+    if (const sql::Identifier* refused = findUnsafeObjectName(static_cast<const SchemaObject&>(matView))) {
+        writeUnsafeNameWarning(out, L"Materialized view", owner, matView.getName(), *refused);
+        return true;
+    }
     if (isScriptSafeText(matView.getSubquery()) && isScriptSafeText(matView.getNextExpression()))
         return false;
     writeUnsafeTextWarning(out, L"Materialized view", owner, matView.getName());

@@ -138,6 +138,31 @@ bool Catalog::invalidView(const std::string& owner, const std::string& name)
     return invalid;
 }
 
+std::optional<StoredView> Catalog::storedView(const std::string& owner, const std::string& name)
+{
+    const std::string type = serverType_ < 5 ? "\"TYPE\"" : "\"TYPE#\"";
+    try {
+        SqliteStatement text(db_,
+                             "SELECT o.\"OBJ#\", v.\"TEXT\" FROM sys.\"OBJ$\" o JOIN sys.\"USER$\" u ON u.\"USER#\" ="
+                             " o.\"OWNER#\" JOIN sys.\"VIEW$\" v ON v.\"OBJ#\" = o.\"OBJ#\" WHERE u.\"NAME\" = ?1"
+                             " AND o.\"NAME\" = ?2 AND o." +
+                                 type + " = 4");
+        text.bind(1, owner).bind(2, name);
+        if (!text.step())
+            return std::nullopt;
+        StoredView view;
+        const long long number = text.integer(0);
+        view.text = text.text(1);
+        SqliteStatement columns(db_, "SELECT \"NAME\" FROM sys.\"COL$\" WHERE \"OBJ#\" = ?1 ORDER BY \"COL#\"");
+        columns.bind(1, number);
+        while (columns.step())
+            view.columns.push_back(columns.text(0));
+        return view;
+    } catch (const OraError&) {
+        return std::nullopt; // a database without a dictionary
+    }
+}
+
 std::optional<std::pair<std::string, std::string>> Catalog::synonym(const std::string& owner, const std::string& name)
 {
     SqliteStatement query(db_, "SELECT table_owner, table_name FROM sys.oraemu_synonyms"
@@ -179,12 +204,14 @@ ResolvedObject Catalog::resolve(const std::optional<std::string>& schema, const 
 {
     const auto lookup = [&](const std::string& owner, const std::string& object) -> std::optional<ResolvedObject> {
         std::string stored = storedName(owner, object);
-        if (!exists(stored)) {
-            if (!invalidView(owner, object))
-                return std::nullopt;
-            // A view made with FORCE whose query did not compile: it may be dropped or replaced, not used.
+        const bool present = exists(stored);
+        // An invalid view (made with FORCE, or whose objects changed) may be dropped or replaced as it stands; any
+        // other use compiles it first.
+        if ((owner != "SYS" || !present) && invalidView(owner, object)) {
             if (access != ObjectAccess::Ddl)
-                throw OraError(4063, "view \"" + owner + "." + object + "\"");
+                throw ViewNeedsCompile(owner, object);
+        } else if (!present) {
+            return std::nullopt;
         }
         return ResolvedObject{owner, object, std::move(stored)};
     };
@@ -216,7 +243,7 @@ ResolvedObject Catalog::resolve(const std::optional<std::string>& schema, const 
         if (privileges_.count("DROP ANY TABLE") != 0)
             return *object;
     } else if (access == ObjectAccess::Alter) {
-        if (privileges_.count("ALTER ANY TABLE") != 0)
+        if (privileges_.count("ALTER ANY TABLE") != 0 || hasObjectPrivilege(object->owner, object->name, privilege))
             return *object;
     } else if (access == ObjectAccess::Index) {
         if (privileges_.count("CREATE ANY INDEX") != 0 || hasObjectPrivilege(object->owner, object->name, privilege))

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -42,6 +43,12 @@ public:
     void setServerType(int serverType) noexcept { serverType_ = serverType; }
     int serverType() const noexcept override { return serverType_; }
     bool hasSystemPrivilege(const std::string& privilege) const override { return privileges_.count(privilege) != 0; }
+    std::optional<StoredView> storedView(const std::string& owner, const std::string& name) override;
+    std::string swapCurrentSchema(std::string schema) override
+    {
+        std::swap(schema, currentSchema_);
+        return schema;
+    }
 
 private:
     struct Column {
@@ -50,7 +57,7 @@ private:
         bool notNull = false;
     };
     bool exists(const std::string& stored);
-    /// Whether the dictionary holds the view as invalid (made with FORCE, without a stored view).
+    /// Whether the dictionary holds the view as invalid (made with FORCE, or whose objects changed since).
     bool invalidView(const std::string& owner, const std::string& name);
     std::optional<std::pair<std::string, std::string>> synonym(const std::string& owner, const std::string& name);
     bool hasObjectPrivilege(const std::string& owner, const std::string& name, const std::string& privilege);

@@ -90,6 +90,7 @@ void Cursor::reset()
     defines_.clear();
     longValues_.clear();
     executed_ = false;
+    compilationErrors_ = false;
     endOfData_ = false;
     hasRow_ = false;
     rowsProcessed_ = 0;
@@ -232,55 +233,9 @@ void Cursor::executeStatement(const std::string& sql)
 void Cursor::executeDdl()
 {
     session_->beginDdl();
-    // The stored table and the dictionary change together or not at all.
-    executeStatement("SAVEPOINT oraemu_ddl");
-    try {
-        for (const std::string& sql : translation_.preStatements)
-            executeStatement(sql);
-        if (!translation_.sql.empty() && translation_.sql.find_first_not_of(" \t\r\n") != std::string::npos)
-            executeStatement(translation_.sql);
-        if (!translation_.dictionaryChanges.empty()) {
-            if (DictionaryBuilder* dictionary = session_->dictionary()) {
-                // The tables whose row checks change: those named and those their foreign keys link them to, before
-                // and after the change.
-                std::set<std::pair<std::string, std::string>> checked(translation_.checkedTables.begin(),
-                                                                      translation_.checkedTables.end());
-                const auto linked = [&] {
-                    for (const auto& table : translation_.checkedTables) {
-                        for (auto& other : ConstraintTriggers::linkedTables(*dictionary, table.first, table.second))
-                            checked.insert(std::move(other));
-                    }
-                };
-                linked();
-                for (const auto& change : translation_.dictionaryChanges) {
-                    try {
-                        change(*dictionary);
-                    } catch (const std::invalid_argument& error) {
-                        throw OraError(ora::kInternal, std::string("[dictionary], [") + error.what() + "]");
-                    } catch (const std::runtime_error& error) {
-                        throw OraError(ora::kInternal, std::string("[dictionary], [") + error.what() + "]");
-                    }
-                }
-                linked();
-                for (const auto& [owner, table] : checked) {
-                    if (const auto number = dictionary->findObject(owner, table, 2))
-                        dictionary->refreshColumnNulls(*number);
-                    ConstraintTriggers::refresh(*dictionary, owner, table);
-                }
-            }
-        }
-        executeStatement("RELEASE oraemu_ddl");
-    } catch (...) {
-        session_->discardDictionary();
-        try {
-            executeStatement("ROLLBACK TO oraemu_ddl");
-            executeStatement("RELEASE oraemu_ddl");
-        } catch (const OraError&) {
-        }
-        session_->catalog().invalidate();
-        throw;
-    }
-    session_->catalog().invalidate();
+    session_->runDdl(translation_);
+    compilationErrors_ =
+        translation_.compilationErrors || (translation_.leftInvalid != nullptr && *translation_.leftInvalid);
 }
 
 void Cursor::execute()

@@ -50,6 +50,8 @@ public:
 
     std::uint32_t rowsProcessed() const noexcept { return rowsProcessed_; }
     int functionCode() const noexcept { return translation_.functionCode; }
+    /// The last execution was DDL that succeeded with compilation errors.
+    bool compilationErrors() const noexcept { return compilationErrors_; }
     const std::string& sql() const noexcept { return sql_; }
 
 private:
@@ -78,6 +80,7 @@ private:
     bool endOfData_ = false;
     bool hasRow_ = false;
     std::uint32_t rowsProcessed_ = 0;
+    bool compilationErrors_ = false;
     std::unique_ptr<plsql::PlsqlProgram> program_;
 };
 

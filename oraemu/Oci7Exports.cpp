@@ -31,6 +31,8 @@ std::string_view textOf(const text* bytes, long length)
     return length < 0 ? std::string_view(chars) : std::string_view(chars, static_cast<std::size_t>(length));
 }
 
+constexpr ub1 kCompilationWarning = 0x01 | 0x20;
+
 void clearStatus(Cda_Def* area)
 {
     area->rc = 0;
@@ -99,6 +101,8 @@ template <typename F> sword cursorCall(OciCall call, Cda_Def* cda, F&& body)
         clearStatus(cda);
         cda->rpc = cursor->rowsProcessed();
         cda->ft = static_cast<ub2>(cursor->functionCode());
+        // DDL that succeeded with compilation errors: the warning flag and its PL/SQL compilation bit.
+        cda->wrn = cursor->compilationErrors() ? kCompilationWarning : 0;
         return 0;
     } catch (const OraError& error) {
         cda->rpc = cursor->rowsProcessed();

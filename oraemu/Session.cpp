@@ -1,9 +1,11 @@
 #include "oraemu/Session.h"
 
 #include "oraemu/Ascii.h"
+#include "oraemu/ConstraintTriggers.h"
 #include "oraemu/DatabaseLocator.h"
 #include "oraemu/OraError.h"
 #include "oraemu/PasswordHash.h"
+#include "oraemu/SqliteErrors.h"
 #include "oraemu/SqliteStatement.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/plsql/PlsqlSessionState.h"
@@ -20,6 +22,30 @@
 #include <ctime>
 
 namespace oraemu {
+
+namespace {
+
+void runSql(sqlite3* db, const Translation& translation, const std::string& sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        const OraError error = SqliteErrors::toOracle(db, rc, &translation);
+        sqlite3_finalize(stmt);
+        throw error;
+    }
+    sqlite3_finalize(stmt);
+}
+
+/// Compiles that one statement may set off: views on views, each compiled once.
+constexpr int kMaxCompiles = 64;
+
+} // namespace
 
 namespace {
 
@@ -278,13 +304,94 @@ void Session::close()
 
 Translation Session::translate(std::string_view sql)
 {
+    return translateAs(sql, state_.user);
+}
+
+Translation Session::translateAs(std::string_view sql, const std::string& user)
+{
     TranslationContext context;
     context.catalog = catalog_.get();
-    context.user = state_.user;
+    context.user = user;
     context.currentSchema = catalog_->currentSchema();
     context.maxBytesPerChar = state_.maxBytesPerChar;
     context.rowChecks = holdsDictionary();
-    return SqlTranslator(context).translate(sql);
+    // An invalid view that the statement uses is compiled first, as a server does; the statement is then read
+    // again. One that does not compile gives ORA-04063.
+    for (int compiles = 0;; ++compiles) {
+        try {
+            return SqlTranslator(context).translate(sql);
+        } catch (const ViewNeedsCompile& needed) {
+            if (compiles >= kMaxCompiles || compileDepth_ >= kMaxCompiles ||
+                !compileView(needed.owner(), needed.name()))
+                throw OraError(4063, "view \"" + needed.owner() + "." + needed.name() + "\"");
+        }
+    }
+}
+
+bool Session::compileView(const std::string& owner, const std::string& name)
+{
+    ++compileDepth_;
+    struct Depth {
+        int& depth;
+        ~Depth() { --depth; }
+    } depth{compileDepth_};
+    // As the owner, who may compile the view; the statement does not commit the session's transaction.
+    const Translation translation = translateAs("ALTER VIEW \"" + owner + "\".\"" + name + "\" COMPILE", owner);
+    runDdl(translation);
+    return !translation.compilationErrors && !(translation.leftInvalid != nullptr && *translation.leftInvalid);
+}
+
+void Session::runDdl(const Translation& translation)
+{
+    // The stored table and the dictionary change together or not at all.
+    runSql(db_, translation, "SAVEPOINT oraemu_ddl");
+    try {
+        for (const std::string& sql : translation.preStatements)
+            runSql(db_, translation, sql);
+        if (!translation.sql.empty() && translation.sql.find_first_not_of(" \t\r\n") != std::string::npos)
+            runSql(db_, translation, translation.sql);
+        if (!translation.dictionaryChanges.empty()) {
+            if (DictionaryBuilder* builder = dictionary()) {
+                // The tables whose row checks change: those named and those their foreign keys link them to, before
+                // and after the change.
+                std::set<std::pair<std::string, std::string>> checked(translation.checkedTables.begin(),
+                                                                      translation.checkedTables.end());
+                const auto linked = [&] {
+                    for (const auto& table : translation.checkedTables) {
+                        for (auto& other : ConstraintTriggers::linkedTables(*builder, table.first, table.second))
+                            checked.insert(std::move(other));
+                    }
+                };
+                linked();
+                for (const auto& change : translation.dictionaryChanges) {
+                    try {
+                        change(*builder);
+                    } catch (const std::invalid_argument& error) {
+                        throw OraError(ora::kInternal, std::string("[dictionary], [") + error.what() + "]");
+                    } catch (const std::runtime_error& error) {
+                        throw OraError(ora::kInternal, std::string("[dictionary], [") + error.what() + "]");
+                    }
+                }
+                linked();
+                for (const auto& [owner, table] : checked) {
+                    if (const auto number = builder->findObject(owner, table, 2))
+                        builder->refreshColumnNulls(*number);
+                    ConstraintTriggers::refresh(*builder, owner, table);
+                }
+            }
+        }
+        runSql(db_, translation, "RELEASE oraemu_ddl");
+    } catch (...) {
+        discardDictionary();
+        try {
+            runSql(db_, translation, "ROLLBACK TO oraemu_ddl");
+            runSql(db_, translation, "RELEASE oraemu_ddl");
+        } catch (const OraError&) {
+        }
+        catalog().invalidate();
+        throw;
+    }
+    catalog().invalidate();
 }
 
 void Session::applySettings(const std::vector<SessionSetting>& settings)

@@ -41,6 +41,8 @@ public:
     const std::string& clientCharset() const noexcept { return clientCharset_; }
 
     Translation translate(std::string_view sql);
+    /// Runs a DDL statement's SQLite statements and dictionary changes, all or none; commits nothing before.
+    void runDdl(const Translation& translation);
 
     void applySettings(const std::vector<SessionSetting>& settings);
     void setTransaction(bool readOnly);
@@ -77,6 +79,9 @@ private:
     Session() = default;
     void connect(const std::filesystem::path& file);
     void readConfiguration();
+    Translation translateAs(std::string_view sql, const std::string& user);
+    /// Compiles an invalid view; false when it stays invalid.
+    bool compileView(const std::string& owner, const std::string& name);
 
     sqlite3* db_ = nullptr;
     SessionState state_;
@@ -89,6 +94,7 @@ private:
     long long dictionaryVersion_ = -1;
     int serverType_ = Catalog::kDefaultServerType;
     bool autoCommit_ = false;
+    int compileDepth_ = 0;
     bool inTransaction_ = false;
     bool readOnly_ = false;
     std::mutex closeMutex_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/sql/Identifier.h"
+#include "foundation/util/Fnv1a.h"
 #include "schema/CheckConstraint.h"
 #include "schema/Database.h"
 #include "schema/ForeignKey.h"
@@ -75,30 +76,33 @@ private:
         }
         slots_.resize(std::bit_ceil(count * 2 + 2));
         for (const auto& [schemaName, owner] : database_->getSchemas()) {
+            // Every constraint of the schema hashes the same owner first.
+            const util::Fnv1a64 ownerHash = hashNamePairOwner(std::wstring_view(schemaName.data(), schemaName.size()));
             for (const auto& [tableName, table] : owner->getTables()) {
                 if (const schema::TableConstraint* primaryKey = table->getPrimaryKey()) {
-                    add(schemaName, primaryKey);
+                    add(ownerHash, schemaName, primaryKey);
                 }
                 for (const auto* key : table->getUniqueKeys()) {
-                    add(schemaName, key);
+                    add(ownerHash, schemaName, key);
                 }
                 for (const auto* key : table->getForeignKeys()) {
-                    add(schemaName, key);
+                    add(ownerHash, schemaName, key);
                 }
                 for (const auto* check : table->getCheckConstraints()) {
-                    add(schemaName, check);
+                    add(ownerHash, schemaName, check);
                 }
                 for (const auto* notNull : table->getNotNullConstraints()) {
-                    add(schemaName, notNull);
+                    add(ownerHash, schemaName, notNull);
                 }
             }
         }
     }
 
-    void add(const sql::Identifier& owner, const schema::TableConstraint* constraint) const
+    void add(util::Fnv1a64 ownerHash, const sql::Identifier& owner, const schema::TableConstraint* constraint) const
     {
-        const std::size_t hash = hashOf(owner, constraint->getName());
-        Slot& slot = slotOf(hash, owner, constraint->getName());
+        const sql::Identifier& name = constraint->getName();
+        const std::size_t hash = hashNamePairName(ownerHash, std::wstring_view(name.data(), name.size()));
+        Slot& slot = slotOf(hash, owner, name);
         if (slot.constraint == nullptr) {
             slot = Slot{hash, &owner, constraint};
         }

@@ -430,7 +430,8 @@ private:
     /// False for null.
     bool leavesOutUnit(const schema::ProgramUnit* unit);
     bool leavesOutCheck(const schema::CheckConstraint& check);
-    /// `flags`: the attribute bits the index is created with.
+    /// `flags`: the attribute bits the index is created with. The index is one of a table whose part names
+    /// leaveOutUnnamableTables found safe.
     bool leavesOutIndex(const schema::Index& index, unsigned flags);
     bool leavesOutTrigger(const schema::Trigger& trigger);
     template <class Delta, class LeavesOut>

@@ -122,8 +122,9 @@ bool DbBrenix::leavesOutIndex(const schema::Index& index, unsigned flags)
         return false;
     }
     // Any other name the statement writes (a tablespace, say) leaves it out as well: the writer's own answer,
-    // asked only when one of the names it may write is unsafe.
-    if (schema::DdlGen_Base::areIndexStatementNamesSafe(index))
+    // asked only when one of the names it may write is unsafe. The index's own names are its table's parts,
+    // which the walk of leaveOutUnnamableTables has read.
+    if (schema::DdlGen_Base::areIndexOtherStatementNamesSafe(index))
         return false;
     return probeLeavesOut([&index, flags](std::wostream& out, schema::DdlGenerator& generator) {
         generator.writeCreateIndex(out, index, flags);

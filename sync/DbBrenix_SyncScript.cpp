@@ -17,10 +17,12 @@
 #include "sync/SyncScriptContext.h"
 #include "sync/SyncScriptFrame.h"
 
+#include <cstdint>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <streambuf>
 #include <string_view>
 
 namespace orvo::delta {
@@ -48,11 +50,30 @@ void writeDescriptionRow(std::wostream& out, const wchar_t* caption, const std::
     out << std::setw(20) << caption << commentText(value) << L'\n';
 }
 
+constexpr std::size_t kPlainBlock = 16;
+
+/// True when every character of the block is a line feed or printable ASCII other than "*", which
+/// writeCommentLines keeps as they stand; a loop of fixed length that the compiler turns into vector compares.
+bool isPlainBlock(const wchar_t* block)
+{
+    unsigned flagged = 0;
+    for (std::size_t index = 0; index < kPlainBlock; ++index) {
+        const auto ch = static_cast<std::uint32_t>(block[index]);
+        flagged |= static_cast<unsigned>((ch - 0x20U >= 0x5FU && ch != 0x0AU) || ch == 0x2AU);
+    }
+    return flagged == 0;
+}
+
 /// Each line of the text as commentText leaves it, the line feeds kept; written in runs, with no copy per line.
 void writeCommentLines(std::wostream& out, std::wstring_view text)
 {
     std::size_t run = 0;
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        // Most of a summary is names and captions: whole blocks of it are kept at once.
+        while (pos + kPlainBlock <= text.size() && isPlainBlock(text.data() + pos))
+            pos += kPlainBlock;
+        if (pos == text.size())
+            break;
         const wchar_t ch = text[pos];
         const bool commentEnd = ch == L'*' && pos + 1 < text.size() && text[pos + 1] == L'/';
         if (ch == L'\n' || (ch >= L' ' && ch < 0x7f && !commentEnd) || (ch > 0x7f && !util::isCntrl(ch)))
@@ -63,6 +84,44 @@ void writeCommentLines(std::wostream& out, std::wstring_view text)
     }
     out.write(text.data() + run, static_cast<std::streamsize>(text.size() - run));
 }
+
+/// Passes what is written through writeCommentLines to `out` a put area at a time, so that a long text is
+/// neither held nor copied whole; a "*" at the end of an area waits for the character after it.
+class CommentLinesBuffer final : public std::wstreambuf {
+public:
+    explicit CommentLinesBuffer(std::wostream& out) : out_(out) { setp(area_, area_ + kSize); }
+
+    /// Writes what is held, as the end of the text.
+    void finish() { drain(true); }
+
+protected:
+    int_type overflow(int_type ch) override
+    {
+        drain(false);
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+
+private:
+    void drain(bool last)
+    {
+        auto count = static_cast<std::size_t>(pptr() - pbase());
+        const bool hold = !last && count != 0 && area_[count - 1] == L'*';
+        writeCommentLines(out_, std::wstring_view(area_, hold ? count - 1 : count));
+        setp(area_, area_ + kSize);
+        if (hold) {
+            area_[0] = L'*';
+            pbump(1);
+        }
+    }
+
+    static constexpr std::size_t kSize = 4096;
+    std::wostream& out_;
+    wchar_t area_[kSize];
+};
 
 SyncCapabilities askCapabilities(const schema::DdlGenerator& generator)
 {
@@ -158,7 +217,9 @@ void DbBrenix::writeSyncScriptHeader(std::wostream& out, const schema::DdlScript
         out << L'\n';
     }
     // The affected objects carry captured names; none may end the comment.
-    std::wostringstream summaries;
+    CommentLinesBuffer buffer(out);
+    std::wostream summaries(&buffer);
+    summaries.exceptions(std::ios_base::badbit);
     writeAnalysisSummary(summaries);
     writeAffectedObjects(summaries);
     for (const std::wstring& text : leftOutRebuilds_)
@@ -173,7 +234,7 @@ void DbBrenix::writeSyncScriptHeader(std::wostream& out, const schema::DdlScript
         summaries << L"WARNING: " << text << L'\n';
     if (!unconvertedColumns_.empty())
         summaries << L'\n';
-    writeCommentLines(out, std::move(summaries).str());
+    buffer.finish();
 }
 
 void DbBrenix::beginSyncScript(SyncScriptContext& context)
@@ -236,9 +297,9 @@ void DbBrenix::writeSyncScript(std::wostream& out, const SyncScriptOptions& opti
 
     // The header shows captured names, in which an "&" would be substituted.
     writeSetOnOff(out, L"define", false);
-    std::wostringstream header;
-    writeSyncScriptHeader(header, options.version);
-    writeBoxedComment(out, header.str());
+    writeBoxedCommentHead(out);
+    writeSyncScriptHeader(out, options.version);
+    writeBoxedCommentTail(out);
     out << L'\n';
 
     writeSet(out, L"escape", L"'\\'");

@@ -12,16 +12,29 @@ namespace orvo::delta {
 
 using NamePair = std::pair<sql::Identifier, sql::Identifier>;
 
-/// FNV-1a over both names' characters; owner and name are kept apart by a value above every code point.
-inline std::size_t hashNamePair(std::wstring_view owner, std::wstring_view name) noexcept
+/// The state of hashNamePair once the owner is mixed in, for the names of one owner hashed one after another.
+inline util::Fnv1a64 hashNamePairOwner(std::wstring_view owner) noexcept
 {
     util::Fnv1a64 hash;
     for (const wchar_t ch : owner)
         hash.mix(static_cast<std::uint64_t>(ch));
+    // Owner and name are kept apart by a value above every code point.
     hash.mix(0x110000U);
+    return hash;
+}
+
+/// hashNamePair from the owner's state.
+inline std::size_t hashNamePairName(util::Fnv1a64 hash, std::wstring_view name) noexcept
+{
     for (const wchar_t ch : name)
         hash.mix(static_cast<std::uint64_t>(ch));
     return static_cast<std::size_t>(hash.value());
+}
+
+/// FNV-1a over both names' characters.
+inline std::size_t hashNamePair(std::wstring_view owner, std::wstring_view name) noexcept
+{
+    return hashNamePairName(hashNamePairOwner(owner), name);
 }
 
 struct NamePairHash {

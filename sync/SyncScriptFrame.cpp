@@ -66,12 +66,26 @@ void warnGeneratedName(std::wostream& out, int* counter)
     ++*counter;
 }
 
-void writeBoxedComment(std::wostream& out, const std::wstring& text)
+void writeBoxedCommentHead(std::wostream& out)
 {
     const wchar_t fill = out.fill(L'-');
     // SQL*Plus reads "/*" as a comment at command position only with a blank after it.
-    out << L"/* " << std::setw(75) << L"" << L"*\\\n" << text << L'\n' << L"\\*" << std::setw(76) << L"" << L"*/\n";
+    out << L"/* " << std::setw(75) << L"" << L"*\\\n";
     out.fill(fill);
+}
+
+void writeBoxedCommentTail(std::wostream& out)
+{
+    const wchar_t fill = out.fill(L'-');
+    out << L'\n' << L"\\*" << std::setw(76) << L"" << L"*/\n";
+    out.fill(fill);
+}
+
+void writeBoxedComment(std::wostream& out, const std::wstring& text)
+{
+    writeBoxedCommentHead(out);
+    out << text;
+    writeBoxedCommentTail(out);
 }
 
 void writeSet(std::wostream& out, const wchar_t* name, const wchar_t* value)

@@ -35,6 +35,9 @@ void writeSectionBanner(std::wostream& out, const wchar_t* text, std::size_t len
 void warnGeneratedName(std::wostream& out, int* counter);
 /// The text as it stands between two comment lines of 80 characters.
 void writeBoxedComment(std::wostream& out, const std::wstring& text);
+/// The first and the last line of writeBoxedComment, for a text written between them as it is made.
+void writeBoxedCommentHead(std::wostream& out);
+void writeBoxedCommentTail(std::wostream& out);
 
 void writeSet(std::wostream& out, const wchar_t* name, const wchar_t* value);
 void writeSetOnOff(std::wostream& out, const wchar_t* name, bool on);

@@ -10,9 +10,12 @@
 #include "schema/CheckConstraint.h"
 #include "schema/Database.h"
 #include "schema/DdlPhysicalFlags.h"
+#include "schema/Directory.h"
 #include "schema/Index.h"
 #include "schema/IndexPartition.h"
 #include "schema/IndexPartitioning.h"
+#include "schema/Library.h"
+#include "schema/ObjectTable.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
 #include "schema/SegmentAttributes.h"
@@ -238,6 +241,24 @@ std::vector<HostileCase> hostileCases()
                          b.table(L"APP", L"BAD_T", {L"X", L"Y\nZ"});
                      },
                      L"Table \"APP\".\"BAD_T\" left out: the name \"Y<U+000A>Z\" holds a control character."});
+    cases.push_back(
+        {"matViewNameLineFeed",
+         [](testsupport::ModelBuilder& b) { b.matView(L"APP", L"BAD\nMV", L"select 1 x from dual", {L"X"}); },
+         L"Materialized view \"APP\".\"BAD<U+000A>MV\" left out: a name holds a control character."});
+    cases.push_back({"objectTableColumnLineFeed",
+                     [](testsupport::ModelBuilder& b) {
+                         auto type = std::make_unique<ObjectTable>();
+                         type->setObjectType(sql::QualifiedName(Identifier(L"APP"), Identifier(L"TY")));
+                         b.table(L"APP", L"BAD_T", {L"X", L"Y\nZ"}).setTableType(type.release());
+                     },
+                     L"Table \"APP\".\"BAD_T\" left out: the name \"Y<U+000A>Z\" holds a control character."});
+    cases.push_back({"objectTableTypeLineFeed",
+                     [](testsupport::ModelBuilder& b) {
+                         auto type = std::make_unique<ObjectTable>();
+                         type->setObjectType(sql::QualifiedName(Identifier(L"APP"), Identifier(L"T\nY")));
+                         b.table(L"APP", L"BAD_T", {L"X"}).setTableType(type.release());
+                     },
+                     L"Table \"APP\".\"BAD_T\" left out: the name \"T<U+000A>Y\" holds a control character."});
     cases.push_back({"procedureLongFirstLine",
                      [](testsupport::ModelBuilder& b) {
                          StoredProcedure* procedure = b.database().createProcedure(L"APP", L"BAD_P");
@@ -532,6 +553,28 @@ TEST(PackageBodies, AreLeftOutWithTheirSpecification)
                     << "line " << unit.firstLine;
             }
         }
+    }
+}
+
+TEST(HostileObjectNames, DirectoriesAndLibrariesAreLeftOutWithAWarning)
+{
+    testsupport::ModelBuilder builder;
+    Directory& directory = *builder.database().createDirectory(L"SYS", L"BAD\nD");
+    directory.setPathName(L"/data");
+    Library& library = *builder.database().createLibrary(L"APP", L"BAD\nL");
+    library.setFileName(L"/lib/a.so");
+    for (const wchar_t* version : {L"8.1.7", L"10.2.0.4.0"}) {
+        SCOPED_TRACE(transcode::toUtf8Lenient(version));
+        std::unique_ptr<DdlGenerator> generator(DdlGenerator::create(DdlOptions(0, 2), L"ORACLE", version, nullptr));
+        std::wostringstream out;
+        ASSERT_NO_THROW(generator->writeCreateDirectory(out, directory, true));
+        ASSERT_NO_THROW(generator->writeCreateLibrary(out, library, true));
+        EXPECT_EQ(generator->getLeftOutCount(), 2u);
+        const std::wstring script = out.str();
+        EXPECT_NE(script.find(L"/* WARNING: Directory \"SYS\".\"BAD<U+000A>D\" left out"), std::wstring::npos);
+        EXPECT_NE(script.find(L"/* WARNING: Library \"APP\".\"BAD<U+000A>L\" left out"), std::wstring::npos);
+        EXPECT_EQ(script.find(L"/data"), std::wstring::npos);
+        EXPECT_EQ(script.find(L"a.so"), std::wstring::npos);
     }
 }
 

@@ -239,12 +239,22 @@ std::wostream& operator<<(std::wostream& os, const Identifier& ident)
     return os;
 }
 
+namespace {
+
+[[gnu::noinline]] const Identifier& mapIdentifierSlowly(const Identifier& ident, const IdentMap& map) noexcept
+{
+    const auto found = map.find(ident);
+    return found == map.end() ? ident : found->second;
+}
+
+} // namespace
+
 const Identifier& mapIdentifier(const Identifier& ident, const IdentMap* map) noexcept
 {
+    // Most names are asked for without a map: that answer takes no frame of the lookup's.
     if (map == nullptr)
         return ident;
-    const auto found = map->find(ident);
-    return found == map->end() ? ident : found->second;
+    return mapIdentifierSlowly(ident, *map);
 }
 
 const Identifier& EMPTY() noexcept

@@ -183,6 +183,11 @@ public:
     /// Gives a column of a table a new type, keeping its numbers, nullity and default.
     void modifyColumnType(int tableNumber, const std::string& owner, const std::string& column,
                           const std::string& type);
+    /// Marks invalid (OBJ$.STATUS 5) the views that depend on the object, and the views that depend on those.
+    /// With a column given, only the views whose text may read it (by name or through "*").
+    void invalidateDependentViews(int objectNumber, const std::string& column = {});
+    /// Replaces the columns of a view (a compiled view takes the columns its query gives now).
+    void replaceViewColumns(const std::string& owner, const std::string& view, const std::vector<Column>& columns);
     /// Renames a column of a table.
     void renameColumn(int tableNumber, const std::string& column, const std::string& name);
     /// Removes a column of a table, renumbering the later ones.

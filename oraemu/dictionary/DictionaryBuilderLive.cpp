@@ -2,12 +2,14 @@
 // that DDL makes to rows already there (drops, renames, columns added and removed).
 #include "oraemu/dictionary/DictionaryBuilder.h"
 
+#include "oraemu/Ascii.h"
 #include "oraemu/OraError.h"
 #include "oraemu/SqliteStatement.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <deque>
 #include <set>
 #include <stdexcept>
 
@@ -127,6 +129,86 @@ void DictionaryBuilder::loadState()
         while (order.step())
             dependencyOrder_[static_cast<int>(order.integer(0))] = static_cast<int>(order.integer(1)) + 1;
     }
+}
+
+namespace {
+
+bool isNameChar(char ch)
+{
+    return ascii::isAlpha(ch) || ascii::isDigit(ch) || ch == '_' || ch == '$' || ch == '#' ||
+           static_cast<unsigned char>(ch) >= 0x80;
+}
+
+/// Whether a view's text may read the column: "*", or the name as a word (any case) or quoted.
+bool textMayRead(const std::string& text, const std::string& column)
+{
+    if (text.find('*') != std::string::npos)
+        return true;
+    if (text.find("\"" + column + "\"") != std::string::npos)
+        return true;
+    for (std::size_t at = 0; at + column.size() <= text.size(); ++at) {
+        if (at > 0 && isNameChar(text[at - 1]))
+            continue;
+        std::size_t k = 0;
+        while (k < column.size() && ascii::toUpper(text[at + k]) == column[k])
+            ++k;
+        if (k == column.size() && (at + k == text.size() || !isNameChar(text[at + k])))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void DictionaryBuilder::invalidateDependentViews(int objectNumber, const std::string& column)
+{
+    if (profile_.serverType() < 5)
+        return;
+    // The views that read the column become invalid.
+    const bool byColumn = !column.empty();
+    std::set<int> seen{objectNumber};
+    std::deque<std::pair<int, bool>> pending{{objectNumber, byColumn}};
+    while (!pending.empty()) {
+        const auto [parent, checkColumn] = pending.front();
+        pending.pop_front();
+        SqliteStatement views(db_, "SELECT d.\"D_OBJ#\", v.\"TEXT\", u.\"NAME\", o.\"NAME\" FROM \"DEPENDENCY$\" d"
+                                   " JOIN \"OBJ$\" o ON o.\"OBJ#\" = d.\"D_OBJ#\" JOIN \"USER$\" u ON u.\"USER#\" ="
+                                   " o.\"OWNER#\" JOIN \"VIEW$\" v ON v.\"OBJ#\" = o.\"OBJ#\" WHERE"
+                                   " d.\"P_OBJ#\" = ?1 AND o.\"TYPE#\" = 4");
+        views.bind(1, static_cast<long long>(parent));
+        std::vector<std::pair<int, std::string>> found;
+        while (views.step()) {
+            const int view = static_cast<int>(views.integer(0));
+            if (checkColumn && !textMayRead(views.text(1), column))
+                continue;
+            if (seen.insert(view).second)
+                found.emplace_back(view, views.text(2) == "SYS" ? views.text(3) : views.text(2) + "." + views.text(3));
+        }
+        for (const auto& [view, stored] : found) {
+            // An invalid view has no stored view until it is compiled again from its text.
+            run("UPDATE \"OBJ$\" SET \"STATUS\" = 5 WHERE \"OBJ#\" = ?1", {Value(std::int64_t{view})});
+            execute("DROP VIEW IF EXISTS sys." + quoted(stored));
+            pending.emplace_back(view, false);
+        }
+    }
+}
+
+void DictionaryBuilder::replaceViewColumns(const std::string& owner, const std::string& view,
+                                           const std::vector<Column>& columns)
+{
+    const int number = objectNumber(owner, view, 4);
+    for (const char* table : {"COL$", "COLTYPE$", "ATTRCOL$"}) {
+        bool present = false;
+        {
+            SqliteStatement exists(db_, "SELECT 1 FROM sys.sqlite_master WHERE type = 'table' AND name = ?1");
+            exists.bind(1, std::string(table));
+            present = exists.step();
+        }
+        if (present)
+            run(std::string("DELETE FROM ") + quoted(table) + " WHERE \"OBJ#\" = ?1", {Value(std::int64_t{number})});
+    }
+    columns_.erase(number);
+    addViewColumns(owner, view, columns);
 }
 
 std::optional<int> DictionaryBuilder::findObject(const std::string& owner, const std::string& name,

@@ -95,10 +95,11 @@ void DdlRewriter::create(NodeList& nodes)
             // FORCE makes a view whose query does not compile (a missing object, column or privilege): the
             // dictionary keeps it invalid and SQLite has none.
             setUnqualified(false);
-            if (!force ||
+            if (dynamic_cast<const ViewNeedsCompile*>(&error) != nullptr || !force ||
                 !isAnyCode(error.code(), {ora::kInvalidIdentifier, ora::kAmbiguousColumn, ora::kTableNotFound,
                                           ora::kInsufficientPrivileges, ora::kInconsistentDatatypes, 980, 4063}))
                 throw;
+            result_.compilationErrors = true;
             nodes.clear();
             return;
         }

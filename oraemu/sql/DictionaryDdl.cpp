@@ -655,6 +655,10 @@ bool DictionaryDdl::read(const NodeList& nodes)
         alterCluster(nodes);
         return true;
     }
+    if (isWord(nodes[0], "ALTER") && wordAt(nodes, 1, "VIEW")) {
+        alterView(nodes);
+        return true;
+    }
     if (isWord(nodes[0], "ALTER") && wordAt(nodes, 1, "TRIGGER")) {
         alterTrigger(nodes);
         return true;

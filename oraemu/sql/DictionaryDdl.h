@@ -141,6 +141,8 @@ private:
     void alterIndex(const NodeList& nodes);
     void alterSequence(const NodeList& nodes);
     void alterCluster(const NodeList& nodes);
+    /// ALTER VIEW name COMPILE: the view's query compiled again from its text.
+    void alterView(const NodeList& nodes);
     /// ALTER TRIGGER name ENABLE, DISABLE or COMPILE.
     void alterTrigger(const NodeList& nodes);
     /// RENAME old TO new: a table, view, sequence or private synonym of the session's schema.

@@ -2,10 +2,12 @@
 // physical attributes; partitions are in DictionaryDdlPartitions.cpp.
 #include "oraemu/sql/DictionaryDdl.h"
 
+#include "oraemu/Ascii.h"
 #include "oraemu/ConstraintTriggers.h"
 #include "oraemu/SqliteStatement.h"
 #include "oraemu/sql/DictionaryDdlInternal.h"
 #include "oraemu/sql/SqlTokenizer.h"
+#include "oraemu/values/OracleType.h"
 
 #include <algorithm>
 #include <optional>
@@ -286,6 +288,7 @@ void dropColumns(B& builder, const std::string& owner, const std::string& table,
             if (stored && !index.empty())
                 builder.execute("DROP INDEX IF EXISTS sys." + SqlEmitter::quoted(owner + "." + index));
         }
+        builder.invalidateDependentViews(number, column);
         builder.dropColumn(number, column);
         if (stored)
             builder.execute("ALTER TABLE sys." + SqlEmitter::quoted(owner + "." + table) + " DROP COLUMN " +
@@ -312,6 +315,9 @@ void checkRowsFit(B& builder, const std::string& stored, const std::string& colu
             throw OraError(1441, {}, offset);
         return;
     }
+    // A DATE becomes a TIMESTAMP with its values.
+    if (before.type == 12 && after.type == 180)
+        return;
     if (before.type != after.type) {
         if (any({}))
             throw OraError(1439, {}, offset);
@@ -329,13 +335,50 @@ void checkRowsFit(B& builder, const std::string& stored, const std::string& colu
     }
 }
 
+/// The values of a column whose type changed in place, as a server keeps them: a CHAR or NCHAR padded to its new
+/// length, a DATE given the fraction of its new TIMESTAMP.
+void restoreValues(B& builder, const std::string& stored, const std::string& column, const std::string& declared)
+{
+    const auto type = parseDeclaredType(declared, 1);
+    if (!type)
+        return;
+    std::string arguments;
+    if (type->code == typecode::kChar) {
+        std::string upper;
+        for (const char ch : declared)
+            upper += ascii::toUpper(ch);
+        const bool national = upper.rfind("NCHAR", 0) == 0;
+        const bool characters = national || upper.find(" CHAR)") != std::string::npos;
+        arguments = ", " + std::to_string(typecode::kChar) + ", " +
+                    std::to_string(national ? type->size / 2 : type->size) + (characters ? ", 1" : ", 0");
+    } else if (type->code == typecode::kTimestamp) {
+        arguments = ", " + std::to_string(typecode::kTimestamp) + ", " + std::to_string(type->scale) + ", 0";
+    } else {
+        return;
+    }
+    const std::string value = SqlEmitter::quoted(column);
+    builder.execute("UPDATE sys." + SqlEmitter::quoted(stored) + " SET " + value + " = ora_store(" + value + arguments +
+                    ") WHERE " + value + " IS NOT NULL");
+}
+
 } // namespace
 
 void DictionaryDdl::alterTable(const NodeList& nodes)
 {
     std::size_t at = 2;
     const Name name = readName(nodes, at);
-    const std::string owner = ownerFor(name, {"ALTER ANY TABLE"});
+    std::string owner;
+    try {
+        owner = ownerFor(name, {"ALTER ANY TABLE"});
+    } catch (const OraError& error) {
+        // The ALTER privilege on the table opens it too.
+        try {
+            context_.catalog->resolve(name.owner, name.object, ObjectAccess::Alter);
+        } catch (const OraError&) {
+            throw error;
+        }
+        owner = name.owner;
+    }
     const std::string table = name.object;
     const int offset = name.offset;
     result_.checkedTables.emplace_back(owner, table);
@@ -685,11 +728,14 @@ void DictionaryDdl::alterTableModify(const NodeList& nodes, std::size_t at, cons
                 } catch (const std::invalid_argument&) {
                     throw OraError(902, {}, offset);
                 }
+                builder.invalidateDependentViews(number, column);
                 checkRowsFit(builder, owner + "." + table, column, before, columnType(builder, number, column), offset);
                 // The stored column takes the new type, so that its values keep the affinity a server's type
                 // gives them (a NUMBER made VARCHAR2 holds text).
-                if (hasStoredTable(builder, owner, table))
+                if (hasStoredTable(builder, owner, table)) {
                     rebuildStoredColumn(builder, owner, table, column, storedType(type), std::nullopt);
+                    restoreValues(builder, owner + "." + table, column, storedType(type));
+                }
             }
             if (defaultText) {
                 builder.runStatement(
@@ -713,7 +759,20 @@ void DictionaryDdl::alterTableModify(const NodeList& nodes, std::size_t at, cons
                 builder.addConstraint(constraint);
             }
             if (makeNullable) {
-                if (!current)
+                // An enabled primary key holds its columns NOT NULL.
+                bool keyed = false;
+                {
+                    SqliteStatement key(builder.connection(),
+                                        std::string("SELECT 1 FROM \"CDEF$\" c JOIN \"CCOL$\" cc ON cc.\"CON#\" ="
+                                                    " c.\"CON#\" JOIN \"COL$\" k ON k.\"OBJ#\" = cc.\"OBJ#\" AND"
+                                                    " k.\"INTCOL#\" = cc.\"INTCOL#\" WHERE c.\"OBJ#\" = ?1 AND"
+                                                    " k.\"NAME\" = ?2 AND c.\"ENABLED\" IS NOT NULL AND c.") +
+                                            (builder.profile().serverType() < 5 ? "\"TYPE\"" : "\"TYPE#\"") + " = 2");
+                    key.bind(1, static_cast<long long>(number));
+                    key.bind(2, column);
+                    keyed = key.step();
+                }
+                if (!current || keyed)
                     throw OraError(1451, {}, offset); // column to be modified to NULL cannot be modified to NULL
                 builder.dropConstraint(*current, true);
                 builder.runStatement("UPDATE \"COL$\" SET \"NULL$\" = 0 WHERE \"OBJ#\" = ?1 AND \"NAME\" = ?2",
@@ -844,6 +903,7 @@ void DictionaryDdl::alterTableRename(const NodeList& nodes, std::size_t at, cons
                 throw OraError(ora::kInvalidIdentifier, "\"" + from + "\"", offset);
             if (std::find(names.begin(), names.end(), to) != names.end())
                 throw OraError(957, {}, offset); // duplicate column name
+            builder.invalidateDependentViews(number, from);
             builder.renameColumn(number, from, to);
             renameInConditions(builder, number, from, to);
             if (stored && hasStoredTable(builder, owner, table)) {

@@ -199,6 +199,7 @@ void DictionaryDdl::drop(const NodeList& nodes)
                         }
                         if (!stored.empty())
                             builder.execute("DROP TABLE IF EXISTS sys." + SqlEmitter::quoted(stored));
+                        builder.invalidateDependentViews(static_cast<int>(entry[0]));
                         builder.dropObject(static_cast<int>(entry[0]));
                     }
                 }
@@ -206,6 +207,7 @@ void DictionaryDdl::drop(const NodeList& nodes)
             if (type == 5)
                 builder.runStatement("DELETE FROM oraemu_synonyms WHERE owner = ?1 AND synonym_name = ?2",
                                      {B::Value(owner), B::Value(name.object)});
+            builder.invalidateDependentViews(*number);
             builder.dropObject(*number);
             if (what != "PACKAGE" && what != "TYPE" && what != "MATERIALIZED VIEW" && what != "SNAPSHOT")
                 break;

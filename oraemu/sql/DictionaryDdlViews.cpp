@@ -1,10 +1,13 @@
-// CREATE VIEW and CREATE MATERIALIZED VIEW: the columns the query gives and the objects its text depends on.
+// CREATE VIEW and CREATE MATERIALIZED VIEW: the columns the query gives and the objects its text depends on;
+// ALTER VIEW ... COMPILE.
 #include "oraemu/sql/DictionaryDdl.h"
 
 #include "oraemu/SqliteStatement.h"
 #include "oraemu/sql/DictionaryDdlInternal.h"
+#include "oraemu/sql/SqlTranslator.h"
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace oraemu {
@@ -89,6 +92,105 @@ void DictionaryDdl::createView(const NodeList& nodes, std::size_t at, bool repla
             // A column of a type the dictionary cannot write keeps the view without its columns.
         }
         addDependencies(builder, owner, name.object, 4, text, {});
+    });
+}
+
+void DictionaryDdl::alterView(const NodeList& nodes)
+{
+    std::size_t at = 2;
+    const Name name = readName(nodes, at);
+    if (!wordAt(nodes, at, "COMPILE"))
+        fail(ora::kInvalidSqlStatement, at < nodes.size() ? nodes[at] : nodes[0],
+             "ALTER VIEW ... " + (at < nodes.size() ? textOf(nodes[at]) : std::string()));
+    ++at;
+    if (at < nodes.size())
+        fail(ora::kNotProperlyEnded, nodes[at]);
+    const std::string owner = ownerFor(name, {"ALTER ANY TABLE"});
+    const std::optional<StoredView> view = context_.catalog->storedView(owner, name.object);
+    if (!view)
+        throw OraError(ora::kTableNotFound, {}, name.offset);
+
+    // The query is compiled as its owner's: its unqualified names are of the owner's schema. Its columns keep the
+    // names they have when the query gives as many.
+    const auto quotedName = [](const std::string& part) { return "\"" + part + "\""; };
+    const std::string head = "CREATE VIEW " + quotedName(owner) + "." + quotedName(name.object);
+    std::string listed;
+    for (const std::string& column : view->columns)
+        listed += (listed.empty() ? " (" : ", ") + quotedName(column);
+    if (!listed.empty())
+        listed += ")";
+    TranslationContext nested = context_;
+    nested.user = owner;
+    nested.currentSchema = owner;
+    struct SchemaGuard {
+        TranslationCatalog* catalog;
+        std::string before;
+        ~SchemaGuard() { catalog->swapCurrentSchema(before); }
+    } guard{context_.catalog, context_.catalog->swapCurrentSchema(owner)};
+    std::vector<std::string> forms; ///< the SQLite statements of the view, with its column names first
+    try {
+        if (!listed.empty()) {
+            try {
+                forms.push_back(SqlTranslator(nested).translate(head + listed + " AS " + view->text).sql);
+            } catch (const ViewNeedsCompile&) {
+                throw;
+            } catch (const OraError&) {
+                // the query gives other columns now
+            }
+        }
+        forms.push_back(SqlTranslator(nested).translate(head + " AS " + view->text).sql);
+    } catch (const ViewNeedsCompile&) {
+        throw;
+    } catch (const OraError&) {
+        forms.clear();
+    }
+    result_.compilationErrors = forms.empty();
+    auto leftInvalid = std::make_shared<bool>(forms.empty());
+    result_.leftInvalid = leftInvalid;
+    const std::string stored = context_.catalog->storedNameFor(owner, name.object);
+    const std::size_t listedCount = view->columns.size();
+    const bool hasListed = !listed.empty() && forms.size() == 2;
+    const std::string text = view->text;
+    const int offset = name.offset;
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        const auto number = builder.findObject(owner, name.object, 4);
+        if (!number)
+            throw OraError(ora::kTableNotFound, {}, offset);
+        const std::string drop = "DROP VIEW IF EXISTS sys." + SqlEmitter::quoted(stored);
+        std::vector<B::Column> columns;
+        for (std::size_t form = 0; form < forms.size() && columns.empty(); ++form) {
+            builder.execute(drop);
+            try {
+                builder.execute(forms[form]);
+                SqliteStatement info(builder.connection(), "SELECT name, type FROM pragma_table_info(?1, 'sys')");
+                info.bind(1, stored);
+                while (info.step())
+                    columns.push_back({info.text(0), oracleTypeText(info.text(1)), true, {}, false});
+            } catch (const OraError&) {
+                columns.clear();
+            }
+            if (form == 0 && hasListed && columns.size() != listedCount)
+                columns.clear();
+        }
+        *leftInvalid = columns.empty();
+        if (columns.empty()) {
+            // Left invalid, as it was, without a stored view.
+            builder.execute(drop);
+            builder.runStatement("UPDATE \"OBJ$\" SET \"STATUS\" = 5 WHERE \"OBJ#\" = ?1",
+                                 {B::Value(std::int64_t{*number})});
+            return;
+        }
+        try {
+            builder.replaceViewColumns(owner, name.object, columns);
+        } catch (const std::invalid_argument&) {
+            // A column of a type the dictionary cannot write keeps the view without its columns.
+        }
+        if (builder.profile().serverType() >= 5)
+            builder.runStatement("DELETE FROM \"DEPENDENCY$\" WHERE \"D_OBJ#\" = ?1",
+                                 {B::Value(std::int64_t{*number})});
+        addDependencies(builder, owner, name.object, 4, text, {});
+        builder.runStatement("UPDATE \"OBJ$\" SET \"STATUS\" = 1 WHERE \"OBJ#\" = ?1",
+                             {B::Value(std::int64_t{*number})});
     });
 }
 

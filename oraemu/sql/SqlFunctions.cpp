@@ -108,6 +108,64 @@ void divide(sqlite3_context* context, int, sqlite3_value** argv)
     });
 }
 
+/// A date moved by a number of days (a fraction is a time of day), rounded to the second; a DATE, as Oracle gives
+/// for a DATE or TIMESTAMP plus a number.
+void resultDatePlusDays(sqlite3_context* context, const DateTimeValue& date, const OracleNumber& days, bool minus)
+{
+    const long double seconds = static_cast<long double>(days.toDouble()) * 86400.0L;
+    const long long moved = static_cast<long long>(std::llround(minus ? -seconds : seconds));
+    DateTimeValue local = date;
+    local.hasZone = false;
+    local.zoneMinutes = 0;
+    local.nanos = 0;
+    DateTimeValue result = DateTimeValue::fromEpochSeconds(local.epochSeconds() + moved, 0);
+    if (!result.isValid())
+        throw OraError(1841); // (full) year must be between -4713 and +9999, and not be 0
+    resultText(context, result.toText(false));
+}
+
+void datetimeAdd(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        if (sqlitevalue::isNull(argv[0]) || sqlitevalue::isNull(argv[1])) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const bool dateFirst = dateArg(argv[0]).has_value();
+        const auto date = dateArg(argv[dateFirst ? 0 : 1]);
+        const auto days = number(argv[dateFirst ? 1 : 0]);
+        if (!date || !days)
+            throw OraError(ora::kInconsistentDatatypes, "DATE");
+        resultDatePlusDays(context, *date, *days, false);
+    });
+}
+
+void datetimeSubtract(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        if (sqlitevalue::isNull(argv[0]) || sqlitevalue::isNull(argv[1])) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const auto date = dateArg(argv[0]);
+        if (!date)
+            throw OraError(ora::kInconsistentDatatypes, "DATE");
+        if (const auto other = dateArg(argv[1])) {
+            // The days between two dates, a fraction for the time of day.
+            const long long seconds = date->atZone(0).epochSeconds() - other->atZone(0).epochSeconds();
+            if (seconds % 86400 == 0)
+                sqlite3_result_int64(context, seconds / 86400);
+            else
+                sqlite3_result_double(context, static_cast<double>(seconds) / 86400.0);
+            return;
+        }
+        const auto days = number(argv[1]);
+        if (!days)
+            throw OraError(ora::kInconsistentDatatypes, "DATE");
+        resultDatePlusDays(context, *date, *days, true);
+    });
+}
+
 void substr(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     guarded(context, [&] {
@@ -1062,6 +1120,8 @@ constexpr Registration kFunctions[] = {
     {"ora_concat", -1, concat, true},
     {"oraemu_raise", 1, raiseError, false},
     {"ora_div", 2, divide, true},
+    {"ora_datetime_add", 2, datetimeAdd, true},
+    {"ora_datetime_sub", 2, datetimeSubtract, true},
     {"ora_substr", 2, substr, true},
     {"ora_substr", 3, substr, true},
     {"ora_instr", 2, instr, true},

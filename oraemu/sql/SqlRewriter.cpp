@@ -884,6 +884,7 @@ void SqlRewriter::rewriteAtLocal(NodeList& list, const Scope& scope)
 
 void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
 {
+    markDatetimeArithmetic(list, scope);
     rewriteAtLocal(list, scope);
     for (std::size_t k = 0; k < list.size(); ++k) {
         SqlNode& node = list[k];
@@ -912,12 +913,39 @@ void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
             if (field != "YEAR" && field != "MONTH" && field != "DAY" && field != "HOUR" && field != "MINUTE" &&
                 field != "SECOND")
                 fail(ora::kInvalidExtractField, node.children[0]);
+            // A DATE has no time fields to extract (its time of day is read through TO_CHAR).
+            if (field == "HOUR" || field == "MINUTE" || field == "SECOND") {
+                const NodeList operand(node.children.begin() + 2, node.children.end());
+                if (sourceTypeCode(operand, scope) == typecode::kDate)
+                    fail(ora::kInvalidExtractField, node.children[0]);
+            }
             const int origin = node.children[0].token;
             node.children.erase(node.children.begin(), node.children.begin() + 2);
             node.children.insert(node.children.begin(), SqlNode::makeText(",", -1));
             node.children.insert(node.children.begin(),
                                  SqlNode::makeText(SqlEmitter::stringLiteral(field), origin, true));
             list[k - 1] = SqlNode::makeText("ora_extract", list[k - 1].token);
+        }
+        if (k > 0 && isWord(list[k - 1], "TO_CHAR") && !(k > 1 && isSymbol(list[k - 2], ".")) &&
+            !node.children.empty()) {
+            // A TIMESTAMP WITH LOCAL TIME ZONE, held in the database's zone, is shown in the session's.
+            const auto separators = commas(node.children);
+            const std::size_t end = separators.empty() ? node.children.size() : separators.front();
+            const NodeList operand(node.children.begin(), node.children.begin() + static_cast<std::ptrdiff_t>(end));
+            if (end > 0 && sourceTypeCode(operand, scope) == typecode::kTimestampLtz) {
+                NodeList args(std::make_move_iterator(node.children.begin()),
+                              std::make_move_iterator(node.children.begin() + static_cast<std::ptrdiff_t>(end)));
+                const std::string code = std::to_string(typecode::kTimestampLtz);
+                for (const std::string& extra : {std::string("9"), code, code}) {
+                    args.push_back(SqlNode::makeText(",", -1));
+                    args.push_back(SqlNode::makeText(extra, -1, true));
+                }
+                NodeList call;
+                call.push_back(SqlNode::makeText("ora_cast_timestamp", -1));
+                call.push_back(SqlNode::makeGroup(std::move(args)));
+                node.children.erase(node.children.begin(), node.children.begin() + static_cast<std::ptrdiff_t>(end));
+                node.children.insert(node.children.begin(), SqlNode::makeGroup(std::move(call)));
+            }
         }
         // TRANSLATE(x USING CHAR_CS | NCHAR_CS) converts to the database or national character set.
         const std::size_t size = node.children.size();
@@ -1250,6 +1278,57 @@ std::size_t SqlRewriter::rewriteCaseOperators(NodeList& list, std::size_t at)
     return list.size();
 }
 
+void SqlRewriter::markDatetimeArithmetic(const NodeList& list, const Scope& scope)
+{
+    const auto isDatetime = [](const std::optional<OracleType>& type) { return type && type->isDateTime(); };
+    // A DATE or TIMESTAMP literal is two tokens, read as one operand.
+    const auto operandEnd = [&](std::size_t at) {
+        std::size_t start = at;
+        while (start < list.size() && (isSymbol(list[start], "+") || isSymbol(list[start], "-")))
+            ++start;
+        if (start + 1 < list.size() && (isWord(list[start], "DATE") || isWord(list[start], "TIMESTAMP"))) {
+            const SqlToken* literal = token(list[start + 1]);
+            if (literal != nullptr && literal->kind == TokenKind::String)
+                return start + 2;
+        }
+        return primaryEnd(list, at);
+    };
+    std::size_t i = 0;
+    while (i < list.size()) {
+        std::size_t end = operandEnd(i);
+        if (end == std::string::npos) {
+            ++i;
+            continue;
+        }
+        if (end >= list.size() || !isArithmetic(list[end])) {
+            i = end;
+            continue;
+        }
+        // The type of the chain so far, one operand at a time: a datetime plus or minus a number stays one.
+        bool datetime = isDatetime(infer(
+            NodeList(list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(end)),
+            scope));
+        while (end < list.size() && isArithmetic(list[end])) {
+            const std::size_t next = operandEnd(end + 1);
+            if (next == std::string::npos)
+                break;
+            const bool plus = isSymbol(list[end], "+");
+            if (plus || isSymbol(list[end], "-")) {
+                const bool right = isDatetime(infer(NodeList(list.begin() + static_cast<std::ptrdiff_t>(end + 1),
+                                                             list.begin() + static_cast<std::ptrdiff_t>(next)),
+                                                    scope));
+                if ((datetime || (plus && right)) && list[end].token >= 0)
+                    datetimeOperators_.insert(list[end].token);
+                datetime = (datetime && !right) || (plus && right && !datetime);
+            } else {
+                datetime = false;
+            }
+            end = next;
+        }
+        i = end;
+    }
+}
+
 void SqlRewriter::rewriteOperators(NodeList& list)
 {
     for (std::size_t k = 0; k < list.size(); ++k) {
@@ -1272,7 +1351,7 @@ void SqlRewriter::rewriteOperators(NodeList& list)
             const std::size_t next = primaryEnd(list, end + 1);
             if (next == std::string::npos)
                 break;
-            if (isSymbol(list[end], "||") || isSymbol(list[end], "/"))
+            if (isSymbol(list[end], "||") || isSymbol(list[end], "/") || datetimeOperators_.count(list[end].token) != 0)
                 rewrite = true;
             operators.push_back(end);
             operands.emplace_back(end + 1, next);
@@ -1354,6 +1433,15 @@ void SqlRewriter::rewriteOperators(NodeList& list)
                     accumulated = std::move(folded);
                     concatenating = true;
                 }
+                continue;
+            }
+            if (datetimeOperators_.count(op.token) != 0) {
+                // Days added to a date, or taken from it; a date less a date is the days between them.
+                NodeList folded;
+                folded.push_back(call(isSymbol(op, "+") ? "ora_datetime_add" : "ora_datetime_sub",
+                                      std::move(accumulated), std::move(right), op.token));
+                accumulated = std::move(folded);
+                concatenating = false;
                 continue;
             }
             NodeList grouped = std::move(accumulated);

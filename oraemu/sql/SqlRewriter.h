@@ -163,6 +163,9 @@ private:
     /// The type code of an operand not yet rewritten, 0 when it cannot be told.
     int sourceTypeCode(const NodeList& operand, const Scope& scope);
     void rewriteOperators(NodeList& list);
+    /// Marks the + and - of the chains of the list whose operands are datetimes (a date plus days, a date less a
+    /// date), read before the operands are rewritten: they become calls.
+    void markDatetimeArithmetic(const NodeList& list, const Scope& scope);
     /// Rewrites the operators of each part of the CASE at the position; returns the position after its END.
     std::size_t rewriteCaseOperators(NodeList& list, std::size_t at);
     std::size_t primaryEnd(const NodeList& list, std::size_t at) const;
@@ -182,6 +185,8 @@ private:
     /// later NEXTVAL of one reads the number the first drew.
     std::set<std::string> drawnSequences_;
     bool compoundBranch_ = false;
+    /// The tokens of the + and - that markDatetimeArithmetic found.
+    std::set<int> datetimeOperators_;
 };
 
 } // namespace oraemu

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -62,6 +63,12 @@ struct Translation {
     /// DDL: the tables (owner, name) whose row checks follow their constraints afterwards, with the tables
     /// their foreign keys link them to.
     std::vector<std::pair<std::string, std::string>> checkedTables;
+
+    /// DDL: the statement succeeds with compilation errors (a view left invalid), which the cursor reports as the
+    /// server's warning.
+    bool compilationErrors = false;
+    /// Set when the statement ran and left a view invalid (ALTER VIEW ... COMPILE), which it may find only then.
+    std::shared_ptr<bool> leftInvalid;
 
     /// The offset in the Oracle text of an offset in the SQLite text.
     int originalOffset(int sqliteOffset) const;

@@ -1,6 +1,7 @@
 // What the translator asks the database: object names and column types.
 #pragma once
 
+#include "oraemu/OraError.h"
 #include "oraemu/values/OracleType.h"
 
 #include <optional>
@@ -16,6 +17,28 @@ struct ResolvedObject {
     std::string owner;
     std::string name;
     std::string storedName; ///< the SQLite table or view name in the database file
+};
+
+/// A view that the dictionary holds as invalid, named where a statement would use it: the session compiles it and
+/// translates the statement again (ORA-04063 when nothing catches it).
+class ViewNeedsCompile : public OraError {
+public:
+    ViewNeedsCompile(std::string owner, std::string name)
+        : OraError(4063, "view \"" + owner + "." + name + "\""), owner_(std::move(owner)), name_(std::move(name))
+    {
+    }
+    const std::string& owner() const noexcept { return owner_; }
+    const std::string& name() const noexcept { return name_; }
+
+private:
+    std::string owner_;
+    std::string name_;
+};
+
+/// A view as the dictionary keeps it: its query's text and its columns' names in order.
+struct StoredView {
+    std::string text;
+    std::vector<std::string> columns;
 };
 
 class TranslationCatalog {
@@ -36,6 +59,13 @@ public:
     virtual bool hasSystemPrivilege(const std::string& privilege) const = 0;
     /// The server-type code of the database.
     virtual int serverType() const noexcept = 0;
+    /// A view of the dictionary, nullopt when there is none.
+    virtual std::optional<StoredView> storedView(const std::string& /*owner*/, const std::string& /*name*/)
+    {
+        return std::nullopt;
+    }
+    /// Makes the schema the one unqualified names resolve in; returns the one before.
+    virtual std::string swapCurrentSchema(std::string schema) { return schema; }
 };
 
 } // namespace oraemu

@@ -437,6 +437,17 @@ TEST(OciCalls, writesAndCommitsThroughBinds)
     EXPECT_EQ(rows[0][0], "2");
 }
 
+TEST(OciCalls, flagsDdlThatSucceedsWithCompilationErrors)
+{
+    ScratchHome home("test");
+    Connection c("scott@test", "tiger");
+    ASSERT_EQ(c.code(), 0);
+    ASSERT_EQ(c.execute("CREATE FORCE VIEW broken_v AS SELECT * FROM missing_table"), 0);
+    EXPECT_EQ(c.cursor().wrn, 0x21);
+    ASSERT_EQ(c.execute("CREATE VIEW fine_v AS SELECT 1 x FROM dual"), 0);
+    EXPECT_EQ(c.cursor().wrn, 0);
+}
+
 TEST(OciCalls, keepsAReadOnlyTransactionUntilItEnds)
 {
     ScratchHome home("test");

@@ -520,12 +520,165 @@ std::vector<StatementCase> rowAndKeyCases()
     };
 }
 
+/// Views invalidated by DDL on what they read, compiled again by ALTER VIEW ... COMPILE or by a query.
+std::vector<StatementCase> viewStateCases()
+{
+    const char* table = "CREATE TABLE t (a NUMBER(5), b VARCHAR2(10))";
+    const char* row = "INSERT INTO t VALUES (1, 'x')";
+    const char* view = "CREATE VIEW v AS SELECT a, b FROM t";
+    return {
+        {"viewInvalidAfterModifyCompiledWithTheNewType",
+         {table, row, view},
+         "ALTER TABLE t MODIFY (b VARCHAR2(20))",
+         0,
+         {{"SELECT object_name, status FROM user_objects ORDER BY 1", "T,VALID;V,INVALID"},
+          {"SELECT status FROM all_objects WHERE owner = 'HR' AND object_name = 'V'", "INVALID"},
+          {"SYSTEM>SELECT status FROM dba_objects WHERE owner = 'HR' AND object_name = 'V'", "INVALID"},
+          {"ALTER VIEW v COMPILE", ""},
+          {"SELECT status FROM user_objects WHERE object_name = 'V'", "VALID"},
+          {"SELECT column_name, data_length FROM user_tab_columns WHERE table_name = 'V' ORDER BY column_id",
+           "A,22;B,20"},
+          {"SELECT a, b FROM v", "1,x"}}},
+        {"viewInvalidAfterModifyCompiledByAQuery",
+         {table, row, view, "ALTER TABLE t MODIFY (a NUMBER(8,2))"},
+         "INSERT INTO t VALUES (2.5, 'y')",
+         0,
+         {{"SELECT status FROM user_objects WHERE object_name = 'V'", "INVALID"},
+          {"SELECT a, b FROM v ORDER BY a", "1,x;2.5,y"},
+          {"SELECT status FROM user_objects WHERE object_name = 'V'", "VALID"},
+          {"SELECT data_precision, data_scale FROM user_tab_columns WHERE table_name = 'V' AND column_name = 'A'",
+           "8,2"}}},
+        {"viewOverAViewInvalidAndCompiledTogether",
+         {table, row, view, "CREATE VIEW w AS SELECT b FROM v", "ALTER TABLE t MODIFY (b VARCHAR2(30))"},
+         "ALTER VIEW w COMPILE",
+         0,
+         {{"SELECT object_name, status FROM user_objects WHERE object_type = 'VIEW' ORDER BY 1", "V,VALID;W,VALID"},
+          {"SELECT data_length FROM user_tab_columns WHERE table_name = 'W'", "30"}}},
+        {"viewWithColumnNamesKeepsThemWhenCompiled",
+         {table, "CREATE VIEW v (x, y) AS SELECT a, b FROM t", "ALTER TABLE t MODIFY (b VARCHAR2(20))"},
+         "ALTER VIEW v COMPILE",
+         0,
+         {{"SELECT column_name, data_length FROM user_tab_columns WHERE table_name = 'V' ORDER BY column_id",
+           "X,22;Y,20"}}},
+        {"viewInvalidAfterDropColumnStaysInvalid",
+         {table, row, view, "ALTER TABLE t DROP COLUMN b"},
+         "ALTER VIEW v COMPILE",
+         0,
+         {{"SELECT status FROM user_objects WHERE object_name = 'V'", "INVALID"}, {"SELECT * FROM v", "", 4063}}},
+        {"viewInvalidAfterRenameColumn",
+         {table, row, view},
+         "ALTER TABLE t RENAME COLUMN b TO c",
+         0,
+         {{"SELECT status FROM user_objects WHERE object_name = 'V'", "INVALID"},
+          {"SELECT a FROM v", "", 4063},
+          {"ALTER TABLE t RENAME COLUMN c TO b", ""},
+          {"SELECT a, b FROM v", "1,x"},
+          {"SELECT status FROM user_objects WHERE object_name = 'V'", "VALID"}}},
+        {"viewInvalidAfterItsTableIsDroppedAndValidWhenItIsBack",
+         {table, row, view},
+         "DROP TABLE t",
+         0,
+         {{"SELECT status FROM user_objects WHERE object_name = 'V'", "INVALID"},
+          {"SELECT * FROM v", "", 4063},
+          {"CREATE TABLE t (a NUMBER, b DATE)", ""},
+          {"SELECT count(*) FROM v", "0"},
+          {"SELECT column_name, data_type FROM user_tab_columns WHERE table_name = 'V' ORDER BY column_id",
+           "A,NUMBER;B,DATE"}}},
+        // Another column's change leaves it valid.
+        {"viewValidAfterModifyOfAColumnItDoesNotRead",
+         {table, "CREATE VIEW v AS SELECT a FROM t"},
+         "ALTER TABLE t MODIFY (b VARCHAR2(20))",
+         0,
+         {{"SELECT status FROM user_objects WHERE object_name = 'V'", "VALID"}}},
+        {"compileOfAValidView",
+         {table, view},
+         "ALTER VIEW v COMPILE",
+         0,
+         {{"SELECT status FROM user_objects WHERE object_name = 'V'", "VALID"}}},
+        {"compileOfAForceViewOnceItsTableExists",
+         {"CREATE FORCE VIEW v AS SELECT a FROM later", "CREATE TABLE later (a NUMBER)"},
+         "ALTER VIEW v COMPILE",
+         0,
+         {{"SELECT object_name, status FROM user_objects ORDER BY 1", "LATER,VALID;V,VALID"},
+          {"SELECT column_name, data_type FROM user_tab_columns WHERE table_name = 'V'", "A,NUMBER"}}},
+        {"refusesCompileOfAMissingView", {}, "ALTER VIEW v COMPILE", 942, {}},
+        {"refusesCompileOfAnotherSchemasView", {table, view}, "APP>ALTER VIEW hr.v COMPILE", 1031, {}},
+        {"refusesAnotherAlterView", {table, view}, "ALTER VIEW v READ ONLY", 900, {}},
+
+    };
+}
+
+/// The errors a server gives for NULL on a key column and a time field of a DATE, and the ALTER privilege.
+std::vector<StatementCase> serverErrorCases()
+{
+    return {
+        {"refusesNullForAPrimaryKeyColumn",
+         {"CREATE TABLE k (a NUMBER PRIMARY KEY, b NUMBER)"},
+         "ALTER TABLE k MODIFY (a NULL)",
+         1451,
+         {{"SELECT nullable FROM user_tab_columns WHERE column_name = 'A'", "N"}}},
+        {"refusesNullForAPrimaryKeyColumnWithItsOwnNotNull",
+         {"CREATE TABLE k (a NUMBER NOT NULL, CONSTRAINT k_pk PRIMARY KEY (a))"},
+         "ALTER TABLE k MODIFY (a NULL)",
+         1451,
+         {{"SELECT count(*) FROM user_constraints WHERE constraint_type = 'C'", "1"}}},
+        {"alterTableWithTheAlterPrivilege",
+         {"CREATE TABLE t (a NUMBER)", "GRANT ALTER ON t TO app"},
+         "APP>ALTER TABLE hr.t ADD (b NUMBER)",
+         0,
+         {{"SYSTEM>SELECT column_name FROM dba_tab_columns WHERE owner = 'HR' ORDER BY column_id", "A;B"},
+          {"APP>ALTER TABLE hr.t MODIFY (b VARCHAR2(5))", ""},
+          {"APP>DROP TABLE hr.t", "", 1031}}},
+        {"refusesTimeFieldsOfADate",
+         {"CREATE TABLE d (at DATE, ts TIMESTAMP)", "INSERT INTO d VALUES (DATE '2020-03-04', "
+                                                    "TIMESTAMP '2020-03-04 05:06:07.5')"},
+         "SELECT extract(hour FROM at) FROM d",
+         30076,
+         {{"SELECT extract(minute FROM SYSDATE) FROM dual", "", 30076},
+          {"SELECT extract(second FROM DATE '2020-01-01') FROM dual", "", 30076},
+          {"SELECT extract(year FROM at), extract(month FROM at), extract(day FROM at), extract(hour FROM ts), "
+           "extract(minute FROM ts), extract(second FROM ts) FROM d",
+           "2020,3,4,5,6,7.5"}}},
+    };
+}
+
+/// A column's type changed in place keeps its values as a server keeps them; a local time zone timestamp is shown
+/// in the session's zone.
+std::vector<StatementCase> columnValueCases()
+{
+    return {
+        {"modifyCharLongerPadsTheValues",
+         {"CREATE TABLE t (c CHAR(3))", "INSERT INTO t VALUES ('ab')"},
+         "ALTER TABLE t MODIFY (c CHAR(5))",
+         0,
+         {{"SELECT '[' || c || ']' FROM t", "[ab   ]"}, {"SELECT count(*) FROM t WHERE c = 'ab   '", "1"}}},
+        {"modifyCharToNcharPadsTheValues",
+         {"CREATE TABLE t (c CHAR(3))", "INSERT INTO t VALUES ('ab')"},
+         "ALTER TABLE t MODIFY (c NCHAR(4))",
+         0,
+         {{"SELECT '[' || c || ']' FROM t", "[ab  ]"}}},
+        {"modifyDateToTimestampKeepsTheValues",
+         {"CREATE TABLE t (d DATE)", "INSERT INTO t VALUES (TO_DATE('2020-03-04 05:06:07', 'YYYY-MM-DD HH24:MI:SS'))"},
+         "ALTER TABLE t MODIFY (d TIMESTAMP(3))",
+         0,
+         {{"SELECT to_char(d, 'YYYY-MM-DD HH24:MI:SS.FF3') FROM t", "2020-03-04 05:06:07.000"},
+          {"ALTER TABLE t MODIFY (d DATE)", "", 1439}}},
+        {"localTimestampShownInTheSessionsZone",
+         {"CREATE TABLE t (ts TIMESTAMP(3) WITH LOCAL TIME ZONE)",
+          "INSERT INTO t VALUES (TIMESTAMP '2020-03-04 10:00:00.5 +00:00')", "ALTER SESSION SET time_zone = '+02:00'"},
+         "ALTER SESSION SET time_zone = '+02:00'",
+         0,
+         {{"SELECT to_char(ts, 'YYYY-MM-DD HH24:MI:SS.FF3') FROM t", "2020-03-04 12:00:00.500"}}},
+    };
+}
+
 const std::vector<StatementCase>& cases()
 {
     static const std::vector<StatementCase> table = [] {
         std::vector<StatementCase> all;
         for (std::vector<StatementCase> (*part)() :
-             {&triggerAndColumnCases, &viewAndTypeCases, &rowAndKeyCases, &otherSchemaCases}) {
+             {&triggerAndColumnCases, &viewAndTypeCases, &rowAndKeyCases, &otherSchemaCases, &serverErrorCases,
+              &viewStateCases, &columnValueCases}) {
             const std::vector<StatementCase> more = part();
             all.insert(all.end(), more.begin(), more.end());
         }

@@ -13,11 +13,19 @@
 #include "foundation/transcode/LenientUtf8.h"
 #include "schema/Cluster.h"
 #include "schema/DatabaseLink.h"
+#include "schema/Directory.h"
 #include "schema/Index.h"
 #include "schema/IndexPartition.h"
 #include "schema/IndexPartitioning.h"
+#include "schema/IndexSubpartition.h"
+#include "schema/IotOverflow.h"
+#include "schema/LOBPartition.h"
+#include "schema/LOBPartitioning.h"
 #include "schema/LOBStorage.h"
+#include "schema/Library.h"
+#include "schema/MatView.h"
 #include "schema/NumericDataType.h"
+#include "schema/ObjectTable.h"
 #include "schema/PackageBody.h"
 #include "schema/PackageDecl.h"
 #include "schema/PrimaryKey.h"
@@ -26,15 +34,21 @@
 #include "schema/StoredFunction.h"
 #include "schema/StoredPackage.h"
 #include "schema/StoredProcedure.h"
+#include "schema/SubpartTemplate.h"
 #include "schema/Synonym.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
 #include "schema/TableOrgHeap.h"
+#include "schema/TableOrgIot.h"
 #include "schema/TablePartition.h"
 #include "schema/TablePartitioning.h"
+#include "schema/TableSubpartition.h"
 #include "schema/Trigger.h"
 #include "schema/UDT.h"
+#include "schema/UDTBody.h"
 #include "schema/UDTDecl.h"
+#include "schema/ViewColumn.h"
+#include "schema/XmlTypeTable.h"
 #include "sync/DbBrenix.h"
 #include "sync/SyncArchive.h"
 #include "testsupport/DeltaFixture.h"
@@ -110,6 +124,16 @@ template <class Unit> void withSource(Unit* unit, const std::wstring& source)
     unit->setSource(source, false);
 }
 
+/// The outputs a case's object reaches; an output it never reaches is only checked written and clean.
+enum Reach : unsigned {
+    kNowhere = 0,
+    kDdlScript = 1,
+    kSyncScript = 2,
+    kLoaderArchive = 4,
+    kExportArchive = 8,
+    kEverywhere = 15
+};
+
 struct NameCase {
     const char* name;
     /// Adds the object of the line-feed name to the reference model, whose table T both sides hold.
@@ -117,6 +141,7 @@ struct NameCase {
     /// Whether the synchronisation script names the object in its header: a grant left out is named where
     /// it would stand, as a grant of a grantor that CONNECT cannot name is.
     bool inSyncHeader = true;
+    unsigned reach = kEverywhere;
 };
 
 std::vector<NameCase> nameCases()
@@ -218,6 +243,144 @@ std::vector<NameCase> nameCases()
              m.ref().column(*m.reference, kBad, new schema::NumericDataType(schema::datatype::kNumber, 10, 0, {}),
                             true);
          }},
+        {"MatView", [](Models& m) { m.ref().matView(kScott, kBad, L"select 1 x from dual", {L"X"}); }},
+        {"MatViewContainerColumn",
+         [](Models& m) { m.ref().matView(kScott, Identifier(L"MV"), L"select 1 x from dual", {kBad.toString()}); },
+         true, kSyncScript | kLoaderArchive | kExportArchive},
+        {"IndexOnAMatViewContainer",
+         [](Models& m) {
+             schema::MatView& view = m.ref().matView(kScott, Identifier(L"MV"), L"select 1 x from dual", {L"X"});
+             m.ref().index(*view.getContainerTable(), kBad, {L"X"});
+         }},
+        {"Directory",
+         [](Models& m) {
+             m.fixture.compareOptions().setDirectoryInclude(true);
+             m.fixture.referenceDatabase().createDirectory(sql::SYS(), kBad)->setPathName(L"/data");
+         },
+         true, kNowhere},
+        {"Library",
+         [](Models& m) {
+             m.fixture.compareOptions().setLibraryInclude(true);
+             m.fixture.referenceDatabase().createLibrary(kScott, kBad)->setFileName(L"/lib/a.so");
+         },
+         true, kDdlScript},
+        {"TypeWithBody",
+         [](Models& m) {
+             schema::UDT* type = m.fixture.referenceDatabase().createUDT(kScott, kBad);
+             type->setDecl(new schema::UDTDecl());
+             type->setBody(new schema::UDTBody());
+             withSource(type->getDecl(), L"type Y as object (a number, member function f return number);");
+             withSource(type->getBody(), L"type body Y as\n  member function f return number is\n  begin\n"
+                                         L"    return a;\n  end;\nend;");
+         }},
+        {"TableSubpartition",
+         [](Models& m) {
+             schema::Table& table = m.ref().table(kScott, Identifier(L"PT"), {L"ID"});
+             rangePartition(table, Identifier(L"P1"));
+             auto& heap = static_cast<schema::TableOrgHeap&>(*table.getOrganization());
+             heap.getPartitioning()->setPartitioningType(7);
+             heap.getPartitioning()->addSubpartitionKeyColumn(L"ID");
+             auto subpartition = std::make_unique<schema::TableSubpartition>();
+             subpartition->setName(kBad);
+             heap.getPartitioning()->getTablePartitioning(1)->addSubpartition(subpartition.release());
+         }},
+        {"SubpartitionTemplate",
+         [](Models& m) {
+             schema::Table& table = m.ref().table(kScott, Identifier(L"PT"), {L"ID"});
+             rangePartition(table, Identifier(L"P1"));
+             auto& heap = static_cast<schema::TableOrgHeap&>(*table.getOrganization());
+             heap.getPartitioning()->setPartitioningType(7);
+             heap.getPartitioning()->addSubpartitionKeyColumn(L"ID");
+             auto entry = std::make_unique<schema::SubpartTemplate>();
+             entry->setName(kBad);
+             heap.getPartitioning()->addSubpartTemplate(entry.release());
+         }},
+        {"ClusterKeyColumn",
+         [](Models& m) {
+             schema::Cluster& cluster = m.ref().cluster(kScott, Identifier(L"C"), {kBad.toString()});
+             m.ref().clusterIndex(cluster, Identifier(L"C_IX"));
+         }},
+        {"IndexSubpartition",
+         [](Models& m) {
+             schema::Index& index = localPartitionedIndex(m.ref(), *m.reference, Identifier(L"P1"));
+             index.getPartitioning()->setSubpartitioningType(schema::IndexPartitioning::kSubtypeHash);
+             index.getPartitioning()->addSubpartitioningKeyColumn(L"V");
+             auto subpartition = std::make_unique<schema::IndexSubpartition>();
+             subpartition->setName(kBad);
+             index.getPartitioning()->getIndexPartitioning(1)->addIndexSubpartition(subpartition.release());
+         },
+         true, kNowhere},
+        {"LobPartition",
+         [](Models& m) {
+             schema::Table& table = m.ref().table(kScott, Identifier(L"LP"), {L"ID"});
+             rangePartition(table, Identifier(L"P1"));
+             m.ref().column(table, Identifier(L"DOC"), new schema::SimpleDataType(schema::datatype::kClob), true);
+             auto partitioning = std::make_unique<schema::LOBPartitioning>();
+             auto partition = std::make_unique<schema::LOBPartition>();
+             partition->setName(kBad);
+             partitioning->addLobPartition(partition.release());
+             auto lob = std::make_unique<schema::LOBStorage>();
+             lob->setColumnName(L"DOC");
+             lob->setLobPartitioning(partitioning.release());
+             table.addLOBStorage(lob.release());
+         },
+         true, kNowhere},
+        {"IotOverflow",
+         [](Models& m) {
+             schema::Table& table = *m.fixture.referenceDatabase().createTable(kScott, Identifier(L"IOT"));
+             auto iot = std::make_unique<schema::TableOrgIot>();
+             auto overflow = std::make_unique<schema::IotOverflow>();
+             overflow->setSegmentName(kBad);
+             iot->setOverflow(overflow.release());
+             table.setOrganization(iot.release());
+             m.ref().column(table, Identifier(L"ID"), new schema::NumericDataType(schema::datatype::kNumber, 10, 0, {}),
+                            false);
+             m.ref().index(table, Identifier(L"IOT_PK"), {L"ID"}, schema::Index::kIotTop, true);
+             m.ref().primaryKey(table, Identifier(L"IOT_PK"), {L"ID"});
+         },
+         true, kNowhere},
+        {"ObjectTableType",
+         [](Models& m) {
+             schema::Table& table = m.ref().table(kScott, Identifier(L"OT"), {L"ID"});
+             auto type = std::make_unique<schema::ObjectTable>();
+             type->setObjectType(sql::QualifiedName(kScott, kBad));
+             table.setTableType(type.release());
+         }},
+        {"XmlTypeTableSchemaOwner",
+         [](Models& m) {
+             schema::Table& table = m.ref().table(kScott, Identifier(L"XT"), {L"ID"});
+             auto type = std::make_unique<schema::XmlTypeTable>();
+             type->setXmlSchemaOwner(kBad);
+             type->setXmlSchemaUrl(L"http://example.com/a.xsd");
+             type->setXmlElementName(L"doc");
+             table.setTableType(type.release());
+         },
+         true, kNowhere},
+        {"PartitionOfATableBothHold",
+         [](Models& m) {
+             rangePartition(m.fixture.working().table(kScott, Identifier(L"PT"), {L"ID"}), Identifier(L"P1"));
+             rangePartition(m.ref().table(kScott, Identifier(L"PT"), {L"ID"}), kBad);
+         },
+         true, kDdlScript | kLoaderArchive | kExportArchive},
+        {"IndexOnTheContainerOfAMatViewBothHold",
+         [](Models& m) {
+             m.fixture.working().matView(kScott, Identifier(L"MV"), L"select 1 x from dual", {L"X"});
+             schema::MatView& view = m.ref().matView(kScott, Identifier(L"MV"), L"select 1 x from dual", {L"X"});
+             m.ref().index(*view.getContainerTable(), kBad, {L"X"});
+         }},
+        {"CheckOfANewTable",
+         [](Models& m) { m.ref().check(m.ref().table(kScott, Identifier(L"N"), {L"ID"}), kBad, L"ID > 0"); }},
+        {"NotNullOfANewTable",
+         [](Models& m) { m.ref().notNull(m.ref().table(kScott, Identifier(L"N"), {L"ID"}), kBad, L"ID"); }},
+        {"ColumnOfANewTable",
+         [](Models& m) {
+             m.ref().table(kScott, Identifier(L"N"), {L"ID", kBad.toString()});
+         }},
+        {"ViewColumnComment",
+         [](Models& m) {
+             schema::View& view = m.ref().view(kScott, Identifier(L"W"), L"select 1 x from dual", {kBad.toString()});
+             static_cast<schema::ViewColumn*>(view.getColumns().getColumn(1))->setComment(L"note");
+         }},
     };
 }
 
@@ -280,7 +443,8 @@ TEST_P(HostileName, leavesTheObjectOutOfTheDdlScript)
         0x007FEFFF | schema::DdlContentBitmapJoinIndexes | schema::DdlContentFunctionIndexes |
         schema::DdlContentEnableChecks | schema::DdlContentOrReplace | schema::DdlContentComments |
         schema::DdlContentSwitchSchema | schema::DdlContentGrants | schema::DdlContentDrop |
-        schema::DdlContentPartitioning | schema::DdlContentLobStorage;
+        schema::DdlContentPartitioning | schema::DdlContentLobStorage | schema::DdlContentDirectories |
+        schema::DdlContentLibraries;
     schema::DdlScripter scripter(schema::DdlOptions(0, 2), kMask, L"", nullptr);
     scripter.setTarget(L"ORACLE", L"10.2.0.4.0");
     scripter.setVersionInfo({L"Studio", L"studio", L"tests", L"1"});
@@ -291,8 +455,10 @@ TEST_P(HostileName, leavesTheObjectOutOfTheDdlScript)
     ASSERT_NO_THROW(scripter.writeScript(out, out, m.fixture.referenceDatabase(), nullptr));
     const std::wstring script = out.str();
     expectClean(script, {});
-    EXPECT_TRUE(namesItLeftOut(script)) << utf8(script);
-    EXPECT_TRUE(namesItLeftOut(log.str())) << utf8(log.str());
+    if ((GetParam().reach & kDdlScript) != 0) {
+        EXPECT_TRUE(namesItLeftOut(script)) << utf8(script);
+        EXPECT_TRUE(namesItLeftOut(log.str())) << utf8(log.str());
+    }
     EXPECT_NE(script.find(L"PLAIN_SEQ"), std::wstring::npos);
 }
 
@@ -316,8 +482,10 @@ TEST_P(HostileName, leavesTheObjectOutOfTheSynchronisationScript)
     expectClean(script, rules);
     // The header is all that comes before the first section.
     const std::wstring header = script.substr(0, script.find(L"/* -- "));
-    EXPECT_TRUE(namesItLeftOut(GetParam().inSyncHeader ? header : script)) << utf8(script);
-    EXPECT_TRUE(namesItLeftOut(log.str())) << utf8(log.str());
+    if ((GetParam().reach & kSyncScript) != 0) {
+        EXPECT_TRUE(namesItLeftOut(GetParam().inSyncHeader ? header : script)) << utf8(script);
+        EXPECT_TRUE(namesItLeftOut(log.str())) << utf8(log.str());
+    }
     EXPECT_NE(script.find(L"PLAIN_SEQ"), std::wstring::npos) << utf8(script);
 }
 
@@ -351,7 +519,9 @@ TEST_P(HostileName, leavesTheObjectOutOfTheLoaderArchive)
         expectClean(transcode::fromUtf8Lenient(odx::test::readBytes(folder.path() / name)), frame);
     }
     EXPECT_EQ(archiveFixture.log.str().find(L"\n#host"), std::wstring::npos);
-    EXPECT_TRUE(namesItLeftOut(archiveFixture.log.str())) << utf8(archiveFixture.log.str());
+    if ((GetParam().reach & kLoaderArchive) != 0) {
+        EXPECT_TRUE(namesItLeftOut(archiveFixture.log.str())) << utf8(archiveFixture.log.str());
+    }
 }
 
 TEST_P(HostileName, leavesTheObjectOutOfTheExportArchive)
@@ -370,7 +540,9 @@ TEST_P(HostileName, leavesTheObjectOutOfTheExportArchive)
     ASSERT_TRUE(walker.ok()) << walker.listing();
     for (const auto& record : walker.records())
         EXPECT_FALSE(holdsCommandLine(transcode::fromUtf8Lenient(record.text))) << record.text;
-    EXPECT_TRUE(namesItLeftOut(archiveFixture.log.str())) << utf8(archiveFixture.log.str());
+    if ((GetParam().reach & kExportArchive) != 0) {
+        EXPECT_TRUE(namesItLeftOut(archiveFixture.log.str())) << utf8(archiveFixture.log.str());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileName, ::testing::ValuesIn(nameCases()),

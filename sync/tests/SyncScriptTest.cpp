@@ -324,6 +324,36 @@ TEST(SyncScriptTest, aCapturedNameInTheHeaderSummariesCannotEndTheBox)
     EXPECT_NE(text.find(L"A* /B<U+0009>C*\n"), std::wstring::npos) << transcode::toUtf8Lenient(text);
 }
 
+// The summaries go into the script a put area of some thousands of characters at a time: a name of "*/" pairs
+// longer than an area has one of them across its end, at an odd or an even offset, and each is broken as anywhere
+// else; the tab after them follows a run of blocks that need no change.
+class SyncHeaderLongNameTest : public ::testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(SyncHeaderLongNameTest, breaksEveryCommentEndAcrossThePutAreas)
+{
+    std::wstring name = GetParam();
+    for (int pair = 0; pair < 2500; ++pair)
+        name += L"*/";
+    name += L"\tEND";
+    testsupport::DeltaFixture fixture;
+    auto [working, reference] = fixture.bothTables(sql::Identifier(L"S"), sql::Identifier(name), {L"ID"});
+    fixture.reference().column(*reference, sql::Identifier(L"V"),
+                               new schema::NumericDataType(schema::datatype::kNumber, 10, 0, {}), true);
+    const auto analysis = sync::testing::analyse(fixture, sync::testing::kOracle92, {});
+    std::wostringstream header;
+    analysis->object->writeSyncScriptHeader(header, version());
+    const std::wstring text = header.str();
+    EXPECT_EQ(text.find(L"*/"), std::wstring::npos);
+    std::wstring shown = GetParam();
+    for (int pair = 0; pair < 2500; ++pair)
+        shown += L"* /";
+    shown += L"<U+0009>END";
+    EXPECT_NE(text.find(shown), std::wstring::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, SyncHeaderLongNameTest, ::testing::Values(L"", L"X"),
+                         [](const auto& info) { return *info.param == L'\0' ? "evenOffset" : "oddOffset"; });
+
 // The synchronisation script of the fixture's comparison for 9.2 servers, its analysis logged into `log`.
 std::wstring scriptOnNineTwo(testsupport::DeltaFixture& fixture, std::wostringstream& log)
 {

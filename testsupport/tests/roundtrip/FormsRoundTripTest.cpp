@@ -110,12 +110,7 @@ const FormsChange kFormsChanges[] = {
     {"trigger_enabled", {"trigger_disabled"}, {}},
     {"integer_table_rebuilt", {}, {"integer_table_rebuilt"}, true},
     // The working view was made before its table and is invalid; the script compiles it.
-    {"force_view_over_later_table",
-     {"force_view_before_table"},
-     {"force_view_after_table"},
-     false,
-     "the emulated Oracle runs no ALTER VIEW ... COMPILE (ORA-00900), which the script writes for a view that is "
-     "only invalid"},
+    {"force_view_over_later_table", {"force_view_before_table"}, {"force_view_after_table"}, false},
     // The working view was made over its table before the table: invalid, it is made again.
     {"grant_added", {}, {"grant_added"}},
     {"grant_revoked", {}, {"grant_revoked"}},
