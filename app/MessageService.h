@@ -1,6 +1,8 @@
 // Modal message boxes, as a seam that tests replace.
 #pragma once
 
+#include "foundation/HelpContext.h"
+
 #include <string>
 
 namespace orvo {
@@ -22,7 +24,8 @@ class MessageService {
 public:
     virtual ~MessageService() = default;
     /// Shows the box and returns the button pressed; Help opens the help context and leaves the box open.
-    virtual MessageButton show(MessageType type, const std::wstring& text, unsigned buttons, int helpContext) = 0;
+    virtual MessageButton show(MessageType type, const std::wstring& text, unsigned buttons,
+                               HelpContext helpContext) = 0;
 };
 
 } // namespace orvo

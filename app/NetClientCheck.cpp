@@ -42,7 +42,7 @@ NetClientCheck::NetClientCheck(const Environment& environment, const FileSystem&
 {
 }
 
-void NetClientCheck::warn(const std::wstring& text, int helpContext)
+void NetClientCheck::warn(const std::wstring& text, HelpContext helpContext)
 {
     if (!options_.suppressWarnings)
         messages_.show(MessageType::Warning, text, mbOK | mbHelp, helpContext);

@@ -2,6 +2,8 @@
 // network service names. Every step writes a line to the log when one is given.
 #pragma once
 
+#include "foundation/HelpContext.h"
+
 #include <ostream>
 #include <string>
 
@@ -44,7 +46,7 @@ public:
     bool getEnvironmentValue(const std::wstring& name, std::wstring& value) const;
 
 private:
-    void warn(const std::wstring& text, int helpContext);
+    void warn(const std::wstring& text, HelpContext helpContext);
 
     const Environment& environment_;
     const FileSystem& files_;

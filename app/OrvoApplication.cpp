@@ -17,7 +17,7 @@ OrvoApplication::~OrvoApplication() = default;
 bool OrvoApplication::notify(QObject* receiver, QEvent* event)
 {
     std::wstring text;
-    int helpContext = kHelpUnknown;
+    HelpContext helpContext = kHelpUnknown;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

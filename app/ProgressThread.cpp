@@ -89,7 +89,7 @@ bool ProgressThread::UpdateProgress(unsigned percent)
     return true;
 }
 
-int ProgressThread::MessageBox(const std::wstring& text, MessageType type, unsigned buttons, int helpContext)
+int ProgressThread::MessageBox(const std::wstring& text, MessageType type, unsigned buttons, HelpContext helpContext)
 {
     messageText_ = text;
     messageType_ = type;
@@ -102,7 +102,7 @@ int ProgressThread::MessageBox(const std::wstring& text, MessageType type, unsig
     return result_;
 }
 
-int ProgressThread::MessageBox(const QString& text, MessageType type, unsigned buttons, int helpContext)
+int ProgressThread::MessageBox(const QString& text, MessageType type, unsigned buttons, HelpContext helpContext)
 {
     return MessageBox(text.toStdWString(), type, buttons, helpContext);
 }

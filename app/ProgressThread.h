@@ -50,8 +50,8 @@ public:
     /// False at once after a cancel request; else posts the percentage (and the text) to the dialog.
     bool UpdateProgress(unsigned percent);
     /// Shows the box on the main thread and returns the button pressed (0 when no dialog is bound).
-    int MessageBox(const std::wstring& text, MessageType type, unsigned buttons, int helpContext);
-    int MessageBox(const QString& text, MessageType type, unsigned buttons, int helpContext);
+    int MessageBox(const std::wstring& text, MessageType type, unsigned buttons, HelpContext helpContext);
+    int MessageBox(const QString& text, MessageType type, unsigned buttons, HelpContext helpContext);
 
 protected:
     /// The job's result; prFailed after the worker showed its own message.
@@ -73,7 +73,7 @@ private:
     std::wstring messageText_;
     MessageType messageType_ = MessageType::Information;
     unsigned messageButtons_ = mbNone;
-    int helpContext_ = 0;
+    HelpContext helpContext_;
     unsigned percent_ = 0;
     std::atomic<bool> terminated_{false};
 };

@@ -91,17 +91,17 @@ QUrl QtHelpService::forwardingPage(const QUrl& target)
     return QUrl::fromLocalFile(page.fileName());
 }
 
-void QtHelpService::showContext(int helpContext)
+void QtHelpService::showContext(HelpContext helpContext)
 {
     if (!pages_)
         pages_ = readContextMap(programFolder_);
-    const auto page = pages_->find(helpContext);
+    const auto page = pages_->find(helpContext.number());
     if (page == pages_->end()) {
         openPage(opener_, QUrl::fromLocalFile(QString::fromStdWString(programFolder_ + L"help/index.htm")));
         return;
     }
     QUrl url = QUrl::fromLocalFile(QString::fromStdWString(programFolder_ + L"help/" + page->second));
-    url.setFragment(QStringLiteral("context-%1").arg(helpContext));
+    url.setFragment(QStringLiteral("context-%1").arg(helpContext.number()));
     openPage(opener_, url);
 }
 

@@ -25,7 +25,7 @@ public:
     explicit QtHelpService(std::wstring programFolder, UrlOpener opener = {});
     ~QtHelpService() override;
     /// Opens the context's page at its anchor "context-N"; a context the map lacks opens the contents.
-    void showContext(int helpContext) override;
+    void showContext(HelpContext helpContext) override;
     void showTopic(const std::wstring& topic) override;
 
     /// The help folder's map, "help/contexts.txt": one "number page" a line, "#" starts a comment.

@@ -14,7 +14,8 @@
 
 namespace orvo {
 
-MessageButton QtMessageService::show(MessageType type, const std::wstring& text, unsigned buttons, int helpContext)
+MessageButton QtMessageService::show(MessageType type, const std::wstring& text, unsigned buttons,
+                                     HelpContext helpContext)
 {
     QMessageBox box;
     switch (type) {

@@ -10,7 +10,7 @@ class HelpService;
 class QtMessageService : public MessageService {
 public:
     explicit QtMessageService(HelpService& help) : help_(help) {}
-    MessageButton show(MessageType type, const std::wstring& text, unsigned buttons, int helpContext) override;
+    MessageButton show(MessageType type, const std::wstring& text, unsigned buttons, HelpContext helpContext) override;
 
 private:
     HelpService& help_;

@@ -45,7 +45,8 @@ void openLog(AppContext& context)
                                settings.getNLTranslationForLogs(), transcode::OpenMode::InPlaceLines);
     } catch (const std::exception& error) {
         context.logStream.clear();
-        context.messages->show(MessageType::Plain, QString::fromLocal8Bit(error.what()).toStdWString(), mbOK, 0);
+        context.messages->show(MessageType::Plain, QString::fromLocal8Bit(error.what()).toStdWString(), mbOK,
+                               HelpContext());
     }
 }
 
@@ -94,7 +95,7 @@ int runProgram(AppContext& context)
         // A running instance's lock never grows stale; a dead process's lock is taken over.
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0)) {
-            context.messages->show(MessageType::Plain, L"Program is already running!", mbOK, 0);
+            context.messages->show(MessageType::Plain, L"Program is already running!", mbOK, HelpContext());
             context.settings.reset();
             return 0;
         }

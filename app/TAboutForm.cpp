@@ -119,7 +119,7 @@ bool TAboutForm::LoadXslResource(bcb_xmldom::XMLDOMDocument& stylesheet)
                             error.getReason() + L" in resource \"" + stylesheetResource_.toStdWString() +
                                 L"\" at line " + std::to_wstring(error.getLine()) + L", position " +
                                 std::to_wstring(error.getLinePosition()),
-                            mbOK, 0);
+                            mbOK, HelpContext());
     return false;
 }
 
@@ -150,7 +150,8 @@ void TAboutForm::wbAboutBeforeNavigate(const QUrl& url)
     const std::wstring target = url.toString().toStdWString();
     std::wstring reason;
     if (!context_.shell->ShellOpen(target, reason))
-        context_.messages->show(MessageType::Error, L"Error opening \"" + target + L"\": " + reason, mbOK, 0);
+        context_.messages->show(MessageType::Error, L"Error opening \"" + target + L"\": " + reason, mbOK,
+                                HelpContext());
 }
 
 void TAboutForm::showEvent(QShowEvent* event)

@@ -382,7 +382,8 @@ void TMainForm::createMenus()
             if (mail)
                 context_.shell->SendMailTo(target);
             else if (!context_.shell->ShellOpen(target, reason))
-                context_.messages->show(MessageType::Error, L"Error opening \"" + target + L"\": " + reason, mbOK, 0);
+                context_.messages->show(MessageType::Error, L"Error opening \"" + target + L"\": " + reason, mbOK,
+                                        HelpContext());
         });
     };
     QMenu* web = help->addMenu(QStringLiteral("ORVO on the &WWW"));

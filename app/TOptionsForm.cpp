@@ -152,7 +152,7 @@ const Binding kBindings[] = {
 
 struct PageHelp {
     const char* caption;
-    int context;
+    HelpContext context;
 };
 
 const PageHelp kPageHelp[] = {
@@ -724,7 +724,7 @@ void TOptionsForm::done(int result)
                 MessageType::Error,
                 L"The settings could not be saved to \"" +
                     QString::fromStdString(context_.settings->getFileName().string()).toStdWString() + L"\".",
-                mbOK, 0);
+                mbOK, HelpContext());
     }
     QDialog::done(result);
 }

@@ -4,7 +4,7 @@
 
 namespace orvo {
 
-UiException::UiException(const std::wstring& message, int helpContext)
+UiException::UiException(const std::wstring& message, HelpContext helpContext)
     : std::runtime_error(QString::fromStdWString(message).toStdString()), message_(message), helpContext_(helpContext)
 {
 }

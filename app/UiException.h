@@ -1,6 +1,8 @@
 // The exception of the user interface: a message for the user and the help page that explains it.
 #pragma once
 
+#include "foundation/HelpContext.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -8,15 +10,15 @@ namespace orvo {
 
 class UiException : public std::runtime_error {
 public:
-    explicit UiException(const std::wstring& message, int helpContext = 0);
+    explicit UiException(const std::wstring& message, HelpContext helpContext = {});
 
     /// The text shown to the user; what() gives it as UTF-8.
     const std::wstring& message() const noexcept { return message_; }
-    int helpContext() const noexcept { return helpContext_; }
+    HelpContext helpContext() const noexcept { return helpContext_; }
 
 private:
     std::wstring message_;
-    int helpContext_;
+    HelpContext helpContext_;
 };
 
 } // namespace orvo

@@ -11,7 +11,7 @@
 
 namespace orvo {
 
-WizardShell::WizardShell(AppContext& context, QWidget* parent, int wizardHelpContext)
+WizardShell::WizardShell(AppContext& context, QWidget* parent, HelpContext wizardHelpContext)
     : QDialog(parent), context_(context), layout_(new QVBoxLayout(this)), wizardHelpContext_(wizardHelpContext)
 {
     setModal(true);
@@ -21,13 +21,13 @@ WizardShell::WizardShell(AppContext& context, QWidget* parent, int wizardHelpCon
     layout_->addWidget(pages, 1);
 }
 
-void WizardShell::addPage(QWidget* page, int helpContext)
+void WizardShell::addPage(QWidget* page, HelpContext helpContext)
 {
     pages->addWidget(page);
     helpContexts_.push_back(helpContext);
 }
 
-int WizardShell::currentHelpContext() const
+HelpContext WizardShell::currentHelpContext() const
 {
     const int index = pages->currentIndex();
     return index >= 0 && static_cast<std::size_t>(index) < helpContexts_.size() ? helpContexts_[index]

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/WizardButtons.h"
+#include "foundation/HelpContext.h"
 
 #include <QDialog>
 #include <QString>
@@ -48,15 +49,15 @@ public:
     QPushButton* btnHelp = nullptr;
 
     /// The help context of the current page; the wizard's own when no page is current.
-    int currentHelpContext() const;
+    HelpContext currentHelpContext() const;
 
 protected:
     /// The wizard's help context stands for the wizard as a whole. Return presses only the default button that
     /// setButtons picks, whichever button was clicked before.
-    WizardShell(AppContext& context, QWidget* parent, int wizardHelpContext);
+    WizardShell(AppContext& context, QWidget* parent, HelpContext wizardHelpContext);
 
     /// Adds the page to the stack; Help on it shows the context.
-    void addPage(QWidget* page, int helpContext);
+    void addPage(QWidget* page, HelpContext helpContext);
     /// Builds the button row under what the layout holds so far, so that it comes last in the tab order.
     /// Cancel rejects the dialog and Help, or F1, shows the current page's context; the rest is the wizard's.
     void addButtonRow(const WizardButtonRow& row);
@@ -70,8 +71,8 @@ private:
     AppContext& context_;
     QVBoxLayout* layout_;
     QHBoxLayout* buttonRow_ = nullptr;
-    std::vector<int> helpContexts_;
-    int wizardHelpContext_;
+    std::vector<HelpContext> helpContexts_;
+    HelpContext wizardHelpContext_;
 };
 
 } // namespace orvo

@@ -11,7 +11,10 @@ namespace orvo::bench {
 
 class SilentMessages : public orvo::MessageService {
 public:
-    orvo::MessageButton show(orvo::MessageType, const std::wstring&, unsigned, int) override { return orvo::mbOK; }
+    orvo::MessageButton show(orvo::MessageType, const std::wstring&, unsigned, orvo::HelpContext) override
+    {
+        return orvo::mbOK;
+    }
 };
 
 class NoFileDialogs : public orvo::FileDialogService {

@@ -270,7 +270,7 @@ void DbCapture::setDoneWeight(std::uint32_t done, std::uint32_t total) noexcept
     totalWeight_ = total;
 }
 
-bool DbCapture::ask(const std::wstring& text, bool warning, int choices, int helpContext, int& answer)
+bool DbCapture::ask(const std::wstring& text, bool warning, int choices, HelpContext helpContext, int& answer)
 {
     if (questionCallback_ == nullptr)
         return false;
@@ -280,13 +280,13 @@ bool DbCapture::ask(const std::wstring& text, bool warning, int choices, int hel
     return true;
 }
 
-void DbCapture::showError(const std::wstring& text, int helpContext)
+void DbCapture::showError(const std::wstring& text, HelpContext helpContext)
 {
     int answer = 1;
     ask(text, false, 0, helpContext, answer);
 }
 
-void DbCapture::showWarning(const std::wstring& text, int helpContext)
+void DbCapture::showWarning(const std::wstring& text, HelpContext helpContext)
 {
     int answer = 1;
     ask(text, true, 0, helpContext, answer);
@@ -300,7 +300,7 @@ bool DbCapture::isSecretColumn(const std::wstring& name)
     return upper == L"PASSWORD" || upper == L"AUTH_PASSWORD";
 }
 
-bool DbCapture::askContinue(const std::wstring& text, bool* ignoreAll, bool warning, int helpContext)
+bool DbCapture::askContinue(const std::wstring& text, bool* ignoreAll, bool warning, HelpContext helpContext)
 {
     if (questionCallback_ == nullptr || (ignoreAll != nullptr && *ignoreAll))
         return true;

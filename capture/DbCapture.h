@@ -4,6 +4,7 @@
 #include "capture/CaptureMask.h"
 #include "dbi/Number.h"
 #include "dbi/Timestamp.h"
+#include "foundation/HelpContext.h"
 #include "foundation/sql/Identifier.h"
 #include "foundation/sql/QualifiedName.h"
 #include "foundation/util/Template.h"
@@ -111,7 +112,8 @@ public:
     using ProgressCallback = bool (*)(void* context, int percent, const wchar_t* text);
     /// choices 0 acknowledge, 1 continue or cancel, 2 continue, continue for all or cancel; answers 0 cancel,
     /// 1 continue, 2 continue for all.
-    using QuestionCallback = int (*)(void* context, const wchar_t* text, bool warning, int choices, int helpContext);
+    using QuestionCallback = int (*)(void* context, const wchar_t* text, bool warning, int choices,
+                                     HelpContext helpContext);
     /// Milliseconds of a steady clock, wrapping at 32 bits.
     using TickSource = std::uint32_t (*)();
 
@@ -239,9 +241,9 @@ public:
     /// The part of a connect text that names the database: what follows the last '@', else the whole text.
     static std::wstring serviceNameOf(const std::wstring& connectText);
     /// The run's message for each kind of database error, with its help context.
-    static std::wstring dataErrorText(const dbi::SQLDataException& error, int& helpContext);
-    static std::wstring parseErrorText(const dbi::SQLParseException& error, int& helpContext);
-    static std::wstring sqlErrorText(const dbi::SQLException& error, int& helpContext);
+    static std::wstring dataErrorText(const dbi::SQLDataException& error, HelpContext& helpContext);
+    static std::wstring parseErrorText(const dbi::SQLParseException& error, HelpContext& helpContext);
+    static std::wstring sqlErrorText(const dbi::SQLException& error, HelpContext& helpContext);
     /// The secret columns of the capture, whose bytes a report never shows.
     static bool isSecretColumn(const std::wstring& name);
     /// "SYS", "DBA", "DBA (via SELECT_CATALOG_ROLE)" or "USER".
@@ -432,10 +434,10 @@ public:
     bool updateProgress();
     bool isCancelled() const noexcept { return cancelled_; }
 
-    void showError(const std::wstring& text, int helpContext);
-    void showWarning(const std::wstring& text, int helpContext);
+    void showError(const std::wstring& text, HelpContext helpContext);
+    void showWarning(const std::wstring& text, HelpContext helpContext);
     /// True unless the capture is cancelled; without a callback or with *ignoreAll set, true without asking.
-    bool askContinue(const std::wstring& text, bool* ignoreAll, bool warning, int helpContext);
+    bool askContinue(const std::wstring& text, bool* ignoreAll, bool warning, HelpContext helpContext);
     bool reportDataCorruption(const dbi::SQLDataCorruption& error, bool* ignoreAll, const wchar_t* queryText,
                               const wchar_t* objectType, const sql::Identifier& owner, const sql::Identifier& name,
                               const sql::Identifier& column);
@@ -585,7 +587,7 @@ private:
     /// True for the DBA form of the constraint view queries.
     bool constraintDbaForm() const;
     const wchar_t* constraintHint(int schemaLimit, int tableLimit, const wchar_t* otherwise) const;
-    bool ask(const std::wstring& text, bool warning, int choices, int helpContext, int& answer);
+    bool ask(const std::wstring& text, bool warning, int choices, HelpContext helpContext, int& answer);
     void setCatalogPrefix(std::wstring& target, const std::wstring& prefix, const wchar_t* setting,
                           const wchar_t* fallback);
     bool reportColumnCorruption(const dbi::SQLDataCorruption& error, const wchar_t* queryText,

@@ -222,7 +222,7 @@ bool DbCapture::fetchJoinConditions()
         if (index == nullptr) {
             showWarning(L"LOGIC-ERROR-183: Could not find index " + quoteQualifiedName(owner, name) +
                             L" for retrieved join condition for fact column " + quoteIdentifier(fact),
-                        0);
+                        HelpContext());
             continue;
         }
         Table* table = database_->findTable(ownerOfTable, nameOfTable);

@@ -44,7 +44,7 @@ constexpr const wchar_t* kIdentityQueries7[] = {
     L"SELECT sysdate, user, '', '', '' FROM dual",
 };
 
-int databaseErrorHelp(int code, int otherwise)
+HelpContext databaseErrorHelp(int code, HelpContext otherwise)
 {
     return code == 942 ? kHelpTableNotVisible : code == 1031 ? kHelpInsufficientPrivileges : otherwise;
 }
@@ -190,7 +190,7 @@ std::wstring DbCapture::serviceNameOf(const std::wstring& connectText)
     return at == std::wstring::npos ? connectText : connectText.substr(at + 1);
 }
 
-std::wstring DbCapture::dataErrorText(const dbi::SQLDataException& error, int& helpContext)
+std::wstring DbCapture::dataErrorText(const dbi::SQLDataException& error, HelpContext& helpContext)
 {
     std::wstring text;
     if (dynamic_cast<const dbi::SQLDataCorruption*>(&error) != nullptr) {
@@ -222,7 +222,7 @@ std::wstring DbCapture::dataErrorText(const dbi::SQLDataException& error, int& h
     return text;
 }
 
-std::wstring DbCapture::parseErrorText(const dbi::SQLParseException& error, int& helpContext)
+std::wstring DbCapture::parseErrorText(const dbi::SQLParseException& error, HelpContext& helpContext)
 {
     std::wstring text = L"DATABASE-ERROR: " + error.getMessage();
     if (!error.getSQL().empty())
@@ -231,7 +231,7 @@ std::wstring DbCapture::parseErrorText(const dbi::SQLParseException& error, int&
     return text;
 }
 
-std::wstring DbCapture::sqlErrorText(const dbi::SQLException& error, int& helpContext)
+std::wstring DbCapture::sqlErrorText(const dbi::SQLException& error, HelpContext& helpContext)
 {
     std::wstring text = L"DATABASE-ERROR: " + error.getMessage();
     if (!error.getSQL().empty())
@@ -310,19 +310,19 @@ int DbCapture::captureSchemas()
         return result;
     } catch (const dbi::SQLDataException& error) {
         restoreSession();
-        int help = kHelpDatabaseError;
+        HelpContext help = kHelpDatabaseError;
         const std::wstring text = dataErrorText(error, help);
         showError(text, help);
         return 2;
     } catch (const dbi::SQLParseException& error) {
         restoreSession();
-        int help = kHelpQueryRefused;
+        HelpContext help = kHelpQueryRefused;
         const std::wstring text = parseErrorText(error, help);
         showError(text, help);
         return 2;
     } catch (const dbi::SQLException& error) {
         restoreSession();
-        int help = kHelpDatabaseError;
+        HelpContext help = kHelpDatabaseError;
         const std::wstring text = sqlErrorText(error, help);
         showError(text, help);
         return 2;

@@ -70,7 +70,7 @@ std::optional<CompareWizardMessage> save(const std::wstring& file, const std::fu
     }
 }
 
-int xmlErrorHelp(FileKind kind, const XmlSaxParser::SAXException& error)
+HelpContext xmlErrorHelp(FileKind kind, const XmlSaxParser::SAXException& error)
 {
     const bool options = kind == FileKind::Options;
     switch (XmlSaxParser::classifyXmlError(error)) {
@@ -98,7 +98,7 @@ CompareWizardLoad<Object> load(FileKind kind, const std::wstring& file,
 {
     const std::wstring name = quoted(file);
     const std::wstring detected = L"\n[ detected reading " + name;
-    const auto failed = [](std::wstring text, int helpContext) {
+    const auto failed = [](std::wstring text, HelpContext helpContext) {
         return CompareWizardLoad<Object>{nullptr, CompareWizardMessage{std::move(text), helpContext}};
     };
     try {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/FileDialogService.h"
+#include "foundation/HelpContext.h"
 
 #include <array>
 #include <memory>
@@ -24,7 +25,7 @@ enum class CompareWizardDialog { SaveOptions, ReloadOptions, SaveRenames, LoadRe
 /// The text of an error box and its help context.
 struct CompareWizardMessage {
     std::wstring text;
-    int helpContext = 0;
+    HelpContext helpContext;
 };
 
 /// A file read: the object, or null and the message of the failure.

@@ -5,9 +5,9 @@
 
 namespace orvo {
 
-WizardButtons compareWizardButtons(int pageIndex, bool finishable)
+WizardButtons compareWizardButtons(ComparePage page, bool finishable)
 {
-    switch (static_cast<ComparePage>(pageIndex)) {
+    switch (page) {
     case ComparePage::Options:
         return {false, true, finishable};
     case ComparePage::MapSchema:
@@ -27,9 +27,9 @@ bool selectsAnyKind(const delta::CompareOptions& o)
            o.getUdtInclude() || o.getTriggerSchemaTriggers() || o.getTriggerDatabaseTriggers();
 }
 
-int compareWizardHelpContext(int pageIndex)
+HelpContext compareWizardHelpContext(ComparePage page)
 {
-    switch (static_cast<ComparePage>(pageIndex)) {
+    switch (page) {
     case ComparePage::Options:
         return kHelpCompareOptions;
     case ComparePage::MapSchema:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/WizardButtons.h"
+#include "foundation/HelpContext.h"
 
 #include <functional>
 
@@ -13,12 +14,12 @@ class CompareOptions;
 namespace orvo {
 
 /// The wizard's pages, in order.
-enum class ComparePage : int { Options = 0, MapSchema = 1, ObjectRenames = 2 };
+enum class ComparePage { Options, MapSchema, ObjectRenames };
 
 /// Finishable: every schema and role of the reference model is mapped.
-WizardButtons compareWizardButtons(int pageIndex, bool finishable);
-/// 71 to 73 for the three pages, 70 otherwise.
-int compareWizardHelpContext(int pageIndex);
+WizardButtons compareWizardButtons(ComparePage page, bool finishable);
+/// 71 to 73 for the three pages.
+HelpContext compareWizardHelpContext(ComparePage page);
 
 /// Whether the normalised options select a kind of the options tree; without one a comparison finds no difference.
 /// Clusters do not count: their box is a tab of the Tables page, hidden while tables are not compared.

@@ -95,7 +95,7 @@ bool WriteWideTextFile(AppContext& context, const std::wstring& path, const wcha
                        unsigned flags)
 {
     const bool utf8 = (flags & kWideTextUtf8) != 0;
-    const auto failed = [&context](const std::wstring& message, int helpContext) {
+    const auto failed = [&context](const std::wstring& message, HelpContext helpContext) {
         context.messages->show(MessageType::Error, message, mbOK | mbHelp, helpContext);
         return false;
     };

@@ -245,7 +245,7 @@ bool HtmlDiffWriter::WriteDiffPageFile(MessageService& messages, const std::wstr
                                        const diff::TextLines& newLines, const diff::TextLines& oldLines,
                                        const std::wstring& caption)
 {
-    const auto failed = [&messages](const std::wstring& text, int helpContext) {
+    const auto failed = [&messages](const std::wstring& text, HelpContext helpContext) {
         messages.show(MessageType::Error, text, mbOK | mbHelp, helpContext);
         return false;
     };

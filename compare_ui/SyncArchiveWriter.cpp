@@ -63,7 +63,7 @@ template <typename Body>
 SyncOutcome guarded(AppContext& context, bool exportArchive, const std::wstring& target, Body&& body)
 {
     MessageService& messages = *context.messages;
-    const auto failed = [&](const std::wstring& text, int helpContext) {
+    const auto failed = [&](const std::wstring& text, HelpContext helpContext) {
         messages.show(MessageType::Error, text, mbOK | mbHelp, helpContext);
         return SyncOutcome::Failed;
     };
@@ -125,7 +125,7 @@ std::string spooledLog(std::FILE* spool)
 void offerLogReview(AppContext& context, const std::wstring& logFile, SyncStepLog& archiveLog)
 {
     if (context.messages->show(MessageType::Confirmation, L"Errors raised writing unload scripts. Review log?",
-                               mbYes | mbNo, 0) != mbYes)
+                               mbYes | mbNo, HelpContext()) != mbYes)
         return;
     archiveLog.flush();
     TLogWindow& window = ensureLogWindow(context);
@@ -251,8 +251,8 @@ SyncOutcome WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& arch
                                     archiveQuoted(fileNamePart(script)) +
                                     L".\n\nYou may wish to modify this batch file.";
         if (messages.show(MessageType::Information, L"Unload scripts written successfully. Execute Now?", mbYes | mbNo,
-                          0) != mbYes) {
-            messages.show(MessageType::Information, byHand, mbOK, 0);
+                          HelpContext()) != mbYes) {
+            messages.show(MessageType::Information, byHand, mbOK, HelpContext());
             return SyncOutcome::Written;
         }
         std::wstring error;
@@ -260,7 +260,7 @@ SyncOutcome WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& arch
             messages.show(MessageType::Error,
                           L"Error executing batch file to create EXPort: the terminal program " +
                               archiveQuoted(kTerminalProgram) + L" could not be started: " + error + L"\n\n" + byHand,
-                          mbOK, 0);
+                          mbOK, HelpContext());
         return SyncOutcome::Written;
     });
 }
@@ -278,7 +278,8 @@ SyncOutcome CreateArchive(AppContext& context, const SyncArchiveMaker& archive, 
             const std::wstring reason =
                 error ? L"\n" + QString::fromLocal8Bit(error.message()).toStdWString() : std::wstring();
             context.messages->show(MessageType::Error,
-                                   L"Unable to create the folder " + archiveQuoted(folder) + L"." + reason, mbOK, 0);
+                                   L"Unable to create the folder " + archiveQuoted(folder) + L"." + reason, mbOK,
+                                   HelpContext());
             return SyncOutcome::Failed;
         }
         HourglassCursor hourglass;

@@ -40,7 +40,7 @@ SyncOutcome CreateDdlUpdateScript(AppContext& context, const delta::DatabaseDelt
 {
     MessageService& messages = *context.messages;
     const TApplicationSettings& settings = *context.settings;
-    const auto failed = [&](const std::wstring& text, int helpContext, const wchar_t* logLine) {
+    const auto failed = [&](const std::wstring& text, HelpContext helpContext, const wchar_t* logLine) {
         messages.show(MessageType::Error, text, mbOK | mbHelp, helpContext);
         log << logLine;
         return SyncOutcome::Failed;

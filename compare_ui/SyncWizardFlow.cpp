@@ -58,7 +58,8 @@ bool refusedFolder(MessageService& messages, const std::wstring& folder)
     const std::wstring reason = creationRefusal(folder);
     if (reason.empty())
         return false;
-    messages.show(MessageType::Error, L"Cannot create files in the folder \"" + folder + L"\": " + reason, mbOK, 0);
+    messages.show(MessageType::Error, L"Cannot create files in the folder \"" + folder + L"\": " + reason, mbOK,
+                  HelpContext());
     return true;
 }
 
@@ -71,9 +72,9 @@ std::wstring upper(std::wstring text)
 
 } // namespace
 
-WizardButtons syncWizardButtons(int pageIndex)
+WizardButtons syncWizardButtons(SyncPage page)
 {
-    switch (static_cast<SyncPage>(pageIndex)) {
+    switch (page) {
     case SyncPage::Method:
         return {false, true, false};
     case SyncPage::ArchiveMethod:
@@ -86,9 +87,9 @@ WizardButtons syncWizardButtons(int pageIndex)
     return {};
 }
 
-int syncWizardHelpContext(int pageIndex)
+HelpContext syncWizardHelpContext(SyncPage page)
 {
-    switch (static_cast<SyncPage>(pageIndex)) {
+    switch (page) {
     case SyncPage::Method:
         return kHelpSyncMethod;
     case SyncPage::DdlScript:
@@ -103,19 +104,19 @@ int syncWizardHelpContext(int pageIndex)
     return kHelpSyncWizard;
 }
 
-int syncWizardBackPage(int pageIndex)
+SyncPage syncWizardBackPage(SyncPage page)
 {
-    switch (static_cast<SyncPage>(pageIndex)) {
+    switch (page) {
     case SyncPage::DdlScript:
     case SyncPage::ArchiveMethod:
-        return static_cast<int>(SyncPage::Method);
+        return SyncPage::Method;
     case SyncPage::ExportFile:
     case SyncPage::LoaderFolder:
-        return static_cast<int>(SyncPage::ArchiveMethod);
+        return SyncPage::ArchiveMethod;
     case SyncPage::Method:
         break;
     }
-    return pageIndex;
+    return page;
 }
 
 SyncScriptRequest syncScriptRequest(const SyncScriptChoices& choices)
@@ -186,12 +187,12 @@ SyncWizardFlow::SyncWizardFlow(AppContext& context, TMainForm& window) : context
 
 void SyncWizardFlow::Next(int method, int archiveType)
 {
-    switch (static_cast<SyncPage>(page_)) {
+    switch (page_) {
     case SyncPage::Method: {
         const SchemaBrowser* working = window_.GetWorkingView();
         workingSession_ = working != nullptr ? working->GetSessionNumber() : 0;
         if (method != kSyncMethodArchive) {
-            page_ = static_cast<int>(SyncPage::DdlScript);
+            page_ = SyncPage::DdlScript;
             return;
         }
         const TDatabaseSessions* sessions = context_.databaseSessions.get();
@@ -209,11 +210,11 @@ void SyncWizardFlow::Next(int method, int archiveType)
                                     mbOK | mbHelp, kHelpNoSession);
             return;
         }
-        page_ = static_cast<int>(SyncPage::ArchiveMethod);
+        page_ = SyncPage::ArchiveMethod;
         return;
     }
     case SyncPage::ArchiveMethod:
-        page_ = static_cast<int>(archiveType != kArchiveTypeExport ? SyncPage::LoaderFolder : SyncPage::ExportFile);
+        page_ = archiveType != kArchiveTypeExport ? SyncPage::LoaderFolder : SyncPage::ExportFile;
         return;
     case SyncPage::DdlScript:
     case SyncPage::ExportFile:
@@ -225,12 +226,12 @@ void SyncWizardFlow::Next(int method, int archiveType)
 std::optional<std::wstring> SyncWizardFlow::checkFilePath(const std::wstring& text, const std::wstring& ext) const
 {
     if (text.empty()) {
-        context_.messages->show(MessageType::Error, L"No filename specified!", mbOK, 0);
+        context_.messages->show(MessageType::Error, L"No filename specified!", mbOK, HelpContext());
         return std::nullopt;
     }
     const std::wstring folder = syncFolderPart(text);
     if (!folder.empty() && !isDirectory(folder)) {
-        context_.messages->show(MessageType::Error, L"Invalid directory: " + folder, mbOK, 0);
+        context_.messages->show(MessageType::Error, L"Invalid directory: " + folder, mbOK, HelpContext());
         return std::nullopt;
     }
     if (refusedFolder(*context_.messages, folder))
@@ -240,7 +241,7 @@ std::optional<std::wstring> SyncWizardFlow::checkFilePath(const std::wstring& te
         path += L"." + ext;
     if (exists(path) &&
         context_.messages->show(MessageType::Warning, path + L" already exists.\nDo you want to replace it?",
-                                mbOK | mbCancel, 0) != mbOK)
+                                mbOK | mbCancel, HelpContext()) != mbOK)
         return std::nullopt;
     return path;
 }
@@ -258,7 +259,7 @@ std::optional<std::wstring> SyncWizardFlow::checkExportPath(const std::wstring& 
 std::optional<std::wstring> SyncWizardFlow::checkLoaderFolder(const std::wstring& text) const
 {
     if (text.empty()) {
-        context_.messages->show(MessageType::Error, L"No path specified!", mbOK, 0);
+        context_.messages->show(MessageType::Error, L"No path specified!", mbOK, HelpContext());
         return std::nullopt;
     }
     std::wstring path = text;
@@ -266,14 +267,14 @@ std::optional<std::wstring> SyncWizardFlow::checkLoaderFolder(const std::wstring
         path.pop_back();
     const std::wstring parent = syncFolderPart(path);
     if (!parent.empty() && !isDirectory(parent)) {
-        context_.messages->show(MessageType::Error, L"Invalid directory: " + parent, mbOK, 0);
+        context_.messages->show(MessageType::Error, L"Invalid directory: " + parent, mbOK, HelpContext());
         return std::nullopt;
     }
     if (refusedFolder(*context_.messages, parent))
         return std::nullopt;
     if (exists(path)) {
         context_.messages->show(MessageType::Error, L"Folder \"" + path + L"\" already exists.  Please choose another.",
-                                mbOK, 0);
+                                mbOK, HelpContext());
         return std::nullopt;
     }
     return path;

@@ -4,6 +4,7 @@
 
 #include "app/WizardButtons.h"
 #include "compare_ui/SyncScriptWriter.h"
+#include "foundation/HelpContext.h"
 
 #include <optional>
 #include <string>
@@ -24,7 +25,7 @@ class OraSession;
 }
 
 /// The wizard's pages, in order.
-enum class SyncPage : int { Method = 0, DdlScript = 1, ArchiveMethod = 2, ExportFile = 3, LoaderFolder = 4 };
+enum class SyncPage { Method, DdlScript, ArchiveMethod, ExportFile, LoaderFolder };
 
 /// The methods of the first page and the archive types of the third.
 inline constexpr int kSyncMethodScript = 0;
@@ -32,11 +33,11 @@ inline constexpr int kSyncMethodArchive = 1;
 inline constexpr int kArchiveTypeExport = 0;
 inline constexpr int kArchiveTypeLoader = 1;
 
-WizardButtons syncWizardButtons(int pageIndex);
-/// 51 to 55 for the five pages, 50 otherwise.
-int syncWizardHelpContext(int pageIndex);
+WizardButtons syncWizardButtons(SyncPage page);
+/// 51 to 55 for the five pages.
+HelpContext syncWizardHelpContext(SyncPage page);
 /// The page Back goes to; the same page where Back does nothing.
-int syncWizardBackPage(int pageIndex);
+SyncPage syncWizardBackPage(SyncPage page);
 
 /// "SQL scripts (*.ext,*.sql)|*.ext;*.sql|All files|*.*", without the second pattern when ext is "sql".
 std::wstring syncScriptFilter(const std::wstring& ext);
@@ -86,8 +87,8 @@ class SyncWizardFlow {
 public:
     SyncWizardFlow(AppContext& context, TMainForm& window);
 
-    int page() const { return page_; }
-    void setPage(int pageIndex) { page_ = pageIndex; }
+    SyncPage page() const { return page_; }
+    void setPage(SyncPage page) { page_ = page; }
     WizardButtons buttons() const { return syncWizardButtons(page_); }
     int workingSession() const { return workingSession_; }
 
@@ -112,7 +113,7 @@ private:
 
     AppContext& context_;
     TMainForm& window_;
-    int page_ = 0;
+    SyncPage page_ = SyncPage::Method;
     int workingSession_ = 0;
 };
 

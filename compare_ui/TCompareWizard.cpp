@@ -38,7 +38,7 @@
 namespace orvo {
 
 TCompareWizard::TCompareWizard(AppContext& context, TMainForm& window)
-    : WizardShell(context, &window, kHelpCompareWizard), context_(context), window_(window),
+    : WizardShellOf(context, &window, kHelpCompareWizard), context_(context), window_(window),
       compare_(&delta::DatabaseDelta::compare), files_(*context.settings),
       FDeltaOptions(std::make_unique<delta::DeltaOptions>()),
       nextRenames_(std::make_unique<delta::SchemaObjectRenames>())
@@ -55,9 +55,9 @@ TCompareWizard::TCompareWizard(AppContext& context, TMainForm& window)
     optionsPage->model().bindEnforcementSnapshot(FOptionsBeforeEnforcement);
     mappingPage = new SchemaMappingPage(context, pages);
     renamesPage = new ObjectRenamesPage(pages);
-    addPage(optionsPage, compareWizardHelpContext(static_cast<int>(ComparePage::Options)));
-    addPage(mappingPage, compareWizardHelpContext(static_cast<int>(ComparePage::MapSchema)));
-    addPage(renamesPage, compareWizardHelpContext(static_cast<int>(ComparePage::ObjectRenames)));
+    addPage(ComparePage::Options, optionsPage, compareWizardHelpContext(ComparePage::Options));
+    addPage(ComparePage::MapSchema, mappingPage, compareWizardHelpContext(ComparePage::MapSchema));
+    addPage(ComparePage::ObjectRenames, renamesPage, compareWizardHelpContext(ComparePage::ObjectRenames));
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setFrameShape(QFrame::HLine);
@@ -132,7 +132,7 @@ bool TCompareWizard::Run()
     const std::uint32_t start = context_.clock->milliseconds();
     bool done = false;
     std::wstring failure;
-    int failureHelp = 0;
+    HelpContext failureHelp;
     {
         HourglassCursor hourglass;
         window_.SetProgressPosition(0);
@@ -281,10 +281,10 @@ void TCompareWizard::FormShow()
     }
     if (mappingPage->ListsEmpty())
         mappingPage->BuildLists(FWorkingDatabase, FReferenceDatabase);
-    if (pages->currentIndex() == 0)
+    if (currentPage() == ComparePage::Options)
         pagesPageChanged();
     else
-        pages->setCurrentIndex(0);
+        showPage(ComparePage::Options);
     optionsPage->model().ShowStateImages();
     optionsPage->ShowFirstNode();
 }
@@ -319,14 +319,18 @@ void TCompareWizard::FormHide()
 
 void TCompareWizard::btnNextClick()
 {
-    if (pages->currentIndex() < 2)
-        pages->setCurrentIndex(pages->currentIndex() + 1);
+    if (currentPage() == ComparePage::Options)
+        showPage(ComparePage::MapSchema);
+    else if (currentPage() == ComparePage::MapSchema)
+        showPage(ComparePage::ObjectRenames);
 }
 
 void TCompareWizard::btnBackClick()
 {
-    if (pages->currentIndex() > 0)
-        pages->setCurrentIndex(pages->currentIndex() - 1);
+    if (currentPage() == ComparePage::ObjectRenames)
+        showPage(ComparePage::MapSchema);
+    else if (currentPage() == ComparePage::MapSchema)
+        showPage(ComparePage::Options);
 }
 
 bool TCompareWizard::SaveOptionsFile(const std::wstring& file, const delta::CompareOptions& options)
@@ -450,7 +454,7 @@ void TCompareWizard::btnLoadRenamesClick()
 
 void TCompareWizard::pagesPageChanged()
 {
-    setButtons(compareWizardButtons(pages->currentIndex(), mappingPage->IsFinishable()));
+    setButtons(compareWizardButtons(currentPage(), mappingPage->IsFinishable()));
 }
 
 } // namespace orvo

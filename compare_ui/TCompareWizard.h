@@ -3,8 +3,9 @@
 #pragma once
 
 #include "app/CompareWizard.h"
-#include "app/WizardShell.h"
+#include "app/WizardShellOf.h"
 #include "compare_ui/CompareWizardFiles.h"
+#include "compare_ui/CompareWizardRules.h"
 #include "delta/CompareProgress.h"
 #include "delta/DeltaOptions.h"
 
@@ -32,7 +33,7 @@ class ObjectRenamesPage;
 class SchemaMappingPage;
 class TMainForm;
 
-class TCompareWizard : public WizardShell, public CompareWizard {
+class TCompareWizard : public WizardShellOf<ComparePage>, public CompareWizard {
     Q_OBJECT
 public:
     /// The comparison; null when nothing compared differs. Throws delta::CompareCancelled once `cancel` (may be

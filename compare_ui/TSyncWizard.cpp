@@ -53,21 +53,21 @@ WizardButtonRow kSyncButtonRow()
 } // namespace
 
 TSyncWizard::TSyncWizard(AppContext& context, TMainForm& window)
-    : WizardShell(context, &window, kHelpSyncWizard), context_(context), window_(window), flow_(context, window)
+    : WizardShellOf(context, &window, kHelpSyncWizard), context_(context), window_(window), flow_(context, window)
 {
     setObjectName(QStringLiteral("SyncWizard"));
     setWindowTitle(QStringLiteral("Syncronize Databases"));
     resize(528, 454);
-    addPage(buildMethodPage(), syncWizardHelpContext(static_cast<int>(SyncPage::Method)));
-    addPage(buildScriptPage(), syncWizardHelpContext(static_cast<int>(SyncPage::DdlScript)));
-    addPage(buildArchivePage(), syncWizardHelpContext(static_cast<int>(SyncPage::ArchiveMethod)));
-    addPage(buildExportPage(), syncWizardHelpContext(static_cast<int>(SyncPage::ExportFile)));
-    addPage(buildLoaderPage(), syncWizardHelpContext(static_cast<int>(SyncPage::LoaderFolder)));
+    addPage(SyncPage::Method, buildMethodPage(), syncWizardHelpContext(SyncPage::Method));
+    addPage(SyncPage::DdlScript, buildScriptPage(), syncWizardHelpContext(SyncPage::DdlScript));
+    addPage(SyncPage::ArchiveMethod, buildArchivePage(), syncWizardHelpContext(SyncPage::ArchiveMethod));
+    addPage(SyncPage::ExportFile, buildExportPage(), syncWizardHelpContext(SyncPage::ExportFile));
+    addPage(SyncPage::LoaderFolder, buildLoaderPage(), syncWizardHelpContext(SyncPage::LoaderFolder));
     addButtonRow(kSyncButtonRow());
     fillEncodings();
 
-    connect(pages, &QStackedWidget::currentChanged, this, [this](int index) {
-        flow_.setPage(index);
+    connect(pages, &QStackedWidget::currentChanged, this, [this] {
+        flow_.setPage(currentPage());
         pagesPageChanged();
     });
     connect(btnBack, &QPushButton::clicked, this, &TSyncWizard::btnBackClick);
@@ -268,13 +268,13 @@ void TSyncWizard::FormShow()
     edExpPath->setText(QString::fromStdWString(paths.exportFile));
     edLdrPath->setText(QString::fromStdWString(paths.loaderFolder));
     if (!keepPage_)
-        flow_.setPage(0);
+        flow_.setPage(SyncPage::Method);
     pagesPageChanged();
     if (!keepPage_)
         return;
     // Open again after a failed product: its path is there to be changed.
     QLineEdit* path = nullptr;
-    switch (static_cast<SyncPage>(flow_.page())) {
+    switch (flow_.page()) {
     case SyncPage::DdlScript:
         path = edDdlPath;
         break;
@@ -296,8 +296,8 @@ void TSyncWizard::FormShow()
 
 void TSyncWizard::pagesPageChanged()
 {
-    if (pages->currentIndex() != flow_.page())
-        pages->setCurrentIndex(flow_.page());
+    if (currentPage() != flow_.page())
+        showPage(flow_.page());
     setButtons(flow_.buttons());
 }
 
@@ -317,7 +317,7 @@ void TSyncWizard::btnFinishClick()
 {
     QLineEdit* edit = nullptr;
     std::optional<std::wstring> path;
-    switch (static_cast<SyncPage>(flow_.page())) {
+    switch (flow_.page()) {
     case SyncPage::DdlScript:
         edit = edDdlPath;
         path = flow_.checkScriptPath(edit->text().toStdWString());

@@ -3,7 +3,7 @@
 
 #include "app/RadioGroup.h"
 #include "app/SyncWizard.h"
-#include "app/WizardShell.h"
+#include "app/WizardShellOf.h"
 #include "compare_ui/SyncArchiveWriter.h"
 #include "compare_ui/SyncWizardFlow.h"
 
@@ -18,7 +18,7 @@ namespace orvo {
 class AppContext;
 class TMainForm;
 
-class TSyncWizard : public WizardShell, public SyncWizard {
+class TSyncWizard : public WizardShellOf<SyncPage>, public SyncWizard {
 public:
     TSyncWizard(AppContext& context, TMainForm& window);
     ~TSyncWizard() override;

@@ -2,141 +2,143 @@
 // some of them to its question callback, so they live below every layer that uses them.
 #pragma once
 
+#include "foundation/HelpContext.h"
+
 namespace orvo {
 
 // Contents and the main window.
-inline constexpr int kHelpContents = 2;
-inline constexpr int kHelpSaveCaptureSnapshot = 300;
-inline constexpr int kHelpSaveSnapshotChanges = 301;
-inline constexpr int kHelpCloseSession = 302;
-inline constexpr int kHelpCloseAllSessions = 303;
-inline constexpr int kHelpSaveCurrentSnapshot = 304;
-inline constexpr int kHelpClearSnapshot = 305;
-inline constexpr int kHelpCreateFolder = 306;
-inline constexpr int kHelpSwapSnapshots = 307;
+inline constexpr HelpContext kHelpContents{2};
+inline constexpr HelpContext kHelpSaveCaptureSnapshot{300};
+inline constexpr HelpContext kHelpSaveSnapshotChanges{301};
+inline constexpr HelpContext kHelpCloseSession{302};
+inline constexpr HelpContext kHelpCloseAllSessions{303};
+inline constexpr HelpContext kHelpSaveCurrentSnapshot{304};
+inline constexpr HelpContext kHelpClearSnapshot{305};
+inline constexpr HelpContext kHelpCreateFolder{306};
+inline constexpr HelpContext kHelpSwapSnapshots{307};
 
 // The capture wizard and the capture's questions.
-inline constexpr int kHelpCaptureWizard = 20;
-inline constexpr int kHelpCaptureSession = 21;
-inline constexpr int kHelpCaptureSchemas = 22;
-inline constexpr int kHelpCaptureObjects = 23;
-inline constexpr int kHelpObjectNotLinked = 503;
-inline constexpr int kHelpDatabaseError = 505;
-inline constexpr int kHelpQueryRefused = 506;
-inline constexpr int kHelpIndexTypeNotHandled = 507;
-inline constexpr int kHelpKeyIndexNotFound = 701;
-inline constexpr int kHelpDataCorruption = 703;
-inline constexpr int kHelpSecondNotNull = 705;
-inline constexpr int kHelpIndexExpressionTooLong = 706;
-inline constexpr int kHelpCheckConditionTooLong = 707;
-inline constexpr int kHelpPartitionBoundTooLong = 709;
-inline constexpr int kHelpDataConversion = 710;
-inline constexpr int kHelpNotNullColumnNotFound = 711;
-inline constexpr int kHelpClusteredTableOutside = 713;
-inline constexpr int kHelpClusterInOtherSchema = 714;
-inline constexpr int kHelpTableNotClustered = 717;
-inline constexpr int kHelpVersionUnknown = 720;
-inline constexpr int kHelpVersionTooNew = 721;
-inline constexpr int kHelpVersionTooOld = 722;
-inline constexpr int kHelpContainerTableNotFound = 723;
-inline constexpr int kHelpInsufficientPrivileges = 724;
-inline constexpr int kHelpTableNotVisible = 725;
+inline constexpr HelpContext kHelpCaptureWizard{20};
+inline constexpr HelpContext kHelpCaptureSession{21};
+inline constexpr HelpContext kHelpCaptureSchemas{22};
+inline constexpr HelpContext kHelpCaptureObjects{23};
+inline constexpr HelpContext kHelpObjectNotLinked{503};
+inline constexpr HelpContext kHelpDatabaseError{505};
+inline constexpr HelpContext kHelpQueryRefused{506};
+inline constexpr HelpContext kHelpIndexTypeNotHandled{507};
+inline constexpr HelpContext kHelpKeyIndexNotFound{701};
+inline constexpr HelpContext kHelpDataCorruption{703};
+inline constexpr HelpContext kHelpSecondNotNull{705};
+inline constexpr HelpContext kHelpIndexExpressionTooLong{706};
+inline constexpr HelpContext kHelpCheckConditionTooLong{707};
+inline constexpr HelpContext kHelpPartitionBoundTooLong{709};
+inline constexpr HelpContext kHelpDataConversion{710};
+inline constexpr HelpContext kHelpNotNullColumnNotFound{711};
+inline constexpr HelpContext kHelpClusteredTableOutside{713};
+inline constexpr HelpContext kHelpClusterInOtherSchema{714};
+inline constexpr HelpContext kHelpTableNotClustered{717};
+inline constexpr HelpContext kHelpVersionUnknown{720};
+inline constexpr HelpContext kHelpVersionTooNew{721};
+inline constexpr HelpContext kHelpVersionTooOld{722};
+inline constexpr HelpContext kHelpContainerTableNotFound{723};
+inline constexpr HelpContext kHelpInsufficientPrivileges{724};
+inline constexpr HelpContext kHelpTableNotVisible{725};
 
 // The DDL generation wizard, by page.
-inline constexpr int kHelpDdlWizard = 30;
-inline constexpr int kHelpDdlScriptType = 31;
-inline constexpr int kHelpDdlFileNames = 32;
-inline constexpr int kHelpDdlSchemas = 33;
-inline constexpr int kHelpDdlObjectTypes = 34;
-inline constexpr int kHelpDdlGrantTypes = 35;
-inline constexpr int kHelpDdlIndexTypes = 36;
-inline constexpr int kHelpDdlConstraintTypes = 37;
-inline constexpr int kHelpDdlTranslation = 38;
-inline constexpr int kHelpDdlCompatibility = 39;
+inline constexpr HelpContext kHelpDdlWizard{30};
+inline constexpr HelpContext kHelpDdlScriptType{31};
+inline constexpr HelpContext kHelpDdlFileNames{32};
+inline constexpr HelpContext kHelpDdlSchemas{33};
+inline constexpr HelpContext kHelpDdlObjectTypes{34};
+inline constexpr HelpContext kHelpDdlGrantTypes{35};
+inline constexpr HelpContext kHelpDdlIndexTypes{36};
+inline constexpr HelpContext kHelpDdlConstraintTypes{37};
+inline constexpr HelpContext kHelpDdlTranslation{38};
+inline constexpr HelpContext kHelpDdlCompatibility{39};
 
 // The save-snapshot wizard, by page.
-inline constexpr int kHelpSnapshotFilename = 41;
-inline constexpr int kHelpSnapshotObjects = 42;
-inline constexpr int kHelpSnapshotSchemas = 43;
+inline constexpr HelpContext kHelpSnapshotFilename{41};
+inline constexpr HelpContext kHelpSnapshotObjects{42};
+inline constexpr HelpContext kHelpSnapshotSchemas{43};
 
 // The synchronisation wizard, by page, and its messages.
-inline constexpr int kHelpSyncWizard = 50;
-inline constexpr int kHelpSyncMethod = 51;
-inline constexpr int kHelpSyncDdlScript = 52;
-inline constexpr int kHelpSyncArchiveMethod = 53;
-inline constexpr int kHelpSyncExportFile = 54;
-inline constexpr int kHelpSyncLoaderFolder = 55;
-inline constexpr int kHelpNoSession = 310;
-inline constexpr int kHelpNonPortableDdl = 311;
-inline constexpr int kHelpScriptFileCreate = 312;
-inline constexpr int kHelpArchiveCreate = 313;
-inline constexpr int kHelpSyncIncompatibleOptions = 318;
+inline constexpr HelpContext kHelpSyncWizard{50};
+inline constexpr HelpContext kHelpSyncMethod{51};
+inline constexpr HelpContext kHelpSyncDdlScript{52};
+inline constexpr HelpContext kHelpSyncArchiveMethod{53};
+inline constexpr HelpContext kHelpSyncExportFile{54};
+inline constexpr HelpContext kHelpSyncLoaderFolder{55};
+inline constexpr HelpContext kHelpNoSession{310};
+inline constexpr HelpContext kHelpNonPortableDdl{311};
+inline constexpr HelpContext kHelpScriptFileCreate{312};
+inline constexpr HelpContext kHelpArchiveCreate{313};
+inline constexpr HelpContext kHelpSyncIncompatibleOptions{318};
 
 // The reports.
-inline constexpr int kHelpDiffsReportFileName = 62;
-inline constexpr int kHelpDiffsReportOptions = 63;
-inline constexpr int kHelpSchemaReportWizard = 65;
-inline constexpr int kHelpSchemaReportType = 66;
-inline constexpr int kHelpSchemaReportFolder = 67;
-inline constexpr int kHelpSchemaReportOptions = 68;
+inline constexpr HelpContext kHelpDiffsReportFileName{62};
+inline constexpr HelpContext kHelpDiffsReportOptions{63};
+inline constexpr HelpContext kHelpSchemaReportWizard{65};
+inline constexpr HelpContext kHelpSchemaReportType{66};
+inline constexpr HelpContext kHelpSchemaReportFolder{67};
+inline constexpr HelpContext kHelpSchemaReportOptions{68};
 
 // The compare wizard, by page, its schema mapping and the differences view.
-inline constexpr int kHelpCompareWizard = 70;
-inline constexpr int kHelpCompareOptions = 71;
-inline constexpr int kHelpCompareMapSchemas = 72;
-inline constexpr int kHelpCompareRenames = 73;
-inline constexpr int kHelpBothSnapshots = 308;
-inline constexpr int kHelpNoDifferencesToReport = 309;
-inline constexpr int kHelpMapDifferentKinds = 320;
-inline constexpr int kHelpMapNoReference = 321;
-inline constexpr int kHelpMapSeveralReferences = 322;
-inline constexpr int kHelpMapCannotRename = 323;
+inline constexpr HelpContext kHelpCompareWizard{70};
+inline constexpr HelpContext kHelpCompareOptions{71};
+inline constexpr HelpContext kHelpCompareMapSchemas{72};
+inline constexpr HelpContext kHelpCompareRenames{73};
+inline constexpr HelpContext kHelpBothSnapshots{308};
+inline constexpr HelpContext kHelpNoDifferencesToReport{309};
+inline constexpr HelpContext kHelpMapDifferentKinds{320};
+inline constexpr HelpContext kHelpMapNoReference{321};
+inline constexpr HelpContext kHelpMapSeveralReferences{322};
+inline constexpr HelpContext kHelpMapCannotRename{323};
 
 // The options dialog, by page.
-inline constexpr int kHelpOptionsDatabase = 80;
-inline constexpr int kHelpOptionsCapture = 81;
-inline constexpr int kHelpOptionsEditor = 82;
-inline constexpr int kHelpOptionsStyle = 83;
-inline constexpr int kHelpOptionsFiles = 84;
-inline constexpr int kHelpOptionsGeneral = 85;
-inline constexpr int kHelpOptionsOracleClient = 86;
-inline constexpr int kHelpOptionsGeneration = 87;
-inline constexpr int kHelpOptionsSqlPlus = 88;
-inline constexpr int kHelpOptionsStartUp = 89;
-inline constexpr int kHelpOptionsSync = 90;
-inline constexpr int kHelpOptionsDeltaView = 92;
-inline constexpr int kHelpOptionsBrowser = 93;
-inline constexpr int kHelpOptionsDiffViewer = 94;
-inline constexpr int kHelpBadOracleVersion = 530;
+inline constexpr HelpContext kHelpOptionsDatabase{80};
+inline constexpr HelpContext kHelpOptionsCapture{81};
+inline constexpr HelpContext kHelpOptionsEditor{82};
+inline constexpr HelpContext kHelpOptionsStyle{83};
+inline constexpr HelpContext kHelpOptionsFiles{84};
+inline constexpr HelpContext kHelpOptionsGeneral{85};
+inline constexpr HelpContext kHelpOptionsOracleClient{86};
+inline constexpr HelpContext kHelpOptionsGeneration{87};
+inline constexpr HelpContext kHelpOptionsSqlPlus{88};
+inline constexpr HelpContext kHelpOptionsStartUp{89};
+inline constexpr HelpContext kHelpOptionsSync{90};
+inline constexpr HelpContext kHelpOptionsDeltaView{92};
+inline constexpr HelpContext kHelpOptionsBrowser{93};
+inline constexpr HelpContext kHelpOptionsDiffViewer{94};
+inline constexpr HelpContext kHelpBadOracleVersion{530};
 
 // The Oracle client at start-up.
-inline constexpr int kHelpOracleHomeMissing = 601;
-inline constexpr int kHelpInstallKeyMissing = 602;
-inline constexpr int kHelpClientLibraryMissing = 603;
+inline constexpr HelpContext kHelpOracleHomeMissing{601};
+inline constexpr HelpContext kHelpInstallKeyMissing{602};
+inline constexpr HelpContext kHelpClientLibraryMissing{603};
 
 // Failures and input checks.
-inline constexpr int kHelpUnknown = 500;
-inline constexpr int kHelpStdException = 501;
-inline constexpr int kHelpUiException = 502;
-inline constexpr int kHelpUnmappedChar = 520;
-inline constexpr int kHelpFileCreate = 521;
-inline constexpr int kHelpValidation = 28440;
+inline constexpr HelpContext kHelpUnknown{500};
+inline constexpr HelpContext kHelpStdException{501};
+inline constexpr HelpContext kHelpUiException{502};
+inline constexpr HelpContext kHelpUnmappedChar{520};
+inline constexpr HelpContext kHelpFileCreate{521};
+inline constexpr HelpContext kHelpValidation{28440};
 
 // Reading XML files: snapshots, and the comparison's options and renames files.
-inline constexpr int kHelpXmlRead = 801;
-inline constexpr int kHelpXmlNotRead = 802;
-inline constexpr int kHelpXmlEmpty = 803;
-inline constexpr int kHelpXmlMalformed = 804;
-inline constexpr int kHelpXmlOtherKind = 805;
-inline constexpr int kHelpXmlOlderVersion = 806;
-inline constexpr int kHelpXmlNewerVersion = 807;
-inline constexpr int kHelpOptionsXmlMalformed = 814;
-inline constexpr int kHelpOptionsXmlOtherKind = 815;
-inline constexpr int kHelpOptionsXmlOlderVersion = 816;
-inline constexpr int kHelpOptionsXmlNewerVersion = 817;
-inline constexpr int kHelpRenamesXmlMalformed = 820;
-inline constexpr int kHelpRenamesXmlOtherKind = 821;
-inline constexpr int kHelpRenamesXmlOlderVersion = 822;
-inline constexpr int kHelpRenamesXmlNewerVersion = 823;
+inline constexpr HelpContext kHelpXmlRead{801};
+inline constexpr HelpContext kHelpXmlNotRead{802};
+inline constexpr HelpContext kHelpXmlEmpty{803};
+inline constexpr HelpContext kHelpXmlMalformed{804};
+inline constexpr HelpContext kHelpXmlOtherKind{805};
+inline constexpr HelpContext kHelpXmlOlderVersion{806};
+inline constexpr HelpContext kHelpXmlNewerVersion{807};
+inline constexpr HelpContext kHelpOptionsXmlMalformed{814};
+inline constexpr HelpContext kHelpOptionsXmlOtherKind{815};
+inline constexpr HelpContext kHelpOptionsXmlOlderVersion{816};
+inline constexpr HelpContext kHelpOptionsXmlNewerVersion{817};
+inline constexpr HelpContext kHelpRenamesXmlMalformed{820};
+inline constexpr HelpContext kHelpRenamesXmlOtherKind{821};
+inline constexpr HelpContext kHelpRenamesXmlOlderVersion{822};
+inline constexpr HelpContext kHelpRenamesXmlNewerVersion{823};
 
 } // namespace orvo

@@ -64,10 +64,10 @@ void CreateSchemaReportThread::ShowSkipped(const std::vector<std::wstring>& skip
         text += L"\n" + skipped[index];
     if (skipped.size() > kShown)
         text += L"\n... and " + std::to_wstring(skipped.size() - kShown) + L" more.";
-    MessageBox(text, MessageType::Warning, mbOK, 0);
+    MessageBox(text, MessageType::Warning, mbOK, HelpContext());
 }
 
-ProgressResult CreateSchemaReportThread::ShowError(const std::wstring& text, int helpContext)
+ProgressResult CreateSchemaReportThread::ShowError(const std::wstring& text, HelpContext helpContext)
 {
     MessageBox(text, MessageType::Error, mbOK | mbHelp, helpContext);
     return prFailed;

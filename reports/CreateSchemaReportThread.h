@@ -31,7 +31,7 @@ protected:
     ProgressResult Run() override;
 
 private:
-    ProgressResult ShowError(const std::wstring& text, int helpContext);
+    ProgressResult ShowError(const std::wstring& text, HelpContext helpContext);
     /// A warning that names the objects left out, when there are any.
     void ShowSkipped(const std::vector<std::wstring>& skipped);
 

@@ -206,7 +206,7 @@ void DiffsReport::step(const wchar_t* text)
         steps_(text);
 }
 
-bool DiffsReport::error(const std::wstring& text, int helpContext, bool withHelp)
+bool DiffsReport::error(const std::wstring& text, HelpContext helpContext, bool withHelp)
 {
     messages_.show(MessageType::Error, text, withHelp ? (mbOK | mbHelp) : mbOK, helpContext);
     return false;

@@ -2,6 +2,8 @@
 // program's stylesheets.
 #pragma once
 
+#include "foundation/HelpContext.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,7 +90,7 @@ public:
 private:
     void progress(int position);
     void step(const wchar_t* text);
-    bool error(const std::wstring& text, int helpContext = 0, bool withHelp = false);
+    bool error(const std::wstring& text, HelpContext helpContext = {}, bool withHelp = false);
     /// The key schedule, built when missing; null after a failure, which has been shown.
     const util::DesKeySchedule* stylesheetKey(const std::wstring& archive);
     /// What the failure message adds about the files a failed run leaves and what becomes of them.

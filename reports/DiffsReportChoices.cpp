@@ -26,14 +26,14 @@ bool exists(const std::wstring& path)
 
 void showError(MessageService& messages, const std::wstring& text)
 {
-    messages.show(MessageType::Error, text, mbOK, 0);
+    messages.show(MessageType::Error, text, mbOK, HelpContext());
 }
 
 /// Yes gives the folder, No none, Cancel false.
 bool askToCopy(MessageService& messages, const std::wstring& text, const std::wstring& folder,
                std::wstring& imagesFolder)
 {
-    const MessageButton answer = messages.show(MessageType::Confirmation, text, mbYes | mbNo | mbCancel, 0);
+    const MessageButton answer = messages.show(MessageType::Confirmation, text, mbYes | mbNo | mbCancel, HelpContext());
     if (answer == mbYes)
         imagesFolder = folder;
     return answer == mbYes || answer == mbNo;
@@ -67,8 +67,9 @@ bool ValidateReportPath(std::wstring& path, const std::wstring& ext, MessageServ
         return false;
     }
     if (exists(path)) {
-        const MessageButton answer = messages.show(
-            MessageType::Warning, path + L" already exists.\nDo you want to replace it?", mbOK | mbCancel, 0);
+        const MessageButton answer =
+            messages.show(MessageType::Warning, path + L" already exists.\nDo you want to replace it?", mbOK | mbCancel,
+                          HelpContext());
         if (answer != mbOK)
             return false;
     }
@@ -105,7 +106,7 @@ bool ChooseImagesFolder(int imageLocation, const std::wstring& reportPath, Messa
                                                L"The images folder \"" + images +
                                                    L"\" does not exist.\n\nDo you wish to create it and copy the "
                                                    L"required image files to it?",
-                                               mbYes | mbNo | mbCancel, 0);
+                                               mbYes | mbNo | mbCancel, HelpContext());
     if (answer == mbNo)
         return true;
     if (answer != mbYes)

@@ -160,7 +160,7 @@ bool RunProcessCaptured(const std::wstring& commandTemplate, const util::paramMa
     const ProcessorRun run = runProcessor(command);
     if (run.succeeded())
         return true;
-    messages.show(MessageType::Error, processorFailureMessage(command, run), mbOK, 0);
+    messages.show(MessageType::Error, processorFailureMessage(command, run), mbOK, HelpContext());
     return false;
 }
 

@@ -15,7 +15,7 @@ enum class SchemaReportImageLocation : int { ReportFolder = 0, SubFolder = 1, Ad
 struct SchemaReportMessage {
     std::wstring text;
     unsigned buttons = mbOK;
-    int helpContext = 0;
+    HelpContext helpContext;
 
     bool empty() const { return text.empty(); }
 };

@@ -41,7 +41,7 @@ namespace {
 class WorkerMessages : public MessageService {
 public:
     explicit WorkerMessages(ProgressThread& worker) : worker_(worker) {}
-    MessageButton show(MessageType type, const std::wstring& text, unsigned buttons, int helpContext) override
+    MessageButton show(MessageType type, const std::wstring& text, unsigned buttons, HelpContext helpContext) override
     {
         return static_cast<MessageButton>(worker_.MessageBox(text, type, buttons, helpContext));
     }
@@ -108,9 +108,6 @@ private:
     int position_ = 0;
 };
 
-constexpr int kPageFileName = 0;
-constexpr int kPageReportOptions = 1;
-
 QPushButton* makeButton(const QString& name, const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -122,7 +119,7 @@ QPushButton* makeButton(const QString& name, const QString& text, QWidget* paren
 } // namespace
 
 TCreateDiffsReportForm::TCreateDiffsReportForm(AppContext& context, QWidget* owner)
-    : WizardShell(context, owner, kHelpDiffsReportOptions), context_(context)
+    : WizardShellOf(context, owner, kHelpDiffsReportOptions), context_(context)
 {
     setObjectName(QStringLiteral("CreateDiffsReportForm"));
     setWindowTitle(QStringLiteral("Create Differences Report"));
@@ -151,7 +148,7 @@ TCreateDiffsReportForm::TCreateDiffsReportForm(AppContext& context, QWidget* own
     pathRow->addWidget(btnBrowse);
     fileLayout->addLayout(pathRow);
     fileLayout->addStretch(1);
-    addPage(pageFileName, kHelpDiffsReportFileName);
+    addPage(DiffsReportPage::FileName, pageFileName, kHelpDiffsReportFileName);
 
     pageReportOptions = new QWidget(pages);
     pageReportOptions->setObjectName(QStringLiteral("ReportOptions"));
@@ -169,7 +166,7 @@ TCreateDiffsReportForm::TCreateDiffsReportForm(AppContext& context, QWidget* own
     locationButtons = rgLocationOfImages->buttons();
     imageLayout->addWidget(rgLocationOfImages);
     imageLayout->addStretch(1);
-    addPage(pageReportOptions, kHelpDiffsReportOptions);
+    addPage(DiffsReportPage::ReportOptions, pageReportOptions, kHelpDiffsReportOptions);
 
     auto* bevel = new QFrame(this);
     bevel->setFrameShape(QFrame::HLine);
@@ -221,13 +218,13 @@ void TCreateDiffsReportForm::showEvent(QShowEvent* event)
 
 void TCreateDiffsReportForm::FormShow()
 {
-    showPage(kPageFileName);
+    showPage(DiffsReportPage::FileName);
 }
 
-void TCreateDiffsReportForm::showPage(int index)
+void TCreateDiffsReportForm::showPage(DiffsReportPage page)
 {
-    pages->setCurrentIndex(index);
-    setButtons({index == kPageReportOptions, index == kPageFileName, true});
+    WizardShellOf::showPage(page);
+    setButtons({page == DiffsReportPage::ReportOptions, page == DiffsReportPage::FileName, true});
 }
 
 std::wstring TCreateDiffsReportForm::ReportPath() const
@@ -252,19 +249,19 @@ bool TCreateDiffsReportForm::ValidateReportPath()
 
 void TCreateDiffsReportForm::btnNextClick()
 {
-    if (pages->currentIndex() == kPageFileName && ValidateReportPath())
-        showPage(kPageReportOptions);
+    if (currentPage() == DiffsReportPage::FileName && ValidateReportPath())
+        showPage(DiffsReportPage::ReportOptions);
 }
 
 void TCreateDiffsReportForm::btnBackClick()
 {
-    if (pages->currentIndex() == kPageReportOptions)
-        showPage(kPageFileName);
+    if (currentPage() == DiffsReportPage::ReportOptions)
+        showPage(DiffsReportPage::FileName);
 }
 
 void TCreateDiffsReportForm::btnFinishClick()
 {
-    if (pages->currentIndex() == kPageFileName && !ValidateReportPath())
+    if (currentPage() == DiffsReportPage::FileName && !ValidateReportPath())
         return;
     if (!ChooseImagesFolder(ImageLocation(), ReportPath(), *context_.messages, FImagesFolder))
         return;
@@ -315,7 +312,7 @@ bool TCreateDiffsReportForm::CreateReport(const DiffsReportInputs& inputs)
     return report.CreateReport();
 }
 
-void TCreateDiffsReportForm::showException(const std::wstring& text, int helpContext)
+void TCreateDiffsReportForm::showException(const std::wstring& text, HelpContext helpContext)
 {
     context_.messages->show(MessageType::Error, text, mbOK | mbHelp, helpContext);
 }
@@ -367,7 +364,8 @@ bool TCreateDiffsReportForm::Run()
             opened = context_.shell->ShellOpen(MakeFileUrl(inputs.reportPath), reason);
         }
         if (!opened)
-            context_.messages->show(MessageType::Error, L"Error executing browser to view report: " + reason, mbOK, 0);
+            context_.messages->show(MessageType::Error, L"Error executing browser to view report: " + reason, mbOK,
+                                    HelpContext());
     }
     return true;
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/RadioGroup.h"
-#include "app/WizardShell.h"
+#include "app/WizardShellOf.h"
 #include "reports/DiffsReport.h"
 
 #include <functional>
@@ -24,7 +24,10 @@ class AppContext;
 class DiffsReportLauncher;
 class TDeltaViewFrame;
 
-class TCreateDiffsReportForm : public WizardShell {
+/// The wizard's pages, in order.
+enum class DiffsReportPage { FileName, ReportOptions };
+
+class TCreateDiffsReportForm : public WizardShellOf<DiffsReportPage> {
     Q_OBJECT
 public:
     /// Makes the report; the default writes it through DiffsReport. False after a failure that was shown.
@@ -74,8 +77,8 @@ private:
     void FormShow();
     bool ValidateReportPath();
     bool CreateReport(const DiffsReportInputs& inputs);
-    void showPage(int index);
-    void showException(const std::wstring& text, int helpContext);
+    void showPage(DiffsReportPage page);
+    void showException(const std::wstring& text, HelpContext helpContext);
     std::wstring htmlExt() const;
 
     AppContext& context_;

@@ -34,10 +34,6 @@ namespace orvo {
 
 namespace {
 
-constexpr int kPageReportType = 0;
-constexpr int kWizardPageFileName = 1;
-constexpr int kWizardPageReportOptions = 2;
-
 QPushButton* makeWizardButton(const QString& name, const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -93,7 +89,7 @@ bool isFolderPath(const std::wstring& folder)
 } // namespace
 
 TCreateSchemaReportWizard::TCreateSchemaReportWizard(AppContext& context, QWidget* owner)
-    : WizardShell(context, owner, kHelpSchemaReportWizard), context_(context)
+    : WizardShellOf(context, owner, kHelpSchemaReportWizard), context_(context)
 {
     setObjectName(QStringLiteral("CreateSchemaReportWizard"));
     setWindowTitle(QStringLiteral("Create Schema Report"));
@@ -125,7 +121,7 @@ TCreateSchemaReportWizard::TCreateSchemaReportWizard(AppContext& context, QWidge
           static_cast<QWidget*>(Label3), static_cast<QWidget*>(rgReportFormat)})
         typeLayout->addWidget(widget);
     typeLayout->addStretch(1);
-    addPage(pageReportType, kHelpSchemaReportType);
+    addPage(SchemaReportPage::ReportType, pageReportType, kHelpSchemaReportType);
 
     pageFileName = new QWidget(pages);
     pageFileName->setObjectName(QStringLiteral("FileName"));
@@ -143,7 +139,7 @@ TCreateSchemaReportWizard::TCreateSchemaReportWizard(AppContext& context, QWidge
     browseRow->addWidget(btnBrowse);
     fileLayout->addLayout(browseRow);
     fileLayout->addStretch(1);
-    addPage(pageFileName, kHelpSchemaReportFolder);
+    addPage(SchemaReportPage::FileName, pageFileName, kHelpSchemaReportFolder);
 
     pageReportOptions = new QWidget(pages);
     pageReportOptions->setObjectName(QStringLiteral("ReportOptions"));
@@ -167,7 +163,7 @@ TCreateSchemaReportWizard::TCreateSchemaReportWizard(AppContext& context, QWidge
                        static_cast<int>(SchemaReportImageLocation::SubFolder), locationButtons, pageReportOptions);
     optionsLayout->addWidget(rgLocationOfImages);
     optionsLayout->addStretch(1);
-    addPage(pageReportOptions, kHelpSchemaReportOptions);
+    addPage(SchemaReportPage::ReportOptions, pageReportOptions, kHelpSchemaReportOptions);
 
     bevel1 = new QFrame(this);
     bevel1->setObjectName(QStringLiteral("bevel1"));
@@ -181,7 +177,7 @@ TCreateSchemaReportWizard::TCreateSchemaReportWizard(AppContext& context, QWidge
     connect(btnFinish, &QPushButton::clicked, this, &TCreateSchemaReportWizard::btnFinishClick);
     connect(btnBrowse, &QPushButton::clicked, this, &TCreateSchemaReportWizard::btnBrowseClick);
 
-    pages->setCurrentIndex(kWizardPageFileName);
+    showPage(SchemaReportPage::FileName);
     UpdateButtons();
 }
 
@@ -218,7 +214,7 @@ void TCreateSchemaReportWizard::showEvent(QShowEvent* event)
 
 void TCreateSchemaReportWizard::FormShow()
 {
-    pages->setCurrentIndex(kWizardPageFileName);
+    showPage(SchemaReportPage::FileName);
     UpdateButtons();
     if (keepChoices_) {
         // Open again after a failed report: the folder is there to be changed.
@@ -232,8 +228,9 @@ void TCreateSchemaReportWizard::FormShow()
 
 void TCreateSchemaReportWizard::UpdateButtons()
 {
-    const int page = pages->currentIndex();
-    setButtons({page == kWizardPageReportOptions, page != kWizardPageReportOptions, page != kPageReportType});
+    const SchemaReportPage page = currentPage();
+    setButtons({page == SchemaReportPage::ReportOptions, page != SchemaReportPage::ReportOptions,
+                page != SchemaReportPage::ReportType});
 }
 
 void TCreateSchemaReportWizard::showError(const SchemaReportMessage& message)
@@ -252,24 +249,24 @@ bool TCreateSchemaReportWizard::ValidatePath()
 
 void TCreateSchemaReportWizard::btnNextClick()
 {
-    const int page = pages->currentIndex();
-    if (page == kPageReportType)
-        pages->setCurrentIndex(kWizardPageFileName);
-    else if (page == kWizardPageFileName && ValidatePath())
-        pages->setCurrentIndex(kWizardPageReportOptions);
+    const SchemaReportPage page = currentPage();
+    if (page == SchemaReportPage::ReportType)
+        showPage(SchemaReportPage::FileName);
+    else if (page == SchemaReportPage::FileName && ValidatePath())
+        showPage(SchemaReportPage::ReportOptions);
     UpdateButtons();
 }
 
 void TCreateSchemaReportWizard::btnBackClick()
 {
-    if (pages->currentIndex() == kWizardPageReportOptions)
-        pages->setCurrentIndex(kWizardPageFileName);
+    if (currentPage() == SchemaReportPage::ReportOptions)
+        showPage(SchemaReportPage::FileName);
     UpdateButtons();
 }
 
 void TCreateSchemaReportWizard::btnFinishClick()
 {
-    if (pages->currentIndex() == kWizardPageFileName && !ValidatePath())
+    if (currentPage() == SchemaReportPage::FileName && !ValidatePath())
         return;
     const auto location = static_cast<SchemaReportImageLocation>(locationButtons->checkedId());
     const SchemaReportFinish finish =

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/RadioGroup.h"
-#include "app/WizardShell.h"
+#include "app/WizardShellOf.h"
 #include "ddl/DdlContentMask.h"
 
 #include <functional>
@@ -44,7 +44,10 @@ struct SchemaReportJob {
     const schema::DdlOptions* ddlOptions = nullptr;
 };
 
-class TCreateSchemaReportWizard : public WizardShell {
+/// The wizard's pages, in order.
+enum class SchemaReportPage { ReportType, FileName, ReportOptions };
+
+class TCreateSchemaReportWizard : public WizardShellOf<SchemaReportPage> {
     Q_OBJECT
 public:
     /// Makes the report's worker; the default is a CreateSchemaReportThread.

@@ -10,7 +10,7 @@ namespace orvo::test {
 
 class FakeHelpService : public HelpService {
 public:
-    void showContext(int helpContext) override { contexts.push_back(helpContext); }
+    void showContext(HelpContext helpContext) override { contexts.push_back(helpContext.number()); }
     void showTopic(const std::wstring& topic) override { topics.push_back(topic); }
 
     std::vector<int> contexts;

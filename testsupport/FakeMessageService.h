@@ -22,7 +22,7 @@ public:
 
     /// The answer of the next box.
     void expect(MessageButton answer) { answers_.push_back(answer); }
-    MessageButton show(MessageType type, const std::wstring& text, unsigned buttons, int helpContext) override;
+    MessageButton show(MessageType type, const std::wstring& text, unsigned buttons, HelpContext helpContext) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
 

@@ -73,7 +73,7 @@ ProgressResult FakeWorker::Run()
             record_.reports.push_back(SetProgress(step.percent, step.text));
             break;
         case FakeWorkerStep::Kind::Ask:
-            record_.answers.push_back(MessageBox(step.text, MessageType::Confirmation, step.buttons, 0));
+            record_.answers.push_back(MessageBox(step.text, MessageType::Confirmation, step.buttons, HelpContext()));
             break;
         case FakeWorkerStep::Kind::WaitForRelease:
             record_.wait();

@@ -1,6 +1,8 @@
 // A question callback that records what it is asked and answers from a script.
 #pragma once
 
+#include "foundation/HelpContext.h"
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@ public:
     };
 
     /// The callback; context is a RecordingQuestions.
-    static int callback(void* context, const wchar_t* text, bool warning, int choices, int helpContext);
+    static int callback(void* context, const wchar_t* text, bool warning, int choices, HelpContext helpContext);
 
     /// Answers given in order; once they are used up, defaultAnswer.
     std::deque<int> answers;

@@ -165,7 +165,7 @@ void CaptureWizardState::FormShow(bool showObjectOwnersOnly)
     cbTypesClick();
     cbTablesClick();
     caption_ = captionBase_;
-    page_ = kSessionPage;
+    page_ = CapturePage::Session;
 }
 
 void CaptureWizardState::ClearSchemas()
@@ -241,12 +241,12 @@ sql::IdentifierSet CaptureWizardState::GetSelectedSchemas() const
 void CaptureWizardState::Next()
 {
     switch (page_) {
-    case kSessionPage:
+    case CapturePage::Session:
         caption_ = captionBase_ + L" - " + (loadedSession_ != nullptr ? loadedLabel_ : L"<unknown session>");
-        page_ = listEnabled_ ? kSchemaPage : kObjectsPage;
+        page_ = listEnabled_ ? CapturePage::Schema : CapturePage::Objects;
         break;
-    case kSchemaPage:
-        page_ = kObjectsPage;
+    case CapturePage::Schema:
+        page_ = CapturePage::Objects;
         break;
     default:
         break;
@@ -257,12 +257,12 @@ void CaptureWizardState::Next()
 void CaptureWizardState::Back()
 {
     switch (page_) {
-    case kSchemaPage:
+    case CapturePage::Schema:
         caption_ = captionBase_;
-        page_ = kSessionPage;
+        page_ = CapturePage::Session;
         break;
-    case kObjectsPage:
-        page_ = listEnabled_ ? kSchemaPage : kSessionPage;
+    case CapturePage::Objects:
+        page_ = listEnabled_ ? CapturePage::Schema : CapturePage::Session;
         break;
     default:
         break;
@@ -273,13 +273,13 @@ void CaptureWizardState::Back()
 void CaptureWizardState::UpdateButtons()
 {
     switch (page_) {
-    case kSessionPage:
+    case CapturePage::Session:
         backEnabled_ = false;
         nextEnabled_ = sessionSelected_;
         finishEnabled_ = false;
         focus_ = nextEnabled_ ? CaptureFocus::Next : CaptureFocus::New;
         break;
-    case kSchemaPage:
+    case CapturePage::Schema:
         selectButtonsEnabled_ = listEnabled_;
         backEnabled_ = true;
         nextEnabled_ = checkedCount_ > 0;
@@ -308,18 +308,17 @@ std::wstring CaptureWizardState::MainPrompt() const
     return prompt;
 }
 
-int CaptureWizardState::HelpContextOf(int page)
+HelpContext CaptureWizardState::HelpContextOf(CapturePage page)
 {
     switch (page) {
-    case kSessionPage:
+    case CapturePage::Session:
         return kHelpCaptureSession;
-    case kSchemaPage:
+    case CapturePage::Schema:
         return kHelpCaptureSchemas;
-    case kObjectsPage:
+    case CapturePage::Objects:
         return kHelpCaptureObjects;
-    default:
-        return kHelpCaptureWizard;
     }
+    return kHelpCaptureWizard;
 }
 
 } // namespace orvo

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "capture/CaptureMask.h"
+#include "foundation/HelpContext.h"
 #include "foundation/sql/Identifier.h"
 
 #include <array>
@@ -62,12 +63,11 @@ std::wstring schemaListQuery(SchemaListSource source, int serverType, bool owner
 /// The control that UpdateButtons gives the focus.
 enum class CaptureFocus { Next, New, Back, Finish };
 
+/// The wizard's pages, in order.
+enum class CapturePage { Session, Schema, Objects };
+
 class CaptureWizardState {
 public:
-    static constexpr int kSessionPage = 0;
-    static constexpr int kSchemaPage = 1;
-    static constexpr int kObjectsPage = 2;
-
     /// The boxes in their design state.
     CaptureWizardState();
 
@@ -108,13 +108,12 @@ public:
     void UpdateButtons();
     /// The Objects page's prompt.
     std::wstring MainPrompt() const;
-    int HelpContext() const { return HelpContextOf(page_); }
-    /// The help context of the page; the wizard's own for any other index.
-    static int HelpContextOf(int page);
+    orvo::HelpContext HelpContext() const { return HelpContextOf(page_); }
+    static orvo::HelpContext HelpContextOf(CapturePage page);
 
     const std::wstring& captionBase() const { return captionBase_; }
     const std::wstring& caption() const { return caption_; }
-    int page() const { return page_; }
+    CapturePage page() const { return page_; }
     const std::vector<std::pair<std::wstring, bool>>& schemas() const { return schemas_; }
     int checkedCount() const { return checkedCount_; }
     bool listEnabled() const { return listEnabled_; }
@@ -133,7 +132,7 @@ private:
     std::array<CaptureBoxState, kCaptureBoxCount> boxes_;
     std::wstring captionBase_ = L"Capture Database Definitions";
     std::wstring caption_;
-    int page_ = kSessionPage;
+    CapturePage page_ = CapturePage::Session;
     std::vector<std::pair<std::wstring, bool>> schemas_;
     int checkedCount_ = 0;
     bool listEnabled_ = true;

@@ -50,7 +50,7 @@ bool isArchive(const std::wstring& path)
     return QString::fromStdWString(path.substr(dot)).toUpper() == QStringLiteral(".ZIP");
 }
 
-int xmlErrorHelp(const XmlSaxParser::SAXException& error)
+HelpContext xmlErrorHelp(const XmlSaxParser::SAXException& error)
 {
     switch (XmlSaxParser::classifyXmlError(error)) {
     case XmlSaxParser::XmlErrorKind::NotRead:
@@ -99,7 +99,7 @@ std::unique_ptr<schema::Database> DbLoad::ReleaseDatabase()
     return std::move(database_);
 }
 
-ProgressResult DbLoad::ShowError(const std::wstring& text, int helpContext)
+ProgressResult DbLoad::ShowError(const std::wstring& text, HelpContext helpContext)
 {
     MessageBox(text, MessageType::Error, mbOK | mbHelp, helpContext);
     return prFailed;
@@ -124,13 +124,13 @@ ProgressResult DbLoad::Run()
     } catch (const XmlSaxParser::SAXCancel&) {
         return prFailed;
     } catch (const XmlSaxParser::SAXParseException& error) {
-        const int help = xmlErrorHelp(error);
+        const HelpContext help = xmlErrorHelp(error);
         return ShowError(L"Error processing XML: " + error.getMessage() + L"\n[ detected reading " + displayName_ +
                              L", line " + std::to_wstring(static_cast<unsigned>(error.getLineNumber())) + L", column " +
                              std::to_wstring(static_cast<unsigned>(error.getColumnNumber())) + L" ]",
                          help);
     } catch (const XmlSaxParser::SAXException& error) {
-        const int help = xmlErrorHelp(error);
+        const HelpContext help = xmlErrorHelp(error);
         return ShowError(
             L"Error processing XML: " + error.getMessage() + L"\n[ detected reading " + displayName_ + L" ]", help);
     } catch (const std::bad_cast&) {
@@ -141,9 +141,9 @@ ProgressResult DbLoad::Run()
                              displayName_ + L" ]",
                          kHelpValidation);
     } catch (const UiException& error) {
-        const int help = error.helpContext() > 0   ? error.helpContext()
-                         : error.helpContext() < 0 ? kHelpValidation
-                                                   : kHelpUiException;
+        const HelpContext help = error.helpContext().number() > 0   ? error.helpContext()
+                                 : error.helpContext().number() < 0 ? kHelpValidation
+                                                                    : kHelpUiException;
         return ShowError(L"Error processing XML: " + error.message() + L"\n[ detected reading " + displayName_ + L" ]",
                          help);
     } catch (const std::exception& error) {

@@ -48,7 +48,7 @@ private:
     /// Fills the buffer from the archive entry up to its stated size; the entry's damage raises ZipError.
     unsigned ReadEntry(char* buffer, unsigned count);
     void Parse();
-    ProgressResult ShowError(const std::wstring& text, int helpContext);
+    ProgressResult ShowError(const std::wstring& text, HelpContext helpContext);
 
     const TApplicationSettings& settings_;
     std::wstring path_;

@@ -102,7 +102,8 @@ bool DbRetrieve::captureProgress(void* context, int percent, const wchar_t* text
     return text == nullptr ? self->SetProgress(value) : self->SetProgress(value, text);
 }
 
-int DbRetrieve::captureErrorPrompt(void* context, const wchar_t* message, bool warning, int mode, int helpContext)
+int DbRetrieve::captureErrorPrompt(void* context, const wchar_t* message, bool warning, int mode,
+                                   HelpContext helpContext)
 {
     auto* self = static_cast<DbRetrieve*>(context);
     if (self == nullptr)
@@ -117,7 +118,7 @@ int DbRetrieve::captureErrorPrompt(void* context, const wchar_t* message, bool w
         text += L"Ignore this error?\n\nClick \"Yes\" to ignore this error, \"Cancel\" to terminate the capture.";
         buttons = mbYes | mbYesToAll | mbCancel;
     }
-    if (helpContext != 0)
+    if (!helpContext.isNone())
         buttons |= mbHelp;
     const int answer =
         self->MessageBox(text, warning ? MessageType::Warning : MessageType::Error, buttons, helpContext);

@@ -1,6 +1,7 @@
 // Captures schema definitions from a live database into a new model under the progress dialog.
 #pragma once
 
+#include "foundation/HelpContext.h"
 #include "foundation/sql/Identifier.h"
 #include "workspace/CaptureWorker.h"
 
@@ -36,7 +37,8 @@ public:
     /// The capture's progress callback; the context is the worker. False stops the capture.
     static bool captureProgress(void* context, int percent, const wchar_t* text);
     /// The capture's question callback: 0 terminate, 1 continue or ignore, 2 ignore this and further errors.
-    static int captureErrorPrompt(void* context, const wchar_t* message, bool warning, int mode, int helpContext);
+    static int captureErrorPrompt(void* context, const wchar_t* message, bool warning, int mode,
+                                  HelpContext helpContext);
 
 protected:
     ProgressResult Run() override;

@@ -75,7 +75,7 @@ void DbSave::SetSchemaFilter(const sql::IdentifierSet* filter)
     filter_ = filter != nullptr ? std::make_unique<sql::IdentifierSet>(*filter) : nullptr;
 }
 
-ProgressResult DbSave::ShowError(const std::wstring& text, int helpContext)
+ProgressResult DbSave::ShowError(const std::wstring& text, HelpContext helpContext)
 {
     MessageBox(text, MessageType::Error, mbOK | mbHelp, helpContext);
     return prFailed;

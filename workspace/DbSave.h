@@ -41,7 +41,7 @@ private:
     ProgressResult WriteArchive();
     void WriteXml(const std::wstring& file);
     void Zip(const std::wstring& xmlFile, const std::wstring& documentName);
-    ProgressResult ShowError(const std::wstring& text, int helpContext);
+    ProgressResult ShowError(const std::wstring& text, HelpContext helpContext);
 
     const schema::Database& database_;
     std::uint32_t contentMask_;

@@ -29,7 +29,7 @@ bool DdlGenMulti::ArchiveProgress(void* worker, unsigned percent)
     return static_cast<DdlGenMulti*>(worker)->SetProgress(percent);
 }
 
-ProgressResult DdlGenMulti::ShowError(const std::wstring& text, int helpContext)
+ProgressResult DdlGenMulti::ShowError(const std::wstring& text, HelpContext helpContext)
 {
     MessageBox(text, MessageType::Error, mbOK | mbHelp, helpContext);
     return prFailed;

@@ -27,7 +27,7 @@ protected:
 
 private:
     static bool ArchiveProgress(void* worker, unsigned percent);
-    ProgressResult ShowError(const std::wstring& text, int helpContext);
+    ProgressResult ShowError(const std::wstring& text, HelpContext helpContext);
 
     const schema::Database& database_;
     std::wstring rootFolder_;

@@ -63,7 +63,7 @@ void DdlGenScript::ReportProgress(void* context, unsigned percent)
         static_cast<DdlGenScript*>(context)->SetProgress(percent);
 }
 
-ProgressResult DdlGenScript::ShowError(const std::wstring& text, int helpContext)
+ProgressResult DdlGenScript::ShowError(const std::wstring& text, HelpContext helpContext)
 {
     MessageBox(text, MessageType::Error, mbOK | mbHelp, helpContext);
     return prFailed;

@@ -61,7 +61,7 @@ protected:
 private:
     static void ReportProgress(void* context, unsigned percent);
     void WriteScripts();
-    ProgressResult ShowError(const std::wstring& text, int helpContext);
+    ProgressResult ShowError(const std::wstring& text, HelpContext helpContext);
 
     const TApplicationSettings& settings_;
     const schema::Database& database_;

@@ -62,23 +62,23 @@ void showError(MessageService& messages, const std::wstring& text)
 }
 
 /// The object-type page of a script type.
-int objectTypesPage(int scriptType)
+DdlPage objectTypesPage(int scriptType)
 {
     switch (scriptType) {
     case DdlWizardState::kGrants:
-        return DdlWizardState::kGrantTypesPage;
+        return DdlPage::GrantTypes;
     case DdlWizardState::kIndexes:
-        return DdlWizardState::kIndexTypesPage;
+        return DdlPage::IndexTypes;
     case DdlWizardState::kConstraints:
-        return DdlWizardState::kConstraintTypesPage;
+        return DdlPage::ConstraintTypes;
     default:
-        return DdlWizardState::kObjectTypesPage;
+        return DdlPage::ObjectTypes;
     }
 }
 
-bool finishPage(int page)
+bool finishPage(DdlPage page)
 {
-    return page >= DdlWizardState::kObjectTypesPage && page <= DdlWizardState::kCompatibilityPage;
+    return page != DdlPage::ScriptType && page != DdlPage::NameFiles && page != DdlPage::Schema;
 }
 
 } // namespace
@@ -117,7 +117,7 @@ void DdlWizardState::FormShow()
     path.clear();
     path2.clear();
 
-    page = kScriptTypePage;
+    page = DdlPage::ScriptType;
     backEnabled = false;
     nextEnabled = true;
     finishEnabled = false;
@@ -143,7 +143,7 @@ void DdlWizardState::FormReopen()
             newNames[row] = found->second;
         ShowTranslationRow(static_cast<int>(row));
     }
-    showPage(kNameFilesPage);
+    showPage(DdlPage::NameFiles);
 }
 
 void DdlWizardState::rgScriptTypeClick(int type)
@@ -157,42 +157,42 @@ void DdlWizardState::rgScriptTypeClick(int type)
 void DdlWizardState::btnNextClick()
 {
     switch (page) {
-    case kScriptTypePage:
-        showPage(kNameFilesPage);
+    case DdlPage::ScriptType:
+        showPage(DdlPage::NameFiles);
         break;
-    case kNameFilesPage:
+    case DdlPage::NameFiles:
         if (!CheckScriptFileNames(scriptType == kPair, path, path2, extension(), messages_))
             return;
-        showPage(kSchemaPage);
+        showPage(DdlPage::Schema);
         break;
-    case kSchemaPage:
+    case DdlPage::Schema:
         TakeSchemaSelection();
         showPage(objectTypesPage(scriptType));
         break;
-    case kObjectTypesPage:
-    case kGrantTypesPage:
-    case kIndexTypesPage:
-    case kConstraintTypesPage:
-        showPage(kTranslationPage);
+    case DdlPage::ObjectTypes:
+    case DdlPage::GrantTypes:
+    case DdlPage::IndexTypes:
+    case DdlPage::ConstraintTypes:
+        showPage(DdlPage::Translation);
         BuildTranslationList();
         break;
-    case kTranslationPage:
-        showPage(kCompatibilityPage);
+    case DdlPage::Translation:
+        showPage(DdlPage::Compatibility);
         break;
-    default:
+    case DdlPage::Compatibility:
         break;
     }
 }
 
-void DdlWizardState::showPage(int newPage)
+void DdlWizardState::showPage(DdlPage newPage)
 {
     page = newPage;
     backEnabled = true;
-    if (page == kNameFilesPage) {
+    if (page == DdlPage::NameFiles) {
         setUpFilePage();
         return;
     }
-    nextEnabled = page != kCompatibilityPage;
+    nextEnabled = page != DdlPage::Compatibility;
     finishEnabled = finishPage(page);
 }
 
@@ -215,29 +215,29 @@ void DdlWizardState::setUpFilePage()
 void DdlWizardState::btnBackClick()
 {
     switch (page) {
-    case kNameFilesPage:
-        page = kScriptTypePage;
+    case DdlPage::NameFiles:
+        page = DdlPage::ScriptType;
         break;
-    case kSchemaPage:
-        page = kNameFilesPage;
+    case DdlPage::Schema:
+        page = DdlPage::NameFiles;
         break;
-    case kObjectTypesPage:
-    case kGrantTypesPage:
-    case kIndexTypesPage:
-    case kConstraintTypesPage:
-        page = kSchemaPage;
+    case DdlPage::ObjectTypes:
+    case DdlPage::GrantTypes:
+    case DdlPage::IndexTypes:
+    case DdlPage::ConstraintTypes:
+        page = DdlPage::Schema;
         break;
-    case kTranslationPage:
+    case DdlPage::Translation:
         page = objectTypesPage(scriptType);
         break;
-    case kCompatibilityPage:
-        page = kTranslationPage;
+    case DdlPage::Compatibility:
+        page = DdlPage::Translation;
         break;
-    default:
+    case DdlPage::ScriptType:
         break;
     }
-    backEnabled = page != kScriptTypePage;
-    nextEnabled = page != kCompatibilityPage;
+    backEnabled = page != DdlPage::ScriptType;
+    nextEnabled = page != DdlPage::Compatibility;
     finishEnabled = finishPage(page);
 }
 
@@ -259,13 +259,29 @@ bool DdlWizardState::btnFinishClick()
     return true;
 }
 
-int DdlWizardState::HelpContextOf(int page)
+HelpContext DdlWizardState::HelpContextOf(DdlPage page)
 {
-    static constexpr int kPageHelp[] = {kHelpDdlScriptType,      kHelpDdlFileNames,   kHelpDdlSchemas,
-                                        kHelpDdlObjectTypes,     kHelpDdlGrantTypes,  kHelpDdlIndexTypes,
-                                        kHelpDdlConstraintTypes, kHelpDdlTranslation, kHelpDdlCompatibility};
-    static_assert(std::size(kPageHelp) == kCompatibilityPage + 1);
-    return page >= kScriptTypePage && page <= kCompatibilityPage ? kPageHelp[page] : kHelpDdlWizard;
+    switch (page) {
+    case DdlPage::ScriptType:
+        return kHelpDdlScriptType;
+    case DdlPage::NameFiles:
+        return kHelpDdlFileNames;
+    case DdlPage::Schema:
+        return kHelpDdlSchemas;
+    case DdlPage::ObjectTypes:
+        return kHelpDdlObjectTypes;
+    case DdlPage::GrantTypes:
+        return kHelpDdlGrantTypes;
+    case DdlPage::IndexTypes:
+        return kHelpDdlIndexTypes;
+    case DdlPage::ConstraintTypes:
+        return kHelpDdlConstraintTypes;
+    case DdlPage::Translation:
+        return kHelpDdlTranslation;
+    case DdlPage::Compatibility:
+        return kHelpDdlCompatibility;
+    }
+    return kHelpDdlWizard;
 }
 
 void DdlWizardState::btnBrowseClick(FileDialogService& dialogs, QWidget* parent)

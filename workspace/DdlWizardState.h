@@ -2,6 +2,7 @@
 // names, schemas, the object-type boxes with their rules, and the schema translation.
 #pragma once
 
+#include "foundation/HelpContext.h"
 #include "foundation/sql/Identifier.h"
 
 #include <array>
@@ -24,22 +25,23 @@ class FileDialogService;
 class MessageService;
 class TApplicationSettings;
 
+/// The wizard's pages, in order.
+enum class DdlPage {
+    ScriptType,
+    NameFiles,
+    Schema,
+    ObjectTypes,
+    GrantTypes,
+    IndexTypes,
+    ConstraintTypes,
+    Translation,
+    Compatibility,
+};
+
 class DdlWizardState {
 public:
     /// The script types, as the items of the script-type group.
     enum ScriptType : int { kSingle = 0, kPair = 1, kGrants = 2, kConstraints = 3, kIndexes = 4 };
-
-    enum Page : int {
-        kScriptTypePage = 0,
-        kNameFilesPage = 1,
-        kSchemaPage = 2,
-        kObjectTypesPage = 3,
-        kGrantTypesPage = 4,
-        kIndexTypesPage = 5,
-        kConstraintTypesPage = 6,
-        kTranslationPage = 7,
-        kCompatibilityPage = 8,
-    };
 
     /// The check boxes of the object-type pages 3 to 6.
     enum BoxId : int {
@@ -139,7 +141,7 @@ public:
 
     // ---- The pages' values.
     int scriptType = kSingle;
-    int page = kScriptTypePage;
+    DdlPage page = DdlPage::ScriptType;
     bool backEnabled = false;
     bool nextEnabled = true;
     bool finishEnabled = false;
@@ -194,9 +196,8 @@ public:
     void btnBackClick();
     /// True when the wizard may close with OK.
     bool btnFinishClick();
-    int HelpContext() const { return HelpContextOf(page); }
-    /// 31 plus the page index, 30 for any other page.
-    static int HelpContextOf(int page);
+    orvo::HelpContext HelpContext() const { return HelpContextOf(page); }
+    static orvo::HelpContext HelpContextOf(DdlPage page);
     void btnBrowseClick(FileDialogService& dialogs, QWidget* parent);
     void btnBrowse2Click(FileDialogService& dialogs, QWidget* parent);
 
@@ -237,7 +238,7 @@ public:
                                      MessageService& messages);
 
 private:
-    void showPage(int newPage);
+    void showPage(DdlPage newPage);
     void setUpFilePage();
     void setCheck(BoxId id, bool checked);
     void runHandler(BoxId id);

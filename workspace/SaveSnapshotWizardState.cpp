@@ -175,7 +175,7 @@ void SaveSnapshotWizardState::FormShow(const schema::Database& database, const s
     }
     FillSchemaList(database);
     selection_.reset();
-    page_ = kFilenamePage;
+    page_ = SnapshotPage::Filename;
     UpdateButtons();
 }
 
@@ -409,13 +409,13 @@ bool SaveSnapshotWizardState::CheckClusteredTables(const schema::Database& datab
 void SaveSnapshotWizardState::UpdateButtons()
 {
     switch (page_) {
-    case kFilenamePage:
+    case SnapshotPage::Filename:
         backEnabled_ = false;
         nextEnabled_ = !path_.empty();
         finishEnabled_ = nextEnabled_;
         focus_ = nextEnabled_ ? WizardFocus::Next : WizardFocus::Browse;
         return;
-    case kSchemasPage:
+    case SnapshotPage::Schemas:
         backEnabled_ = nextEnabled_ = finishEnabled_ = true;
         break;
     default:
@@ -428,30 +428,32 @@ void SaveSnapshotWizardState::UpdateButtons()
 
 void SaveSnapshotWizardState::Next(const schema::Database& database)
 {
-    if (page_ == kFilenamePage) {
+    if (page_ == SnapshotPage::Filename) {
         if (!pathChecked_) {
             pathChecked_ = ValidateSnapshotPath();
             if (!pathChecked_)
                 return;
         }
-        page_ = kSchemasPage;
-    } else if (page_ == kSchemasPage) {
+        page_ = SnapshotPage::Schemas;
+    } else if (page_ == SnapshotPage::Schemas) {
         ApplySchemaSelection(database);
-        page_ = kObjectsPage;
+        page_ = SnapshotPage::Objects;
     }
     UpdateButtons();
 }
 
 void SaveSnapshotWizardState::Back()
 {
-    if (page_ > kFilenamePage)
-        --page_;
+    if (page_ == SnapshotPage::Objects)
+        page_ = SnapshotPage::Schemas;
+    else if (page_ == SnapshotPage::Schemas)
+        page_ = SnapshotPage::Filename;
     UpdateButtons();
 }
 
 void SaveSnapshotWizardState::Reopen()
 {
-    page_ = kFilenamePage;
+    page_ = SnapshotPage::Filename;
     UpdateButtons();
 }
 
@@ -468,16 +470,17 @@ bool SaveSnapshotWizardState::Finish(const schema::Database& database)
     return !checked(SnapshotBox::Tables) || CheckClusteredTables(database);
 }
 
-int SaveSnapshotWizardState::HelpContextOf(int page)
+HelpContext SaveSnapshotWizardState::HelpContextOf(SnapshotPage page)
 {
     switch (page) {
-    case kFilenamePage:
+    case SnapshotPage::Filename:
         return kHelpSnapshotFilename;
-    case kSchemasPage:
+    case SnapshotPage::Schemas:
         return kHelpSnapshotSchemas;
-    default:
-        return kHelpSnapshotObjects;
+    case SnapshotPage::Objects:
+        break;
     }
+    return kHelpSnapshotObjects;
 }
 
 // ---- the save dialog

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/FileDialogService.h"
+#include "foundation/HelpContext.h"
 #include "foundation/sql/Identifier.h"
 
 #include <array>
@@ -55,12 +56,11 @@ struct BoxState {
 /// The control that UpdateButtons gives the focus.
 enum class WizardFocus { Next, Browse, Finish, Back };
 
+/// The wizard's pages, in order.
+enum class SnapshotPage { Filename, Schemas, Objects };
+
 class SaveSnapshotWizardState {
 public:
-    static constexpr int kFilenamePage = 0;
-    static constexpr int kSchemasPage = 1;
-    static constexpr int kObjectsPage = 2;
-
     /// The boxes as the form is created: every box checked and enabled, the link-passwords box unchecked.
     explicit SaveSnapshotWizardState(MessageService& messages);
     ~SaveSnapshotWizardState();
@@ -103,9 +103,8 @@ public:
     void Reopen();
     /// True when the wizard may close with OK.
     bool Finish(const schema::Database& database);
-    int HelpContext() const { return HelpContextOf(page_); }
-    /// The help context of the page; the objects page's for any other index.
-    static int HelpContextOf(int page);
+    orvo::HelpContext HelpContext() const { return HelpContextOf(page_); }
+    static orvo::HelpContext HelpContextOf(SnapshotPage page);
 
     /// The save dialog's request for the current path; the parent is left to the caller.
     FileDialogRequest BrowseRequest(const std::wstring& currentDirectory, bool mayChangeDirectory) const;
@@ -121,7 +120,7 @@ public:
     const std::wstring& path() const { return path_; }
     bool zipped() const { return zipped_; }
     bool pathChecked() const { return pathChecked_; }
-    int page() const { return page_; }
+    SnapshotPage page() const { return page_; }
     const std::vector<std::pair<sql::Identifier, bool>>& schemas() const { return schemas_; }
     const sql::IdentifierSet* selection() const { return selection_.get(); }
     bool backEnabled() const { return backEnabled_; }
@@ -142,7 +141,7 @@ private:
     std::wstring path_;
     bool zipped_ = false;
     bool pathChecked_ = false;
-    int page_ = kFilenamePage;
+    SnapshotPage page_ = SnapshotPage::Filename;
     std::vector<std::pair<sql::Identifier, bool>> schemas_;
     std::unique_ptr<sql::IdentifierSet> selection_;
     bool tableTriggers_ = false;

@@ -72,12 +72,12 @@ std::wstring checkedCatalogPrefixDba(const std::wstring& setting, ora::OraSessio
 }
 
 TCaptureWizard::TCaptureWizard(AppContext& context, QWidget* parent)
-    : WizardShell(context, parent, kHelpCaptureWizard), context_(context)
+    : WizardShellOf(context, parent, kHelpCaptureWizard), context_(context)
 {
     setObjectName(QStringLiteral("CaptureWizard"));
-    addPage(createSessionPage(), CaptureWizardState::HelpContextOf(CaptureWizardState::kSessionPage));
-    addPage(createSchemaPage(), CaptureWizardState::HelpContextOf(CaptureWizardState::kSchemaPage));
-    addPage(createObjectsPage(), CaptureWizardState::HelpContextOf(CaptureWizardState::kObjectsPage));
+    addPage(CapturePage::Session, createSessionPage(), CaptureWizardState::HelpContextOf(CapturePage::Session));
+    addPage(CapturePage::Schema, createSchemaPage(), CaptureWizardState::HelpContextOf(CapturePage::Schema));
+    addPage(CapturePage::Objects, createObjectsPage(), CaptureWizardState::HelpContextOf(CapturePage::Objects));
     addButtonRow(captureButtonRow());
     btnFinish->setEnabled(false);
 
@@ -410,8 +410,8 @@ void TCaptureWizard::showState()
 
 void TCaptureWizard::pagesPageChanged()
 {
-    pages->setCurrentIndex(state_.page());
-    if (state_.page() == CaptureWizardState::kObjectsPage)
+    showPage(state_.page());
+    if (state_.page() == CapturePage::Objects)
         lblMainPrompt->setText(toQString(state_.MainPrompt()));
     state_.UpdateButtons();
     showState();
@@ -433,7 +433,7 @@ void TCaptureWizard::pagesPageChanged()
 
 void TCaptureWizard::btnNextClick()
 {
-    if (state_.page() == CaptureWizardState::kSessionPage) {
+    if (state_.page() == CapturePage::Session) {
         const ora::OraSession* current =
             context_.databaseSessions ? context_.databaseSessions->GetCurrentSession() : nullptr;
         if (state_.NeedsSchemaList(current) && !LoadSchemas())

@@ -1,7 +1,7 @@
 // The modal "Capture Database Definitions": session, schemas and object kinds of a capture.
 #pragma once
 
-#include "app/WizardShell.h"
+#include "app/WizardShellOf.h"
 #include "workspace/CaptureWizardState.h"
 
 #include <array>
@@ -24,7 +24,7 @@ class AppContext;
 /// rule, else the capture's default with one line to the log. The session needs a connection.
 std::wstring checkedCatalogPrefixDba(const std::wstring& setting, ora::OraSession* session, std::wostream* log);
 
-class TCaptureWizard : public WizardShell {
+class TCaptureWizard : public WizardShellOf<CapturePage> {
     Q_OBJECT
 public:
     explicit TCaptureWizard(AppContext& context, QWidget* parent = nullptr);

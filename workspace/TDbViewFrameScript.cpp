@@ -64,7 +64,7 @@ void TDbViewFrame::ShowDdlScript()
     std::wostringstream out;
     bool failed = true;
     std::wstring failure = L"Unknown exception raised!";
-    int helpContext = kHelpUnknown;
+    HelpContext helpContext = kHelpUnknown;
     try {
         ddlGenerator_->setOptions(getDdlOptions(*context_.settings));
         ddlGenerator_->setSchemaPrefixMode((checked & bitOf(ScriptOptionBox::AlwaysQualify)) != 0

@@ -73,21 +73,22 @@ QWidget* indented(QWidget* widget)
 } // namespace
 
 TDdlGenerateWizard::TDdlGenerateWizard(AppContext& context, QWidget* parent)
-    : WizardShell(context, parent, kHelpDdlWizard), context_(context), state_(*context.settings, *context.messages)
+    : WizardShellOf(context, parent, kHelpDdlWizard), context_(context), state_(*context.settings, *context.messages)
 {
     setObjectName(QStringLiteral("DdlGenerateWizard"));
     setWindowTitle(QStringLiteral("Create DDL Script"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    addPage(buildScriptTypePage(), DdlWizardState::HelpContextOf(DdlWizardState::kScriptTypePage));
-    addPage(buildNameFilesPage(), DdlWizardState::HelpContextOf(DdlWizardState::kNameFilesPage));
-    addPage(buildSchemaPage(), DdlWizardState::HelpContextOf(DdlWizardState::kSchemaPage));
-    addPage(buildObjectTypesPage(), DdlWizardState::HelpContextOf(DdlWizardState::kObjectTypesPage));
-    addPage(buildGrantTypesPage(), DdlWizardState::HelpContextOf(DdlWizardState::kGrantTypesPage));
-    addPage(buildIndexTypesPage(), DdlWizardState::HelpContextOf(DdlWizardState::kIndexTypesPage));
-    addPage(buildConstraintTypesPage(), DdlWizardState::HelpContextOf(DdlWizardState::kConstraintTypesPage));
-    addPage(buildTranslationPage(), DdlWizardState::HelpContextOf(DdlWizardState::kTranslationPage));
-    addPage(buildCompatibilityPage(), DdlWizardState::HelpContextOf(DdlWizardState::kCompatibilityPage));
+    addPage(DdlPage::ScriptType, buildScriptTypePage(), DdlWizardState::HelpContextOf(DdlPage::ScriptType));
+    addPage(DdlPage::NameFiles, buildNameFilesPage(), DdlWizardState::HelpContextOf(DdlPage::NameFiles));
+    addPage(DdlPage::Schema, buildSchemaPage(), DdlWizardState::HelpContextOf(DdlPage::Schema));
+    addPage(DdlPage::ObjectTypes, buildObjectTypesPage(), DdlWizardState::HelpContextOf(DdlPage::ObjectTypes));
+    addPage(DdlPage::GrantTypes, buildGrantTypesPage(), DdlWizardState::HelpContextOf(DdlPage::GrantTypes));
+    addPage(DdlPage::IndexTypes, buildIndexTypesPage(), DdlWizardState::HelpContextOf(DdlPage::IndexTypes));
+    addPage(DdlPage::ConstraintTypes, buildConstraintTypesPage(),
+            DdlWizardState::HelpContextOf(DdlPage::ConstraintTypes));
+    addPage(DdlPage::Translation, buildTranslationPage(), DdlWizardState::HelpContextOf(DdlPage::Translation));
+    addPage(DdlPage::Compatibility, buildCompatibilityPage(), DdlWizardState::HelpContextOf(DdlPage::Compatibility));
 
     cbOpenInEditor = new QCheckBox(QStringLiteral("Open in editor on completion"), this);
     cbOpenInEditor->setObjectName(QStringLiteral("cbOpenInEditor"));
@@ -492,7 +493,7 @@ int TDdlGenerateWizard::GetTargetVersionIndex() const
 void TDdlGenerateWizard::updateControls()
 {
     updating_ = true;
-    pages->setCurrentIndex(state_.page);
+    showPage(state_.page);
     setButtons({state_.backEnabled, state_.nextEnabled, state_.finishEnabled});
     cbOpenInEditor->setChecked(state_.openInEditor);
     if (QAbstractButton* type = rgScriptType->button(state_.scriptType))
@@ -589,10 +590,10 @@ void TDdlGenerateWizard::hideEvent(QHideEvent* event)
 
 void TDdlGenerateWizard::btnNextClick()
 {
-    const int before = state_.page;
+    const DdlPage before = state_.page;
     state_.btnNextClick();
     updateControls();
-    if (before == DdlWizardState::kNameFilesPage && state_.page == before)
+    if (before == DdlPage::NameFiles && state_.page == before)
         edPath->setFocus();
 }
 

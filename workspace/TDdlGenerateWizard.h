@@ -1,7 +1,7 @@
 // The modal "Create DDL Script" wizard: nine pages over a DdlWizardState.
 #pragma once
 
-#include "app/WizardShell.h"
+#include "app/WizardShellOf.h"
 #include "ddl/DdlContentMask.h"
 #include "workspace/DdlWizardState.h"
 
@@ -27,7 +27,7 @@ namespace orvo {
 class AppContext;
 class DdlGenScript;
 
-class TDdlGenerateWizard : public WizardShell {
+class TDdlGenerateWizard : public WizardShellOf<DdlPage> {
     Q_OBJECT
 public:
     explicit TDdlGenerateWizard(AppContext& context, QWidget* parent = nullptr);

@@ -51,14 +51,15 @@ WizardButtonRow saveSnapshotButtonRow()
 } // namespace
 
 TSaveSnapshotWizard::TSaveSnapshotWizard(AppContext& context, QWidget* parent)
-    : WizardShell(context, parent, kHelpSnapshotObjects), now(&dbi::Timestamp::now), context_(context),
+    : WizardShellOf(context, parent, kHelpSnapshotObjects), now(&dbi::Timestamp::now), context_(context),
       state_(*context.messages)
 {
     setObjectName(QStringLiteral("SaveSnapshotWizard"));
     setWindowTitle(QStringLiteral("Save Database Snapshot"));
-    addPage(createFilenamePage(), SaveSnapshotWizardState::HelpContextOf(SaveSnapshotWizardState::kFilenamePage));
-    addPage(createSchemasPage(), SaveSnapshotWizardState::HelpContextOf(SaveSnapshotWizardState::kSchemasPage));
-    addPage(createObjectsPage(), SaveSnapshotWizardState::HelpContextOf(SaveSnapshotWizardState::kObjectsPage));
+    addPage(SnapshotPage::Filename, createFilenamePage(),
+            SaveSnapshotWizardState::HelpContextOf(SnapshotPage::Filename));
+    addPage(SnapshotPage::Schemas, createSchemasPage(), SaveSnapshotWizardState::HelpContextOf(SnapshotPage::Schemas));
+    addPage(SnapshotPage::Objects, createObjectsPage(), SaveSnapshotWizardState::HelpContextOf(SnapshotPage::Objects));
     addButtonRow(saveSnapshotButtonRow());
 
     connect(btnBack, &QPushButton::clicked, this, &TSaveSnapshotWizard::btnBackClick);
@@ -359,7 +360,7 @@ void TSaveSnapshotWizard::showState(bool withFocus)
         boxes_[static_cast<std::size_t>(index)]->setEnabled(box.enabled);
     }
 
-    pages->setCurrentIndex(state_.page());
+    showPage(state_.page());
     setButtons({state_.backEnabled(), state_.nextEnabled(), state_.finishEnabled()});
     if (!withFocus)
         return;

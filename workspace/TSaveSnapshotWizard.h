@@ -1,7 +1,7 @@
 // The modal "Save Database Snapshot": file, schemas and object kinds, then the save under the progress dialog.
 #pragma once
 
-#include "app/WizardShell.h"
+#include "app/WizardShellOf.h"
 #include "workspace/SaveSnapshotWizardState.h"
 
 #include <array>
@@ -28,7 +28,7 @@ namespace orvo {
 class AppContext;
 class TDbViewFrame;
 
-class TSaveSnapshotWizard : public WizardShell {
+class TSaveSnapshotWizard : public WizardShellOf<SnapshotPage> {
     Q_OBJECT
 public:
     explicit TSaveSnapshotWizard(AppContext& context, QWidget* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "HelpPages.h"
 
-#include <cctype>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -9,7 +8,7 @@ namespace orvo::test {
 
 NamedContexts namedContextsIn(const std::string& header)
 {
-    static const std::regex named(R"(^inline constexpr int (kHelp\w+) = ([1-9]\d*);$)");
+    static const std::regex named(R"(^inline constexpr HelpContext (kHelp\w+)\{([1-9]\d*)\};$)");
     NamedContexts contexts;
     std::istringstream lines(header);
     for (std::string line; std::getline(lines, line);) {
@@ -29,55 +28,6 @@ std::set<std::string> helpTopicsIn(const std::string& source)
     for (std::sregex_iterator it(source.begin(), source.end(), topic), end; it != end; ++it)
         topics.insert((*it)[1]);
     return topics;
-}
-
-namespace {
-
-bool startsWord(const std::string& text, std::size_t at)
-{
-    return at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_');
-}
-
-} // namespace
-
-std::vector<std::string> numberedContextsIn(const std::string& source)
-{
-    // Each form is found by its word first and read with a regular expression from there: one expression
-    // over whole files is too slow. A zero is no help.
-    struct Form {
-        const char* word;
-        std::regex number;
-        bool toStatementEnd;
-    };
-    static const Form forms[] = {
-        {"kHelp", std::regex(R"(kHelp\w*\s*=\s*\d)"), false},
-        {"mb", std::regex(R"(mb\w+\s*,\s*[1-9])"), false},
-        {"showContext(", std::regex(R"(showContext\(\s*[1-9])"), false},
-        {"help", std::regex(R"((?:help|helpContext)\s*=\s*[1-9])"), false},
-        {"failureHelp", std::regex(R"(failureHelp\s*=\s*[1-9])"), false},
-        // The message and question calls take the context as an argument after the text.
-        {"askContinue(", std::regex(R"(,\s*[1-9]\d*\s*[,)])"), true},
-        {"ShowError(", std::regex(R"(,\s*[1-9]\d*\s*[,)])"), true},
-        {"showError(", std::regex(R"(,\s*[1-9]\d*\s*[,)])"), true},
-        {"showWarning(", std::regex(R"(,\s*[1-9]\d*\s*[,)])"), true},
-        {"failed(", std::regex(R"(,\s*[1-9]\d*\s*[,)])"), true},
-        {"UiException(", std::regex(R"(,\s*[1-9]\d*\s*[,)])"), true},
-    };
-    std::vector<std::string> found;
-    for (const Form& form : forms) {
-        for (std::size_t at = source.find(form.word); at != std::string::npos; at = source.find(form.word, at + 1)) {
-            if (!startsWord(source, at))
-                continue;
-            const std::size_t stop = form.toStatementEnd ? source.find_first_of(";{}", at) : at + 80;
-            const std::string text = source.substr(at, stop == std::string::npos ? std::string::npos : stop - at);
-            const bool matched = form.toStatementEnd
-                                     ? std::regex_search(text, form.number)
-                                     : std::regex_search(text, form.number, std::regex_constants::match_continuous);
-            if (matched)
-                found.push_back(text);
-        }
-    }
-    return found;
 }
 
 namespace {
@@ -107,17 +57,6 @@ std::set<std::string> helpTopicsOfTree(const std::filesystem::path& root, const 
     forEachSource(root, folders,
                   [&](const std::string&, const std::string& source) { topics.merge(helpTopicsIn(source)); });
     return topics;
-}
-
-std::map<std::string, std::vector<std::string>> numberedContextsOfTree(const std::filesystem::path& root,
-                                                                       const std::vector<std::string>& folders)
-{
-    std::map<std::string, std::vector<std::string>> files;
-    forEachSource(root, folders, [&](const std::string& name, const std::string& source) {
-        if (std::vector<std::string> found = numberedContextsIn(source); !found.empty())
-            files[name] = std::move(found);
-    });
-    return files;
 }
 
 std::set<std::string> anchorsIn(const std::string& html)

@@ -9,7 +9,7 @@
 
 namespace orvo::test {
 
-/// The contexts of a header of named contexts, each an inline constexpr int named kHelp..., with the
+/// The contexts of a header of named contexts, each an inline constexpr HelpContext named kHelp..., with the
 /// names each number has. A definition of another shape goes to `unread`, so that it is never skipped.
 struct NamedContexts {
     std::map<int, std::set<std::string>> names;
@@ -21,13 +21,6 @@ NamedContexts namedContextsIn(const std::string& header);
 std::set<std::string> helpTopicsIn(const std::string& source);
 /// Every .cpp and .h below the folders, leaving out tests/ folders.
 std::set<std::string> helpTopicsOfTree(const std::filesystem::path& root, const std::vector<std::string>& folders);
-
-/// The places of a source that spell a help context as a number: a kHelp constant, a number after a
-/// message's buttons, in showContext, assigned to a help variable, or last in a message or question call.
-std::vector<std::string> numberedContextsIn(const std::string& source);
-/// Each .cpp and .h below the folders that spells one, leaving out tests/ folders, with its places.
-std::map<std::string, std::vector<std::string>> numberedContextsOfTree(const std::filesystem::path& root,
-                                                                       const std::vector<std::string>& folders);
 
 /// The ids and anchor names of a page.
 std::set<std::string> anchorsIn(const std::string& html);

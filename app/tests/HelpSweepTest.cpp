@@ -1,5 +1,4 @@
-// The help in the source tree: every named context has its anchor, the code passes no context as a number,
-// and every link resolves.
+// The help in the source tree: every named context has its anchor, and every link resolves.
 #include "HelpPages.h"
 
 #include "app/QtHelpService.h"
@@ -18,8 +17,6 @@ using orvo::QtHelpService;
 using namespace orvo::test;
 
 const std::vector<std::string> kUiFolders = {"app", "workspace", "compare_ui", "reports", "capture"};
-const std::vector<std::string> kCodeFolders = {"foundation", "dbi",  "schema", "capture",   "snapshot",   "ddl",
-                                               "delta",      "sync", "app",    "workspace", "compare_ui", "reports"};
 const char* const kContextsHeader = "foundation/HelpContexts.h";
 
 std::filesystem::path sourceRoot()
@@ -85,7 +82,7 @@ std::vector<std::string> unanchored(const std::map<int, std::set<std::string>>& 
 std::string definitions(std::string fixture)
 {
     for (std::size_t at = fixture.find('$'); at != std::string::npos; at = fixture.find('$', at))
-        fixture.replace(at, 1, std::string("constexpr int ") + "kHelp");
+        fixture.replace(at, 1, std::string("constexpr HelpContext ") + "kHelp");
     return fixture;
 }
 
@@ -114,15 +111,6 @@ TEST(HelpSweep, eachContextOfTheMapHasOneName)
     for (const auto& [context, page] : contextMap()) {
         EXPECT_TRUE(contexts.names.contains(context))
             << context << " " << narrow(page) << " has no name in " << kContextsHeader;
-    }
-}
-
-TEST(HelpSweep, theCodeSpellsNoContextAsANumber)
-{
-    auto numbered = numberedContextsOfTree(sourceRoot(), kCodeFolders);
-    numbered.erase(kContextsHeader);
-    for (const auto& [file, places] : numbered) {
-        ADD_FAILURE() << file << ": " << joined(places);
     }
 }
 
@@ -237,10 +225,10 @@ TEST(HelpSweep, reportsAContextWithoutItsPageAndADefinitionItCannotRead)
         std::size_t unread;
     };
     const Case cases[] = {
-        {"contextWithoutPage", "inline $NewThing = 9999;\n", {"9999 ( kHelpNewThing ) is not in"}, 0},
-        {"contextWithItsPage", "inline $NewThing = 2;\n", {}, 0},
-        {"hexValue", "inline $NewThing = 0x10;\n", {}, 1},
-        {"otherSpelling", "$NewThing = 9999;\n", {}, 1},
+        {"contextWithoutPage", "inline $NewThing{9999};\n", {"9999 ( kHelpNewThing ) is not in"}, 0},
+        {"contextWithItsPage", "inline $NewThing{2};\n", {}, 0},
+        {"hexValue", "inline $NewThing{0x10};\n", {}, 1},
+        {"otherSpelling", "$NewThing{9999};\n", {}, 1},
     };
     const QtHelpService::ContextMap map = contextMap();
     for (const Case& test : cases) {
@@ -251,31 +239,6 @@ TEST(HelpSweep, reportsAContextWithoutItsPageAndADefinitionItCannotRead)
         for (std::size_t index = 0; index < missing.size(); ++index) {
             EXPECT_EQ(missing[index].rfind(test.missing[index], 0), 0u) << test.name << ": " << missing[index];
         }
-    }
-}
-
-TEST(HelpSweep, findsAContextSpelledAsANumberInEachForm)
-{
-    struct Case {
-        const char* name;
-        const char* source;
-        bool numbered;
-    };
-    const Case cases[] = {
-        {"localConstant", "$NewThing = 9999;", true},
-        {"messageArgument", "messages.show(MessageType::Error, L\"a, b\", mbOK | mbHelp,\n 9999);", true},
-        {"messageWithoutHelpButton", "messages.show(MessageType::Error, text, mbOK, 9999);", true},
-        {"helpButton", "context_.help->showContext(9999);", true},
-        {"exception", "throw UiException(L\"Cannot open \" + path, 9999);", true},
-        {"middleArgument", "return failed(L\"Error (\" + path + L\").\", 9999, L\"[ failed ]\");", true},
-        {"question", "askContinue(text, &ignore, false,\n 9999)", true},
-        {"assignment", "helpContext = 9999;", true},
-        {"namedContext", "messages.show(MessageType::Error, text, mbOK | mbHelp, kHelpNoSession);", false},
-        {"noHelp", "messages.show(MessageType::Plain, text, mbOK, 0);", false},
-        {"answerChoices", "ask(text, warning, ignoreAll != nullptr ? 2 : 1, helpContext, answer);", false},
-    };
-    for (const Case& test : cases) {
-        EXPECT_EQ(!numberedContextsIn(definitions(test.source)).empty(), test.numbered) << test.name;
     }
 }
 

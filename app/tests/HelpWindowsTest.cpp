@@ -55,7 +55,7 @@ std::vector<std::string> opened(const std::vector<int>& contexts)
         return true;
     });
     for (const int context : contexts)
-        help.showContext(context);
+        help.showContext(orvo::HelpContext(context));
     std::vector<std::string> pages;
     for (const QUrl& url : urls) {
         const std::filesystem::path file = url.toLocalFile().toStdString();
@@ -158,23 +158,27 @@ TEST(HelpWizardPages, eachPageOfEachWizardOpensItsSection)
         std::vector<int> contexts;
         const char* page;
     };
+    using orvo::ComparePage;
     std::vector<int> compare;
-    for (int page = 0; page <= 3; ++page)
-        compare.push_back(orvo::compareWizardHelpContext(page));
-    std::vector<int> sync;
-    for (int page = -1; page <= 5; ++page)
-        sync.push_back(orvo::syncWizardHelpContext(page));
+    for (const ComparePage page : {ComparePage::Options, ComparePage::MapSchema, ComparePage::ObjectRenames})
+        compare.push_back(orvo::compareWizardHelpContext(page).number());
+    compare.push_back(orvo::kHelpCompareWizard.number());
+    using orvo::SyncPage;
+    std::vector<int> sync = {orvo::kHelpSyncWizard.number()};
+    for (const SyncPage page :
+         {SyncPage::Method, SyncPage::DdlScript, SyncPage::ArchiveMethod, SyncPage::ExportFile, SyncPage::LoaderFolder})
+        sync.push_back(orvo::syncWizardHelpContext(page).number());
     std::vector<int> capture;
     orvo::CaptureWizardState captureState;
     captureState.FormShow(true);
     captureState.SetSessionSelected(true);
-    capture.push_back(captureState.HelpContext());
+    capture.push_back(captureState.HelpContext().number());
     captureState.Next();
-    capture.push_back(captureState.HelpContext());
+    capture.push_back(captureState.HelpContext().number());
     captureState.SetSchemaList({L"HR"});
     captureState.SetSchemaChecked(0, true);
     captureState.Next();
-    capture.push_back(captureState.HelpContext());
+    capture.push_back(captureState.HelpContext().number());
     const Case cases[] = {
         {"compare", compare, "compare.htm"},          {"sync", sync, "sync.htm"},
         {"capture", capture, "capture.htm"},          {"saveSnapshot", {41, 43, 42}, "savesnapshot.htm"},
@@ -189,19 +193,22 @@ TEST(HelpWizardPages, eachPageOfEachWizardOpensItsSection)
         }
     }
     EXPECT_EQ(capture, (std::vector<int>{21, 22, 23}));
-    EXPECT_EQ(sync, (std::vector<int>{50, 51, 52, 53, 54, 55, 50}));
+    EXPECT_EQ(sync, (std::vector<int>{50, 51, 52, 53, 54, 55}));
 }
 
 TEST_F(HelpWindows, eachPageOfTheDdlWizardOpensItsSection)
 {
     FakeMessageService ddlMessages;
     orvo::DdlWizardState state(*context.settings, ddlMessages);
-    std::vector<int> contexts;
-    for (int page = -1; page <= 9; ++page) {
+    std::vector<int> contexts = {orvo::kHelpDdlWizard.number()};
+    using orvo::DdlPage;
+    for (const DdlPage page :
+         {DdlPage::ScriptType, DdlPage::NameFiles, DdlPage::Schema, DdlPage::ObjectTypes, DdlPage::GrantTypes,
+          DdlPage::IndexTypes, DdlPage::ConstraintTypes, DdlPage::Translation, DdlPage::Compatibility}) {
         state.page = page;
-        contexts.push_back(state.HelpContext());
+        contexts.push_back(state.HelpContext().number());
     }
-    EXPECT_EQ(contexts, (std::vector<int>{30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 30}));
+    EXPECT_EQ(contexts, (std::vector<int>{30, 31, 32, 33, 34, 35, 36, 37, 38, 39}));
     for (const std::string& page : opened(contexts)) {
         EXPECT_EQ(page.rfind("ddl.htm#context-", 0), 0u) << page;
     }
@@ -211,7 +218,7 @@ struct F1Case {
     const char* name;
     std::unique_ptr<orvo::WizardShell> (*make)(orvo::AppContext&, orvo::TMainForm&);
     /// The help context of each page, in the order of the stack.
-    std::vector<int> contexts;
+    std::vector<orvo::HelpContext> contexts;
 };
 
 void PrintTo(const F1Case& test, std::ostream* out)
@@ -236,7 +243,7 @@ TEST_P(HelpOnF1, f1WhereverTheFocusIsOpensTheHelpOfTheCurrentPage)
     wizard->show();
     QApplication::setActiveWindow(wizard.get());
     QApplication::processEvents();
-    const std::vector<int>& contexts = GetParam().contexts;
+    const std::vector<orvo::HelpContext>& contexts = GetParam().contexts;
     ASSERT_EQ(wizard->pages->count(), static_cast<int>(contexts.size()));
     for (int page = 0; page < wizard->pages->count(); ++page) {
         wizard->pages->setCurrentIndex(page);
@@ -253,7 +260,7 @@ TEST_P(HelpOnF1, f1WhereverTheFocusIsOpensTheHelpOfTheCurrentPage)
             ASSERT_TRUE(focused == target || target->isAncestorOf(focused)) << target->objectName().toStdString();
             help->contexts.clear();
             pressKey(*wizard, Qt::Key_F1);
-            EXPECT_EQ(help->contexts, std::vector<int>{contexts[static_cast<std::size_t>(page)]})
+            EXPECT_EQ(help->contexts, std::vector<int>{contexts[static_cast<std::size_t>(page)].number()})
                 << "page " << page << ", focus on " << target->metaObject()->className() << " "
                 << target->objectName().toStdString();
         }
@@ -359,7 +366,7 @@ TEST(HelpPages, aTextBrowserScrollsToTheSectionOfAContext)
         urls.push_back(url);
         return true;
     });
-    help.showContext(55);
+    help.showContext(orvo::HelpContext(55));
     ASSERT_EQ(urls.size(), 1u);
     QTextBrowser browser;
     browser.resize(760, 500);

@@ -51,7 +51,7 @@ TEST(QtMessageService, helpOpensTheContextAndTheBoxStaysUntilAnotherButtonIsPres
     timer.start(10);
     const orvo::MessageButton answer =
         messages.show(orvo::MessageType::Error, L"Unable to open file \"/x/orvo.log\" for output: No such file",
-                      orvo::mbOK | orvo::mbCancel | orvo::mbHelp, 501);
+                      orvo::mbOK | orvo::mbCancel | orvo::mbHelp, orvo::HelpContext(501));
     EXPECT_EQ(answer, orvo::mbCancel);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(help.contexts, std::vector<int>{501});
@@ -89,7 +89,8 @@ TEST(QtMessageService, f1OpensTheHelpOfABoxWithAHelpButtonAndTheBoxStays)
             box->done(0);
         });
         timer.start(10);
-        messages.show(orvo::MessageType::Error, L"Error creating XML file \"/ro/x.snp\".", test.buttons, 521);
+        messages.show(orvo::MessageType::Error, L"Error creating XML file \"/ro/x.snp\".", test.buttons,
+                      orvo::HelpContext(521));
         EXPECT_TRUE(stayedOpen) << test.name;
         EXPECT_EQ(help.contexts, test.opened) << test.name;
     }
@@ -123,8 +124,8 @@ TEST(QtMessageService, escapeAnswersAsTheBoxsCancelOrOkButtonBesideHelp)
                 box->done(0);
         });
         timer.start(10);
-        const orvo::MessageButton answer =
-            messages.show(orvo::MessageType::Error, L"Error creating XML file \"/ro/x.snp\".", test.buttons, 521);
+        const orvo::MessageButton answer = messages.show(
+            orvo::MessageType::Error, L"Error creating XML file \"/ro/x.snp\".", test.buttons, orvo::HelpContext(521));
         EXPECT_FALSE(stayedOpen) << test.name;
         EXPECT_EQ(answer, test.answer) << test.name;
         EXPECT_TRUE(help.contexts.empty()) << test.name;
@@ -150,7 +151,8 @@ TEST(QtMessageService, showsItsTextAsPlainText)
         box->done(0);
     });
     timer.start(10);
-    messages.show(orvo::MessageType::Warning, L"<b>x</b> <img src=\"y.png\"> is not valid.", orvo::mbOK, 0);
+    messages.show(orvo::MessageType::Warning, L"<b>x</b> <img src=\"y.png\"> is not valid.", orvo::mbOK,
+                  orvo::HelpContext());
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown, QStringLiteral("<b>x</b> <img src=\"y.png\"> is not valid."));
 }
@@ -169,9 +171,9 @@ TEST(QtHelpService, opensTheMappedPageAtTheContextsAnchorAndTheContentsOtherwise
         opened.push_back(url.toString());
         return true;
     });
-    help.showContext(501);
-    help.showContext(2);
-    help.showContext(77);
+    help.showContext(orvo::HelpContext(501));
+    help.showContext(orvo::HelpContext(2));
+    help.showContext(orvo::HelpContext(77));
     help.showTopic(L"connecting.htm");
     help.showTopic(L"../../etc/passwd");
     const QString base = QUrl::fromLocalFile(folder).toString();
@@ -213,7 +215,7 @@ TEST(QtHelpService, aPageTheDesktopCannotOpenIsReported)
         }
     });
     timer.start(10);
-    help.showContext(501);
+    help.showContext(orvo::HelpContext(501));
     help.showTopic(L"connecting.htm");
     EXPECT_EQ(texts, (std::vector<QString>{
                          QStringLiteral("Error opening the help page \"file:///opt/orvo/help/index.htm\": There is "

@@ -7,6 +7,7 @@
 #include "dbi/SQLDataCorruption.h"
 #include "dbi/Statement.h"
 #include "dbi/auto_statement.h"
+#include "foundation/HelpContexts.h"
 #include "schema/CharacterDataType.h"
 #include "schema/DataType.h"
 #include "schema/Database.h"
@@ -204,14 +205,14 @@ TEST_F(CaptureEngineTest, progressAnswerOfStopCancels)
 
 TEST_F(CaptureEngineTest, errorsAndWarningsAreAcknowledged)
 {
-    capture().showError(L"nobody listens", 1);
+    capture().showError(L"nobody listens", HelpContext(1));
     EXPECT_FALSE(capture().isCancelled());
     RecordingQuestions questions;
     capture().setQuestionCallback(&RecordingQuestions::callback, &questions);
-    capture().showWarning(L"Oracle version is 8.0.6", 722);
+    capture().showWarning(L"Oracle version is 8.0.6", kHelpVersionTooOld);
     EXPECT_FALSE(capture().isCancelled());
     questions.answers = {0};
-    capture().showError(L"LOGIC-ERROR-31: lost", 503);
+    capture().showError(L"LOGIC-ERROR-31: lost", kHelpObjectNotLinked);
     EXPECT_TRUE(capture().isCancelled());
     ASSERT_EQ(questions.asked.size(), 2U);
     EXPECT_EQ(questions.asked[0].text, L"Oracle version is 8.0.6");
@@ -245,7 +246,8 @@ TEST_P(AskContinueTest, answersAsTheUserChose)
     questions.answers = {c.answer};
     capture().setQuestionCallback(&RecordingQuestions::callback, &questions);
     bool ignoreAll = c.ignoreAllBefore;
-    EXPECT_EQ(capture().askContinue(L"Go on?", c.withIgnoreAll ? &ignoreAll : nullptr, true, 503), c.result);
+    EXPECT_EQ(capture().askContinue(L"Go on?", c.withIgnoreAll ? &ignoreAll : nullptr, true, kHelpObjectNotLinked),
+              c.result);
     EXPECT_EQ(capture().isCancelled(), c.cancelled);
     EXPECT_EQ(ignoreAll, c.ignoreAllAfter);
     ASSERT_EQ(questions.asked.size(), c.asked ? 1U : 0U);
@@ -271,8 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CaptureEngineTest, askContinueWithoutCallbackGoesOn)
 {
     bool ignoreAll = false;
-    EXPECT_TRUE(capture().askContinue(L"Go on?", &ignoreAll, false, 1));
-    EXPECT_TRUE(capture().askContinue(L"Go on?", nullptr, false, 1));
+    EXPECT_TRUE(capture().askContinue(L"Go on?", &ignoreAll, false, HelpContext(1)));
+    EXPECT_TRUE(capture().askContinue(L"Go on?", nullptr, false, HelpContext(1)));
     EXPECT_FALSE(ignoreAll);
     EXPECT_FALSE(capture().isCancelled());
 }

@@ -81,7 +81,7 @@ std::uint32_t fakeTicks()
     return ticks += 250;
 }
 
-int throwingQuestion(void*, const wchar_t*, bool, int, int)
+int throwingQuestion(void*, const wchar_t*, bool, int, HelpContext)
 {
     throw std::runtime_error("question refused");
 }

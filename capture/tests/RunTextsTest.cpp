@@ -24,7 +24,7 @@ struct ErrorCase {
     int helpContext;
 };
 
-std::wstring describe(const dbi::SQLException& error, int& help)
+std::wstring describe(const dbi::SQLException& error, HelpContext& help)
 {
     if (const auto* data = dynamic_cast<const dbi::SQLDataException*>(&error))
         return DbCapture::dataErrorText(*data, help);
@@ -40,9 +40,9 @@ class RunErrorTexts : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(RunErrorTexts, giveTheMessageAndHelpOfTheirKind)
 {
     const ErrorCase& c = GetParam();
-    int help = 0;
+    HelpContext help;
     EXPECT_EQ(describe(*c.error(), help), c.text);
-    EXPECT_EQ(help, c.helpContext);
+    EXPECT_EQ(help.number(), c.helpContext);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -305,7 +305,7 @@ TEST_P(CompareWizardFilesReadFailure, givesTheMessageWithTheNameAndItsHelp)
     }
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->text, expected);
-    EXPECT_EQ(failure->helpContext, c.helpContext);
+    EXPECT_EQ(failure->helpContext.number(), c.helpContext);
 }
 
 constexpr const wchar_t* kOlderOptions =
@@ -354,11 +354,11 @@ TEST_F(CompareWizardFilesTest, aFileThatCannotBeCreatedNamesItself)
     const std::optional<CompareWizardMessage> options = files.SaveOptionsFile(target, someOptions());
     ASSERT_TRUE(options.has_value());
     EXPECT_EQ(options->text, L"Error creating XML file \"" + target + L"\".");
-    EXPECT_EQ(options->helpContext, 521);
+    EXPECT_EQ(options->helpContext.number(), 521);
     const std::optional<CompareWizardMessage> renames = files.SaveRenamesFile(target, delta::SchemaObjectRenames());
     ASSERT_TRUE(renames.has_value());
     EXPECT_EQ(renames->text, L"Error creating XML file \"" + target + L"\".");
-    EXPECT_EQ(renames->helpContext, 521);
+    EXPECT_EQ(renames->helpContext.number(), 521);
 }
 
 TEST_F(CompareWizardFilesTest, aNameUtf8CannotHoldFailsTheSaveAndKeepsThePreviousFile)
@@ -371,7 +371,7 @@ TEST_F(CompareWizardFilesTest, aNameUtf8CannotHoldFailsTheSaveAndKeepsThePreviou
     ASSERT_TRUE(failure.has_value());
     EXPECT_THAT(failure->text, testing::StartsWith(L"Error creating XML file \"" + wide(target) + L"\":\n"));
     EXPECT_GT(failure->text.size(), wide(target).size() + 30) << "with the reason";
-    EXPECT_EQ(failure->helpContext, 501);
+    EXPECT_EQ(failure->helpContext.number(), 501);
     EXPECT_EQ(readBytes(target), "previous");
     EXPECT_EQ(std::distance(fs::directory_iterator(temp / "mine"), fs::directory_iterator()), 1)
         << "no temporary file left";

@@ -411,22 +411,22 @@ TEST_F(CompareWizardTest, thePagesFollowTheButtonRulesAndHaveTheirOwnHelp)
 TEST(CompareWizardRules, buttonsFollowThePageAndWhetherEverythingIsMapped)
 {
     struct Row {
-        int page;
+        ComparePage page;
         bool finishable;
         bool back, next, finish;
     };
     for (const Row& row :
-         {Row{0, true, false, true, true}, Row{0, false, false, true, false}, Row{1, true, true, true, true},
-          Row{1, false, true, false, false}, Row{2, true, true, false, true}, Row{2, false, true, false, false}}) {
+         {Row{ComparePage::Options, true, false, true, true}, Row{ComparePage::Options, false, false, true, false},
+          Row{ComparePage::MapSchema, true, true, true, true}, Row{ComparePage::MapSchema, false, true, false, false},
+          Row{ComparePage::ObjectRenames, true, true, false, true},
+          Row{ComparePage::ObjectRenames, false, true, false, false}}) {
         const WizardButtons buttons = compareWizardButtons(row.page, row.finishable);
-        EXPECT_EQ(buttons.back, row.back) << row.page << row.finishable;
-        EXPECT_EQ(buttons.next, row.next) << row.page << row.finishable;
-        EXPECT_EQ(buttons.finish, row.finish) << row.page << row.finishable;
+        EXPECT_EQ(buttons.back, row.back) << testing::PrintToString(row.page) << row.finishable;
+        EXPECT_EQ(buttons.next, row.next) << testing::PrintToString(row.page) << row.finishable;
+        EXPECT_EQ(buttons.finish, row.finish) << testing::PrintToString(row.page) << row.finishable;
     }
-    EXPECT_EQ(compareWizardHelpContext(0), 71);
-    EXPECT_EQ(compareWizardHelpContext(2), 73);
-    EXPECT_EQ(compareWizardHelpContext(-1), 70);
-    EXPECT_EQ(compareWizardHelpContext(3), 70);
+    EXPECT_EQ(compareWizardHelpContext(ComparePage::Options).number(), 71);
+    EXPECT_EQ(compareWizardHelpContext(ComparePage::ObjectRenames).number(), 73);
 }
 
 TEST(CompareWizardRules, progressMovesTheBarOnlyWhenThePercentChanges)

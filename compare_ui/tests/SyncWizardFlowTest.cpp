@@ -50,26 +50,25 @@ TEST_F(SyncWizardFlowTest, runNeedsDifferencesAndAComparisonWithSyncOptions)
 TEST_F(SyncWizardFlowTest, buttonsBackAndHelpFollowThePage)
 {
     struct Case {
-        int page;
+        SyncPage page;
         WizardButtons buttons;
-        int back;
+        SyncPage back;
         int help;
     };
-    const Case cases[] = {{0, {false, true, false}, 0, 51},
-                          {1, {true, false, true}, 0, 52},
-                          {2, {true, true, false}, 0, 53},
-                          {3, {true, false, true}, 2, 54},
-                          {4, {true, false, true}, 2, 55}};
+    const Case cases[] = {{SyncPage::Method, {false, true, false}, SyncPage::Method, 51},
+                          {SyncPage::DdlScript, {true, false, true}, SyncPage::Method, 52},
+                          {SyncPage::ArchiveMethod, {true, true, false}, SyncPage::Method, 53},
+                          {SyncPage::ExportFile, {true, false, true}, SyncPage::ArchiveMethod, 54},
+                          {SyncPage::LoaderFolder, {true, false, true}, SyncPage::ArchiveMethod, 55}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.page);
+        SCOPED_TRACE(c.help);
         const WizardButtons buttons = syncWizardButtons(c.page);
         EXPECT_EQ(buttons.back, c.buttons.back);
         EXPECT_EQ(buttons.next, c.buttons.next);
         EXPECT_EQ(buttons.finish, c.buttons.finish);
         EXPECT_EQ(syncWizardBackPage(c.page), c.back);
-        EXPECT_EQ(syncWizardHelpContext(c.page), c.help);
+        EXPECT_EQ(syncWizardHelpContext(c.page).number(), c.help);
     }
-    EXPECT_EQ(syncWizardHelpContext(7), 50);
 }
 
 TEST(SyncScriptRequest, carriesEachChoiceToItsSwitchAndKeepsTheFixedOnes)
@@ -130,17 +129,17 @@ TEST_F(SyncWizardFlowTest, nextGoesToTheScriptOrTheArchiveTypeOnlyWithALiveSessi
         const char* name;
         int sessions; // 0: the snapshot has no session; 1: a closed one; 2: a live one
         int method;
-        int page;
+        SyncPage page;
         const wchar_t* message;
     };
     const Case cases[] = {
-        {"scriptNeedsNoSession", 0, kSyncMethodScript, 1, nullptr},
-        {"archiveWithoutSession", 0, kSyncMethodArchive, 0,
+        {"scriptNeedsNoSession", 0, kSyncMethodScript, SyncPage::DdlScript, nullptr},
+        {"archiveWithoutSession", 0, kSyncMethodArchive, SyncPage::Method,
          L"Your working database snapshot must be associated with an active session in order to create a "
          L"synchronized archive."},
-        {"archiveWithStaleSession", 1, kSyncMethodArchive, 0,
+        {"archiveWithStaleSession", 1, kSyncMethodArchive, SyncPage::Method,
          L"Session is stale (Database connection is no longer open)."},
-        {"archiveWithLiveSession", 2, kSyncMethodArchive, 2, nullptr},
+        {"archiveWithLiveSession", 2, kSyncMethodArchive, SyncPage::ArchiveMethod, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +151,7 @@ TEST_F(SyncWizardFlowTest, nextGoesToTheScriptOrTheArchiveTypeOnlyWithALiveSessi
             if (c.sessions == 1)
                 session->close();
         }
-        flow.setPage(0);
+        flow.setPage(SyncPage::Method);
         if (c.message != nullptr)
             messages->expect(mbOK);
         flow.Next(c.method, kArchiveTypeLoader);
@@ -169,12 +168,12 @@ TEST_F(SyncWizardFlowTest, nextGoesToTheScriptOrTheArchiveTypeOnlyWithALiveSessi
     EXPECT_NE(liveSyncSession(context.databaseSessions.get(), flow.workingSession()), nullptr);
 
     flow.Next(kSyncMethodArchive, kArchiveTypeLoader);
-    EXPECT_EQ(flow.page(), 4);
+    EXPECT_EQ(flow.page(), SyncPage::LoaderFolder);
     flow.Back();
     flow.Next(kSyncMethodArchive, kArchiveTypeExport);
-    EXPECT_EQ(flow.page(), 3);
+    EXPECT_EQ(flow.page(), SyncPage::ExportFile);
     flow.Next(kSyncMethodArchive, kArchiveTypeExport);
-    EXPECT_EQ(flow.page(), 3) << "Next does nothing on the last pages";
+    EXPECT_EQ(flow.page(), SyncPage::ExportFile) << "Next does nothing on the last pages";
 }
 
 TEST_F(SyncWizardFlowTest, finishChecksCompleteOrRefuseThePath)
@@ -189,7 +188,7 @@ TEST_F(SyncWizardFlowTest, finishChecksCompleteOrRefuseThePath)
                                  std::filesystem::perm_options::replace);
     struct Case {
         const char* name;
-        int page;
+        SyncPage page;
         std::wstring path;
         std::optional<std::wstring> result;
         std::wstring message;
@@ -197,29 +196,32 @@ TEST_F(SyncWizardFlowTest, finishChecksCompleteOrRefuseThePath)
     };
     const std::wstring t = tmp();
     const Case cases[] = {
-        {"scriptEmpty", 1, L"", std::nullopt, L"No filename specified!"},
-        {"scriptGetsExtension", 1, t + L"/plan", t + L"/plan.sql", L""},
-        {"scriptInMissingFolder", 1, t + L"/nowhere/plan.sql", std::nullopt, L"Invalid directory: " + t + L"/nowhere/"},
-        {"scriptWithoutFolder", 1, L"plan.sql", std::wstring(L"plan.sql"), L""},
-        {"scriptInReadOnlyFolder", 1, t + L"/readonly/plan.sql", std::nullopt,
+        {"scriptEmpty", SyncPage::DdlScript, L"", std::nullopt, L"No filename specified!"},
+        {"scriptGetsExtension", SyncPage::DdlScript, t + L"/plan", t + L"/plan.sql", L""},
+        {"scriptInMissingFolder", SyncPage::DdlScript, t + L"/nowhere/plan.sql", std::nullopt,
+         L"Invalid directory: " + t + L"/nowhere/"},
+        {"scriptWithoutFolder", SyncPage::DdlScript, L"plan.sql", std::wstring(L"plan.sql"), L""},
+        {"scriptInReadOnlyFolder", SyncPage::DdlScript, t + L"/readonly/plan.sql", std::nullopt,
          L"Cannot create files in the folder \"" + t + L"/readonly/\": Permission denied"},
-        {"exportInReadOnlyFolder", 3, t + L"/readonly/a.dmp", std::nullopt,
+        {"exportInReadOnlyFolder", SyncPage::ExportFile, t + L"/readonly/a.dmp", std::nullopt,
          L"Cannot create files in the folder \"" + t + L"/readonly/\": Permission denied"},
-        {"folderInReadOnlyParent", 4, t + L"/readonly/archive", std::nullopt,
+        {"folderInReadOnlyParent", SyncPage::LoaderFolder, t + L"/readonly/archive", std::nullopt,
          L"Cannot create files in the folder \"" + t + L"/readonly/\": Permission denied"},
-        {"scriptReplaced", 1, t + L"/old", t + L"/old.sql", t + L"/old.sql already exists.\nDo you want to replace it?",
-         mbOK},
-        {"scriptNotReplaced", 1, t + L"/old.sql", std::nullopt,
+        {"scriptReplaced", SyncPage::DdlScript, t + L"/old", t + L"/old.sql",
+         t + L"/old.sql already exists.\nDo you want to replace it?", mbOK},
+        {"scriptNotReplaced", SyncPage::DdlScript, t + L"/old.sql", std::nullopt,
          t + L"/old.sql already exists.\nDo you want to replace it?", mbCancel},
-        {"exportEmpty", 3, L"", std::nullopt, L"No filename specified!"},
-        {"exportGetsExtension", 3, t + L"/nightly", t + L"/nightly.dmp", L""},
-        {"exportInMissingFolder", 3, t + L"/nowhere/a.dmp", std::nullopt, L"Invalid directory: " + t + L"/nowhere/"},
-        {"folderEmpty", 4, L"", std::nullopt, L"No path specified!"},
-        {"folderNew", 4, t + L"/archive", t + L"/archive", L""},
-        {"folderInMissingParent", 4, t + L"/nowhere/archive", std::nullopt, L"Invalid directory: " + t + L"/nowhere/"},
-        {"folderExists", 4, t + L"/taken", std::nullopt,
+        {"exportEmpty", SyncPage::ExportFile, L"", std::nullopt, L"No filename specified!"},
+        {"exportGetsExtension", SyncPage::ExportFile, t + L"/nightly", t + L"/nightly.dmp", L""},
+        {"exportInMissingFolder", SyncPage::ExportFile, t + L"/nowhere/a.dmp", std::nullopt,
+         L"Invalid directory: " + t + L"/nowhere/"},
+        {"folderEmpty", SyncPage::LoaderFolder, L"", std::nullopt, L"No path specified!"},
+        {"folderNew", SyncPage::LoaderFolder, t + L"/archive", t + L"/archive", L""},
+        {"folderInMissingParent", SyncPage::LoaderFolder, t + L"/nowhere/archive", std::nullopt,
+         L"Invalid directory: " + t + L"/nowhere/"},
+        {"folderExists", SyncPage::LoaderFolder, t + L"/taken", std::nullopt,
          L"Folder \"" + t + L"/taken\" already exists.  Please choose another."},
-        {"fileAtFolder", 4, t + L"/old.sql", std::nullopt,
+        {"fileAtFolder", SyncPage::LoaderFolder, t + L"/old.sql", std::nullopt,
          L"Folder \"" + t + L"/old.sql\" already exists.  Please choose another."},
     };
     for (const Case& c : cases) {
@@ -227,9 +229,9 @@ TEST_F(SyncWizardFlowTest, finishChecksCompleteOrRefuseThePath)
         const std::size_t before = messages->shown().size();
         if (!c.message.empty())
             messages->expect(c.answer != mbNone ? c.answer : mbOK);
-        const std::optional<std::wstring> result = c.page == 1   ? flow.checkScriptPath(c.path)
-                                                   : c.page == 3 ? flow.checkExportPath(c.path)
-                                                                 : flow.checkLoaderFolder(c.path);
+        const std::optional<std::wstring> result = c.page == SyncPage::DdlScript    ? flow.checkScriptPath(c.path)
+                                                   : c.page == SyncPage::ExportFile ? flow.checkExportPath(c.path)
+                                                                                    : flow.checkLoaderFolder(c.path);
         EXPECT_EQ(result, c.result);
         if (c.message.empty()) {
             EXPECT_EQ(messages->shown().size(), before);

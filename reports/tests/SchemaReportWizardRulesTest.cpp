@@ -45,7 +45,7 @@ TEST_P(ValidateFolderTest, refusesWithTheMessageOrAccepts)
     EXPECT_EQ(refusal.text, expandRoot(c.message, rootText(folder.path())));
     if (!c.message.empty()) {
         EXPECT_EQ(refusal.buttons, unsigned(orvo::mbOK));
-        EXPECT_EQ(refusal.helpContext, 28440);
+        EXPECT_EQ(refusal.helpContext.number(), 28440);
     }
 }
 
@@ -279,7 +279,7 @@ TEST_P(FailedCreationTest, showsTheMessageAndStaysOpen)
     EXPECT_FALSE(finish.close);
     EXPECT_EQ(finish.error.text, expandRoot(c.message, root));
     EXPECT_EQ(finish.error.buttons, c.buttons);
-    EXPECT_EQ(finish.error.helpContext, c.helpContext);
+    EXPECT_EQ(finish.error.helpContext.number(), c.helpContext);
     EXPECT_EQ(questions, c.answer ? 1U : 0U);
 }
 

@@ -202,7 +202,7 @@ TEST(CaptureWizardPages, aListedSessionGoesThroughEveryPage)
     EXPECT_FALSE(state.backEnabled());
     EXPECT_FALSE(state.finishEnabled());
     EXPECT_EQ(state.focus(), CaptureFocus::Next);
-    EXPECT_EQ(state.HelpContext(), 21);
+    EXPECT_EQ(state.HelpContext().number(), 21);
 
     EXPECT_TRUE(state.NeedsSchemaList(session));
     state.SetSchemaList({L"SALES", L"HR", L"REPORTS"});
@@ -210,13 +210,13 @@ TEST(CaptureWizardPages, aListedSessionGoesThroughEveryPage)
     EXPECT_FALSE(state.NeedsSchemaList(session));
     EXPECT_TRUE(state.NeedsSchemaList(nullptr));
     state.Next();
-    EXPECT_EQ(state.page(), CaptureWizardState::kSchemaPage);
+    EXPECT_EQ(state.page(), CapturePage::Schema);
     EXPECT_EQ(state.caption(), L"Capture Database Definitions - DEMO@x");
     EXPECT_EQ(state.schemas().front().first, L"HR");
     EXPECT_FALSE(state.nextEnabled());
     EXPECT_FALSE(state.finishEnabled());
     EXPECT_EQ(state.focus(), CaptureFocus::Back);
-    EXPECT_EQ(state.HelpContext(), 22);
+    EXPECT_EQ(state.HelpContext().number(), 22);
 
     state.SetSchemaChecked(0, true);
     state.UpdateButtons();
@@ -227,18 +227,18 @@ TEST(CaptureWizardPages, aListedSessionGoesThroughEveryPage)
     EXPECT_EQ(state.checkedCount(), 3);
     EXPECT_EQ(state.MainPrompt(), L"Check those objects that you wish to capture for the 3 selected schemas.");
     state.Next();
-    EXPECT_EQ(state.page(), CaptureWizardState::kObjectsPage);
+    EXPECT_EQ(state.page(), CapturePage::Objects);
     EXPECT_FALSE(state.nextEnabled());
     EXPECT_TRUE(state.finishEnabled());
     EXPECT_EQ(state.focus(), CaptureFocus::Finish);
-    EXPECT_EQ(state.HelpContext(), 23);
+    EXPECT_EQ(state.HelpContext().number(), 23);
     EXPECT_EQ(state.GetSelectedSchemas().size(), 3U);
 
     state.Back();
-    EXPECT_EQ(state.page(), CaptureWizardState::kSchemaPage);
+    EXPECT_EQ(state.page(), CapturePage::Schema);
     EXPECT_EQ(state.caption(), L"Capture Database Definitions - DEMO@x");
     state.Back();
-    EXPECT_EQ(state.page(), CaptureWizardState::kSessionPage);
+    EXPECT_EQ(state.page(), CapturePage::Session);
     EXPECT_EQ(state.caption(), L"Capture Database Definitions");
     state.ForgetLoadedSession();
     state.Next();
@@ -252,12 +252,12 @@ TEST(CaptureWizardPages, theOwnSchemaSkipsTheSchemaPageBothWays)
     state.SetOwnSchema(L"REPORTS");
     state.SetLoadedSession(reinterpret_cast<const ora::OraSession*>(&state), L"REPORTS");
     state.Next();
-    EXPECT_EQ(state.page(), CaptureWizardState::kObjectsPage);
+    EXPECT_EQ(state.page(), CapturePage::Objects);
     EXPECT_FALSE(state.ownersOnly().enabled);
     EXPECT_EQ(state.MainPrompt(), L"Check those objects that you wish to capture for schema REPORTS.");
     EXPECT_TRUE(state.GetSelectedSchemas().empty());
     state.Back();
-    EXPECT_EQ(state.page(), CaptureWizardState::kSessionPage);
+    EXPECT_EQ(state.page(), CapturePage::Session);
     // The caption keeps the session when going back from the Objects page.
     EXPECT_EQ(state.caption(), L"Capture Database Definitions - REPORTS");
 }

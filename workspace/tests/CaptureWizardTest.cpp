@@ -215,7 +215,7 @@ TEST_F(CaptureFromWindow, theWizardAndAMessageBoxWithoutParentCarryTheProgramsIc
             boxIcon = box->windowIcon().cacheKey();
             box->accept();
         });
-        boxes.show(MessageType::Information, L"A box of its own.", mbOK, 0);
+        boxes.show(MessageType::Information, L"A box of its own.", mbOK, HelpContext());
         wizard.reject();
     });
     window->ActionCapture->trigger();

@@ -132,8 +132,8 @@ TEST_P(CaptureWorkerPrompts, questionsOfTheCaptureAreBoxesWhoseAnswerGoesBack)
     messages->expect(c.press);
     int answer = -1;
     run([&c, &answer](DbRetrieve& worker) {
-        answer =
-            DbRetrieve::captureErrorPrompt(&worker, L"DATABASE-ERROR: ORA-01555", c.warning, c.mode, c.helpContext);
+        answer = DbRetrieve::captureErrorPrompt(&worker, L"DATABASE-ERROR: ORA-01555", c.warning, c.mode,
+                                                HelpContext(c.helpContext));
         return 0;
     });
     EXPECT_EQ(answer, c.answer);
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CaptureWorkerRun, callbacksWithoutAWorkerStopTheCapture)
 {
     EXPECT_FALSE(DbRetrieve::captureProgress(nullptr, 5, L"x"));
-    EXPECT_EQ(DbRetrieve::captureErrorPrompt(nullptr, L"x", false, 2, 0), 0);
+    EXPECT_EQ(DbRetrieve::captureErrorPrompt(nullptr, L"x", false, 2, HelpContext()), 0);
 }
 
 TEST_F(CaptureWorkerRun, schemasReachTheCaptureAndItsModelIsHandedOverOnce)

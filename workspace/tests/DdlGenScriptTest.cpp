@@ -37,7 +37,7 @@ constexpr DdlContentMask kAllButLinks = 0x0000EBFFFFFFFFFCULL;
 /// A message service that also notes which of the watched files exist when a box is shown.
 class WatchingMessages : public FakeMessageService {
 public:
-    MessageButton show(MessageType type, const std::wstring& text, unsigned buttons, int helpContext) override
+    MessageButton show(MessageType type, const std::wstring& text, unsigned buttons, HelpContext helpContext) override
     {
         std::string seen;
         for (const std::filesystem::path& file : watched)

@@ -32,6 +32,7 @@
 
 namespace {
 
+using orvo::DdlPage;
 using orvo::DdlWizardState;
 using orvo::TDdlGenerateWizard;
 using orvo::TRenameSchema;
@@ -198,13 +199,13 @@ TEST_F(DdlWizardWidgets, returnPressesNextOnEveryPageAndFinishOnTheLast)
     TDdlGenerateWizard& form = wizard();
     form.show();
     // A single script passes over the grant, index and constraint pages.
-    const std::vector<int> pages = {S::kNameFilesPage, S::kSchemaPage, S::kObjectTypesPage, S::kTranslationPage,
-                                    S::kCompatibilityPage};
-    for (const int page : pages) {
-        EXPECT_TRUE(form.btnNext->isDefault()) << page;
-        EXPECT_FALSE(form.btnFinish->isDefault()) << page;
+    const std::vector<DdlPage> pages = {DdlPage::NameFiles, DdlPage::Schema, DdlPage::ObjectTypes, DdlPage::Translation,
+                                        DdlPage::Compatibility};
+    for (const DdlPage page : pages) {
+        EXPECT_TRUE(form.btnNext->isDefault()) << form.pages->currentIndex();
+        EXPECT_FALSE(form.btnFinish->isDefault()) << form.pages->currentIndex();
         pressReturn(form);
-        ASSERT_EQ(form.pages->currentIndex(), page);
+        ASSERT_EQ(form.currentPage(), page);
     }
     EXPECT_FALSE(form.btnNext->isDefault());
     EXPECT_TRUE(form.btnFinish->isDefault());

@@ -499,7 +499,7 @@ TEST_F(DdlGenerationRunTest, aFailedRunEmptiesTheStatusTextOpensNothingAndShowsT
              // Two choices of later pages: a schema left out and a schema renamed.
              form.clbSchemas->item(0)->setCheckState(Qt::Unchecked);
              form.state().schemas[0].checked = false;
-             while (form.state().page != S::kTranslationPage)
+             while (form.state().page != DdlPage::Translation)
                  form.btnNext->click();
              renamedSchema = form.state().schemaNames.at(0);
              form.state().newNames[0] = L"RENAMED";
@@ -508,8 +508,8 @@ TEST_F(DdlGenerationRunTest, aFailedRunEmptiesTheStatusTextOpensNothingAndShowsT
              finish();
          },
          [&](TDdlGenerateWizard& form) {
-             EXPECT_EQ(form.state().page, S::kNameFilesPage);
-             EXPECT_EQ(form.pages->currentIndex(), S::kNameFilesPage);
+             EXPECT_EQ(form.state().page, DdlPage::NameFiles);
+             EXPECT_EQ(form.pages->currentIndex(), 1);
              EXPECT_EQ(form.edPath->text().toStdWString(), path("folder.sql"));
              EXPECT_EQ(form.focusWidget(), form.edPath);
              EXPECT_EQ(form.clbSchemas->item(0)->checkState(), Qt::Unchecked);
@@ -537,7 +537,7 @@ TEST_F(DdlGenerationRunTest, theWizardShownAgainAfterAFailureWritesTheScriptToAn
     schema::DdlContentMask firstMask = 0;
     const bool generated = generateShows({[&](TDdlGenerateWizard& form) {
                                               chooseFiles(S::kSingle, path("folder.sql"));
-                                              while (form.state().page != S::kTranslationPage)
+                                              while (form.state().page != DdlPage::Translation)
                                                   form.btnNext->click();
                                               renamedSchema = form.state().schemaNames.at(0);
                                               form.state().newNames[0] = L"RENAMED";
@@ -639,7 +639,7 @@ TEST_F(WorkerFromWizard, renamesBecomeTheSchemaMapUnlessSubstitutionVariablesAre
     context.settings->setOwnershipTemplate(L"&&OWNER.");
     const auto renameFirst = [this](TDdlGenerateWizard& form) {
         chooseFiles(S::kSingle, path("a.sql"));
-        while (form.state().page != S::kTranslationPage)
+        while (form.state().page != DdlPage::Translation)
             form.btnNext->click();
         form.state().newNames[0] = L"X";
     };

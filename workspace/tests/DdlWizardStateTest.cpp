@@ -21,6 +21,7 @@
 
 namespace {
 
+using orvo::DdlPage;
 using orvo::DdlWizardState;
 using orvo::test::FakeFileDialogService;
 using orvo::test::FakeMessageService;
@@ -81,65 +82,62 @@ protected:
 struct NavigationCase {
     std::string name;
     int scriptType;
-    int objectPage;
+    DdlPage objectPage;
+    int objectHelp;
 };
 
 class DdlWizardNavigation : public DdlWizardStateTest, public testing::WithParamInterface<NavigationCase> {};
 
 /// page, Back, Next, Finish, help context.
-using Step = std::tuple<int, bool, bool, bool, int>;
+using Step = std::tuple<DdlPage, bool, bool, bool, int>;
 
 Step step(const DdlWizardState& state)
 {
-    return {state.page, state.backEnabled, state.nextEnabled, state.finishEnabled, state.HelpContext()};
+    return {state.page, state.backEnabled, state.nextEnabled, state.finishEnabled, state.HelpContext().number()};
 }
 
 TEST_P(DdlWizardNavigation, nextAndBackVisitThePagesOfTheScriptTypeWithTheirButtons)
 {
     users({L"SCOTT"});
     model.table(L"SCOTT", L"EMP", {L"ID"});
-    const int objects = GetParam().objectPage;
+    const DdlPage objects = GetParam().objectPage;
+    const int objectsHelp = GetParam().objectHelp;
     state.FormShow();
     state.rgScriptTypeClick(GetParam().scriptType);
-    EXPECT_EQ(step(state), Step(0, false, true, false, 31));
+    EXPECT_EQ(step(state), Step(DdlPage::ScriptType, false, true, false, 31));
 
     std::vector<Step> forward;
     for (int click = 0; click < 6; ++click) {
         state.btnNextClick();
         forward.push_back(step(state));
     }
-    EXPECT_EQ(forward, (std::vector<Step>{{1, true, true, false, 32},
-                                          {2, true, true, false, 33},
-                                          {objects, true, true, true, 31 + objects},
-                                          {7, true, true, true, 38},
-                                          {8, true, false, true, 39},
-                                          {8, true, false, true, 39}}));
+    EXPECT_EQ(forward, (std::vector<Step>{{DdlPage::NameFiles, true, true, false, 32},
+                                          {DdlPage::Schema, true, true, false, 33},
+                                          {objects, true, true, true, objectsHelp},
+                                          {DdlPage::Translation, true, true, true, 38},
+                                          {DdlPage::Compatibility, true, false, true, 39},
+                                          {DdlPage::Compatibility, true, false, true, 39}}));
 
     std::vector<Step> back;
     for (int click = 0; click < 6; ++click) {
         state.btnBackClick();
         back.push_back(step(state));
     }
-    EXPECT_EQ(back, (std::vector<Step>{{7, true, true, true, 38},
-                                       {objects, true, true, true, 31 + objects},
-                                       {2, true, true, false, 33},
-                                       {1, true, true, false, 32},
-                                       {0, false, true, false, 31},
-                                       {0, false, true, false, 31}}));
+    EXPECT_EQ(back, (std::vector<Step>{{DdlPage::Translation, true, true, true, 38},
+                                       {objects, true, true, true, objectsHelp},
+                                       {DdlPage::Schema, true, true, false, 33},
+                                       {DdlPage::NameFiles, true, true, false, 32},
+                                       {DdlPage::ScriptType, false, true, false, 31},
+                                       {DdlPage::ScriptType, false, true, false, 31}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ScriptTypes, DdlWizardNavigation,
-                         testing::Values(NavigationCase{"single", S::kSingle, 3}, NavigationCase{"pair", S::kPair, 3},
-                                         NavigationCase{"grants", S::kGrants, 4},
-                                         NavigationCase{"constraints", S::kConstraints, 6},
-                                         NavigationCase{"indexes", S::kIndexes, 5}),
+                         testing::Values(NavigationCase{"single", S::kSingle, DdlPage::ObjectTypes, 34},
+                                         NavigationCase{"pair", S::kPair, DdlPage::ObjectTypes, 34},
+                                         NavigationCase{"grants", S::kGrants, DdlPage::GrantTypes, 35},
+                                         NavigationCase{"constraints", S::kConstraints, DdlPage::ConstraintTypes, 37},
+                                         NavigationCase{"indexes", S::kIndexes, DdlPage::IndexTypes, 36}),
                          [](const testing::TestParamInfo<NavigationCase>& info) { return info.param.name; });
-
-TEST_F(DdlWizardStateTest, helpOutsideThePagesIsTheWizardTopic)
-{
-    state.page = 9;
-    EXPECT_EQ(state.HelpContext(), 30);
-}
 
 TEST_F(DdlWizardStateTest, showResetsSchemasSelectionPathsAndPageButKeepsTheScriptType)
 {
@@ -161,7 +159,7 @@ TEST_F(DdlWizardStateTest, showResetsSchemasSelectionPathsAndPageButKeepsTheScri
     EXPECT_TRUE(state.schemas[0].checked && state.schemas[1].checked);
     EXPECT_EQ(state.GetSelection(), nullptr);
     EXPECT_TRUE(state.path.empty());
-    EXPECT_EQ(step(state), Step(0, false, true, false, 31));
+    EXPECT_EQ(step(state), Step(DdlPage::ScriptType, false, true, false, 31));
     EXPECT_EQ(state.scriptType, S::kGrants);
     EXPECT_FALSE(state.openInEditor);
     EXPECT_EQ(state.startWithIndex, 1);
@@ -214,7 +212,7 @@ TEST_F(DdlWizardStateTest, aTypedNameKeepsItsTextAcrossVisitsAndGetsTheExtension
     state.btnNextClick();
     EXPECT_EQ(state.path, folder() + L"/script");
     state.btnNextClick();
-    EXPECT_EQ(state.page, S::kSchemaPage);
+    EXPECT_EQ(state.page, DdlPage::Schema);
     EXPECT_EQ(state.path, folder() + L"/script.sql");
 }
 
@@ -261,14 +259,14 @@ TEST_F(DdlWizardStateTest, anEmptyOrMissingFolderNameStaysOnTheFilePage)
     state.path.clear();
     messages.expect(orvo::mbOK);
     state.btnNextClick();
-    EXPECT_EQ(state.page, S::kNameFilesPage);
+    EXPECT_EQ(state.page, DdlPage::NameFiles);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, L"You must specify a filename.");
 
     // A bare name lies in the current directory, which exists.
     state.path = L"bare";
     state.btnNextClick();
-    EXPECT_EQ(state.page, S::kSchemaPage);
+    EXPECT_EQ(state.page, DdlPage::Schema);
     EXPECT_EQ(state.path, L"bare.sql");
 }
 
@@ -281,14 +279,14 @@ TEST_F(DdlWizardStateTest, aPairMayNotNameOnePathTwiceIgnoringTheCaseOfAsciiLett
     state.path2 = folder() + L"/pROD.SQL";
     messages.expect(orvo::mbOK);
     state.btnNextClick();
-    EXPECT_EQ(state.page, S::kNameFilesPage);
+    EXPECT_EQ(state.page, DdlPage::NameFiles);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, L"You cannot specify the same path for both scripts.");
 
     state.path = folder() + L"/caf\u00e9.sql";
     state.path2 = folder() + L"/caf\u00c9.sql";
     state.btnNextClick();
-    EXPECT_EQ(state.page, S::kSchemaPage);
+    EXPECT_EQ(state.page, DdlPage::Schema);
 }
 
 TEST_F(DdlWizardStateTest, browseProposesTheTypedFileAndOffersTheScriptExtensions)
@@ -364,7 +362,7 @@ TEST_P(SelectionWithoutTables, leavesTheTableBoxesOffAndCommentsAndIndexesByWhat
             model.clusterIndex(cluster, L"C_IX");
     }
     toObjectTypes(S::kSingle);
-    EXPECT_EQ(state.page, S::kObjectTypesPage);
+    EXPECT_EQ(state.page, DdlPage::ObjectTypes);
     expectBoxes(state, {{S::cbTables, kOff},
                         {S::cbViews, param.view ? kOn : kOff},
                         {S::cbComments, param.view ? kOn : kOff},
@@ -500,7 +498,7 @@ TEST_F(DdlWizardStateTest, theIndexOptionsFollowTheIndexKindsAndComeBackFromTheS
     orvo::schema::Cluster& cluster = model.cluster(L"A", L"C", {L"K"});
     model.clusteredTable(cluster, L"A", L"T", {L"K", L"X"});
     toObjectTypes(S::kIndexes);
-    EXPECT_EQ(state.page, S::kIndexTypesPage);
+    EXPECT_EQ(state.page, DdlPage::IndexTypes);
     expectBoxes(state, {{S::cbClusterIndexes3, kOn},
                         {S::cbNormalTableIndexes3, kOn},
                         {S::cbFunctionIndexes3, kOn},
@@ -564,7 +562,7 @@ TEST_F(DdlWizardStateTest, aRenameShowsInItsRowUntilTheListIsBuiltAgain)
     model.schema(L"SYS");
     toObjectTypes(S::kSingle);
     state.btnNextClick();
-    ASSERT_EQ(state.page, S::kTranslationPage);
+    ASSERT_EQ(state.page, DdlPage::Translation);
     EXPECT_EQ(state.translationRows, (std::vector<std::wstring>{L"Schema - SCOTT", L"Schema - SYS"}));
 
     int dialogs = 0;

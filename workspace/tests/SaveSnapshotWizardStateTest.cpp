@@ -46,17 +46,17 @@ TEST_F(SaveSnapshotState, withoutSnapshotFileProposesUntitledInTheCurrentDirecto
     EXPECT_EQ(state.path(), in(L"untitled.snp"));
     EXPECT_FALSE(state.zipped());
     EXPECT_FALSE(state.pathChecked());
-    EXPECT_EQ(state.page(), 0);
+    EXPECT_EQ(state.page(), SnapshotPage::Filename);
     EXPECT_EQ(state.focus(), WizardFocus::Next);
 
     state.Next(*model);
     EXPECT_TRUE(state.pathChecked());
-    EXPECT_EQ(state.page(), 1);
+    EXPECT_EQ(state.page(), SnapshotPage::Schemas);
 
     state.FormShow(*model, L"", true, folder.path().toStdWString());
     EXPECT_EQ(state.path(), in(L"untitled.zip"));
     EXPECT_TRUE(state.zipped());
-    EXPECT_EQ(state.page(), 0);
+    EXPECT_EQ(state.page(), SnapshotPage::Filename);
 }
 
 TEST_F(SaveSnapshotState, withASnapshotFileTrustsAnExistingFileOrFolder)
@@ -104,7 +104,7 @@ TEST_P(PathCompletion, nextCompletesOnlyAPathWithoutExtension)
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("d.e")));
     showWithPath(in(GetParam().typed));
     state.Next(*model);
-    EXPECT_EQ(state.page(), 1);
+    EXPECT_EQ(state.page(), SnapshotPage::Schemas);
     EXPECT_EQ(state.path(), in(GetParam().validated));
     EXPECT_TRUE(messages.shown().empty());
 }
@@ -121,7 +121,7 @@ TEST_F(SaveSnapshotState, aMissingFolderIsRefusedOnTheFilenamePage)
     showWithPath(in(L"no/such/x.snp"));
     messages.expect(mbOK);
     state.Next(*model);
-    EXPECT_EQ(state.page(), 0);
+    EXPECT_EQ(state.page(), SnapshotPage::Filename);
     EXPECT_FALSE(state.pathChecked());
     ASSERT_EQ(messages.shown().size(), 1U);
     EXPECT_EQ(messages.shown()[0].type, MessageType::Error);
@@ -136,7 +136,7 @@ TEST_F(SaveSnapshotState, anExistingFileIsReplacedOnlyAfterOK)
     showWithPath(in(L"x"));
     messages.expect(mbCancel);
     state.Next(*model);
-    EXPECT_EQ(state.page(), 0);
+    EXPECT_EQ(state.page(), SnapshotPage::Filename);
     EXPECT_EQ(state.path(), in(L"x"));
     ASSERT_EQ(messages.shown().size(), 1U);
     EXPECT_EQ(messages.shown()[0].type, MessageType::Warning);
@@ -146,7 +146,7 @@ TEST_F(SaveSnapshotState, anExistingFileIsReplacedOnlyAfterOK)
 
     messages.expect(mbOK);
     state.Next(*model);
-    EXPECT_EQ(state.page(), 1);
+    EXPECT_EQ(state.page(), SnapshotPage::Schemas);
     EXPECT_EQ(state.path(), in(L"x.snp"));
 }
 
@@ -272,7 +272,7 @@ TEST_F(SaveSnapshotState, aClusterOutsideTheSelectionBlocksFinishOnlyWithTables)
     EXPECT_EQ(messages.shown()[0].text,
               L"A clustered table \"A\".\"T\" is in cluster \"B\".\"CLU\" whose schema is not included.");
     EXPECT_EQ(messages.shown()[0].helpContext, 28440);
-    EXPECT_EQ(state.page(), 2);
+    EXPECT_EQ(state.page(), SnapshotPage::Objects);
 
     state.ClickBox(SnapshotBox::Tables, false);
     EXPECT_TRUE(state.Finish(*model));
@@ -297,7 +297,7 @@ TEST_P(WizardPages, haveTheirButtonsFocusAndHelp)
     EXPECT_EQ(state.nextEnabled(), GetParam().next);
     EXPECT_EQ(state.finishEnabled(), GetParam().finish);
     EXPECT_EQ(state.focus(), GetParam().focus);
-    EXPECT_EQ(state.HelpContext(), GetParam().help);
+    EXPECT_EQ(state.HelpContext().number(), GetParam().help);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WizardPages,
@@ -333,7 +333,7 @@ TEST_F(SaveSnapshotState, browseProposesThePathsFolderAndNameAndTrustsTheChoice)
     state.BrowseChosen(in(L"chosen.snp"));
     EXPECT_TRUE(state.pathChecked());
     state.Next(*model);
-    EXPECT_EQ(state.page(), 1);
+    EXPECT_EQ(state.page(), SnapshotPage::Schemas);
     EXPECT_TRUE(messages.shown().empty());
 }
 

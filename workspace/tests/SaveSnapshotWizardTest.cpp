@@ -178,7 +178,7 @@ TEST_F(SaveSnapshotWizardRun, aFailedSaveLeavesTheFramesFileNameAndFlagAndShowsT
     bool reopened = false;
     whenShownAgain([this, &reopened] {
         reopened = true;
-        EXPECT_EQ(wizard->pages->currentIndex(), SaveSnapshotWizardState::kFilenamePage);
+        EXPECT_EQ(wizard->pages->currentIndex(), 0);
         EXPECT_EQ(wizard->edPath->text().toStdWString(), path(QStringLiteral("x.snp")));
         wizard->btkCancel->click();
     });
@@ -200,7 +200,7 @@ TEST_F(SaveSnapshotWizardRun, theWizardShownAgainAfterAFailedSaveSavesToAnotherF
     whenShown(*wizard, [this, &leftOut] {
         wizard->edPath->setText(QString::fromStdWString(path(QStringLiteral("x.snp"))));
         wizard->btnNext->click();
-        ASSERT_EQ(wizard->pages->currentIndex(), SaveSnapshotWizardState::kSchemasPage);
+        ASSERT_EQ(wizard->pages->currentIndex(), 1);
         ASSERT_GT(wizard->clbSchemas->count(), 1);
         leftOut = wizard->clbSchemas->item(0)->text();
         wizard->clbSchemas->item(0)->setCheckState(Qt::Unchecked);
@@ -209,7 +209,7 @@ TEST_F(SaveSnapshotWizardRun, theWizardShownAgainAfterAFailedSaveSavesToAnotherF
         wizard->btnFinish->click();
     });
     whenShownAgain([this] {
-        EXPECT_EQ(wizard->pages->currentIndex(), SaveSnapshotWizardState::kFilenamePage);
+        EXPECT_EQ(wizard->pages->currentIndex(), 0);
         EXPECT_EQ(wizard->focusWidget(), wizard->edPath) << "the file is there to be changed";
         EXPECT_EQ(wizard->clbSchemas->item(0)->checkState(), Qt::Unchecked);
         EXPECT_FALSE(wizard->checkBox(SnapshotBox::Grants)->isChecked());
