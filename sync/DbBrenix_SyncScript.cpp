@@ -384,10 +384,8 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
         writeTableModifySection(context);
     }
     writeIndexPartitionRebuildSection(context);
-    if (!l.modifyViews.empty()) {
-        beginSection(out, L"-- Altering views --");
-        writeViewAlterSection(context);
-    }
+    // Writes its own title when a view is altered or one over a rebuilt or altered table is compiled.
+    writeViewAlterSection(context);
     if (!l.createDbLinks.empty() || !l.rebuildDbLinks.empty()) {
         beginSection(out, L"-- Creating additional database links --");
         writeDbLinkCreateSection(context);

@@ -38,6 +38,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace orvo::testsupport {
 
@@ -513,12 +514,19 @@ std::string roundTripDifferences(std::unique_ptr<schema::Database> expected, std
     const auto schemas = [](const std::string& document) {
         const std::size_t at = document.find("  <schema ");
         std::string text = at == std::string::npos ? document : document.substr(at);
-        // Generated names are left out of the comparison, so out of the listing too.
-        for (std::size_t name = text.find("name=\"SYS_C"); name != std::string::npos;
-             name = text.find("name=\"SYS_C", name + 1)) {
-            const std::size_t end = text.find('"', name + 6);
-            if (end != std::string::npos)
-                text.erase(name + 11, end - name - 11);
+        // Generated names are left out of the comparison, so out of the listing too: the NOT NULL constraints'
+        // (SYS_C...) and the hidden columns of function-based indexes (SYS_NC<number>$), which the comparison
+        // matches by their expressions and which the server numbers by the table's columns when the index is made.
+        for (const std::string_view prefix : {std::string_view("name=\"SYS_C"), std::string_view("name=\"SYS_NC")}) {
+            for (std::size_t name = text.find(prefix); name != std::string::npos; name = text.find(prefix, name + 1)) {
+                const std::size_t from = name + prefix.size();
+                const std::size_t end = text.find('"', from);
+                if (end == std::string::npos)
+                    continue;
+                if (prefix.ends_with("NC") && (from == end || text[from] < '0' || text[from] > '9'))
+                    continue;
+                text.erase(from, end - from);
+            }
         }
         return text;
     };

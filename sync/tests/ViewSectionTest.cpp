@@ -2,10 +2,12 @@
 // links, libraries, synonyms, sequences and tables only the reference has, and the created views.
 #include "ScriptBodyCases.h"
 
+#include "ddl/DdlGenerator.h"
 #include "schema/Database.h"
 #include "schema/DatabaseLink.h"
 #include "schema/Library.h"
 #include "schema/NumericDataType.h"
+#include "schema/SchemaDependency.h"
 #include "schema/Sequence.h"
 #include "schema/Synonym.h"
 #include "schema/Table.h"
@@ -13,14 +15,18 @@
 #include "schema/ViewColumn.h"
 #include "testsupport/DeltaFixture.h"
 #include "testsupport/ModelBuilder.h"
+#include "testsupport/RecordingDdlGenerator.h"
 #include "testsupport/SqlPlusScriptChecker.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace view_section_test {
 namespace {
@@ -198,6 +204,149 @@ INSTANTIATE_TEST_SUITE_P(
                                    view(f.reference(), L"V");
                                }}),
     [](const auto& info) { return info.param.name; });
+
+/// A view of that name on both sides over the objects (owner S) of the type codes; the reference one returned.
+schema::View& viewOver(DeltaFixture& f, const wchar_t* name, std::initializer_list<std::pair<const wchar_t*, int>> over)
+{
+    schema::View* made[] = {&view(f.working(), name), &view(f.reference(), name)};
+    for (schema::View* each : made) {
+        for (const auto& [object, type] : over)
+            each->addDependency(ModelBuilder::dependency(kS, Identifier(object), type).release());
+    }
+    return *made[1];
+}
+
+/// The statements of the body that create the table, change its columns, compile or create a view, in script
+/// order, by their operation and object.
+std::vector<std::wstring> viewStatements(const std::wstring& body)
+{
+    std::vector<std::wstring> statements;
+    std::wistringstream lines(body);
+    for (std::wstring line; std::getline(lines, line);) {
+        if (line.starts_with(L"<writeCompileView ") || line.starts_with(L"<writeCreateView ") ||
+            line.starts_with(L"<writeCreateTable ") || line.starts_with(L"<writeDropColumn") ||
+            line.starts_with(L"<writeRenameColumn ") || line.starts_with(L"<writeAddColumn") ||
+            line.starts_with(L"<writeModifyColumnType ")) {
+            const std::size_t end = line.find_first_of(L" >", line.find(L' ') + 1);
+            statements.push_back(line.substr(1, end - 1));
+        }
+    }
+    return statements;
+}
+
+struct DependentCompileCase {
+    const char* name;
+    /// Builds S.T and the views over it.
+    std::function<void(DeltaFixture&)> build;
+    std::vector<std::wstring> statements;
+    std::function<void(delta::SyncAnalysisOptions&, testsupport::RecordingDdlGenerator&)> setUp = {};
+};
+
+void PrintTo(const DependentCompileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+constexpr int kTable = schema::objtype::kTable;
+constexpr int kView = schema::objtype::kView;
+
+/// S.T (ID, V): V narrows, so the table is rebuilt.
+void rebuiltT(DeltaFixture& f)
+{
+    auto [working, reference] = f.bothTables(kS, Identifier(L"T"), {L"ID"});
+    f.working().column(*working, Identifier(L"V"), sync::testing::number(12), true);
+    f.reference().column(*reference, Identifier(L"V"), sync::testing::number(10), true);
+}
+
+class DependentViewCompileTest : public ::testing::TestWithParam<DependentCompileCase> {};
+
+// The views the rebuilt or altered table leaves invalid are compiled after it, each once, a view before the views
+// over it; those the script creates are created only.
+TEST_P(DependentViewCompileTest, compilesTheViewsOverTheTableInDependencyOrder)
+{
+    const DependentCompileCase& c = GetParam();
+    const std::wstring body = writeBody(BodyCase{c.name,
+                                                 [&](DeltaFixture& f) {
+                                                     f.working().schema(kS);
+                                                     f.reference().schema(kS);
+                                                     c.build(f);
+                                                 },
+                                                 c.setUp});
+    EXPECT_EQ(viewStatements(body), c.statements) << transcode::toUtf8Lenient(body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, DependentViewCompileTest,
+    ::testing::Values(
+        // A_TOP over B_BASE over the rebuilt T: B_BASE first, against object order. C_OTHER reads an untouched
+        // table, D_INVALID is invalid on both sides; N_NEW is created and R_REBUILT rebuilt over T.
+        DependentCompileCase{
+            "rebuiltTable",
+            [](DeltaFixture& f) {
+                rebuiltT(f);
+                f.bothTables(kS, Identifier(L"U"), {L"ID"});
+                viewOver(f, L"A_TOP", {{L"B_BASE", kView}});
+                viewOver(f, L"B_BASE", {{L"T", kTable}});
+                viewOver(f, L"C_OTHER", {{L"U", kTable}});
+                viewOver(f, L"D_INVALID", {{L"T", kTable}}).setValid(false);
+                f.workingDatabase().findView(kS, Identifier(L"D_INVALID"))->setValid(false);
+                view(f.reference(), L"N_NEW")
+                    .addDependency(ModelBuilder::dependency(kS, Identifier(L"T"), kTable).release());
+                viewOver(f, L"R_REBUILT", {{L"T", kTable}}).setSubquery(L"SELECT 4 A, 5 B, 6 C FROM DUAL");
+            },
+            {L"writeCreateTable S.T", L"writeCompileView S.B_BASE", L"writeCompileView S.A_TOP",
+             L"writeCreateView S.N_NEW", L"writeCreateView S.R_REBUILT"}},
+        // M reads T's changed column and compiles in place; B_BASE below it before, A_TOP over it after.
+        DependentCompileCase{
+            "overAViewCompiledInPlace",
+            [](DeltaFixture& f) {
+                rebuiltT(f);
+                viewOver(f, L"A_TOP", {{L"M", kView}});
+                viewOver(f, L"B_BASE", {{L"T", kTable}});
+                column(viewOver(f, L"M", {{L"B_BASE", kView}}), L"B").setDataType(sync::testing::number(8));
+            },
+            {L"writeCreateTable S.T", L"writeCompileView S.B_BASE", L"writeCompileView S.M",
+             L"writeCompileView S.A_TOP"}},
+        DependentCompileCase{"droppedColumn",
+                             [](DeltaFixture& f) {
+                                 auto [working, reference] = f.bothTables(kS, Identifier(L"T"), {L"ID"});
+                                 f.working().column(*working, Identifier(L"OLD"), sync::testing::number(10), true);
+                                 viewOver(f, L"V", {{L"T", kTable}});
+                             },
+                             {L"writeDropColumns S.T", L"writeCompileView S.V"},
+                             [](delta::SyncAnalysisOptions&, testsupport::RecordingDdlGenerator& generator) {
+                                 generator.setCapability(&schema::DdlGenerator::canDropColumn, true);
+                                 generator.setCapability(&schema::DdlGenerator::canDropColumns, true);
+                                 generator.setCapability(&schema::DdlGenerator::canReorderColumns, true);
+                             }},
+        DependentCompileCase{"widenedColumn",
+                             [](DeltaFixture& f) {
+                                 auto [working, reference] = f.bothTables(kS, Identifier(L"T"), {L"ID"});
+                                 f.working().column(*working, Identifier(L"V"), sync::testing::number(10), true);
+                                 f.reference().column(*reference, Identifier(L"V"), sync::testing::number(12), true);
+                                 viewOver(f, L"V", {{L"T", kTable}});
+                             },
+                             {L"writeModifyColumnType S.T", L"writeCompileView S.V"}},
+        DependentCompileCase{"renamedColumn",
+                             [](DeltaFixture& f) {
+                                 auto [working, reference] = f.bothTables(kS, Identifier(L"T"), {L"ID"});
+                                 f.working().column(*working, Identifier(L"OLD"), sync::testing::number(10), true);
+                                 f.reference().column(*reference, Identifier(L"NEW"), sync::testing::number(10), true);
+                                 f.renameColumn(kS, Identifier(L"T"), Identifier(L"OLD"), Identifier(L"NEW"));
+                                 viewOver(f, L"V", {{L"T", kTable}});
+                             },
+                             {L"writeRenameColumn S.T", L"writeCompileView S.V"}},
+        // A comment and an added column leave the views over the table valid.
+        DependentCompileCase{"alteredInPlaceOnly",
+                             [](DeltaFixture& f) {
+                                 auto [working, reference] = f.bothTables(kS, Identifier(L"T"), {L"ID"});
+                                 reference->setComment(L"new");
+                                 f.reference().column(*reference, Identifier(L"ADDED"), sync::testing::number(10),
+                                                      true);
+                                 viewOver(f, L"V", {{L"T", kTable}});
+                             },
+                             {L"writeAddColumns S.T"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ViewSectionTest, aLinkWhoseTextsHoldAnAmpersandIsRefusedWhenSubstitutionIsOn)
 {

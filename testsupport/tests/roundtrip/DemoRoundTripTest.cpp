@@ -193,17 +193,13 @@ struct DemoChange {
     bool createsSequence = false;
 };
 
-// The rebuild renames and drops the old table, which leaves the views over it invalid on a server; the script
-// compiles none of them again.
-constexpr const char* kViewsLeftInvalid = "the rebuild leaves the views over the table invalid";
-
 const DemoChange kDemoChanges[] = {
     {"column_widened"},
-    {"column_narrowed", kViewsLeftInvalid},
+    {"column_narrowed"},
     {"column_added_not_null_default"},
     // The working DEPARTMENTS holds rows and the column comes without a default: enabling its NOT NULL fails.
     {"column_added_not_null", nullptr, false, "ORA-02296", L"enable_nn('DEPARTMENTS','COST_CENTRE',"},
-    {"column_dropped", kViewsLeftInvalid},
+    {"column_dropped"},
     {"column_renamed", nullptr, true},
     {"table_added"},
     {"table_dropped"},

@@ -46,21 +46,15 @@ struct Change {
     bool loader = true;
     /// Whether the script creates a sequence, whose last number cannot come back.
     bool createsSequence = false;
-    /// Why the synchronisation script cannot bring the case back yet (the loader can), or null.
-    const char* syncGap = nullptr;
 };
-
-// The rebuild renames and drops the old table, which leaves the views over it invalid on a server; the script
-// compiles none of them again.
-constexpr const char* kViewsLeftInvalid = "the rebuild leaves the views over the table invalid";
 
 const Change kChanges[] = {
     {"column_widened"},
-    {.name = "column_narrowed", .syncGap = kViewsLeftInvalid},
+    {"column_narrowed"},
     {"column_narrowed_too_far", true},
     {"column_added_not_null_default"},
     {"column_added_nullable"},
-    {.name = "column_dropped", .syncGap = kViewsLeftInvalid},
+    {"column_dropped"},
     {"column_type_changed"},
     {"table_added"},
     {"table_dropped"},
@@ -98,8 +92,8 @@ TEST_P(SyncRoundTrip, bringsTheWorkingDatabaseToTheReferenceWithItsRows)
     const Change change = std::get<0>(GetParam());
     const Policy policy = std::get<1>(GetParam());
     const int serverType = std::get<2>(GetParam()).serverType;
-    if (change.gap != nullptr || change.syncGap != nullptr)
-        GTEST_SKIP() << (change.gap != nullptr ? change.gap : change.syncGap);
+    if (change.gap != nullptr)
+        GTEST_SKIP() << change.gap;
     testsupport::TempFolder folder("roundtrip-sync");
 
     RoundTripDatabase referenceDatabase(ORAEMU_LIBRARY_PATH, folder / "reference", serverType, {kSchema});
