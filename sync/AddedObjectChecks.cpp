@@ -62,8 +62,31 @@ void writeInLiteral(std::wostream& out, std::wstring_view text)
     writeText(out, run, end - run);
 }
 
+/// The longest name written in one piece; the usual name is far shorter.
+constexpr std::size_t kBlockNameLength = 128;
+
+/// True for a name short enough for one piece, holding no "'" to double.
+bool fitsBlock(const sql::Identifier& name)
+{
+    return name.size() <= kBlockNameLength && textOf(name).find(L'\'') == std::wstring_view::npos;
+}
+
+wchar_t* place(wchar_t* target, const sql::Identifier& name)
+{
+    std::char_traits<wchar_t>::copy(target, name.data(), name.size());
+    return target + name.size();
+}
+
 void writeLiteral(std::wostream& out, const sql::Identifier& name)
 {
+    if (fitsBlock(name)) {
+        wchar_t block[kBlockNameLength + 2];
+        wchar_t* end = place(block + 1, name);
+        block[0] = L'\'';
+        *end++ = L'\'';
+        writeText(out, block, end - block);
+        return;
+    }
     writeText(out, L"'");
     writeInLiteral(out, textOf(name));
     writeText(out, L"'");
@@ -73,6 +96,18 @@ void writeLiteral(std::wostream& out, const sql::Identifier& name)
 /// "'" doubled.
 void writeShownTable(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name, bool inLiteral)
 {
+    if (fitsBlock(owner) && fitsBlock(name)) {
+        wchar_t block[2 * kBlockNameLength + 5];
+        block[0] = L'"';
+        wchar_t* end = place(block + 1, owner);
+        *end++ = L'"';
+        *end++ = L'.';
+        *end++ = L'"';
+        end = place(end, name);
+        *end++ = L'"';
+        writeText(out, block, end - block);
+        return;
+    }
     writeText(out, L"\"");
     if (inLiteral)
         writeInLiteral(out, textOf(owner));
@@ -158,12 +193,11 @@ public:
                 writeText(out_, L" )");
             writeText(out_, L"\n                AND ");
             writeText(out_, columns_);
-            writeText(out_, L" NOT IN ( ");
+            writeText(out_, L" NOT IN ( '");
         } else {
-            writeText(out_, L",\n                    ");
+            writeText(out_, L",\n                    '");
         }
         ++count_;
-        writeText(out_, L"'");
         // A separator only after some text, as the parts were once joined into one string.
         bool any = false;
         (writePart(textOf(parts), any), ...);
@@ -197,53 +231,22 @@ template <class Walk> void writeNotIn(std::wostream& out, const wchar_t* columns
     list.finish();
 }
 
-void writeLoopStart(std::wostream& out)
-{
-    writeText(out, L"  FOR r IN ( ");
-}
-
-/// Ends the query and starts the message expression of the loop that raises ORA-20002 at its first row.
-void writeLoopRaise(std::wostream& out)
+/// Ends the query and starts the message of the loop that raises ORA-20002 at its first row.
+void writeLoopRaise(std::wostream& out, std::wstring_view messageStart)
 {
     writeText(out, L" )\n  LOOP\n    raise_application_error(-20002,\n      ");
+    writeText(out, messageStart);
 }
 
+/// Ends the message and the loop.
 void writeLoopEnd(std::wostream& out)
 {
-    writeText(out, L");\n  END LOOP;\n");
+    writeText(out, L" is not in the captured model; nothing is dropped.');\n  END LOOP;\n");
 }
 
-/// The message of an object named by the row's owner and name columns: its kind, its name, then the words up to
-/// the table or key, which the caller writes inside the literal, and the end.
-void writeNamedObjectMessageStart(std::wostream& out, std::wstring_view kind, std::wstring_view nameColumn,
-                                  std::wstring_view words)
+/// The table's owner and name as literals, compared with the owner column the caller has written and table_name.
+void writeOfTable(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name)
 {
-    writeText(out, L"'");
-    writeText(out, kind);
-    writeText(out, L" \"'||r.owner||'\".\"'||r.");
-    writeText(out, nameColumn);
-    writeText(out, L"||'\" ");
-    writeText(out, words);
-}
-
-constexpr std::wstring_view kNothingDropped = L" is not in the captured model; nothing is dropped.'";
-
-void writeGrantMessage(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name, bool column)
-{
-    writeText(out, L"'Grant of '||r.privilege||");
-    if (column)
-        writeText(out, L"' ( \"'||r.column_name||'\" )'||");
-    writeText(out, L"' on ");
-    writeShownTable(out, owner, name, true);
-    writeText(out, L" to \"'||r.grantee||'\"");
-    writeText(out, kNothingDropped);
-}
-
-void writeOfTable(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
-                  std::wstring_view ownerColumn)
-{
-    writeText(out, ownerColumn);
-    writeText(out, L" = ");
     writeLiteral(out, owner);
     writeText(out, L" AND table_name = ");
     writeLiteral(out, name);
@@ -269,62 +272,54 @@ void writeAddedObjectCheck(std::wostream& out, const schema::Table& table)
     writeShownTable(out, owner, name, false);
     writeText(out, L" has objects that the captured model does not hold.\n--\nBEGIN\n");
 
-    writeLoopStart(out);
-    writeText(out, L"SELECT owner, constraint_name FROM all_constraints\n"
+    writeText(out, L"  FOR r IN ( SELECT owner, constraint_name FROM all_constraints\n"
                    L"              WHERE constraint_type = 'R' AND r_owner = ");
     writeLiteral(out, owner);
     writeText(out, L"\n                AND r_constraint_name IN ( SELECT constraint_name FROM all_constraints\n"
-                   L"                                            WHERE ");
-    writeOfTable(out, owner, name, L"owner");
+                   L"                                            WHERE owner = ");
+    writeOfTable(out, owner, name);
     writeText(out, L"\n                                              AND constraint_type IN ( 'P', 'U' ) )");
     writeNotIn(out, L"owner || '\"' || constraint_name", [&](auto& list) { forForeignKeys(table, list); });
-    writeLoopRaise(out);
-    writeNamedObjectMessageStart(out, L"Foreign key", L"constraint_name", L"refers to ");
+    writeLoopRaise(out, L"'Foreign key \"'||r.owner||'\".\"'||r.constraint_name||'\" refers to ");
     writeShownTable(out, owner, name, true);
     writeText(out, L" and");
-    writeText(out, kNothingDropped);
     writeLoopEnd(out);
 
     // A LOB's index comes and goes with its column, which the model holds.
-    writeLoopStart(out);
-    writeText(out, L"SELECT owner, index_name FROM all_indexes\n              WHERE ");
-    writeOfTable(out, owner, name, L"table_owner");
+    writeText(out, L"  FOR r IN ( SELECT owner, index_name FROM all_indexes\n              WHERE table_owner = ");
+    writeOfTable(out, owner, name);
     writeText(out, L" AND index_type <> 'LOB'");
     writeNotIn(out, L"owner || '\"' || index_name", [&](auto& list) { forIndexes(table, list); });
-    writeLoopRaise(out);
-    writeNamedObjectMessageStart(out, L"Index", L"index_name", L"on ");
+    writeLoopRaise(out, L"'Index \"'||r.owner||'\".\"'||r.index_name||'\" on ");
     writeShownTable(out, owner, name, true);
-    writeText(out, kNothingDropped);
     writeLoopEnd(out);
 
-    writeLoopStart(out);
-    writeText(out, L"SELECT owner, trigger_name FROM all_triggers\n              WHERE ");
-    writeOfTable(out, owner, name, L"table_owner");
+    writeText(out, L"  FOR r IN ( SELECT owner, trigger_name FROM all_triggers\n              WHERE table_owner = ");
+    writeOfTable(out, owner, name);
     writeNotIn(out, L"owner || '\"' || trigger_name", [&](auto& list) { forTriggers(table, list); });
-    writeLoopRaise(out);
-    writeNamedObjectMessageStart(out, L"Trigger", L"trigger_name", L"on ");
+    writeLoopRaise(out, L"'Trigger \"'||r.owner||'\".\"'||r.trigger_name||'\" on ");
     writeShownTable(out, owner, name, true);
-    writeText(out, kNothingDropped);
     writeLoopEnd(out);
 
     // Connected as the owner, the ALL views list every grant on its table, whoever made it.
-    writeLoopStart(out);
-    writeText(out, L"SELECT grantee, privilege FROM all_tab_privs\n              WHERE ");
-    writeOfTable(out, owner, name, L"table_schema");
+    writeText(out, L"  FOR r IN ( SELECT grantee, privilege FROM all_tab_privs\n              WHERE table_schema = ");
+    writeOfTable(out, owner, name);
     writeNotIn(out, L"grantor || '\"' || grantee || '\"' || privilege", [&](auto& list) { forGrants(table, list); });
-    writeLoopRaise(out);
-    writeGrantMessage(out, owner, name, false);
+    writeLoopRaise(out, L"'Grant of '||r.privilege||' on ");
+    writeShownTable(out, owner, name, true);
+    writeText(out, L" to \"'||r.grantee||'\"");
     writeLoopEnd(out);
 
-    writeLoopStart(out);
-    writeText(out, L"SELECT grantee, privilege, column_name FROM all_col_privs\n              WHERE ");
-    writeOfTable(out, owner, name, L"table_schema");
+    writeText(out, L"  FOR r IN ( SELECT grantee, privilege, column_name FROM all_col_privs\n"
+                   L"              WHERE table_schema = ");
+    writeOfTable(out, owner, name);
     writeNotIn(out, L"column_name || '\"' || grantor || '\"' || grantee || '\"' || privilege", [&](auto& list) {
         if (hasColumnGrants)
             forColumnGrants(table, list);
     });
-    writeLoopRaise(out);
-    writeGrantMessage(out, owner, name, true);
+    writeLoopRaise(out, L"'Grant of '||r.privilege||' ( \"'||r.column_name||'\" )'||' on ");
+    writeShownTable(out, owner, name, true);
+    writeText(out, L" to \"'||r.grantee||'\"");
     writeLoopEnd(out);
     writeText(out, L"END;\n/\n\n");
 }
@@ -346,18 +341,15 @@ void writeAddedForeignKeyCheck(std::wostream& out, const schema::UniqueConstrain
                    L"to ");
     writeShownKey(false);
     writeText(out, L".\n--\nBEGIN\n");
-    writeLoopStart(out);
-    writeText(out, L"SELECT owner, constraint_name FROM all_constraints\n"
+    writeText(out, L"  FOR r IN ( SELECT owner, constraint_name FROM all_constraints\n"
                    L"              WHERE constraint_type = 'R' AND r_owner = ");
     writeLiteral(out, owner);
     writeText(out, L" AND r_constraint_name = ");
     writeLiteral(out, key.getName());
     writeNotIn(out, L"owner || '\"' || constraint_name", [&](auto& list) { forForeignKeys(&key, list); });
-    writeLoopRaise(out);
-    writeNamedObjectMessageStart(out, L"Foreign key", L"constraint_name", L"refers to the key ");
+    writeLoopRaise(out, L"'Foreign key \"'||r.owner||'\".\"'||r.constraint_name||'\" refers to the key ");
     writeShownKey(true);
     writeText(out, L" and");
-    writeText(out, kNothingDropped);
     writeLoopEnd(out);
     writeText(out, L"END;\n/\n\n");
 }
