@@ -1,7 +1,8 @@
 #include "sync/AddedObjectChecks.h"
 
 #include "ddl/DdlGen_Base.h"
-#include "foundation/sql/Literal.h"
+#include "foundation/sql/Identifier.h"
+#include "foundation/util/CaseWriter.h"
 #include "schema/ForeignKey.h"
 #include "schema/Index.h"
 #include "schema/ObjGrants.h"
@@ -10,103 +11,245 @@
 #include "schema/TableColumn.h"
 #include "schema/Trigger.h"
 #include "schema/UniqueKey.h"
-#include "sync/RebuildChecks.h"
 
-#include <initializer_list>
 #include <ostream>
-#include <sstream>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace orvo::delta {
 
 namespace {
+
+using util::writeText;
 
 constexpr const char* kOperation = "writeAddedObjectCheck";
 
 /// Literals in one NOT IN list at most: a server takes no more than 1000 expressions in a list.
 constexpr std::size_t kListBound = 500;
 
-/// Names joined by a double quote, which no name in the dictionary holds: one text that tells an object apart.
-class Keys {
-public:
-    void add(std::initializer_list<std::wstring> parts)
-    {
-        std::wstring key;
-        for (const std::wstring& part : parts) {
-            schema::DdlGen_Base::requireSafeName(kOperation, part);
-            if (!key.empty())
-                key += L'"';
-            key += part;
+void requireSafe(const sql::Identifier& name)
+{
+    schema::DdlGen_Base::requireSafeName(kOperation, name);
+}
+
+void requireSafe(const wchar_t* name)
+{
+    schema::DdlGen_Base::requireSafeName(kOperation, std::wstring(name));
+}
+
+std::wstring_view textOf(const sql::Identifier& name)
+{
+    return {name.data(), name.size()};
+}
+
+std::wstring_view textOf(const wchar_t* name)
+{
+    return name;
+}
+
+/// The text as it stands inside a literal: each "'" doubled, as sql::quoteLiteral writes it.
+void writeInLiteral(std::wostream& out, std::wstring_view text)
+{
+    const wchar_t* run = text.data();
+    const wchar_t* end = text.data() + text.size();
+    for (const wchar_t* pos = run; pos != end; ++pos) {
+        if (*pos == L'\'') {
+            // Up to and including the quote; the next run starts at it again.
+            writeText(out, run, pos - run + 1);
+            run = pos;
         }
-        keys_.push_back(std::move(key));
     }
+    writeText(out, run, end - run);
+}
 
-    /// The condition that the dictionary's columns, joined the same way, hold none of the keys, in lists of at most
-    /// kListBound literals; nothing for none.
-    void writeNotIn(std::wostream& out, const wchar_t* columns) const
-    {
-        for (std::size_t at = 0; at < keys_.size(); ++at) {
-            if (at % kListBound == 0)
-                out << (at == 0 ? L"" : L" )") << L"\n                AND " << columns << L" NOT IN ( ";
-            else
-                out << L",\n                    ";
-            out << sql::quoteLiteral(keys_[at]);
-        }
-        if (!keys_.empty())
-            out << L" )";
+/// The longest name written in one piece; the usual name is far shorter.
+constexpr std::size_t kBlockNameLength = 128;
+
+/// True for a name short enough for one piece, holding no "'" to double.
+bool fitsBlock(const sql::Identifier& name)
+{
+    return name.size() <= kBlockNameLength && textOf(name).find(L'\'') == std::wstring_view::npos;
+}
+
+wchar_t* place(wchar_t* target, const sql::Identifier& name)
+{
+    std::char_traits<wchar_t>::copy(target, name.data(), name.size());
+    return target + name.size();
+}
+
+void writeLiteral(std::wostream& out, const sql::Identifier& name)
+{
+    if (fitsBlock(name)) {
+        wchar_t block[kBlockNameLength + 2];
+        wchar_t* end = place(block + 1, name);
+        block[0] = L'\'';
+        *end++ = L'\'';
+        writeText(out, block, end - block);
+        return;
     }
+    writeText(out, L"'");
+    writeInLiteral(out, textOf(name));
+    writeText(out, L"'");
+}
 
-private:
-    std::vector<std::wstring> keys_;
-};
+/// The table as shownTableName shows it, its names found safe (so shown as they stand); inside a literal, each
+/// "'" doubled.
+void writeShownTable(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name, bool inLiteral)
+{
+    if (fitsBlock(owner) && fitsBlock(name)) {
+        wchar_t block[2 * kBlockNameLength + 5];
+        block[0] = L'"';
+        wchar_t* end = place(block + 1, owner);
+        *end++ = L'"';
+        *end++ = L'.';
+        *end++ = L'"';
+        end = place(end, name);
+        *end++ = L'"';
+        writeText(out, block, end - block);
+        return;
+    }
+    writeText(out, L"\"");
+    if (inLiteral)
+        writeInLiteral(out, textOf(owner));
+    else
+        writeText(out, textOf(owner));
+    writeText(out, L"\".\"");
+    if (inLiteral)
+        writeInLiteral(out, textOf(name));
+    else
+        writeText(out, textOf(name));
+    writeText(out, L"\"");
+}
 
-void addForeignKeys(Keys& keys, const schema::UniqueConstraint* key)
+// The objects of the model that each query leaves out, handed to `each` as the parts of their key: the check
+// pass and the writing pass walk them alike, so that a refused name stops the block before its first byte.
+
+template <class Each> void forForeignKeys(const schema::UniqueConstraint* key, Each& each)
 {
     if (key == nullptr)
         return;
     for (const schema::ForeignKey* foreignKey : key->getRefByColl())
-        keys.add({foreignKey->getOwner().toString(), foreignKey->getName().toString()});
+        each(foreignKey->getOwner(), foreignKey->getName());
 }
 
-void addGrants(Keys& keys, const schema::ObjGrants& grants, const sql::Identifier* column)
+template <class Each> void forForeignKeys(const schema::Table& table, Each& each)
 {
-    for (const schema::Priv& grant : grants) {
-        std::wstring privilege = grant.getPrivTypeName();
-        if (column != nullptr)
-            keys.add({column->toString(), grant.getGrantor().toString(), grant.getGrantee().toString(),
-                      std::move(privilege)});
-        else
-            keys.add({grant.getGrantor().toString(), grant.getGrantee().toString(), std::move(privilege)});
+    forForeignKeys(table.getPrimaryKey(), each);
+    for (const schema::UniqueKey* key : table.getUniqueKeys())
+        forForeignKeys(key, each);
+}
+
+template <class Each> void forIndexes(const schema::Table& table, Each& each)
+{
+    for (const schema::Index* index : table.getIndexes(false))
+        each(index->getSchemaName(), index->getName());
+}
+
+template <class Each> void forTriggers(const schema::Table& table, Each& each)
+{
+    for (const schema::Trigger* trigger : table.getTriggers())
+        each(trigger->getSchemaName(), trigger->getName());
+}
+
+template <class Each> void forGrants(const schema::Table& table, Each& each)
+{
+    for (const schema::Priv& grant : table.getGrants())
+        each(grant.getGrantor(), grant.getGrantee(), grant.getPrivTypeName());
+}
+
+template <class Each> void forColumnGrants(const schema::Table& table, Each& each)
+{
+    for (unsigned id = 1; id <= table.getColumnCount(); ++id) {
+        const schema::TableColumn* column = table.getColumn(id);
+        if (column == nullptr)
+            continue;
+        for (const schema::Priv& grant : column->getGrants())
+            each(column->getName(), grant.getGrantor(), grant.getGrantee(), grant.getPrivTypeName());
     }
 }
 
-/// The loop that raises ORA-20002 with the message expression at the query's first row.
-void writeLoop(std::wostream& out, const std::wstring& query, const std::wstring& message)
+/// Checks each part of a key; counts the keys.
+struct CheckKey {
+    std::size_t count = 0;
+
+    template <class... Parts> void operator()(const Parts&... parts)
+    {
+        (requireSafe(parts), ...);
+        ++count;
+    }
+};
+
+/// Writes the condition that the dictionary's columns, joined by a double quote, hold none of the keys handed
+/// to it (each its parts joined the same way: a text that tells an object apart, as no name in the dictionary
+/// holds a double quote), in lists of at most kListBound literals; nothing for none.
+class NotInList {
+public:
+    NotInList(std::wostream& out, const wchar_t* columns) : out_(out), columns_(columns) {}
+
+    template <class... Parts> void operator()(const Parts&... parts)
+    {
+        if (count_ % kListBound == 0) {
+            if (count_ != 0)
+                writeText(out_, L" )");
+            writeText(out_, L"\n                AND ");
+            writeText(out_, columns_);
+            writeText(out_, L" NOT IN ( '");
+        } else {
+            writeText(out_, L",\n                    '");
+        }
+        ++count_;
+        // A separator only after some text, as the parts were once joined into one string.
+        bool any = false;
+        (writePart(textOf(parts), any), ...);
+        writeText(out_, L"'");
+    }
+
+    void finish()
+    {
+        if (count_ != 0)
+            writeText(out_, L" )");
+    }
+
+private:
+    void writePart(std::wstring_view part, bool& any)
+    {
+        if (any)
+            writeText(out_, L"\"");
+        writeInLiteral(out_, part);
+        any = any || !part.empty();
+    }
+
+    std::wostream& out_;
+    std::wstring_view columns_;
+    std::size_t count_ = 0;
+};
+
+template <class Walk> void writeNotIn(std::wostream& out, const wchar_t* columns, const Walk& walk)
 {
-    out << L"  FOR r IN ( " << query << L" )\n  LOOP\n    raise_application_error(-20002,\n      " << message
-        << L");\n  END LOOP;\n";
+    NotInList list(out, columns);
+    walk(list);
+    list.finish();
 }
 
-/// The message of an object named by the row's owner and name columns.
-std::wstring namedObjectMessage(const wchar_t* kind, const wchar_t* ownerColumn, const wchar_t* nameColumn,
-                                const std::wstring& rest)
+/// Ends the query and starts the message of the loop that raises ORA-20002 at its first row.
+void writeLoopRaise(std::wostream& out, std::wstring_view messageStart)
 {
-    return sql::quoteLiteral(std::wstring(kind) + L" \"") + L"||r." + ownerColumn + L"||'\".\"'||r." + nameColumn +
-           L"||" + sql::quoteLiteral(L"\" " + rest + L" is not in the captured model; nothing is dropped.");
+    writeText(out, L" )\n  LOOP\n    raise_application_error(-20002,\n      ");
+    writeText(out, messageStart);
 }
 
-std::wstring literal(const sql::Identifier& name)
+/// Ends the message and the loop.
+void writeLoopEnd(std::wostream& out)
 {
-    return sql::quoteLiteral(name);
+    writeText(out, L" is not in the captured model; nothing is dropped.');\n  END LOOP;\n");
 }
 
-/// The message of a grant, with the column for a column grant.
-std::wstring grantMessage(const std::wstring& shown, bool column)
+/// The table's owner and name as literals, compared with the owner column the caller has written and table_name.
+void writeOfTable(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name)
 {
-    return L"'Grant of '||r.privilege||" + std::wstring(column ? L"' ( \"'||r.column_name||'\" )'||" : L"") +
-           sql::quoteLiteral(L" on " + shown + L" to \"") + L"||r.grantee||" +
-           sql::quoteLiteral(L"\" is not in the captured model; nothing is dropped.");
+    writeLiteral(out, owner);
+    writeText(out, L" AND table_name = ");
+    writeLiteral(out, name);
 }
 
 } // namespace
@@ -116,69 +259,69 @@ void writeAddedObjectCheck(std::wostream& out, const schema::Table& table)
     const sql::Identifier& owner = table.getSchemaName(nullptr);
     const sql::Identifier& name = table.getName();
     schema::DdlGen_Base::requireSafeNames(kOperation, {&owner, &name});
-    const std::wstring shown = shownTableName(owner, name);
-    const std::wstring ownerLiteral = literal(owner);
-    const std::wstring nameLiteral = literal(name);
-    const std::wstring ofTable = L"table_owner = " + ownerLiteral + L" AND table_name = " + nameLiteral;
+    CheckKey check;
+    forForeignKeys(table, check);
+    forIndexes(table, check);
+    forTriggers(table, check);
+    forGrants(table, check);
+    const std::size_t beforeColumnGrants = check.count;
+    forColumnGrants(table, check);
+    const bool hasColumnGrants = check.count != beforeColumnGrants;
 
-    Keys foreignKeys;
-    addForeignKeys(foreignKeys, table.getPrimaryKey());
-    for (const schema::UniqueKey* key : table.getUniqueKeys())
-        addForeignKeys(foreignKeys, key);
-    Keys indexes;
-    for (const schema::Index* index : table.getIndexes(false))
-        indexes.add({index->getSchemaName().toString(), index->getName().toString()});
-    Keys triggers;
-    for (const schema::Trigger* trigger : table.getTriggers())
-        triggers.add({trigger->getSchemaName().toString(), trigger->getName().toString()});
-    Keys grants;
-    addGrants(grants, table.getGrants(), nullptr);
-    Keys columnGrants;
-    for (unsigned id = 1; id <= table.getColumnCount(); ++id) {
-        const auto* column = dynamic_cast<const schema::TableColumn*>(table.getColumn(id));
-        if (column != nullptr)
-            addGrants(columnGrants, column->getGrants(), &column->getName());
-    }
+    writeText(out, L"--\n-- Stopping before any drop when ");
+    writeShownTable(out, owner, name, false);
+    writeText(out, L" has objects that the captured model does not hold.\n--\nBEGIN\n");
 
-    out << L"--\n-- Stopping before any drop when " << shown
-        << L" has objects that the captured model does not hold.\n--\nBEGIN\n";
-    std::wostringstream query;
-    query << L"SELECT owner, constraint_name FROM all_constraints\n"
-             L"              WHERE constraint_type = 'R' AND r_owner = "
-          << ownerLiteral
-          << L"\n                AND r_constraint_name IN ( SELECT constraint_name FROM all_constraints\n"
-             L"                                            WHERE owner = "
-          << ownerLiteral << L" AND table_name = " << nameLiteral
-          << L"\n                                              AND constraint_type IN ( 'P', 'U' ) )";
-    foreignKeys.writeNotIn(query, L"owner || '\"' || constraint_name");
-    writeLoop(out, query.str(),
-              namedObjectMessage(L"Foreign key", L"owner", L"constraint_name", L"refers to " + shown + L" and"));
+    writeText(out, L"  FOR r IN ( SELECT owner, constraint_name FROM all_constraints\n"
+                   L"              WHERE constraint_type = 'R' AND r_owner = ");
+    writeLiteral(out, owner);
+    writeText(out, L"\n                AND r_constraint_name IN ( SELECT constraint_name FROM all_constraints\n"
+                   L"                                            WHERE owner = ");
+    writeOfTable(out, owner, name);
+    writeText(out, L"\n                                              AND constraint_type IN ( 'P', 'U' ) )");
+    writeNotIn(out, L"owner || '\"' || constraint_name", [&](auto& list) { forForeignKeys(table, list); });
+    writeLoopRaise(out, L"'Foreign key \"'||r.owner||'\".\"'||r.constraint_name||'\" refers to ");
+    writeShownTable(out, owner, name, true);
+    writeText(out, L" and");
+    writeLoopEnd(out);
 
-    query.str({});
     // A LOB's index comes and goes with its column, which the model holds.
-    query << L"SELECT owner, index_name FROM all_indexes\n              WHERE " << ofTable
-          << L" AND index_type <> 'LOB'";
-    indexes.writeNotIn(query, L"owner || '\"' || index_name");
-    writeLoop(out, query.str(), namedObjectMessage(L"Index", L"owner", L"index_name", L"on " + shown));
+    writeText(out, L"  FOR r IN ( SELECT owner, index_name FROM all_indexes\n              WHERE table_owner = ");
+    writeOfTable(out, owner, name);
+    writeText(out, L" AND index_type <> 'LOB'");
+    writeNotIn(out, L"owner || '\"' || index_name", [&](auto& list) { forIndexes(table, list); });
+    writeLoopRaise(out, L"'Index \"'||r.owner||'\".\"'||r.index_name||'\" on ");
+    writeShownTable(out, owner, name, true);
+    writeLoopEnd(out);
 
-    query.str({});
-    query << L"SELECT owner, trigger_name FROM all_triggers\n              WHERE " << ofTable;
-    triggers.writeNotIn(query, L"owner || '\"' || trigger_name");
-    writeLoop(out, query.str(), namedObjectMessage(L"Trigger", L"owner", L"trigger_name", L"on " + shown));
+    writeText(out, L"  FOR r IN ( SELECT owner, trigger_name FROM all_triggers\n              WHERE table_owner = ");
+    writeOfTable(out, owner, name);
+    writeNotIn(out, L"owner || '\"' || trigger_name", [&](auto& list) { forTriggers(table, list); });
+    writeLoopRaise(out, L"'Trigger \"'||r.owner||'\".\"'||r.trigger_name||'\" on ");
+    writeShownTable(out, owner, name, true);
+    writeLoopEnd(out);
 
     // Connected as the owner, the ALL views list every grant on its table, whoever made it.
-    query.str({});
-    query << L"SELECT grantee, privilege FROM all_tab_privs\n              WHERE table_schema = " << ownerLiteral
-          << L" AND table_name = " << nameLiteral;
-    grants.writeNotIn(query, L"grantor || '\"' || grantee || '\"' || privilege");
-    writeLoop(out, query.str(), grantMessage(shown, false));
+    writeText(out, L"  FOR r IN ( SELECT grantee, privilege FROM all_tab_privs\n              WHERE table_schema = ");
+    writeOfTable(out, owner, name);
+    writeNotIn(out, L"grantor || '\"' || grantee || '\"' || privilege", [&](auto& list) { forGrants(table, list); });
+    writeLoopRaise(out, L"'Grant of '||r.privilege||' on ");
+    writeShownTable(out, owner, name, true);
+    writeText(out, L" to \"'||r.grantee||'\"");
+    writeLoopEnd(out);
 
-    query.str({});
-    query << L"SELECT grantee, privilege, column_name FROM all_col_privs\n              WHERE table_schema = "
-          << ownerLiteral << L" AND table_name = " << nameLiteral;
-    columnGrants.writeNotIn(query, L"column_name || '\"' || grantor || '\"' || grantee || '\"' || privilege");
-    writeLoop(out, query.str(), grantMessage(shown, true));
-    out << L"END;\n/\n\n";
+    writeText(out, L"  FOR r IN ( SELECT grantee, privilege, column_name FROM all_col_privs\n"
+                   L"              WHERE table_schema = ");
+    writeOfTable(out, owner, name);
+    writeNotIn(out, L"column_name || '\"' || grantor || '\"' || grantee || '\"' || privilege", [&](auto& list) {
+        if (hasColumnGrants)
+            forColumnGrants(table, list);
+    });
+    writeLoopRaise(out, L"'Grant of '||r.privilege||' ( \"'||r.column_name||'\" )'||' on ");
+    writeShownTable(out, owner, name, true);
+    writeText(out, L" to \"'||r.grantee||'\"");
+    writeLoopEnd(out);
+    writeText(out, L"END;\n/\n\n");
 }
 
 void writeAddedForeignKeyCheck(std::wostream& out, const schema::UniqueConstraint& key)
@@ -186,21 +329,29 @@ void writeAddedForeignKeyCheck(std::wostream& out, const schema::UniqueConstrain
     const sql::Identifier& owner = key.getOwner();
     const sql::Identifier& table = key.getTableName();
     schema::DdlGen_Base::requireSafeNames(kOperation, {&owner, &key.getName(), &table});
-    const std::wstring shownKey = shownTableName(owner, key.getName()) + L" of " + shownTableName(owner, table);
-    Keys foreignKeys;
-    addForeignKeys(foreignKeys, &key);
+    CheckKey check;
+    forForeignKeys(&key, check);
+    const auto writeShownKey = [&](bool inLiteral) {
+        writeShownTable(out, owner, key.getName(), inLiteral);
+        writeText(out, L" of ");
+        writeShownTable(out, owner, table, inLiteral);
+    };
 
-    out << L"--\n-- Stopping before any drop when a foreign key that the captured model does not hold refers to "
-        << shownKey << L".\n--\nBEGIN\n";
-    std::wostringstream query;
-    query << L"SELECT owner, constraint_name FROM all_constraints\n"
-             L"              WHERE constraint_type = 'R' AND r_owner = "
-          << literal(owner) << L" AND r_constraint_name = " << literal(key.getName());
-    foreignKeys.writeNotIn(query, L"owner || '\"' || constraint_name");
-    writeLoop(
-        out, query.str(),
-        namedObjectMessage(L"Foreign key", L"owner", L"constraint_name", L"refers to the key " + shownKey + L" and"));
-    out << L"END;\n/\n\n";
+    writeText(out, L"--\n-- Stopping before any drop when a foreign key that the captured model does not hold refers "
+                   L"to ");
+    writeShownKey(false);
+    writeText(out, L".\n--\nBEGIN\n");
+    writeText(out, L"  FOR r IN ( SELECT owner, constraint_name FROM all_constraints\n"
+                   L"              WHERE constraint_type = 'R' AND r_owner = ");
+    writeLiteral(out, owner);
+    writeText(out, L" AND r_constraint_name = ");
+    writeLiteral(out, key.getName());
+    writeNotIn(out, L"owner || '\"' || constraint_name", [&](auto& list) { forForeignKeys(&key, list); });
+    writeLoopRaise(out, L"'Foreign key \"'||r.owner||'\".\"'||r.constraint_name||'\" refers to the key ");
+    writeShownKey(true);
+    writeText(out, L" and");
+    writeLoopEnd(out);
+    writeText(out, L"END;\n/\n\n");
 }
 
 } // namespace orvo::delta

@@ -103,6 +103,45 @@ TEST_P(AddedObjectCheckTest, isOneBlockThatHoldsEveryNameAsALiteral)
 INSTANTIATE_TEST_SUITE_P(Names, AddedObjectCheckTest, ::testing::ValuesIn(kNames),
                          [](const auto& info) { return std::string(info.param.name); });
 
+/// Names as the check shows them: as they stand in its comment, each "'" doubled in its messages and literals.
+const NameCase kShownNames[] = {
+    {"quoted", L"O'R\"D"},
+    {"long", std::wstring(200, L'N')},
+    {"longQuoted", std::wstring(130, L'N') + L"'" + std::wstring(10, L'M')},
+};
+
+class AddedObjectCheckShownNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(AddedObjectCheckShownNameTest, showsTheTableAsItStandsAndQuotedInItsMessages)
+{
+    const std::wstring& text = GetParam().text;
+    std::wstring inLiteral = literalOf(text);
+    inLiteral = inLiteral.substr(1, inLiteral.size() - 2);
+    testsupport::ModelBuilder model;
+    schema::Table& table = model.table(Identifier(text), Identifier(text), {L"ID"});
+    schema::PrimaryKey& key = model.primaryKey(table, Identifier(text), {L"ID"});
+
+    std::wostringstream out;
+    delta::writeAddedObjectCheck(out, table);
+    const std::wstring shown = L"\"" + text + L"\".\"" + text + L"\"";
+    const std::wstring quoted = L"\"" + inLiteral + L"\".\"" + inLiteral + L"\"";
+    EXPECT_EQ(occurrences(out.str(), L"-- Stopping before any drop when " + shown + L" has objects"), 1u);
+    EXPECT_EQ(occurrences(out.str(), L"on " + quoted + L" is not in the captured model"), 2u);
+    EXPECT_EQ(occurrences(out.str(), L"on " + quoted + L" to \"'||r.grantee"), 2u);
+    EXPECT_EQ(occurrences(out.str(), L"table_name = " + literalOf(text)), 5u);
+
+    std::wostringstream keyCheck;
+    delta::writeAddedForeignKeyCheck(keyCheck, key);
+    EXPECT_EQ(occurrences(keyCheck.str(), L"refers to " + shown + L" of " + shown + L".\n"), 1u);
+    EXPECT_EQ(occurrences(keyCheck.str(), L"the key " + quoted + L" of " + quoted + L" and is not"), 1u);
+    EXPECT_EQ(
+        occurrences(keyCheck.str(), L"r_owner = " + literalOf(text) + L" AND r_constraint_name = " + literalOf(text)),
+        1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AddedObjectCheckShownNameTest, ::testing::ValuesIn(kShownNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A server takes at most 1000 expressions in a list: the known indexes are split over lists of 500.
 TEST(AddedObjectCheck, splitsALongListOfKnownObjects)
 {
