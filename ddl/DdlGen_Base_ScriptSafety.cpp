@@ -347,6 +347,12 @@ const sql::Identifier* DdlGen_Base::findUnsafeClauseName(const Table& table, uns
             return name;
         if (const sql::Identifier* name = findUnsafeColumnName(clustered.getClusterColumns()))
             return name;
+        // A table of a cluster left out for its tablespace goes with it.
+        if (const Cluster* cluster = clustered.getCluster();
+            cluster != nullptr && (flags & physflag::kTablespace) != 0) {
+            if (const sql::Identifier* name = unsafeTablespace(cluster->getSegmentAttributes()))
+                return name;
+        }
     }
     if (table.getTableType() == tabletype::kObject) {
         const auto& objectTable = static_cast<const ObjectTable&>(*table.getTableTypeObject());

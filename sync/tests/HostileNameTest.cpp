@@ -399,6 +399,14 @@ std::vector<NameCase> nameCases()
              m.ref().index(*m.reference, Identifier(L"TS_IX"), {L"V"}).getSegmentAttributes().setTablespace(kBad);
          },
          true, kDdlScript},
+        {"ClusterTablespace",
+         [](Models& m) {
+             schema::Cluster& cluster = m.ref().cluster(kScott, Identifier(L"C"), {L"ID"});
+             cluster.getSegmentAttributes().setTablespace(kBad);
+             m.ref().clusterIndex(cluster, Identifier(L"C_IX"));
+             m.ref().clusteredTable(cluster, kScott, Identifier(L"CT"), {L"ID", L"V"});
+         },
+         true, kDdlScript},
         {"DomainIndexType",
          [](Models& m) {
              schema::Index& index = m.ref().index(*m.reference, Identifier(L"DX"), {L"V"});
