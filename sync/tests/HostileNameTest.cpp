@@ -407,6 +407,31 @@ std::vector<NameCase> nameCases()
              m.ref().clusteredTable(cluster, kScott, Identifier(L"CT"), {L"ID", L"V"});
          },
          true, kDdlScript},
+        {"MatViewTablespace",
+         [](Models& m) {
+             schema::MatView& view = m.ref().matView(kScott, Identifier(L"MV"), L"select 1 x from dual", {L"X"});
+             static_cast<schema::TableOrgHeap&>(*view.getContainerTable()->getOrganization())
+                 .getSegmentAttributes()
+                 .setTablespace(kBad);
+         },
+         true, kNowhere},
+        {"LobSegmentTablespace",
+         [](Models& m) {
+             schema::Table& table = m.ref().table(kScott, Identifier(L"L"), {L"ID"});
+             m.ref().column(table, Identifier(L"DOC"), new schema::SimpleDataType(schema::datatype::kClob), true);
+             auto lob = std::make_unique<schema::LOBStorage>();
+             lob->setColumnName(L"DOC");
+             lob->setSegmentName(Identifier(L"DOC_SEG"));
+             lob->setGeneratedName(false);
+             schema::Index* lobIndex = schema::Index::create().release();
+             lobIndex->setQualifiedName(sql::QualifiedName(kScott, Identifier(L"SYS_IL0000012345C00002$$")));
+             lobIndex->setIndexType(schema::Index::kLob);
+             lobIndex->setGenerated(true);
+             lobIndex->getSegmentAttributes().setTablespace(kBad);
+             lob->setIndex(lobIndex);
+             table.addLOBStorage(lob.release());
+         },
+         true, kDdlScript},
         {"DomainIndexType",
          [](Models& m) {
              schema::Index& index = m.ref().index(*m.reference, Identifier(L"DX"), {L"V"});
