@@ -657,6 +657,9 @@ private:
     bool isLeftOut(const sql::Identifier& owner, const sql::Identifier& name) const;
     bool isLeftOutIndex(const sql::Identifier& owner, const sql::Identifier& name) const;
     bool isLeftOutConstraint(const sql::Identifier& owner, const sql::Identifier& name) const;
+    /// Leaves out each table, index and cluster read whose tablespace, column type, index type or XML schema owner
+    /// has an unsafe name.
+    void leaveOutForUnsafeReferences();
     /// Takes the objects left out for a part out of the model, each table with its indexes and each cluster with
     /// its tables; before the constraints, triggers and grants, which then find them left out.
     void dropLeftOutObjects();

@@ -558,6 +558,7 @@ bool DbCapture::runCaptureSteps()
             return false;
     }
     // Constraints, triggers and grants find what is left out gone.
+    leaveOutForUnsafeReferences();
     dropLeftOutObjects();
     if (has(capture_mask::kTables) && (counted(2) || counted(4)) && !fetchConstraints())
         return false;

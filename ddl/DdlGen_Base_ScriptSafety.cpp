@@ -18,6 +18,9 @@
 #include "schema/IndexPartition.h"
 #include "schema/IndexPartitioning.h"
 #include "schema/IndexSubpartition.h"
+#include "schema/IotOverflow.h"
+#include "schema/LOBPartition.h"
+#include "schema/LOBPartitioning.h"
 #include "schema/LOBStorage.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/ObjectTable.h"
@@ -26,6 +29,7 @@
 #include "schema/SubpartTemplate.h"
 #include "schema/Synonym.h"
 #include "schema/Table.h"
+#include "schema/TableColumn.h"
 #include "schema/TableOrgClustered.h"
 #include "schema/TableOrgHeap.h"
 #include "schema/TableOrgIot.h"
@@ -235,6 +239,81 @@ const sql::Identifier* findUnsafePartitionName(const TablePartitioning& partitio
     return DdlGen_Base::findUnsafeColumnName(partitioning.getSubpartitionKeyColumns());
 }
 
+/// The type of a column of a user-defined type, whose owner and name the column's clause writes.
+const sql::Identifier* findUnsafeColumnTypeName(const Table& table)
+{
+    const unsigned count = table.getColumns().getColumnCount();
+    for (unsigned id = 1; id <= count; ++id) {
+        if (table.getColumns().entryAt(id) == nullptr)
+            continue;
+        const TableColumn* column = table.getColumn(id);
+        if (column == nullptr || column->hasNoDataType() || !column->getDataType().isUserDefined())
+            continue;
+        const DataType& type = column->getDataType();
+        if (const sql::Identifier* name = firstUnsafe(type.getTypeOwner(nullptr), type.getUserTypeName()))
+            return name;
+    }
+    return nullptr;
+}
+
+const sql::Identifier* unsafeTablespace(const SegmentAttributes& attributes)
+{
+    return DdlGen_Base::isSafeName(attributes.getTablespace()) ? nullptr : &attributes.getTablespace();
+}
+
+/// The tablespaces the table's segment, its partitions and its LOB segments name.
+const sql::Identifier* findUnsafeTablespaceName(const Table& table, int organization)
+{
+    if (organization == tableorg::kHeap) {
+        if (const sql::Identifier* name =
+                unsafeTablespace(static_cast<const TableOrgHeap&>(*table.getOrganization()).getSegmentAttributes()))
+            return name;
+    } else if (organization == tableorg::kIndexOrganized) {
+        const auto& iot = static_cast<const TableOrgIot&>(*table.getOrganization());
+        if (const Index* index = iot.getPrimaryKeyIndex()) {
+            if (const sql::Identifier* name = unsafeTablespace(index->getSegmentAttributes()))
+                return name;
+        }
+        if (const IotOverflow* overflow = iot.getOverflow()) {
+            if (const sql::Identifier* name = unsafeTablespace(overflow->getSegmentAttributes()))
+                return name;
+        }
+    }
+    if (const TablePartitioning* partitioning = partitioningOf(table, organization)) {
+        if (const sql::Identifier* name = unsafeTablespace(partitioning->getSegmentAttributes()))
+            return name;
+        for (unsigned position = 1; position <= partitioning->getPartitionCount(); ++position) {
+            const TablePartition* partition = partitioning->getTablePartitioning(position);
+            if (partition == nullptr)
+                continue;
+            if (const sql::Identifier* name = unsafeTablespace(partition->getSegmentAttributes()))
+                return name;
+            for (unsigned sub = 1; sub <= partition->getSubpartitionCount(); ++sub) {
+                const TableSubpartition* subpartition = partition->getTableSubpartitioning(sub);
+                if (subpartition == nullptr)
+                    continue;
+                if (const sql::Identifier* name = unsafeTablespace(subpartition->getSegmentAttributes()))
+                    return name;
+            }
+        }
+    }
+    for (const LOBStorage* storage : table.getLOBStorages()) {
+        if (const Index* index = storage->getIndex()) {
+            if (const sql::Identifier* name = unsafeTablespace(index->getSegmentAttributes()))
+                return name;
+        }
+        const LOBPartitioning* lobPartitioning = storage->getLobPartitioning();
+        for (unsigned position = 1; lobPartitioning != nullptr && position <= lobPartitioning->getLobPartitionCount();
+             ++position) {
+            const LOBPartition* partition = lobPartitioning->getLobPartition(position);
+            if (const sql::Identifier* name =
+                    partition != nullptr ? unsafeTablespace(partition->getSegmentAttributes()) : nullptr)
+                return name;
+        }
+    }
+    return nullptr;
+}
+
 const sql::Identifier* findUnsafeKeyName(const UniqueConstraint& key)
 {
     if (!DdlGen_Base::isSafeName(key.getName()))
@@ -268,11 +347,23 @@ const sql::Identifier* DdlGen_Base::findUnsafeClauseName(const Table& table, uns
             return name;
         if (const sql::Identifier* name = findUnsafeColumnName(clustered.getClusterColumns()))
             return name;
+        // A table of a cluster left out for its tablespace goes with it.
+        if (const Cluster* cluster = clustered.getCluster();
+            cluster != nullptr && (flags & physflag::kTablespace) != 0) {
+            if (const sql::Identifier* name = unsafeTablespace(cluster->getSegmentAttributes()))
+                return name;
+        }
     }
     if (table.getTableType() == tabletype::kObject) {
         const auto& objectTable = static_cast<const ObjectTable&>(*table.getTableTypeObject());
         if (const sql::Identifier* name =
                 firstUnsafe(objectTable.getObjectTypeOwner(nullptr), objectTable.getObjectTypeName()))
+            return name;
+    }
+    if (const sql::Identifier* name = findUnsafeColumnTypeName(table))
+        return name;
+    if ((flags & physflag::kTablespace) != 0) {
+        if (const sql::Identifier* name = findUnsafeTablespaceName(table, organization))
             return name;
     }
     if ((flags & physflag::kPartitioning) != 0) {

@@ -186,6 +186,11 @@ void DdlGen_Oracle::writeCreateCluster(std::wostream& out, const Cluster& cluste
         writeUnsafeNameWarning(out, L"Cluster", owner, cluster.getName(), *refused);
         return;
     }
+    if ((flags & physflag::kTablespace) != 0 && !isSafeName(cluster.getSegmentAttributes().getTablespace())) {
+        writeUnsafeNameWarning(out, L"Cluster", owner, cluster.getName(),
+                               cluster.getSegmentAttributes().getTablespace());
+        return;
+    }
     if (!isScriptSafeText(cluster.getHashExpression())) {
         writeUnsafeTextWarning(out, L"Cluster", owner, cluster.getName());
         return;

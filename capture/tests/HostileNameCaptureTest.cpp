@@ -37,6 +37,9 @@ using schema::CatalogMode;
 const std::string kBad = "X\n#host touch pwned";
 /// The name as the warnings show it.
 const std::wstring kShown = L"X<U+000A>#host touch pwned";
+/// The hostile name in upper case, for a column's type, which the builder reads folded to upper case.
+const std::string kBadUpper = "X\n#HOST TOUCH PWNED";
+const wchar_t* const kShownUpper = L"X<U+000A>#HOST TOUCH PWNED";
 /// What no text written from the model may hold, raw or escaped.
 const std::string kCommand = "#host touch pwned";
 
@@ -196,6 +199,8 @@ struct NameCase {
     std::vector<std::wstring> gone = {};
     /// Plain names that the log names as left out as well.
     std::vector<std::wstring> namedGone = {};
+    /// The hostile name as the warnings show it, when not kShown.
+    const wchar_t* shown = nullptr;
 };
 
 void PrintTo(const NameCase& nameCase, std::ostream* out)
@@ -421,6 +426,140 @@ std::vector<NameCase> nameCases()
          {L"PLAIN_LT", L"PLAIN_SEG"},
          {L"WHOLE_LT"},
          {L"WHOLE_LT"}},
+        {"TableTablespace",
+         [](Builder& b) {
+             b.addTablespace({kBad});
+             Builder::Table placed = table("WHOLE_T", {number("ID")});
+             placed.segment.tablespace = kBad;
+             b.addTable(placed);
+             b.addTable(table("PLAIN_T", {number("ID")}));
+         },
+         {L"PLAIN_T"},
+         {L"WHOLE_T"},
+         {L"WHOLE_T"}},
+        {"TablePartitionTablespace",
+         [](Builder& b) {
+             b.addTablespace({kBad});
+             Builder::Table partitioned = table("WHOLE_PT", {number("ID")});
+             partitioned.partitioned = true;
+             b.addTable(partitioned);
+             Builder::TablePartitioning partitioning;
+             partitioning.object.keyColumns = {"ID"};
+             Builder::TablePartition partition;
+             partition.name = "P1";
+             partition.highValue = "10";
+             partition.segment.tablespace = kBad;
+             partitioning.partitions.push_back(partition);
+             b.addTablePartitioning("HR", "WHOLE_PT", partitioning);
+             partitionedTable(b, "PLAIN_PT", {"PLAIN_P1"});
+         },
+         {L"PLAIN_PT", L"PLAIN_P1"},
+         {L"WHOLE_PT"},
+         {L"WHOLE_PT"}},
+        {"LobSegmentTablespace",
+         [](Builder& b) {
+             b.addTablespace({kBad});
+             b.addTable(table("WHOLE_LT", {number("ID"), {"DOC", "CLOB", true, {}, false}}));
+             Builder::Lob lob;
+             lob.owner = "HR";
+             lob.table = "WHOLE_LT";
+             lob.column = "DOC";
+             lob.segmentName = "WHOLE_SEG";
+             lob.tablespace = kBad;
+             b.addLob(lob);
+             lobTable(b, "PLAIN_LT", "PLAIN_SEG");
+         },
+         {L"PLAIN_LT", L"PLAIN_SEG"},
+         {L"WHOLE_LT"},
+         {L"WHOLE_LT"}},
+        {"IndexTablespace",
+         [](Builder& b) {
+             b.addTablespace({kBad});
+             Builder::Index placed = index("T", "WHOLE_IX", "V");
+             placed.segment.tablespace = kBad;
+             b.addIndex(placed);
+             b.addIndex(index("T", "PLAIN_IX", "REF"));
+         },
+         {L"PLAIN_IX"},
+         {L"WHOLE_IX"},
+         {L"WHOLE_IX"}},
+        {"ClusterTablespace",
+         [](Builder& b) {
+             b.addTablespace({kBad});
+             Builder::Cluster placed;
+             placed.owner = "HR";
+             placed.name = "WHOLE_C";
+             placed.columns = {number("ID")};
+             placed.segment.tablespace = kBad;
+             b.addCluster(placed);
+             cluster(b, "PLAIN_C", "PLAIN_CT");
+         },
+         {L"PLAIN_C", L"PLAIN_CT"},
+         {L"WHOLE_C"},
+         {L"WHOLE_C"}},
+        {"MaterializedViewTablespace",
+         [](Builder& b) {
+             b.addTablespace({kBad});
+             for (const std::string& name : {std::string("WHOLE_MV"), std::string("PLAIN_MV")}) {
+                 Builder::Table container = table(name, {number("ID")});
+                 if (name == "WHOLE_MV")
+                     container.segment.tablespace = kBad;
+                 b.addTable(container);
+                 Builder::MaterializedView view;
+                 view.owner = "HR";
+                 view.name = name;
+                 view.query = "SELECT id FROM t";
+                 b.addMaterializedView(view);
+             }
+         },
+         {L"PLAIN_MV"},
+         {L"WHOLE_MV"},
+         {L"WHOLE_MV"}},
+        {"ColumnType",
+         [](Builder& b) {
+             b.addObjectType("HR", kBadUpper);
+             b.addTable(table("WHOLE_T", {number("ID"), {"A", kBadUpper, true, {}, false}}));
+             b.addTable(table("PLAIN_T", {number("ID")}));
+         },
+         {L"PLAIN_T"},
+         {L"WHOLE_T"},
+         {L"WHOLE_T"},
+         kShownUpper},
+        {"ColumnTypeOwner",
+         [](Builder& b) {
+             b.addUser({kBadUpper, "x", "SYSTEM", "SYSTEM", {}, {}});
+             b.addObjectType(kBadUpper, "ADDRESS_T");
+             b.addTable(table("WHOLE_T", {number("ID"), {"A", kBadUpper + ".ADDRESS_T", true, {}, false}}));
+             b.addTable(table("PLAIN_T", {number("ID")}));
+         },
+         {L"PLAIN_T"},
+         {L"WHOLE_T"},
+         {L"WHOLE_T"},
+         kShownUpper},
+        {"DomainIndexType",
+         [](Builder& b) {
+             b.addObject("HR", kBad, 32);
+             Builder::Index domain = index("T", "WHOLE_DX", "V");
+             domain.kind = Builder::IndexKind::Domain;
+             domain.indextypeOwner = "HR";
+             domain.indextype = kBad;
+             b.addIndex(domain);
+             b.addIndex(index("T", "PLAIN_IX", "REF"));
+         },
+         {L"PLAIN_IX"},
+         {L"WHOLE_DX"},
+         {L"WHOLE_DX"}},
+        {"XmlSchemaOwner",
+         [](Builder& b) {
+             b.addUser({kBad, "x", "SYSTEM", "SYSTEM", {}, {}});
+             Builder::Table document = table("WHOLE_XT", {});
+             document.xml = Builder::Table::Xml{true, "http://example.com/a.xsd", kBad, "doc"};
+             b.addTable(document);
+             b.addTable(table("PLAIN_T", {number("ID")}));
+         },
+         {L"PLAIN_T"},
+         {L"WHOLE_XT"},
+         {L"WHOLE_XT"}},
         {"Grantee",
          [](Builder& b) {
              b.addUser({kBad, "x", "SYSTEM", "SYSTEM", {}, {}});
@@ -564,7 +703,8 @@ TEST_P(HostileNameCapture, leavesTheObjectOutOfTheModelAndItsScripts)
         SCOPED_TRACE(sysTables ? "base tables" : "DBA views");
         Captured captured = capture(nameCase, home, sysTables);
         ASSERT_NE(captured.model, nullptr);
-        EXPECT_TRUE(namesLeftOut(captured.log, kShown)) << capture::test::narrow(captured.log);
+        EXPECT_TRUE(namesLeftOut(captured.log, nameCase.shown != nullptr ? nameCase.shown : kShown))
+            << capture::test::narrow(captured.log);
         for (const std::wstring& name : nameCase.namedGone)
             EXPECT_TRUE(namesLeftOut(captured.log, L"\"" + name + L"\"")) << capture::test::narrow(name);
 

@@ -10,7 +10,6 @@
 #include "schema/PrimaryKey.h"
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
-#include "schema/UserDataType.h"
 #include "testsupport/GeneratedModel.h"
 #include "testsupport/ModelBuilder.h"
 #include "testsupport/SqlPlusScriptChecker.h"
@@ -74,13 +73,10 @@ std::unique_ptr<Database> buildMixedModel(int tablesPerSchema, const std::wstrin
             previous = &key;
         }
     }
-    // An object whose name cannot be written is left out; the name of a column's type stops the script, refused
-    // where the CREATE TABLE writes it.
+    // A column without a data type stops the script where the CREATE TABLE writes it.
     if (!throwingTable.empty()) {
         Table& table = builder.table(L"HR", throwingTable, {L"ID"});
-        builder.column(table, sql::Identifier(L"OBJ"),
-                       new UserDataType(sql::QualifiedName(sql::Identifier(L"HR"), sql::Identifier(L"T\x01")), false),
-                       true);
+        builder.column(table, sql::Identifier(L"OBJ"), nullptr, true);
     }
     return builder.release();
 }
@@ -218,13 +214,13 @@ INSTANTIATE_TEST_SUITE_P(Forms, ParallelMixedModel,
 // A failure in a middle block: the text of every table before it reaches the script, and nothing after it.
 TEST(ParallelTables, FailureInAMiddleBlockStopsWhereOneThreadStops)
 {
-    // Sorted between HR_20 and HR_21; the name of its column's type cannot be written.
+    // Sorted between HR_20 and HR_21; one of its columns has no data type.
     const std::unique_ptr<Database> database = buildMixedModel(40, L"HR_20X");
     for (const Form form : {Form::kSingle, Form::kPair}) {
         SCOPED_TRACE(form == Form::kSingle ? "single script" : "script pair");
         const Written oneThread = writeWith(*database, ScriptRun(form), DdlTableShares{1});
         ASSERT_FALSE(oneThread.error.empty());
-        // The type is refused in the table's CREATE TABLE, which both forms write in the first script.
+        // The column stops the table's CREATE TABLE, which both forms write in the first script.
         EXPECT_NE(oneThread.first.find(L"Create table HR_20\n"), std::wstring::npos);
         EXPECT_EQ(oneThread.first.find(L"Create table HR_21\n"), std::wstring::npos);
         expectSame(writeWith(*database, ScriptRun(form), DdlTableShares{4, 3}), oneThread);

@@ -47,6 +47,7 @@
 #include "schema/UDT.h"
 #include "schema/UDTBody.h"
 #include "schema/UDTDecl.h"
+#include "schema/UserDataType.h"
 #include "schema/ViewColumn.h"
 #include "schema/XmlTypeTable.h"
 #include "sync/DbBrenix.h"
@@ -376,6 +377,79 @@ std::vector<NameCase> nameCases()
          [](Models& m) {
              m.ref().table(kScott, Identifier(L"N"), {L"ID", kBad.toString()});
          }},
+        {"TableTablespace",
+         [](Models& m) {
+             schema::Table& table = m.ref().table(kScott, Identifier(L"TS"), {L"ID"});
+             static_cast<schema::TableOrgHeap&>(*table.getOrganization()).getSegmentAttributes().setTablespace(kBad);
+         },
+         true, kDdlScript},
+        {"PartitionTablespace",
+         [](Models& m) {
+             schema::Table& table = m.ref().table(kScott, Identifier(L"PT"), {L"ID"});
+             rangePartition(table, Identifier(L"P1"));
+             static_cast<schema::TableOrgHeap&>(*table.getOrganization())
+                 .getPartitioning()
+                 ->getTablePartitioning(1)
+                 ->getSegmentAttributes()
+                 .setTablespace(kBad);
+         },
+         true, kDdlScript},
+        {"IndexTablespace",
+         [](Models& m) {
+             m.ref().index(*m.reference, Identifier(L"TS_IX"), {L"V"}).getSegmentAttributes().setTablespace(kBad);
+         },
+         true, kDdlScript},
+        {"ClusterTablespace",
+         [](Models& m) {
+             schema::Cluster& cluster = m.ref().cluster(kScott, Identifier(L"C"), {L"ID"});
+             cluster.getSegmentAttributes().setTablespace(kBad);
+             m.ref().clusterIndex(cluster, Identifier(L"C_IX"));
+             m.ref().clusteredTable(cluster, kScott, Identifier(L"CT"), {L"ID", L"V"});
+         },
+         true, kDdlScript},
+        {"MatViewTablespace",
+         [](Models& m) {
+             schema::MatView& view = m.ref().matView(kScott, Identifier(L"MV"), L"select 1 x from dual", {L"X"});
+             static_cast<schema::TableOrgHeap&>(*view.getContainerTable()->getOrganization())
+                 .getSegmentAttributes()
+                 .setTablespace(kBad);
+         },
+         true, kNowhere},
+        {"LobSegmentTablespace",
+         [](Models& m) {
+             schema::Table& table = m.ref().table(kScott, Identifier(L"L"), {L"ID"});
+             m.ref().column(table, Identifier(L"DOC"), new schema::SimpleDataType(schema::datatype::kClob), true);
+             auto lob = std::make_unique<schema::LOBStorage>();
+             lob->setColumnName(L"DOC");
+             lob->setSegmentName(Identifier(L"DOC_SEG"));
+             lob->setGeneratedName(false);
+             schema::Index* lobIndex = schema::Index::create().release();
+             lobIndex->setQualifiedName(sql::QualifiedName(kScott, Identifier(L"SYS_IL0000012345C00002$$")));
+             lobIndex->setIndexType(schema::Index::kLob);
+             lobIndex->setGenerated(true);
+             lobIndex->getSegmentAttributes().setTablespace(kBad);
+             lob->setIndex(lobIndex);
+             table.addLOBStorage(lob.release());
+         },
+         true, kDdlScript},
+        {"DomainIndexType",
+         [](Models& m) {
+             schema::Index& index = m.ref().index(*m.reference, Identifier(L"DX"), {L"V"});
+             index.setIndexType(schema::Index::kDomain);
+             index.setDomainIndexType(sql::QualifiedName(kScott, kBad));
+         },
+         false},
+        {"ColumnTypeOfANewTable",
+         [](Models& m) {
+             schema::Table& table = m.ref().table(kScott, Identifier(L"N"), {L"ID"});
+             m.ref().column(table, Identifier(L"A"), new schema::UserDataType(sql::QualifiedName(kScott, kBad), false),
+                            true);
+         }},
+        {"ColumnTypeOwnerOfATableBothHold",
+         [](Models& m) {
+             m.ref().column(*m.reference, Identifier(L"A"),
+                            new schema::UserDataType(sql::QualifiedName(kBad, Identifier(L"ADDRESS_T")), false), true);
+         }},
         {"ViewColumnComment",
          [](Models& m) {
              schema::View& view = m.ref().view(kScott, Identifier(L"W"), L"select 1 x from dual", {kBad.toString()});
@@ -444,7 +518,7 @@ TEST_P(HostileName, leavesTheObjectOutOfTheDdlScript)
         schema::DdlContentEnableChecks | schema::DdlContentOrReplace | schema::DdlContentComments |
         schema::DdlContentSwitchSchema | schema::DdlContentGrants | schema::DdlContentDrop |
         schema::DdlContentPartitioning | schema::DdlContentLobStorage | schema::DdlContentDirectories |
-        schema::DdlContentLibraries;
+        schema::DdlContentLibraries | schema::DdlContentPlacement;
     schema::DdlScripter scripter(schema::DdlOptions(0, 2), kMask, L"", nullptr);
     scripter.setTarget(L"ORACLE", L"10.2.0.4.0");
     scripter.setVersionInfo({L"Studio", L"studio", L"tests", L"1"});

@@ -11,7 +11,6 @@
 #include "schema/Table.h"
 #include "schema/TableColumn.h"
 #include "schema/TableOrgHeap.h"
-#include "schema/UserDataType.h"
 #include "sync/SyncArchive.h"
 #include "testsupport/DeltaFixture.h"
 #include "testsupport/ExportDumpWalker.h"
@@ -424,11 +423,9 @@ TEST(SyncArchiveFailureTest, leavesNoFileOfAnArchiveThatFailsPartWay)
                             new schema::NumericDataType(schema::datatype::kNumber, 10, 0, {}), true);
     models.reference().column(*reference, Identifier(L"C"),
                               new schema::NumericDataType(schema::datatype::kNumber, 12, 0, {}), true);
-    // An object whose name cannot be written is left out; the name of a column's type stops the writer, refused
-    // where the CREATE TABLE writes it.
-    models.reference().column(
-        models.reference().table(Identifier(L"SCOTT"), Identifier(L"BAD"), {L"ID"}), Identifier(L"OBJ"),
-        new schema::UserDataType(sql::QualifiedName(Identifier(L"SCOTT"), Identifier(L"T\x01")), false), true);
+    // A column without a data type stops the writer where the CREATE TABLE writes it.
+    models.reference().column(models.reference().table(Identifier(L"SCOTT"), Identifier(L"BAD"), {L"ID"}),
+                              Identifier(L"OBJ"), nullptr, true);
     const schema::DdlOptions ddlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordUpper);
     const DatabaseDelta* delta = models.compare();
     ASSERT_NE(delta, nullptr);
@@ -438,7 +435,7 @@ TEST(SyncArchiveFailureTest, leavesNoFileOfAnArchiveThatFailsPartWay)
     int errors = 0;
     int warnings = 0;
     EXPECT_THROW(archive.writeLoaderArchive(errors, warnings, wide(folder.path().string()), false, 65001, false, true),
-                 std::invalid_argument);
+                 std::runtime_error);
     EXPECT_EQ(folder.entries(), "");
 }
 
