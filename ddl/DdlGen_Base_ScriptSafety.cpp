@@ -10,6 +10,7 @@
 #include "schema/Cluster.h"
 #include "schema/ColumnList.h"
 #include "schema/ColumnObject.h"
+#include "schema/DataColumn.h"
 #include "schema/DatabaseLink.h"
 #include "schema/DdlPhysicalFlags.h"
 #include "schema/ForeignKey.h"
@@ -46,6 +47,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 namespace orvo::schema {
 
@@ -242,12 +244,15 @@ const sql::Identifier* findUnsafePartitionName(const TablePartitioning& partitio
 /// The type of a column of a user-defined type, whose owner and name the column's clause writes.
 const sql::Identifier* findUnsafeColumnTypeName(const Table& table)
 {
-    const unsigned count = table.getColumns().getColumnCount();
+    const ColumnList& columns = table.getColumns();
+    const unsigned count = columns.getColumnCount();
     for (unsigned id = 1; id <= count; ++id) {
-        if (table.getColumns().entryAt(id) == nullptr)
-            continue;
-        const TableColumn* column = table.getColumn(id);
-        if (column == nullptr || column->hasNoDataType() || !column->getDataType().isUserDefined())
+        // A table's columns are TableColumns: the exact class is cheaper to ask than a cast.
+        const ColumnObject* entry = columns.entryAt(id);
+        const DataColumn* column = entry == nullptr                        ? nullptr
+                                   : typeid(*entry) == typeid(TableColumn) ? static_cast<const TableColumn*>(entry)
+                                                                           : dynamic_cast<const DataColumn*>(entry);
+        if (column == nullptr || !column->isUserDefinedType())
             continue;
         const DataType& type = column->getDataType();
         if (const sql::Identifier* name = firstUnsafe(type.getTypeOwner(nullptr), type.getUserTypeName()))
