@@ -3,26 +3,16 @@
 
 #include "foundation/sql/IdentifierText.h"
 #include "schema/Cluster.h"
-#include "schema/DataType.h"
 #include "schema/Database.h"
 #include "schema/Index.h"
 #include "schema/IndexPartition.h"
 #include "schema/IndexPartitioning.h"
-#include "schema/IotOverflow.h"
-#include "schema/LOBPartition.h"
-#include "schema/LOBPartitioning.h"
-#include "schema/LOBStorage.h"
 #include "schema/Schema.h"
 #include "schema/SegmentAttributes.h"
+#include "schema/SegmentNames.h"
 #include "schema/Table.h"
-#include "schema/TableColumn.h"
 #include "schema/TableOfType.h"
 #include "schema/TableOrgClustered.h"
-#include "schema/TableOrgHeap.h"
-#include "schema/TableOrgIot.h"
-#include "schema/TablePartition.h"
-#include "schema/TablePartitioning.h"
-#include "schema/TableSubpartition.h"
 #include "schema/View.h"
 #include "schema/XmlTypeTable.h"
 
@@ -72,84 +62,6 @@ template <class Map, class Object> bool takeOut(Map& map, const Object* object)
 const sql::Identifier* unsafeTablespace(const SegmentAttributes& attributes)
 {
     return sql::isValidIdentifierText(attributes.getTablespace()) ? nullptr : &attributes.getTablespace();
-}
-
-const TablePartitioning* partitioningOf(const Table& table)
-{
-    switch (table.getOrganizationType()) {
-    case tableorg::kHeap:
-        return static_cast<const TableOrgHeap&>(*table.getOrganization()).getPartitioning();
-    case tableorg::kIndexOrganized:
-        return static_cast<const TableOrgIot&>(*table.getOrganization()).getPartitioning();
-    default:
-        return nullptr;
-    }
-}
-
-/// The first unsafe tablespace of the table's segments: its own, its partitions' and its LOB segments'.
-const sql::Identifier* findUnsafeTablespace(const Table& table)
-{
-    if (table.getOrganizationType() == tableorg::kHeap) {
-        if (const sql::Identifier* name =
-                unsafeTablespace(static_cast<const TableOrgHeap&>(*table.getOrganization()).getSegmentAttributes()))
-            return name;
-    } else if (table.getOrganizationType() == tableorg::kIndexOrganized) {
-        if (const IotOverflow* overflow = static_cast<const TableOrgIot&>(*table.getOrganization()).getOverflow()) {
-            if (const sql::Identifier* name = unsafeTablespace(overflow->getSegmentAttributes()))
-                return name;
-        }
-    }
-    if (const TablePartitioning* partitioning = partitioningOf(table)) {
-        if (const sql::Identifier* name = unsafeTablespace(partitioning->getSegmentAttributes()))
-            return name;
-        for (unsigned position = 1; position <= partitioning->getPartitionCount(); ++position) {
-            const TablePartition* partition = partitioning->getTablePartitioning(position);
-            if (partition == nullptr)
-                continue;
-            if (const sql::Identifier* name = unsafeTablespace(partition->getSegmentAttributes()))
-                return name;
-            for (unsigned sub = 1; sub <= partition->getSubpartitionCount(); ++sub) {
-                const TableSubpartition* subpartition = partition->getTableSubpartitioning(sub);
-                if (const sql::Identifier* name =
-                        subpartition != nullptr ? unsafeTablespace(subpartition->getSegmentAttributes()) : nullptr)
-                    return name;
-            }
-        }
-    }
-    for (const LOBStorage* storage : table.getLOBStorages()) {
-        if (const Index* index = storage->getIndex()) {
-            if (const sql::Identifier* name = unsafeTablespace(index->getSegmentAttributes()))
-                return name;
-        }
-        const LOBPartitioning* partitioning = storage->getLobPartitioning();
-        for (unsigned position = 1; partitioning != nullptr && position <= partitioning->getLobPartitionCount();
-             ++position) {
-            const LOBPartition* partition = partitioning->getLobPartition(position);
-            if (const sql::Identifier* name =
-                    partition != nullptr ? unsafeTablespace(partition->getSegmentAttributes()) : nullptr)
-                return name;
-        }
-    }
-    return nullptr;
-}
-
-/// The first unsafe owner or name of a column's user-defined type.
-const sql::Identifier* findUnsafeColumnType(const Table& table)
-{
-    const unsigned count = table.getColumns().getColumnCount();
-    for (unsigned id = 1; id <= count; ++id) {
-        if (table.getColumns().entryAt(id) == nullptr)
-            continue;
-        const TableColumn* column = table.getColumn(id);
-        if (column == nullptr || column->hasNoDataType() || !column->getDataType().isUserDefined())
-            continue;
-        const DataType& type = column->getDataType();
-        if (!sql::isValidIdentifierText(type.getTypeOwner(nullptr)))
-            return &type.getTypeOwner(nullptr);
-        if (!sql::isValidIdentifierText(type.getUserTypeName()))
-            return &type.getUserTypeName();
-    }
-    return nullptr;
 }
 
 /// The first unsafe tablespace of the index's segments.
@@ -292,9 +204,9 @@ void DbCapture::leaveOutForUnsafeReferences()
     for (const auto& [schemaName, schema] : database_->getSchemas()) {
         for (const auto& [tableName, table] : schema->getTables()) {
             const sql::Identifier& owner = table->getSchemaName(nullptr);
-            if (const sql::Identifier* name = findUnsafeTablespace(*table))
+            if (const sql::Identifier* name = findRefusedTablespace(*table, &sql::isValidIdentifierText))
                 leaveOutForPart(L"Table", owner, table->getName(), L"tablespace", *name);
-            else if (const sql::Identifier* type = findUnsafeColumnType(*table))
+            else if (const sql::Identifier* type = findRefusedColumnType(*table, &sql::isValidIdentifierText))
                 leaveOutForPart(L"Table", owner, table->getName(), L"column type", *type);
             else if (table->getTableType() == tabletype::kXmlType) {
                 const auto& xml = static_cast<const XmlTypeTable&>(*table->getTableTypeObject());

@@ -10,7 +10,6 @@
 #include "schema/Cluster.h"
 #include "schema/ColumnList.h"
 #include "schema/ColumnObject.h"
-#include "schema/DataColumn.h"
 #include "schema/DatabaseLink.h"
 #include "schema/DdlPhysicalFlags.h"
 #include "schema/ForeignKey.h"
@@ -19,21 +18,16 @@
 #include "schema/IndexPartition.h"
 #include "schema/IndexPartitioning.h"
 #include "schema/IndexSubpartition.h"
-#include "schema/IotOverflow.h"
-#include "schema/LOBPartition.h"
-#include "schema/LOBPartitioning.h"
 #include "schema/LOBStorage.h"
 #include "schema/NotNullConstraint.h"
 #include "schema/ObjectTable.h"
 #include "schema/PrimaryKey.h"
 #include "schema/SegmentAttributes.h"
+#include "schema/SegmentNames.h"
 #include "schema/SubpartTemplate.h"
 #include "schema/Synonym.h"
 #include "schema/Table.h"
-#include "schema/TableColumn.h"
 #include "schema/TableOrgClustered.h"
-#include "schema/TableOrgHeap.h"
-#include "schema/TableOrgIot.h"
 #include "schema/TablePartition.h"
 #include "schema/TablePartitioning.h"
 #include "schema/TableSubpartition.h"
@@ -47,7 +41,6 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <typeinfo>
 
 namespace orvo::schema {
 
@@ -196,18 +189,6 @@ const sql::Identifier* DdlGen_Base::findUnsafeColumnName(const ColumnList& colum
 
 namespace {
 
-const TablePartitioning* partitioningOf(const Table& table, int organization)
-{
-    switch (organization) {
-    case tableorg::kHeap:
-        return static_cast<const TableOrgHeap&>(*table.getOrganization()).getPartitioning();
-    case tableorg::kIndexOrganized:
-        return static_cast<const TableOrgIot&>(*table.getOrganization()).getPartitioning();
-    default:
-        return nullptr;
-    }
-}
-
 /// The first of the names that holds a control character; null when none does. Expanded in place: each name is
 /// one test of its kept flag.
 template <class... Names> [[gnu::always_inline]] inline const sql::Identifier* firstUnsafe(const Names&... names)
@@ -239,84 +220,6 @@ const sql::Identifier* findUnsafePartitionName(const TablePartitioning& partitio
     if (const sql::Identifier* name = DdlGen_Base::findUnsafeColumnName(partitioning.getPartitionKeyColumns()))
         return name;
     return DdlGen_Base::findUnsafeColumnName(partitioning.getSubpartitionKeyColumns());
-}
-
-/// The type of a column of a user-defined type, whose owner and name the column's clause writes.
-const sql::Identifier* findUnsafeColumnTypeName(const Table& table)
-{
-    const ColumnList& columns = table.getColumns();
-    const unsigned count = columns.getColumnCount();
-    for (unsigned id = 1; id <= count; ++id) {
-        // A table's columns are TableColumns: the exact class is cheaper to ask than a cast.
-        const ColumnObject* entry = columns.entryAt(id);
-        const DataColumn* column = entry == nullptr                        ? nullptr
-                                   : typeid(*entry) == typeid(TableColumn) ? static_cast<const TableColumn*>(entry)
-                                                                           : dynamic_cast<const DataColumn*>(entry);
-        if (column == nullptr || !column->isUserDefinedType())
-            continue;
-        const DataType& type = column->getDataType();
-        if (const sql::Identifier* name = firstUnsafe(type.getTypeOwner(nullptr), type.getUserTypeName()))
-            return name;
-    }
-    return nullptr;
-}
-
-const sql::Identifier* unsafeTablespace(const SegmentAttributes& attributes)
-{
-    return DdlGen_Base::isSafeName(attributes.getTablespace()) ? nullptr : &attributes.getTablespace();
-}
-
-/// The tablespaces the table's segment, its partitions and its LOB segments name.
-const sql::Identifier* findUnsafeTablespaceName(const Table& table, int organization)
-{
-    if (organization == tableorg::kHeap) {
-        if (const sql::Identifier* name =
-                unsafeTablespace(static_cast<const TableOrgHeap&>(*table.getOrganization()).getSegmentAttributes()))
-            return name;
-    } else if (organization == tableorg::kIndexOrganized) {
-        const auto& iot = static_cast<const TableOrgIot&>(*table.getOrganization());
-        if (const Index* index = iot.getPrimaryKeyIndex()) {
-            if (const sql::Identifier* name = unsafeTablespace(index->getSegmentAttributes()))
-                return name;
-        }
-        if (const IotOverflow* overflow = iot.getOverflow()) {
-            if (const sql::Identifier* name = unsafeTablespace(overflow->getSegmentAttributes()))
-                return name;
-        }
-    }
-    if (const TablePartitioning* partitioning = partitioningOf(table, organization)) {
-        if (const sql::Identifier* name = unsafeTablespace(partitioning->getSegmentAttributes()))
-            return name;
-        for (unsigned position = 1; position <= partitioning->getPartitionCount(); ++position) {
-            const TablePartition* partition = partitioning->getTablePartitioning(position);
-            if (partition == nullptr)
-                continue;
-            if (const sql::Identifier* name = unsafeTablespace(partition->getSegmentAttributes()))
-                return name;
-            for (unsigned sub = 1; sub <= partition->getSubpartitionCount(); ++sub) {
-                const TableSubpartition* subpartition = partition->getTableSubpartitioning(sub);
-                if (subpartition == nullptr)
-                    continue;
-                if (const sql::Identifier* name = unsafeTablespace(subpartition->getSegmentAttributes()))
-                    return name;
-            }
-        }
-    }
-    for (const LOBStorage* storage : table.getLOBStorages()) {
-        if (const Index* index = storage->getIndex()) {
-            if (const sql::Identifier* name = unsafeTablespace(index->getSegmentAttributes()))
-                return name;
-        }
-        const LOBPartitioning* lobPartitioning = storage->getLobPartitioning();
-        for (unsigned position = 1; lobPartitioning != nullptr && position <= lobPartitioning->getLobPartitionCount();
-             ++position) {
-            const LOBPartition* partition = lobPartitioning->getLobPartition(position);
-            if (const sql::Identifier* name =
-                    partition != nullptr ? unsafeTablespace(partition->getSegmentAttributes()) : nullptr)
-                return name;
-        }
-    }
-    return nullptr;
 }
 
 const sql::Identifier* findUnsafeKeyName(const UniqueConstraint& key)
@@ -355,8 +258,8 @@ const sql::Identifier* DdlGen_Base::findUnsafeClauseName(const Table& table, uns
         // A table of a cluster left out for its tablespace goes with it.
         if (const Cluster* cluster = clustered.getCluster();
             cluster != nullptr && (flags & physflag::kTablespace) != 0) {
-            if (const sql::Identifier* name = unsafeTablespace(cluster->getSegmentAttributes()))
-                return name;
+            if (!isSafeName(cluster->getSegmentAttributes().getTablespace()))
+                return &cluster->getSegmentAttributes().getTablespace();
         }
     }
     if (table.getTableType() == tabletype::kObject) {
@@ -365,14 +268,14 @@ const sql::Identifier* DdlGen_Base::findUnsafeClauseName(const Table& table, uns
                 firstUnsafe(objectTable.getObjectTypeOwner(nullptr), objectTable.getObjectTypeName()))
             return name;
     }
-    if (const sql::Identifier* name = findUnsafeColumnTypeName(table))
+    if (const sql::Identifier* name = findRefusedColumnType(table, &isSafeName))
         return name;
     if ((flags & physflag::kTablespace) != 0) {
-        if (const sql::Identifier* name = findUnsafeTablespaceName(table, organization))
+        if (const sql::Identifier* name = findRefusedTablespace(table, &isSafeName))
             return name;
     }
     if ((flags & physflag::kPartitioning) != 0) {
-        const TablePartitioning* partitioning = partitioningOf(table, organization);
+        const TablePartitioning* partitioning = tablePartitioning(table);
         if (const sql::Identifier* name = partitioning != nullptr ? findUnsafePartitionName(*partitioning) : nullptr)
             return name;
     }
