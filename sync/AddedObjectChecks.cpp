@@ -279,7 +279,7 @@ void writeOfTable(std::wostream& out, const sql::Identifier& owner, const sql::I
     writeLiteral(out, name);
 }
 
-/// " FROM all_" or " FROM dba_", the view's name and, with an alias, the alias.
+/// " FROM all_" or " FROM dba_" and the rest of the view's name.
 void writeFrom(std::wostream& out, CheckViews views, std::wstring_view view)
 {
     writeText(out, views == CheckViews::Dba ? L" FROM dba_" : L" FROM all_");
