@@ -303,10 +303,12 @@ std::wstring withLinkPasswords(std::wstring script)
 
 std::wstring synchronisationScript(std::unique_ptr<schema::Database> working,
                                    std::unique_ptr<schema::Database> reference, bool preferFastCopy,
-                                   const std::filesystem::path& renamesFile)
+                                   const std::filesystem::path& renamesFile, bool columnOrder)
 {
     DeltaFixture models(std::move(working), std::move(reference));
     compareGrants(models.compareOptions());
+    if (!columnOrder)
+        models.compareOptions().setTableColumnOrder(false);
     if (!renamesFile.empty()) {
         const std::unique_ptr<delta::SchemaObjectRenames> renames = delta::loadObjectRenamesFile(renamesFile);
         if (renames && renames->getTableRenames() != nullptr) {
