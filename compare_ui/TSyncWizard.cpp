@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -398,8 +399,13 @@ bool TSyncWizard::RunWizard()
         const SyncOutcome outcome = WriteProduct();
         if (outcome != SyncOutcome::Failed)
             return outcome == SyncOutcome::Written;
-        // The message said why; the wizard opens again where its path is chosen.
+        // The message said why; the wizard opens again where its path is chosen, above the message window
+        // that holds the log.
         keepPage_ = true;
+        QTimer::singleShot(0, this, [this] {
+            raise();
+            activateWindow();
+        });
     }
 }
 

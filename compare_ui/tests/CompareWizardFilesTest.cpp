@@ -353,11 +353,13 @@ TEST_F(CompareWizardFilesTest, aFileThatCannotBeCreatedNamesItself)
     const std::wstring target = wide(temp / "plain" / "options.xml");
     const std::optional<CompareWizardMessage> options = files.SaveOptionsFile(target, someOptions());
     ASSERT_TRUE(options.has_value());
-    EXPECT_EQ(options->text, L"Error creating XML file \"" + target + L"\".");
+    const std::wstring expected = L"Error creating XML file \"" + target + L"\":\nUnable to open file \"" + target +
+                                  L"\" for output: Not a directory";
+    EXPECT_EQ(options->text, expected);
     EXPECT_EQ(options->helpContext.number(), 521);
     const std::optional<CompareWizardMessage> renames = files.SaveRenamesFile(target, delta::SchemaObjectRenames());
     ASSERT_TRUE(renames.has_value());
-    EXPECT_EQ(renames->text, L"Error creating XML file \"" + target + L"\".");
+    EXPECT_EQ(renames->text, expected);
     EXPECT_EQ(renames->helpContext.number(), 521);
 }
 
@@ -644,7 +646,8 @@ TEST_F(CompareWizardFilesUi, aFailedLoadOrSaveKeepsThePageTheNameAndThePreviousF
     dialogs->expect(unwritable);
     wizard.optionsPage->btnSaveOptions->click();
     ASSERT_EQ(messages->shown().size(), 2u);
-    EXPECT_EQ(messages->shown()[1].text, L"Error creating XML file \"" + unwritable + L"\".");
+    EXPECT_EQ(messages->shown()[1].text, L"Error creating XML file \"" + unwritable + L"\":\nUnable to open file \"" +
+                                             unwritable + L"\" for output: Not a directory");
     EXPECT_EQ(messages->shown()[1].buttons, static_cast<unsigned>(mbOK | mbHelp));
     EXPECT_EQ(messages->shown()[1].helpContext, 521);
     EXPECT_EQ(wizard.FOptionsFileName, wide(good));

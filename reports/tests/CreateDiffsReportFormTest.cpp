@@ -503,7 +503,7 @@ enum class OpenTrigger { BrowserOnCompletion, F1, HelpButton };
 struct RefusedOpenCase {
     const char* name;
     OpenTrigger trigger;
-    /// The services of the program over an xdg-open on the path that exits 1; else services that refuse at once.
+    /// The services of the program over an xdg-open on the path that exits 4; else services that refuse at once.
     bool realOpener;
     /// The start of the message and its reason.
     std::wstring start;
@@ -523,7 +523,7 @@ protected:
         }
         // The desktop's opener, first on the path, fails as xdg-open does for a file it cannot open.
         const QString opener = bin.filePath(QStringLiteral("xdg-open"));
-        std::ofstream(opener.toStdString()) << "#!/bin/sh\nexit 1\n";
+        std::ofstream(opener.toStdString()) << "#!/bin/sh\nexit 4\n";
         QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", bin.path().toLocal8Bit() + ':' + savedPath);
         context.shell = std::make_unique<orvo::QtShellService>(*context.settings, log);
@@ -593,7 +593,7 @@ TEST_P(RefusedOpenTest, saysThatTheDesktopCouldNotOpenIt)
 }
 
 const std::wstring kNoProgram = L"There is no application associated with the given filename extension.";
-const std::wstring kOpenerFailed = L"The filename association is incomplete or invalid.";
+const std::wstring kOpenerFailed = L"the program that should open the file failed.";
 
 INSTANTIATE_TEST_SUITE_P(
     Triggers, RefusedOpenTest,
