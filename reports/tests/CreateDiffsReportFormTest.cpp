@@ -7,6 +7,7 @@
 #include "app/QtHelpService.h"
 #include "app/QtShellService.h"
 #include "app/TApplicationSettings.h"
+#include "app/TLogWindow.h"
 #include "app/TMainForm.h"
 #include "app/TProgressForm.h"
 #include "app/UiException.h"
@@ -41,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -785,7 +787,10 @@ TEST_F(DiffsReportProgressTest, cancelKillsTheProcessorAndLeavesNothingHalfWritt
     EXPECT_EQ(orvo::test::folderNames(fs::path(out.path())), std::vector<std::string>{});
     EXPECT_EQ(runFiles(), std::vector<std::string>{});
     EXPECT_NE(::kill(processorPid(), 0), 0);
-    EXPECT_EQ(window->sbPanel1->text(), QStringLiteral(" before"));
+    // The status bar and the message window say so.
+    EXPECT_EQ(window->sbPanel1->text(), QStringLiteral(" Differences report cancelled"));
+    ASSERT_TRUE(context.logWindow);
+    EXPECT_TRUE(context.logWindow->memLog->toPlainText().contains(QStringLiteral("[ Differences report cancelled ]")));
     EXPECT_FALSE(window->pbProgress->isVisibleTo(window));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -818,7 +823,7 @@ TEST_F(DiffsReportProgressTest, cancelDuringTheXmlLeavesNothingAndTheProcessorNe
     EXPECT_EQ(processorPid(), 0) << "the processor never started";
     EXPECT_FALSE(fs::exists(fs::path(report())));
     EXPECT_EQ(runFiles(), std::vector<std::string>{});
-    EXPECT_EQ(window->sbPanel1->text(), QStringLiteral(" before"));
+    EXPECT_EQ(window->sbPanel1->text(), QStringLiteral(" Differences report cancelled"));
     EXPECT_FALSE(window->pbProgress->isVisibleTo(window));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     view->CloseDelta();
