@@ -1,5 +1,6 @@
 #include "app/QtShellService.h"
 
+#include "app/QtMessageService.h"
 #include "app/TApplicationSettings.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ void showError(const QString& text)
                     QApplication::activeWindow());
     // Program and file names are shown as they stand, never as markup.
     box.setTextFormat(Qt::PlainText);
+    FitMessageBoxToText(box);
     box.exec();
 }
 
