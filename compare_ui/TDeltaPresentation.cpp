@@ -2,15 +2,19 @@
 
 #include "app/AppContext.h"
 #include "app/DialogKeys.h"
+#include "app/HelpService.h"
 #include "app/TApplicationSettings.h"
 #include "compare_ui/PresentationChoices.h"
+#include "foundation/HelpContexts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -89,6 +93,13 @@ TDeltaPresentation::TDeltaPresentation(AppContext& context, QWidget* owner) : QD
     layout->addLayout(buttons);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The dialog has no Help button; F1 opens its page all the same.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] {
+        if (context_.help)
+            context_.help->showContext(kHelpDeltaPresentation);
+    });
 }
 
 TDeltaPresentation::~TDeltaPresentation() = default;
