@@ -11,10 +11,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -93,13 +92,6 @@ TDeltaPresentation::TDeltaPresentation(AppContext& context, QWidget* owner) : QD
     layout->addLayout(buttons);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    // The dialog has no Help button; F1 opens its page all the same.
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    help->setContext(Qt::WindowShortcut);
-    connect(help, &QShortcut::activated, this, [this] {
-        if (context_.help)
-            context_.help->showContext(kHelpDeltaPresentation);
-    });
 }
 
 TDeltaPresentation::~TDeltaPresentation() = default;
@@ -107,6 +99,17 @@ TDeltaPresentation::~TDeltaPresentation() = default;
 bool TDeltaPresentation::Execute()
 {
     return exec() == QDialog::Accepted;
+}
+
+void TDeltaPresentation::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        if (context_.help)
+            context_.help->showContext(kHelpDeltaPresentation);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TDeltaPresentation::showEvent(QShowEvent* event)
