@@ -20,6 +20,7 @@
 #include "testsupport/TestData.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -743,6 +744,27 @@ TEST_F(CompareWizardFilesUi, theRenamesPageShowsWhatIsLoadedAndSavesIt)
     EXPECT_EQ(back->getRenamedSequence(qualified(L"SCOTT", L"ZZ_EMP_SEQ"), nullptr), qualified(L"SCOTT", L"EMP_SEQ"));
     ASSERT_NE(back->getRenamedColumns(qualified(L"SCOTT", L"EMPLOYEES")), nullptr);
     EXPECT_EQ(messages->shown().size(), 1u);
+}
+
+TEST(ObjectRenamesPageGrids, showEveryNameWhole)
+{
+    ObjectRenamesPage page;
+    RenameGrids grids;
+    grids.objects = {{L"Object Type", L"From Schema", L"From Name", L"To Schema", L"To Name"},
+                     {L"TABLE", L"SCOTT", L"EMP_JOB_HISTORY_ARCHIVE", L"SCOTT", L"EMP_JOB_HISTORY_OF_2024"}};
+    grids.columns = {{L"Schema", L"Table Name", L"From", L"To"},
+                     {L"SCOTT", L"EMP_JOB_HISTORY_ARCHIVE", L"START_DATE", L"BEGIN_DATE"}};
+    page.ShowGrids(grids);
+    page.resize(480, 240);
+    for (QTableWidget* grid : {page.sgRenamedObjects, page.sgRenamedColumns})
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const QTableWidgetItem* item = grid->item(0, column);
+            const QFontMetrics metrics(grid->font());
+            ASSERT_NE(item, nullptr);
+            EXPECT_GT(grid->columnWidth(column), metrics.horizontalAdvance(item->text())) << item->text().toStdString();
+        }
+    EXPECT_FALSE(
+        saveScreenshot(page, QStringLiteral("compare-wizard"), QStringLiteral("renames-page-long-names")).isEmpty());
 }
 
 } // namespace
