@@ -19,6 +19,7 @@
 #include "delta/SchemaObjectRenamesFile.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/util/Fnv1a.h"
+#include "foundation/util/PathText.h"
 #include "oraemu/PasswordHash.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
@@ -361,7 +362,7 @@ void writeLoaderArchive(RoundTripDatabase& database, const std::wstring& user,
         delta::SyncArchive archive(
             log, *connection, database.version(), *result, models.deltaOptions().getSchemaMappings(),
             schema::DdlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordUpper), options);
-        archive.writeLoaderArchive(errors, warnings, folder.wstring(), false, 65001, false, true);
+        archive.writeLoaderArchive(errors, warnings, orvo::util::fromPath(folder), false, 65001, false, true);
     } catch (...) {
         connection->close();
         throw;
