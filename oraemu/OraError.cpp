@@ -34,6 +34,8 @@ const char* ddlMessageOf(int code) noexcept
         return "missing or invalid privilege";
     case 1407:
         return "cannot update (%s) to NULL";
+    case 1927:
+        return "cannot REVOKE privileges you did not grant";
     case 1430:
         return "column being added already exists in table";
     case 1434:
