@@ -1178,6 +1178,12 @@ std::vector<DdlCase> indexStateCases()
            "C,DATA2,YES;D,DATA2,YES"},
           {"SELECT count(*) FROM user_objects WHERE object_type = 'LOB'", "2"},
           {"SELECT index_type FROM user_indexes ORDER BY index_name", "LOB;LOB"}}},
+        // Virtual columns came with 11.1: a 10.2 server does not read them.
+        {"virtualColumnRefusedBefore11",
+         {},
+         "CREATE TABLE t (a NUMBER, c AS (a * 2))",
+         907,
+         {{"SELECT count(*) FROM user_tables", "0"}}},
         // The privilege views a server has besides those of the grants received.
         {"privilegeViewsShowGrantsMadeAndSystemPrivileges",
          {"CREATE TABLE t (a NUMBER)"},
