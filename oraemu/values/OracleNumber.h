@@ -39,6 +39,14 @@ public:
 
     /// Rounded half away from zero to the digits after the point (before it, for a negative scale).
     OracleNumber rounded(int scale) const;
+    /// Cut toward zero to the digits after the point (before it, for a negative scale).
+    OracleNumber truncated(int scale) const;
+    /// Digits after the point (0 for an integer).
+    int scale() const noexcept
+    {
+        const int after = static_cast<int>(digits_.size()) - exponent_;
+        return after > 0 ? after : 0;
+    }
     /// Digits left of the point (0 for a value below 1).
     int integerDigits() const noexcept { return isZero() || exponent_ < 0 ? 0 : exponent_; }
 
