@@ -72,10 +72,12 @@ std::string textOf(sqlite3_value* value, const ColumnInfo& column, const Session
         }
     }
     if (column.type.code == typecode::kChar && column.type.size > 0) {
-        // CHAR values are blank-padded to their declared length.
-        const std::size_t have = state.singleByte() ? utf8::length(text) : text.size();
-        if (have < static_cast<std::size_t>(column.type.size))
-            text.append(static_cast<std::size_t>(column.type.size) - have, ' ');
+        // CHAR values are blank-padded to their declared length, in characters for NCHAR and CHAR(n CHAR).
+        const bool characters = state.singleByte() || column.type.charLength > 0;
+        const std::size_t have = characters ? utf8::length(text) : text.size();
+        const int length = column.type.charLength > 0 ? column.type.charLength : column.type.size;
+        if (have < static_cast<std::size_t>(length))
+            text.append(static_cast<std::size_t>(length) - have, ' ');
     }
     return text;
 }

@@ -34,6 +34,12 @@ const char* ddlMessageOf(int code) noexcept
         return "missing or invalid privilege";
     case 1407:
         return "cannot update (%s) to NULL";
+    case 54013:
+        return "INSERT operation disallowed on virtual columns";
+    case 54017:
+        return "UPDATE operation disallowed on virtual columns";
+    case 1927:
+        return "cannot REVOKE privileges you did not grant";
     case 1430:
         return "column being added already exists in table";
     case 1434:
@@ -298,6 +304,8 @@ const char* messageOf(int code) noexcept
         return "date format not recognized";
     case ora::kDateFormatEndsEarly:
         return "date format picture ends before converting entire input string";
+    case 1839:
+        return "date not valid for month specified";
     case 1841:
         return "(full) year must be between -4713 and +9999, and not be 0";
     case 1843:

@@ -11,6 +11,7 @@
 #include "oraemu/plsql/PlsqlSessionState.h"
 #include "oraemu/sql/SqlFunctions.h"
 #include "oraemu/sql/SqlTranslator.h"
+#include "oraemu/sql/StoreFunctions.h"
 #include "oraemu/values/Charsets.h"
 #include "oraemu/values/DateFormat.h"
 #include "oraemu/values/Utf8.h"
@@ -158,6 +159,7 @@ void Session::connect(const std::filesystem::path& file)
     if (!durableCommits())
         execSql(db_, "PRAGMA sys.synchronous = OFF");
     SqlFunctions::registerAll(db_, &state_);
+    registerStoreFunctions(db_);
 }
 
 void Session::readConfiguration()

@@ -89,6 +89,11 @@ OraError SqliteErrors::toOracle(sqlite3* db, int rc, const Translation* translat
         return OraError(ora::kCheckConstraint, message.size() > 25 ? message.substr(25) : std::string());
     if (startsWith(message, "FOREIGN KEY constraint failed"))
         return OraError(ora::kParentKeyNotFound, "FOREIGN KEY");
+    // A virtual column takes no values of its own.
+    if (startsWith(message, "cannot INSERT into generated column"))
+        return OraError(54013, {}, offset);
+    if (startsWith(message, "cannot UPDATE generated column"))
+        return OraError(54017, {}, offset);
     if (message == "incomplete input")
         return OraError(ora::kUnexpectedEnd, {}, offset);
     if (message.find("do not have the same number of result columns") != std::string::npos)

@@ -598,7 +598,7 @@ void DictionaryBuilder::addColumn(int objectNumber, const std::string& owner, co
         if (type.type == 122)
             type.length = 16;
     }
-    int property = (column.hidden ? 32 : 0) | extraProperty;
+    int property = (column.hidden ? 32 : 0) | (column.isVirtual ? 65544 : 0) | extraProperty; // 8 | 65536: virtual
     if (type.charSemantics && (type.type == 1 || type.type == 96))
         property |= 8388608;
     const std::string& charset = type.form == 2 ? profile_.nationalCharset() : profile_.charset();

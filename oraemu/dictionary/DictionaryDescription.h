@@ -89,8 +89,9 @@ struct DictionaryDescription {
         /// "REF" and such a type.
         std::string type;
         bool nullable = true;
-        std::string defaultText; ///< empty: none
+        std::string defaultText; ///< empty: none; a virtual column's expression
         bool hidden = false;
+        bool isVirtual = false; ///< computed from defaultText on every read (from 11.1)
     };
     enum class TableKind : std::uint8_t { Heap, Temporary, IndexOrganized };
     struct Table {

@@ -370,7 +370,7 @@ struct Generator {
         for (const DictionaryColumn* column : columns)
             columnType(name, *column);
         if (object.kind == DictionaryKind::CatalogView)
-            publicName(name, form != Form::Dba);
+            publicName(name, form != Form::Dba || object.isPublic);
         else if (object.isPublic)
             publicName(name, true);
     }

@@ -1,4 +1,5 @@
 #include "oraemu/sql/DdlRewriter.h"
+#include "oraemu/sql/TypeInference.h"
 
 #include <algorithm>
 
@@ -18,7 +19,8 @@ bool DdlRewriter::isAnyOf(const SqlNode& node, std::initializer_list<const char*
 bool DdlRewriter::isColumnAttribute(const SqlNode& node) const
 {
     // The words after which a column definition's type ends.
-    return isAnyOf(node, {"DEFAULT", "CONSTRAINT", "NOT", "NULL", "PRIMARY", "UNIQUE", "CHECK", "REFERENCES"});
+    return isAnyOf(
+        node, {"DEFAULT", "CONSTRAINT", "NOT", "NULL", "PRIMARY", "UNIQUE", "CHECK", "REFERENCES", "GENERATED", "AS"});
 }
 
 DdlRewriter::Name DdlRewriter::readName(const NodeList& nodes, std::size_t& at) const
@@ -205,10 +207,33 @@ NodeList DdlRewriter::tableElement(NodeList element, const Name& table)
         if (!isName(element[0]))
             fail(ora::kInvalidIdentifier, element[0]);
         rebuilt.push_back(std::move(element[k++]));
-        rebuilt.push_back(declaredType(element, k));
+        if (k < element.size() && isAnyOf(element[k], {"GENERATED", "AS"}))
+            rebuilt.push_back(SqlNode::makeText("", -1)); // a virtual column's type is its expression's
+        else
+            rebuilt.push_back(declaredType(element, k));
     }
     Scope none;
     while (k < element.size()) {
+        if (!tableConstraint && isAnyOf(element[k], {"GENERATED", "AS"})) {
+            // A virtual column: SQLite computes it on every read, as a server does.
+            if (isWord(element[k], "GENERATED")) {
+                if (k + 2 >= element.size() || !isWord(element[k + 1], "ALWAYS") || !isWord(element[k + 2], "AS"))
+                    failAt(ora::kMissingKeyword, element, k + 1);
+                k += 2;
+            }
+            ++k;
+            if (k >= element.size() || element[k].kind != SqlNode::Kind::Group)
+                failAt(906, element, k); // missing left parenthesis
+            if (rebuilt[1].kind == SqlNode::Kind::Text && rebuilt[1].text.empty())
+                rebuilt[1] = SqlNode::makeText(virtualColumnType(element[k].children), -1);
+            processExpression(element[k].children, none);
+            rebuilt.push_back(SqlNode::makeText("GENERATED ALWAYS AS", -1));
+            rebuilt.push_back(std::move(element[k++]));
+            rebuilt.push_back(SqlNode::makeText("VIRTUAL", -1));
+            if (k < element.size() && isWord(element[k], "VIRTUAL"))
+                ++k;
+            continue;
+        }
         if (isWord(element[k], "DEFAULT") && !tableConstraint) {
             std::size_t end = ++k;
             if (end < element.size())
@@ -259,6 +284,18 @@ NodeList DdlRewriter::tableElement(NodeList element, const Name& table)
     if (tableConstraint && columnOnly)
         rebuilt.clear();
     return rebuilt;
+}
+
+std::string DdlRewriter::virtualColumnType(const NodeList& expression) const
+{
+    const TypeInference inference([](const auto&, const auto&) { return std::optional<OracleType>(); },
+                                  context_.maxBytesPerChar);
+    const std::optional<OracleType> type = inference.infer(expression, tokens_);
+    if (!type || type->code == typecode::kNumber)
+        return "NUMBER";
+    if (type->code == typecode::kDate)
+        return "DATE";
+    return "'VARCHAR2(" + std::to_string(type->size > 0 ? type->size : 4000) + ")'";
 }
 
 SqlNode DdlRewriter::declaredType(const NodeList& element, std::size_t& k) const
@@ -495,6 +532,10 @@ void DdlRewriter::addColumns(NodeList& nodes, const Name& name, std::size_t i)
         if (std::find(present.begin(), present.end(), added) != present.end())
             fail(1430, part[0]); // column being added already exists in table
         present.push_back(added);
+        for (const SqlNode& word : part) {
+            if (isAnyOf(word, {"GENERATED", "AS"}))
+                throw OraError(ora::kInvalidSqlStatement, "ALTER TABLE ADD virtual column", offsetOf(word));
+        }
         std::size_t k = 1;
         SqlNode type = declaredType(part, k);
         std::string sql = "ALTER TABLE sys." + SqlEmitter::quoted(table.storedName) + " ADD COLUMN " +

@@ -45,6 +45,8 @@ private:
     /// A column definition or table constraint, with what SQLite cannot take left out; under row checks a column's
     /// name, type and default only, and nothing of a table constraint.
     NodeList tableElement(NodeList element, const Name& table);
+    /// The type of a virtual column declared without one, from its expression.
+    std::string virtualColumnType(const NodeList& expression) const;
     SqlNode declaredType(const NodeList& element, std::size_t& at) const;
     bool isAnyOf(const SqlNode& node, std::initializer_list<const char*> words) const;
     bool isColumnAttribute(const SqlNode& node) const;

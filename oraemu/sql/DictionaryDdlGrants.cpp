@@ -1,9 +1,22 @@
 // GRANT and REVOKE of system privileges, roles and object privileges.
 #include "oraemu/sql/DictionaryDdl.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace oraemu {
+
+namespace {
+
+std::string literal(const std::string& text)
+{
+    std::string out = "'";
+    for (const char c : text)
+        out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+} // namespace
 
 void DictionaryDdl::grant(const NodeList& nodes, bool revoke)
 {
@@ -69,6 +82,8 @@ void DictionaryDdl::grant(const NodeList& nodes, bool revoke)
         }
     }
     const std::string user = context_.user;
+    const bool grantAnyObject =
+        context_.catalog != nullptr && context_.catalog->hasSystemPrivilege("GRANT ANY OBJECT PRIVILEGE");
     const int offset = onObject ? object.offset : offsetOf(nodes[1]);
     result_.dictionaryChanges.push_back([=](B& builder) {
         for (const std::string& grantee : grantees) {
@@ -118,8 +133,33 @@ void DictionaryDdl::grant(const NodeList& nodes, bool revoke)
         }
         if (type == 0)
             throw OraError(ora::kTableNotFound, {}, offset);
-        if (object.owner != user && user != "SYS")
-            throw OraError(ora::kInsufficientPrivileges, {}, offset);
+        // Another user grants what it holds with the grant option (itself or through PUBLIC), or with
+        // GRANT ANY OBJECT PRIVILEGE; it revokes the grants it made.
+        const bool owner = object.owner == user || user == "SYS";
+        const bool anyObject = !owner && grantAnyObject;
+        const std::int64_t objectNumber = builder.objectNumber(object.owner, object.object, type);
+        const auto heldGrantable = [&](const std::string& name, const std::string& column) {
+            // A column's grant option is held on the column or on the object.
+            const std::string columns =
+                column.empty() ? std::string(" WHERE a.\"COL#\" IS NULL")
+                               : " LEFT JOIN \"COL$\" c ON c.\"OBJ#\" = a.\"OBJ#\" AND c.\"COL#\" = a.\"COL#\""
+                                 " WHERE (a.\"COL#\" IS NULL OR c.\"NAME\" = " +
+                                     literal(column) + ")";
+            return !builder
+                        .queryIntegers("SELECT 1 FROM \"OBJAUTH$\" a" + columns +
+                                           " AND a.\"OBJ#\" = ?1 AND a.\"GRANTEE#\" IN (?2, 1) AND a.\"PRIVILEGE#\" ="
+                                           " (SELECT \"PRIVILEGE\" FROM \"TABLE_PRIVILEGE_MAP\" WHERE \"NAME\" = " +
+                                           literal(name) + ") AND (a.\"OPTION$\" & 1) = 1 LIMIT 1",
+                                       {objectNumber, std::int64_t{builder.userNumber(user)}})
+                        .empty();
+        };
+        const auto grantsMade = [&](const std::string& grantee, const std::string& name) {
+            return builder.queryIntegers(
+                "SELECT 1 FROM \"OBJAUTH$\" WHERE \"OBJ#\" = ?1 AND \"GRANTEE#\" = ?2 AND \"GRANTOR#\" = ?3"
+                " AND \"PRIVILEGE#\" = (SELECT \"PRIVILEGE\" FROM \"TABLE_PRIVILEGE_MAP\" WHERE \"NAME\" = " +
+                    literal(name) + ")",
+                {objectNumber, std::int64_t{builder.userNumber(grantee)}, std::int64_t{builder.userNumber(user)}});
+        };
         static const std::vector<std::string> kAll = {"ALTER",  "DELETE", "INDEX",     "INSERT",
                                                       "SELECT", "UPDATE", "REFERENCES"};
         for (const std::string& grantee : grantees) {
@@ -131,28 +171,42 @@ void DictionaryDdl::grant(const NodeList& nodes, bool revoke)
                             : type == 6  ? std::vector<std::string>{"ALTER", "SELECT"}
                             : type == 23 ? std::vector<std::string>{"READ", "WRITE"}
                                          : std::vector<std::string>{"EXECUTE"};
+                std::size_t passed = 0;
                 for (const std::string& name : names) {
                     std::vector<std::string> columns = privilege.columns;
                     if (columns.empty())
                         columns.emplace_back();
                     for (const std::string& column : columns) {
                         if (revoke) {
+                            if (!owner && !anyObject && grantsMade(grantee, name).empty())
+                                continue;
                             builder.runStatement(
                                 "DELETE FROM \"OBJAUTH$\" WHERE \"OBJ#\" = ?1 AND \"GRANTEE#\" = ?2 AND"
                                 " \"PRIVILEGE#\" = (SELECT \"PRIVILEGE\" FROM \"TABLE_PRIVILEGE_MAP\" WHERE \"NAME\" = "
-                                "?3)",
-                                {B::Value(std::int64_t{builder.objectNumber(object.owner, object.object, type)}),
-                                 B::Value(std::int64_t{builder.userNumber(grantee)}), B::Value(name)});
+                                "?3) AND (?4 OR \"GRANTOR#\" = ?5)",
+                                {B::Value(objectNumber), B::Value(std::int64_t{builder.userNumber(grantee)}),
+                                 B::Value(name), B::Value(std::int64_t{owner || anyObject}),
+                                 B::Value(std::int64_t{builder.userNumber(user)})});
+                            ++passed;
                             continue;
                         }
+                        if (!owner && !anyObject && !heldGrantable(name, column))
+                            continue;
+                        ++passed;
                         try {
-                            builder.grantObject(B::ObjectGrant{
-                                grantee, object.owner, object.object, name, column, {}, grantable, hierarchy});
+                            builder.grantObject(B::ObjectGrant{grantee, object.owner, object.object, name, column,
+                                                               owner || anyObject ? std::string() : user, grantable,
+                                                               hierarchy});
                         } catch (const std::invalid_argument&) {
                             throw OraError(990, {}, offset);
                         }
                     }
                 }
+                // ALL passes on what is held with the grant option; a named privilege must be held.
+                const bool all = privilege.name == "ALL";
+                if (!owner && !anyObject &&
+                    (all ? passed == 0 : passed < names.size() * std::max<std::size_t>(1, privilege.columns.size())))
+                    throw OraError(revoke ? 1927 : ora::kInsufficientPrivileges, {}, offset);
             }
         }
     });

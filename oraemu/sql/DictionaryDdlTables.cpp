@@ -160,6 +160,20 @@ void DictionaryDdl::createTable(const NodeList& nodes, std::size_t at, bool temp
             }
             table.columns = made;
         }
+        for (B::Column& column : table.columns) {
+            if (!column.isVirtual)
+                continue;
+            // Virtual columns came with 11.1; one without a type has its expression's, as SQLite keeps it.
+            if (builder.profile().serverType() < 14)
+                throw OraError(907, {}, offset); // missing right parenthesis
+            if (column.type.empty()) {
+                SqliteStatement type(builder.connection(),
+                                     "SELECT type FROM pragma_table_xinfo(?1, 'sys') WHERE name = ?2");
+                type.bind(1, stored).bind(2, column.name);
+                if (type.step())
+                    column.type = oracleTypeText(type.text(0));
+            }
+        }
         for (const B::Column& column : table.columns) {
             if (column.type.empty())
                 throw OraError(902, {}, offset);
@@ -260,10 +274,22 @@ void DictionaryDdl::readTableElements(const NodeList& elements, B::Table& table,
         column.name = readSimpleName(elements, k);
         const std::size_t typeStart = k;
         while (k < end && !isAny(elements[k], {"DEFAULT", "CONSTRAINT", "NOT", "NULL", "PRIMARY", "UNIQUE", "CHECK",
-                                               "REFERENCES", "ENABLE", "DISABLE", "SORT"}))
+                                               "REFERENCES", "ENABLE", "DISABLE", "SORT", "GENERATED", "AS"}))
             ++k;
         column.type = textOf(elements, typeStart, k);
         while (k < end) {
+            if (isAny(elements[k], {"GENERATED", "AS"})) {
+                // A virtual column keeps its expression where a default would be.
+                k += wordAt(elements, k, "GENERATED") ? 3 : 1;
+                if (k < end && elements[k].kind == SqlNode::Kind::Group) {
+                    column.isVirtual = true;
+                    column.defaultText = textOf(elements[k].children, 0, elements[k].children.size());
+                    ++k;
+                }
+                if (wordAt(elements, k, "VIRTUAL"))
+                    ++k;
+                continue;
+            }
             if (wordAt(elements, k, "DEFAULT")) {
                 const std::size_t from = ++k;
                 // The first word is the expression's: DEFAULT NULL [NOT] NULL.

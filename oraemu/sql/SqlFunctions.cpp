@@ -90,6 +90,8 @@ constexpr Registration kFunctions[] = {
     {"ora_mod", 2, modulo, true},
     {"ora_trunc", 1, truncate, true},
     {"ora_trunc", 2, truncate, true},
+    {"ora_round", 1, roundOf, true},
+    {"ora_round", 2, roundOf, true},
     {"ora_bitand", 2, bitAnd, true},
     {"ora_ltrim", 1, trimSet<true>, true},
     {"ora_ltrim", 2, trimSet<true>, true},

@@ -77,6 +77,7 @@ void divide(sqlite3_context* context, int argc, sqlite3_value** argv);
 void sign(sqlite3_context* context, int argc, sqlite3_value** argv);
 void modulo(sqlite3_context* context, int argc, sqlite3_value** argv);
 void truncate(sqlite3_context* context, int argc, sqlite3_value** argv);
+void roundOf(sqlite3_context* context, int argc, sqlite3_value** argv);
 void floorOf(sqlite3_context* context, int argc, sqlite3_value** argv);
 void bitAnd(sqlite3_context* context, int argc, sqlite3_value** argv);
 

@@ -1,8 +1,9 @@
-// Numeric functions: exact division, SIGN, MOD, TRUNC, FLOOR, BITAND.
+// Numeric functions: exact division, SIGN, MOD, TRUNC and ROUND in decimal, FLOOR, BITAND.
 #include "oraemu/sql/SqlFunctionsInternal.h"
 
 #include "oraemu/values/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace oraemu::sqlfunctions {
@@ -58,9 +59,28 @@ void modulo(sqlite3_context* context, int, sqlite3_value** argv)
             sqlite3_result_int64(context, *a % *b); // C++ keeps the sign of the dividend, as Oracle does
             return;
         }
+        // The remainder has no more decimals than its operands: binary noise is rounded off, and a quotient
+        // that binary division put a unit off is set right.
         const double x = m->toDouble();
         const double y = n->toDouble();
-        sqlite3_result_double(context, x - y * std::trunc(x / y));
+        const int scale = std::max(m->scale(), n->scale());
+        double quotient = std::trunc(x / y);
+        for (int pass = 0; pass < 2; ++pass) {
+            const auto rest = OracleNumber::fromDouble(x - y * quotient);
+            if (!rest)
+                break;
+            const OracleNumber r = rest->rounded(scale);
+            const double value = r.toDouble();
+            if (std::fabs(value) >= std::fabs(y)) {
+                quotient += (value < 0) == (y < 0) ? 1 : -1;
+            } else if (!r.isZero() && r.isNegative() != m->isNegative()) {
+                quotient -= (value < 0) == (y < 0) ? 1 : -1;
+            } else {
+                resultNumber(context, r);
+                return;
+            }
+        }
+        sqlite3_result_double(context, x - y * quotient);
     });
 }
 
@@ -94,9 +114,33 @@ void truncate(sqlite3_context* context, int argc, sqlite3_value** argv)
             sqlite3_result_int64(context, *integer);
             return;
         }
-        const double scale = std::pow(10.0, static_cast<double>(digits));
-        const auto truncated = OracleNumber::fromDouble(std::trunc(value->toDouble() * scale) / scale);
-        resultNumber(context, truncated ? *truncated : *value);
+        resultNumber(context, value->truncated(static_cast<int>(std::clamp(digits, -200LL, 200LL))));
+    });
+}
+
+void roundOf(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        if (sqlitevalue::isNull(argv[0]) || (argc > 1 && sqlitevalue::isNull(argv[1]))) {
+            sqlite3_result_null(context);
+            return;
+        }
+        if (const auto date = dateArg(argv[0])) {
+            // A date rounds to the nearest day.
+            if (argc > 1)
+                throw OraError(ora::kDateFormatNotRecognized);
+            DateTimeValue value = DateTimeValue::fromEpochSeconds(date->epochSeconds() + 43200, 0);
+            value.hour = value.minute = value.second = 0;
+            resultText(context, value.toText(false));
+            return;
+        }
+        const auto value = number(argv[0]);
+        const long long digits = argc > 1 ? integerArg(argv[1]) : 0;
+        if (const auto integer = value->toInt64(); integer && digits >= 0) {
+            sqlite3_result_int64(context, *integer);
+            return;
+        }
+        resultNumber(context, value->rounded(static_cast<int>(std::clamp(digits, -200LL, 200LL))));
     });
 }
 

@@ -41,6 +41,7 @@ constexpr FunctionSpec kFunctions[] = {
     {"NVL", "coalesce", 2, 2},
     {"NVL2", "", 3, 3},
     {"REPLACE", "ora_replace", 2, 3},
+    {"ROUND", "ora_round", 1, 2},
     {"RTRIM", "ora_rtrim", 1, 2},
     {"SIGN", "ora_sign", 1, 1},
     {"SUBSTR", "ora_substr", 2, 3},

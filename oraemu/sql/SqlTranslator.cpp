@@ -54,10 +54,10 @@ private:
     std::size_t leaveOutDefaults(NodeList& nodes, std::optional<std::size_t> columnsAt, std::size_t valuesAt,
                                  const Scope& scope);
     void processUpdate(NodeList& nodes);
-    /// The arguments after the value of the call that stores a value as the column does (", 96, 5, 0"), or
-    /// nothing when the column takes values as they are.
+    /// The function that stores a value as the column does and its arguments after the value
+    /// ("ora_store, 96, 5, 0"), or nothing when the column takes values as they are.
     std::optional<std::string> storeArguments(const std::string& stored, const std::string& column);
-    /// The value as a call of ora_store with the arguments.
+    /// The value as a call of the store function with its arguments.
     static NodeList storedValue(NodeList&& value, const std::string& arguments);
     /// The target columns of INSERT: those listed, else the table's.
     std::vector<std::string> insertColumns(const NodeList& nodes, std::optional<std::size_t> columnsAt,
@@ -173,7 +173,7 @@ std::optional<std::string> StatementRewriter::storeArguments(const std::string& 
     if (!type)
         return std::nullopt;
     const auto arguments = [](int code, int size, int flag) {
-        return ", " + std::to_string(code) + ", " + std::to_string(size) + ", " + std::to_string(flag);
+        return "ora_store, " + std::to_string(code) + ", " + std::to_string(size) + ", " + std::to_string(flag);
     };
     switch (type->code) {
     case typecode::kChar: {
@@ -186,6 +186,14 @@ std::optional<std::string> StatementRewriter::storeArguments(const std::string& 
         return arguments(typecode::kChar, national ? type->size / 2 : type->size, characters ? 1 : 0);
     }
     case typecode::kNumber:
+        // A fixed-point number is rounded to its scale.
+        if (type->scale != -127)
+            return "ora_store_number, " + std::to_string(type->precision) + ", " + std::to_string(type->scale);
+        return arguments(typecode::kNumber, 0, 0);
+    case typecode::kIntervalYm:
+    case typecode::kIntervalDs:
+        return "ora_store_interval, " + std::to_string(type->code) + ", " + std::to_string(type->precision) + ", " +
+               std::to_string(type->scale);
     case typecode::kBinaryFloat:
     case typecode::kBinaryDouble:
         return arguments(typecode::kNumber, 0, 0);
@@ -202,10 +210,12 @@ std::optional<std::string> StatementRewriter::storeArguments(const std::string& 
 
 NodeList StatementRewriter::storedValue(NodeList&& value, const std::string& arguments)
 {
+    // The function's name, then its arguments after the value.
+    const std::size_t comma = arguments.find(',');
     NodeList args = std::move(value);
-    args.push_back(SqlNode::makeText(arguments, -1, true));
+    args.push_back(SqlNode::makeText(arguments.substr(comma), -1, true));
     NodeList out;
-    out.push_back(SqlNode::makeText("ora_store", -1));
+    out.push_back(SqlNode::makeText(arguments.substr(0, comma), -1));
     out.push_back(SqlNode::makeGroup(std::move(args)));
     NodeList wrapped;
     wrapped.push_back(SqlNode::makeGroup(std::move(out)));

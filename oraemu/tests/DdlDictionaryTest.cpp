@@ -1178,6 +1178,12 @@ std::vector<DdlCase> indexStateCases()
            "C,DATA2,YES;D,DATA2,YES"},
           {"SELECT count(*) FROM user_objects WHERE object_type = 'LOB'", "2"},
           {"SELECT index_type FROM user_indexes ORDER BY index_name", "LOB;LOB"}}},
+        // Virtual columns came with 11.1: a 10.2 server does not read them.
+        {"virtualColumnRefusedBefore11",
+         {},
+         "CREATE TABLE t (a NUMBER, c AS (a * 2))",
+         907,
+         {{"SELECT count(*) FROM user_tables", "0"}}},
         // The privilege views a server has besides those of the grants received.
         {"privilegeViewsShowGrantsMadeAndSystemPrivileges",
          {"CREATE TABLE t (a NUMBER)"},
@@ -1240,6 +1246,40 @@ TEST_P(DdlDictionaryTest, changesTheDictionaryAsTheServerDoes)
     }
 }
 
+// A grantee passes on what it holds with the grant option and revokes what it passed on; the views of the
+// grants it made and of its system privileges are open to it without any dictionary privilege.
+TEST_F(DdlDictionaryTest, grantOptionLetsTheGranteeGrantOn)
+{
+    const ConnectionPtr hr = connect("ddl", L"HR", L"hr");
+    for (const char* statement :
+         {"CREATE TABLE t (a NUMBER, b NUMBER)", "GRANT SELECT ON t TO reports WITH GRANT OPTION",
+          "GRANT UPDATE (b) ON t TO reports WITH GRANT OPTION", "GRANT INSERT ON t TO reports",
+          "GRANT DELETE ON t TO sales"})
+        ASSERT_EQ(exec(*hr, widen(statement)), 0) << statement;
+    const ConnectionPtr reports = connect("ddl", L"REPORTS", L"reports");
+    const ConnectionPtr sales = connect("ddl", L"SALES", L"sales");
+    EXPECT_EQ(exec(*reports, L"GRANT SELECT ON hr.t TO sales"), 0);
+    EXPECT_EQ(exec(*reports, L"GRANT UPDATE (b) ON hr.t TO sales"), 0);
+    EXPECT_EQ(exec(*reports, L"GRANT UPDATE (a) ON hr.t TO sales"), 1031);
+    EXPECT_EQ(exec(*reports, L"GRANT INSERT ON hr.t TO sales"), 1031);
+    EXPECT_EQ(exec(*sales, L"GRANT DELETE ON hr.t TO reports"), 1031);
+    EXPECT_EQ(run(*sales, L"SELECT count(*) FROM hr.t").code, 0);
+    EXPECT_EQ(flat(run(*hr, L"SELECT grantee, grantor, privilege FROM dba_tab_privs WHERE grantee = 'SALES' "
+                            L"ORDER BY privilege")
+                       .rows),
+              "SALES,HR,DELETE;SALES,REPORTS,SELECT");
+    EXPECT_EQ(
+        flat(run(*hr, L"SELECT grantee, grantor, privilege FROM user_tab_privs_made ORDER BY grantee, privilege").rows),
+        "REPORTS,HR,INSERT;REPORTS,HR,SELECT;SALES,HR,DELETE;SALES,REPORTS,SELECT");
+    Outcome sysPrivs = run(*reports, L"SELECT username, privilege, admin_option FROM user_sys_privs");
+    EXPECT_EQ(sysPrivs.code, 0);
+    EXPECT_EQ(flat(sysPrivs.rows), "REPORTS,CREATE SESSION,NO");
+    EXPECT_EQ(run(*reports, L"SELECT count(*) FROM user_tab_privs_made").code, 0);
+    EXPECT_EQ(exec(*reports, L"REVOKE DELETE ON hr.t FROM sales"), 1927);
+    EXPECT_EQ(exec(*reports, L"REVOKE SELECT ON hr.t FROM sales"), 0);
+    EXPECT_EQ(run(*sales, L"SELECT count(*) FROM hr.t").code, 1031); // DELETE keeps it visible
+}
+
 INSTANTIATE_TEST_SUITE_P(Statements, DdlDictionaryTest, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<DdlCase>& info) { return std::string(info.param.name); });
 
@@ -1249,12 +1289,12 @@ namespace {
 
 TEST(DdlMessages, everyCodeTheDdlRaisesHasItsText)
 {
-    for (int code :
-         {900,  901,  902,   903,   904,   905,   906,   907,   922,   925,   928,   933,   942,   943,   951,   955,
-          957,  969,  990,   1400,  1407,  1418,  1430,  1434,  1438,  1439,  1440,  1441,  1442,  1451,  1735,  1917,
-          2011, 2024, 2260,  2264,  2270,  2273,  2289,  2290,  2291,  2292,  2293,  2296,  2297,  2298,  2299,  2437,
-          2441, 2442, 2443,  2449,  4043,  4079,  4080,  12003, 12899, 12983, 12991, 12992, 14016, 14020, 25175, 1765,
-          2149, 2266, 14013, 14080, 14083, 14255, 14312, 14313, 14314, 14501, 4063,  14086, 14251, 14287, 25122}) {
+    for (int code : {900,   901,   902,   903,   904,   905,   906,   907,   922,   925,  928,  933,   942,   943,
+                     951,   955,   957,   969,   990,   1400,  1407,  1418,  1430,  1434, 1438, 1439,  1440,  1441,
+                     1442,  1451,  1735,  1917,  2011,  2024,  2260,  2264,  2270,  2273, 2289, 2290,  2291,  2292,
+                     2293,  2296,  2297,  2298,  2299,  2437,  2441,  2442,  2443,  2449, 4043, 4079,  4080,  12003,
+                     12899, 12983, 12991, 12992, 14016, 14020, 25175, 1765,  2149,  2266, 1927, 14013, 14080, 14083,
+                     14255, 14312, 14313, 14314, 14501, 4063,  14086, 14251, 14287, 25122}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(oraemu::errorText(code, "X").find("not found;  product=RDBMS"), std::string::npos);
     }

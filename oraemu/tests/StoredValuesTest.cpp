@@ -97,6 +97,29 @@ std::vector<StoreCase> cases()
          "UPDATE b SET n = 'x1'",
          1722,
          {{"SELECT n FROM b", "1"}}},
+        // A fixed-point number is rounded to its scale on every store; the precision is checked after rounding.
+        {"numberRoundedToItsScale",
+         {"CREATE TABLE t (a NUMBER(8,2), b NUMBER(6), c NUMBER(5,-2), d INTEGER, f NUMBER)"},
+         "INSERT INTO t VALUES (1.005, 2.5, 12350, -2.5, 1.005)",
+         0,
+         {{"SELECT a, b, c, d, f FROM t", "1.01,3,12400,-3,1.005"},
+          {"INSERT INTO t (a, b) SELECT 0.125, -0.5 FROM dual", ""},
+          {"UPDATE t SET a = 2.675 WHERE b = 3", ""},
+          {"SELECT a, b FROM t ORDER BY a", ".13,-1;2.68,3"}}},
+        {"numberRoundedPastItsPrecision", {"CREATE TABLE t (a NUMBER(3,1))"}, "INSERT INTO t VALUES (99.96)", 1438, {}},
+        // An interval keeps its column's fractional digits, rounded, and reads back in its column's widths.
+        {"intervalRoundedToItsColumn",
+         {"CREATE TABLE t (ds INTERVAL DAY(3) TO SECOND(6), ym INTERVAL YEAR(2) TO MONTH, d0 INTERVAL DAY TO "
+          "SECOND(0))"},
+         "INSERT INTO t VALUES (INTERVAL '1 12:00:00.123456789' DAY TO SECOND, INTERVAL '1-6' YEAR TO MONTH, "
+         "INTERVAL '0 23:59:59.5' DAY TO SECOND)",
+         0,
+         {{"SELECT to_char(ds), to_char(ym), to_char(d0) FROM t", "+001 12:00:00.123457,+01-06,+01 00:00:00"}}},
+        {"intervalBeyondItsLeadingPrecision",
+         {"CREATE TABLE t (ds INTERVAL DAY(2) TO SECOND)"},
+         "INSERT INTO t VALUES (INTERVAL '123 1:00:00' DAY(3) TO SECOND)",
+         1873,
+         {}},
     };
 }
 
@@ -140,6 +163,46 @@ TEST_P(StoredValuesTest, storesAsTheServerDoes)
         EXPECT_EQ(outcome.code, check.code) << check.query;
         EXPECT_EQ(flat(outcome.rows), check.rows) << check.query;
     }
+}
+
+// NCHAR and NVARCHAR2 lengths count characters: a value of wide characters fetches as long as its column.
+TEST_F(StoredValuesTest, nationalCharactersPaddedAndCheckedInCharacters)
+{
+    const ConnectionPtr hr = connect("stored", L"HR", L"hr");
+    ASSERT_EQ(exec(*hr, L"CREATE TABLE t (n NCHAR(10), v NVARCHAR2(10))"), 0);
+    EXPECT_EQ(exec(*hr, L"INSERT INTO t VALUES ('K\u00f6ln', 'K\u00f6ln')"), 0);
+    const Outcome outcome = run(*hr, L"SELECT n, length(n), v FROM t");
+    ASSERT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.rows, (Rows{{L"K\u00f6ln      ", L"10", L"K\u00f6ln"}}));
+    EXPECT_EQ(exec(*hr, L"INSERT INTO t (v) VALUES ('\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4')"),
+              0);
+    EXPECT_EQ(
+        exec(*hr, L"INSERT INTO t (v) VALUES ('\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4')"),
+        12899);
+    EXPECT_EQ(
+        exec(*hr, L"INSERT INTO t (n) VALUES ('\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4')"),
+        12899);
+}
+
+// A virtual column is computed from its row on every read, takes no values of its own, and the dictionary shows
+// its expression where a default would be.
+TEST_F(StoredValuesTest, virtualColumnsAreComputedAndRefuseValues)
+{
+    const ConnectionPtr hr = connect("stored", L"HR", L"hr");
+    ASSERT_EQ(exec(*hr, L"CREATE TABLE t (a NUMBER, b NUMBER(5,2), n VARCHAR2(10), "
+                        L"c NUMBER GENERATED ALWAYS AS (a * b) VIRTUAL, u AS (upper(n)), d AS (a + 1))"),
+              0);
+    EXPECT_EQ(exec(*hr, L"INSERT INTO t (a, b, n) VALUES (3, 1.255, 'ab')"), 0);
+    EXPECT_EQ(exec(*hr, L"INSERT INTO t (a, c) VALUES (1, 2)"), 54013);
+    EXPECT_EQ(exec(*hr, L"UPDATE t SET c = 1"), 54017);
+    EXPECT_EQ(exec(*hr, L"UPDATE t SET a = 4"), 0);
+    EXPECT_EQ(exec(*hr, L"ALTER TABLE t ADD (e AS (a * 3))"), 900);
+    EXPECT_EQ(flat(run(*hr, L"SELECT a, c, u, d FROM t WHERE c > 5").rows), "4,5.04,AB,5");
+    EXPECT_EQ(flat(run(*hr, L"SELECT * FROM t").rows), "4,1.26,ab,5.04,AB,5");
+    EXPECT_EQ(flat(run(*hr, L"SELECT column_name, data_type, virtual_column, hidden_column, data_default "
+                            L"FROM user_tab_cols WHERE column_id > 3 ORDER BY column_id")
+                       .rows),
+              "C,NUMBER,YES,NO,a * b;U,VARCHAR2,YES,NO,upper(n);D,NUMBER,YES,NO,a + 1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, StoredValuesTest, ::testing::ValuesIn(cases()),

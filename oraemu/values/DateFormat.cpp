@@ -463,6 +463,8 @@ DateTimeValue DateFormat::parse(std::string_view text, std::string_view model, i
         throw OraError(1841);
     if (value.day < 1 || value.day > daysInMonth(value.year, value.month))
         throw OraError(1847);
+    if (value.year == 1582 && value.month == 10 && value.day > 4 && value.day < 15)
+        throw OraError(1839); // the days the Gregorian calendar skipped
     return value;
 }
 

@@ -30,8 +30,8 @@ void skipBlanks(std::string_view text, std::size_t& pos)
         ++pos;
 }
 
-// Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-long long daysFromCivil(long long y, unsigned m, unsigned d)
+// Days from 1970-01-01 of a Gregorian date (H. Hinnant's algorithm).
+long long gregorianDays(long long y, unsigned m, unsigned d)
 {
     y -= m <= 2;
     const long long era = (y >= 0 ? y : y - 399) / 400;
@@ -41,7 +41,7 @@ long long daysFromCivil(long long y, unsigned m, unsigned d)
     return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
-void civilFromDays(long long z, int& year, int& month, int& day)
+void gregorianDate(long long z, int& year, int& month, int& day)
 {
     z += 719468;
     const long long era = (z >= 0 ? z : z - 146096) / 146097;
@@ -53,6 +53,65 @@ void civilFromDays(long long z, int& year, int& month, int& day)
     day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     year = static_cast<int>(y + (month <= 2));
+}
+
+// The server's calendar: Gregorian from 1582-10-15, Julian before it. Its day numbers (format element J) run
+// from 1 on -4712-01-01 to 1721424 on 0001-01-01: years before 1 are historical (-1 is 1 BC, a leap year), and
+// date arithmetic passes through a year 0 of 365 days between them.
+constexpr long long kJulianOfEpoch = 2440588;   // 1970-01-01
+constexpr long long kFirstGregorian = 2299161;  // 1582-10-15
+constexpr long long kFirstOfYearOne = 1721424;  // 0001-01-01
+constexpr long long kFirstOfYearZero = 1721059; // 0000-01-01
+
+// The Julian day of a Julian-calendar date of an astronomical year.
+long long julianRuleDay(long long year, long long month, long long day)
+{
+    const long long a = (14 - month) / 12;
+    const long long y = year + 4800 - a;
+    const long long m = month + 12 * a - 3;
+    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - 32083;
+}
+
+void julianRuleDate(long long julian, int& year, int& month, int& day)
+{
+    const long long c = julian + 32082;
+    const long long d = (4 * c + 3) / 1461;
+    const long long e = c - 1461 * d / 4;
+    const long long m = (5 * e + 2) / 153;
+    day = static_cast<int>(e - (153 * m + 2) / 5 + 1);
+    month = static_cast<int>(m + 3 - 12 * (m / 10));
+    year = static_cast<int>(d - 4800 + m / 10);
+}
+
+long long daysFromCivil(long long y, unsigned m, unsigned d)
+{
+    if (y > 1582 || (y == 1582 && (m > 10 || (m == 10 && d >= 15))))
+        return gregorianDays(y, m, d);
+    long long julian = 0;
+    if (y >= 1) {
+        julian = julianRuleDay(y, m, d);
+    } else if (y == 0) {
+        julian = kFirstOfYearZero + gregorianDays(1970, m, d) - gregorianDays(1970, 1, 1);
+    } else {
+        julian = julianRuleDay(y + 1, m, d) - 365;
+    }
+    return julian - kJulianOfEpoch;
+}
+
+void civilFromDays(long long z, int& year, int& month, int& day)
+{
+    const long long julian = z + kJulianOfEpoch;
+    if (julian >= kFirstGregorian) {
+        gregorianDate(z, year, month, day);
+    } else if (julian >= kFirstOfYearOne) {
+        julianRuleDate(julian, year, month, day);
+    } else if (julian >= kFirstOfYearZero) {
+        gregorianDate(gregorianDays(1970, 1, 1) + julian - kFirstOfYearZero, year, month, day);
+        year = 0;
+    } else {
+        julianRuleDate(julian + 365, year, month, day);
+        --year;
+    }
 }
 
 void putBigEndian(unsigned char* out, std::uint32_t value)
@@ -95,7 +154,10 @@ int daysInMonth(int year, int month)
 {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month == 2) {
-        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        const bool leap = year > 1582 ? (year % 4 == 0 && year % 100 != 0) || year % 400 == 0
+                          : year >= 1 ? year % 4 == 0
+                          : year < 0  ? (year + 1) % 4 == 0
+                                      : false;
         return leap ? 29 : 28;
     }
     return kDays[month - 1];
@@ -143,9 +205,10 @@ std::string formatZoneOffset(int minutes)
 
 bool DateTimeValue::isValid() const
 {
+    // 1582-10-05 to 1582-10-14 do not exist: the Gregorian calendar starts on the 15th.
     return year >= -4712 && year <= 9999 && year != 0 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= daysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 &&
-           second <= 59 && nanos < 1000000000u;
+           day <= daysInMonth(year, month) && (year != 1582 || month != 10 || day <= 4 || day >= 15) && hour >= 0 &&
+           hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 && nanos < 1000000000u;
 }
 
 std::optional<DateTimeValue> DateTimeValue::parse(std::string_view text)
@@ -349,6 +412,13 @@ std::optional<IntervalYearMonth> IntervalYearMonth::parse(std::string_view text)
     return value;
 }
 
+std::string IntervalYearMonth::toText(int leading) const
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%c%0*lld-%02d", negative ? '-' : '+', leading, years, months);
+    return buffer;
+}
+
 std::string IntervalYearMonth::toText() const
 {
     char buffer[40];
@@ -412,6 +482,40 @@ std::string IntervalDaySecond::toText() const
     std::snprintf(buffer, sizeof buffer, "%c%lld %02d:%02d:%02d.%09u", negative ? '-' : '+', days, hours, minutes,
                   seconds, static_cast<unsigned>(nanos));
     return buffer;
+}
+
+IntervalDaySecond IntervalDaySecond::rounded(int fraction) const
+{
+    std::uint32_t unit = 1;
+    for (int k = fraction; k < 9; ++k)
+        unit *= 10;
+    IntervalDaySecond out = *this;
+    out.nanos = (nanos + unit / 2) / unit * unit;
+    if (out.nanos >= 1000000000u) {
+        out.nanos -= 1000000000u;
+        long long total = ((days * 24 + hours) * 60 + minutes) * 60 + seconds + 1;
+        out.seconds = static_cast<int>(total % 60);
+        total /= 60;
+        out.minutes = static_cast<int>(total % 60);
+        total /= 60;
+        out.hours = static_cast<int>(total % 24);
+        out.days = total / 24;
+    }
+    return out;
+}
+
+std::string IntervalDaySecond::toText(int leading, int fraction) const
+{
+    char buffer[80];
+    int length = std::snprintf(buffer, sizeof buffer, "%c%0*lld %02d:%02d:%02d", negative ? '-' : '+', leading, days,
+                               hours, minutes, seconds);
+    if (fraction > 0) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%09u", static_cast<unsigned>(nanos));
+        length +=
+            std::snprintf(buffer + length, sizeof buffer - static_cast<std::size_t>(length), ".%.*s", fraction, digits);
+    }
+    return std::string(buffer, static_cast<std::size_t>(length));
 }
 
 void IntervalDaySecond::toBytes(unsigned char* out) const

@@ -35,7 +35,7 @@ struct DateTimeValue {
     void toTimestampTzBytes(unsigned char* out) const;
     /// The same instant shown at another displacement.
     DateTimeValue atZone(int zoneMinutes) const;
-    /// Days since 1970-01-01 of the date part (proleptic Gregorian).
+    /// Days since 1970-01-01 of the date part, in the server's calendar (Julian before 1582-10-15).
     long long epochDay() const;
     static DateTimeValue fromEpochSeconds(long long seconds, std::uint32_t nanos);
     long long epochSeconds() const;
@@ -56,6 +56,8 @@ struct IntervalYearMonth {
 
     static std::optional<IntervalYearMonth> parse(std::string_view text);
     std::string toText() const;
+    /// As a column of INTERVAL YEAR(leading) TO MONTH keeps it: "+02-06".
+    std::string toText(int leading) const;
     void toBytes(unsigned char* out) const;
 };
 
@@ -70,6 +72,10 @@ struct IntervalDaySecond {
 
     static std::optional<IntervalDaySecond> parse(std::string_view text);
     std::string toText() const;
+    /// The fraction rounded to that many digits, carried into the seconds and up.
+    IntervalDaySecond rounded(int fraction) const;
+    /// As a column of INTERVAL DAY(leading) TO SECOND(fraction) keeps it: "+001 12:00:00.000000".
+    std::string toText(int leading, int fraction) const;
     void toBytes(unsigned char* out) const;
 };
 

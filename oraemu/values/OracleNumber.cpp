@@ -57,6 +57,53 @@ OracleNumber OracleNumber::fromInt(std::int64_t value)
     return number;
 }
 
+OracleNumber OracleNumber::truncated(int scale) const
+{
+    if (infinity_ != 0 || digits_.empty())
+        return *this;
+    const long long keep = static_cast<long long>(exponent_) + scale;
+    if (keep >= static_cast<long long>(digits_.size()))
+        return *this;
+    OracleNumber out;
+    if (keep <= 0)
+        return out;
+    out.negative_ = negative_;
+    out.exponent_ = exponent_;
+    out.digits_ = digits_.substr(0, static_cast<std::size_t>(keep));
+    out.normalize();
+    return out;
+}
+
+OracleNumber OracleNumber::rounded(int scale) const
+{
+    if (infinity_ != 0 || digits_.empty())
+        return *this;
+    const long long keep = static_cast<long long>(exponent_) + scale;
+    if (keep >= static_cast<long long>(digits_.size()))
+        return *this;
+    OracleNumber out;
+    if (keep < 0)
+        return out;
+    out.negative_ = negative_;
+    out.exponent_ = exponent_;
+    out.digits_ = digits_.substr(0, static_cast<std::size_t>(keep));
+    if (digits_[static_cast<std::size_t>(keep)] >= '5') {
+        std::size_t at = out.digits_.size();
+        while (at > 0 && out.digits_[at - 1] == '9') {
+            out.digits_[at - 1] = '0';
+            --at;
+        }
+        if (at == 0) {
+            out.digits_.insert(out.digits_.begin(), '1');
+            ++out.exponent_;
+        } else {
+            ++out.digits_[at - 1];
+        }
+    }
+    out.normalize();
+    return out;
+}
+
 std::optional<OracleNumber> OracleNumber::fromDouble(double value)
 {
     if (!std::isfinite(value))

@@ -37,6 +37,19 @@ public:
     /// Whether toDouble gives back this value (beyond 15 significant digits it does not).
     bool isExactAsDouble() const;
 
+    /// Rounded half away from zero to the digits after the point (before it, for a negative scale).
+    OracleNumber rounded(int scale) const;
+    /// Cut toward zero to the digits after the point (before it, for a negative scale).
+    OracleNumber truncated(int scale) const;
+    /// Digits after the point (0 for an integer).
+    int scale() const noexcept
+    {
+        const int after = static_cast<int>(digits_.size()) - exponent_;
+        return after > 0 ? after : 0;
+    }
+    /// Digits left of the point (0 for a value below 1).
+    int integerDigits() const noexcept { return isZero() || exponent_ < 0 ? 0 : exponent_; }
+
     /// Internal form of an integer without going through digits.
     static std::size_t encodeInt(std::int64_t value, unsigned char* out) noexcept;
 

@@ -57,13 +57,18 @@ int toInt(const std::string& text, int fallback)
 {
     if (text.empty() || text == "*")
         return fallback;
+    // A negative scale rounds left of the point: NUMBER(5,-2).
+    const bool negative = text[0] == '-';
     int value = 0;
-    for (const char ch : text) {
+    for (std::size_t k = negative ? 1 : 0; k < text.size(); ++k) {
+        const char ch = text[k];
+        if (ch == ' ')
+            continue;
         if (ch < '0' || ch > '9')
-            return value;
+            break;
         value = value * 10 + (ch - '0');
     }
-    return value;
+    return negative ? -value : value;
 }
 
 /// Length in bytes of "n", "n BYTE" or "n CHAR".
@@ -111,14 +116,26 @@ std::optional<OracleType> parseDeclaredType(std::string_view declared, int maxBy
         return false;
     };
     OracleType result;
-    if (head == "VARCHAR2" || head == "VARCHAR" || head == "TEXT" || (head == "CHARACTER" && hasWord("VARYING")))
-        return OracleType::varchar2(lengthArgument(args, 4000, maxBytesPerChar));
-    if (head == "NVARCHAR2")
-        return OracleType::varchar2(toInt(args.empty() ? std::string() : args[0], 2000) * 2);
+    const auto characters = [&](int fallback) {
+        const std::string& arg = args.empty() ? std::string() : args[0];
+        const bool national = head[0] == 'N';
+        return national || (arg.size() > 5 && arg.compare(arg.size() - 5, 5, " CHAR") == 0) ? toInt(arg, fallback) : 0;
+    };
+    if (head == "VARCHAR2" || head == "VARCHAR" || head == "TEXT" || (head == "CHARACTER" && hasWord("VARYING"))) {
+        result = OracleType::varchar2(lengthArgument(args, 4000, maxBytesPerChar));
+        result.charLength = characters(4000);
+        return result;
+    }
+    if (head == "NVARCHAR2") {
+        result = OracleType::varchar2(toInt(args.empty() ? std::string() : args[0], 2000) * 2);
+        result.charLength = characters(2000);
+        return result;
+    }
     if (head == "CHAR" || head == "NCHAR" || head == "CHARACTER") {
         result.code = typecode::kChar;
         result.size = head == "NCHAR" ? toInt(args.empty() ? std::string() : args[0], 1) * 2
                                       : lengthArgument(args, 1, maxBytesPerChar);
+        result.charLength = characters(1);
         return result;
     }
     if (head == "NUMBER" || head == "NUMERIC" || head == "DECIMAL" || head == "DEC") {

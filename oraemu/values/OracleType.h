@@ -20,6 +20,7 @@ struct OracleType {
     int precision = 0;
     int scale = 0;
     bool nullable = true;
+    int charLength = 0; ///< the length in characters of NCHAR, NVARCHAR2 and CHAR(n CHAR); 0 for byte lengths
 
     static OracleType varchar2(int size) { return OracleType{typecode::kVarchar2, size, 0, 0, true}; }
     static OracleType number() { return OracleType{typecode::kNumber, 22, 0, -127, true}; }
