@@ -289,7 +289,8 @@ bool DbCapture::fetchConstraintsForeignKeys()
             leftOutConstraints_.emplace(owner, name);
             logLeftOut(L"Constraint", owner, name,
                        L"the key \"" + sql::shownName(referencedOwner) + L"\".\"" + sql::shownName(referencedName) +
-                           L"\" that it references is left out.");
+                           L"\" that it references is left out.",
+                       L"the key" + namedIfSafe(referencedOwner, referencedName) + L" that it references is left out.");
             continue;
         }
         const auto found = constraintMap_.find(sql::QualifiedName(referencedOwner, referencedName));
