@@ -7,8 +7,7 @@
 
 namespace orvo::delta {
 
-LeftOutNames::LeftOutNames(const schema::Database& working, const schema::Database& reference,
-                           const IdentMap* mapping)
+LeftOutNames::LeftOutNames(const schema::Database& working, const schema::Database& reference, const IdentMap* mapping)
 {
     add(working, nullptr);
     add(reference, mapping);

@@ -43,8 +43,8 @@ struct LeftOutCase {
 };
 
 const std::wstring kTable = L"CREATE TABLE t (id NUMBER(6) PRIMARY KEY, v NUMBER";
-const std::vector<std::wstring> kTableRows = {L"INSERT INTO t (id, v) VALUES (1, 10)", L"INSERT INTO t (id, v) VALUES (2, 20)",
-                                              L"COMMIT"};
+const std::vector<std::wstring> kTableRows = {L"INSERT INTO t (id, v) VALUES (1, 10)",
+                                              L"INSERT INTO t (id, v) VALUES (2, 20)", L"COMMIT"};
 
 const LeftOutCase kCases[] = {
     {"column", {kTable + L")"}, {kTable + L", " + kBad + L" NUMBER)"}, kTableRows, L"Table \"RT\".\"T\"", L"T"},
@@ -161,8 +161,8 @@ TEST_P(LeftOutRoundTrip, leavesTheObjectAndItsRowsAndNamesIt)
     ASSERT_NE(sync, L"");
     EXPECT_EQ(fromSnapshot, sync);
 
-    const std::wstring named = std::wstring(c.named) + L" left out of the " +
-                               (side.unsafeReference ? L"reference" : L"working") + L" capture";
+    const std::wstring named =
+        std::wstring(c.named) + L" left out of the " + (side.unsafeReference ? L"reference" : L"working") + L" capture";
     EXPECT_NE(sync.find(named), std::wstring::npos) << transcode::toUtf8Lenient(sync);
     EXPECT_EQ(sync.find(L"DROP TABLE T"), std::wstring::npos) << transcode::toUtf8Lenient(sync);
 
