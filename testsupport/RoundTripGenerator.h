@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvo::testsupport {
@@ -23,6 +24,14 @@ struct GeneratedRoundTripCase {
     std::wstring added;
     /// When set, the name of that object, which the script's stop (ORA-20002) must give; nothing is dropped.
     std::string stopsNaming;
+    /// Run one by one past SQL*Plus (a name in them holds a line feed) on the working database after `rows`, and
+    /// on the reference after `changes`: an object that one side holds with an unsafe inner name, which its
+    /// capture leaves out, and the other side plainly, with a table that refers to it.
+    std::vector<std::wstring> unsafeWorking;
+    std::vector<std::wstring> unsafeReference;
+    /// Queries on the working database, each with the one value it gives before the script and must give after:
+    /// the rows and objects that stand outside the working model.
+    std::vector<std::pair<std::wstring, std::wstring>> keptAnswers;
 };
 
 /// The same case for the same seed on every machine: tables with columns of every type family the emulator
@@ -35,7 +44,11 @@ struct GeneratedRoundTripCase {
 /// another grant option, the view changed and the table rebuilt. Besides: a materialized view the reference turns
 /// into a table; a range-partitioned table whose global index a dropped partition leaves unusable, or whose local
 /// index is made unusable, on the working side only; a table the reference rebuilds that gains a foreign key, an
-/// index, a trigger or a grant after the capture, at which the script must stop.
+/// index, a trigger or a grant after the capture, at which the script must stop. Besides: a table, a clustered
+/// table or a view that one side holds with an unsafe column, LOB segment, partition or cluster key column name.
 GeneratedRoundTripCase generateRoundTripCase(std::uint32_t seed);
+
+/// The object of unsafe inner names of the seed, drawn from a stream of its own, or none.
+void appendLeftOutObject(GeneratedRoundTripCase& result, std::uint32_t seed);
 
 } // namespace orvo::testsupport
