@@ -5,9 +5,11 @@
 #include "delta/DatabaseDelta.h"
 #include "delta/DifferencesDocument.h"
 #include "delta/TableDelta.h"
+#include "schema/Cluster.h"
 #include "schema/Database.h"
 #include "schema/PrimaryKey.h"
 #include "schema/Table.h"
+#include "schema/View.h"
 #include "sync/DbBrenix.h"
 #include "testsupport/DeltaFixture.h"
 #include "testsupport/ModelBuilder.h"
@@ -106,6 +108,27 @@ TEST_P(LeftOutCompare, pairsNothingWithWhatWasLeftOutAndNamesIt)
     rules.wholeScript = true;
     const testsupport::SqlPlusCheckResult checked = testsupport::checkSqlPlusScript(script, rules);
     EXPECT_TRUE(checked.problems.empty()) << testsupport::describeProblems(checked);
+}
+
+TEST(LeftOutParts, aClusterIndexAndAViewTriggerLeftOutAreNotCompared)
+{
+    testsupport::DeltaFixture fixture;
+    fixture.reference().schema(kRt);
+    fixture.reference().view(kRt, Identifier(L"V"), L"SELECT 1 FROM dual", {L"X"});
+    fixture.working().schema(kRt);
+    schema::View& view = fixture.working().view(kRt, Identifier(L"V"), L"SELECT 1 FROM dual", {L"X"});
+    fixture.working().viewTrigger(view, Identifier(L"V_IOI"));
+    schema::Cluster& working = fixture.working().cluster(kRt, Identifier(L"C"), {L"K"});
+    fixture.working().clusterIndex(working, Identifier(L"C_IX"));
+    fixture.reference().cluster(kRt, Identifier(L"C"), {L"K"});
+    fixture.reference().database().addLeftOutObject({L"Index", kRt, Identifier(L"C_IX"), L"a tablespace name"});
+    fixture.reference().database().addLeftOutObject({L"Trigger", kRt, Identifier(L"V_IOI"), L"one of its names"});
+    fixture.reference().table(kRt, Identifier(L"OTHER"), {L"ID"});
+    const delta::DatabaseDelta* result = fixture.compare();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->getClusterDeltas().empty());
+    EXPECT_TRUE(result->getViewDeltas().empty());
+    EXPECT_EQ(result->getExtraTables().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherSide, LeftOutCompare,
