@@ -645,9 +645,12 @@ private:
     /// of its parts, logged once per object; it leaves the model in dropLeftOutObjects.
     void leaveOutForPart(const wchar_t* kind, const sql::Identifier& owner, const sql::Identifier& name,
                          const std::wstring& part, const sql::Identifier& partName, bool index = false);
-    /// Logs "<kind> "owner"."name" left out: <reason>".
+    /// Logs "<kind> "owner"."name" left out: <reason>"; an object of safe names is also listed in the model,
+    /// with the listed reason, which names no unsafe name.
     void logLeftOut(const std::wstring& kind, const sql::Identifier& owner, const sql::Identifier& name,
-                    const std::wstring& reason);
+                    const std::wstring& reason, const std::wstring& listed);
+    /// " "owner"."name"" when both names are safe, else empty: for a listed reason.
+    static std::wstring namedIfSafe(const sql::Identifier& owner, const sql::Identifier& name);
     /// A constraint of a table left out goes with it, remembered without a warning of its own; else leavesOut
     /// for the constraint.
     bool leavesOutConstraintOf(const sql::Identifier& owner, const sql::Identifier& table, const sql::Identifier& name);

@@ -287,9 +287,11 @@ bool DbCapture::fetchConstraintsForeignKeys()
         const sql::Identifier referencedName(rs->getString(refName));
         if (isLeftOutConstraint(referencedOwner, referencedName)) {
             leftOutConstraints_.emplace(owner, name);
+            // The model's reason leaves the key's name out: the server may have generated it, per database.
             logLeftOut(L"Constraint", owner, name,
                        L"the key \"" + sql::shownName(referencedOwner) + L"\".\"" + sql::shownName(referencedName) +
-                           L"\" that it references is left out.");
+                           L"\" that it references is left out.",
+                       L"the key that it references is left out.");
             continue;
         }
         const auto found = constraintMap_.find(sql::QualifiedName(referencedOwner, referencedName));

@@ -83,14 +83,30 @@ const sql::Identifier* findUnsafeTablespace(const Index& index)
     return nullptr;
 }
 
+/// The listed reason of an object whose own names are safe: another name it holds was refused.
+std::wstring listedReason()
+{
+    return std::wstring(L"one of its names") + kUnsafe;
+}
+
 } // namespace
 
+std::wstring DbCapture::namedIfSafe(const sql::Identifier& owner, const sql::Identifier& name)
+{
+    if (!sql::isValidIdentifierText(owner) || !sql::isValidIdentifierText(name))
+        return {};
+    return L" \"" + owner.toString() + L"\".\"" + name.toString() + L"\"";
+}
+
 void DbCapture::logLeftOut(const std::wstring& kind, const sql::Identifier& owner, const sql::Identifier& name,
-                           const std::wstring& reason)
+                           const std::wstring& reason, const std::wstring& listed)
 {
     if (log_ != nullptr)
         *log_ << L"WARNING: " << kind << L" \"" << sql::shownName(owner) << L"\".\"" << sql::shownName(name)
               << L"\" left out: " << reason << L"\n";
+    // An object that a script could name stays known as left out, so that no comparison takes it for absent.
+    if (database_ && sql::isValidIdentifierText(owner) && sql::isValidIdentifierText(name))
+        database_->addLeftOutObject(LeftOutObject{kind, owner, name, listed});
 }
 
 bool DbCapture::leavesOut(const wchar_t* kind, const sql::Identifier& owner, const sql::Identifier& name,
@@ -99,7 +115,7 @@ bool DbCapture::leavesOut(const wchar_t* kind, const sql::Identifier& owner, con
     const sql::Identifier* refused = firstUnsafe(owner, name, others);
     if (refused == nullptr)
         return false;
-    logLeftOut(kind, owner, name, reasonFor(owner, name, refused));
+    logLeftOut(kind, owner, name, reasonFor(owner, name, refused), listedReason());
     leftOutObjects_.emplace(owner, name);
     return true;
 }
@@ -109,7 +125,7 @@ bool DbCapture::leavesOutIndex(const sql::Identifier& owner, const sql::Identifi
     const sql::Identifier* refused = firstUnsafe(owner, name, {});
     if (refused == nullptr)
         return false;
-    logLeftOut(L"Index", owner, name, reasonFor(owner, name, refused));
+    logLeftOut(L"Index", owner, name, reasonFor(owner, name, refused), listedReason());
     leftOutIndexes_.emplace(owner, name);
     return true;
 }
@@ -120,7 +136,7 @@ bool DbCapture::leavesOutConstraint(const wchar_t* kind, const sql::Identifier& 
     const sql::Identifier* refused = firstUnsafe(owner, name, others);
     if (refused == nullptr)
         return false;
-    logLeftOut(kind, owner, name, reasonFor(owner, name, refused));
+    logLeftOut(kind, owner, name, reasonFor(owner, name, refused), listedReason());
     leftOutConstraints_.emplace(owner, name);
     return true;
 }
@@ -157,7 +173,8 @@ void DbCapture::leaveOutForPart(const wchar_t* kind, const sql::Identifier& owne
                                 const std::wstring& part, const sql::Identifier& partName, bool index)
 {
     if ((index ? leftOutIndexes_ : leftOutObjects_).emplace(owner, name).second)
-        logLeftOut(kind, owner, name, L"the " + part + L" name \"" + sql::shownName(partName) + L"\"" + kUnsafe);
+        logLeftOut(kind, owner, name, L"the " + part + L" name \"" + sql::shownName(partName) + L"\"" + kUnsafe,
+                   L"a " + part + L" name" + kUnsafe);
 }
 
 bool DbCapture::isLeftOut(const sql::Identifier& owner, const sql::Identifier& name) const
@@ -256,7 +273,8 @@ void DbCapture::dropLeftOutObjects()
                 if (leftOutObjects_.insert(tableName).second)
                     logLeftOut(L"Table", tableName.getSchema(), tableName.getName(),
                                L"its cluster \"" + sql::shownName(name.getSchema()) + L"\".\"" +
-                                   sql::shownName(name.getName()) + L"\" is left out.");
+                                   sql::shownName(name.getName()) + L"\" is left out.",
+                               L"its cluster" + namedIfSafe(name.getSchema(), name.getName()) + L" is left out.");
                 dropTable(table);
             }
             if (Index* index = cluster->getIndex()) {

@@ -93,7 +93,8 @@ bool DbCapture::fetchMatViews()
             leftOutObjects_.emplace(ownerName, viewName);
             logLeftOut(L"Materialized view", ownerName, viewName,
                        L"its container table \"" + sql::shownName(ownerName) + L"\".\"" + sql::shownName(container) +
-                           L"\" is left out.");
+                           L"\" is left out.",
+                       L"its container table" + namedIfSafe(ownerName, container) + L" is left out.");
             continue;
         }
         MatView* view = database_->createMatView(ownerName, viewName);

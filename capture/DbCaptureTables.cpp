@@ -243,7 +243,8 @@ int DbCapture::captureTables(bool objectTables)
                 leftOutObjects_.emplace(ownerName, tableName);
                 logLeftOut(L"Table", ownerName, tableName,
                            L"its cluster \"" + sql::shownName(ownerOfCluster) + L"\".\"" + sql::shownName(cluster) +
-                               L"\" is left out.");
+                               L"\" is left out.",
+                           L"its cluster" + namedIfSafe(ownerOfCluster, cluster) + L" is left out.");
                 continue;
             }
         }

@@ -4,6 +4,8 @@
 #include "compare_ui/NavNode.h"
 #include "delta/DatabaseDelta.h"
 #include "delta/DeltaOptions.h"
+#include "delta/LeftOutNames.h"
+#include "schema/Database.h"
 
 #include <variant>
 
@@ -75,6 +77,24 @@ int objectTypeOfKind(int kindCode) noexcept
         if (kind.kindCode == kindCode)
             return kind.objectType;
     return 0;
+}
+
+QString leftOutSummary(const delta::DatabaseDelta* delta)
+{
+    if (delta == nullptr)
+        return {};
+    QString text;
+    const auto add = [&text](const schema::Database* database, const wchar_t* side) {
+        if (database == nullptr)
+            return;
+        for (const schema::LeftOutObject& object : database->getLeftOutObjects())
+            text += QLatin1Char('\n') + util::toQString(delta::describeLeftOut(object, side));
+    };
+    add(delta->getWorkingDatabase(), L"working");
+    add(delta->getReferenceDatabase(), L"reference");
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral("Not compared, and left untouched by a synchronisation script:") + text;
 }
 
 std::optional<ObjectSummaryPage> ShowObjectSummary(const delta::DatabaseDelta* delta, const NavNode* node)

@@ -50,6 +50,10 @@ struct ObjectSummaryPage {
 /// The summary of the root or of a kind folder; nothing without a delta or node, or for another node.
 std::optional<ObjectSummaryPage> ShowObjectSummary(const delta::DatabaseDelta* delta, const NavNode* node);
 
+/// The objects the captures left out, one line each after a heading, which the comparison did not compare;
+/// empty when none.
+QString leftOutSummary(const delta::DatabaseDelta* delta);
+
 /// A data row is blue when one of its changed, extra and absent counts is not "0".
 bool isSummaryRowChanged(const SummaryRow& row);
 /// The name a summary row stands for: its first text without the three digits.

@@ -243,6 +243,12 @@ void TDeltaViewFrame::createControls()
     summaryLayout->addWidget(pnlObjectSummaryHead);
     sgObjectSummary = makeGrid("sgObjectSummary", pnlObjectSummary, summaryModel_);
     summaryLayout->addWidget(sgObjectSummary, 1);
+    pnlObjectSummaryLeftOut = plainLabel(QString(), pnlObjectSummary, "pnlObjectSummaryLeftOut");
+    pnlObjectSummaryLeftOut->setContentsMargins(4, 2, 4, 2);
+    pnlObjectSummaryLeftOut->setTextFormat(Qt::PlainText);
+    pnlObjectSummaryLeftOut->setWordWrap(true);
+    pnlObjectSummaryLeftOut->hide();
+    summaryLayout->addWidget(pnlObjectSummaryLeftOut);
 
     pnlProperties = createPanel("pnlProperties", "pnlPropertiesHead", QStringLiteral("Properties"),
                                 &stPropertiesSchemaName, &stPropertiesObjectName, &imageObjectTypeProperties,
@@ -464,6 +470,9 @@ DetailPage TDeltaViewFrame::ShowObjectSummary(const NavNode* node)
     if (!page)
         return DetailPage::dpNone;
     pnlObjectSummaryHead->setText(page->caption);
+    const QString leftOut = leftOutSummary(GetDelta());
+    pnlObjectSummaryLeftOut->setText(leftOut);
+    pnlObjectSummaryLeftOut->setVisible(!leftOut.isEmpty());
     const bool layOut = summaryModel_->columnCount() < kFrameSummaryColumns;
     summaryModel_->setPage(std::move(*page));
     if (layOut) {

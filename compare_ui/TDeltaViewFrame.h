@@ -123,6 +123,8 @@ public:
 
     QWidget* pnlObjectSummary;
     QLabel* pnlObjectSummaryHead;
+    /// The objects the captures left out; hidden when there are none.
+    QLabel* pnlObjectSummaryLeftOut;
     QTableView* sgObjectSummary;
 
     QWidget* pnlProperties;

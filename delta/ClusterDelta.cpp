@@ -4,6 +4,7 @@
 #include "delta/ClusterColDelta.h"
 #include "delta/DeltaOptions.h"
 #include "delta/Deltaserialize.h"
+#include "delta/LeftOutNames.h"
 #include "delta/NormalizeSqlText.h"
 #include "foundation/bdt/Long.h"
 #include "foundation/util/TextRange.h"
@@ -77,6 +78,14 @@ void ClusterDelta::compareClusterIndexes(const DeltaOptions& options)
 {
     const schema::Index* oldIndex = old_->getIndex();
     const schema::Index* newIndex = new_->getIndex();
+    // An index a capture left out is unknown: the other side's is neither dropped nor created.
+    const LeftOutNames* leftOut = options.getLeftOutNames();
+    if (leftOut != nullptr &&
+        ((oldIndex && !newIndex && leftOut->isIndex(oldIndex->getQualifiedName(nullptr))) ||
+         (newIndex && !oldIndex && leftOut->isIndex(newIndex->getQualifiedName(options.getSchemaMappings()))))) {
+        clusterIndexState_ = DeltaState::Equal;
+        return;
+    }
     if (!oldIndex) {
         clusterIndexState_ = newIndex ? DeltaState::Extra : DeltaState::Equal;
     } else if (!newIndex) {

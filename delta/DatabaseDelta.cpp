@@ -1,7 +1,9 @@
 #include "delta/DatabaseDelta.h"
 
 #include "delta/DeltaOptions.h"
+#include "delta/LeftOutNames.h"
 #include "schema/Cluster.h"
+#include "schema/Database.h"
 #include "schema/DatabaseLink.h"
 #include "schema/Directory.h"
 #include "schema/Library.h"
@@ -95,10 +97,26 @@ void reportKind(KindTotalsFn callback, void* context, int objectType, const Delt
 
 } // namespace
 
+namespace {
+
+/// The run's own copy of the options, with the names the captures left out.
+std::unique_ptr<const DeltaOptions> runOptions(const schema::Database* working, const schema::Database* reference,
+                                               const DeltaOptions* options)
+{
+    if (options == nullptr)
+        return nullptr;
+    auto copy = std::make_unique<DeltaOptions>(*options);
+    if (working != nullptr && reference != nullptr &&
+        (!working->getLeftOutObjects().empty() || !reference->getLeftOutObjects().empty()))
+        copy->setLeftOutNames(std::make_shared<const LeftOutNames>(*working, *reference, copy->getSchemaMappings()));
+    return copy;
+}
+
+} // namespace
+
 DatabaseDelta::DatabaseDelta(const schema::Database* working, const schema::Database* reference,
                              const DeltaOptions* options)
-    : working_(working), reference_(reference),
-      options_(options != nullptr ? std::make_unique<const DeltaOptions>(*options) : nullptr)
+    : working_(working), reference_(reference), options_(runOptions(working, reference, options))
 {
 }
 

@@ -5,6 +5,7 @@
 #include "delta/DbLinkDelta.h"
 #include "delta/DeltaOptions.h"
 #include "delta/DirectoryDelta.h"
+#include "delta/LeftOutNames.h"
 #include "delta/LibraryDelta.h"
 #include "delta/MatViewDelta.h"
 #include "delta/PkgDelta.h"
@@ -32,6 +33,7 @@
 #include "schema/UDT.h"
 #include "schema/View.h"
 
+#include <iterator>
 #include <map>
 
 namespace orvo::delta {
@@ -237,6 +239,34 @@ void collectSide(Maps& maps, const schema::Database& database, const DeltaOption
     }
 }
 
+// Takes the objects either capture left out from both sides: unknown, they are neither absent nor extra.
+template <class Obj, class Known> void eraseLeftOut(KindMaps<Obj>& kind, Known isLeftOut)
+{
+    for (auto* side : {&kind.working, &kind.reference}) {
+        for (auto entry = side->begin(); entry != side->end();)
+            entry = isLeftOut(entry->first) ? side->erase(entry) : std::next(entry);
+    }
+}
+
+template <class Maps> void eraseLeftOut(Maps& maps, const LeftOutNames& leftOut)
+{
+    const auto object = [&leftOut](const sql::QualifiedName& name) { return leftOut.isObject(name); };
+    eraseLeftOut(maps.directories, object);
+    eraseLeftOut(maps.libraries, object);
+    eraseLeftOut(maps.databaseLinks, object);
+    eraseLeftOut(maps.synonyms, object);
+    eraseLeftOut(maps.sequences, object);
+    eraseLeftOut(maps.clusters, object);
+    eraseLeftOut(maps.tables, object);
+    eraseLeftOut(maps.views, object);
+    eraseLeftOut(maps.matViews, object);
+    eraseLeftOut(maps.functions, object);
+    eraseLeftOut(maps.procedures, object);
+    eraseLeftOut(maps.packages, object);
+    eraseLeftOut(maps.udts, object);
+    eraseLeftOut(maps.triggers, [&leftOut](const sql::QualifiedName& name) { return leftOut.isTrigger(name); });
+}
+
 } // namespace
 
 std::unique_ptr<DatabaseDelta> DatabaseDelta::compare(ProgressFn progress, void* progressContext,
@@ -265,6 +295,8 @@ std::unique_ptr<DatabaseDelta> DatabaseDelta::compare(ProgressFn progress, void*
     RunMaps maps;
     collectSide(maps, *working, o, false);
     collectSide(maps, *reference, o, true);
+    if (const LeftOutNames* leftOut = o.getLeftOutNames())
+        eraseLeftOut(maps, *leftOut);
 
     const std::uint64_t total = maps.directories.size() * wDirectories + maps.libraries.size() * wLibraries +
                                 maps.databaseLinks.size() * wDatabaseLinks + maps.synonyms.size() * wSynonyms +

@@ -61,7 +61,8 @@ DeltaOptions::DeltaOptions() : renames_(std::make_unique<SchemaObjectRenames>())
 DeltaOptions::DeltaOptions(const DeltaOptions& other)
     : compareOptions_(other.compareOptions_),
       schemaMappings_(other.schemaMappings_ ? std::make_unique<IdentMap>(*other.schemaMappings_) : nullptr),
-      renames_(std::make_unique<SchemaObjectRenames>(*other.renames_)), textCompare_(other.textCompare_)
+      renames_(std::make_unique<SchemaObjectRenames>(*other.renames_)), textCompare_(other.textCompare_),
+      leftOut_(other.leftOut_)
 {
 }
 

@@ -9,9 +9,11 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace orvo::delta {
 
+class LeftOutNames;
 class SchemaObjectRenames;
 
 class DeltaOptions {
@@ -43,6 +45,10 @@ public:
     sql::QualifiedName getRenamedSequence(const sql::QualifiedName& name, const IdentMap* mapping) const;
     sql::QualifiedName getRenamedTable(const sql::QualifiedName& name, const IdentMap* mapping) const;
     const IdentMap* getRenamedColumns(const sql::QualifiedName& table) const;
+
+    /// The names the two captures left out, which the comparison pairs nothing with; null when none.
+    void setLeftOutNames(std::shared_ptr<const LeftOutNames> names) noexcept { leftOut_ = std::move(names); }
+    const LeftOutNames* getLeftOutNames() const noexcept { return leftOut_.get(); }
 
     /// The engine set up from the code-comparison options.
     diff::TextCompare& getTextCompare() noexcept { return textCompare_; }
@@ -95,6 +101,7 @@ private:
     std::unique_ptr<IdentMap> schemaMappings_;
     std::unique_ptr<SchemaObjectRenames> renames_;
     diff::TextCompare textCompare_;
+    std::shared_ptr<const LeftOutNames> leftOut_;
 };
 
 /// Whether two source texts differ: equal apart from white space and NUL at both ends never;

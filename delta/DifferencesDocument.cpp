@@ -65,7 +65,22 @@ void writeArchiveContext(std::wostream& out, unsigned level, unsigned indent, co
     xml::writeAttribute(out, L"database-name", db->getDatabaseName());
     xml::writeAttribute(out, L"user-name", getArchiveUserName(db));
     xml::writeAttribute(out, L"archive-timestamp", db->getArchiveTimestamp());
-    xml::closeEmptyTag(out, 1, 1);
+    const schema::LeftOutObjects& leftOut = db->getLeftOutObjects();
+    if (leftOut.empty()) {
+        xml::closeEmptyTag(out, 1, 1);
+        return;
+    }
+    // What the capture left out was not compared; each object is named with the reason.
+    xml::closeStartTag(out, 1, 1);
+    for (const schema::LeftOutObject& object : leftOut) {
+        xml::openStartTag(out, L"left-out", (level + 1) * indent);
+        xml::writeAttribute(out, L"kind", object.kind);
+        xml::writeAttribute(out, L"owner", object.owner);
+        xml::writeAttribute(out, L"name", object.name);
+        xml::writeAttribute(out, L"reason", object.reason);
+        xml::closeEmptyTag(out, 1, 1);
+    }
+    xml::writeEndTag(out, L"database-archive", level * indent, 1);
 }
 
 template <class Obj>

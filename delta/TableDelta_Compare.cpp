@@ -1,6 +1,7 @@
 #include "delta/TableDelta.h"
 
 #include "delta/DeltaOptions.h"
+#include "delta/LeftOutNames.h"
 #include "delta/NormalizeSqlText.h"
 #include "delta/TableOrgClusteredDelta.h"
 #include "delta/TableOrgExternalDelta.h"
@@ -430,11 +431,17 @@ void TableDelta::compareIndexes(const DeltaOptions& options, const IdentMap* ren
                                 const TableColumnMap& newColumns)
 {
     const int level = options.getIndexTableIndexes();
-    const auto takesPartIndex = [level](const schema::Index* index, const TableColumnMap& other, const IdentMap* map) {
+    const IdentMap* mapping = options.getSchemaMappings();
+    const LeftOutNames* leftOut = options.getLeftOutNames();
+    // An index a capture left out is unknown on both sides: never dropped, never created.
+    const auto takesPartIndex = [level, leftOut, mapping, this](const schema::Index* index, const TableColumnMap& other,
+                                                                const IdentMap* map) {
+        if (leftOut != nullptr &&
+            leftOut->isIndex(index->getQualifiedName(index->getTable() == new_ ? mapping : nullptr)))
+            return false;
         return level == kLevelAll || index->isFunctionBased() || index->getIndexType() == schema::Index::kBitmapJoin ||
                anyColumnIn(other, index->getColumns(), map);
     };
-    const IdentMap* mapping = options.getSchemaMappings();
     Numbering<schema::Index> numbering(old_->getIndexes(true).size(), new_->getIndexes(true).size());
     TextKeyList<schema::Index> byKey(old_->getIndexes(true).size());
     for (const schema::Index* index : old_->getIndexes(true))
@@ -600,11 +607,16 @@ void TableDelta::compareForeignKeys(const DeltaOptions& options, const IdentMap*
 {
     const int level = options.getForeignKeyInclude();
     KeyPairing<schema::ForeignKey> pairing;
+    // A foreign key a capture left out, or one to a table left out, is unknown on both sides.
+    const LeftOutNames* leftOut = options.getLeftOutNames();
+    const IdentMap* mapping = options.getSchemaMappings();
     for (const schema::ForeignKey* key : old_->getForeignKeys())
-        if (takesPart(level, newColumns, key->getColumns(), nullptr))
+        if (takesPart(level, newColumns, key->getColumns(), nullptr) &&
+            (leftOut == nullptr || !leftOut->isForeignKey(*key, nullptr)))
             pairing.oldKeys.emplace_back(key, foreignKeyMatchKey(*key, nullptr, nullptr));
     for (const schema::ForeignKey* key : new_->getForeignKeys())
-        if (takesPart(level, oldColumns, key->getColumns(), renames))
+        if (takesPart(level, oldColumns, key->getColumns(), renames) &&
+            (leftOut == nullptr || !leftOut->isForeignKey(*key, mapping)))
             pairing.newKeys.emplace_back(key, foreignKeyMatchKey(*key, &options, renames));
     Numbering<schema::ForeignKey> numbering(pairing.oldKeys.size(), pairing.newKeys.size());
     pairing.run(numbering);
@@ -615,10 +627,17 @@ void TableDelta::compareTriggers(const DeltaOptions& options)
 {
     std::map<sql::QualifiedName, const schema::Trigger*> oldMap;
     std::map<sql::QualifiedName, const schema::Trigger*> newMap;
-    for (const schema::Trigger* trigger : old_->getTriggers())
-        oldMap.emplace(trigger->getQualifiedName(nullptr), trigger);
-    for (const schema::Trigger* trigger : new_->getTriggers())
-        newMap.emplace(trigger->getQualifiedName(options.getSchemaMappings()), trigger);
+    const LeftOutNames* leftOut = options.getLeftOutNames();
+    for (const schema::Trigger* trigger : old_->getTriggers()) {
+        sql::QualifiedName name = trigger->getQualifiedName(nullptr);
+        if (leftOut == nullptr || !leftOut->isTrigger(name))
+            oldMap.emplace(std::move(name), trigger);
+    }
+    for (const schema::Trigger* trigger : new_->getTriggers()) {
+        sql::QualifiedName name = trigger->getQualifiedName(options.getSchemaMappings());
+        if (leftOut == nullptr || !leftOut->isTrigger(name))
+            newMap.emplace(std::move(name), trigger);
+    }
     compareKeyed(options, oldMap, newMap, triggers_.extra, triggers_.absent, triggers_.equivalent, triggers_.notEqual,
                  &TrgDelta::comparePair);
 }

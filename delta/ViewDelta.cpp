@@ -2,6 +2,7 @@
 
 #include "delta/DeltaOptions.h"
 #include "delta/Deltaserialize.h"
+#include "delta/LeftOutNames.h"
 #include "delta/TableDelta.h"
 #include "foundation/xml/XmlWriter.h"
 #include "schema/ObjGrants.h"
@@ -91,10 +92,18 @@ void ViewDelta::compareTriggers(const DeltaOptions& options)
 {
     std::map<sql::QualifiedName, const schema::Trigger*> oldMap;
     std::map<sql::QualifiedName, const schema::Trigger*> newMap;
-    for (const schema::Trigger* trigger : old_->getTriggers())
-        oldMap.emplace(trigger->getQualifiedName(nullptr), trigger);
-    for (const schema::Trigger* trigger : new_->getTriggers())
-        newMap.emplace(trigger->getQualifiedName(options.getSchemaMappings()), trigger);
+    // A trigger a capture left out is unknown on both sides.
+    const LeftOutNames* leftOut = options.getLeftOutNames();
+    for (const schema::Trigger* trigger : old_->getTriggers()) {
+        sql::QualifiedName name = trigger->getQualifiedName(nullptr);
+        if (leftOut == nullptr || !leftOut->isTrigger(name))
+            oldMap.emplace(std::move(name), trigger);
+    }
+    for (const schema::Trigger* trigger : new_->getTriggers()) {
+        sql::QualifiedName name = trigger->getQualifiedName(options.getSchemaMappings());
+        if (leftOut == nullptr || !leftOut->isTrigger(name))
+            newMap.emplace(std::move(name), trigger);
+    }
     compareKeyed(options, oldMap, newMap, extraTriggers_, absentTriggers_, equivalentTriggers_, triggerDeltas_,
                  &TrgDelta::comparePair);
 }

@@ -3,6 +3,7 @@
 
 #include "foundation/sql/QualifiedName.h"
 #include "schema/DbObject.h"
+#include "schema/LeftOutObject.h"
 
 #include <map>
 #include <memory>
@@ -144,6 +145,11 @@ public:
 
     virtual DatabaseSchemaCntr& getSchemas() = 0;
     virtual const DatabaseSchemaCntr& getSchemas() const = 0;
+
+    /// Records an object the capture left out; one already recorded under its owner, name and kind is kept.
+    virtual void addLeftOutObject(LeftOutObject object) = 0;
+    /// The objects left out, in owner, name and kind order.
+    virtual const LeftOutObjects& getLeftOutObjects() const = 0;
 
 protected:
     Database() = default;

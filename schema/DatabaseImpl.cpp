@@ -76,7 +76,7 @@ DatabaseImpl::DatabaseImpl(const DatabaseImpl& source)
     : Database(source), serverType_(source.serverType_), databaseName_(source.databaseName_),
       databaseCharset_(source.databaseCharset_), nationalCharset_(source.nationalCharset_),
       serverVersion_(source.serverVersion_), serviceName_(source.serviceName_), userName_(source.userName_),
-      archiveTimestamp_(source.archiveTimestamp_), archiveName_(source.archiveName_)
+      archiveTimestamp_(source.archiveTimestamp_), archiveName_(source.archiveName_), leftOut_(source.leftOut_)
 {
     try {
         copySchemasAndFreeObjects(source);

@@ -5,6 +5,7 @@
 #include "schema/Database.h"
 
 #include <string>
+#include <utility>
 
 namespace orvo::schema {
 
@@ -104,6 +105,8 @@ public:
 
     DatabaseSchemaCntr& getSchemas() override { return schemas_; }
     const DatabaseSchemaCntr& getSchemas() const override { return schemas_; }
+    void addLeftOutObject(LeftOutObject object) override { leftOut_.insert(std::move(object)); }
+    const LeftOutObjects& getLeftOutObjects() const override { return leftOut_; }
 
 private:
     void deleteSchemas() noexcept;
@@ -126,6 +129,7 @@ private:
     dbi::Timestamp archiveTimestamp_;
     std::wstring archiveName_;
     DatabaseSchemaCntr schemas_;
+    LeftOutObjects leftOut_;
 };
 
 } // namespace orvo::schema

@@ -40,6 +40,7 @@
 #include "snapshot/LOBPartingElt.h"
 #include "snapshot/LOBStorageElt.h"
 #include "snapshot/LOBSubpartElt.h"
+#include "snapshot/LeftOutElt.h"
 #include "snapshot/LibraryElt.h"
 #include "snapshot/MatViewElt.h"
 #include "snapshot/NestedOrgElt.h"
@@ -128,6 +129,7 @@ const EltDef kElements[] = {
     row<DatabaseElt>(1, L"database-archive"),
     row<RoleElt>(2, L"role"),
     row<SchemaElt>(3, L"schema"),
+    row<LeftOutElt>(96, L"left-out"),
     row<DirectoryElt>(4, L"directory"),
     row<LibraryElt>(5, L"library"),
     row<DatabaseLinkElt>(6, L"database-link"),
@@ -226,6 +228,7 @@ const ChildDef kChildren[] = {
     {0, 1},
     {1, 2},
     {1, 3},
+    {1, 96},
     // schema
     {3, 4},
     {3, 5},
@@ -474,6 +477,11 @@ const AttrDef kAttributes[] = {
     {1, L"national-charset", kImp, nullptr, nullptr},
     {1, L"major-version", kImp, nullptr, nullptr},
     {1, L"minor-version", kImp, nullptr, nullptr},
+    // left-out
+    {96, L"kind", kReq, nullptr, nullptr},
+    {96, L"owner", kReq, nullptr, nullptr},
+    {96, L"name", kReq, nullptr, nullptr},
+    {96, L"reason", kImp, nullptr, nullptr},
     // role, schema
     {2, L"name", kReq, nullptr, nullptr},
     {2, L"alias", kImp, nullptr, nullptr},

@@ -249,6 +249,7 @@ void XmlSerialize::serializeDatabase(xml::Utf8XmlWriter& out, const std::wstring
         if (schema->getType() == Schema::kCore && !isPublic(*schema) && isSelected(selection, name))
             writeSchema(out, 1, options, *schema, selection);
     }
+    writeLeftOutObjects(out, 1, database, selection);
     endTag(out, 0, "database-archive");
 }
 
@@ -277,6 +278,21 @@ void XmlSerialize::writeRole(xml::Utf8XmlWriter& out, unsigned depth, const sql:
     openTag(out, depth, "role");
     xml::writeAttribute(out, "name", name);
     closeEmpty(out);
+}
+
+void XmlSerialize::writeLeftOutObjects(xml::Utf8XmlWriter& out, unsigned depth, const Database& database,
+                                       const sql::IdentifierSet* selection)
+{
+    for (const LeftOutObject& object : database.getLeftOutObjects()) {
+        if (!isSelected(selection, object.owner))
+            continue;
+        openTag(out, depth, "left-out");
+        xml::writeAttribute(out, "kind", object.kind);
+        xml::writeAttribute(out, "owner", object.owner);
+        xml::writeAttribute(out, "name", object.name);
+        writeWhenNotEmpty(out, "reason", object.reason);
+        closeEmpty(out);
+    }
 }
 
 void XmlSerialize::collectRoleNames(const Database& database, sql::IdentifierSet& roles)

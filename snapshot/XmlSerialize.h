@@ -273,6 +273,9 @@ public:
     static void writeTextElement(xml::Utf8XmlWriter& out, unsigned depth, const char* tag, const std::wstring& text);
     static void writeTextElement(std::wostream& out, unsigned depth, const wchar_t* tag, const std::wstring& text);
     static void writeRole(xml::Utf8XmlWriter& out, unsigned depth, const sql::Identifier& name);
+    /// One "left-out" element per object the capture left out of a selected schema.
+    static void writeLeftOutObjects(xml::Utf8XmlWriter& out, unsigned depth, const Database& database,
+                                    const sql::IdentifierSet* selection);
 
     // Role selection.
     /// The names of the role schemas of the database.

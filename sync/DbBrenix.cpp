@@ -69,6 +69,7 @@ DbBrenix::DbBrenix(std::wostream& log, int detailLevel, const DatabaseDelta& del
     can_.keepSupportingIndex = gen.canKeepSupportingIndex();
     can_.dropForeignKey = gen.canDropForeignKey();
     analyzePrimaryDifferences();
+    noteLeftOutObjects();
 }
 
 DbBrenix::~DbBrenix() = default;

@@ -494,6 +494,9 @@ private:
 
     /// Files every differing object into its kind's lists and writes the analysis log; run by the constructor.
     void analyzePrimaryDifferences();
+    /// Logs and keeps for the header each object a capture left out: unknown, the script leaves it untouched.
+    void noteLeftOutObjects();
+    std::vector<std::wstring> leftOutObjects_;
     /// Whether the reference database holds a constraint of that owner and name.
     bool referenceHasConstraint(const sql::Identifier& owner, const sql::Identifier& name) const;
 

@@ -222,6 +222,10 @@ void DbBrenix::writeSyncScriptHeader(std::wostream& out, const schema::DdlScript
     summaries.exceptions(std::ios_base::badbit);
     writeAnalysisSummary(summaries);
     writeAffectedObjects(summaries);
+    for (const std::wstring& text : leftOutObjects_)
+        summaries << L"WARNING: " << text << L'\n';
+    if (!leftOutObjects_.empty())
+        summaries << L'\n';
     for (const std::wstring& text : leftOutRebuilds_)
         summaries << L"WARNING: " << text << L'\n';
     if (!leftOutRebuilds_.empty())

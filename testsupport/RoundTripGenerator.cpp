@@ -623,6 +623,7 @@ GeneratedRoundTripCase generateRoundTripCase(std::uint32_t seed)
     appendForms(result, seed);
     appendStates(result, seed, tables.front().name);
     appendAddedObject(result, seed, tables.front().name);
+    appendLeftOutObject(result, seed);
     if (result.changes.empty()) {
         result.changes = L"CREATE SEQUENCE g_seq3 START WITH 1 INCREMENT BY 1 CACHE 20;\n";
         result.description += "add sequence G_SEQ3\n";

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvo::testsupport {
@@ -25,6 +26,14 @@ struct GeneratedRoundTripCase {
     std::string stopsNaming;
     /// False when the comparison leaves column order out, so that a dropped column is dropped, not rebuilt.
     bool columnOrder = true;
+    /// Run one by one past SQL*Plus (a name in them holds a line feed) on the working database after `rows`, and
+    /// on the reference after `changes`: an object that one side holds with an unsafe inner name, which its
+    /// capture leaves out, and the other side plainly, with a table that refers to it.
+    std::vector<std::wstring> unsafeWorking;
+    std::vector<std::wstring> unsafeReference;
+    /// Queries on the working database, each with the one value it gives before the script and must give after:
+    /// the rows and objects that stand outside the working model.
+    std::vector<std::pair<std::wstring, std::wstring>> keptAnswers;
 };
 
 /// The same case for the same seed on every machine: tables with columns of every type family the emulator
@@ -39,7 +48,11 @@ struct GeneratedRoundTripCase {
 /// index is made unusable, on the working side only. Besides: an object of any kind that a drop would take beyond
 /// its name, added after the capture (a constraint of any type, a foreign key, an index, a trigger or a grant on a
 /// rebuilt table, a re-created temporary table or a dropped column, a table in a cluster dropped with its tables), at
-/// which the script must stop.
+/// which the script must stop. Besides: a table, a clustered table or a view that one side holds with an unsafe
+/// column, LOB segment, partition or cluster key column name.
 GeneratedRoundTripCase generateRoundTripCase(std::uint32_t seed);
+
+/// The object of unsafe inner names of the seed, drawn from a stream of its own, or none.
+void appendLeftOutObject(GeneratedRoundTripCase& result, std::uint32_t seed);
 
 } // namespace orvo::testsupport

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -712,11 +713,18 @@ TEST_P(HostileNameCapture, leavesTheObjectOutOfTheModelAndItsScripts)
         const std::string document = testsupport::snapshotDocument(*captured.model);
         EXPECT_NO_THROW(testsupport::readSnapshot(document));
         EXPECT_EQ(document.find(kCommand), std::string::npos) << document;
-        const std::wstring text = transcode::fromUtf8Lenient(document);
+        // The model lists the objects left out after its schemas: known, so that no comparison takes them for
+        // absent, but not held.
+        const std::wstring whole = transcode::fromUtf8Lenient(document);
+        const std::size_t listed = std::min(whole.find(L"<left-out "), whole.find(L"</database-archive>"));
+        const std::wstring text = whole.substr(0, listed);
+        const std::wstring leftOut = whole.substr(listed);
         for (const std::wstring& name : nameCase.kept)
             EXPECT_NE(text.find(name), std::wstring::npos) << capture::test::narrow(name) << "\n" << document;
         for (const std::wstring& name : nameCase.gone)
             EXPECT_EQ(text.find(L"\"" + name + L"\""), std::wstring::npos) << capture::test::narrow(name);
+        for (const std::wstring& name : nameCase.namedGone)
+            EXPECT_NE(leftOut.find(L" name=\"" + name + L"\""), std::wstring::npos) << capture::test::narrow(name);
         EXPECT_NE(text.find(L"PLAIN_SEQ"), std::wstring::npos);
 
         const std::wstring ddl = wholeSchemaScript(*captured.model);

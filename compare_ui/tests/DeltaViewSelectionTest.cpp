@@ -98,6 +98,8 @@ TEST_F(DeltaViewSelectionTest, summaryDoubleClickSelectsTheFolderAndTheListSelec
         orvo::test::saveScreenshot(*window, QStringLiteral("differences-view"), QStringLiteral("database-summary"))
             .isEmpty());
 
+    EXPECT_TRUE(view->pnlObjectSummaryLeftOut->isHidden());
+
     view->sgObjectSummaryDblClick(1);
     const QModelIndex tables = view->tvNavigator->currentIndex();
     EXPECT_EQ(tables.data().toString(), QStringLiteral("Tables"));
@@ -208,6 +210,34 @@ TEST_F(DeltaViewSelectionTest, propertyPageShowsRowsOfEveryState)
     QApplication::processEvents();
     EXPECT_FALSE(
         orvo::test::saveScreenshot(*window, QStringLiteral("differences-view"), QStringLiteral("property-page"))
+            .isEmpty());
+}
+
+TEST_F(DeltaViewSelectionTest, theDatabaseSummaryNamesWhatTheCapturesLeftOut)
+{
+    fixture.bothTables(Identifier(L"APP"), Identifier(L"ORDERS"), {L"ID"});
+    fixture.working().table(Identifier(L"APP"), Identifier(L"GONE"), {L"ID"});
+    fixture.reference().table(Identifier(L"APP"), Identifier(L"KEPT"), {L"ID"});
+    fixture.working().table(Identifier(L"APP"), Identifier(L"KEPT"), {L"ID"});
+    fixture.reference().database().addLeftOutObject(
+        {L"Table", Identifier(L"APP"), Identifier(L"KEPT"), L"a column name holds a control character."});
+    ASSERT_NE(fixture.compare(), nullptr);
+    view->SetDelta(delta::DatabaseDelta::compare(nullptr, nullptr, &fixture.workingDatabase(),
+                                                 &fixture.referenceDatabase(), fixture.deltaOptions()));
+    NavTreeModel& nav = *view->navigatorModel();
+    view->tvNavigator->setCurrentIndex(QModelIndex());
+    view->tvNavigator->setCurrentIndex(nav.rootIndex());
+    EXPECT_FALSE(view->pnlObjectSummaryLeftOut->isHidden());
+    EXPECT_EQ(view->pnlObjectSummaryLeftOut->text(),
+              QStringLiteral("Not compared, and left untouched by a synchronisation script:\n"
+                             "Table \"APP\".\"KEPT\" left out of the reference capture: a column name holds a "
+                             "control character."));
+    window->ShowDifferences();
+    window->resize(900, 500);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(
+        orvo::test::saveScreenshot(*window, QStringLiteral("differences-view"), QStringLiteral("summary-left-out"))
             .isEmpty());
 }
 

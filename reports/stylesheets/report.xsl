@@ -74,6 +74,34 @@
         </tr>
       </xsl:for-each>
     </table>
+    <xsl:if test="database-archive/left-out">
+      <h2>Objects left out</h2>
+      <p>A capture left these objects out: they are not compared, and a synchronisation script leaves them untouched.</p>
+      <table>
+        <tr>
+          <th>Database</th>
+          <th>Kind</th>
+          <th>Owner</th>
+          <th>Name</th>
+          <th>Reason</th>
+        </tr>
+        <xsl:for-each select="database-archive/left-out">
+          <tr>
+            <td>
+              <xsl:choose>
+                <xsl:when test="../@archive-type = 'working'">Working</xsl:when>
+                <xsl:when test="../@archive-type = 'reference'">Reference</xsl:when>
+                <xsl:otherwise><xsl:value-of select="../@archive-type"/></xsl:otherwise>
+              </xsl:choose>
+            </td>
+            <td><xsl:value-of select="@kind"/></td>
+            <td><xsl:value-of select="@owner"/></td>
+            <td><xsl:value-of select="@name"/></td>
+            <td><xsl:value-of select="@reason"/></td>
+          </tr>
+        </xsl:for-each>
+      </table>
+    </xsl:if>
   </xsl:template>
 
   <xsl:template match="database">

@@ -2,11 +2,15 @@
 #include "foundation/xml/SAXParseException.h"
 #include "schema/Database.h"
 #include "schema/Schema.h"
+#include "snapshot/XmlSerialize.h"
+#include "snapshot/tests/WriterTestSupport.h"
 #include "testsupport/SnapshotReading.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace orvo::schema;
 using orvo::sql::Identifier;
@@ -74,6 +78,17 @@ TEST(DatabaseElt, givesOneOutcomePerDocument)
         {"name with line feed", root("", "<role name=\"A&#10;B\" />"), {2, 0, {}}},
         {"name with tab", root("", "<schema name=\"A&#9;B\" />"), {2, 0, {}}},
         {"element without reader", root("", "<schema name=\"A\"><cluster name=\"C\" /></schema>"), {2, 0, {}}},
+        {"left-out object", root("", "<left-out kind=\"Table\" owner=\"RT\" name=\"T\" />"), {}},
+        {"left-out without owner", root("", "<left-out kind=\"Table\" name=\"T\" />"), {5, -1, {}}},
+        {"left-out owner with line feed",
+         root("", "<left-out kind=\"Table\" owner=\"R&#10;T\" name=\"T\" />"),
+         {2, 0, {}}},
+        {"left-out name with double quote",
+         root("", "<left-out kind=\"View\" owner=\"RT\" name=\"V&quot;\" />"),
+         {2, 0, {}}},
+        {"left-out in a schema",
+         root("", "<schema name=\"A\"><left-out kind=\"Table\" owner=\"A\" name=\"T\" /></schema>"),
+         {6, -1, {}}},
         {"truncated", root("").substr(0, 80), {3, -1, {}}},
         {"malformed", root("", "<schema name=\"A\"></role>"), {3, -1, {}}},
     };
@@ -119,6 +134,35 @@ TEST(DatabaseElt, readsTheDatabaseAttributes)
     EXPECT_EQ(database->getDatabaseCharset(), L"AL32UTF8");
     EXPECT_EQ(database->getNationalCharset(), L"AL16UTF16");
     EXPECT_FALSE(database->getArchiveTimestamp().isNull());
+}
+
+TEST(DatabaseElt, keepsTheLeftOutObjectsInOrderAndWritesThemBack)
+{
+    // A reason is only shown: a line feed in it reads as its escape, which is what is written back.
+    const std::unique_ptr<Database> database =
+        readSnapshot(root("", "<schema name=\"RT\" />\n"
+                              "<left-out kind=\"View\" owner=\"RT\" name=\"W\" reason=\"one&#10;#two\" />\n"
+                              "<left-out kind=\"Table\" owner=\"RT\" name=\"T\" reason=\"a column name\" />\n"
+                              "<left-out kind=\"Index\" owner=\"RT\" name=\"T\" />\n"));
+    ASSERT_NE(database, nullptr);
+    std::vector<std::wstring> listed;
+    for (const LeftOutObject& object : database->getLeftOutObjects())
+        listed.push_back(object.kind + L" " + object.name.toString() + L": " + object.reason);
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"Index T: ", L"Table T: a column name", L"View W: one<U+000A>#two"}));
+
+    const std::string written = orvo::schema::testing::writeSnapshot(*database, XmlSerialize::kAllSnapshotOptions);
+    EXPECT_NE(written.find("  <schema name=\"RT\" >\n  </schema>\n"
+                           "  <left-out kind=\"Index\" owner=\"RT\" name=\"T\" />\n"
+                           "  <left-out kind=\"Table\" owner=\"RT\" name=\"T\" reason=\"a column name\" />\n"
+                           "  <left-out kind=\"View\" owner=\"RT\" name=\"W\" reason=\"one&lt;U+000A&gt;#two\" />\n"
+                           "</database-archive>"),
+              std::string::npos)
+        << written;
+    // Saved for one schema, the list keeps that schema's objects only.
+    const orvo::sql::IdentifierSet other{Identifier(L"OTHER")};
+    EXPECT_EQ(
+        orvo::schema::testing::writeSnapshot(*database, XmlSerialize::kAllSnapshotOptions, {}, &other).find("left-out"),
+        std::string::npos);
 }
 
 TEST(DatabaseElt, readsAnAbsentArchiveTimestampAsNull)

@@ -16,23 +16,23 @@ TEST(SnapshotEltTable, holdsEveryElementIdOnceExceptThirtyThree)
     int rows = 0;
     for (const XmlSaxParser::EltDef* def = getSnapshotElements(); def->tag; ++def, ++rows)
         EXPECT_TRUE(ids.insert(def->id).second) << "duplicate id " << def->id;
-    EXPECT_EQ(rows, 95);
-    for (int id = 0; id <= 95; ++id)
+    EXPECT_EQ(rows, 96);
+    for (int id = 0; id <= 96; ++id)
         EXPECT_EQ(ids.count(id), id == 33 ? 0u : 1u) << "id " << id;
 }
 
-// The declarations list 178 parent/child pairs and 366 attribute rows; the stated totals
-// (177 and 363) are not reproduced by a recount of the element-by-element declarations.
+// The declarations list 178 parent/child pairs and 366 attribute rows (the stated totals, 177 and 363, are not
+// reproduced by a recount of the element-by-element declarations), and the left-out element one pair and four rows.
 TEST(SnapshotEltTable, countsChildPairsAndAttributeRows)
 {
     int pairs = 0;
     for (const XmlSaxParser::ChildDef* def = getSnapshotChildren(); def->parentId || def->childId; ++def)
         ++pairs;
-    EXPECT_EQ(pairs, 178);
+    EXPECT_EQ(pairs, 179);
     int attributes = 0;
     for (const XmlSaxParser::AttrDef* def = getSnapshotAttributes(); def->name; ++def)
         ++attributes;
-    EXPECT_EQ(attributes, 366);
+    EXPECT_EQ(attributes, 370);
 }
 
 TEST(SnapshotEltTable, isBuiltOnceAndResolvesTagsByParent)

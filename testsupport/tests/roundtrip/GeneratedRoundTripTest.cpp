@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,35 @@ using testsupport::RoundTripDatabase;
 constexpr int kServerType = 13;
 const std::wstring kSchema = L"RT";
 constexpr std::uint32_t kFixedSeeds = 50;
+
+/// Empty when the statements run, else the failure.
+std::string executed(RoundTripDatabase& database, const std::vector<std::wstring>& statements)
+{
+    try {
+        database.execute(kSchema, statements);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
+/// Empty when every query still gives its answer, else the first that does not.
+std::string keptAnswers(RoundTripDatabase& database, const testsupport::GeneratedRoundTripCase& generated)
+{
+    for (const auto& [query, answer] : generated.keptAnswers) {
+        std::string failure;
+        try {
+            const auto rows = database.query(kSchema, query);
+            if (rows.empty() || rows.front().empty() || rows.front().front() != answer)
+                failure = "a different answer";
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        if (!failure.empty())
+            return "lost outside the model (" + failure + "): " + transcode::toUtf8Lenient(query);
+    }
+    return {};
+}
 
 /// Empty when the case of the seed passes the synchronisation round trip, else what failed.
 std::string roundTrip(std::uint32_t seed)
@@ -43,11 +74,16 @@ std::string roundTrip(std::uint32_t seed)
         const auto built = referenceDatabase.run(testsupport::rt::asRt(generated.working + generated.changes));
         if (built.exitLine != 0)
             return named + "the reference does not build:\n" + transcode::toUtf8Lenient(built.listing);
+        const std::string unsafe = executed(referenceDatabase, generated.unsafeReference);
+        if (!unsafe.empty())
+            return named + "the reference's unsafe object does not build: " + unsafe;
     }
     RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", kServerType, {kSchema}, setup);
     const auto built = working.run(testsupport::rt::asRt(generated.working + generated.rows));
     if (built.exitLine != 0)
         return named + "the working database does not build:\n" + transcode::toUtf8Lenient(built.listing);
+    if (const std::string unsafe = executed(working, generated.unsafeWorking); !unsafe.empty())
+        return named + "the working side's unsafe object does not build: " + unsafe;
     auto model = working.capture(L"SYSTEM", {kSchema}, false, CatalogMode::DbaViews);
     if (!generated.added.empty()) {
         const auto added = working.run(testsupport::rt::asRt(generated.added));
@@ -66,6 +102,8 @@ std::string roundTrip(std::uint32_t seed)
         const auto built = expected.run(testsupport::rt::asRt(generated.working + generated.rows + generated.added));
         if (built.exitLine != 0)
             return named + "the expected database does not build:\n" + transcode::toUtf8Lenient(built.listing);
+        if (const std::string unsafe = executed(expected, generated.unsafeWorking); !unsafe.empty())
+            return named + "the expected database's unsafe object does not build: " + unsafe;
         const auto result = working.run(script, testsupport::synchronisationCheck());
         const std::string failures = testsupport::replayFailures(result);
         if (result.exitLine == 0 || failures.find("ORA-20002") == std::string::npos ||
@@ -79,6 +117,8 @@ std::string roundTrip(std::uint32_t seed)
             return named + "the stopped script changed the database:\n" + differences;
         if (testsupport::rt::rowCounts(working, *current()) != before)
             return named + "rows lost before the stop";
+        if (const std::string lost = keptAnswers(working, generated); !lost.empty())
+            return named + lost;
         return {};
     }
     if (!script.empty()) {
@@ -94,6 +134,8 @@ std::string roundTrip(std::uint32_t seed)
         testsupport::cannotComeBack());
     if (!differences.empty())
         return named + differences;
+    if (const std::string lost = keptAnswers(working, generated); !lost.empty())
+        return named + lost + "\n" + transcode::toUtf8Lenient(script);
     // The comparison tells no index partition's status: none may stay unusable.
     const auto unusable =
         working.query(kSchema, L"SELECT index_name FROM user_indexes WHERE status = 'UNUSABLE' UNION ALL "
