@@ -41,17 +41,8 @@ sql::Identifier getIdentifierAttr(const XmlSaxParser::AttributeList& attributes,
 const wchar_t* getNameTextAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* tag, const wchar_t* name)
 {
     const wchar_t* value = attributes.getValue(name);
-    if (!value)
-        return nullptr;
-    // A path's names stand between double quotes, which none of them can hold.
-    if (*value == L'"') {
-        for (const wchar_t* pos = value; *pos; ++pos) {
-            if (*pos != L'"' && !sql::isValidIdentifierText(pos, pos + 1))
-                refuseName(attributes, tag, name);
-        }
-    } else if (!sql::isValidIdentifierText(value)) {
+    if (value && !sql::isValidColumnPathText(value))
         refuseName(attributes, tag, name);
-    }
     return value;
 }
 
