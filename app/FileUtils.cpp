@@ -1,5 +1,6 @@
 #include "app/FileUtils.h"
 
+#include "app/FolderMark.h"
 #include "foundation/util/AtomicFile.h"
 #include "foundation/util/PathText.h"
 
@@ -141,6 +142,8 @@ bool CreateUniqueFolder(const std::wstring& parent, std::wstring& folder)
         MakeTempFileName(parent, L"~", number, candidate);
         // mkdir fails on any existing name, a symbolic link included.
         if (::mkdir(toLocalPath(candidate).c_str(), 0700) == 0) {
+            // Unmarked, the folder is only never taken for a leftover.
+            MarkFolder(toLocalPath(candidate));
             folder = candidate;
             return true;
         }

@@ -18,7 +18,7 @@ unsigned MakeTempFileName(const std::wstring& folder, const wchar_t* prefix, uns
 /// Creates "~n" with the extension, the first n whose name is free, exclusively, mode 0600; never
 /// follows a symbolic link. The open descriptor, or -1.
 int CreateUniqueFileName(const std::wstring& folder, const std::wstring& extension, std::wstring& name);
-/// Creates "~n.TMP", the first n whose name is free, with mode 0700.
+/// Creates "~n.TMP", the first n whose name is free, with mode 0700, and marks it (MarkFolder).
 bool CreateUniqueFolder(const std::wstring& parent, std::wstring& folder);
 /// The byte order mark EF BB BF when asked, then the text.
 bool WriteFileText(int fd, const std::string& utf8, bool byteOrderMark);

@@ -1,7 +1,9 @@
 #include "app/PrivateTempFolder.h"
 
 #include "app/FileUtils.h"
+#include "app/FolderMark.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -23,10 +25,13 @@ namespace orvo {
 namespace {
 
 constexpr std::size_t kUniqueLength = 6;
-/// The first line of a marker; then the process number and the lock's path, a line each.
+/// The first line of a marker; then the process number, the folder's identity (FolderIdentityText) and the lock's
+/// path, a line each.
 constexpr std::string_view kMarkerTitle = "orvo private folder\n";
 constexpr std::size_t kMaxMarkerSize = 8192;
 constexpr std::string_view kLockStem = "orvo-run-";
+/// The text of a lock, which tells it from a user's file of a name that fits.
+constexpr std::string_view kLockTitle = "orvo run lock\n";
 
 /// Where the locks live: the user's runtime folder when it is a private one, else the temporary folder.
 std::string lockFolder()
@@ -42,6 +47,19 @@ std::string lockFolder()
     }
     std::wstring temp;
     return GetTempFolder(temp, true) ? toLocalPath(temp) : std::string();
+}
+
+bool writeAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t wrote = ::write(fd, text.data(), text.size());
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return true;
 }
 
 /// This process's lock, held (flock) from its first private folder until the process ends. The markers name it,
@@ -81,7 +99,7 @@ private:
         const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0)
             return;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !writeAll(fd, kLockTitle)) {
             ::unlink(pattern.c_str());
             ::close(fd);
             return;
@@ -102,28 +120,15 @@ ProcessLock& processLockObject()
     return lock;
 }
 
-bool writeAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t wrote = ::write(fd, text.data(), text.size());
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(wrote));
-    }
-    return true;
-}
-
 /// Writes the marker under another name first, so that a clean-up never reads half of one.
-void writeMarker(const std::string& folder, const std::string& lock)
+void writeMarker(const std::string& folder, const std::string& identity, const std::string& lock)
 {
     const std::string marker = folder + "/" + std::string(PrivateTempFolder::kMarkerName);
     const std::string partial = marker + ".new";
     const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
-    const std::string text = std::string(kMarkerTitle) + std::to_string(::getpid()) + "\n" + lock + "\n";
+    const std::string text = std::string(kMarkerTitle) + std::to_string(::getpid()) + "\n" + identity + lock + "\n";
     const bool written = writeAll(fd, text);
     if (::close(fd) != 0 || !written || ::rename(partial.c_str(), marker.c_str()) != 0)
         ::unlink(partial.c_str());
@@ -134,7 +139,8 @@ struct Owner {
     std::string lock;
 };
 
-/// The process that the open folder's marker names; none when there is no marker or it is not one of ours.
+/// The process that the open folder's marker names; none when there is no marker, it is not one of ours or it was
+/// written for another folder (a copy of one).
 std::optional<Owner> readMarker(int folder)
 {
     const std::string name(PrivateTempFolder::kMarkerName);
@@ -168,23 +174,52 @@ std::optional<Owner> readMarker(int folder)
     if (error != std::errc() || owner.pid <= 0 || after == rest.data() + rest.size() || *after != '\n')
         return std::nullopt;
     rest.remove_prefix(static_cast<std::size_t>(after - rest.data()) + 1);
+    const std::string identity = FolderIdentityText(folder);
+    if (identity.empty() || !rest.starts_with(identity))
+        return std::nullopt;
+    rest.remove_prefix(identity.size());
     if (rest.empty() || rest.front() != '/' || rest.find('\0') != std::string_view::npos)
         return std::nullopt;
     owner.lock = std::string(rest);
     return owner;
 }
 
+bool isUniqueName(std::string_view name, std::string_view stem)
+{
+    return name.size() == stem.size() + kUniqueLength && name.starts_with(stem) &&
+           name.find('/') == std::string_view::npos;
+}
+
+/// Whether the open file is a lock of this user that a process of the program wrote.
+bool isWrittenLock(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & 07777) != 0600 || static_cast<std::size_t>(info.st_size) != kLockTitle.size())
+        return false;
+    std::string text(kLockTitle.size(), '\0');
+    return ::pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) && text == kLockTitle;
+}
+
+/// Whether the path names a lock's place: a name of the locks in the folder of the locks.
+bool isLockPath(const std::string& path)
+{
+    const std::string folder = lockFolder();
+    return !folder.empty() && path.size() > folder.size() && path.starts_with(folder) &&
+           isUniqueName(std::string_view(path).substr(folder.size()), kLockStem);
+}
+
 /// Whether the process that made a folder has ended: nobody holds its lock, or the lock is gone and no process
-/// has its number. Anything unclear counts as running.
+/// has its number. Anything unclear counts as running, and so does a marker naming anything but a lock's place.
 bool hasEnded(const Owner& owner)
 {
+    if (!isLockPath(owner.lock))
+        return false;
     const int fd = ::open(owner.lock.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT && ::kill(owner.pid, 0) != 0 && errno == ESRCH;
-    struct stat info {};
     // A shared lock: two clean-ups at once both see a dead process's lock free.
-    const bool ended = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-                       ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    const bool ended = isWrittenLock(fd) && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
     ::close(fd);
     return ended;
 }
@@ -209,9 +244,27 @@ bool isLeftName(std::string_view entry, std::initializer_list<std::string_view> 
     return false;
 }
 
-bool isUniqueName(std::string_view name, std::string_view stem)
+/// Removes from the open folder the regular files that a run leaves there (isLeftName), its marker last.
+void removeLeftFiles(int folder, std::initializer_list<std::string_view> names)
 {
-    return name.size() == stem.size() + kUniqueLength && name.starts_with(stem);
+    const int listed = ::dup(folder);
+    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (dir == nullptr) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    // The copy shares the position of the listing before.
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        struct stat info {};
+        if (name != PrivateTempFolder::kMarkerName && isLeftName(name, names) &&
+            ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(dir);
+    ::unlinkat(folder, std::string(PrivateTempFolder::kMarkerName).c_str(), 0);
 }
 
 bool changedBefore(const struct timespec& time, const std::timespec& limit)
@@ -239,8 +292,14 @@ bool PrivateTempFolder::create(const std::wstring& prefix)
     const std::string made(buffer.data());
     path_ = prefix + std::wstring(made.end() - kUniqueLength, made.end());
     // Until the marker is there a clean-up takes the folder for someone else's; without a lock it stays unmarked.
-    if (const std::string lock = processLock(); !lock.empty())
-        writeMarker(made, lock);
+    if (const std::string lock = processLock(); !lock.empty()) {
+        const int fd = ::open(made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const std::string identity = fd >= 0 ? FolderIdentityText(fd) : std::string();
+        if (fd >= 0)
+            ::close(fd);
+        if (!identity.empty())
+            writeMarker(made, identity, lock);
+    }
     return true;
 }
 
@@ -287,11 +346,12 @@ void PrivateTempFolder::removeStale(const std::wstring& prefix, std::initializer
             const bool stale = owner && hasEnded(*owner) &&
                                CountAcceptedFiles(
                                    fd, [names](std::string_view name) { return isLeftName(name, names); }, now) > 0;
+            if (stale)
+                removeLeftFiles(fd, names);
             ::close(fd);
-            if (stale) {
-                std::error_code ignored;
-                std::filesystem::remove_all(entry.path(), ignored);
-            }
+            // Only once nothing else is in it: a file that came in meanwhile keeps the folder.
+            if (stale)
+                ::rmdir(entry.path().c_str());
         }
     } catch (...) {
         // Cleaning up is a courtesy: the work goes on without it.
@@ -315,8 +375,7 @@ void PrivateTempFolder::removeStaleLocks() noexcept
             if (fd < 0)
                 continue;
             struct stat info {};
-            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-                (info.st_mode & 07777) == 0600 && changedBefore(info.st_mtim, now) &&
+            if (isWrittenLock(fd) && ::fstat(fd, &info) == 0 && changedBefore(info.st_mtim, now) &&
                 ::flock(fd, LOCK_EX | LOCK_NB) == 0)
                 ::unlink(entry.path().c_str());
             ::close(fd);

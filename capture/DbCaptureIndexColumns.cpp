@@ -6,6 +6,7 @@
 #include "dbi/SQLDataCorruption.h"
 #include "dbi/SQLDataTruncation.h"
 #include "foundation/HelpContexts.h"
+#include "foundation/sql/IdentifierText.h"
 #include "schema/ColumnList.h"
 #include "schema/Database.h"
 #include "schema/DbObject.h"
@@ -187,7 +188,13 @@ bool DbCapture::fetchIndexColumns()
         const unsigned at = rs->getUInt(position);
         if (at > kMaxIndexColumnPosition)
             throw std::runtime_error("Index column position " + std::to_string(at) + " is out of range");
-        index->addColumn(at, rs->getString(columnName), rs->getBoolean(descend), columnTable);
+        // The column of an object type's attribute is named by its path, of the type's attribute names.
+        const std::wstring column = rs->getString(columnName);
+        if (!sql::isValidColumnPathText(column.c_str())) {
+            leaveOutForPart(L"Index", owner, index->getName(), L"column", sql::Identifier(column), true);
+            continue;
+        }
+        index->addColumn(at, column, rs->getBoolean(descend), columnTable);
     }
     if (cancelled_)
         return false;

@@ -149,7 +149,8 @@ bool DbCapture::fetchLobStorage()
         const sql::Identifier table(rs->getString(tableName));
         const sql::Identifier index(rs->getString(indexName));
         auto storage = std::make_unique<LOBStorage>();
-        storage->setColumnName(rs->getString(columnName));
+        const std::wstring column = rs->getString(columnName);
+        storage->setColumnName(column);
         storage->setSegmentName(sql::Identifier(rs->getString(segmentName)));
         storage->setGeneratedName(rs->getBoolean(generated));
         storage->setChunk(static_cast<int>(rs->getUInt(chunk)));
@@ -163,6 +164,11 @@ bool DbCapture::fetchLobStorage()
         Table* found = database_->findTable(ownerName, table);
         if (found == nullptr && isLeftOut(ownerName, table))
             continue;
+        // The column of a LOB attribute is named by its path, of the object type's attribute names.
+        if (found != nullptr && !sql::isValidColumnPathText(column.c_str())) {
+            leaveOutForPart(L"Table", ownerName, table, L"LOB column", sql::Identifier(column));
+            continue;
+        }
         if (found != nullptr && !sql::isValidIdentifierText(storage->getSegmentName())) {
             leaveOutForPart(L"Table", ownerName, table, L"LOB segment", storage->getSegmentName());
             continue;

@@ -55,17 +55,46 @@ namespace {
 constexpr std::size_t kHeadReserve = 500;
 constexpr std::size_t kTailReserve = 100;
 
+// A control character other than tab, line feed and carriage return would reach the script raw (an escape
+// sequence acts on the terminal that shows it), so a text holding one is refused as a whole.
+bool isRefusedControl(wchar_t ch)
+{
+    return (ch < 0x20 && ch != L'\t' && ch != L'\n' && ch != L'\r') || (ch >= 0x7F && ch <= 0x9F);
+}
+
+// The end of the line from `start`: a line feed, a carriage return not followed by one (which an editor shows
+// as a line break), or the text's end; npos for a refused control character on the way.
+std::size_t lineEnd(const std::wstring& text, std::size_t start)
+{
+    for (std::size_t pos = start; pos < text.size(); ++pos) {
+        const wchar_t ch = text[pos];
+        // Printable characters, nearly all of a text, need one compare.
+        if (ch >= 0x20 && ch < 0x7F)
+            continue;
+        if (ch == L'\n' || (ch == L'\r' && (pos + 1 == text.size() || text[pos + 1] != L'\n')))
+            return pos;
+        if (isRefusedControl(ch))
+            return std::wstring::npos;
+    }
+    return text.size();
+}
+
 bool isSafeForSqlPlus(const std::wstring& text, bool inBlock)
 {
     std::size_t start = 0;
+    // SQL*Plus itself breaks lines at line feeds only: their length is measured from there.
+    std::size_t lineStart = 0;
     while (start <= text.size()) {
-        std::size_t end = text.find(L'\n', start);
+        const std::size_t end = lineEnd(text, start);
         if (end == std::wstring::npos)
-            end = text.size();
-        const std::size_t room =
-            DdlGen_Base::kSqlPlusLineLimit - (start == 0 ? kHeadReserve : 0) - (end == text.size() ? kTailReserve : 0);
-        if (end - start >= room)
             return false;
+        if (end == text.size() || text[end] == L'\n') {
+            const std::size_t room = DdlGen_Base::kSqlPlusLineLimit - (lineStart == 0 ? kHeadReserve : 0) -
+                                     (end == text.size() ? kTailReserve : 0);
+            if (end - lineStart >= room)
+                return false;
+            lineStart = end + 1;
+        }
         std::size_t first = start;
         std::size_t last = end;
         while (first < last && util::isSpace(text[first]))

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -51,6 +52,26 @@ std::wstring withTrailingSlash(const std::wstring& folder)
 XMLDOMElement appendList(const XMLDOMElement& parent, const wchar_t* name)
 {
     return XMLDOMElement(bcb_xmldom::IXMLDOMElementPtr(parent.appendElement(name)));
+}
+
+/// Runs `make`; when it throws, gives its reason and removes the files it was making, so that no half-made file
+/// stays for a page to link to.
+template <class Make>
+bool madeOrRemoved(const Make& make, std::wstring& failure, std::initializer_list<const std::wstring*> files)
+{
+    try {
+        make();
+        return true;
+    } catch (const UiException& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = transcode::fromUtf8Lenient(error.what());
+    }
+    for (const std::wstring* file : files) {
+        std::error_code ignored;
+        std::filesystem::remove(toLocalPath(*file), ignored);
+    }
+    return false;
 }
 
 // A summary document: the declaration, the header of the database and the schema's element.
@@ -174,10 +195,11 @@ void CreateSchemaReport::generate(const std::wstring& outputFolder, const std::w
     doneWeight_ = 0;
     skipped_.clear();
 
+    // The files take their names from the index, which tells apart the cut names of one hash.
     SchemaReportIndex index(database, kContentSet);
+    const ScopedSchemaReportIndex pagesSee(&index);
     writeObjectFiles(index, database, nullptr, kContentSet & ~XmlSerialize::kLinkPasswords,
                      ddlMask_ | schema::DdlContentOmitLinkPasswords);
-    const ScopedSchemaReportIndex pagesSee(&index);
     XMLDOMDocument contents;
     appendXmlDeclaration(contents);
     const XMLDOMElement header = appendReportHeader(contents, database);
@@ -232,7 +254,7 @@ bool CreateSchemaReport::writeObjectFile(const SchemaReportKind& kind, const sch
                                          std::uint32_t options, schema::DdlContentMask ddlMask, std::wstring& failure)
 {
     const std::wstring objectFile = objectFileName(kind.prefix, object);
-    try {
+    const auto write = [&] {
         std::wstring ddl;
         const bool withDdl = includeDdl_ && kind.writeDdl != nullptr;
         if (withDdl) {
@@ -250,15 +272,8 @@ bool CreateSchemaReport::writeObjectFile(const SchemaReportKind& kind, const sch
         xml::writeXmlDeclaration(out, 1, 2);
         kind.writeObject(out, 2, options, object, withDdl ? &ddl : nullptr);
         out.close();
-        return true;
-    } catch (const UiException& error) {
-        failure = error.message();
-    } catch (const std::exception& error) {
-        failure = transcode::fromUtf8Lenient(error.what());
-    }
-    std::error_code ignored;
-    std::filesystem::remove(toLocalPath(objectFile), ignored);
-    return false;
+    };
+    return madeOrRemoved(write, failure, {&objectFile});
 }
 
 bool CreateSchemaReport::writeObjectPage(const SchemaReportKind& kind, const schema::SchemaObject& object,
@@ -267,17 +282,8 @@ bool CreateSchemaReport::writeObjectPage(const SchemaReportKind& kind, const sch
     const std::wstring objectFile = objectFileName(kind.prefix, object);
     const std::wstring objectPage = objectFile.substr(0, objectFile.size() - 4) + L".htm";
     std::wstring failure;
-    try {
-        writePage(objectFile, stylesheet, objectPage);
+    if (madeOrRemoved([&] { writePage(objectFile, stylesheet, objectPage); }, failure, {&objectFile, &objectPage}))
         return true;
-    } catch (const UiException& error) {
-        failure = error.message();
-    } catch (const std::exception& error) {
-        failure = transcode::fromUtf8Lenient(error.what());
-    }
-    std::error_code ignored;
-    std::filesystem::remove(toLocalPath(objectFile), ignored);
-    std::filesystem::remove(toLocalPath(objectPage), ignored);
     skip(kind, object, failure);
     return false;
 }
@@ -335,8 +341,8 @@ void CreateSchemaReport::writeSchema(const XMLDOMElement& header, std::uint32_t 
     const SchemaReportIndex* current = ScopedSchemaReportIndex::current();
     if (current == nullptr || &current->database() != &database) {
         ownIndex.emplace(database, options);
-        writeObjectFiles(*ownIndex, database, &schema, options, ddlMask);
         pagesSee.emplace(&*ownIndex);
+        writeObjectFiles(*ownIndex, database, &schema, options, ddlMask);
         if (ddlGenerator_)
             ddlGenerator_->setCurrentSchema(schemaName);
     }

@@ -1,6 +1,7 @@
 #include "reports/DiffsReportLeftovers.h"
 
 #include "app/FileUtils.h"
+#include "app/FolderMark.h"
 #include "app/TApplicationSettings.h"
 
 #include <dirent.h>
@@ -9,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <string_view>
 
 namespace orvo {
@@ -57,14 +57,20 @@ bool isDifferencesDocument(int fd, const struct stat& info)
     return text.starts_with("<?xml") && text.find("<database-differences") != std::string_view::npos;
 }
 
-/// Whether the open folder holds nothing but regular .xsl files, as the unpacked stylesheets are, none changed
-/// since `limit`: a stylesheet rewritten in place leaves the folder's own time as it was.
-bool holdsOnlyStylesheets(int fd, const std::timespec& limit)
+bool isStylesheetOrMark(std::string_view name)
 {
-    return CountAcceptedFiles(
-               fd, [](std::string_view name) { return name.ends_with(".xsl"); }, limit) >= 0;
+    return name.ends_with(".xsl") || name == kFolderMarkName;
 }
 
+/// Whether the open folder is one the report made (it holds the mark written for it) and holds nothing but
+/// regular .xsl files besides, as the unpacked stylesheets are, none changed since `limit`: a stylesheet rewritten
+/// in place leaves the folder's own time as it was.
+bool holdsOnlyStylesheets(int fd, const std::timespec& limit)
+{
+    return IsMarkedFolder(fd) && CountAcceptedFiles(fd, &isStylesheetOrMark, limit) >= 0;
+}
+
+/// Removes the stylesheets and the mark, and then the folder if nothing else came in meanwhile.
 void removeFolder(int parent, const char* name, int fd)
 {
     const int listed = ::dup(fd);
@@ -73,9 +79,12 @@ void removeFolder(int parent, const char* name, int fd)
     if (DIR* dir = ::fdopendir(listed)) {
         // The copy shares the position of the listing before.
         ::rewinddir(dir);
-        while (const dirent* entry = ::readdir(dir))
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+        while (const dirent* entry = ::readdir(dir)) {
+            struct stat info {};
+            if (isStylesheetOrMark(entry->d_name) && ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(info.st_mode))
                 ::unlinkat(fd, entry->d_name, 0);
+        }
         ::closedir(dir);
     } else {
         ::close(listed);

@@ -25,7 +25,7 @@ XmlSaxParser::EltHandler* ColumnElt::create(void* memory)
 void ColumnElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
 {
     // A nested column is named by the SQL text of its path, which the constraint's list parses.
-    const wchar_t* name = attributes.getValue(L"name");
+    const wchar_t* name = getNameTextAttr(attributes, tag, L"name");
     XmlSaxParser::EltHandler* parent = getParent();
     switch (parent->getEltId()) {
     case 24:
@@ -33,7 +33,8 @@ void ColumnElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag, X
     case 26:
     case 27:
     case 28:
-        static_cast<TableConstraintElt*>(parent)->getConstraint()->addColumn(getColumnPathAttr(attributes, L"name"));
+        static_cast<TableConstraintElt*>(parent)->getConstraint()->addColumn(
+            getColumnPathAttr(attributes, tag, L"name"));
         break;
     case 57:
         static_cast<RefsElt*>(parent)->addColumn(name);

@@ -89,8 +89,8 @@ void DatabaseElt::beginElement(XmlSaxParser::Parser& parser, const wchar_t* tag,
         database_->setDatabaseName(value);
     if (const wchar_t* value = attributes.getValue(L"database-service-name"))
         database_->setServiceName(value);
-    if (const wchar_t* value = attributes.getValue(L"user-name"))
-        database_->setUserName(value);
+    if (const sql::Identifier user = getIdentifierAttr(attributes, tag, L"user-name"); !user.empty())
+        database_->setUserName(user.toString());
     if (const wchar_t* value = attributes.getValue(L"archive-name"))
         database_->setArchiveName(value);
     if (const wchar_t* value = attributes.getValue(L"database-charset"))

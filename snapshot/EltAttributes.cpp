@@ -14,6 +14,19 @@
 
 namespace orvo::schema {
 
+namespace {
+
+[[noreturn]] void refuseName(const XmlSaxParser::AttributeList& attributes, const wchar_t* tag, const wchar_t* name)
+{
+    throw XmlSaxParser::SAXParseException(XmlSaxParser::SaxErrorCode::DocumentKind, 0,
+                                          L"Element \"" + std::wstring(tag) +
+                                              L"\" has an invalid name for attribute \"" + name +
+                                              L"\": a name may not hold a double quote or a control character",
+                                          attributes.getParser().getLocator());
+}
+
+} // namespace
+
 sql::Identifier getIdentifierAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* tag,
                                   const wchar_t* name)
 {
@@ -21,12 +34,16 @@ sql::Identifier getIdentifierAttr(const XmlSaxParser::AttributeList& attributes,
     if (!value)
         return sql::Identifier();
     if (!sql::isValidIdentifierText(value))
-        throw XmlSaxParser::SAXParseException(XmlSaxParser::SaxErrorCode::DocumentKind, 0,
-                                              L"Element \"" + std::wstring(tag) +
-                                                  L"\" has an invalid name for attribute \"" + name +
-                                                  L"\": a name may not hold a double quote or a control character",
-                                              attributes.getParser().getLocator());
+        refuseName(attributes, tag, name);
     return NamePool::intern(value);
+}
+
+const wchar_t* getNameTextAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* tag, const wchar_t* name)
+{
+    const wchar_t* value = attributes.getValue(name);
+    if (value && !sql::isValidColumnPathText(value))
+        refuseName(attributes, tag, name);
+    return value;
 }
 
 int getBooleanIndex(const XmlSaxParser::AttributeList& attributes, const wchar_t* name)

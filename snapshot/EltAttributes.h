@@ -21,6 +21,10 @@ namespace orvo::schema {
 sql::Identifier getIdentifierAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* tag,
                                   const wchar_t* name);
 
+/// The attribute's text (null when absent) when it passes the rule of a name: the rule of getIdentifierAttr, or
+/// for the text of a column path (it starts with a double quote) no control character. Refused as there.
+const wchar_t* getNameTextAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* tag, const wchar_t* name);
+
 /// The index of the value in the boolean list "0", "1", "no", "yes", "false", "true", or -1
 /// when the attribute is absent and has no default.
 int getBooleanIndex(const XmlSaxParser::AttributeList& attributes, const wchar_t* name);

@@ -61,9 +61,9 @@ bool getMonitoringAttr(const XmlSaxParser::AttributeList& attributes)
                                                           : getBooleanAttr(attributes, L"monitoring");
 }
 
-QualMemberName getColumnPathAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* name)
+QualMemberName getColumnPathAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* tag, const wchar_t* name)
 {
-    const wchar_t* text = attributes.getValue(name);
+    const wchar_t* text = getNameTextAttr(attributes, tag, name);
     if (!text || *text == L'\0')
         return QualMemberName();
     // A text that starts with a double quote is a path; any other is the name whole.

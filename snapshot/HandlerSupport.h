@@ -46,8 +46,10 @@ bdt::Boolean getNullableBooleanAttr(const XmlSaxParser::AttributeList& attribute
 bool getMonitoringAttr(const XmlSaxParser::AttributeList& attributes);
 
 /// The column name and attribute path of the attribute, parsed as QualMemberName::assign() does; a plain name is
-/// shared through the load's name pool. An absent attribute gives the empty name.
-QualMemberName getColumnPathAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* name);
+/// shared through the load's name pool. An absent attribute gives the empty name. A text that fails the rule of
+/// getNameTextAttr is refused.
+QualMemberName getColumnPathAttr(const XmlSaxParser::AttributeList& attributes, const wchar_t* tag,
+                                 const wchar_t* name);
 
 /// The column held by a column handler (cluster, table or view column); null for any other handler.
 DataColumn* getHandlerColumn(XmlSaxParser::EltHandler* handler);

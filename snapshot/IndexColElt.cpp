@@ -31,7 +31,7 @@ IndexElt* IndexColElt::getIndexElt() const
 void IndexColElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlSaxParser::AttributeList& attributes)
 {
     // The name is SQL text (a column or a quoted attribute path) that the column parses.
-    column_ = std::make_unique<IndexColumn>(getColumnPathAttr(attributes, L"name"),
+    column_ = std::make_unique<IndexColumn>(getColumnPathAttr(attributes, tag, L"name"),
                                             getBooleanAttr(attributes, L"descending"));
     Index* index = getIndexElt()->getIndex();
     if (index->getIndexType() != Index::kBitmapJoin)

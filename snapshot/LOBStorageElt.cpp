@@ -31,8 +31,8 @@ void LOBStorageElt::beginElement(XmlSaxParser::Parser&, const wchar_t* tag, XmlS
 {
     auto storage = std::make_unique<LOBStorage>();
     // Earlier files named the LOB by item-name.
-    const wchar_t* item = attributes.getValue(L"item-name");
-    storage->setColumnName(item ? item : attributes.getValue(L"column-name"));
+    const wchar_t* item = getNameTextAttr(attributes, tag, L"item-name");
+    storage->setColumnName(item ? item : getNameTextAttr(attributes, tag, L"column-name"));
     storage->setSegmentName(getIdentifierAttr(attributes, tag, L"segment-name"));
     storage->setGeneratedName(getBooleanAttr(attributes, L"generated"));
     storage->setChunk(attributes.getInteger(L"chunk", 0));

@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 #include "app/AppContext.h"
 #include "app/FileUtils.h"
+#include "app/FolderMark.h"
 #include "app/PrivateTempFolder.h"
 #include "app/TApplicationSettings.h"
 #include "app/TLogWindow.h"
@@ -33,6 +34,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -366,6 +368,79 @@ TEST_F(Startup, aStartRemovesOnlyThePrivateFoldersThatKilledRunsLeftBehind)
     orvo::removeStalePrivateFolders();
     EXPECT_FALSE(fs::exists(runningWithoutItsLock.folder()));
     EXPECT_TRUE(fs::exists(orvo::toLocalPath(running.path())));
+    if (previousTemp.isNull())
+        ::unsetenv("TMPDIR");
+    else
+        ::setenv("TMPDIR", previousTemp.constData(), 1);
+}
+
+// What only looks like a dead run's: a copy of its folder, a folder whose marker is a link to a dead run's, one
+// whose marker names a file outside the folder of the locks as its lock, and a user's file of a lock's name. A start
+// keeps them all, with every file in them, and removes the dead run's own folder.
+TEST_F(Startup, aStartKeepsCopiesForgedMarkersAndFilesThatOnlyLookLikeLocks)
+{
+    namespace fs = std::filesystem;
+    using orvo::test::OtherRun;
+    const QTemporaryDir temp;
+    const fs::path folder = temp.path().toStdString();
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    ::setenv("TMPDIR", folder.c_str(), 1);
+    const std::wstring prefix = QString::fromStdString(folder.string() + "/orvo-").toStdWString();
+    OtherRun dead(prefix, {"diffs.htm"});
+    OtherRun other(prefix, {"diffs.htm"});
+    ASSERT_FALSE(dead.folder().empty());
+    ASSERT_FALSE(other.folder().empty());
+    dead.kill();
+    other.kill();
+
+    // cp -a of the dead run's folder, with a file of the user's that fits the names.
+    const fs::path copy = folder / "orvo-copy01";
+    fs::create_directory(copy);
+    fs::copy(dead.folder(), copy, fs::copy_options::recursive);
+    fs::permissions(copy, fs::perms(0700));
+    std::ofstream(copy / "wrk.mine") << "mine";
+    // A marker that links to a dead run's marker.
+    const fs::path linked = folder / "orvo-link01";
+    fs::create_directory(linked);
+    fs::permissions(linked, fs::perms(0700));
+    std::ofstream(linked / "diffs.htm") << "mine";
+    fs::create_symlink(other.folder() / std::string(orvo::PrivateTempFolder::kMarkerName),
+                       linked / std::string(orvo::PrivateTempFolder::kMarkerName));
+    // A marker naming a file elsewhere as its lock, of a process that is gone.
+    const fs::path outside = folder / "outside";
+    std::ofstream(outside) << "orvo run lock\n";
+    fs::permissions(outside, fs::perms(0600));
+    const fs::path forged = folder / "orvo-forg01";
+    fs::create_directory(forged);
+    fs::permissions(forged, fs::perms(0700));
+    std::ofstream(forged / "diffs.htm") << "mine";
+    {
+        const int fd = ::open(forged.c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(fd, 0);
+        const std::string identity = orvo::FolderIdentityText(fd);
+        ::close(fd);
+        std::ofstream(forged / std::string(orvo::PrivateTempFolder::kMarkerName))
+            << "orvo private folder\n999999999\n"
+            << identity << outside.string() << "\n";
+    }
+    // An hour-old file of a lock's name and mode in the folder of the locks.
+    const fs::path lockFolder = fs::path(dead.lock()).parent_path();
+    const fs::path lookalike = lockFolder / "orvo-run-abcdef";
+    std::ofstream(lookalike) << "mine";
+    fs::permissions(lookalike, fs::perms(0600));
+    std::timespec now{};
+    std::timespec_get(&now, TIME_UTC);
+    const struct timespec hourAgo[2] = {{now.tv_sec - 3600, 0}, {now.tv_sec - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, lookalike.c_str(), hourAgo, 0), 0);
+
+    run({});
+
+    EXPECT_FALSE(fs::exists(dead.folder()));
+    EXPECT_FALSE(fs::exists(other.folder()));
+    for (const fs::path& file :
+         {copy / "diffs.htm", copy / "wrk.mine", copy / std::string(orvo::PrivateTempFolder::kMarkerName),
+          linked / "diffs.htm", forged / "diffs.htm", outside, lookalike})
+        EXPECT_TRUE(fs::exists(file)) << file;
     if (previousTemp.isNull())
         ::unsetenv("TMPDIR");
     else

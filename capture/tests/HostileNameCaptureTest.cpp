@@ -427,6 +427,23 @@ std::vector<NameCase> nameCases()
          {L"PLAIN_LT", L"PLAIN_SEG"},
          {L"WHOLE_LT"},
          {L"WHOLE_LT"}},
+        {"LobOfATypeAttribute",
+         [](Builder& b) {
+             // The attribute's name reaches the LOB's column path; the table keeps a plain table beside it.
+             b.addObjectType("HR", "ADDR_T");
+             b.addTypeAttributes("HR", "ADDR_T", {"CITY", kBad});
+             b.addTable(table("WHOLE_AT", {number("ID"), {"ADDR", "ADDR_T", true, {}, false}}));
+             Builder::Lob lob;
+             lob.owner = "HR";
+             lob.table = "WHOLE_AT";
+             lob.column = "ADDR";
+             lob.attribute = kBad;
+             b.addLob(lob);
+             b.addTable(table("PLAIN_T", {number("ID")}));
+         },
+         {L"PLAIN_T"},
+         {L"WHOLE_AT"},
+         {L"WHOLE_AT"}},
         {"TableTablespace",
          [](Builder& b) {
              b.addTablespace({kBad});

@@ -37,6 +37,16 @@ bool isValidIdentifierText(const Identifier& ident) noexcept
     return isValidIdentifierText(ident.begin(), ident.end());
 }
 
+bool isValidColumnPathText(const wchar_t* text) noexcept
+{
+    if (*text != L'"')
+        return isValidIdentifierText(text);
+    for (const wchar_t* pos = text; *pos; ++pos)
+        if (*pos != L'"' && !isValidIdentifierChar(*pos))
+            return false;
+    return true;
+}
+
 std::wstring shownName(const std::wstring& name)
 {
     std::wstring result;

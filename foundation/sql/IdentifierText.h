@@ -14,6 +14,10 @@ bool isValidIdentifierText(const wchar_t* text) noexcept;
 bool isValidIdentifierText(const wchar_t* begin, const wchar_t* end) noexcept;
 bool isValidIdentifierText(const Identifier& ident) noexcept;
 
+/// The rule of a column named by the SQL text of its path: a text that starts with a double quote (quoted names
+/// joined by ".", none of which can hold a quote) holds no control character; any other is a name, as above.
+bool isValidColumnPathText(const wchar_t* text) noexcept;
+
 /// The name with each control character shown as its code point ("<U+000A>"), for a message.
 std::wstring shownName(const std::wstring& name);
 std::wstring shownName(const Identifier& name);

@@ -7,6 +7,7 @@
 #include "foundation/sql/Identifier.h"
 #include "foundation/sql/QualifiedName.h"
 #include "foundation/xml/dom/DomNodeList.h"
+#include "reports/ReportFileNames.h"
 #include "reports/tests/ReportTestSupport.h"
 #include "reports/tests/SchemaReportTestSupport.h"
 #include "schema/Database.h"
@@ -302,6 +303,45 @@ TEST_F(WriteSchema, fileNamesAreEscapedAndEntriesKeepTheNames)
         (std::vector<std::string>{"schema-summary.S~a~l~e~s.htm", "schema-summary.S~a~l~e~s.xml",
                                   "tab-summary.S~a~l~e~s.htm", "tab.S~a~l~e~s.A&#46;B.htm", "tab.S~a~l~e~s.A&#46;B.xml",
                                   "tab.S~a~l~e~s.E~m~p&#47;1.htm", "tab.S~a~l~e~s.E~m~p&#47;1.xml"}));
+}
+
+// Two names too long for a file whose whole bases share their cut and their hash (found by a collision search
+// over the tails): each table still gets its own file and page, and each summary link opens its own table's page.
+TEST_F(WriteSchema, twoCutNamesOfOneHashKeepTwoFilesAndTwoPages)
+{
+    const std::wstring common(200, L'T');
+    const Identifier first(common + L"AAKAUQZVPYT2J");
+    const Identifier second(common + L"CKHXMCACIFU4K");
+    ASSERT_EQ(orvo::objectFileBase(L"tab", Identifier(L"APP"), first),
+              orvo::objectFileBase(L"tab", Identifier(L"APP"), second));
+    builder.table(L"APP", first, {L"ID"});
+    builder.table(L"APP", second, {L"ID"});
+    folders.replaceStylesheet("object_summary.xsl", "links.xsl");
+    report.setIncludeDdl(false);
+    write(L"APP", kRunContentSet);
+
+    EXPECT_TRUE(report.getSkippedObjects().empty());
+    std::vector<std::string> files;
+    std::vector<std::string> pages;
+    for (const std::string& name : folders.outputNames()) {
+        if (name.rfind("tab.APP.", 0) == 0)
+            (name.ends_with(".xml") ? files : pages).push_back(name);
+    }
+    ASSERT_EQ(files.size(), 2u);
+    ASSERT_EQ(pages.size(), 2u);
+    const std::string summary = folders.outputFile("tab-summary.APP.htm");
+    std::vector<std::string> links;
+    for (std::size_t at = summary.find("href=\""); at != std::string::npos; at = summary.find("href=\"", at + 1))
+        links.push_back(summary.substr(at + 6, summary.find('"', at + 6) - at - 6));
+    ASSERT_EQ(links.size(), 2u);
+    // The summary lists the tables in name order, the first one first.
+    for (std::size_t index = 0; index < 2; ++index) {
+        const std::string page = folders.outputFile(links[index]);
+        const std::string own = utf8((index == 0 ? first : second).toString());
+        const std::string other = utf8((index == 0 ? second : first).toString());
+        EXPECT_NE(page.find("name=\"" + own + "\""), std::string::npos) << links[index];
+        EXPECT_EQ(page.find("name=\"" + other + "\""), std::string::npos) << links[index];
+    }
 }
 
 TEST_F(WriteSchema, everyKindIsReportedWithItsStylesheetAndWeight)

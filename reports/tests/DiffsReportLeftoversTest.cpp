@@ -1,6 +1,7 @@
 // The start-up clean-up of failed differences reports: what it removes and what it leaves alone.
 #include "reports/DiffsReportLeftovers.h"
 
+#include "app/FolderMark.h"
 #include "reports/tests/ReportTestSupport.h"
 
 #include <QTemporaryDir>
@@ -40,9 +41,14 @@ protected:
         writeFile(root / name, bytes);
         ::chmod((root / name).c_str(), mode);
     }
-    void folder(const std::string& name, const std::vector<std::string>& files, mode_t mode = 0700) const
+    /// A folder as the report makes it (marked), or with `marked` false as a user may.
+    void folder(const std::string& name, const std::vector<std::string>& files, mode_t mode = 0700,
+                bool marked = true) const
     {
-        fs::create_directory(root / name);
+        // A folder made again keeps its mark.
+        if (fs::create_directory(root / name) && marked) {
+            ASSERT_TRUE(orvo::MarkFolder((root / name).string()));
+        }
         for (const std::string& entry : files)
             writeFile(root / name / entry, "<xsl:stylesheet/>");
         ::chmod((root / name).c_str(), mode);
@@ -124,6 +130,24 @@ TEST_F(DiffsReportLeftovers, leavesWhatARunningReportHoldsAndWhatTheSettingsKeep
     EXPECT_EQ(folderNames(root), (std::vector<std::string>{"~2.TMP/"}));
     cleanUp(true, true);
     EXPECT_EQ(folderNames(root), (std::vector<std::string>{"~2.TMP/"}));
+}
+
+// A user's folder of a fitting name, a copy of the report's folder (its mark copied with it) and a folder whose
+// mark is a link to a real one are kept with their files; only the report's own folder goes.
+TEST_F(DiffsReportLeftovers, keepsFoldersWithoutTheirOwnMark)
+{
+    folder("~5.TMP", {"report.xsl"});
+    folder("~6.TMP", {"mine.xsl"}, 0700, false);
+    folder("~7.TMP", {"report.xsl"}, 0700, false);
+    fs::copy_file(root / "~5.TMP" / std::string(orvo::kFolderMarkName),
+                  root / "~7.TMP" / std::string(orvo::kFolderMarkName));
+    folder("~8.TMP", {"report.xsl"}, 0700, false);
+    fs::create_symlink(root / "~5.TMP" / std::string(orvo::kFolderMarkName),
+                       root / "~8.TMP" / std::string(orvo::kFolderMarkName));
+    cleanUp();
+    EXPECT_EQ(folderNames(root), (std::vector<std::string>{"~6.TMP/", "~7.TMP/", "~8.TMP/"}));
+    EXPECT_TRUE(fs::exists(root / "~6.TMP" / "mine.xsl"));
+    EXPECT_TRUE(fs::exists(root / "~7.TMP" / "report.xsl"));
 }
 
 TEST_F(DiffsReportLeftovers, aMissingFolderIsNoError)

@@ -194,7 +194,8 @@ TEST_F(DiffsReportTest, aFailedProcessorRunKeepsTheXmlAndTheStylesheets)
     const std::vector<std::string> left = leftInTemp();
     ASSERT_EQ(left.size(), 2u);
     const std::string folder = left[0].substr(0, left[0].size() - 1);
-    EXPECT_EQ(folderNames(temp.path() / folder), (std::vector<std::string>{"parameters.xsl", "report.xsl"}));
+    EXPECT_EQ(folderNames(temp.path() / folder),
+              (std::vector<std::string>{".orvo-folder", "parameters.xsl", "report.xsl"}));
     EXPECT_FALSE(fs::exists(outFolder / "diffs.htm"));
     // The message names what was left and what becomes of it.
     const std::wstring note = L"\r\n\r\nLeft for a look: the intermediate XML file \"" + temp.wpath() + L"/" +

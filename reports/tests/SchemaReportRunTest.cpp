@@ -256,6 +256,36 @@ TEST_F(SchemaReportRun, namesOfOneHundredTwentyEightCharactersGiveEveryPage)
     EXPECT_TRUE(report.getSkippedObjects().empty());
 }
 
+// Two names too long for a file whose whole bases share their cut and their hash (found by a collision search over
+// the tails): the whole run gives each its own file and page, and each summary link opens its own table's page.
+TEST_F(SchemaReportRun, twoCutNamesOfOneHashGetAPageEachAndEachLinkOpensItsOwn)
+{
+    EmptyDatabase model;
+    model.builder.schema(L"APP");
+    const std::wstring common(200, L'T');
+    const std::wstring names[] = {common + L"AAKAUQZVPYT2J", common + L"CKHXMCACIFU4K"};
+    for (const std::wstring& name : names)
+        model.builder.table(L"APP", name, {L"ID"});
+    generate(model.database(), output(), kSchemaReportStylesheets);
+    EXPECT_TRUE(report.getSkippedObjects().empty());
+    std::vector<std::string> tableLinks;
+    for (const std::string& link : readHtmlPage(output() / "tab-summary.APP.htm").links)
+        if (link.rfind("tab.", 0) == 0)
+            tableLinks.push_back(percentDecoded(link));
+    ASSERT_EQ(tableLinks.size(), 2u);
+    EXPECT_NE(tableLinks[0], tableLinks[1]);
+    for (std::size_t index = 0; index < 2; ++index) {
+        SCOPED_TRACE(tableLinks[index]);
+        const std::string page = readFile(output() / tableLinks[index]);
+        const std::string own = QString::fromStdWString(names[index]).toStdString();
+        const std::string other = QString::fromStdWString(names[1 - index]).toStdString();
+        EXPECT_NE(page.find(own), std::string::npos);
+        EXPECT_EQ(page.find(other), std::string::npos);
+        const std::string xml = tableLinks[index].substr(0, tableLinks[index].size() - 4) + ".xml";
+        EXPECT_TRUE(fs::is_regular_file(output() / xml)) << xml;
+    }
+}
+
 /// Where the wizard puts the images: the report folder, a sub-folder of it, or a folder beside it.
 struct ImageLocation {
     const char* name;
