@@ -149,9 +149,10 @@ TEST_P(AddedObjectRoundTrip, stopsNamingTheObjectAndKeepsEverything)
     EXPECT_EQ(testsupport::roundTripDifferences(captured(expected), captured(working), testsupport::cannotComeBack()),
               "");
     EXPECT_EQ(testsupport::rt::rowCounts(working, *captured(working)), before);
-    if (c.otherSchema)
+    if (c.otherSchema) {
         EXPECT_EQ(working.query(L"RT2", L"SELECT constraint_name FROM user_constraints"),
                   (testsupport::RoundTripRows{{L"RT2_CHILD_FK"}}));
+    }
 }
 
 std::vector<std::tuple<AddedCase, Policy, Profile>> cases()
