@@ -199,6 +199,20 @@ std::optional<StoredView> Catalog::storedView(const std::string& owner, const st
     }
 }
 
+std::optional<std::string> Catalog::materializedViewQuery(const std::string& owner, const std::string& name)
+{
+    try {
+        SqliteStatement query(db_, "SELECT s.\"QUERY\" FROM sys.\"ORAEMU_SNAPSHOTS$\" s JOIN sys.\"USER$\" u ON"
+                                   " u.\"USER#\" = s.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND s.\"NAME\" = ?2");
+        query.bind(1, owner).bind(2, name);
+        if (query.step())
+            return query.text(0);
+    } catch (const OraError&) {
+        // a database without a dictionary
+    }
+    return std::nullopt;
+}
+
 std::optional<std::pair<std::string, std::string>> Catalog::synonym(const std::string& owner, const std::string& name)
 {
     SqliteStatement query(db_, "SELECT table_owner, table_name FROM sys.oraemu_synonyms"

@@ -50,6 +50,7 @@ public:
     int serverType() const noexcept override { return serverType_; }
     bool hasSystemPrivilege(const std::string& privilege) const override { return privileges_.count(privilege) != 0; }
     std::optional<StoredView> storedView(const std::string& owner, const std::string& name) override;
+    std::optional<std::string> materializedViewQuery(const std::string& owner, const std::string& name) override;
     std::string swapCurrentSchema(std::string schema) override
     {
         std::swap(schema, currentSchema_);

@@ -184,8 +184,11 @@ public:
     void modifyColumnType(int tableNumber, const std::string& owner, const std::string& column,
                           const std::string& type);
     /// Marks invalid (OBJ$.STATUS 5) the views that depend on the object, and the views that depend on those.
-    /// With a column given, only the views whose text may read it (by name or through "*").
+    /// With a column given, only the views whose text may read it (by name or through "*"). Materialized views
+    /// that depend on them become invalid too (their containers stay).
     void invalidateDependentViews(int objectNumber, const std::string& column = {});
+    /// A materialized view (its OBJ$ object, from 8.1) made valid or invalid, as DDL on its masters and COMPILE do.
+    void setMaterializedViewValid(int objectNumber, bool valid);
     /// Replaces the columns of a view (a compiled view takes the columns its query gives now).
     void replaceViewColumns(const std::string& owner, const std::string& view, const std::vector<Column>& columns);
     /// Renames a column of a table.

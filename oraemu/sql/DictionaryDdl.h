@@ -143,6 +143,10 @@ private:
     void alterCluster(const NodeList& nodes);
     /// ALTER VIEW name COMPILE: the view's query compiled again from its text.
     void alterView(const NodeList& nodes);
+    /// Refuses the clauses that came after the profile's release (ORA-00933, ORA-00902, ORA-14155).
+    void refuseLaterClauses(const NodeList& nodes) const;
+    /// ALTER MATERIALIZED VIEW (or SNAPSHOT) ... COMPILE, from the name on.
+    void alterMaterializedView(const NodeList& nodes, std::size_t at);
     /// ALTER TRIGGER name ENABLE, DISABLE or COMPILE.
     void alterTrigger(const NodeList& nodes);
     /// RENAME old TO new: a table, view, sequence or private synonym of the session's schema.

@@ -1,0 +1,223 @@
+// Statements whose effects on the states of objects follow a server's: materialized views made invalid by DDL on
+// their masters and compiled again, partition maintenance and the index states it leaves, and the clauses of the
+// project's scripts that a release does not yet have. Each case runs on an empty database of its profile.
+#include "DictionaryQueries.h"
+#include "OciLibrary.h"
+
+#include "dbi/Connection.h"
+#include "oraemu/dictionary/DictionaryBuilder.h"
+#include "oraemu/dictionary/ServerProfile.h"
+#include "testsupport/FixtureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace oraemu::test;
+using oraemu::DictionaryBuilder;
+using oraemu::ServerProfile;
+
+namespace {
+
+/// HR (default tablespace USERS) and APP, each with CREATE SESSION only.
+void writeDatabase(const std::filesystem::path& file, int serverType)
+{
+    DictionaryBuilder builder(file, ServerProfile::forServerType(serverType));
+    builder.addTablespace({"USERS", true, DictionaryBuilder::Allocation::System});
+    builder.addUser({"HR", "hr", "USERS", {}, {"CREATE SESSION"}, {}});
+    builder.addUser({"APP", "app", "USERS", {}, {"CREATE SESSION"}, {}});
+    builder.commit();
+}
+
+struct StateCase {
+    const char* name;
+    int serverType;
+    std::vector<const char*> setup; ///< each must succeed, as HR
+    const char* statement;          ///< as HR, or as APP when it starts with "APP>"
+    int code;                       ///< 0, or the ORA code the statement fails with
+    std::vector<Check> checks;      ///< as HR
+};
+
+constexpr int k92 = 11;
+constexpr int k102 = 13;
+constexpr int k112 = 15;
+
+/// Two masters, a materialized view over each and a plain view over the first.
+const std::vector<const char*> kMasters = {"CREATE TABLE m1 (a NUMBER, b VARCHAR2(10))",
+                                           "CREATE TABLE m2 (a NUMBER)",
+                                           "INSERT INTO m1 VALUES (1, 'x')",
+                                           "CREATE MATERIALIZED VIEW mv1 AS SELECT a, b FROM m1",
+                                           "CREATE MATERIALIZED VIEW mv2 AS SELECT a FROM m2",
+                                           "CREATE VIEW v1 AS SELECT a, b FROM m1"};
+
+std::vector<const char*> withMasters(std::vector<const char*> more)
+{
+    std::vector<const char*> all = kMasters;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
+constexpr const char* kStates = "SELECT object_name, object_type, status FROM user_objects WHERE object_type IN "
+                                "('MATERIALIZED VIEW', 'VIEW') ORDER BY 1";
+
+std::vector<StateCase> materializedViewCases()
+{
+    return {
+        {"masterColumnRenamedMakesTheMaterializedViewInvalid",
+         k102,
+         kMasters,
+         "ALTER TABLE m1 RENAME COLUMN b TO c",
+         0,
+         {{kStates, "MV1,MATERIALIZED VIEW,INVALID;MV2,MATERIALIZED VIEW,VALID;V1,VIEW,INVALID"},
+          {"SELECT name, status FROM user_snapshots ORDER BY 1", "MV1,INVALID;MV2,VALID"}}},
+        {"masterDroppedMakesTheMaterializedViewInvalid",
+         k112,
+         kMasters,
+         "DROP TABLE m2",
+         0,
+         {{kStates, "MV1,MATERIALIZED VIEW,VALID;MV2,MATERIALIZED VIEW,INVALID;V1,VIEW,VALID"},
+          {"SELECT count(*) FROM mv2", "0"}}},
+        {"compileMakesTheMaterializedViewValidAgain",
+         k92,
+         withMasters({"ALTER TABLE m1 MODIFY (b VARCHAR2(20))"}),
+         "ALTER MATERIALIZED VIEW mv1 COMPILE",
+         0,
+         {{kStates, "MV1,MATERIALIZED VIEW,VALID;MV2,MATERIALIZED VIEW,VALID;V1,VIEW,INVALID"}}},
+        {"compileOverADroppedMasterLeavesItInvalid",
+         k102,
+         withMasters({"DROP TABLE m2"}),
+         "ALTER MATERIALIZED VIEW hr.mv2 COMPILE",
+         0,
+         {{"SELECT status FROM user_objects WHERE object_name = 'MV2' AND object_type = 'MATERIALIZED VIEW'",
+           "INVALID"}}},
+        {"snapshotCompileAsTheOldName",
+         k102,
+         withMasters({"ALTER TABLE m1 MODIFY (b VARCHAR2(20))"}),
+         "ALTER SNAPSHOT mv1 COMPILE",
+         0,
+         {{"SELECT status FROM user_objects WHERE object_name = 'MV1' AND object_type = 'MATERIALIZED VIEW'",
+           "VALID"}}},
+        {"refusesCompileOfAMissingMaterializedView", k102, {}, "ALTER MATERIALIZED VIEW nothere COMPILE", 12003, {}},
+        {"refusesCompileOfAnotherSchemasMaterializedView",
+         k102,
+         kMasters,
+         "APP>ALTER MATERIALIZED VIEW hr.mv1 COMPILE",
+         1031,
+         {}},
+    };
+}
+
+/// The clauses of the project's scripts that came with a release: refused before it, as its SQL Reference has
+/// them not, and taken from it on.
+std::vector<StateCase> releaseClauseCases()
+{
+    return {
+        {"preserveTableRefusedOn9_2",
+         k92,
+         {"CREATE TABLE m (a NUMBER)", "CREATE MATERIALIZED VIEW mv AS SELECT a FROM m"},
+         "DROP MATERIALIZED VIEW mv PRESERVE TABLE",
+         933,
+         {{"SELECT count(*) FROM user_snapshots", "1"}}},
+        {"preserveTableTakenOn10_2",
+         k102,
+         {"CREATE TABLE m (a NUMBER)", "CREATE MATERIALIZED VIEW mv AS SELECT a FROM m"},
+         "DROP MATERIALIZED VIEW mv PRESERVE TABLE",
+         0,
+         {{"SELECT count(*) FROM user_snapshots", "0"}, {"SELECT table_name FROM user_tables ORDER BY 1", "M;MV"}}},
+        {"binaryFloatRefusedOn9_2", k92, {}, "CREATE TABLE t (a BINARY_FLOAT)", 902, {}},
+        {"binaryDoubleTakenOn10_2",
+         k102,
+         {},
+         "CREATE TABLE t (a BINARY_DOUBLE)",
+         0,
+         {{"SELECT data_type FROM user_tab_columns", "BINARY_DOUBLE"}}},
+        {"dropTablePurgeRefusedOn9_2", k92, {"CREATE TABLE t (a NUMBER)"}, "DROP TABLE t PURGE", 933, {}},
+        {"dropTablePurgeTakenOn10_2",
+         k102,
+         {"CREATE TABLE t (a NUMBER)"},
+         "DROP TABLE t PURGE",
+         0,
+         {{"SELECT count(*) FROM user_tables", "0"}}},
+        {"renameColumnRefusedOn9_0", 9, {"CREATE TABLE t (a NUMBER)"}, "ALTER TABLE t RENAME COLUMN a TO b", 14155, {}},
+        {"renameColumnTakenOn9_2",
+         k92,
+         {"CREATE TABLE t (a NUMBER)"},
+         "ALTER TABLE t RENAME COLUMN a TO b",
+         0,
+         {{"SELECT column_name FROM user_tab_columns", "B"}}},
+        {"compressTakenOn9_2",
+         k92,
+         {},
+         "CREATE TABLE t (a NUMBER) COMPRESS",
+         0,
+         {{"SELECT compression FROM user_tables", "ENABLED"}}},
+    };
+}
+
+const std::vector<StateCase>& cases()
+{
+    static const std::vector<StateCase> table = [] {
+        std::vector<StateCase> all;
+        for (std::vector<StateCase> (*part)() : {&materializedViewCases, &releaseClauseCases}) {
+            const std::vector<StateCase> more = part();
+            all.insert(all.end(), more.begin(), more.end());
+        }
+        return all;
+    }();
+    return table;
+}
+
+class ServerStatesTest : public DictionaryFixtureTest, public ::testing::WithParamInterface<StateCase> {
+protected:
+    void SetUp() override
+    {
+        DictionaryFixtureTest::SetUp();
+        char pattern[] = "/tmp/oraemu-states-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home_ = pattern;
+        const int serverType = GetParam().serverType;
+        // Built once per build of the program and profile: every case changes a copy of its own.
+        orvo::testsupport::fillFromCache(
+            "server-states-" + std::to_string(serverType), home_,
+            [&](const std::filesystem::path& into) { writeDatabase(into / "states.db", serverType); });
+        OciLibrary::get().setHome(home_.c_str());
+    }
+    void TearDown() override
+    {
+        DictionaryFixtureTest::TearDown();
+        std::filesystem::remove_all(home_);
+    }
+    std::filesystem::path home_;
+};
+
+TEST_P(ServerStatesTest, leavesTheStatesAServerLeaves)
+{
+    const StateCase& c = GetParam();
+    const ConnectionPtr hr = connect("states", L"HR", L"hr");
+    for (const char* statement : c.setup) {
+        ASSERT_EQ(exec(*hr, widen(statement)), 0) << statement;
+        ASSERT_EQ(exec(*hr, L"COMMIT"), 0);
+    }
+    const std::string text = c.statement;
+    const bool asApp = text.rfind("APP>", 0) == 0;
+    if (asApp) {
+        const ConnectionPtr app = connect("states", L"APP", L"app");
+        EXPECT_EQ(exec(*app, widen(text.substr(4))), c.code) << text;
+    } else {
+        EXPECT_EQ(exec(*hr, widen(text)), c.code) << text;
+    }
+    for (const Check& check : c.checks) {
+        const Outcome outcome = run(*hr, widen(check.query));
+        EXPECT_EQ(outcome.code, check.code) << check.query;
+        EXPECT_EQ(flat(outcome.rows), check.rows) << check.query;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ServerStatesTest, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+
+} // namespace
