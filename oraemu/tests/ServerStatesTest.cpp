@@ -111,6 +111,60 @@ std::vector<StateCase> materializedViewCases()
     };
 }
 
+/// A range-hash table of two partitions with two subpartitions each, and a LOCAL index on it; a range table with
+/// its LOCAL index.
+const std::vector<const char*> kPartitioned = {
+    "CREATE TABLE c (a NUMBER, b NUMBER) PARTITION BY RANGE (a) SUBPARTITION BY HASH (b) SUBPARTITIONS 2"
+    " (PARTITION p1 VALUES LESS THAN (10), PARTITION p2 VALUES LESS THAN (MAXVALUE))",
+    "CREATE INDEX ci ON c (a) LOCAL",
+    "CREATE TABLE r (a NUMBER) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN (10),"
+    " PARTITION p2 VALUES LESS THAN (MAXVALUE))",
+    "CREATE INDEX ri ON r (a) LOCAL"};
+
+constexpr const char* kSubpartitionStates =
+    "SELECT partition_name, status, count(*) FROM user_ind_subpartitions GROUP BY partition_name, status ORDER BY 1, 2";
+
+std::vector<StateCase> partitionCases()
+{
+    return {
+        {"localIndexOfACompositeTableIsComposite",
+         k102,
+         {kPartitioned[0]},
+         kPartitioned[1],
+         0,
+         {{"SELECT partitioning_type, subpartitioning_type, locality FROM user_part_indexes", "RANGE,HASH,LOCAL"},
+          {"SELECT partition_name, composite, subpartition_count FROM user_ind_partitions ORDER BY 1",
+           "P1,YES,2;P2,YES,2"},
+          {kSubpartitionStates, "P1,USABLE,2;P2,USABLE,2"},
+          {"SELECT count(*) FROM user_tab_subpartitions", "4"},
+          {"ALTER INDEX ci REBUILD PARTITION p1", "", 14287},
+          {"ALTER INDEX ci REBUILD SUBPARTITION nothere", "", 14251}}},
+        {"modifyPartitionUnusableOfACompositeIndex",
+         k112,
+         kPartitioned,
+         "ALTER INDEX ci MODIFY PARTITION p2 UNUSABLE",
+         0,
+         {{kSubpartitionStates, "P1,USABLE,2;P2,UNUSABLE,2"},
+          {"SELECT partition_name, status FROM user_ind_partitions WHERE index_name = 'RI' ORDER BY 1",
+           "P1,USABLE;P2,USABLE"}}},
+        {"modifyPartitionUnusableOfARangeIndex",
+         k92,
+         kPartitioned,
+         "ALTER INDEX ri MODIFY PARTITION p1 UNUSABLE",
+         0,
+         {{"SELECT partition_name, status FROM user_ind_partitions WHERE index_name = 'RI' ORDER BY 1",
+           "P1,UNUSABLE;P2,USABLE"},
+          {"ALTER INDEX ri REBUILD PARTITION p1", ""},
+          {"SELECT status FROM user_ind_partitions WHERE index_name = 'RI' AND partition_name = 'P1'", "USABLE"}}},
+        {"refusesModifyOfAMissingIndexPartition",
+         k102,
+         kPartitioned,
+         "ALTER INDEX ri MODIFY PARTITION p9 UNUSABLE",
+         2149,
+         {}},
+    };
+}
+
 /// The clauses of the project's scripts that came with a release: refused before it, as its SQL Reference has
 /// them not, and taken from it on.
 std::vector<StateCase> releaseClauseCases()
@@ -162,7 +216,7 @@ const std::vector<StateCase>& cases()
 {
     static const std::vector<StateCase> table = [] {
         std::vector<StateCase> all;
-        for (std::vector<StateCase> (*part)() : {&materializedViewCases, &releaseClauseCases}) {
+        for (std::vector<StateCase> (*part)() : {&materializedViewCases, &partitionCases, &releaseClauseCases}) {
             const std::vector<StateCase> more = part();
             all.insert(all.end(), more.begin(), more.end());
         }
@@ -211,6 +265,10 @@ TEST_P(ServerStatesTest, leavesTheStatesAServerLeaves)
         EXPECT_EQ(exec(*hr, widen(text)), c.code) << text;
     }
     for (const Check& check : c.checks) {
+        if (std::string(check.query).rfind("SELECT", 0) != 0) {
+            EXPECT_EQ(exec(*hr, widen(check.query)), check.code) << check.query;
+            continue;
+        }
         const Outcome outcome = run(*hr, widen(check.query));
         EXPECT_EQ(outcome.code, check.code) << check.query;
         EXPECT_EQ(flat(outcome.rows), check.rows) << check.query;
