@@ -140,6 +140,9 @@ public:
     void dropTablePartition(int tableNumber, const std::string& partition);
     /// Marks the table's indexes that are not LOCAL unusable (each partition of a partitioned one).
     void markGlobalIndexesUnusable(int tableNumber);
+    /// The partitions (and subpartitions) of the table's local indexes at a table partition's position made
+    /// usable or unusable, as MOVE PARTITION and MODIFY PARTITION ... LOCAL INDEXES leave them.
+    void setLocalIndexPartitionsUsable(int tableNumber, int position, bool usable);
 
     // ---- Index partitioning ----
     /// The partitioning of an index added with Index::partitioned: its partitioning object (the partition count

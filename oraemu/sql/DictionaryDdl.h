@@ -135,6 +135,9 @@ private:
     /// Physical attributes: LOGGING, PCTFREE and the like.
     void alterTablePhysical(const NodeList& nodes, std::size_t at, const std::string& owner, const std::string& table,
                             int offset);
+    /// TRUNCATE PARTITION, MOVE PARTITION and MODIFY PARTITION ... [REBUILD] UNUSABLE LOCAL INDEXES.
+    void maintainPartition(const NodeList& nodes, std::size_t at, const std::string& owner, const std::string& table,
+                           int offset);
     /// ALTER TABLE ... SPLIT PARTITION and DROP PARTITION, from the action's word on.
     void alterPartitions(const NodeList& nodes, std::size_t at, const std::string& owner, const std::string& table,
                          int offset);

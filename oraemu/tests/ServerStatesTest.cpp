@@ -121,6 +121,13 @@ const std::vector<const char*> kPartitioned = {
     " PARTITION p2 VALUES LESS THAN (MAXVALUE))",
     "CREATE INDEX ri ON r (a) LOCAL"};
 
+std::vector<const char*> withPartitioned(std::vector<const char*> more)
+{
+    std::vector<const char*> all = kPartitioned;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
 constexpr const char* kSubpartitionStates =
     "SELECT partition_name, status, count(*) FROM user_ind_subpartitions GROUP BY partition_name, status ORDER BY 1, 2";
 
@@ -156,6 +163,49 @@ std::vector<StateCase> partitionCases()
            "P1,UNUSABLE;P2,USABLE"},
           {"ALTER INDEX ri REBUILD PARTITION p1", ""},
           {"SELECT status FROM user_ind_partitions WHERE index_name = 'RI' AND partition_name = 'P1'", "USABLE"}}},
+        {"modifyTablePartitionUnusableLocalIndexes",
+         k102,
+         kPartitioned,
+         "ALTER TABLE c MODIFY PARTITION p1 UNUSABLE LOCAL INDEXES",
+         0,
+         {{kSubpartitionStates, "P1,UNUSABLE,2;P2,USABLE,2"},
+          {"ALTER TABLE c MODIFY PARTITION p1 REBUILD UNUSABLE LOCAL INDEXES", ""},
+          {kSubpartitionStates, "P1,USABLE,2;P2,USABLE,2"}}},
+        // Only a partition that holds rows changes the indexes: MOVE leaves its local partitions and the global
+        // indexes unusable, TRUNCATE the global ones.
+        {"movePartitionWithRows",
+         k102,
+         withPartitioned({"INSERT INTO r VALUES (1)", "CREATE INDEX rg ON r (a + 0)"}),
+         "ALTER TABLE r MOVE PARTITION p1",
+         0,
+         {{"SELECT partition_name, status FROM user_ind_partitions WHERE index_name = 'RI' ORDER BY 1",
+           "P1,UNUSABLE;P2,USABLE"},
+          {"SELECT index_name, status FROM user_indexes WHERE index_name IN ('RI', 'RG') ORDER BY 1",
+           "RG,UNUSABLE;RI,N/A"},
+          {"SELECT count(*) FROM r", "1"}}},
+        {"moveEmptyPartitionKeepsTheIndexes",
+         k112,
+         withPartitioned({"INSERT INTO r VALUES (20)", "CREATE INDEX rg ON r (a + 0)"}),
+         "ALTER TABLE r MOVE PARTITION p1",
+         0,
+         {{"SELECT status FROM user_ind_partitions WHERE index_name = 'RI' ORDER BY 1", "USABLE;USABLE"},
+          {"SELECT status FROM user_indexes WHERE index_name = 'RG'", "VALID"}}},
+        {"truncatePartitionDeletesItsRows",
+         k92,
+         withPartitioned({"INSERT INTO r VALUES (1)", "INSERT INTO r VALUES (20)", "CREATE INDEX rg ON r (a + 0)"}),
+         "ALTER TABLE r TRUNCATE PARTITION p1 DROP STORAGE",
+         0,
+         {{"SELECT a FROM r", "20"},
+          {"SELECT status FROM user_ind_partitions WHERE index_name = 'RI' ORDER BY 1", "USABLE;USABLE"},
+          {"SELECT status FROM user_indexes WHERE index_name = 'RG'", "UNUSABLE"}}},
+        {"truncatePartitionUpdatingGlobalIndexes",
+         k102,
+         withPartitioned({"INSERT INTO r VALUES (1)", "CREATE INDEX rg ON r (a + 0)"}),
+         "ALTER TABLE r TRUNCATE PARTITION p1 UPDATE GLOBAL INDEXES",
+         0,
+         {{"SELECT count(*) FROM r", "0"}, {"SELECT status FROM user_indexes WHERE index_name = 'RG'", "VALID"}}},
+        {"refusesMoveOfACompositePartition", k102, kPartitioned, "ALTER TABLE c MOVE PARTITION p1", 14257, {}},
+        {"refusesTruncateOfAMissingPartition", k102, kPartitioned, "ALTER TABLE r TRUNCATE PARTITION p9", 2149, {}},
         {"refusesModifyOfAMissingIndexPartition",
          k102,
          kPartitioned,
