@@ -111,6 +111,32 @@ std::vector<StateCase> materializedViewCases()
     };
 }
 
+std::vector<StateCase> viewCases()
+{
+    return {
+        {"otherSchemasInvalidViewCompiledAsItsOwner",
+         k102,
+         {"CREATE TABLE t (a VARCHAR2(10))", "INSERT INTO t VALUES ('x')", "CREATE VIEW v AS SELECT a FROM t",
+          "GRANT SELECT ON v TO app", "ALTER TABLE t MODIFY (a VARCHAR2(20))"},
+         "APP>SELECT a FROM hr.v",
+         0,
+         {{"SELECT status FROM user_objects WHERE object_name = 'V'", "VALID"}}},
+        {"selectStarStoredWithItsColumns",
+         k102,
+         {"CREATE TABLE t (a NUMBER, b VARCHAR2(5))"},
+         "CREATE VIEW v AS SELECT * FROM t",
+         0,
+         {{"SELECT text FROM user_views", "SELECT \"A\",\"B\" FROM t"}}},
+        {"aggregateColumnsTakeTheirTypes",
+         k102,
+         {"CREATE TABLE t (region VARCHAR2(20))"},
+         "CREATE VIEW v AS SELECT COUNT(*) n, MAX(region) r FROM t",
+         0,
+         {{"SELECT column_name, data_type, data_length FROM user_tab_columns WHERE table_name = 'V' ORDER BY column_id",
+           "N,NUMBER,22;R,VARCHAR2,20"}}},
+    };
+}
+
 /// A range-hash table of two partitions with two subpartitions each, and a LOCAL index on it; a range table with
 /// its LOCAL index.
 const std::vector<const char*> kPartitioned = {
@@ -266,7 +292,8 @@ const std::vector<StateCase>& cases()
 {
     static const std::vector<StateCase> table = [] {
         std::vector<StateCase> all;
-        for (std::vector<StateCase> (*part)() : {&materializedViewCases, &partitionCases, &releaseClauseCases}) {
+        for (std::vector<StateCase> (*part)() :
+             {&viewCases, &materializedViewCases, &partitionCases, &releaseClauseCases}) {
             const std::vector<StateCase> more = part();
             all.insert(all.end(), more.begin(), more.end());
         }
@@ -310,7 +337,7 @@ TEST_P(ServerStatesTest, leavesTheStatesAServerLeaves)
     const bool asApp = text.rfind("APP>", 0) == 0;
     if (asApp) {
         const ConnectionPtr app = connect("states", L"APP", L"app");
-        EXPECT_EQ(exec(*app, widen(text.substr(4))), c.code) << text;
+        EXPECT_EQ(run(*app, widen(text.substr(4))).code, c.code) << text;
     } else {
         EXPECT_EQ(exec(*hr, widen(text)), c.code) << text;
     }
