@@ -73,6 +73,8 @@ std::string Catalog::storedName(const std::string& owner, const std::string& nam
 
 Catalog::Catalog(sqlite3* db, std::string user) : db_(db), user_(std::move(user)), currentSchema_(user_) {}
 
+Catalog::~Catalog() = default;
+
 void Catalog::loadPrivileges()
 {
     roles_.clear();
@@ -106,6 +108,12 @@ namespace {
 /// Name lookups in SQLite's schema cost in proportion to the schema; after this many since the last change, the
 /// names are read at once.
 constexpr int kLookupsBeforeFullRead = 256;
+
+/// A statement kept prepared, reset when its rows are read so that it holds no read transaction.
+struct ResetAfter {
+    SqliteStatement& statement;
+    ~ResetAfter() { statement.reset(); }
+};
 
 /// SQLite's names match without regard to ASCII case.
 std::string foldedName(const std::string& name)
@@ -189,6 +197,20 @@ std::optional<StoredView> Catalog::storedView(const std::string& owner, const st
     } catch (const OraError&) {
         return std::nullopt; // a database without a dictionary
     }
+}
+
+std::optional<std::string> Catalog::materializedViewQuery(const std::string& owner, const std::string& name)
+{
+    try {
+        SqliteStatement query(db_, "SELECT s.\"QUERY\" FROM sys.\"ORAEMU_SNAPSHOTS$\" s JOIN sys.\"USER$\" u ON"
+                                   " u.\"USER#\" = s.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND s.\"NAME\" = ?2");
+        query.bind(1, owner).bind(2, name);
+        if (query.step())
+            return query.text(0);
+    } catch (const OraError&) {
+        // a database without a dictionary
+    }
+    return std::nullopt;
 }
 
 std::optional<std::pair<std::string, std::string>> Catalog::synonym(const std::string& owner, const std::string& name)
@@ -297,16 +319,23 @@ const std::vector<Catalog::Column>& Catalog::columns(const std::string& stored)
     if (found != columns_.end())
         return found->second;
     std::vector<Column> list;
-    SqliteStatement query(db_, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1, 'sys')");
-    query.bind(1, stored);
-    while (query.step())
-        list.push_back(Column{query.text(0), query.text(1), query.integer(2) != 0});
+    // Prepared once: each preparation looks its names up in SQLite's schema, which grows with the database.
+    if (!columnsQuery_)
+        columnsQuery_ =
+            std::make_unique<SqliteStatement>(db_, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1, 'sys')");
+    {
+        const ResetAfter query{columnsQuery_->reset().bind(1, stored)};
+        while (query.statement.step())
+            list.push_back(Column{query.statement.text(0), query.statement.text(1), query.statement.integer(2) != 0});
+    }
     auto& overrides = overrides_[stored];
     try {
-        SqliteStatement types(db_, "SELECT column_name, data_type FROM sys.oraemu_column_types WHERE table_name = ?1");
-        types.bind(1, stored);
-        while (types.step())
-            overrides.emplace(types.text(0), types.text(1));
+        if (!typesQuery_)
+            typesQuery_ = std::make_unique<SqliteStatement>(
+                db_, "SELECT column_name, data_type FROM sys.oraemu_column_types WHERE table_name = ?1");
+        const ResetAfter types{typesQuery_->reset().bind(1, stored)};
+        while (types.statement.step())
+            overrides.emplace(types.statement.text(0), types.statement.text(1));
     } catch (const OraError&) {
         // A database without the table of declared view column types.
     }

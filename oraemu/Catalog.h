@@ -4,6 +4,7 @@
 #include "oraemu/sql/TranslationCatalog.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +16,8 @@ struct sqlite3;
 
 namespace oraemu {
 
+class SqliteStatement;
+
 class Catalog : public TranslationCatalog {
 public:
     /// Of a database that names none (10.2).
@@ -24,6 +27,7 @@ public:
     static std::string storedName(const std::string& owner, const std::string& name);
 
     Catalog(sqlite3* db, std::string user);
+    ~Catalog() override;
 
     /// Reads the session's enabled roles and privileges (direct, through PUBLIC and through roles).
     void loadPrivileges();
@@ -46,6 +50,7 @@ public:
     int serverType() const noexcept override { return serverType_; }
     bool hasSystemPrivilege(const std::string& privilege) const override { return privileges_.count(privilege) != 0; }
     std::optional<StoredView> storedView(const std::string& owner, const std::string& name) override;
+    std::optional<std::string> materializedViewQuery(const std::string& owner, const std::string& name) override;
     std::string swapCurrentSchema(std::string schema) override
     {
         std::swap(schema, currentSchema_);
@@ -81,6 +86,8 @@ private:
     /// (owner, name) of the invalid views, read on first use.
     std::optional<std::set<std::pair<std::string, std::string>>> invalidViews_;
     std::map<std::string, std::vector<Column>> columns_;
+    std::unique_ptr<SqliteStatement> columnsQuery_;
+    std::unique_ptr<SqliteStatement> typesQuery_;
     std::map<std::string, std::map<std::string, std::string>> overrides_;
 };
 

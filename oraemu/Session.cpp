@@ -309,12 +309,14 @@ Translation Session::translate(std::string_view sql)
     return translateAs(sql, state_.user);
 }
 
-Translation Session::translateAs(std::string_view sql, const std::string& user)
+Translation Session::translateAs(std::string_view sql, const std::string& user, Catalog* catalog)
 {
+    if (catalog == nullptr)
+        catalog = catalog_.get();
     TranslationContext context;
-    context.catalog = catalog_.get();
+    context.catalog = catalog;
     context.user = user;
-    context.currentSchema = catalog_->currentSchema();
+    context.currentSchema = catalog->currentSchema();
     context.maxBytesPerChar = state_.maxBytesPerChar;
     context.rowChecks = holdsDictionary();
     // An invalid view that the statement uses is compiled first, as a server does; the statement is then read
@@ -338,7 +340,16 @@ bool Session::compileView(const std::string& owner, const std::string& name)
         ~Depth() { --depth; }
     } depth{compileDepth_};
     // As the owner, who may compile the view; the statement does not commit the session's transaction.
-    const Translation translation = translateAs("ALTER VIEW \"" + owner + "\".\"" + name + "\" COMPILE", owner);
+    // The owner's names and privileges, not the session's, make the view's query.
+    std::unique_ptr<Catalog> ownerCatalog;
+    if (owner != state_.user) {
+        ownerCatalog = std::make_unique<Catalog>(db_, owner);
+        ownerCatalog->setMaxBytesPerChar(state_.maxBytesPerChar);
+        ownerCatalog->setServerType(serverType_);
+        ownerCatalog->loadPrivileges();
+    }
+    const Translation translation =
+        translateAs("ALTER VIEW \"" + owner + "\".\"" + name + "\" COMPILE", owner, ownerCatalog.get());
     runDdl(translation);
     return !translation.compilationErrors && !(translation.leftInvalid != nullptr && *translation.leftInvalid);
 }

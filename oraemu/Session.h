@@ -79,7 +79,8 @@ private:
     Session() = default;
     void connect(const std::filesystem::path& file);
     void readConfiguration();
-    Translation translateAs(std::string_view sql, const std::string& user);
+    /// As the user, through the catalog given (the session's when null).
+    Translation translateAs(std::string_view sql, const std::string& user, Catalog* catalog = nullptr);
     /// Compiles an invalid view; false when it stays invalid.
     bool compileView(const std::string& owner, const std::string& name);
 

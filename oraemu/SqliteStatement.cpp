@@ -43,6 +43,13 @@ bool SqliteStatement::step()
     throw OraError(ora::kInternal, sqlite3_errmsg(db_));
 }
 
+SqliteStatement& SqliteStatement::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    return *this;
+}
+
 std::string SqliteStatement::text(int column) const
 {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));

@@ -21,6 +21,8 @@ public:
     SqliteStatement& bind(int index, long long value);
     /// True while there is a row; raises OraError 600 on an error.
     bool step();
+    /// Ready to run again, its binds cleared: a statement run often is prepared once.
+    SqliteStatement& reset();
     std::string text(int column) const;
     long long integer(int column) const;
     bool isNull(int column) const;

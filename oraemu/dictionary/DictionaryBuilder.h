@@ -140,6 +140,9 @@ public:
     void dropTablePartition(int tableNumber, const std::string& partition);
     /// Marks the table's indexes that are not LOCAL unusable (each partition of a partitioned one).
     void markGlobalIndexesUnusable(int tableNumber);
+    /// The partitions (and subpartitions) of the table's local indexes at a table partition's position made
+    /// usable or unusable, as MOVE PARTITION and MODIFY PARTITION ... LOCAL INDEXES leave them.
+    void setLocalIndexPartitionsUsable(int tableNumber, int position, bool usable);
 
     // ---- Index partitioning ----
     /// The partitioning of an index added with Index::partitioned: its partitioning object (the partition count
@@ -184,8 +187,11 @@ public:
     void modifyColumnType(int tableNumber, const std::string& owner, const std::string& column,
                           const std::string& type);
     /// Marks invalid (OBJ$.STATUS 5) the views that depend on the object, and the views that depend on those.
-    /// With a column given, only the views whose text may read it (by name or through "*").
+    /// With a column given, only the views whose text may read it (by name or through "*"). Materialized views
+    /// that depend on them become invalid too (their containers stay).
     void invalidateDependentViews(int objectNumber, const std::string& column = {});
+    /// A materialized view (its OBJ$ object, from 8.1) made valid or invalid, as DDL on its masters and COMPILE do.
+    void setMaterializedViewValid(int objectNumber, bool valid);
     /// Replaces the columns of a view (a compiled view takes the columns its query gives now).
     void replaceViewColumns(const std::string& owner, const std::string& view, const std::vector<Column>& columns);
     /// Renames a column of a table.

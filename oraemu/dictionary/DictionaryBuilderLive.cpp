@@ -171,19 +171,33 @@ void DictionaryBuilder::invalidateDependentViews(int objectNumber, const std::st
     while (!pending.empty()) {
         const auto [parent, checkColumn] = pending.front();
         pending.pop_front();
-        SqliteStatement views(db_, "SELECT d.\"D_OBJ#\", v.\"TEXT\", u.\"NAME\", o.\"NAME\" FROM \"DEPENDENCY$\" d"
-                                   " JOIN \"OBJ$\" o ON o.\"OBJ#\" = d.\"D_OBJ#\" JOIN \"USER$\" u ON u.\"USER#\" ="
-                                   " o.\"OWNER#\" JOIN \"VIEW$\" v ON v.\"OBJ#\" = o.\"OBJ#\" WHERE"
-                                   " d.\"P_OBJ#\" = ?1 AND o.\"TYPE#\" = 4");
+        // Views, and from 8.1 materialized views, which keep their container and its rows.
+        const bool snapshots = profile_.serverType() >= 6;
+        SqliteStatement views(
+            db_,
+            std::string("SELECT d.\"D_OBJ#\", ") + (snapshots ? "COALESCE(v.\"TEXT\", s.\"QUERY\")" : "v.\"TEXT\"") +
+                ", u.\"NAME\", o.\"NAME\", o.\"TYPE#\" FROM \"DEPENDENCY$\" d JOIN \"OBJ$\" o ON o.\"OBJ#\" ="
+                " d.\"D_OBJ#\" JOIN \"USER$\" u ON u.\"USER#\" = o.\"OWNER#\" LEFT JOIN \"VIEW$\" v ON v.\"OBJ#\" ="
+                " o.\"OBJ#\"" +
+                (snapshots ? " LEFT JOIN \"ORAEMU_SNAPSHOTS$\" s ON s.\"OBJ#\" = o.\"OBJ#\"" : "") +
+                " WHERE d.\"P_OBJ#\" = ?1 AND (o.\"TYPE#\" = 4 AND v.\"OBJ#\" IS NOT NULL" +
+                (snapshots ? " OR o.\"TYPE#\" = 42 AND s.\"OBJ#\" IS NOT NULL)" : ")"));
         views.bind(1, static_cast<long long>(parent));
         std::vector<std::pair<int, std::string>> found;
+        std::vector<int> materialized;
         while (views.step()) {
             const int view = static_cast<int>(views.integer(0));
             if (checkColumn && !textMayRead(views.text(1), column))
                 continue;
-            if (seen.insert(view).second)
+            if (!seen.insert(view).second)
+                continue;
+            if (views.integer(4) == 42)
+                materialized.push_back(view);
+            else
                 found.emplace_back(view, views.text(2) == "SYS" ? views.text(3) : views.text(2) + "." + views.text(3));
         }
+        for (const int view : materialized)
+            setMaterializedViewValid(view, false);
         for (const auto& [view, stored] : found) {
             // An invalid view has no stored view until it is compiled again from its text.
             run("UPDATE \"OBJ$\" SET \"STATUS\" = 5 WHERE \"OBJ#\" = ?1", {Value(std::int64_t{view})});

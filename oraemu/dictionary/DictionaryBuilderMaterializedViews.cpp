@@ -51,6 +51,14 @@ int DictionaryBuilder::addMaterializedView(const MaterializedView& view)
     return number;
 }
 
+void DictionaryBuilder::setMaterializedViewValid(int objectNumber, bool valid)
+{
+    run("UPDATE \"OBJ$\" SET \"STATUS\" = ?2 WHERE \"OBJ#\" = ?1",
+        {Value(std::int64_t{objectNumber}), Value(std::int64_t{valid ? 1 : 5})});
+    run("UPDATE \"ORAEMU_SNAPSHOTS$\" SET \"STATUS\" = ?2 WHERE \"OBJ#\" = ?1",
+        {Value(std::int64_t{objectNumber}), Value(std::string(valid ? "VALID" : "INVALID"))});
+}
+
 int DictionaryBuilder::addRewriteEquivalence(const std::string& owner, const std::string& name)
 {
     if (profile_.serverType() < 12)

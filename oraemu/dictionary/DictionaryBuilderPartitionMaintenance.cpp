@@ -353,4 +353,23 @@ void DictionaryBuilder::markGlobalIndexesUnusable(int tableNumber)
             {Value(std::int64_t{tableNumber})});
 }
 
+void DictionaryBuilder::setLocalIndexPartitionsUsable(int tableNumber, int position, bool usable)
+{
+    if (profile_.serverType() < 6)
+        return;
+    // The partition at the same place of every local index of the table, and of a composite one its
+    // subpartitions.
+    const std::string locals =
+        "SELECT i.\"OBJ#\" FROM \"IND$\" i JOIN \"PARTOBJ$\" po ON po.\"OBJ#\" = i.\"OBJ#\" WHERE"
+        " i.\"BO#\" = ?1 AND po.\"FLAGS\" & 1 = 1";
+    const std::string flags = usable ? "\"FLAGS\" & ~1" : "\"FLAGS\" | 1";
+    const std::vector<Value> values{Value(std::int64_t{tableNumber}), Value(std::int64_t{position})};
+    run("UPDATE \"INDPART$\" SET \"FLAGS\" = " + flags + " WHERE \"PART#\" = ?2 AND \"BO#\" IN (" + locals + ")",
+        values);
+    run("UPDATE \"INDSUBPART$\" SET \"FLAGS\" = " + flags +
+            " WHERE \"POBJ#\" IN (SELECT \"OBJ#\" FROM \"INDCOMPART$\" WHERE \"PART#\" = ?2 AND \"BO#\" IN (" + locals +
+            "))",
+        values);
+}
+
 } // namespace oraemu

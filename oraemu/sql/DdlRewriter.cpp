@@ -577,15 +577,18 @@ void DdlRewriter::createMaterializedView(NodeList& nodes)
         !context_.catalog->hasSystemPrivilege("CREATE ANY MATERIALIZED VIEW") &&
         !context_.catalog->hasSystemPrivilege("CREATE ANY SNAPSHOT"))
         fail(ora::kInsufficientPrivileges, nodes[name.at]);
-    while (i < nodes.size() && !isWord(nodes[i], "AS"))
+    bool deferred = false;
+    while (i < nodes.size() && !isWord(nodes[i], "AS")) {
+        deferred = deferred || (isWord(nodes[i], "BUILD") && i + 1 < nodes.size() && isWord(nodes[i + 1], "DEFERRED"));
         ++i;
+    }
     if (i >= nodes.size())
         failAtEnd(ora::kMissingKeyword);
     NodeList query(std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i) + 1),
                    std::make_move_iterator(nodes.end()));
     if (!startsQuery(query))
         failAtEnd(928);
-    // The container table holds the rows of the query; a refresh is not run.
+    // The container table holds the rows of the query when it is built (not BUILD DEFERRED); a refresh is not run.
     processQuery(query, 0, nullptr, nullptr);
     result_.functionCode = 1;
     NodeList out;
@@ -595,7 +598,7 @@ void DdlRewriter::createMaterializedView(NodeList& nodes)
                                     nodes[name.at].token));
     for (auto& node : query)
         out.push_back(std::move(node));
-    out.push_back(SqlNode::makeText(") WHERE 0", -1));
+    out.push_back(SqlNode::makeText(deferred ? ") WHERE 0" : ")", -1));
     nodes = std::move(out);
 }
 

@@ -572,6 +572,7 @@ bool DictionaryDdl::read(const NodeList& nodes)
 {
     if (nodes.empty())
         return false;
+    refuseLaterClauses(nodes);
     if (isWord(nodes[0], "CREATE")) {
         std::size_t at = 1;
         bool replace = false;
@@ -657,6 +658,14 @@ bool DictionaryDdl::read(const NodeList& nodes)
     }
     if (isWord(nodes[0], "ALTER") && wordAt(nodes, 1, "VIEW")) {
         alterView(nodes);
+        return true;
+    }
+    if (isWord(nodes[0], "ALTER") && wordAt(nodes, 1, "MATERIALIZED") && wordAt(nodes, 2, "VIEW")) {
+        alterMaterializedView(nodes, 3);
+        return true;
+    }
+    if (isWord(nodes[0], "ALTER") && wordAt(nodes, 1, "SNAPSHOT")) {
+        alterMaterializedView(nodes, 2);
         return true;
     }
     if (isWord(nodes[0], "ALTER") && wordAt(nodes, 1, "TRIGGER")) {

@@ -135,6 +135,9 @@ private:
     /// Physical attributes: LOGGING, PCTFREE and the like.
     void alterTablePhysical(const NodeList& nodes, std::size_t at, const std::string& owner, const std::string& table,
                             int offset);
+    /// TRUNCATE PARTITION, MOVE PARTITION and MODIFY PARTITION ... [REBUILD] UNUSABLE LOCAL INDEXES.
+    void maintainPartition(const NodeList& nodes, std::size_t at, const std::string& owner, const std::string& table,
+                           int offset);
     /// ALTER TABLE ... SPLIT PARTITION and DROP PARTITION, from the action's word on.
     void alterPartitions(const NodeList& nodes, std::size_t at, const std::string& owner, const std::string& table,
                          int offset);
@@ -143,6 +146,10 @@ private:
     void alterCluster(const NodeList& nodes);
     /// ALTER VIEW name COMPILE: the view's query compiled again from its text.
     void alterView(const NodeList& nodes);
+    /// Refuses the clauses that came after the profile's release (ORA-00933, ORA-00902, ORA-14155).
+    void refuseLaterClauses(const NodeList& nodes) const;
+    /// ALTER MATERIALIZED VIEW (or SNAPSHOT) ... COMPILE, from the name on.
+    void alterMaterializedView(const NodeList& nodes, std::size_t at);
     /// ALTER TRIGGER name ENABLE, DISABLE or COMPILE.
     void alterTrigger(const NodeList& nodes);
     /// RENAME old TO new: a table, view, sequence or private synonym of the session's schema.

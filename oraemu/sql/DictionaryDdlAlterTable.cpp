@@ -49,6 +49,11 @@ void DictionaryDdl::alterTable(const NodeList& nodes)
         alterTableAdd(nodes, at, owner, table, offset);
         return;
     }
+    if ((isWord(action, "TRUNCATE") || isWord(action, "MOVE") || isWord(action, "MODIFY")) &&
+        wordAt(nodes, at + 1, "PARTITION")) {
+        maintainPartition(nodes, at, owner, table, offset);
+        return;
+    }
     if (isWord(action, "MODIFY")) {
         alterTableModify(nodes, at, owner, table, offset);
         return;

@@ -9,6 +9,55 @@
 
 namespace oraemu {
 
+namespace {
+
+using B = DictionaryBuilder;
+
+/// The subpartitioning of a local index's composite table, into the index's partitioning; false when the table
+/// has none.
+bool readLocalSubpartitioning(B& builder, int tableObject, B::PartitioningObject& object)
+{
+    const auto rows = builder.queryIntegers("SELECT \"SPARE2\" FROM \"PARTOBJ$\" WHERE \"OBJ#\" = ?1", {tableObject});
+    const std::int64_t spare = rows.empty() ? 0 : rows[0][0];
+    if ((spare & 0xff) == 0)
+        return false;
+    object.subpartitionMethod = static_cast<B::PartitionMethod>(spare & 0xff);
+    object.defaultSubpartitionCount = static_cast<int>((spare >> 16) & 0xffff);
+    SqliteStatement keys(builder.connection(),
+                         "SELECT c.\"NAME\" FROM \"SUBPARTCOL$\" p JOIN \"COL$\" c ON c.\"OBJ#\" = p.\"OBJ#\" AND"
+                         " c.\"INTCOL#\" = p.\"INTCOL#\" WHERE p.\"OBJ#\" = ?1 ORDER BY p.\"POS#\"");
+    keys.bind(1, static_cast<long long>(tableObject));
+    while (keys.step())
+        object.subpartitionKeyColumns.push_back(keys.text(0));
+    return true;
+}
+
+/// The subpartitions of a local index's partition, one per subpartition of the table partition: its name unless
+/// generated, its bound, and its tablespace unless the index names one.
+std::vector<B::IndexSubpartition> localSubpartitions(B& builder, std::int64_t tablePartition,
+                                                     const std::string& indexTablespace)
+{
+    std::vector<B::IndexSubpartition> list;
+    SqliteStatement subparts(builder.connection(),
+                             "SELECT o.\"SUBNAME\", o.\"FLAGS\", s.\"HIBOUNDVAL\", t.\"NAME\" FROM"
+                             " \"ORAEMU_TAB_SUBPARTITIONS$\" s JOIN \"OBJ$\" o ON o.\"OBJ#\" = s.\"OBJ#\" LEFT JOIN"
+                             " \"TS$\" t ON t.\"TS#\" = s.\"TS#\" WHERE s.\"POBJ#\" = ?1 ORDER BY s.\"SUBPART#\"");
+    subparts.bind(1, static_cast<long long>(tablePartition));
+    while (subparts.step()) {
+        B::IndexSubpartition subpartition;
+        if ((subparts.integer(1) & 4) == 0)
+            subpartition.name = subparts.text(0);
+        if (!subparts.isNull(2))
+            subpartition.highValue = subparts.text(2);
+        subpartition.segment.tablespace =
+            !indexTablespace.empty() || subparts.isNull(3) ? indexTablespace : subparts.text(3);
+        list.push_back(subpartition);
+    }
+    return list;
+}
+
+} // namespace
+
 void DictionaryDdl::createIndex(const NodeList& nodes, std::size_t at, bool unique, bool bitmap)
 {
     const Name name = readName(nodes, at);
@@ -159,14 +208,20 @@ void DictionaryDdl::createIndex(const NodeList& nodes, std::size_t at, bool uniq
                     partitions.resize(static_cast<std::size_t>(rows[0][1]));
                 // Each partition follows its table partition: the name unless written, the bound, and the
                 // tablespace unless written (the index's own first); the index's default is the table's.
+                // A composite table makes a composite index: the subpartitioning and each partition's
+                // subpartitions follow the table's.
+                const bool composite = readLocalSubpartitioning(builder, tableObject, object);
                 SqliteStatement tableParts(
                     builder.connection(),
-                    "SELECT o.\"SUBNAME\", o.\"FLAGS\", p.\"HIBOUNDVAL\", t.\"NAME\" FROM \"ORAEMU_TAB_PARTITIONS$\" p"
-                    " JOIN \"OBJ$\" o ON o.\"OBJ#\" = p.\"OBJ#\" LEFT JOIN \"TS$\" t ON t.\"TS#\" = p.\"TS#\""
-                    " WHERE p.\"BO#\" = ?1 ORDER BY p.\"PART#\"");
+                    "SELECT o.\"SUBNAME\", o.\"FLAGS\", p.\"HIBOUNDVAL\", t.\"NAME\", p.\"OBJ#\" FROM"
+                    " \"ORAEMU_TAB_PARTITIONS$\" p JOIN \"OBJ$\" o ON o.\"OBJ#\" = p.\"OBJ#\" LEFT JOIN \"TS$\" t ON"
+                    " t.\"TS#\" = p.\"TS#\" WHERE p.\"BO#\" = ?1 ORDER BY p.\"PART#\"");
                 tableParts.bind(1, static_cast<long long>(tableObject));
                 for (std::size_t k = 0; k < partitions.size() && tableParts.step(); ++k) {
                     B::IndexPartition& partition = partitions[k];
+                    if (composite && partition.subpartitions.empty())
+                        partition.subpartitions =
+                            localSubpartitions(builder, tableParts.integer(4), index.segment.tablespace);
                     if (partition.name.empty() && (tableParts.integer(1) & 4) == 0)
                         partition.name = tableParts.text(0);
                     if (partition.highValue.empty() && !tableParts.isNull(2))
@@ -244,6 +299,16 @@ void DictionaryDdl::alterIndex(const NodeList& nodes)
         if (wordAt(nodes, at, "UNUSABLE")) {
             action = Action::Unusable;
             ++at;
+        } else if (wordAt(nodes, at, "MODIFY") &&
+                   (wordAt(nodes, at + 1, "PARTITION") || wordAt(nodes, at + 1, "SUBPARTITION"))) {
+            // MODIFY [SUB]PARTITION p UNUSABLE: that partition alone (of a composite one, its subpartitions).
+            subpartition = wordAt(nodes, at + 1, "SUBPARTITION");
+            at += 2;
+            partition = readSimpleName(nodes, at);
+            if (!wordAt(nodes, at, "UNUSABLE"))
+                failAt(ora::kInvalidSqlStatement, nodes, at);
+            action = Action::Unusable;
+            ++at;
         } else if (wordAt(nodes, at, "REBUILD")) {
             action = Action::Rebuild;
             ++at;
@@ -265,7 +330,32 @@ void DictionaryDdl::alterIndex(const NodeList& nodes)
         const bool partitioned =
             builder.profile().serverType() >= 6 &&
             !builder.queryIntegers("SELECT 1 FROM \"PARTOBJ$\" WHERE \"OBJ#\" = ?1", {*number}).empty();
-        if (action == Action::Unusable) {
+        // The partition or subpartition named, of this index.
+        const auto partitionNamed = [&]() -> std::int64_t {
+            if (!partitioned)
+                throw OraError(14501, {}, offset); // object is not partitioned
+            SqliteStatement part(builder.connection(),
+                                 "SELECT o.\"OBJ#\" FROM \"OBJ$\" o JOIN \"OBJ$\" p ON p.\"OWNER#\" = o.\"OWNER#\""
+                                 " AND p.\"NAME\" = o.\"NAME\" WHERE p.\"OBJ#\" = ?1 AND o.\"SUBNAME\" = ?2 AND"
+                                 " o.\"TYPE#\" = ?3");
+            part.bind(1, static_cast<long long>(*number));
+            part.bind(2, partition);
+            part.bind(3, subpartition ? 35LL : 20LL);
+            if (!part.step())
+                throw OraError(subpartition ? 14251 : 2149, {}, offset); // specified (sub)partition does not exist
+            return part.integer(0);
+        };
+        if (action == Action::Unusable && !partition.empty()) {
+            const B::Value part(partitionNamed());
+            if (subpartition) {
+                builder.runStatement("UPDATE \"INDSUBPART$\" SET \"FLAGS\" = \"FLAGS\" | 1 WHERE \"OBJ#\" = ?1",
+                                     {part});
+            } else {
+                builder.runStatement("UPDATE \"INDPART$\" SET \"FLAGS\" = \"FLAGS\" | 1 WHERE \"OBJ#\" = ?1", {part});
+                builder.runStatement("UPDATE \"INDSUBPART$\" SET \"FLAGS\" = \"FLAGS\" | 1 WHERE \"POBJ#\" = ?1",
+                                     {part});
+            }
+        } else if (action == Action::Unusable) {
             // Every partition and subpartition of a partitioned index; a plain one in ind$.
             if (partitioned) {
                 builder.runStatement("UPDATE \"INDPART$\" SET \"FLAGS\" = \"FLAGS\" | 1 WHERE \"BO#\" = ?1", {index});
@@ -281,28 +371,13 @@ void DictionaryDdl::alterIndex(const NodeList& nodes)
                 throw OraError(14086, {}, offset); // a partitioned index may not be rebuilt as a whole
             builder.runStatement("UPDATE \"IND$\" SET \"FLAGS\" = \"FLAGS\" & ~1 WHERE \"OBJ#\" = ?1", {index});
         } else if (action == Action::Rebuild) {
-            if (!partitioned)
-                throw OraError(14501, {}, offset); // object is not partitioned
-            std::optional<std::int64_t> found;
-            {
-                SqliteStatement part(builder.connection(),
-                                     "SELECT o.\"OBJ#\" FROM \"OBJ$\" o JOIN \"OBJ$\" p ON p.\"OWNER#\" = o.\"OWNER#\""
-                                     " AND p.\"NAME\" = o.\"NAME\" WHERE p.\"OBJ#\" = ?1 AND o.\"SUBNAME\" = ?2 AND"
-                                     " o.\"TYPE#\" = ?3");
-                part.bind(1, static_cast<long long>(*number));
-                part.bind(2, partition);
-                part.bind(3, subpartition ? 35LL : 20LL);
-                if (part.step())
-                    found = part.integer(0);
-            }
-            if (!found)
-                throw OraError(subpartition ? 14251 : 2149, {}, offset); // specified (sub)partition does not exist
-            const B::Value part(*found);
+            const std::int64_t found = partitionNamed();
+            const B::Value part(found);
             if (subpartition) {
                 builder.runStatement("UPDATE \"INDSUBPART$\" SET \"FLAGS\" = \"FLAGS\" & ~1 WHERE \"OBJ#\" = ?1",
                                      {part});
             } else {
-                if (!builder.queryIntegers("SELECT 1 FROM \"INDCOMPART$\" WHERE \"OBJ#\" = ?1", {*found}).empty())
+                if (!builder.queryIntegers("SELECT 1 FROM \"INDCOMPART$\" WHERE \"OBJ#\" = ?1", {found}).empty())
                     throw OraError(14287, {}, offset); // cannot REBUILD a partition of a composite index
                 builder.runStatement("UPDATE \"INDPART$\" SET \"FLAGS\" = \"FLAGS\" & ~1 WHERE \"OBJ#\" = ?1", {part});
             }

@@ -363,4 +363,100 @@ void DictionaryDdl::alterPartitions(const NodeList& nodes, std::size_t at, const
     });
 }
 
+void DictionaryDdl::maintainPartition(const NodeList& nodes, std::size_t at, const std::string& owner,
+                                      const std::string& table, int offset)
+{
+    enum class Action { Truncate, Move, Unusable, Rebuild };
+    const Action action = isWord(nodes[at], "TRUNCATE") ? Action::Truncate
+                          : isWord(nodes[at], "MOVE")   ? Action::Move
+                                                        : Action::Unusable;
+    at += 2;
+    const std::string partition = readSimpleName(nodes, at);
+    Action done = action;
+    bool keepLocal = false;
+    bool keepGlobal = false;
+    if (action == Action::Unusable) {
+        // MODIFY PARTITION p [REBUILD] UNUSABLE LOCAL INDEXES
+        if (wordAt(nodes, at, "REBUILD")) {
+            done = Action::Rebuild;
+            ++at;
+        }
+        if (!wordAt(nodes, at, "UNUSABLE") || !wordAt(nodes, at + 1, "LOCAL") || !wordAt(nodes, at + 2, "INDEXES"))
+            fail(ora::kInvalidSqlStatement, at < nodes.size() ? nodes[at] : nodes[0],
+                 "ALTER TABLE ... MODIFY PARTITION ... " + (at < nodes.size() ? textOf(nodes[at]) : std::string()));
+        at += 3;
+    }
+    while (at < nodes.size() && action != Action::Unusable) {
+        if (wordAt(nodes, at, "UPDATE") && wordAt(nodes, at + 1, "INDEXES")) {
+            keepLocal = keepGlobal = true;
+            at += 2;
+        } else if (wordAt(nodes, at, "UPDATE") && wordAt(nodes, at + 1, "GLOBAL") && wordAt(nodes, at + 2, "INDEXES")) {
+            keepGlobal = true;
+            at += 3;
+        } else if (wordAt(nodes, at, "INVALIDATE") && wordAt(nodes, at + 1, "GLOBAL") &&
+                   wordAt(nodes, at + 2, "INDEXES")) {
+            at += 3;
+        } else if ((wordAt(nodes, at, "DROP") || wordAt(nodes, at, "REUSE")) && wordAt(nodes, at + 1, "STORAGE") &&
+                   action == Action::Truncate) {
+            at += 2;
+        } else if (action == Action::Move) {
+            // The segment's attributes; the emulator keeps the partition's tablespace as it was.
+            const std::size_t before = at;
+            Physical ignored;
+            readPhysical(nodes, at, ignored);
+            if (at == before)
+                fail(ora::kNotProperlyEnded, nodes[at]);
+        } else {
+            fail(ora::kNotProperlyEnded, nodes[at]);
+        }
+    }
+    if (at < nodes.size())
+        fail(ora::kNotProperlyEnded, nodes[at]);
+    const TranslationContext context = context_;
+    const std::string target = SqlEmitter::quoted(owner) + "." + SqlEmitter::quoted(table);
+    result_.dictionaryChanges.push_back([=](B& builder) {
+        const auto found = builder.findObject(owner, table, 2);
+        if (!found)
+            throw OraError(ora::kTableNotFound, {}, offset);
+        const int number = *found;
+        const std::vector<B::PartitionEntry> partitions = builder.tablePartitions(number);
+        if (partitions.empty())
+            throw OraError(14501, {}, offset); // object is not partitioned
+        const auto entry = std::find_if(partitions.begin(), partitions.end(),
+                                        [&](const B::PartitionEntry& part) { return part.name == partition; });
+        if (entry == partitions.end())
+            throw OraError(2149, {}, offset); // specified partition does not exist
+        if (done == Action::Unusable || done == Action::Rebuild) {
+            builder.setLocalIndexPartitionsUsable(number, entry->position, done == Action::Rebuild);
+            return;
+        }
+        if (action == Action::Move &&
+            !builder.queryIntegers("SELECT 1 FROM \"ORAEMU_TAB_SUBPARTITIONS$\" WHERE \"POBJ#\" = ?1", {entry->number})
+                 .empty())
+            throw OraError(14257, {}, offset); // cannot move a composite partition
+        // Only a partition that holds rows changes the indexes' states.
+        const Layout layout = layoutOf(builder, number, offset);
+        std::vector<std::string> highValues;
+        for (const B::PartitionEntry& part : layout.partitions)
+            highValues.push_back(part.highValue);
+        const std::size_t index = static_cast<std::size_t>(entry - partitions.begin());
+        const std::string rows = holds(layout, highValues, index);
+        if (!holdsTrue(builder, context, "EXISTS (SELECT 1 FROM " + target + " WHERE " + rows + ")"))
+            return;
+        if (action == Action::Truncate) {
+            if (!builder
+                     .queryIntegers("SELECT 1 FROM \"CDEF$\" c JOIN \"CDEF$\" k ON k.\"CON#\" = c.\"RCON#\" WHERE"
+                                    " k.\"OBJ#\" = ?1 AND c.\"OBJ#\" <> ?1 AND c.\"ENABLED\" IS NOT NULL",
+                                    {number})
+                     .empty())
+                throw OraError(2266, {}, offset); // unique/primary keys referenced by enabled foreign keys
+            runOracle(builder, context, "DELETE FROM " + target + " WHERE " + rows);
+        } else if (!keepLocal) {
+            builder.setLocalIndexPartitionsUsable(number, entry->position, false);
+        }
+        if (!keepGlobal)
+            builder.markGlobalIndexesUnusable(number);
+    });
+}
+
 } // namespace oraemu

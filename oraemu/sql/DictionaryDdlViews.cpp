@@ -54,10 +54,38 @@ void DictionaryDdl::createView(const NodeList& nodes, std::size_t at, bool repla
     while (end < nodes.size() &&
            !(isWord(nodes[end], "WITH") && end + 1 < nodes.size() && isAny(nodes[end + 1], {"READ", "CHECK"})))
         ++end;
-    const std::string text = textOf(nodes, at, end);
+    std::string text = textOf(nodes, at, end);
+    // A select list of "*" alone is kept as the columns it gives, quoted, as a server keeps it.
+    std::size_t star = std::string::npos;
+    if (end > at + 2 && isWord(nodes[at], "SELECT") && isSymbol(nodes[at + 1], "*") && wordAt(nodes, at + 2, "FROM")) {
+        const std::size_t from = static_cast<std::size_t>(offsetOf(nodes[at + 1]) - offsetOf(nodes[at]));
+        if (from < text.size() && text[from] == '*')
+            star = from;
+    }
+    // The types of the columns that SQLite cannot tell (aggregates and other expressions), as the translator
+    // infers them.
+    std::map<std::string, std::string> typed;
+    try {
+        NodeList query(nodes.begin() + static_cast<std::ptrdiff_t>(at),
+                       nodes.begin() + static_cast<std::ptrdiff_t>(end));
+        std::vector<SelectItem> items;
+        processQuery(query, 0, nullptr, &items);
+        for (const SelectItem& item : items) {
+            std::optional<OracleType> type;
+            if (!item.table.empty())
+                type = context_.catalog->columnType(item.table, item.column);
+            if (!type)
+                type = item.type;
+            const std::string declared = type && !item.star ? declaredTypeText(*type) : std::string();
+            if (!declared.empty())
+                typed[item.name] = declared;
+        }
+    } catch (const OraError&) {
+        // a FORCE view whose query does not compile
+    }
     const std::string stored = context_.catalog->storedNameFor(owner, name.object);
     const int offset = name.offset;
-    result_.dictionaryChanges.push_back([=](B& builder) {
+    result_.dictionaryChanges.push_back([=, text = std::move(text)](B& builder) mutable {
         if (auto existing = builder.findObject(owner, name.object, 4)) {
             if (!replace)
                 throw OraError(ora::kNameInUse, {}, offset);
@@ -69,8 +97,15 @@ void DictionaryDdl::createView(const NodeList& nodes, std::size_t at, bool repla
         try {
             SqliteStatement info(builder.connection(), "SELECT name, type FROM pragma_table_info(?1, 'sys')");
             info.bind(1, stored);
-            while (info.step())
-                columns.push_back({info.text(0), oracleTypeText(info.text(1)), true, {}, false});
+            while (info.step()) {
+                const auto inferred = typed.find(info.text(0));
+                columns.push_back(
+                    {info.text(0),
+                     info.text(1).empty() && inferred != typed.end() ? inferred->second : oracleTypeText(info.text(1)),
+                     true,
+                     {},
+                     false});
+            }
         } catch (const OraError&) {
             // SQLite made a view that names a missing column and fails at its first use.
             if (!force)
@@ -81,6 +116,12 @@ void DictionaryDdl::createView(const NodeList& nodes, std::size_t at, bool repla
         // A FORCE view whose query did not compile has no stored view: it is invalid, its columns those listed,
         // of no known type.
         const bool valid = !force || !columns.empty();
+        if (valid && star != std::string::npos && !columns.empty()) {
+            std::string list;
+            for (const B::Column& column : columns)
+                list += (list.empty() ? "\"" : ",\"") + column.name + "\"";
+            text.replace(star, 1, list);
+        }
         builder.addView(owner, name.object, text, valid);
         if (!valid) {
             for (const std::string& column : listed)

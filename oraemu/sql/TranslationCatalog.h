@@ -64,6 +64,11 @@ public:
     {
         return std::nullopt;
     }
+    /// The query of a materialized view of the dictionary, nullopt when there is none.
+    virtual std::optional<std::string> materializedViewQuery(const std::string& /*owner*/, const std::string& /*name*/)
+    {
+        return std::nullopt;
+    }
     /// Makes the schema the one unqualified names resolve in; returns the one before.
     virtual std::string swapCurrentSchema(std::string schema) { return schema; }
 };

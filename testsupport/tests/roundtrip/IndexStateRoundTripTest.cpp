@@ -85,6 +85,10 @@ TEST_P(IndexStateRoundTrip, endsWithoutDifferenceAndKeepsTheRows)
     const StateCase& c = std::get<0>(GetParam());
     const Policy policy = std::get<1>(GetParam());
     const int serverType = std::get<2>(GetParam()).serverType;
+    // The script keeps the container of a materialized view turned table with DROP MATERIALIZED VIEW ... PRESERVE
+    // TABLE, which a server gives from 10.1 only: a 9.2 server, as the emulator now, refuses it (ORA-00933).
+    if (serverType < 12 && std::string(c.name) == "matview_turned_table")
+        GTEST_SKIP() << "PRESERVE TABLE is refused before 10.1";
     testsupport::TempFolder folder("roundtrip-indexstate");
 
     RoundTripDatabase referenceDatabase(ORAEMU_LIBRARY_PATH, folder / "reference", serverType, {kSchema});

@@ -67,6 +67,10 @@ TEST_P(ObjectStateRoundTrip, leavesWhatTheModelHolds)
 {
     const StateCase& c = std::get<0>(GetParam());
     const int serverType = std::get<1>(GetParam()).serverType;
+    // The script keeps the container of a materialized view turned table with DROP MATERIALIZED VIEW ... PRESERVE
+    // TABLE, which a server gives from 10.1 only: a 9.2 server, as the emulator now, refuses it (ORA-00933).
+    if (serverType < 12 && std::string(c.name) == "sync_matview_turned_table")
+        GTEST_SKIP() << "PRESERVE TABLE is refused before 10.1";
     testsupport::TempFolder folder("roundtrip-objectstate");
 
     RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", serverType, {kSchema});
