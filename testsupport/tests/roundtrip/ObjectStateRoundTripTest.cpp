@@ -32,7 +32,13 @@ struct StateCase {
     /// The data files of the working side and of the reference side; no reference for a whole-schema case.
     std::vector<std::string> working;
     std::vector<std::string> reference;
+    /// The first server type that can drop a materialized view and keep its container; on an older one the script
+    /// leaves the container as it is and says so.
+    int keepsContainersFrom = 0;
 };
+
+/// 10.2 brings DROP MATERIALIZED VIEW ... PRESERVE TABLE.
+constexpr int kPreserveTableFrom = 13;
 
 const StateCase kCases[] = {
     // Synchronisation: a disabled trigger created new, re-created with another body, and on a rebuilt table.
@@ -42,7 +48,7 @@ const StateCase kCases[] = {
     // A materialized view the reference lacks.
     {"sync_matview_dropped", {"orders", "summary"}, {"orders"}},
     // A materialized view that the reference replaces by a table of its name: dropped, its container rebuilt.
-    {"sync_matview_turned_table", {"orders", "summary"}, {"orders", "summary_table"}},
+    {"sync_matview_turned_table", {"orders", "summary"}, {"orders", "summary_table"}, kPreserveTableFrom},
     // Indexes the reference adds to a container table.
     {"sync_container_indexes", {"orders", "summary"}, {"orders", "summary", "summary_indexes"}},
     // Whole-schema scripts.
@@ -85,6 +91,13 @@ TEST_P(ObjectStateRoundTrip, leavesWhatTheModelHolds)
     run(target, c.reference);
     const std::wstring sync = testsupport::synchronisationScript(captured(working), captured(target), true);
     ASSERT_NE(sync, L"");
+    if (serverType < c.keepsContainersFrom) {
+        EXPECT_NE(sync.find(L"is not re-built: the server cannot drop its materialized view and keep the rows."),
+                  std::wstring::npos)
+            << transcode::toUtf8Lenient(sync);
+        EXPECT_EQ(sync.find(L"preserve table"), std::wstring::npos) << transcode::toUtf8Lenient(sync);
+        return;
+    }
     const auto result = working.run(sync, testsupport::synchronisationCheck());
     EXPECT_EQ(result.exitLine, 0u);
     EXPECT_EQ(testsupport::replayFailures(result), "") << transcode::toUtf8Lenient(sync);
