@@ -35,6 +35,8 @@ struct StateCase {
     /// The first server type that can drop a materialized view and keep its container; on an older one the script
     /// leaves the container as it is and says so.
     int keepsContainersFrom = 0;
+    /// Why the case does not run yet; null when it runs.
+    const char* waits = nullptr;
 };
 
 /// 10.2 brings DROP MATERIALIZED VIEW ... PRESERVE TABLE.
@@ -49,6 +51,12 @@ const StateCase kCases[] = {
     {"sync_matview_dropped", {"orders", "summary"}, {"orders"}},
     // A materialized view that the reference replaces by a table of its name: dropped, its container rebuilt.
     {"sync_matview_turned_table", {"orders", "summary"}, {"orders", "summary_table"}, kPreserveTableFrom},
+    // A materialized view over a rebuilt master: compiled at the end of the script.
+    {"sync_matview_over_rebuilt_master",
+     {"orders", "summary"},
+     {"orders_iot", "summary"},
+     0,
+     "waits for the emulator's materialized-view invalidation and ALTER MATERIALIZED VIEW ... COMPILE"},
     // Indexes the reference adds to a container table.
     {"sync_container_indexes", {"orders", "summary"}, {"orders", "summary", "summary_indexes"}},
     // Whole-schema scripts.
@@ -73,6 +81,8 @@ TEST_P(ObjectStateRoundTrip, leavesWhatTheModelHolds)
 {
     const StateCase& c = std::get<0>(GetParam());
     const int serverType = std::get<1>(GetParam()).serverType;
+    if (c.waits != nullptr)
+        GTEST_SKIP() << c.waits;
     testsupport::TempFolder folder("roundtrip-objectstate");
 
     RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", serverType, {kSchema});
