@@ -1,6 +1,7 @@
 #include "app/FileUtils.h"
 
 #include "foundation/util/AtomicFile.h"
+#include "foundation/util/PathText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,7 +72,7 @@ constexpr unsigned kNameCount = 0xFFFF;
 
 std::string toLocalPath(const std::wstring& path)
 {
-    return QString::fromStdWString(path).toStdString();
+    return util::pathBytes(path);
 }
 
 bool GetTempFolder(std::wstring& folder, bool mustExist)

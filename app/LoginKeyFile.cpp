@@ -2,6 +2,7 @@
 
 #include "foundation/util/AtomicFile.h"
 #include "foundation/util/DesKeySchedule.h"
+#include "foundation/util/PathText.h"
 
 #include <QString>
 
@@ -58,7 +59,7 @@ void LoginKeyFile::fail(const std::wstring& reason)
 {
     state_ = State::Broken;
     schedule_.reset();
-    log_ << L"Login history: the key file " << file_.wstring() << L" " << reason
+    log_ << L"Login history: the key file " << util::fromPath(file_) << L" " << reason
          << L"; no password is read or stored in this run" << std::endl;
 }
 

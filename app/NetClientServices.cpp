@@ -2,6 +2,7 @@
 #include "app/Environment.h"
 #include "app/FileSystem.h"
 #include "app/RegistryLookup.h"
+#include "foundation/util/PathText.h"
 
 #include <QString>
 
@@ -16,7 +17,7 @@ namespace {
 
 std::filesystem::path toPath(const std::wstring& path)
 {
-    return std::filesystem::path(QString::fromStdWString(path).toStdString());
+    return util::toPath(path);
 }
 
 class SystemEnvironment : public Environment {

@@ -2,6 +2,7 @@
 
 #include "app/FileUtils.h"
 #include "app/PrivateTempFolder.h"
+#include "app/QtMessageService.h"
 #include "app/QtShellService.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ void openPage(const QtHelpService::UrlOpener& opener, const QUrl& url)
                     QMessageBox::Ok, QApplication::activeWindow());
     // The page's path holds the program folder's name, which is shown as it stands, never as markup.
     box.setTextFormat(Qt::PlainText);
+    FitMessageBoxToText(box);
     box.exec();
 }
 
@@ -53,6 +55,7 @@ QtHelpService::QtHelpService(std::wstring programFolder, UrlOpener opener)
                                     .arg(url.toString(), QString::fromStdWString(reason)),
                                 QMessageBox::Ok, QApplication::activeWindow());
                 box.setTextFormat(Qt::PlainText);
+                FitMessageBoxToText(box);
                 box.exec();
             });
         };

@@ -4,8 +4,11 @@
 #include "app/HelpService.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 #include <string_view>
@@ -13,6 +16,34 @@
 #include <vector>
 
 namespace orvo {
+
+/// The box's own sizing wraps at a width of its own and may cut the last line of a text whose words are long
+/// (paths); the label is made as wide as the text's longest line, within two thirds of the screen, never
+/// narrower than its longest word, and as high as the text wrapped at that width.
+void FitMessageBoxToText(QMessageBox& box)
+{
+    const QString text = box.text();
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label == nullptr)
+        return;
+    const QFontMetrics metrics(label->font());
+    int longestLine = 0;
+    int longestWord = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        longestLine = std::max(longestLine, metrics.horizontalAdvance(line));
+        for (const QString& word : line.split(QLatin1Char(' ')))
+            longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+    }
+    const QScreen* screen = box.screen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
+    const int slack = metrics.averageCharWidth();
+    int width = std::min(longestLine + slack, screenWidth * 2 / 3);
+    width = std::max(width, std::min(longestWord + slack, screenWidth - 160));
+    label->setWordWrap(true);
+    label->setMinimumWidth(width);
+    const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+    label->setMinimumHeight(bounds.height());
+}
 
 MessageButton QtMessageService::show(MessageType type, const std::wstring& text, unsigned buttons,
                                      HelpContext helpContext)
@@ -45,7 +76,9 @@ MessageButton QtMessageService::show(MessageType type, const std::wstring& text,
     std::wstring_view shownText = text;
     while (!shownText.empty() && (shownText.back() == L'\n' || shownText.back() == L'\r'))
         shownText.remove_suffix(1);
-    box.setText(QString::fromWCharArray(shownText.data(), static_cast<qsizetype>(shownText.size())));
+    const QString boxText = QString::fromWCharArray(shownText.data(), static_cast<qsizetype>(shownText.size()));
+    box.setText(boxText);
+    FitMessageBoxToText(box);
     const std::pair<MessageButton, QMessageBox::StandardButton> kButtons[] = {
         {mbYes, QMessageBox::Yes},
         {mbNo, QMessageBox::No},

@@ -3,9 +3,14 @@
 
 #include "app/MessageService.h"
 
+class QMessageBox;
+
 namespace orvo {
 
 class HelpService;
+
+/// Sizes the box's text label to its text, which the box's own sizing may cut; call after setText.
+void FitMessageBoxToText(QMessageBox& box);
 
 class QtMessageService : public MessageService {
 public:

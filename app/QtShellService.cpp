@@ -1,5 +1,6 @@
 #include "app/QtShellService.h"
 
+#include "app/QtMessageService.h"
 #include "app/TApplicationSettings.h"
 
 #include <QApplication>
@@ -22,19 +23,26 @@ constexpr int kPathNotFound = 3;
 constexpr int kAccessDenied = 5;
 constexpr int kOutOfResources = 0;
 
-constexpr int kAssociationInvalid = 27;
 constexpr int kNoAssociation = 31;
 
-/// The shell's code for a failure that xdg-open reports by its exit status.
-int openerFailureCode(int exitStatus)
+/// What the desktop's opener said by its exit status (or by ending without one).
+std::wstring openerFailureText(const QString& program, int exitCode, bool crashed)
 {
-    switch (exitStatus) {
+    std::wstring text = L"\"" + program.toStdWString() + L"\" ";
+    if (crashed)
+        return text + L"ended without an exit status.";
+    text += L"ended with exit status " + std::to_wstring(exitCode) + L": ";
+    switch (exitCode) {
+    case 1:
+        return text + L"it did not understand its command line.";
     case 2:
-        return kFileNotFound;
+        return text + L"the file does not exist.";
     case 3:
-        return kNoAssociation;
+        return text + L"no program to open the file with was found.";
+    case 4:
+        return text + L"the program that should open the file failed.";
     default:
-        return kAssociationInvalid;
+        return text + L"the file could not be opened.";
     }
 }
 
@@ -56,6 +64,7 @@ void showError(const QString& text)
                     QApplication::activeWindow());
     // Program and file names are shown as they stand, never as markup.
     box.setTextFormat(Qt::PlainText);
+    FitMessageBoxToText(box);
     box.exec();
 }
 
@@ -63,6 +72,12 @@ void showOpenError(const QString& program, const QString& target, int code)
 {
     showError(QStringLiteral("Error executing \"%1\" to open \"%2\": %3\n%4")
                   .arg(program, target, QString::fromStdWString(QtShellService::errorTextOf(code)), kEditorSetting));
+}
+
+void showOpenerError(const QString& program, const QString& target, int exitCode)
+{
+    showError(QStringLiteral("Error opening \"%1\": %2\n%3")
+                  .arg(target, QString::fromStdWString(openerFailureText(program, exitCode, false)), kEditorSetting));
 }
 
 /// Starts the editor without waiting for it. An editor that cannot be started, and the desktop's opener
@@ -86,7 +101,7 @@ void startWatched(const QString& program, const QStringList& arguments, const QS
     QObject::connect(process, &QProcess::finished, process,
                      [process, program, target, opener](int exitCode, QProcess::ExitStatus status) {
                          if (opener && status == QProcess::NormalExit && exitCode != 0)
-                             showOpenError(program, target, openerFailureCode(exitCode));
+                             showOpenerError(program, target, exitCode);
                          process->deleteLater();
                      });
     process->start();
@@ -130,12 +145,10 @@ bool QtShellService::openWithDesktop(const QUrl& url, std::function<void(const s
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QObject::connect(process, &QProcess::finished, process,
-                     [process, failed](int exitCode, QProcess::ExitStatus status) {
+                     [process, failed, executable](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();
-                         if (status != QProcess::NormalExit)
-                             failed(errorTextOf(kAssociationInvalid));
-                         else if (exitCode != 0)
-                             failed(errorTextOf(openerFailureCode(exitCode)));
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                             failed(openerFailureText(executable, exitCode, status != QProcess::NormalExit));
                      });
     process->start();
     if (!process->waitForStarted()) {

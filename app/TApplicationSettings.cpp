@@ -4,6 +4,7 @@
 #include "app/ProjectLinks.h"
 #include "dbi/oracle/Oracle7Connection.h"
 #include "foundation/util/AtomicFile.h"
+#include "foundation/util/PathText.h"
 #include "foundation/util/SegmentedVersion.h"
 #include "schema/CharacterDataType.h"
 #include "schema/OraVersion.h"
@@ -245,7 +246,7 @@ bool TApplicationSettings::save()
     const std::string target = file.string();
     struct stat existing {};
     if (::lstat(target.c_str(), &existing) == 0 && (!S_ISREG(existing.st_mode) || (existing.st_mode & S_IWUSR) == 0)) {
-        log_ << L"Settings not saved: " << file.wstring() << L" is not a writable file" << std::endl;
+        log_ << L"Settings not saved: " << util::fromPath(file) << L" is not a writable file" << std::endl;
         return false;
     }
     std::error_code error;
@@ -255,7 +256,7 @@ bool TApplicationSettings::save()
     options.sync = true;
     if (const int error = util::writeFileAtomically(target, ini.text(), options); error != 0) {
         log_ << L"Settings not saved: " << QString::fromLocal8Bit(std::strerror(error)).toStdWString() << L" ("
-             << file.wstring() << L")" << std::endl;
+             << util::fromPath(file) << L")" << std::endl;
         return false;
     }
     return true;

@@ -18,6 +18,7 @@
 #include "app/TOptionsForm.h"
 #include "app/TSessionsForm.h"
 #include "foundation/HelpContexts.h"
+#include "foundation/util/PathText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -534,7 +535,7 @@ void TMainForm::FormShow()
         const std::wstring folder = settings->getLastWorkingDir();
         if (settings->getStartupWorkingDir() == 0 && !folder.empty()) {
             std::error_code error;
-            std::filesystem::current_path(std::filesystem::path(folder), error);
+            std::filesystem::current_path(util::toPath(folder), error);
         }
         if (settings->getStartupWindowState() == 1)
             setWindowState(windowState() | Qt::WindowMaximized);

@@ -1,4 +1,5 @@
 #include "app/TnsNames.h"
+#include "foundation/util/PathText.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -24,7 +25,7 @@ bool isNameChar(char ch)
 std::vector<std::string> readLines(const std::wstring& path)
 {
     std::vector<std::string> lines;
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::ifstream in(util::toPath(path), std::ios::binary);
     std::string line;
     while (in && std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

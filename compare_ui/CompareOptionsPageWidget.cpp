@@ -6,6 +6,7 @@
 #include "foundation/HelpContexts.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -139,6 +141,19 @@ void CompareOptionsPageWidget::buildTree()
     }
     for (std::size_t node = 0; node < nodes_.size(); ++node)
         syncNode(static_cast<int>(node));
+    // As wide as its deepest, longest caption beside its state image, so that no caption is cut.
+    const QFontMetrics metrics(tvMain->font());
+    int widest = 0;
+    for (const QTreeWidgetItem* item : nodes_) {
+        int depth = 1;
+        for (const QTreeWidgetItem* parent = item->parent(); parent != nullptr; parent = parent->parent())
+            ++depth;
+        widest = std::max(widest, depth * tvMain->indentation() + tvMain->iconSize().width() +
+                                      metrics.horizontalAdvance(item->text(0)));
+    }
+    const int chrome = 2 * tvMain->frameWidth() + tvMain->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                       4 * metrics.averageCharWidth();
+    tvMain->setFixedWidth(std::max(tvMain->width(), widest + chrome));
     connect(tvMain, &QTreeWidget::currentItemChanged, this, &CompareOptionsPageWidget::tvMainChange);
 }
 

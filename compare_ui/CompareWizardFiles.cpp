@@ -9,6 +9,7 @@
 #include "delta/SchemaObjectRenamesFile.h"
 #include "foundation/HelpContexts.h"
 #include "foundation/transcode/IOError.h"
+#include "foundation/util/PathText.h"
 #include "foundation/xml/SAXException.h"
 #include "foundation/xml/SAXParseException.h"
 #include "foundation/xml/SaxErrorCode.h"
@@ -35,7 +36,7 @@ std::wstring fromUtf8(const char* text)
 
 std::filesystem::path localPath(const std::wstring& file)
 {
-    return std::filesystem::path(toLocalPath(file));
+    return util::toPath(file);
 }
 
 bool isFolder(const std::wstring& path)
@@ -55,8 +56,8 @@ std::optional<CompareWizardMessage> save(const std::wstring& file, const std::fu
     try {
         write();
         return std::nullopt;
-    } catch (const transcode::IOError&) {
-        return CompareWizardMessage{L"Error creating XML file " + name + L".", kHelpFileCreate};
+    } catch (const transcode::IOError& error) {
+        return CompareWizardMessage{L"Error creating XML file " + name + L":\n" + error.reason(), kHelpFileCreate};
     } catch (const std::ios_base::failure&) {
         return CompareWizardMessage{L"Error creating XML file " + name + L".", kHelpFileCreate};
     } catch (const UiException& error) {

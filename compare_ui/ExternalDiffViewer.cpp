@@ -115,8 +115,8 @@ bool WriteWideTextFile(AppContext& context, const std::wstring& path, const wcha
         return true;
     } catch (const std::ios_base::failure&) {
         return failed(L"Error creating file \"" + path + L"\".", kHelpScriptFileCreate);
-    } catch (const transcode::IOError&) {
-        return failed(L"Error creating file \"" + path + L"\".", kHelpScriptFileCreate);
+    } catch (const transcode::IOError& error) {
+        return failed(L"Error creating file \"" + path + L"\":\n" + error.reason(), kHelpScriptFileCreate);
     } catch (const std::exception& error) {
         return failed(L"Error raised: " + widened(error.what()), kHelpStdException);
     } catch (...) {
@@ -200,7 +200,8 @@ bool ShowDiffsInExternalViewer(AppContext& context, bool ignoreCase, bool ignore
                 arguments.push_back(std::move(expanded));
         }
         if (!context.shell->StartProgram(error, command, arguments, tempFolder))
-            return failed(L"Error executing external file difference viewer: " + error);
+            return failed(L"Error executing external file difference viewer" +
+                          (command.empty() ? std::wstring() : L" \"" + command + L"\"") + L": " + error);
     } catch (const std::exception& failure) {
         return failed(L"Error executing external file difference viewer: " + widened(failure.what()));
     }

@@ -258,8 +258,8 @@ bool HtmlDiffWriter::WriteDiffPageFile(MessageService& messages, const std::wstr
         return true;
     } catch (const std::ios_base::failure&) {
         return failed(L"Error creating file \"" + fileName + L"\".", kHelpFileCreate);
-    } catch (const transcode::IOError&) {
-        return failed(L"Error creating file \"" + fileName + L"\".", kHelpFileCreate);
+    } catch (const transcode::IOError& error) {
+        return failed(L"Error creating file \"" + fileName + L"\":\n" + error.reason(), kHelpFileCreate);
     } catch (const std::exception& error) {
         return failed(L"Error raised: " + widenedText(error.what()), kHelpStdException);
     } catch (...) {

@@ -49,6 +49,13 @@ template <std::size_t Width> void fill(QTableWidget& grid, const std::vector<std
             if (!rows[row][column].empty())
                 grid.setItem(static_cast<int>(row - 1), static_cast<int>(column),
                              new QTableWidgetItem(QString::fromStdWString(rows[row][column])));
+    // A column is as wide as its longest name, so that no name is cut; never narrower than it started.
+    const int least = grid.horizontalHeader()->defaultSectionSize();
+    for (int column = 0; column < static_cast<int>(Width); ++column) {
+        grid.resizeColumnToContents(column);
+        if (grid.columnWidth(column) < least)
+            grid.setColumnWidth(column, least);
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -57,14 +58,19 @@ std::wstring absolutePath(const std::wstring& path)
     return !path.empty() && path.front() == L'/' ? path : SyncWizardFlow::currentFolder() + L"/" + path;
 }
 
-/// Runs one archive builder, showing what it throws as its failure table says. `exportArchive` picks the
-/// texts of the export file (P) or of the loader folder (F).
+/// Runs one archive builder, showing what it throws as its failure table says and ending the log with it.
+/// `exportArchive` picks the texts of the export file (P) or of the loader folder (F).
 template <typename Body>
-SyncOutcome guarded(AppContext& context, bool exportArchive, const std::wstring& target, Body&& body)
+SyncOutcome guarded(AppContext& context, std::wostream& log, bool exportArchive, const std::wstring& target,
+                    Body&& body)
 {
     MessageService& messages = *context.messages;
     const auto failed = [&](const std::wstring& text, HelpContext helpContext) {
         messages.show(MessageType::Error, text, mbOK | mbHelp, helpContext);
+        std::wstring line = text;
+        std::replace(line.begin(), line.end(), L'\n', L' ');
+        log << L"[ Archive creation failed: " << line << L" ]\n\n";
+        log.flush();
         return SyncOutcome::Failed;
     };
     // The archive streams' texts name the file and give the system's reason.
@@ -220,7 +226,7 @@ std::wstring changeFileExt(const std::wstring& path, const std::wstring& ext)
 SyncOutcome WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& archive, SyncStepLog& archiveLog,
                                dbi::Connection& connection, const std::wstring& exportPath)
 {
-    return guarded(context, true, exportPath, [&] {
+    return guarded(context, archiveLog, true, exportPath, [&] {
         HourglassCursor hourglass;
         MessageService& messages = *context.messages;
         const std::wstring dump = absolutePath(exportPath);
@@ -268,7 +274,7 @@ SyncOutcome WriteUnloadScripts(AppContext& context, const SyncArchiveMaker& arch
 SyncOutcome CreateArchive(AppContext& context, const SyncArchiveMaker& archive, SyncStepLog& archiveLog,
                           const std::wstring& folder, unsigned codePage)
 {
-    return guarded(context, false, folder, [&] {
+    return guarded(context, archiveLog, false, folder, [&] {
         const std::filesystem::path local = toLocalPath(folder);
         std::error_code error;
         // The wizard refuses such a path; a file that came since is left alone.
@@ -315,7 +321,7 @@ SyncOutcome CreateSyncArchive(AppContext& context, const delta::DatabaseDelta& d
                               const SyncArchiveRequest& request, std::wostream& log)
 {
     const bool exportArchive = request.archiveType == kArchiveTypeExport;
-    return guarded(context, exportArchive, exportArchive ? request.exportPath : request.loaderFolder, [&] {
+    return guarded(context, log, exportArchive, exportArchive ? request.exportPath : request.loaderFolder, [&] {
         const schema::DdlOptions ddlOptions = getDdlOptions(*context.settings);
         const schema::Database* working = delta.getWorkingDatabase();
         if (working == nullptr)

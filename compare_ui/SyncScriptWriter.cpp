@@ -40,7 +40,7 @@ SyncOutcome CreateDdlUpdateScript(AppContext& context, const delta::DatabaseDelt
 {
     MessageService& messages = *context.messages;
     const TApplicationSettings& settings = *context.settings;
-    const auto failed = [&](const std::wstring& text, HelpContext helpContext, const wchar_t* logLine) {
+    const auto failed = [&](const std::wstring& text, HelpContext helpContext, const std::wstring& logLine) {
         messages.show(MessageType::Error, text, mbOK | mbHelp, helpContext);
         log << logLine;
         return SyncOutcome::Failed;
@@ -102,16 +102,16 @@ SyncOutcome CreateDdlUpdateScript(AppContext& context, const delta::DatabaseDelt
                       L"[ Script creation failed due to I/O error ]\n\n");
     } catch (const transcode::IOError& error) {
         // The stream's text names the file and gives the system's reason.
-        std::wstring reason = transcode::fromUtf8Lenient(error.what());
-        while (!reason.empty() && reason.back() == L'\n')
-            reason.pop_back();
+        const std::wstring reason = error.reason();
         return failed(L"Error creating DDL script file " + scriptQuoted(request.path) + L".\n" + reason,
-                      kHelpScriptFileCreate, L"[ Script creation failed due to I/O error ]\n\n");
+                      kHelpScriptFileCreate, L"[ Script creation failed due to I/O error: " + reason + L" ]\n\n");
     } catch (const UiException& error) {
-        return failed(L"Error raised: " + error.message(), kHelpUiException, L"[ Script creation failed ]\n\n");
+        return failed(L"Error raised: " + error.message(), kHelpUiException,
+                      L"[ Script creation failed: " + error.message() + L" ]\n\n");
     } catch (const std::exception& error) {
-        return failed(L"Error raised: " + transcode::fromUtf8Lenient(error.what()), kHelpStdException,
-                      L"[ Script creation failed ]\n\n");
+        const std::wstring reason = transcode::fromUtf8Lenient(error.what());
+        return failed(L"Error raised: " + reason, kHelpStdException,
+                      L"[ Script creation failed: " + reason + L" ]\n\n");
     } catch (...) {
         return failed(L"Unknown exception raised while creating DDL script " + scriptQuoted(request.path), kHelpUnknown,
                       L"[ Script creation failed ]\n\n");

@@ -4,10 +4,12 @@
 #include "app/CompareWizard.h"
 #include "app/FileUtils.h"
 #include "app/MessageService.h"
+#include "app/ReplaceQuestion.h"
 #include "app/SchemaBrowser.h"
 #include "app/TApplicationSettings.h"
 #include "app/TDatabaseSessions.h"
 #include "app/TMainForm.h"
+#include "compare_ui/SyncArchiveWriter.h"
 #include "dbi/oracle/OraSession.h"
 #include "delta/DatabaseDelta.h"
 #include "delta/DeltaOptions.h"
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace orvo {
 
@@ -223,7 +226,8 @@ void SyncWizardFlow::Next(int method, int archiveType)
     }
 }
 
-std::optional<std::wstring> SyncWizardFlow::checkFilePath(const std::wstring& text, const std::wstring& ext) const
+std::optional<std::wstring> SyncWizardFlow::checkFilePath(const std::wstring& text, const std::wstring& ext,
+                                                          bool exportSet) const
 {
     if (text.empty()) {
         context_.messages->show(MessageType::Error, L"No filename specified!", mbOK, HelpContext());
@@ -239,21 +243,23 @@ std::optional<std::wstring> SyncWizardFlow::checkFilePath(const std::wstring& te
     std::wstring path = text;
     if (path.substr(folder.size()).find(L'.') == std::wstring::npos)
         path += L"." + ext;
-    if (exists(path) &&
-        context_.messages->show(MessageType::Warning, path + L" already exists.\nDo you want to replace it?",
-                                mbOK | mbCancel, HelpContext()) != mbOK)
+    // The export archive writes its parameter file and its launcher; the launcher writes the two dumps.
+    std::vector<std::wstring> written{path};
+    if (exportSet)
+        written = {path, changeFileExt(path, L".par"), changeFileExt(path, L".tmp"), changeFileExt(path, L".sh")};
+    if (!ConfirmReplacingFiles(*context_.messages, written, MessageType::Warning, HelpContext()))
         return std::nullopt;
     return path;
 }
 
 std::optional<std::wstring> SyncWizardFlow::checkScriptPath(const std::wstring& path) const
 {
-    return checkFilePath(path, context_.settings->getDDLFileExt());
+    return checkFilePath(path, context_.settings->getDDLFileExt(), false);
 }
 
 std::optional<std::wstring> SyncWizardFlow::checkExportPath(const std::wstring& path) const
 {
-    return checkFilePath(path, context_.settings->getDMPFileExt());
+    return checkFilePath(path, context_.settings->getDMPFileExt(), true);
 }
 
 std::optional<std::wstring> SyncWizardFlow::checkLoaderFolder(const std::wstring& text) const

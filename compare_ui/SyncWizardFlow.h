@@ -109,7 +109,8 @@ public:
     static std::wstring currentFolder();
 
 private:
-    std::optional<std::wstring> checkFilePath(const std::wstring& path, const std::wstring& ext) const;
+    /// With `exportSet` the question names every file of the export archive that is there already.
+    std::optional<std::wstring> checkFilePath(const std::wstring& path, const std::wstring& ext, bool exportSet) const;
 
     AppContext& context_;
     TMainForm& window_;

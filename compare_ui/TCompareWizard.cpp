@@ -9,6 +9,7 @@
 #include "app/ProgressThread.h"
 #include "app/SchemaBrowser.h"
 #include "app/TApplicationSettings.h"
+#include "app/TLogWindow.h"
 #include "app/TMainForm.h"
 #include "app/TProgressForm.h"
 #include "app/UiException.h"
@@ -146,6 +147,10 @@ bool TCompareWizard::Run()
                 made = CompareOnWorker(cancelled);
                 if (cancelled) {
                     window_.HideProgressBar();
+                    TLogWindow& log = ensureLogWindow(context_);
+                    log.OutStream << L"[ Comparison cancelled ]\n\n";
+                    log.OutStream.flush();
+                    window_.SetStatusText(L"Comparison cancelled");
                     return false;
                 }
                 view->ClearDelta();

@@ -2,13 +2,16 @@
 
 #include "app/AppContext.h"
 #include "app/DialogKeys.h"
+#include "app/HelpService.h"
 #include "app/TApplicationSettings.h"
 #include "compare_ui/PresentationChoices.h"
+#include "foundation/HelpContexts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -96,6 +99,17 @@ TDeltaPresentation::~TDeltaPresentation() = default;
 bool TDeltaPresentation::Execute()
 {
     return exec() == QDialog::Accepted;
+}
+
+void TDeltaPresentation::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        if (context_.help)
+            context_.help->showContext(kHelpDeltaPresentation);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TDeltaPresentation::showEvent(QShowEvent* event)

@@ -41,6 +41,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    /// F1, wherever the focus is, opens the dialog's help page: the dialog has no Help button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormShow();

@@ -4,6 +4,7 @@
 #include "app/CellLayout.h"
 #include "app/CommonResources.h"
 #include "app/MessageService.h"
+#include "app/QtMessageService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TMainForm.h"
 #include "app/UiText.h"
@@ -144,6 +145,7 @@ TDeltaViewFrame::TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget
     applicationMessageBox = [this](const QString& text, const QString& caption) {
         QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
+        FitMessageBoxToText(box);
         box.exec();
     };
     propertiesModel_ = new PropertyGridTableModel(propertyGrid_, this);

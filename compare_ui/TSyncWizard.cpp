@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orvo {
@@ -150,7 +151,12 @@ QWidget* TSyncWizard::buildScriptPage()
         right->addWidget(widget);
     scriptLayout->addWidget(wrapped("Enter the path of the DDL script to be created.", script));
     auto* bgFile = new QGroupBox(QStringLiteral("DDL File"), script);
-    auto* fileLayout = new QHBoxLayout(bgFile);
+    // The path has the group's whole width, the encoding its own row, so that a path is seen whole.
+    auto* fileRows = new QVBoxLayout(bgFile);
+    auto* fileLayout = new QHBoxLayout;
+    auto* encodingLayout = new QHBoxLayout;
+    fileRows->addLayout(fileLayout);
+    fileRows->addLayout(encodingLayout);
     edDdlPath = new QLineEdit(bgFile);
     edDdlPath->setObjectName(QStringLiteral("edDdlPath"));
     cbSyncScriptCharSet = new QComboBox(bgFile);
@@ -159,9 +165,10 @@ QWidget* TSyncWizard::buildScriptPage()
     cbSyncScriptCharSet->setMinimumContentsLength(16);
     btnDdlBrowse = new QPushButton(QStringLiteral("Browse"), bgFile);
     fileLayout->addWidget(edDdlPath, 1);
-    fileLayout->addWidget(new QLabel(QStringLiteral("Encoding:"), bgFile));
-    fileLayout->addWidget(cbSyncScriptCharSet);
     fileLayout->addWidget(btnDdlBrowse);
+    encodingLayout->addWidget(new QLabel(QStringLiteral("Encoding:"), bgFile));
+    encodingLayout->addWidget(cbSyncScriptCharSet);
+    encodingLayout->addStretch(1);
     scriptLayout->addWidget(bgFile);
     return script;
 }
@@ -398,8 +405,13 @@ bool TSyncWizard::RunWizard()
         const SyncOutcome outcome = WriteProduct();
         if (outcome != SyncOutcome::Failed)
             return outcome == SyncOutcome::Written;
-        // The message said why; the wizard opens again where its path is chosen.
+        // The message said why; the wizard opens again where its path is chosen, above the message window
+        // that holds the log.
         keepPage_ = true;
+        QTimer::singleShot(0, this, [this] {
+            raise();
+            activateWindow();
+        });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/transcode/UtfConversion.h"
 #include "foundation/transcode/utf16_ofstream.h"
+#include "foundation/util/PathText.h"
 #include "foundation/xml/Parser.h"
 #include "foundation/xml/SAXException.h"
 
@@ -16,8 +17,7 @@ namespace {
 
 std::wstring wideName(const std::filesystem::path& file)
 {
-    const std::string name = file.string();
-    return transcode::toWString(name.data(), name.size());
+    return util::fromPath(file);
 }
 
 [[noreturn]] void throwUnreadable(const std::filesystem::path& file, std::wstring_view kind, const std::string& reason)

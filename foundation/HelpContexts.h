@@ -87,6 +87,7 @@ inline constexpr HelpContext kHelpCompareWizard{70};
 inline constexpr HelpContext kHelpCompareOptions{71};
 inline constexpr HelpContext kHelpCompareMapSchemas{72};
 inline constexpr HelpContext kHelpCompareRenames{73};
+inline constexpr HelpContext kHelpDeltaPresentation{74};
 inline constexpr HelpContext kHelpBothSnapshots{308};
 inline constexpr HelpContext kHelpNoDifferencesToReport{309};
 inline constexpr HelpContext kHelpMapDifferentKinds{320};

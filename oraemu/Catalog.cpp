@@ -101,19 +101,46 @@ std::vector<std::string> Catalog::grantees() const
     return list;
 }
 
+namespace {
+
+/// Name lookups in SQLite's schema cost in proportion to the schema; after this many since the last change, the
+/// names are read at once.
+constexpr int kLookupsBeforeFullRead = 256;
+
+/// SQLite's names match without regard to ASCII case.
+std::string foldedName(const std::string& name)
+{
+    std::string folded = name;
+    for (char& ch : folded)
+        ch = ascii::toUpper(ch);
+    return folded;
+}
+
+} // namespace
+
 bool Catalog::exists(const std::string& stored)
 {
     const auto found = exists_.find(stored);
     if (found != exists_.end())
         return found->second;
-    // From SQLite's schema hash: a query of sqlite_master reads all of it, as large as the dictionary. A table or
-    // view has columns; a view that no longer compiles (its table dropped) exists too.
+    if (!storedNames_ && ++lookups_ > kLookupsBeforeFullRead) {
+        // A view that no longer compiles (its table dropped) exists too.
+        storedNames_.emplace();
+        SqliteStatement names(db_, "SELECT name FROM sys.sqlite_master WHERE type IN ('table', 'view')");
+        while (names.step())
+            storedNames_->insert(foldedName(names.text(0)));
+    }
     bool present = true;
-    try {
-        SqliteStatement query(db_, "SELECT 1 FROM pragma_table_info(?1, 'sys') LIMIT 1");
-        query.bind(1, stored);
-        present = query.step();
-    } catch (const OraError&) {
+    if (storedNames_) {
+        present = storedNames_->count(foldedName(stored)) != 0;
+    } else {
+        // From SQLite's schema hash: a table or view has columns; a view that no longer compiles exists too.
+        try {
+            SqliteStatement query(db_, "SELECT 1 FROM pragma_table_info(?1, 'sys') LIMIT 1");
+            query.bind(1, stored);
+            present = query.step();
+        } catch (const OraError&) {
+        }
     }
     exists_.emplace(stored, present);
     return present;
@@ -121,21 +148,22 @@ bool Catalog::exists(const std::string& stored)
 
 bool Catalog::invalidView(const std::string& owner, const std::string& name)
 {
-    const auto found = invalidViews_.find({owner, name});
-    if (found != invalidViews_.end())
-        return found->second;
-    bool invalid = false;
-    try {
-        SqliteStatement query(db_, std::string("SELECT 1 FROM sys.\"OBJ$\" o JOIN sys.\"USER$\" u ON u.\"USER#\" ="
-                                               " o.\"OWNER#\" WHERE u.\"NAME\" = ?1 AND o.\"NAME\" = ?2 AND o.") +
-                                       (serverType_ < 5 ? "\"TYPE\"" : "\"TYPE#\"") + " = 4 AND o.\"STATUS\" <> 1");
-        query.bind(1, owner).bind(2, name);
-        invalid = query.step();
-    } catch (const OraError&) {
-        // a database without a dictionary
+    if (!invalidViews_) {
+        // Read once until the next change: the partial index of the objects that are not valid serves it, so a
+        // name's lookup does not grow with the dictionary.
+        invalidViews_.emplace();
+        try {
+            SqliteStatement query(db_,
+                                  std::string("SELECT u.\"NAME\", o.\"NAME\" FROM sys.\"OBJ$\" o JOIN sys.\"USER$\" u"
+                                              " ON u.\"USER#\" = o.\"OWNER#\" WHERE o.") +
+                                      (serverType_ < 5 ? "\"TYPE\"" : "\"TYPE#\"") + " = 4 AND o.\"STATUS\" <> 1");
+            while (query.step())
+                invalidViews_->emplace(query.text(0), query.text(1));
+        } catch (const OraError&) {
+            // a database without a dictionary
+        }
     }
-    invalidViews_.emplace(std::make_pair(owner, name), invalid);
-    return invalid;
+    return invalidViews_->count({owner, name}) != 0;
 }
 
 std::optional<StoredView> Catalog::storedView(const std::string& owner, const std::string& name)
@@ -324,7 +352,9 @@ std::vector<std::string> Catalog::columnNames(const std::string& stored)
 void Catalog::invalidate()
 {
     exists_.clear();
-    invalidViews_.clear();
+    storedNames_.reset();
+    lookups_ = 0;
+    invalidViews_.reset();
     columns_.clear();
     overrides_.clear();
 }

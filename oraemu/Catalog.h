@@ -4,8 +4,10 @@
 #include "oraemu/sql/TranslationCatalog.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -73,7 +75,11 @@ private:
     std::set<std::string> roles_;
     std::set<std::string> privileges_;
     std::map<std::string, bool> exists_;
-    std::map<std::pair<std::string, std::string>, bool> invalidViews_;
+    /// The stored tables' and views' names (ASCII upper case), read once enough names were looked up.
+    std::optional<std::unordered_set<std::string>> storedNames_;
+    int lookups_ = 0;
+    /// (owner, name) of the invalid views, read on first use.
+    std::optional<std::set<std::pair<std::string, std::string>>> invalidViews_;
     std::map<std::string, std::vector<Column>> columns_;
     std::map<std::string, std::map<std::string, std::string>> overrides_;
 };

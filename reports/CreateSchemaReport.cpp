@@ -9,6 +9,7 @@
 #include "foundation/sql/IdentifierText.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/transcode/utf16_ofstream.h"
+#include "foundation/util/PathText.h"
 #include "foundation/xml/XmlWriter.h"
 #include "reports/ReportFileNames.h"
 #include "reports/SchemaReportIndex.h"
@@ -99,11 +100,11 @@ void CreateSchemaReport::setImageFolder(const std::wstring& folder)
     imagesParameter_.clear();
     if (folder.empty() || outputFolder_.empty())
         return;
-    const fs::path images = fs::absolute(fs::path(folder)).lexically_normal();
-    const fs::path output = fs::absolute(fs::path(outputFolder_)).lexically_normal();
+    const fs::path images = fs::absolute(util::toPath(folder)).lexically_normal();
+    const fs::path output = fs::absolute(util::toPath(outputFolder_)).lexically_normal();
     const fs::path relative = images.lexically_relative(output);
     // Another root, on no other platform than Windows: the absolute folder.
-    std::wstring text = relative.empty() ? images.generic_wstring() : relative.generic_wstring();
+    std::wstring text = util::fromGenericPath(relative.empty() ? images : relative);
     if (text == L"." || text == L"./")
         return;
     if (text.back() != L'/')

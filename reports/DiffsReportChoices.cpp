@@ -1,6 +1,7 @@
 #include "reports/DiffsReportChoices.h"
 
 #include "app/MessageService.h"
+#include "foundation/util/PathText.h"
 #include "reports/DiffsReport.h"
 
 #include <filesystem>
@@ -15,13 +16,13 @@ namespace fs = std::filesystem;
 bool isDirectory(const std::wstring& folder)
 {
     std::error_code error;
-    return fs::is_directory(fs::path(folder), error);
+    return fs::is_directory(util::toPath(folder), error);
 }
 
 bool exists(const std::wstring& path)
 {
     std::error_code error;
-    return fs::exists(fs::path(path), error);
+    return fs::exists(util::toPath(path), error);
 }
 
 void showError(MessageService& messages, const std::wstring& text)
@@ -112,7 +113,7 @@ bool ChooseImagesFolder(int imageLocation, const std::wstring& reportPath, Messa
     if (answer != mbYes)
         return false;
     std::error_code error;
-    if (!fs::create_directory(fs::path(images), error) || error) {
+    if (!fs::create_directory(util::toPath(images), error) || error) {
         showError(messages, L"Unable to create the images folder \"" + images + L"\".");
         return false;
     }

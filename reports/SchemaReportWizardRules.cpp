@@ -2,6 +2,7 @@
 
 #include "foundation/HelpContexts.h"
 #include "foundation/transcode/LenientUtf8.h"
+#include "foundation/util/PathText.h"
 
 #include <filesystem>
 #include <system_error>
@@ -17,21 +18,21 @@ constexpr const wchar_t* kProbeImage = L"equiv.gif";
 bool isExistingFolder(const std::wstring& folder)
 {
     std::error_code error;
-    return fs::is_directory(fs::path(folder), error);
+    return fs::is_directory(util::toPath(folder), error);
 }
 
 /// Any entry of that name, a dangling link included.
 bool entryExists(const std::wstring& path)
 {
     std::error_code error;
-    return fs::exists(fs::symlink_status(fs::path(path), error));
+    return fs::exists(fs::symlink_status(util::toPath(path), error));
 }
 
 /// Empty when the folder was made, else the system's reason.
 std::wstring makeFolder(const std::wstring& folder)
 {
     std::error_code error;
-    if (fs::create_directory(fs::path(folder), error) && !error)
+    if (fs::create_directory(util::toPath(folder), error) && !error)
         return {};
     return transcode::fromUtf8Lenient(error ? error.message() : std::string("the folder was not created"));
 }
@@ -72,7 +73,7 @@ SchemaReportFinish adjacentImageFolder(const std::wstring& path, const SchemaRep
     MessageButton answer = mbNone;
     if (isExistingFolder(images)) {
         std::error_code error;
-        if (fs::is_regular_file(fs::path(images + kProbeImage), error))
+        if (fs::is_regular_file(util::toPath(images + kProbeImage), error))
             return closeWith(images);
         answer = ask(L"The images folder \"" + images +
                      L"\" exists but does not contain all required image files.\n\nDo you wish to copy image files "
@@ -112,7 +113,7 @@ std::wstring schemaReportParentPart(const std::wstring& path)
 bool IsFolderEmpty(const std::wstring& folder)
 {
     std::error_code error;
-    fs::directory_iterator entries(fs::path(folder), error);
+    fs::directory_iterator entries(util::toPath(folder), error);
     // A folder that cannot be listed may hold files that the report would overwrite.
     if (error)
         return false;

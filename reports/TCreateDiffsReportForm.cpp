@@ -8,6 +8,7 @@
 #include "app/ProgressThread.h"
 #include "app/ShellService.h"
 #include "app/TApplicationSettings.h"
+#include "app/TLogWindow.h"
 #include "app/TMainForm.h"
 #include "app/TProgressForm.h"
 #include "app/UiException.h"
@@ -296,7 +297,8 @@ bool TCreateDiffsReportForm::CreateReport(const DiffsReportInputs& inputs)
         bool made = false;
         std::exception_ptr error;
         progress->setWindowTitle(QStringLiteral("Creating differences report"));
-        progress->RunThread(std::make_unique<DiffsReportWorker>(inputs, context_, made, error));
+        cancelled_ =
+            progress->RunThread(std::make_unique<DiffsReportWorker>(inputs, context_, made, error)) == prCancelled;
         if (error)
             std::rethrow_exception(error);
         return made;
@@ -333,6 +335,7 @@ bool TCreateDiffsReportForm::Run()
     inputs.imagesFolder = FImagesFolder;
 
     bool made = false;
+    cancelled_ = false;
     {
         HourglassCursor hourglass;
         if (window) {
@@ -350,6 +353,14 @@ bool TCreateDiffsReportForm::Run()
         }
         if (window)
             window->HideProgressBar();
+    }
+    if (!made && cancelled_) {
+        // The report shown before, if any, stays as it was.
+        TLogWindow& log = ensureLogWindow(context_);
+        log.OutStream << L"[ Differences report cancelled ]\n\n";
+        log.OutStream.flush();
+        if (window)
+            window->SetStatusText(L"Differences report cancelled");
     }
     if (!made)
         return false;

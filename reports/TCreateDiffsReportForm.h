@@ -86,6 +86,8 @@ private:
     std::wstring FImagesFolder;
     std::wstring stylesheet_;
     ReportMaker reportMaker_;
+    /// Set by CreateReport when the user stopped the worker.
+    bool cancelled_ = false;
 };
 
 /// The differences view's way to the report: the program run's dialog, then the report on OK.

@@ -10,6 +10,7 @@
 #include "app/UiText.h"
 #include "ddl/DdlOptions.h"
 #include "foundation/HelpContexts.h"
+#include "foundation/util/PathText.h"
 #include "reports/CreateSchemaReportThread.h"
 #include "reports/SchemaReportWizardRules.h"
 #include "workspace/SchemaReportWizard.h"
@@ -83,7 +84,7 @@ private:
 bool isFolderPath(const std::wstring& folder)
 {
     std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(folder), error);
+    return std::filesystem::is_directory(util::toPath(folder), error);
 }
 
 } // namespace

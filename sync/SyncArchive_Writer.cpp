@@ -10,6 +10,7 @@
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/transcode/utf16_ofstream.h"
 #include "foundation/util/CharClass.h"
+#include "foundation/util/PathText.h"
 #include "schema/Cluster.h"
 #include "schema/ColumnList.h"
 #include "schema/Database.h"
@@ -111,7 +112,7 @@ constexpr auto kStreamFailures = std::ios_base::eofbit | std::ios_base::failbit 
 
 std::wstring joinPath(const std::wstring& folder, const char* name)
 {
-    const std::filesystem::path path = std::filesystem::path(transcode::toUtf8Lenient(folder)) / name;
+    const std::filesystem::path path = util::toPath(folder) / name;
     return transcode::fromUtf8Lenient(path.string());
 }
 

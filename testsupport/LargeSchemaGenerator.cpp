@@ -1,9 +1,13 @@
 #include "testsupport/LargeSchemaGenerator.h"
 
+#include "oraemu/OraError.h"
+#include "oraemu/Session.h"
+#include "oraemu/SqliteStatement.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace orvo::testsupport {
@@ -21,7 +25,7 @@ std::string numbered(const char* prefix, int number)
     return text;
 }
 
-Builder::Table tableOf(const std::string& name)
+Builder::Table tableOf(const std::string& name, bool widened = false)
 {
     Builder::Table table;
     table.owner = "APP";
@@ -36,6 +40,8 @@ Builder::Table tableOf(const std::string& name)
                      {"CREATED", "DATE", false, "SYSDATE", false},
                      {"FLAGS", "RAW(16)", true, {}, false},
                      {"STATUS", "VARCHAR2(10)", true, "'NEW'", false}};
+    if (widened)
+        table.columns.push_back({"NOTE", "VARCHAR2(20)", true, {}, false});
     return table;
 }
 
@@ -63,11 +69,11 @@ Builder::Constraint constraintOf(const std::string& table, const std::string& na
     return constraint;
 }
 
-void addTable(Builder& builder, int number)
+void addTable(Builder& builder, int number, bool widened = false)
 {
     using Kind = Builder::ConstraintKind;
     const std::string name = numbered("T", number);
-    builder.addTable(tableOf(name));
+    builder.addTable(tableOf(name, widened));
     builder.addConstraint(constraintOf(name, name + "_PK", Kind::Primary, {"ID"}));
     Builder::Constraint check = constraintOf(name, name + "_CK", Kind::Check, {"AMOUNT"});
     check.condition = "AMOUNT >= 0";
@@ -112,7 +118,9 @@ LargeSchemaCounts largeSchemaCounts(int tables)
     return counts;
 }
 
-void buildLargeSchema(const std::filesystem::path& file, const oraemu::ServerProfile& profile, int tables)
+namespace {
+
+void writeLargeSchema(const std::filesystem::path& file, const oraemu::ServerProfile& profile, int tables, bool widened)
 {
     Builder builder(file, profile);
     builder.addTablespace({"SYSTEM", true, Builder::Allocation::System});
@@ -123,11 +131,55 @@ void buildLargeSchema(const std::filesystem::path& file, const oraemu::ServerPro
     builder.addUser({"DICT", "dict", "SYSTEM", "SYSTEM", {access, "ALTER SESSION"}, {"CONNECT"}});
     builder.addUser({"APP", "app", "APP_DATA", "SYSTEM", {}, {"CONNECT"}});
     for (int number = 1; number <= tables; ++number) {
-        addTable(builder, number);
+        addTable(builder, number, widened);
         if (number % kPerDependants == 0)
             addDependants(builder, number);
     }
     builder.commit();
+}
+
+/// The CREATE TABLE of a generated table: its columns and defaults; keys and checks stay in the dictionary.
+std::string createTableText(const Builder::Table& table)
+{
+    std::string text = "CREATE TABLE \"" + table.owner + "\".\"" + table.name + "\" (";
+    const char* separator = "";
+    for (const Builder::Column& column : table.columns) {
+        text += separator;
+        text += "\"" + column.name + "\" " + column.type;
+        if (!column.defaultText.empty())
+            text += " DEFAULT " + column.defaultText;
+        separator = ", ";
+    }
+    return text + ")";
+}
+
+} // namespace
+
+void buildLargeSchema(const std::filesystem::path& file, const oraemu::ServerProfile& profile, int tables)
+{
+    writeLargeSchema(file, profile, tables, false);
+}
+
+void buildLargeStoredSchema(const std::filesystem::path& file, const oraemu::ServerProfile& profile, int tables,
+                            bool widened)
+{
+    writeLargeSchema(file, profile, tables, widened);
+    const std::unique_ptr<oraemu::Session> session = oraemu::Session::open(file, "SYS");
+    try {
+        oraemu::execSql(session->db(), "BEGIN");
+        for (int number = 1; number <= tables; ++number) {
+            // The translated statements alone: the dictionary already holds the table.
+            const oraemu::Translation translation =
+                session->translate(createTableText(tableOf(numbered("T", number), widened)));
+            for (const std::string& sql : translation.preStatements)
+                oraemu::execSql(session->db(), sql);
+            oraemu::execSql(session->db(), translation.sql);
+        }
+        oraemu::execSql(session->db(), "COMMIT");
+    } catch (const oraemu::OraError& error) {
+        throw std::runtime_error("the generated stored tables: " + error.message());
+    }
+    session->close();
 }
 
 } // namespace orvo::testsupport

@@ -26,4 +26,9 @@ LargeSchemaCounts largeSchemaCounts(int tables);
 /// SESSION), the schema APP with `tables` tables T00001 ... and their dependants, and the role APP_ROLE.
 void buildLargeSchema(const std::filesystem::path& file, const oraemu::ServerProfile& profile, int tables);
 
+/// The same database with every table's stored table, so that the tables answer queries (without rows); with
+/// `widened`, every table has an eleventh column, NOTE VARCHAR2(20), for a second database that differs in each.
+void buildLargeStoredSchema(const std::filesystem::path& file, const oraemu::ServerProfile& profile, int tables,
+                            bool widened);
+
 } // namespace orvo::testsupport

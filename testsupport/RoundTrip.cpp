@@ -19,6 +19,7 @@
 #include "delta/SchemaObjectRenamesFile.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/util/Fnv1a.h"
+#include "foundation/util/PathText.h"
 #include "oraemu/PasswordHash.h"
 #include "oraemu/dictionary/DictionaryBuilder.h"
 #include "oraemu/dictionary/ServerProfile.h"
@@ -303,10 +304,12 @@ std::wstring withLinkPasswords(std::wstring script)
 
 std::wstring synchronisationScript(std::unique_ptr<schema::Database> working,
                                    std::unique_ptr<schema::Database> reference, bool preferFastCopy,
-                                   const std::filesystem::path& renamesFile)
+                                   const std::filesystem::path& renamesFile, bool columnOrder)
 {
     DeltaFixture models(std::move(working), std::move(reference));
     compareGrants(models.compareOptions());
+    if (!columnOrder)
+        models.compareOptions().setTableColumnOrder(false);
     if (!renamesFile.empty()) {
         const std::unique_ptr<delta::SchemaObjectRenames> renames = delta::loadObjectRenamesFile(renamesFile);
         if (renames && renames->getTableRenames() != nullptr) {
@@ -359,7 +362,7 @@ void writeLoaderArchive(RoundTripDatabase& database, const std::wstring& user,
         delta::SyncArchive archive(
             log, *connection, database.version(), *result, models.deltaOptions().getSchemaMappings(),
             schema::DdlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordUpper), options);
-        archive.writeLoaderArchive(errors, warnings, folder.wstring(), false, 65001, false, true);
+        archive.writeLoaderArchive(errors, warnings, orvo::util::fromPath(folder), false, 65001, false, true);
     } catch (...) {
         connection->close();
         throw;

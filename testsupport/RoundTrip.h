@@ -107,10 +107,12 @@ std::wstring withLinkPasswords(std::wstring script);
 /// the fast copy or the row loop; the comparison has every switch on, grants with their grant option too
 /// (physical attributes off, as the emulated database keeps none), the header a fixed clock and fixed version
 /// strings. Empty when the models agree.
-/// A renames file, when given, pairs renamed tables and columns as the compare wizard's renames file does.
+/// A renames file, when given, pairs renamed tables and columns as the compare wizard's renames file does. Without
+/// `columnOrder` the comparison leaves the column order out, so that a column the reference lacks is dropped
+/// rather than the table rebuilt.
 std::wstring synchronisationScript(std::unique_ptr<schema::Database> working,
                                    std::unique_ptr<schema::Database> reference, bool preferFastCopy,
-                                   const std::filesystem::path& renamesFile = {});
+                                   const std::filesystem::path& renamesFile = {}, bool columnOrder = true);
 
 /// The loader archive ("pre_load.sql", "post_load.sql", "unload.par") that takes the working database's rows to
 /// the reference, written into the folder over a connection as the schema's user; throws std::runtime_error with

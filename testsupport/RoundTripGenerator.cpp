@@ -274,9 +274,8 @@ void appendForms(GeneratedRoundTripCase& result, std::uint32_t seed)
 
 /// A materialized view over the first table that the reference replaces by a table of its name; a range-partitioned
 /// table G_PART with a global and a local index, whose global index a partition dropped with its rows leaves
-/// unusable, or whose local index is made unusable, on the working side only (the rows' statements); a table
-/// G_DRIFT that the reference rebuilds and that gains, after the capture, an object the script must stop at. Drawn
-/// from a stream of their own, so that the draws of the other parts stay those of their seed.
+/// unusable, or whose local index is made unusable, on the working side only (the rows' statements). Drawn from a
+/// stream of their own, so that the draws of the other parts stay those of their seed.
 void appendStates(GeneratedRoundTripCase& result, std::uint32_t seed, const std::wstring& first)
 {
     Draw draw(seed * 2246822519u + 0x85EBCA6Bu);
@@ -317,36 +316,123 @@ void appendStates(GeneratedRoundTripCase& result, std::uint32_t seed, const std:
             describe("leave G_PART_SOLD_IX's partitions unusable on the working side, add G_PART.NOTE");
         }
     }
-    if (draw.chance(15)) {
-        result.working += L"CREATE TABLE g_drift (\n  id NUMBER(10) NOT NULL,\n  note VARCHAR2(40),\n"
-                          L"  CONSTRAINT g_drift_pk PRIMARY KEY (id)\n);\n";
+}
+
+/// One object added after the capture, of a kind drawn for the drop that would take it.
+struct Addition {
+    const wchar_t* statement;
+    const char* named;
+};
+
+/// Sets what the working side gains after the capture, drawn from the additions.
+template <std::size_t N>
+void addOneOf(Draw& draw, GeneratedRoundTripCase& result, const Addition (&additions)[N], const std::wstring& prefix)
+{
+    const Addition& addition = additions[draw.below(static_cast<int>(N))];
+    result.added = prefix + addition.statement;
+    result.stopsNaming = addition.named;
+}
+
+/// An object added after the capture to what a drop takes beyond its name, at which the script must stop: a table
+/// G_DRIFT that the reference rebuilds, a temporary table G_SCRATCH it drops and creates, a column G_DRIFT.GONE it
+/// drops, or a cluster G_KEYED it drops with its tables. Drawn from a stream of its own.
+void appendAddedObject(GeneratedRoundTripCase& result, std::uint32_t seed, const std::wstring& first)
+{
+    Draw draw(seed * 3266489917u + 0x165667B1u);
+    if (!draw.chance(20))
+        return;
+    const wchar_t* drift = L"CREATE TABLE g_drift (\n  id NUMBER(10) NOT NULL,\n  note VARCHAR2(40),\n"
+                           L"  CONSTRAINT g_drift_pk PRIMARY KEY (id)\n);\n";
+    const auto driftRows = [&](bool gone) {
         for (int row = 1; row <= 3; ++row)
-            result.rows += L"INSERT INTO g_drift VALUES (" + number(row) + L", 'd" + number(row) + L"');\n";
+            result.rows += L"INSERT INTO g_drift VALUES (" + number(row) + L", 'd" + number(row) + L"'" +
+                           (gone ? L", " + number(row) : std::wstring()) + L");\n";
         result.rows += L"COMMIT;\n";
+    };
+    std::string what;
+    switch (draw.below(4)) {
+    case 0: {
+        result.working += drift;
+        driftRows(false);
         result.changes += L"ALTER TABLE g_drift MODIFY (note VARCHAR2(20));\n";
-        switch (draw.below(4)) {
-        case 0:
-            result.added =
-                L"ALTER TABLE " + first + L" ADD CONSTRAINT g_drift_fk FOREIGN KEY (id) REFERENCES g_drift (id);\n";
-            result.stopsNaming = "G_DRIFT_FK";
-            break;
-        case 1:
-            result.added = L"CREATE INDEX g_drift_note_ix ON g_drift (note);\n";
-            result.stopsNaming = "G_DRIFT_NOTE_IX";
-            break;
-        case 2:
-            result.added = L"CREATE OR REPLACE TRIGGER g_drift_bi BEFORE INSERT ON g_drift FOR EACH ROW\nBEGIN\n"
-                           L"  :NEW.note := UPPER(:NEW.note);\nEND;\n/\n";
-            result.stopsNaming = "G_DRIFT_BI";
-            break;
-        default:
-            result.added = L"GRANT SELECT ON g_drift TO rt_reader;\n";
-            result.stopsNaming = "RT_READER";
-            break;
-        }
-        describe(
-            ("rebuild G_DRIFT, which gains " + result.stopsNaming + " after the capture (the script stops)").c_str());
+        static const Addition kAdditions[] = {
+            {L"FOREIGN KEY (id) REFERENCES g_drift (id);\n", "G_DRIFT_FK"},
+            {L"CREATE INDEX g_drift_note_ix ON g_drift (note);\n", "G_DRIFT_NOTE_IX"},
+            {L"CREATE OR REPLACE TRIGGER g_drift_bi BEFORE INSERT ON g_drift FOR EACH ROW\nBEGIN\n"
+             L"  :NEW.note := UPPER(:NEW.note);\nEND;\n/\n",
+             "G_DRIFT_BI"},
+            {L"GRANT SELECT ON g_drift TO rt_reader;\n", "RT_READER"},
+            {L"GRANT UPDATE (note) ON g_drift TO rt_reader;\n", "RT_READER"},
+            {L"ALTER TABLE g_drift ADD CONSTRAINT g_drift_note_ck CHECK (note <> 'none');\n", "G_DRIFT_NOTE_CK"},
+            {L"ALTER TABLE g_drift ADD CONSTRAINT g_drift_note_uk UNIQUE (note);\n", "G_DRIFT_NOTE_UK"},
+            {L"ALTER TABLE g_drift MODIFY (note CONSTRAINT g_drift_note_nn NOT NULL);\n", "G_DRIFT_NOTE_NN"},
+            {L"ALTER TABLE g_drift ADD CONSTRAINT g_drift_out_fk FOREIGN KEY (id) REFERENCES g_drift_out (id);\n",
+             "G_DRIFT_OUT_FK"},
+        };
+        const std::size_t pick = static_cast<std::size_t>(draw.below(9));
+        const Addition& addition = kAdditions[pick];
+        result.stopsNaming = addition.named;
+        if (pick == 0)
+            result.added = L"ALTER TABLE " + first + L" ADD CONSTRAINT g_drift_fk " + addition.statement;
+        else if (pick == 8)
+            result.added = std::wstring(L"CREATE TABLE g_drift_out (\n  id NUMBER(10),\n  CONSTRAINT g_drift_out_pk "
+                                        L"PRIMARY KEY (id)\n);\nINSERT INTO g_drift_out SELECT id FROM g_drift;\n"
+                                        L"COMMIT;\n") +
+                           addition.statement;
+        else
+            result.added = addition.statement;
+        what = "rebuild G_DRIFT";
+        break;
     }
+    case 1: {
+        result.working += L"CREATE GLOBAL TEMPORARY TABLE g_scratch (\n  id NUMBER(10),\n  note VARCHAR2(40)\n)"
+                          L" ON COMMIT PRESERVE ROWS;\n";
+        result.changes += L"DROP TABLE g_scratch;\nCREATE GLOBAL TEMPORARY TABLE g_scratch (\n  id NUMBER(10),\n"
+                          L"  note VARCHAR2(20)\n) ON COMMIT PRESERVE ROWS;\n";
+        static const Addition kAdditions[] = {
+            {L"CREATE INDEX g_scratch_note_ix ON g_scratch (note);\n", "G_SCRATCH_NOTE_IX"},
+            {L"CREATE OR REPLACE TRIGGER g_scratch_bi BEFORE INSERT ON g_scratch FOR EACH ROW\nBEGIN\n"
+             L"  :NEW.note := UPPER(:NEW.note);\nEND;\n/\n",
+             "G_SCRATCH_BI"},
+            {L"GRANT SELECT ON g_scratch TO rt_reader;\n", "RT_READER"},
+            {L"ALTER TABLE g_scratch ADD CONSTRAINT g_scratch_id_ck CHECK (id > 0);\n", "G_SCRATCH_ID_CK"},
+        };
+        addOneOf(draw, result, kAdditions, L"");
+        what = "re-create G_SCRATCH";
+        break;
+    }
+    case 2: {
+        // Column order left out of the comparison: the column is dropped, not the table rebuilt.
+        result.columnOrder = false;
+        result.working += drift;
+        result.working += L"ALTER TABLE g_drift ADD (gone NUMBER(6));\n";
+        driftRows(true);
+        result.changes += L"ALTER TABLE g_drift DROP COLUMN gone;\n";
+        static const Addition kAdditions[] = {
+            {L"CREATE INDEX g_drift_gone_ix ON g_drift (note, gone);\n", "G_DRIFT_GONE_IX"},
+            {L"ALTER TABLE g_drift ADD CONSTRAINT g_drift_gone_ck CHECK (gone > 0);\n", "G_DRIFT_GONE_CK"},
+            {L"ALTER TABLE g_drift ADD CONSTRAINT g_drift_gone_uk UNIQUE (id, gone);\n", "G_DRIFT_GONE_UK"},
+            {L"GRANT UPDATE (gone) ON g_drift TO rt_reader;\n", "RT_READER"},
+        };
+        addOneOf(draw, result, kAdditions, L"");
+        what = "drop G_DRIFT.GONE";
+        break;
+    }
+    default: {
+        result.working += L"CREATE CLUSTER g_keyed (key_id NUMBER(10));\nCREATE INDEX g_keyed_ix ON CLUSTER g_keyed;\n"
+                          L"CREATE TABLE g_keyed_one (\n  key_id NUMBER(10),\n  note VARCHAR2(20)\n)"
+                          L" CLUSTER g_keyed (key_id);\n";
+        result.rows += L"INSERT INTO g_keyed_one VALUES (1, 'k1');\nCOMMIT;\n";
+        result.changes += L"DROP CLUSTER g_keyed INCLUDING TABLES CASCADE CONSTRAINTS;\n";
+        result.added = L"CREATE TABLE g_keyed_two (\n  key_id NUMBER(10)\n) CLUSTER g_keyed (key_id);\n"
+                       L"INSERT INTO g_keyed_two VALUES (1);\nCOMMIT;\n";
+        result.stopsNaming = "G_KEYED_TWO";
+        what = "drop cluster G_KEYED with its tables";
+        break;
+    }
+    }
+    result.description +=
+        what + ", whose drop would take " + result.stopsNaming + ", added after the capture (the script stops)\n";
 }
 
 } // namespace
@@ -536,6 +622,7 @@ GeneratedRoundTripCase generateRoundTripCase(std::uint32_t seed)
         addDisabledTrigger(draw, tables.front(), result, describe);
     appendForms(result, seed);
     appendStates(result, seed, tables.front().name);
+    appendAddedObject(result, seed, tables.front().name);
     if (result.changes.empty()) {
         result.changes = L"CREATE SEQUENCE g_seq3 START WITH 1 INCREMENT BY 1 CACHE 20;\n";
         result.description += "add sequence G_SEQ3\n";

@@ -23,6 +23,8 @@ struct GeneratedRoundTripCase {
     std::wstring added;
     /// When set, the name of that object, which the script's stop (ORA-20002) must give; nothing is dropped.
     std::string stopsNaming;
+    /// False when the comparison leaves column order out, so that a dropped column is dropped, not rebuilt.
+    bool columnOrder = true;
 };
 
 /// The same case for the same seed on every machine: tables with columns of every type family the emulator
@@ -34,8 +36,10 @@ struct GeneratedRoundTripCase {
 /// with up to two changes among the default dropped, the trigger's status changed, grants added, revoked or given
 /// another grant option, the view changed and the table rebuilt. Besides: a materialized view the reference turns
 /// into a table; a range-partitioned table whose global index a dropped partition leaves unusable, or whose local
-/// index is made unusable, on the working side only; a table the reference rebuilds that gains a foreign key, an
-/// index, a trigger or a grant after the capture, at which the script must stop.
+/// index is made unusable, on the working side only. Besides: an object of any kind that a drop would take beyond
+/// its name, added after the capture (a constraint of any type, a foreign key, an index, a trigger or a grant on a
+/// rebuilt table, a re-created temporary table or a dropped column, a table in a cluster dropped with its tables), at
+/// which the script must stop.
 GeneratedRoundTripCase generateRoundTripCase(std::uint32_t seed);
 
 } // namespace orvo::testsupport

@@ -93,13 +93,13 @@ ProgressResult DbSave::Run()
         return prFailed;
     } catch (const std::ios_base::failure&) {
         return ShowError(L"Error creating XML file \"" + path_ + L"\".", kHelpFileCreate);
-    } catch (const transcode::IOError&) {
+    } catch (const transcode::IOError& error) {
         // The encoded stream reports a file that cannot be created or written so, where a standard stream
         // throws ios_base::failure.
-        return ShowError(L"Error creating XML file \"" + path_ + L"\".", kHelpFileCreate);
-    } catch (const ZipError&) {
+        return ShowError(L"Error creating XML file \"" + path_ + L"\":\n" + error.reason(), kHelpFileCreate);
+    } catch (const ZipError& error) {
         // An archive that cannot be written is a file that cannot be written.
-        return ShowError(L"Error creating XML file \"" + path_ + L"\".", kHelpFileCreate);
+        return ShowError(L"Error creating XML file \"" + path_ + L"\":\n" + error.reason(), kHelpFileCreate);
     } catch (const UiException& error) {
         return ShowError(L"Error creating XML file \"" + path_ + L"\":\n" + error.message(), kHelpUiException);
     } catch (const std::exception& error) {

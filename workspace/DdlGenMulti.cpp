@@ -2,6 +2,7 @@
 
 #include "app/UiException.h"
 #include "foundation/HelpContexts.h"
+#include "foundation/util/PathText.h"
 #include "workspace/DdlMulti.h"
 
 #include <QString>
@@ -42,8 +43,7 @@ ProgressResult DdlGenMulti::Run()
         DdlMulti writer;
         writer.setDdlOptions(schema::DdlOptions(options_.identifierStyle, options_.keywordStyle));
         writer.setProgressCallback(&ArchiveProgress, this);
-        writer.writeArchive(database_, mask_,
-                            std::filesystem::path(QString::fromStdWString(rootFolder_).toStdString()));
+        writer.writeArchive(database_, mask_, util::toPath(rootFolder_));
         return prSucceeded;
     } catch (int) {
         return prFailed;

@@ -6,6 +6,7 @@
 #include "foundation/sql/Identifier.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/transcode/utf16_ofstream.h"
+#include "foundation/util/PathText.h"
 #include "foundation/util/Utf16.h"
 #include "schema/Cluster.h"
 #include "schema/Database.h"
@@ -352,18 +353,18 @@ void DdlMulti::writeSchema(const schema::Schema& schema)
 
 std::wstring DdlMulti::relativeName(const std::wstring& name) const
 {
-    const std::filesystem::path relative = current_ / std::filesystem::path(transcode::toUtf8Lenient(name));
+    const std::filesystem::path relative = current_ / util::toPath(name);
     return toWide(relative.generic_string());
 }
 
 std::wstring DdlMulti::filePath(const std::wstring& fileName) const
 {
-    return toWide((root_ / current_ / std::filesystem::path(transcode::toUtf8Lenient(fileName))).string());
+    return toWide((root_ / current_ / util::toPath(fileName)).string());
 }
 
 void DdlMulti::createFolder(const std::wstring& name)
 {
-    const std::filesystem::path path = root_ / current_ / std::filesystem::path(transcode::toUtf8Lenient(name));
+    const std::filesystem::path path = root_ / current_ / util::toPath(name);
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         return;
@@ -378,10 +379,10 @@ void DdlMulti::enterFolder(const std::wstring& name)
         return;
     }
     std::error_code error;
-    if (!std::filesystem::is_directory(root_ / current_ / std::filesystem::path(transcode::toUtf8Lenient(name)), error))
+    if (!std::filesystem::is_directory(root_ / current_ / util::toPath(name), error))
         throw UiException(L"Unable to change current folder to \"" + relativeName(name) +
                           L"\". Folder does not exist!");
-    current_ /= std::filesystem::path(transcode::toUtf8Lenient(name));
+    current_ /= util::toPath(name);
 }
 
 } // namespace orvo

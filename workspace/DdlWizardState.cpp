@@ -2,6 +2,7 @@
 
 #include "app/FileDialogService.h"
 #include "app/MessageService.h"
+#include "app/ReplaceQuestion.h"
 #include "app/TApplicationSettings.h"
 #include "foundation/HelpContexts.h"
 #include "schema/Database.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 
 #include <map>
+#include <vector>
 
 namespace orvo {
 
@@ -243,15 +245,13 @@ void DdlWizardState::btnBackClick()
 
 bool DdlWizardState::btnFinishClick()
 {
-    const bool exists1 = fileExists(path);
-    const bool exists2 = fileExists(path2);
-    if (exists1 || exists2) {
-        const std::wstring question = exists1 && exists2
-                                          ? std::wstring(L"Both files already exists.\nDo you want to replace them?")
-                                          : (exists1 ? path : path2) + L" already exists.\nDo you want to replace it?";
-        if (messages_.show(MessageType::Confirmation, question, mbOK | mbCancel, kHelpValidation) != mbOK)
-            return false;
-    }
+    std::vector<std::wstring> existing;
+    for (const std::wstring* file : {&path, &path2})
+        if (fileExists(*file) && (existing.empty() || existing.front() != *file))
+            existing.push_back(*file);
+    if (!existing.empty() && messages_.show(MessageType::Confirmation, ReplaceQuestionText(existing), mbOK | mbCancel,
+                                            kHelpValidation) != mbOK)
+        return false;
     TakeSchemaSelection();
     if (boxes[cbTables].checked && boxes[cbClusters].checked && selection_ && database != nullptr &&
         !CheckClusteredTables(*selection_, *database, messages_))

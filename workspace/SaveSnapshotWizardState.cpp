@@ -2,6 +2,7 @@
 
 #include "app/MessageService.h"
 #include "foundation/HelpContexts.h"
+#include "foundation/util/PathText.h"
 #include "schema/Database.h"
 #include "schema/ObjectCounter.h"
 #include "schema/Schema.h"
@@ -64,7 +65,7 @@ std::wstring changeExtension(const std::wstring& path, const std::wstring& exten
 
 std::filesystem::path fsPath(const std::wstring& path)
 {
-    return std::filesystem::path(path);
+    return util::toPath(path);
 }
 
 bool pathFileExists(const std::wstring& path)

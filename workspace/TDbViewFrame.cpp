@@ -6,6 +6,7 @@
 #include "app/FileDialogService.h"
 #include "app/LoadWorker.h"
 #include "app/ProgressThread.h"
+#include "app/QtMessageService.h"
 #include "app/TApplicationSettings.h"
 #include "app/TProgressForm.h"
 #include "app/UiText.h"
@@ -146,6 +147,7 @@ TDbViewFrame::TDbViewFrame(AppContext& context, std::unique_ptr<DbViewHost> host
     applicationMessageBox = [this](const QString& text, const QString& caption) {
         QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
+        FitMessageBoxToText(box);
         box.exec();
     };
     createControls();

@@ -15,6 +15,7 @@
 #include "dbi/oracle/OraSession.h"
 #include "ddl/DdlGenerator.h"
 #include "ddl/DdlOptions.h"
+#include "foundation/util/PathText.h"
 #include "schema/Database.h"
 #include "schema/Schema.h"
 #include "workspace/CaptureWizard.h"
@@ -36,6 +37,8 @@
 #include <QPlainTextEdit>
 #include <QTreeView>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -279,20 +282,25 @@ void TDbViewFrame::CreateDdlArchive()
     request.fileName = L"New Folder";
     request.mayChangeDirectory = true;
     std::wstring folder;
-    if (!context_.fileDialogs->chooseSaveFile(request, folder))
-        return;
-    const QFileInfo chosen(fromWide(folder));
-    if (chosen.exists() && !chosen.isDir())
-        return;
-
-    const std::uint32_t start = ticks();
-    std::error_code error;
-    const std::filesystem::path path(fromWide(folder).toStdString());
-    if (!std::filesystem::create_directory(path, error) || error) {
-        context_.messages->show(MessageType::Error, L"Unable to create the folder \"" + folder + L"\".", mbOK | mbHelp,
-                                kHelpCreateFolder);
-        return;
+    for (;;) {
+        if (!context_.fileDialogs->chooseSaveFile(request, folder))
+            return;
+        const QFileInfo chosen(fromWide(folder));
+        if (chosen.exists() && !chosen.isDir())
+            return;
+        std::error_code error;
+        if (std::filesystem::create_directory(util::toPath(folder), error) && !error)
+            break;
+        // An existing folder is refused too: the archive never writes into one.
+        const std::wstring reason =
+            QString::fromLocal8Bit(std::strerror(error ? error.value() : EEXIST)).toStdWString();
+        context_.messages->show(MessageType::Error, L"Unable to create the folder \"" + folder + L"\":\n" + reason,
+                                mbOK | mbHelp, kHelpCreateFolder);
+        // The dialog opens again on the choice made.
+        request.folder = chosen.absolutePath().toStdWString();
+        request.fileName = chosen.fileName().toStdWString();
     }
+    const std::uint32_t start = ticks();
     // The worker writes below the folder it is given; the process's current directory stays as it is.
     const schema::DdlOptions options = getDdlOptions(*context_.settings);
     std::unique_ptr<ProgressThread> worker =

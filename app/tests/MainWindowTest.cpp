@@ -506,6 +506,21 @@ TEST_F(MainWindow, showingEntersTheLastWorkingFolderAndMaximisesAsSet)
     EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
 }
 
+// A last working folder named outside ASCII is entered at the next start, whatever the locale.
+TEST_F(MainWindow, showingEntersALastWorkingFolderNamedOutsideAscii)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    QTemporaryDir root;
+    const std::string folder =
+        root.path().toStdString() + "/My Reports \xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    rebuild("[ApplicationState]\nLastWorkingDir=" + folder + "\n");
+    window->show();
+    EXPECT_EQ(std::filesystem::current_path().native(), folder);
+    EXPECT_TRUE(messages->shown().empty());
+    std::filesystem::current_path(previous);
+}
+
 TEST_F(MainWindow, showMessagesOpensTheMessageWindowWithoutBlocking)
 {
     window->show();

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +157,53 @@ TEST(QtMessageService, showsItsTextAsPlainText)
                   orvo::HelpContext());
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown, QStringLiteral("<b>x</b> <img src=\"y.png\"> is not valid."));
+}
+
+// Every line of a message is seen whole: a long path is never cut at the box's edge or below it.
+TEST(QtMessageService, sizesTheBoxToItsText)
+{
+    struct Case {
+        const char* name;
+        std::wstring text;
+    };
+    const std::wstring home = L"/home/user/projects/orvo-release-candidate/build/release/app/oraemu-home";
+    const Case cases[] = {
+        {"unresolvedName", L"ORA-12154: TNS:could not resolve the connect identifier specified (no database "
+                           L"\"nosuchdb\" in " +
+                               home + L")"},
+        {"longPathAlone", L"Unable to create the folder \"" + home + home + L"/ddl\":\nPermission denied"},
+        {"filesReplaced", L"These files already exist:\n    " + home + L"/nightly.par\n    " + home +
+                              L"/nightly.sh\nDo you want to replace them?"},
+    };
+    orvo::test::FakeHelpService help;
+    orvo::QtMessageService messages(help);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        bool checked = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            timer.stop();
+            QApplication::processEvents();
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            const QFontMetrics metrics(label->font());
+            const QRect needed =
+                metrics.boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap, label->text());
+            EXPECT_LE(needed.width(), label->width());
+            EXPECT_LE(needed.height(), label->height());
+            EXPECT_LE(label->geometry().right(), box->width());
+            EXPECT_LE(label->geometry().bottom(), box->height());
+            orvo::test::saveScreenshot(*box, QStringLiteral("message-box"), QString::fromLatin1(test.name));
+            checked = true;
+            box->done(0);
+        });
+        timer.start(10);
+        messages.show(orvo::MessageType::Error, test.text, orvo::mbOK | orvo::mbHelp, orvo::HelpContext(306));
+        EXPECT_TRUE(checked);
+    }
 }
 
 TEST(QtHelpService, opensTheMappedPageAtTheContextsAnchorAndTheContentsOtherwise)

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -99,9 +100,12 @@ TEST(ShellServiceOpener, anOpenerThatEndsWithAFailureIsReportedWithItsReason)
         const wchar_t* reason;
     };
     const Case cases[] = {
-        {"fileMissing", "#!/bin/sh\nexit 2\n", L"The specified file was not found."},
+        {"fileMissing", "#!/bin/sh\nexit 2\n", L"\" ended with exit status 2: the file does not exist."},
         {"noProgramForIt", "#!/bin/sh\nexit 3\n",
-         L"There is no application associated with the given filename extension."},
+         L"\" ended with exit status 3: no program to open the file with was found."},
+        {"actionFailed", "#!/bin/sh\nexit 4\n",
+         L"\" ended with exit status 4: the program that should open the file failed."},
+        {"crashed", "#!/bin/sh\nkill -9 $$\n", L"\" ended without an exit status."},
         {"opened", "#!/bin/sh\nexit 0\n", nullptr},
     };
     QTemporaryDir dir;
@@ -121,8 +125,9 @@ TEST(ShellServiceOpener, anOpenerThatEndsWithAFailureIsReportedWithItsReason)
             QApplication::processEvents();
             QThread::msleep(10);
         }
+        // The reason names the opener that failed.
         if (test.reason != nullptr)
-            EXPECT_EQ(reasons, std::vector<std::wstring>{test.reason}) << test.name;
+            EXPECT_EQ(reasons, std::vector<std::wstring>{L"\"" + opener.toStdWString() + test.reason}) << test.name;
         else
             EXPECT_TRUE(reasons.empty()) << test.name;
     }
@@ -193,13 +198,20 @@ TEST_F(ShellService, anEditorOrOpenerThatFailsIsReportedWithTheShellsText)
     };
     // A tag-like file name is shown as its characters.
     const std::wstring file = L"/nonexistent/orvo/<b>x</b>.sql";
+    const std::wstring setting = L"\nThe editor is named by the Editor Command setting (Options > DDL > Editor).";
     for (const Case& test : cases) {
         settings.setDDLEditorCommand(test.command);
-        EXPECT_EQ(boxesShownBy([this, &file] { shell.OpenFileInEditor(file); }),
-                  std::vector<std::wstring>{L"Error: Error executing \"" + std::wstring(test.program) +
-                                            L"\" to open \"" + file +
-                                            L"\": The specified file was not found.\nThe editor is named by the "
-                                            L"Editor Command setting (Options > DDL > Editor)."})
+        const bool opens = test.program == std::wstring(L"xdg-open") &&
+                           !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+        // An opener that starts and fails says how it ended.
+        const std::wstring expected = opens ? L"Error: Error opening \"" + file +
+                                                  L"\": \"xdg-open\" ended with exit status 2: the file does not "
+                                                  L"exist." +
+                                                  setting
+                                            : L"Error: Error executing \"" + std::wstring(test.program) +
+                                                  L"\" to open \"" + file + L"\": The specified file was not found." +
+                                                  setting;
+        EXPECT_EQ(boxesShownBy([this, &file] { shell.OpenFileInEditor(file); }), std::vector<std::wstring>{expected})
             << test.name;
     }
     settings.setDDLEditorCommand(L"");

@@ -4,12 +4,14 @@
 #include "app/AppContext.h"
 #include "app/CommonResources.h"
 #include "app/TApplicationSettings.h"
+#include "app/TLogWindow.h"
 #include "app/TMainForm.h"
 #include "compare_ui/CompareUiMainFormParts.h"
 #include "compare_ui/DiffsReportLauncher.h"
 #include "compare_ui/TCompareWizard.h"
 #include "compare_ui/TDeltaViewFrame.h"
 #include "testsupport/FakeClock.h"
+#include "testsupport/FakeFileDialogService.h"
 #include "testsupport/FakeHelpService.h"
 #include "testsupport/FakeMessageService.h"
 #include "testsupport/FakeSchemaBrowser.h"
@@ -56,6 +58,7 @@ protected:
         clock = fakeClock.get();
         context.clock = std::move(fakeClock);
         context.commonResources = std::make_unique<CommonResources>();
+        context.fileDialogs = std::make_unique<FakeFileDialogService>();
 
         MainFormParts parts;
         parts.schemaBrowser = [this](TMainForm&, QWidget* page, int index) -> std::unique_ptr<SchemaBrowser> {
@@ -68,7 +71,12 @@ protected:
         window = context.mainForm.get();
         view = dynamic_cast<TDeltaViewFrame*>(window->GetDeltaView());
     }
-    ~CompareUiFixture() override { context.mainForm.reset(); }
+    // The message window before the main window, its parent.
+    ~CompareUiFixture() override
+    {
+        context.logWindow.reset();
+        context.mainForm.reset();
+    }
 
     /// Gives the browser a model and tells the window, as a real browser does.
     void giveModel(FakeSchemaBrowser* browser, std::unique_ptr<schema::Database> model)

@@ -20,6 +20,7 @@
 #include "testsupport/TestData.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -353,11 +354,13 @@ TEST_F(CompareWizardFilesTest, aFileThatCannotBeCreatedNamesItself)
     const std::wstring target = wide(temp / "plain" / "options.xml");
     const std::optional<CompareWizardMessage> options = files.SaveOptionsFile(target, someOptions());
     ASSERT_TRUE(options.has_value());
-    EXPECT_EQ(options->text, L"Error creating XML file \"" + target + L"\".");
+    const std::wstring expected = L"Error creating XML file \"" + target + L"\":\nUnable to open file \"" + target +
+                                  L"\" for output: Not a directory";
+    EXPECT_EQ(options->text, expected);
     EXPECT_EQ(options->helpContext.number(), 521);
     const std::optional<CompareWizardMessage> renames = files.SaveRenamesFile(target, delta::SchemaObjectRenames());
     ASSERT_TRUE(renames.has_value());
-    EXPECT_EQ(renames->text, L"Error creating XML file \"" + target + L"\".");
+    EXPECT_EQ(renames->text, expected);
     EXPECT_EQ(renames->helpContext.number(), 521);
 }
 
@@ -644,7 +647,8 @@ TEST_F(CompareWizardFilesUi, aFailedLoadOrSaveKeepsThePageTheNameAndThePreviousF
     dialogs->expect(unwritable);
     wizard.optionsPage->btnSaveOptions->click();
     ASSERT_EQ(messages->shown().size(), 2u);
-    EXPECT_EQ(messages->shown()[1].text, L"Error creating XML file \"" + unwritable + L"\".");
+    EXPECT_EQ(messages->shown()[1].text, L"Error creating XML file \"" + unwritable + L"\":\nUnable to open file \"" +
+                                             unwritable + L"\" for output: Not a directory");
     EXPECT_EQ(messages->shown()[1].buttons, static_cast<unsigned>(mbOK | mbHelp));
     EXPECT_EQ(messages->shown()[1].helpContext, 521);
     EXPECT_EQ(wizard.FOptionsFileName, wide(good));
@@ -740,6 +744,27 @@ TEST_F(CompareWizardFilesUi, theRenamesPageShowsWhatIsLoadedAndSavesIt)
     EXPECT_EQ(back->getRenamedSequence(qualified(L"SCOTT", L"ZZ_EMP_SEQ"), nullptr), qualified(L"SCOTT", L"EMP_SEQ"));
     ASSERT_NE(back->getRenamedColumns(qualified(L"SCOTT", L"EMPLOYEES")), nullptr);
     EXPECT_EQ(messages->shown().size(), 1u);
+}
+
+TEST(ObjectRenamesPageGrids, showEveryNameWhole)
+{
+    ObjectRenamesPage page;
+    RenameGrids grids;
+    grids.objects = {{L"Object Type", L"From Schema", L"From Name", L"To Schema", L"To Name"},
+                     {L"TABLE", L"SCOTT", L"EMP_JOB_HISTORY_ARCHIVE", L"SCOTT", L"EMP_JOB_HISTORY_OF_2024"}};
+    grids.columns = {{L"Schema", L"Table Name", L"From", L"To"},
+                     {L"SCOTT", L"EMP_JOB_HISTORY_ARCHIVE", L"START_DATE", L"BEGIN_DATE"}};
+    page.ShowGrids(grids);
+    page.resize(480, 240);
+    for (QTableWidget* grid : {page.sgRenamedObjects, page.sgRenamedColumns})
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const QTableWidgetItem* item = grid->item(0, column);
+            const QFontMetrics metrics(grid->font());
+            ASSERT_NE(item, nullptr);
+            EXPECT_GT(grid->columnWidth(column), metrics.horizontalAdvance(item->text())) << item->text().toStdString();
+        }
+    EXPECT_FALSE(
+        saveScreenshot(page, QStringLiteral("compare-wizard"), QStringLiteral("renames-page-long-names")).isEmpty());
 }
 
 } // namespace

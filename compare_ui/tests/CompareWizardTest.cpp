@@ -20,12 +20,15 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+
+#include <gmock/gmock.h>
 
 #include <atomic>
 #include <functional>
@@ -558,7 +561,10 @@ TEST_F(CompareWizardOnWorker, cancelLeavesTheDeltaShownItsOptionsAndTheStatus)
     EXPECT_EQ(&wizard().GetDeltaOptions(), firstOptions);
     EXPECT_TRUE(wizard().GetDeltaOptions().getDirectoryInclude());
     EXPECT_EQ(view->txtTitle->text(), QStringLiteral("  W  <==>  R"));
-    EXPECT_EQ(statusText(), QStringLiteral("before"));
+    // The status bar and the message window say that the comparison was cancelled.
+    EXPECT_EQ(statusText(), QStringLiteral("Comparison cancelled"));
+    ASSERT_TRUE(context.logWindow);
+    EXPECT_THAT(context.logWindow->memLog->toPlainText().toStdString(), testing::HasSubstr("[ Comparison cancelled ]"));
     EXPECT_TRUE(differencesPageShown());
     EXPECT_TRUE(messages->shown().empty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -118,6 +119,19 @@ TEST_F(DeltaPresentationTest, aGroupingWithoutAnItemIsKeptAsItStands)
     });
     EXPECT_TRUE(settings().getShowEquivalentObjects());
     EXPECT_EQ(settings().getDeltaGroupBy(), 7);
+}
+
+TEST_F(DeltaPresentationTest, f1OpensTheDialogsHelpPageWhereverTheFocusIs)
+{
+    present([this](TDeltaPresentation& dialog) {
+        dialog.cbShowExtraObjects->setFocus();
+        QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &dialog, Qt::Key_F1);
+        QTest::keyClick(dialog.btnOk, Qt::Key_F1);
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.btnCancel->click();
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(help->contexts, (std::vector<int>{74, 74}));
 }
 
 TEST_F(DeltaPresentationTest, isMadeOnceForTheProgramRun)

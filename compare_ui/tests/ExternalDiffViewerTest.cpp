@@ -262,9 +262,12 @@ TEST_F(ExternalViewer, reportsAViewerThatCannotBeStartedAndLeavesNothingBehind)
         EXPECT_TRUE(tempEntries().isEmpty());
     }
     ASSERT_EQ(messages->shown().size(), 2u);
+    EXPECT_EQ(messages->shown()[0].text,
+              L"Error executing external file difference viewer: The specified file was not found.");
+    EXPECT_EQ(messages->shown()[1].text, L"Error executing external file difference viewer \"no-such-viewer-orvo\": "
+                                         L"The specified file was not found.");
     for (const auto& shown : messages->shown()) {
         EXPECT_EQ(shown.type, orvo::MessageType::Error);
-        EXPECT_EQ(shown.text, L"Error executing external file difference viewer: The specified file was not found.");
         EXPECT_EQ(shown.buttons, orvo::mbOK);
         EXPECT_EQ(shown.helpContext, 28440);
     }
@@ -297,7 +300,8 @@ TEST_F(PagesFixture, wideTextFileReportsAFileThatCannotBeCreated)
     const std::wstring path = tempFolder.toStdWString() + L"/missing/wrk.sql";
     EXPECT_FALSE(orvo::WriteWideTextFile(*context, path, L"x", 1, orvo::kWideTextUtf8));
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text, L"Error creating file \"" + path + L"\".");
+    EXPECT_EQ(messages->shown()[0].text, L"Error creating file \"" + path + L"\":\nUnable to open file \"" + path +
+                                             L"\" for output: No such file or directory");
     EXPECT_EQ(messages->shown()[0].buttons, orvo::mbOK | orvo::mbHelp);
     EXPECT_EQ(messages->shown()[0].helpContext, 312);
 }

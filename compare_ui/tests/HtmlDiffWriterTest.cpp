@@ -161,7 +161,8 @@ TEST(DiffPage, reportsAFileThatCannotBeCreated)
                                                            oldLines, L"Body"));
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].type, orvo::MessageType::Error);
-    EXPECT_EQ(messages.shown()[0].text, L"Error creating file \"" + fileName + L"\".");
+    EXPECT_EQ(messages.shown()[0].text, L"Error creating file \"" + fileName + L"\":\nUnable to open file \"" +
+                                            fileName + L"\" for output: No such file or directory");
     EXPECT_EQ(messages.shown()[0].buttons, orvo::mbOK | orvo::mbHelp);
     EXPECT_EQ(messages.shown()[0].helpContext, 521);
 }

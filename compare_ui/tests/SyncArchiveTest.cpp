@@ -283,22 +283,27 @@ TEST_F(SyncArchiveTest, executeNowRunsTheLauncherInATerminal)
     EXPECT_EQ(shell->started[0].folder, wide(archive) + L"/");
     EXPECT_EQ(messages->shown().size(), 1u);
 
-    // Again over the first archive's files, without a terminal program.
+    // Again over the first archive's files, without a terminal program: asked first about the files it replaces.
     shell->executeResult = false;
     shell->executeError = L"The specified file was not found.";
+    messages->expect(mbOK);
     messages->expect(mbYes);
     messages->expect(mbOK);
     synchronizeArchive(kArchiveTypeExport, archive / "nightly.dmp");
-    ASSERT_EQ(messages->shown().size(), 3u);
+    ASSERT_EQ(messages->shown().size(), 4u);
+    EXPECT_EQ(messages->shown()[1].type, MessageType::Warning);
+    EXPECT_THAT(messages->shown()[1].text, testing::StartsWith(L"These files already exist:\n"));
+    EXPECT_THAT(messages->shown()[1].text, HasSubstr(wide(archive / "nightly.par") + L"\n"));
+    EXPECT_THAT(messages->shown()[1].text, HasSubstr(wide(archive / "nightly.sh") + L"\n"));
     const std::wstring folder = wide(archive) + L"/";
-    EXPECT_EQ(messages->shown()[2].text,
+    EXPECT_EQ(messages->shown()[3].text,
               L"Error executing batch file to create EXPort: the terminal program \"x-terminal-emulator\" could not "
               L"be started: The specified file was not found.\n\nTo execute the unload task do the following:\n\n"
               L"  1. Change to folder \"" +
                   folder +
                   L"\".\n  2. Execute the batch command file \"nightly.sh\".\n\nYou may wish to modify "
                   L"this batch file.");
-    EXPECT_EQ(messages->shown()[2].type, MessageType::Error);
+    EXPECT_EQ(messages->shown()[3].type, MessageType::Error);
 }
 
 TEST_F(SyncArchiveTest, exportErrorsOfferTheLogAndWriteNoLauncher)
@@ -427,6 +432,9 @@ TEST_P(SyncArchiveFrontTest, theArchivesLogIsShownInFrontAndItsResultInTheStatus
             context.logWindow->lower();
         window->activateWindow();
         fs::remove_all(folder / "loader");
+        // The export's second run is asked about the first run's files.
+        if (exportArchive && run == 1)
+            messages->expect(mbOK);
         for (const MessageButton answer : c.answers)
             messages->expect(answer);
         synchronizeArchive(c.archiveType, path);

@@ -209,9 +209,11 @@ TEST_F(SyncScriptWriterTest, anUnwritableTargetLeavesNoFileAndLogsTheIoError)
     EXPECT_NE(text.find(L"Not a directory"), std::wstring::npos) << "the system's reason: " << text;
     EXPECT_EQ(messages->shown()[0].helpContext, 312);
     const std::wstring logged = log.str();
-    const std::wstring tail = L"[ Script creation failed due to I/O error ]\n\n";
+    // The log's last line gives the reason too.
+    const std::wstring tail = L": Not a directory ]\n\n";
     ASSERT_GE(logged.size(), tail.size());
     EXPECT_EQ(logged.substr(logged.size() - tail.size()), tail);
+    EXPECT_NE(logged.find(L"[ Script creation failed due to I/O error: Unable to open file \""), std::wstring::npos);
     EXPECT_EQ(readBytes(tmp() + L"/file"), "x");
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(toLocalPath(tmp())))

@@ -243,7 +243,17 @@ TEST_F(SyncWizardTest, aScriptThatCannotBeWrittenAfterFinishSaysWhyAndTheWizardO
              EXPECT_FALSE(dialog.cbWarnOnNonPortable->isChecked());
              EXPECT_EQ(dialog.rgClusterEscalation->itemIndex(), 3);
              EXPECT_TRUE(dialog.btnFinish->isEnabled());
+             // The message window is shown with the reason in its last line, and the wizard above it.
+             ASSERT_TRUE(context.logWindow);
+             EXPECT_TRUE(context.logWindow->isVisible());
+             const QString logged = context.logWindow->memLog->toPlainText().trimmed();
+             EXPECT_TRUE(logged.endsWith(QStringLiteral(": Permission denied ]"))) << logged.toStdString();
+             QApplication::processEvents();
+             EXPECT_EQ(QApplication::activeWindow(), &dialog);
              EXPECT_FALSE(saveScreenshot(dialog, QStringLiteral("sync-wizard"), QStringLiteral("script-opened-again"))
+                              .isEmpty());
+             EXPECT_FALSE(saveScreenshot(*context.logWindow, QStringLiteral("message-window"),
+                                         QStringLiteral("after-failed-script"))
                               .isEmpty());
              dialog.edDdlPath->setText(QString::fromStdWString(second));
              dialog.btnFinish->click();

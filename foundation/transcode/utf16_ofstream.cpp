@@ -50,8 +50,12 @@ void utf16_ofstream::open(const std::wstring& fileName, unsigned codePage, bool 
             unsetf(std::ios_base::unitbuf);
         buffer_->open(fileName, mode);
     } catch (...) {
-        // The buffer stays installed without a file; writes to it are dropped.
-        setstate(std::ios_base::failbit);
+        // The buffer stays installed without a file; writes to it are dropped. The buffer's own exception, which
+        // names the system's reason, is the one that leaves, also when the mask asks for one on failbit.
+        try {
+            setstate(std::ios_base::failbit);
+        } catch (const std::ios_base::failure&) {
+        }
         throw;
     }
 }

@@ -33,6 +33,8 @@ constexpr const char* kEmulatorTables[] = {
 struct BaseIndex {
     const char* table;
     std::vector<const char*> columns;
+    /// A partial index's rows; only a query that names the same condition reads it.
+    const char* where = nullptr;
 };
 
 const std::vector<BaseIndex>& baseIndexes()
@@ -41,6 +43,9 @@ const std::vector<BaseIndex>& baseIndexes()
         {"USER$", {"USER#"}},
         {"OBJ$", {"OBJ#"}},
         {"OBJ$", {"OID$"}},
+        // The objects that are not valid, read by every name's lookup (below 8.0 the type is "TYPE").
+        {"OBJ$", {"TYPE#"}, "\"STATUS\" <> 1"},
+        {"OBJ$", {"TYPE"}, "\"STATUS\" <> 1"},
         {"SYN$", {"OBJ#"}},
         {"LINK$", {"OWNER#"}},
         {"DIR$", {"OBJ#"}},
@@ -308,8 +313,12 @@ struct Generator {
                 name += std::string("_") + column;
                 keys += (keys.empty() ? "" : ", ") + quoted(column);
             }
-            if (present)
-                out.push_back("CREATE INDEX " + quoted(name) + " ON " + quoted(object.name) + " (" + keys + ")");
+            if (!present)
+                continue;
+            if (index.where != nullptr)
+                name += "_INVALID";
+            out.push_back("CREATE INDEX " + quoted(name) + " ON " + quoted(object.name) + " (" + keys + ")" +
+                          (index.where != nullptr ? std::string(" WHERE ") + index.where : std::string()));
         }
     }
 

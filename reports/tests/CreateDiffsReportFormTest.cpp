@@ -7,6 +7,7 @@
 #include "app/QtHelpService.h"
 #include "app/QtShellService.h"
 #include "app/TApplicationSettings.h"
+#include "app/TLogWindow.h"
 #include "app/TMainForm.h"
 #include "app/TProgressForm.h"
 #include "app/UiException.h"
@@ -41,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -503,7 +505,7 @@ enum class OpenTrigger { BrowserOnCompletion, F1, HelpButton };
 struct RefusedOpenCase {
     const char* name;
     OpenTrigger trigger;
-    /// The services of the program over an xdg-open on the path that exits 1; else services that refuse at once.
+    /// The services of the program over an xdg-open on the path that exits 4; else services that refuse at once.
     bool realOpener;
     /// The start of the message and its reason.
     std::wstring start;
@@ -523,7 +525,7 @@ protected:
         }
         // The desktop's opener, first on the path, fails as xdg-open does for a file it cannot open.
         const QString opener = bin.filePath(QStringLiteral("xdg-open"));
-        std::ofstream(opener.toStdString()) << "#!/bin/sh\nexit 1\n";
+        std::ofstream(opener.toStdString()) << "#!/bin/sh\nexit 4\n";
         QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", bin.path().toLocal8Bit() + ':' + savedPath);
         context.shell = std::make_unique<orvo::QtShellService>(*context.settings, log);
@@ -593,7 +595,7 @@ TEST_P(RefusedOpenTest, saysThatTheDesktopCouldNotOpenIt)
 }
 
 const std::wstring kNoProgram = L"There is no application associated with the given filename extension.";
-const std::wstring kOpenerFailed = L"The filename association is incomplete or invalid.";
+const std::wstring kOpenerFailed = L"the program that should open the file failed.";
 
 INSTANTIATE_TEST_SUITE_P(
     Triggers, RefusedOpenTest,
@@ -785,7 +787,10 @@ TEST_F(DiffsReportProgressTest, cancelKillsTheProcessorAndLeavesNothingHalfWritt
     EXPECT_EQ(orvo::test::folderNames(fs::path(out.path())), std::vector<std::string>{});
     EXPECT_EQ(runFiles(), std::vector<std::string>{});
     EXPECT_NE(::kill(processorPid(), 0), 0);
-    EXPECT_EQ(window->sbPanel1->text(), QStringLiteral(" before"));
+    // The status bar and the message window say so.
+    EXPECT_EQ(window->sbPanel1->text(), QStringLiteral(" Differences report cancelled"));
+    ASSERT_TRUE(context.logWindow);
+    EXPECT_TRUE(context.logWindow->memLog->toPlainText().contains(QStringLiteral("[ Differences report cancelled ]")));
     EXPECT_FALSE(window->pbProgress->isVisibleTo(window));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -818,7 +823,7 @@ TEST_F(DiffsReportProgressTest, cancelDuringTheXmlLeavesNothingAndTheProcessorNe
     EXPECT_EQ(processorPid(), 0) << "the processor never started";
     EXPECT_FALSE(fs::exists(fs::path(report())));
     EXPECT_EQ(runFiles(), std::vector<std::string>{});
-    EXPECT_EQ(window->sbPanel1->text(), QStringLiteral(" before"));
+    EXPECT_EQ(window->sbPanel1->text(), QStringLiteral(" Differences report cancelled"));
     EXPECT_FALSE(window->pbProgress->isVisibleTo(window));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     view->CloseDelta();

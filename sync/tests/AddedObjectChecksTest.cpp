@@ -3,6 +3,7 @@
 #include "sync/AddedObjectChecks.h"
 
 #include "foundation/transcode/LenientUtf8.h"
+#include "schema/Cluster.h"
 #include "schema/Index.h"
 #include "schema/PrimaryKey.h"
 #include "schema/Table.h"
@@ -87,10 +88,10 @@ TEST_P(AddedObjectCheckTest, isOneBlockThatHoldsEveryNameAsALiteral)
     delta::writeAddedObjectCheck(out, table);
     const std::wstring text = out.str();
     EXPECT_EQ(checkedBlocks(text), 1u);
-    EXPECT_EQ(occurrences(text, L"raise_application_error(-20002"), 5u);
+    EXPECT_EQ(occurrences(text, L"raise_application_error(-20002"), 6u);
     for (const std::wstring& literal :
-         {literalOf(GetParam().text), literalOf(L"OTHER\"" + GetParam().text), literalOf(L"APP\"" + GetParam().text),
-          literalOf(L"APP\"" + GetParam().text + L"\"SELECT")})
+         {L"constraint_name NOT IN ( " + literalOf(GetParam().text) + L" )", literalOf(L"OTHER\"" + GetParam().text),
+          literalOf(L"APP\"" + GetParam().text), literalOf(L"APP\"" + GetParam().text + L"\"SELECT")})
         EXPECT_NE(text.find(literal), std::wstring::npos) << transcode::toUtf8Lenient(literal);
 
     std::wostringstream keyCheck;
@@ -126,9 +127,9 @@ TEST_P(AddedObjectCheckShownNameTest, showsTheTableAsItStandsAndQuotedInItsMessa
     const std::wstring shown = L"\"" + text + L"\".\"" + text + L"\"";
     const std::wstring quoted = L"\"" + inLiteral + L"\".\"" + inLiteral + L"\"";
     EXPECT_EQ(occurrences(out.str(), L"-- Stopping before any drop when " + shown + L" has objects"), 1u);
-    EXPECT_EQ(occurrences(out.str(), L"on " + quoted + L" is not in the captured model"), 2u);
+    EXPECT_EQ(occurrences(out.str(), L"on " + quoted + L" is not in the captured model"), 3u);
     EXPECT_EQ(occurrences(out.str(), L"on " + quoted + L" to \"'||r.grantee"), 2u);
-    EXPECT_EQ(occurrences(out.str(), L"table_name = " + literalOf(text)), 5u);
+    EXPECT_EQ(occurrences(out.str(), L"table_name = " + literalOf(text)), 6u);
 
     std::wostringstream keyCheck;
     delta::writeAddedForeignKeyCheck(keyCheck, key);
@@ -158,6 +159,61 @@ TEST(AddedObjectCheck, splitsALongListOfKnownObjects)
     EXPECT_NE(text.find(L"'APP\"IX_999' )\n                AND owner"), std::wstring::npos);
 }
 
+// A column's drop takes what stands on its columns only: each query but the triggers' and the table grants', the
+// columns as a list split as the known objects are.
+TEST(AddedObjectCheck, restrictsADroppedColumnsCheckToTheColumns)
+{
+    testsupport::ModelBuilder model;
+    std::vector<std::wstring> names = {L"ID"};
+    for (int column_idx = 0; column_idx < 1001; ++column_idx)
+        names.push_back(L"C_" + std::to_wstring(column_idx));
+    schema::Table& table = model.table(Identifier(L"APP"), Identifier(L"T"), names);
+    std::vector<const schema::TableColumn*> dropped;
+    for (unsigned id = 2; id <= table.getColumnCount(); ++id)
+        dropped.push_back(table.getColumn(id));
+    std::wostringstream out;
+    delta::writeDroppedColumnCheck(out, table, dropped);
+    const std::wstring text = out.str();
+    EXPECT_EQ(checkedBlocks(text), 1u);
+    EXPECT_EQ(occurrences(text, L"raise_application_error(-20002"), 4u);
+    EXPECT_EQ(occurrences(text, L"all_triggers"), 0u);
+    EXPECT_EQ(occurrences(text, L"all_tab_privs"), 0u);
+    EXPECT_EQ(occurrences(text, L"AND ( column_name IN ( 'C_0',\n"), 4u);
+    EXPECT_EQ(occurrences(text, L"'C_499' )\n"), 4u);
+    // Each literal under the first: in the column grants' query, the list starts 39 characters in.
+    EXPECT_EQ(
+        occurrences(text, L"                AND ( column_name IN ( 'C_0',\n" + std::wstring(39, L' ') + L"'C_1',\n"),
+        1u);
+    EXPECT_EQ(occurrences(text, L"   OR column_name IN ( 'C_500',\n"), 4u);
+    EXPECT_EQ(occurrences(text, L"'C_999' )\n"), 4u);
+    EXPECT_EQ(occurrences(text, L"   OR column_name IN ( 'C_1000' ) )"), 4u);
+    EXPECT_EQ(occurrences(text, L"'ID'"), 0u);
+}
+
+// An administrator reads the DBA views, whose grant views name the table's owner OWNER.
+TEST(AddedObjectCheck, readsOnlyTheDbaViewsAsAnAdministrator)
+{
+    testsupport::ModelBuilder model;
+    schema::Table& table = model.table(Identifier(L"APP"), Identifier(L"T"), {L"ID", L"NOTE"});
+    schema::PrimaryKey& key = model.primaryKey(table, Identifier(L"T_PK"), {L"ID"});
+    schema::Cluster& cluster = model.cluster(Identifier(L"APP"), Identifier(L"C"), {L"K"});
+    model.clusteredTable(cluster, Identifier(L"APP"), Identifier(L"IN_C"), {L"K"});
+    std::wostringstream out;
+    delta::writeAddedObjectCheck(out, table, delta::CheckViews::Dba);
+    delta::writeAddedForeignKeyCheck(out, key, delta::CheckViews::Dba);
+    delta::writeDroppedColumnCheck(out, table, {table.getColumn(2)}, delta::CheckViews::Dba);
+    delta::writeClusterTableCheck(out, cluster, delta::CheckViews::Dba);
+    const std::wstring text = out.str();
+    EXPECT_EQ(checkedBlocks(text), 4u);
+    EXPECT_EQ(occurrences(text, L"all_"), 0u);
+    EXPECT_EQ(occurrences(text, L"table_schema"), 0u);
+    EXPECT_EQ(occurrences(text, L"FROM dba_tab_privs\n              WHERE owner = 'APP'"), 1u);
+    EXPECT_EQ(occurrences(text, L"FROM dba_col_privs\n              WHERE owner = 'APP'"), 2u);
+    EXPECT_EQ(occurrences(text, L"FROM dba_tables\n              WHERE owner = 'APP' AND cluster_name = 'C'\n"
+                                L"                AND table_name NOT IN ( 'IN_C' ) )"),
+              1u);
+}
+
 TEST(AddedObjectCheck, refusesANameThatHoldsAControlCharacterAndWritesNothing)
 {
     testsupport::ModelBuilder model;
@@ -169,6 +225,11 @@ TEST(AddedObjectCheck, refusesANameThatHoldsAControlCharacterAndWritesNothing)
     EXPECT_THROW(delta::writeAddedObjectCheck(out, table), std::invalid_argument);
     EXPECT_THROW(delta::writeAddedObjectCheck(out, hostile), std::invalid_argument);
     EXPECT_THROW(delta::writeAddedForeignKeyCheck(out, key), std::invalid_argument);
+    schema::Table& plain = model.table(Identifier(L"APP"), Identifier(L"P"), {L"ID", L"C\x1b[2J"});
+    EXPECT_THROW(delta::writeDroppedColumnCheck(out, plain, {plain.getColumn(2)}), std::invalid_argument);
+    schema::Cluster& cluster = model.cluster(Identifier(L"APP"), Identifier(L"C"), {L"K"});
+    model.clusteredTable(cluster, Identifier(L"APP"), Identifier(L"IN\tC"), {L"K"});
+    EXPECT_THROW(delta::writeClusterTableCheck(out, cluster), std::invalid_argument);
     EXPECT_EQ(out.str(), L"");
 }
 

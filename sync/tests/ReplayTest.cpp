@@ -211,7 +211,7 @@ TEST_F(ReplayTest, endsAtATakenTemporaryNameUnderExitFailure)
     execute(L"CREATE TABLE items$1 (planted NUMBER)");
     const SqlPlusReplayResult result = replay(syncScript(), wholeScript());
     expectListing("nameTaken", result);
-    EXPECT_EQ(result.exitLine, 121u);
+    EXPECT_EQ(result.exitLine, 127u);
     // The table is left as it was, rows and all; the view dropped before the rename stays dropped.
     EXPECT_EQ(query(L"SELECT column_name FROM user_tab_columns WHERE table_name = 'ITEMS' ORDER BY column_id"),
               (Rows{{L"ID"}, {L"NAME"}, {L"PRICE"}, {L"CODE"}}));

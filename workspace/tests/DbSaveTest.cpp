@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -200,7 +201,9 @@ TEST_P(SaveForms, aTargetInAMissingFolderShowsTheStreamErrorAndLeavesNothingBehi
     messages.expect(orvo::mbOK);
     EXPECT_EQ(save(path), orvo::prFailed);
     ASSERT_EQ(messages.shown().size(), 1U);
-    EXPECT_EQ(messages.shown()[0].text, L"Error creating XML file \"" + wide(path) + L"\".");
+    EXPECT_THAT(messages.shown()[0].text,
+                testing::AllOf(testing::StartsWith(L"Error creating XML file \"" + wide(path) + L"\":\n"),
+                               testing::EndsWith(L": No such file or directory")));
     EXPECT_EQ(messages.shown()[0].type, orvo::MessageType::Error);
     EXPECT_EQ(messages.shown()[0].buttons, unsigned{orvo::mbOK | orvo::mbHelp});
     EXPECT_EQ(messages.shown()[0].helpContext, 521);
@@ -219,7 +222,9 @@ TEST_P(SaveForms, aTargetInAReadOnlyFolderShowsTheStreamErrorAndLeavesNothingBeh
         EXPECT_EQ(save(path), orvo::prFailed);
     }
     ASSERT_EQ(messages.shown().size(), 1U);
-    EXPECT_EQ(messages.shown()[0].text, L"Error creating XML file \"" + wide(path) + L"\".");
+    EXPECT_THAT(messages.shown()[0].text,
+                testing::AllOf(testing::StartsWith(L"Error creating XML file \"" + wide(path) + L"\":\n"),
+                               testing::EndsWith(L": Permission denied")));
     EXPECT_EQ(messages.shown()[0].buttons, unsigned{orvo::mbOK | orvo::mbHelp});
     EXPECT_EQ(messages.shown()[0].helpContext, 521);
     EXPECT_EQ(listTree(file("")), std::vector<std::string>{"locked"});
@@ -289,7 +294,9 @@ TEST_P(SaveFailingPartWay, leavesThePreviousFileAsItWasAndNoTemporaryFiles)
     limit.reset();
     EXPECT_EQ(code, orvo::prFailed);
     ASSERT_EQ(messages.shown().size(), 1U);
-    EXPECT_EQ(messages.shown()[0].text, L"Error creating XML file \"" + wide(path) + L"\".");
+    // The reason follows the file's name.
+    EXPECT_THAT(messages.shown()[0].text, testing::StartsWith(L"Error creating XML file \"" + wide(path) + L"\":\n"));
+    EXPECT_GT(messages.shown()[0].text.size(), (L"Error creating XML file \"" + wide(path) + L"\":\n").size());
     EXPECT_EQ(messages.shown()[0].helpContext, 521);
     EXPECT_EQ(readFile(path), previous);
     expectNoTemporaryFiles(GetParam().file);

@@ -2,12 +2,14 @@
 #include "WorkspaceFixture.h"
 
 #include "schema/Schema.h"
+#include "testsupport/FileFaults.h"
 #include "testsupport/Screenshot.h"
 #include "testsupport/SnapshotModel.h"
 #include "workspace/DbViewRules.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -221,20 +223,46 @@ protected:
     QTemporaryDir output;
 };
 
-TEST_F(DdlArchive, intoAnExistingFolderShowsTheMessageAndRunsNothing)
+TEST_F(DdlArchive, aFolderThatCannotBeMadeShowsTheReasonAndOpensTheDialogAgainOnIt)
 {
-    const std::wstring existing = output.path().toStdWString();
-    dialogs->expect(existing);
-    messages->expect(mbOK);
-    const QString before = QDir::currentPath();
-    frame->CreateDdlArchive();
-    EXPECT_EQ(QDir::currentPath(), before);
-    ASSERT_EQ(messages->shown().size(), 1U);
-    EXPECT_EQ(messages->shown()[0].type, MessageType::Error);
-    EXPECT_EQ(messages->shown()[0].text, L"Unable to create the folder \"" + existing + L"\".");
-    EXPECT_EQ(messages->shown()[0].buttons, unsigned{mbOK | mbHelp});
-    EXPECT_EQ(messages->shown()[0].helpContext, 306);
-    EXPECT_TRUE(events.empty());
+    struct Case {
+        const char* name;
+        std::wstring folder;
+        const wchar_t* reason;
+    };
+    const std::wstring root = output.path().toStdWString();
+    const std::filesystem::path locked = output.filePath(QStringLiteral("locked")).toStdString();
+    const orvo::testsupport::ReadOnlyFolder readOnly(locked);
+    std::vector<Case> cases = {
+        {"existing", root, L"File exists"},
+        {"missingParent", root + L"/missing/ddl", L"No such file or directory"},
+    };
+    if (readOnly.holds())
+        cases.push_back({"readOnlyParent", root + L"/locked/ddl", L"Permission denied"});
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::size_t messagesBefore = messages->shown().size();
+        const std::size_t dialogsBefore = dialogs->shown().size();
+        dialogs->expect(test.folder);
+        dialogs->expect(std::nullopt);
+        messages->expect(mbOK);
+        const QString before = QDir::currentPath();
+        frame->CreateDdlArchive();
+        EXPECT_EQ(QDir::currentPath(), before);
+        ASSERT_EQ(messages->shown().size(), messagesBefore + 1);
+        const auto& shown = messages->shown().back();
+        EXPECT_EQ(shown.type, MessageType::Error);
+        EXPECT_EQ(shown.text, L"Unable to create the folder \"" + test.folder + L"\":\n" + std::wstring(test.reason));
+        EXPECT_EQ(shown.buttons, unsigned{mbOK | mbHelp});
+        EXPECT_EQ(shown.helpContext, 306);
+        // The dialog opens again on the folder chosen.
+        ASSERT_EQ(dialogs->shown().size(), dialogsBefore + 2);
+        const orvo::FileDialogRequest& again = dialogs->shown().back().request;
+        const QFileInfo chosen(QString::fromStdWString(test.folder));
+        EXPECT_EQ(again.folder, chosen.absolutePath().toStdWString());
+        EXPECT_EQ(again.fileName, chosen.fileName().toStdWString());
+        EXPECT_TRUE(events.empty());
+    }
 }
 
 TEST_F(DdlArchive, intoANewFolderGivesTheWorkerThatFolderAndTheArchiveMask)

@@ -639,7 +639,8 @@ TEST_F(DdlWizardStateTest, finishAsksBeforeReplacingExistingScripts)
     EXPECT_TRUE(state.btnFinishClick());
 
     ASSERT_EQ(messages.shown().size(), 3u);
-    EXPECT_EQ(messages.shown()[0].text, L"Both files already exists.\nDo you want to replace them?");
+    EXPECT_EQ(messages.shown()[0].text, L"These files already exist:\n    " + state.path + L"\n    " + state.path2 +
+                                            L"\nDo you want to replace them?");
     EXPECT_EQ(messages.shown()[0].type, orvo::MessageType::Confirmation);
     EXPECT_EQ(messages.shown()[0].buttons, orvo::mbOK | orvo::mbCancel);
     EXPECT_EQ(messages.shown()[0].helpContext, 28440);

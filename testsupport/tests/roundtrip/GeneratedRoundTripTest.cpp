@@ -58,7 +58,8 @@ std::string roundTrip(std::uint32_t seed)
     const auto before = testsupport::rt::rowCounts(working, *current());
 
     // A change the comparison finds no difference in gives no script: the databases must then already agree.
-    const std::wstring script = testsupport::synchronisationScript(std::move(model), reference(), fastCopy);
+    const std::wstring script =
+        testsupport::synchronisationScript(std::move(model), reference(), fastCopy, {}, generated.columnOrder);
     if (!generated.stopsNaming.empty()) {
         // Stopped before anything is dropped: the database is as the addition left it.
         RoundTripDatabase expected(ORAEMU_LIBRARY_PATH, folder / "expected", kServerType, {kSchema}, setup);

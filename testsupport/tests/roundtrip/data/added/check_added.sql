@@ -1,0 +1,1 @@
+ALTER TABLE parent ADD CONSTRAINT parent_name_ck CHECK (name <> 'none');

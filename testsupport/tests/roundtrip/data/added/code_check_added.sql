@@ -1,0 +1,1 @@
+ALTER TABLE parent ADD CONSTRAINT parent_code_ck CHECK (code > 0);

@@ -1,0 +1,1 @@
+GRANT UPDATE (code) ON parent TO rt_reader;

@@ -1,0 +1,1 @@
+CREATE INDEX parent_code_ix ON parent (code, name);

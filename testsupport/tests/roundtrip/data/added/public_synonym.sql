@@ -1,0 +1,4 @@
+SET define ON
+CONNECT SYSTEM/&&SYSTEM_PWD.&&AT_DSN.
+SET define OFF
+CREATE PUBLIC SYNONYM rt_parent FOR rt.parent;

@@ -1,0 +1,1 @@
+GRANT REFERENCES ON parent TO rt2;

@@ -1,0 +1,1 @@
+GRANT SELECT ON scratch TO rt_reader;

@@ -1,0 +1,1 @@
+CREATE INDEX scratch_note_ix ON scratch (note);
