@@ -269,6 +269,7 @@ public:
     void writeCreateMatView(std::wostream& out, const MatView& matView) override;
     void writeDropMatView(std::wostream& out, const MatView& matView) override;
     void writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView) override;
+    void writeCompileMatView(std::wostream& out, const MatView& matView) override;
     void renameMatView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
                        const sql::Identifier& newName) override;
 
@@ -290,6 +291,8 @@ public:
                          const Index& index, unsigned changes) override;
     void writeRebuildIndexPartition(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
                                     const IndexPartition& partition) override;
+    void writeRebuildIndexSubpartition(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                                       const IndexSubpartition& subpartition) override;
 
     // Constraints. A state is 0 disabled, 1 enabled without validation, other values enabled.
     void writeDropConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,

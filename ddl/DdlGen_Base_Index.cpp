@@ -36,4 +36,9 @@ void DdlGen_Base::writeRebuildIndexPartition(std::wostream&, const sql::Identifi
 {
 }
 
+void DdlGen_Base::writeRebuildIndexSubpartition(std::wostream&, const sql::Identifier&, const sql::Identifier&,
+                                                const IndexSubpartition&)
+{
+}
+
 } // namespace orvo::schema

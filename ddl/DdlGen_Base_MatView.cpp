@@ -11,6 +11,8 @@ void DdlGen_Base::writeDropMatView(std::wostream&, const MatView&) {}
 
 void DdlGen_Base::writeDropMatViewKeepingTable(std::wostream&, const MatView&) {}
 
+void DdlGen_Base::writeCompileMatView(std::wostream&, const MatView&) {}
+
 void DdlGen_Base::renameMatView(std::wostream&, const sql::Identifier&, const sql::Identifier&, const sql::Identifier&)
 {
 }

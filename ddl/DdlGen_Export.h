@@ -221,6 +221,7 @@ public:
     void writeCreateMatView(std::wostream& out, const MatView& matView) override;
     void writeDropMatView(std::wostream& out, const MatView& matView) override;
     void writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView) override;
+    void writeCompileMatView(std::wostream& out, const MatView& matView) override;
     void renameMatView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
                        const sql::Identifier& newName) override;
     void writeTriggerSpec(std::wostream& out, const Trigger& trigger, bool capitalised) override;
@@ -237,6 +238,8 @@ public:
                          const Index& index, unsigned changes) override;
     void writeRebuildIndexPartition(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
                                     const IndexPartition& partition) override;
+    void writeRebuildIndexSubpartition(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                                       const IndexSubpartition& subpartition) override;
     void writeDropConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
                              const sql::Identifier& name) override;
     void writeEnableConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,

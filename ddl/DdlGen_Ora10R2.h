@@ -14,6 +14,9 @@ public:
     DdlGenerator* clone() const override;
     /// "Oracle 10R2 (10.2)".
     std::wstring getServerName() const override;
+
+    /// PRESERVE TABLE, which this release brings; a prebuilt table stays with the plain drop.
+    void writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView) override;
 };
 
 } // namespace orvo::schema

@@ -32,8 +32,13 @@ public:
     virtual void writeObjectIdentifierClause(std::wostream& out, int indent, bool systemGenerated);
     virtual void writeOidIndexClause(std::wostream& out, int indent, const Index& index, unsigned flags);
 
-    /// PRESERVE TABLE, which this release brings; a prebuilt table stays with the plain drop.
+    /// The plain drop of a view on a prebuilt table, which keeps the table; nothing for any other view.
     void writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView) override;
+    /// ALTER MATERIALIZED VIEW comes with this release.
+    void writeCompileMatView(std::wostream& out, const MatView& matView) override;
+    /// Composite partitioning, and with it subpartitions, comes with this release.
+    void writeRebuildIndexSubpartition(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                                       const IndexSubpartition& subpartition) override;
 
     // Directories and libraries, written from this release on.
     void writeCreateDirectory(std::wostream& out, const Directory& directory, bool orReplace) override;

@@ -66,8 +66,14 @@ void DdlGen_Ora8_1::writeDropLibrary(std::wostream& out, const Library& library)
 
 void DdlGen_Ora8_1::writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView)
 {
-    writeDropStatement(out, L"materialized view", matView.getSchemaName(nullptr), matView.getName(),
-                       matView.isPrebuilt() ? nullptr : L"preserve table");
+    // Only a prebuilt table outlives the plain drop; keeping any other container takes PRESERVE TABLE.
+    if (matView.isPrebuilt())
+        writeDropStatement(out, L"materialized view", matView.getSchemaName(nullptr), matView.getName(), nullptr);
+}
+
+void DdlGen_Ora8_1::writeCompileMatView(std::wostream& out, const MatView& matView)
+{
+    writeCompileStatement(out, L"materialized view", matView.getSchemaName(nullptr), matView.getName());
 }
 
 } // namespace orvo::schema

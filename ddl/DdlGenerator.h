@@ -30,6 +30,7 @@ class Directory;
 class ForeignKey;
 class Index;
 class IndexPartition;
+class IndexSubpartition;
 class LOBStorage;
 class Library;
 class MatView;
@@ -309,6 +310,8 @@ public:
     // Materialized views.
     virtual void writeCreateMatView(std::wostream& out, const MatView& matView) = 0;
     virtual void writeDropMatView(std::wostream& out, const MatView& matView) = 0;
+    /// ALTER MATERIALIZED VIEW ... COMPILE; nothing where the server has no such statement.
+    virtual void writeCompileMatView(std::wostream& out, const MatView& matView) = 0;
     /// The drop that leaves the container table and its rows behind as a plain table (a prebuilt one stays
     /// anyway); nothing where the server has no such drop.
     virtual void writeDropMatViewKeepingTable(std::wostream& out, const MatView& matView) = 0;
@@ -334,6 +337,9 @@ public:
     /// The rebuild of one partition of the index named; nothing where the server has no partitions.
     virtual void writeRebuildIndexPartition(std::wostream& out, const sql::Identifier& owner,
                                             const sql::Identifier& name, const IndexPartition& partition) = 0;
+    /// The rebuild of one subpartition of the index named; nothing where the server has no subpartitions.
+    virtual void writeRebuildIndexSubpartition(std::wostream& out, const sql::Identifier& owner,
+                                               const sql::Identifier& name, const IndexSubpartition& subpartition) = 0;
 
     // Constraints. A state is 0 disabled, 1 enabled without validation, other values enabled.
     virtual void writeDropConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,

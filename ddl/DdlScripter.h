@@ -114,6 +114,9 @@ private:
     void writeSchemaPass(const Schema& schema, Streams& streams, bool singleScript);
     void queueCreations(const Schema& schema, Streams& streams, bool singleScript);
     void writeCreationList(Streams& streams);
+    /// After the creation list: compiles the views that read an object the list creates after them, directly
+    /// or through other views, in dependency order.
+    void writeViewCompiles(std::wostream& out, DdlGenerator& generator);
     /// The tables of the schema into tableList_; container tables of materialized views as null entries
     /// when `skipContainers`.
     void listTables(const Schema& schema, bool skipContainers);

@@ -23,6 +23,7 @@
 #include "schema/UDTBody.h"
 #include "schema/UDTDecl.h"
 #include "schema/View.h"
+#include "schema/ViewDependencyOrder.h"
 
 #include <ostream>
 #include <sstream>
@@ -308,7 +309,13 @@ void DdlScripter::queueCreations(const Schema& schema, Streams& streams, bool si
         }
     }
     if (has(mask_, DdlContentViews)) {
+        // A view after the views it reads, so that it is created valid.
+        std::vector<const View*> views;
+        views.reserve(schema.getViews().size());
         for (const auto& [name, view] : schema.getViews())
+            views.push_back(view);
+        sortByViewDependencies(views);
+        for (const View* view : views)
             creationList_.push_back({view, mask_ & DdlContentViewCreation});
     }
     if (has(mask_, DdlContentMatViews)) {
@@ -376,6 +383,7 @@ void DdlScripter::writeCreationList(Streams& streams)
             break;
         }
     }
+    writeViewCompiles(streams.first, streams.firstGenerator);
     creationList_.clear();
 }
 

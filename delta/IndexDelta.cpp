@@ -6,6 +6,9 @@
 #include "foundation/bdt/NInteger.h"
 #include "foundation/xml/XmlWriter.h"
 #include "schema/Index.h"
+#include "schema/IndexPartition.h"
+#include "schema/IndexPartitioning.h"
+#include "schema/IndexSubpartition.h"
 #include "schema/ParallelSpec.h"
 
 #include <set>
@@ -46,6 +49,73 @@ sql::QualifiedName unmappedTable(const schema::Index& index)
     return sql::QualifiedName(index.getTableOwner(nullptr), index.getTableName());
 }
 
+bool isUnusable(const schema::IndexPartition& partition)
+{
+    return partition.getStatus() == schema::IndexPartition::kStatusUnusable;
+}
+
+bool isUnusable(const schema::IndexSubpartition& subpartition)
+{
+    const bdt::Boolean& usable = subpartition.getUsable();
+    return !usable.isNull() && !usable.isTrue();
+}
+
+// Both sides mostly list the parts in one order: the same position is tried first, so that pairing stays linear.
+const schema::IndexSubpartition* findSubpartition(const schema::IndexPartition& partition, unsigned hint,
+                                                  const sql::Identifier& name)
+{
+    if (hint <= partition.getSubpartitionCount() && partition.getIndexSubpartition(hint)->getName() == name)
+        return partition.getIndexSubpartition(hint);
+    for (unsigned position = 1; position <= partition.getSubpartitionCount(); ++position) {
+        const schema::IndexSubpartition* subpartition = partition.getIndexSubpartition(position);
+        if (subpartition->getName() == name)
+            return subpartition;
+    }
+    return nullptr;
+}
+
+const schema::IndexPartition* findPartition(const schema::IndexPartitioning& partitioning, unsigned hint,
+                                            const sql::Identifier& name)
+{
+    if (hint <= partitioning.getPartitionCount() && partitioning.getIndexPartitioning(hint)->getName() == name)
+        return partitioning.getIndexPartitioning(hint);
+    for (unsigned position = 1; position <= partitioning.getPartitionCount(); ++position) {
+        const schema::IndexPartition* partition = partitioning.getIndexPartitioning(position);
+        if (partition->getName() == name)
+            return partition;
+    }
+    return nullptr;
+}
+
+bool subpartitionStatesDiffer(const schema::IndexPartition& working, const schema::IndexPartition& reference)
+{
+    for (unsigned position = 1; position <= working.getSubpartitionCount(); ++position) {
+        const schema::IndexSubpartition& subpartition = *working.getIndexSubpartition(position);
+        const schema::IndexSubpartition* counterpart = findSubpartition(reference, position, subpartition.getName());
+        if (counterpart != nullptr && isUnusable(subpartition) != isUnusable(*counterpart))
+            return true;
+    }
+    return false;
+}
+
+/// Partitions and subpartitions are paired by name; one that only one side holds is no state difference.
+bool partitionStatesDiffer(const schema::Index& working, const schema::Index& reference)
+{
+    const schema::IndexPartitioning* workingParts = working.getPartitioning();
+    const schema::IndexPartitioning* referenceParts = reference.getPartitioning();
+    if (workingParts == nullptr || referenceParts == nullptr)
+        return false;
+    for (unsigned position = 1; position <= workingParts->getPartitionCount(); ++position) {
+        const schema::IndexPartition& partition = *workingParts->getIndexPartitioning(position);
+        const schema::IndexPartition* counterpart = findPartition(*referenceParts, position, partition.getName());
+        if (counterpart == nullptr)
+            continue;
+        if (isUnusable(partition) != isUnusable(*counterpart) || subpartitionStatesDiffer(partition, *counterpart))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 IndexDelta::IndexDelta(const schema::Index* oldIndex, const schema::Index* newIndex) noexcept
@@ -62,7 +132,7 @@ bool IndexDelta::anyDiffers() const noexcept
            joinConditionsDiffers_.isTrue() || indexTypeOwnerDiffers_.isTrue() || indexTypeNameDiffers_.isTrue() ||
            indexTypeParametersDiffers_.isTrue() || compressionDiffers_.isTrue() || loggingDiffers_.isTrue() ||
            parallelismDiffers_.isTrue() || monitoringDiffers_.isTrue() || analyzedDiffers_.isTrue() ||
-           partitionedDiffers_.isTrue() || segmentAttributesDelta_;
+           partitionedDiffers_.isTrue() || partitionUsableDiffers_.isTrue() || segmentAttributesDelta_;
 }
 
 std::unique_ptr<IndexDelta> IndexDelta::compare(const schema::Index* oldIndex, const schema::Index* newIndex,
@@ -84,8 +154,11 @@ std::unique_ptr<IndexDelta> IndexDelta::compare(const schema::Index* oldIndex, c
         else
             delta.nameDiffers_ = oldIndex->getName() != newIndex->getName();
     }
-    if (options.getIndexValidStatus())
+    if (options.getIndexValidStatus()) {
         delta.validDiffers_ = oldIndex->isValid() != newIndex->isValid();
+        if (oldIndex->isPartitioned() && newIndex->isPartitioned())
+            delta.partitionUsableDiffers_ = partitionStatesDiffer(*oldIndex, *newIndex);
+    }
     if (options.getIndexPrefixLength())
         delta.compressionDiffers_ = oldIndex->getPrefixLength() != newIndex->getPrefixLength();
 
@@ -244,6 +317,8 @@ void IndexDelta::writeProperties(std::wostream& out, unsigned level, unsigned in
                         new_->isAnalyzed());
     if (!validDiffers_.isNull())
         writeBooleanRow(out, level, indent, L"Valid?", validDiffers_.isTrue(), old_->isValid(), new_->isValid());
+    if (partitionUsableDiffers_.isTrue())
+        writeAnyPropertyRow(out, level, indent, L"Partition States", DeltaState::NotEqual);
 }
 
 void IndexDelta::writeXml(std::wostream& out, unsigned level, unsigned indent, const DeltaOptions* options,

@@ -45,6 +45,8 @@ public:
     bdt::Boolean getMonitoringDiffers() const noexcept { return monitoringDiffers_; }
     bdt::Boolean getAnalyzedDiffers() const noexcept { return analyzedDiffers_; }
     bdt::Boolean getPartitionedDiffers() const noexcept { return partitionedDiffers_; }
+    /// True when a partition or subpartition of one name is usable on one side and unusable on the other.
+    bdt::Boolean getPartitionUsableDiffers() const noexcept { return partitionUsableDiffers_; }
     const SegmentAttributesDelta* getSegmentAttributesDelta() const noexcept { return segmentAttributesDelta_.get(); }
     /// Empty when every position is equal and the lengths agree; else one entry per position of
     /// the shorter list, null where equal.
@@ -83,6 +85,7 @@ private:
     bdt::Boolean monitoringDiffers_;
     bdt::Boolean analyzedDiffers_;
     bdt::Boolean partitionedDiffers_;
+    bdt::Boolean partitionUsableDiffers_;
     std::unique_ptr<SegmentAttributesDelta> segmentAttributesDelta_;
     std::vector<std::unique_ptr<ColumnDelta>> columnDeltas_;
 };

@@ -36,6 +36,7 @@ class DdlGenerator;
 class DdlOptions;
 class DdlPrivColl;
 class Library;
+class MatView;
 class SchemaObject;
 class Sequence;
 class StoredPackage;
@@ -391,6 +392,9 @@ private:
     /// The unusable partitions of the working database's indexes that the script keeps; writes its own title.
     void writeIndexPartitionRebuildSection(SyncScriptContext& context);
     void writeViewAlterSection(SyncScriptContext& context);
+    /// The views and materialized views the script leaves invalid by the target's rules, for the section below.
+    void collectViewCompiles(int serverType);
+    void writeViewCompileSection(SyncScriptContext& context);
     void writeDbLinkCreateSection(SyncScriptContext& context);
     void writeLibraryCreateSection(SyncScriptContext& context);
     void writeSynonymCreateSection(SyncScriptContext& context);
@@ -490,6 +494,9 @@ private:
     /// Under internal preservation, drops the views whose containers are rebuilt as tables, keeping the rows.
     void writeRebuiltContainerDrops(SyncScriptContext& context);
     std::vector<std::wstring> matViewsToRecreate_;
+    /// In dependency order.
+    std::vector<const schema::View*> viewCompiles_;
+    std::vector<const schema::MatView*> matViewCompiles_;
     std::set<std::pair<sql::Identifier, sql::Identifier>> notedMatViews_;
 
     /// Files every differing object into its kind's lists and writes the analysis log; run by the constructor.

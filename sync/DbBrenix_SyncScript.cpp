@@ -388,7 +388,7 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
         writeTableModifySection(context);
     }
     writeIndexPartitionRebuildSection(context);
-    // Writes its own title when a view is altered or one over a rebuilt or altered table is compiled.
+    collectViewCompiles(context.serverType);
     writeViewAlterSection(context);
     if (!l.createDbLinks.empty() || !l.rebuildDbLinks.empty()) {
         beginSection(out, L"-- Creating additional database links --");
@@ -465,6 +465,8 @@ void DbBrenix::writeSyncScriptSections(SyncScriptContext& context)
         beginSection(out, L"-- Creating function-based indexes --");
         writeFunctionBasedIndexCreateSection(context);
     }
+    // Writes its own title when something is to compile.
+    writeViewCompileSection(context);
     writeClosing(context);
 }
 

@@ -1,6 +1,7 @@
-// Index partitions that the working database holds unusable, as a partition dropped from its table leaves a
-// global index's: rebuilt one by one, since the comparison tells no partition apart and a server refuses
-// inserts into an unusable one (ORA-01502). A whole index comes back through its delta's rebuild.
+// Index partitions and subpartitions that the working database holds unusable, as a partition dropped from its
+// table leaves a global index's: rebuilt one by one, since a server refuses inserts into an unusable one
+// (ORA-01502). A composite partition holds no segment of its own, so its subpartitions are rebuilt (a server
+// refuses REBUILD PARTITION there, ORA-14287). A whole index comes back through its delta's rebuild.
 #include "sync/DbBrenix.h"
 
 #include "ddl/DdlGenerator.h"
@@ -10,6 +11,7 @@
 #include "schema/Index.h"
 #include "schema/IndexPartition.h"
 #include "schema/IndexPartitioning.h"
+#include "schema/IndexSubpartition.h"
 #include "schema/Table.h"
 #include "sync/SyncScriptContext.h"
 #include "sync/SyncScriptFrame.h"
@@ -22,15 +24,21 @@ namespace orvo::delta {
 
 namespace {
 
-/// One partition to rebuild, under the name its index has when the section runs.
+/// One partition or subpartition to rebuild, under the name its index has when the section runs.
 struct PartitionRebuild {
     const sql::Identifier* owner;
     const sql::Identifier* name;
     const schema::IndexPartition* partition;
+    /// Null for the partition itself.
+    const schema::IndexSubpartition* subpartition = nullptr;
 };
 
-const schema::IndexPartition* findPartition(const schema::IndexPartitioning& partitioning, const sql::Identifier& name)
+// Both sides mostly list the parts in one order: the same position is tried first.
+const schema::IndexPartition* findPartition(const schema::IndexPartitioning& partitioning, unsigned hint,
+                                            const sql::Identifier& name)
 {
+    if (hint <= partitioning.getPartitionCount() && partitioning.getIndexPartitioning(hint)->getName() == name)
+        return partitioning.getIndexPartitioning(hint);
     for (unsigned position = 1; position <= partitioning.getPartitionCount(); ++position) {
         const schema::IndexPartition* partition = partitioning.getIndexPartitioning(position);
         if (partition->getName() == name)
@@ -39,7 +47,28 @@ const schema::IndexPartition* findPartition(const schema::IndexPartitioning& par
     return nullptr;
 }
 
-/// The working index's unusable partitions that the reference index does not hold unusable.
+bool isUnusable(const schema::IndexSubpartition& subpartition)
+{
+    const bdt::Boolean& usable = subpartition.getUsable();
+    return !usable.isNull() && !usable.isTrue();
+}
+
+const schema::IndexSubpartition* findSubpartition(const schema::IndexPartition* partition, unsigned hint,
+                                                  const sql::Identifier& name)
+{
+    if (partition == nullptr)
+        return nullptr;
+    if (hint <= partition->getSubpartitionCount() && partition->getIndexSubpartition(hint)->getName() == name)
+        return partition->getIndexSubpartition(hint);
+    for (unsigned position = 1; position <= partition->getSubpartitionCount(); ++position) {
+        const schema::IndexSubpartition* subpartition = partition->getIndexSubpartition(position);
+        if (subpartition->getName() == name)
+            return subpartition;
+    }
+    return nullptr;
+}
+
+/// The working index's unusable partitions and subpartitions that the reference index does not hold unusable.
 void addUnusablePartitions(std::vector<PartitionRebuild>& rebuilds, const schema::Index& working,
                            const schema::Index& reference, const sql::Identifier& name)
 {
@@ -49,10 +78,20 @@ void addUnusablePartitions(std::vector<PartitionRebuild>& rebuilds, const schema
     const schema::IndexPartitioning* referencePartitioning = reference.getPartitioning();
     for (unsigned position = 1; position <= partitioning->getPartitionCount(); ++position) {
         const schema::IndexPartition* partition = partitioning->getIndexPartitioning(position);
-        if (partition->getStatus() != schema::IndexPartition::kStatusUnusable)
-            continue;
         const schema::IndexPartition* counterpart =
-            referencePartitioning != nullptr ? findPartition(*referencePartitioning, partition->getName()) : nullptr;
+            referencePartitioning != nullptr ? findPartition(*referencePartitioning, position, partition->getName())
+                                             : nullptr;
+        for (unsigned at = 1; at <= partition->getSubpartitionCount(); ++at) {
+            const schema::IndexSubpartition* subpartition = partition->getIndexSubpartition(at);
+            if (!isUnusable(*subpartition))
+                continue;
+            const schema::IndexSubpartition* other = findSubpartition(counterpart, at, subpartition->getName());
+            if (other != nullptr && isUnusable(*other))
+                continue;
+            rebuilds.push_back({&working.getSchemaName(), &name, partition, subpartition});
+        }
+        if (partition->getSubpartitionCount() != 0 || partition->getStatus() != schema::IndexPartition::kStatusUnusable)
+            continue;
         if (counterpart != nullptr && counterpart->getStatus() == schema::IndexPartition::kStatusUnusable)
             continue;
         rebuilds.push_back({&working.getSchemaName(), &name, partition});
@@ -109,7 +148,10 @@ void DbBrenix::writeIndexPartitionRebuildSection(SyncScriptContext& context)
     writeWheneverSqlError(out, context.whenever, false, false);
     for (const PartitionRebuild& rebuild : rebuilds) {
         connectToSchema(out, *rebuild.owner, generator);
-        generator.writeRebuildIndexPartition(out, *rebuild.owner, *rebuild.name, *rebuild.partition);
+        if (rebuild.subpartition != nullptr)
+            generator.writeRebuildIndexSubpartition(out, *rebuild.owner, *rebuild.name, *rebuild.subpartition);
+        else
+            generator.writeRebuildIndexPartition(out, *rebuild.owner, *rebuild.name, *rebuild.partition);
     }
 }
 

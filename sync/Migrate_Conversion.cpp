@@ -38,7 +38,8 @@ constexpr TypeSet kRowids = types({dt::kRowid, dt::kURowid});
 constexpr TypeSet kTimestampZones = types({dt::kTimestampTz, dt::kTimestampLtz});
 constexpr TypeSet kLobs = types({dt::kClob, dt::kNClob});
 
-enum class Warning { None, Unhandled, Conversion, Truncation };
+/// DateFormat: text read as a DATE in the session's date format.
+enum class Warning { None, Unhandled, Conversion, Truncation, DateFormat };
 
 /// The kind of a row: Copied becomes CopiedNotNull or CopiedNullable by the old column.
 enum class RowKind { Copied, CopiedNullable, Converted };
@@ -93,7 +94,8 @@ template <std::size_t Rows> constexpr std::array<Conversion, Rows> withMarks(std
     return rows;
 }
 
-// The first row whose types and condition match gives the conversion.
+// The first row whose types and condition match gives the conversion. A DATE written as text keeps its sign,
+// century and time of day, which the default session format drops.
 constexpr std::array kConversions = withMarks(std::array{
     Conversion{types({dt::kChar}), types({dt::kChar}), L"rtrim(%s)", Warning::None, RowKind::Converted,
                Condition::NewShorter},
@@ -101,7 +103,8 @@ constexpr std::array kConversions = withMarks(std::array{
     Conversion{types({dt::kChar}), types({dt::kNChar}) | kNVarying, L"translate(rtrim(%s) using char_cs)",
                Warning::None, RowKind::Converted, Condition::None},
     Conversion{types({dt::kChar}), kVarying, kCopy, Warning::None, RowKind::Copied, Condition::None},
-    Conversion{types({dt::kChar}), kNumeric | types({dt::kDate}), L"to_char(%s)", Warning::Truncation,
+    Conversion{types({dt::kChar}), kNumeric, L"to_char(%s)", Warning::Truncation, RowKind::Converted, Condition::None},
+    Conversion{types({dt::kChar}), types({dt::kDate}), L"to_char(%s,'syyyy-mm-dd hh24:mi:ss')", Warning::Truncation,
                RowKind::Converted, Condition::None},
     Conversion{types({dt::kChar}), types({dt::kRowid}), L"rowidtochar(%s)", Warning::None, RowKind::Converted,
                Condition::HoldsRowid},
@@ -114,14 +117,18 @@ constexpr std::array kConversions = withMarks(std::array{
                Condition::NewShorter},
     Conversion{types({dt::kNChar}), types({dt::kNChar}), kCopy, Warning::None, RowKind::Converted, Condition::None},
     Conversion{types({dt::kNChar}), kNVarying, L"rtrim(%s)", Warning::None, RowKind::Copied, Condition::None},
-    Conversion{types({dt::kNChar}), kNumeric | types({dt::kDate}), L"translate(to_char(%s) using nchar_cs)",
-               Warning::None, RowKind::Converted, Condition::None},
+    Conversion{types({dt::kNChar}), kNumeric, L"translate(to_char(%s) using nchar_cs)", Warning::None,
+               RowKind::Converted, Condition::None},
+    Conversion{types({dt::kNChar}), types({dt::kDate}),
+               L"translate(to_char(%s,'syyyy-mm-dd hh24:mi:ss') using nchar_cs)", Warning::None, RowKind::Converted,
+               Condition::None},
     Conversion{kVarying, types({dt::kChar}), L"rtrim(%s)", Warning::None, RowKind::Converted, Condition::None},
     Conversion{kVarying, types({dt::kNChar}), L"translate(rtrim(%s) using char_cs)", Warning::None, RowKind::Converted,
                Condition::None},
     Conversion{kVarying, kVarying, kCopy, Warning::None, RowKind::Copied, Condition::None},
     Conversion{kVarying, kNVarying, L"translate(%s using char_cs)", Warning::None, RowKind::Converted, Condition::None},
-    Conversion{kVarying, kNumeric | types({dt::kDate}), L"to_char(%s)", Warning::None, RowKind::Converted,
+    Conversion{kVarying, kNumeric, L"to_char(%s)", Warning::None, RowKind::Converted, Condition::None},
+    Conversion{kVarying, types({dt::kDate}), L"to_char(%s,'syyyy-mm-dd hh24:mi:ss')", Warning::None, RowKind::Converted,
                Condition::None},
     Conversion{kVarying, kRowids, L"rowidtochar(%s)", Warning::None, RowKind::Converted, Condition::None},
     Conversion{kVarying, types({dt::kLong}), kCopy, Warning::Truncation, RowKind::Copied, Condition::None},
@@ -131,8 +138,10 @@ constexpr std::array kConversions = withMarks(std::array{
     Conversion{kNVarying, kVarying, L"translate(%s using nchar_cs)", Warning::None, RowKind::Converted,
                Condition::None},
     Conversion{kNVarying, kNVarying, kCopy, Warning::None, RowKind::Copied, Condition::None},
-    Conversion{kNVarying, kNumeric | types({dt::kDate}), L"translate(to_char(%s) using nchar_cs)", Warning::None,
-               RowKind::Converted, Condition::None},
+    Conversion{kNVarying, kNumeric, L"translate(to_char(%s) using nchar_cs)", Warning::None, RowKind::Converted,
+               Condition::None},
+    Conversion{kNVarying, types({dt::kDate}), L"translate(to_char(%s,'syyyy-mm-dd hh24:mi:ss') using nchar_cs)",
+               Warning::None, RowKind::Converted, Condition::None},
     Conversion{kNumeric, kCharacter, L"to_number(%s)", Warning::Conversion, RowKind::Converted, Condition::None},
     Conversion{kNumeric, kNumeric, kCopy, Warning::None, RowKind::Copied, Condition::None},
     Conversion{kNumeric, types({dt::kDate}), L"to_number(to_char(%s,'J')) + to_number(to_char(%s,'SSSSS'))/86400",
@@ -178,9 +187,10 @@ constexpr std::array kConversions = withMarks(std::array{
     Conversion{types({dt::kBlob}), types({dt::kRaw, dt::kLongRaw, dt::kBlob}), kCopy, Warning::None, RowKind::Copied,
                Condition::None},
     Conversion{types({dt::kBFile}), types({dt::kBFile}), kCopy, Warning::None, RowKind::Copied, Condition::None},
-    Conversion{types({dt::kDate}), types({dt::kChar, dt::kNChar}), L"to_date(rtrim(%s))", Warning::Conversion,
+    // The text is the user's own: it is read in the session's format, which the warning names.
+    Conversion{types({dt::kDate}), types({dt::kChar, dt::kNChar}), L"to_date(rtrim(%s))", Warning::DateFormat,
                RowKind::Converted, Condition::None},
-    Conversion{types({dt::kDate}), kVarying | kNVarying, L"to_date(%s)", Warning::Conversion, RowKind::Converted,
+    Conversion{types({dt::kDate}), kVarying | kNVarying, L"to_date(%s)", Warning::DateFormat, RowKind::Converted,
                Condition::None},
     Conversion{types({dt::kDate}), types({dt::kInteger}), L"to_date(to_char(%s),'J')", Warning::Conversion,
                RowKind::Converted, Condition::None},
@@ -309,6 +319,8 @@ std::wstring_view warningComment(Warning warning)
         return L" /* <-- WARNING: POSSIBLE CONVERSION ERROR */"sv;
     case Warning::Truncation:
         return L" /* <-- WARNING: POSSIBLE TRUNCATION ERROR */"sv;
+    case Warning::DateFormat:
+        return L" /* <-- WARNING: POSSIBLE CONVERSION ERROR, READ IN THE SESSION NLS_DATE_FORMAT */"sv;
     case Warning::None:
         break;
     }

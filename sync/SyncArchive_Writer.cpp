@@ -32,6 +32,7 @@
 #include "schema/UDTBody.h"
 #include "schema/UDTDecl.h"
 #include "schema/View.h"
+#include "schema/ViewDependencyOrder.h"
 #include "sync/SyncScriptFrame.h"
 #include "sync/odx/ArchiveStream.h"
 #include "sync/odx/ExportStream.h"
@@ -424,6 +425,8 @@ void SyncArchive::collectArchived(ArchiveRun& run) const
         for (const auto& [procedureName, procedure] : schema->getProcedures())
             run.programs.push_back(procedure);
     }
+    // All tables come before the views: each view after the views it reads, across schemas, is created valid.
+    schema::sortByViewDependencies(run.views);
 }
 
 void SyncArchive::forEachSchema(ArchiveRun& run, SchemaPass pass)

@@ -235,6 +235,7 @@ public:
     void writeCreateMatView(std::wostream& out, const schema::MatView& matView) override;
     void writeDropMatView(std::wostream& out, const schema::MatView& matView) override;
     void writeDropMatViewKeepingTable(std::wostream& out, const schema::MatView& matView) override;
+    void writeCompileMatView(std::wostream& out, const schema::MatView& matView) override;
     void renameMatView(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& oldName,
                        const sql::Identifier& newName) override;
     void writeCreateTrigger(std::wostream& out, const schema::Trigger& trigger, bool orReplace) override;
@@ -252,6 +253,8 @@ public:
                          const schema::Index& index, unsigned changes) override;
     void writeRebuildIndexPartition(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
                                     const schema::IndexPartition& partition) override;
+    void writeRebuildIndexSubpartition(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& name,
+                                       const schema::IndexSubpartition& subpartition) override;
     void writeDropConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,
                              const sql::Identifier& name) override;
     void writeEnableConstraint(std::wostream& out, const sql::Identifier& owner, const sql::Identifier& table,

@@ -135,6 +135,10 @@ TEST(MatViewDdl, matchesGoldenCases)
         g.writeCreateMatView(out, periodic);
         g.writeCreateMatView(out, prebuilt);
     };
+    const auto dropBothKeepingTables = [&](DdlGenerator& g, std::wostream& out) {
+        g.writeDropMatViewKeepingTable(out, fast);
+        g.writeDropMatViewKeepingTable(out, prebuilt);
+    };
     const std::vector<DdlCase> cases = {
         {"create-7.3", L"ORACLE", L"7.3.4", 0, 2, createAll},
         {"create-8.0", L"ORACLE", L"8.0.6", 0, 2, createAll},
@@ -164,11 +168,10 @@ TEST(MatViewDdl, matchesGoldenCases)
         // The container stays a plain table with its rows; the prebuilt one stays with the plain drop.
         {"drop-keeping-table-8.0", L"ORACLE", L"8.0.6", 0, 2,
          [&](DdlGenerator& g, std::wostream& out) { g.writeDropMatViewKeepingTable(out, fast); }},
-        {"drop-keeping-table-9i", L"ORACLE", L"9.0.1", 0, 2,
-         [&](DdlGenerator& g, std::wostream& out) {
-             g.writeDropMatViewKeepingTable(out, fast);
-             g.writeDropMatViewKeepingTable(out, prebuilt);
-         }},
+        // PRESERVE TABLE comes with 10.2.
+        {"drop-keeping-table-9.2", L"ORACLE", L"9.2.0", 0, 2, dropBothKeepingTables},
+        {"drop-keeping-table-10.1", L"ORACLE", L"10.1.0", 0, 2, dropBothKeepingTables},
+        {"drop-keeping-table-10.2", L"ORACLE", L"10.2.0", 0, 2, dropBothKeepingTables},
         {"unsafe-query", L"ORACLE", L"10.2.0", 0, 2,
          [&](DdlGenerator& g, std::wostream& out) { g.writeCreateMatView(out, unsafe); }},
         {"base-writes-none", L"SQL92", L"", 0, 2,

@@ -8,6 +8,9 @@
 #include "schema/Database.h"
 #include "schema/Index.h"
 #include "schema/IndexColumn.h"
+#include "schema/IndexPartition.h"
+#include "schema/IndexPartitioning.h"
+#include "schema/IndexSubpartition.h"
 #include "schema/ParallelSpec.h"
 #include "schema/SegmentAttributes.h"
 #include "schema/Table.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -89,6 +93,7 @@ std::string describe(const IndexDelta* delta)
     addTrue(text, "monitoring", delta->getMonitoringDiffers());
     addTrue(text, "analyzed", delta->getAnalyzedDiffers());
     addTrue(text, "partitioned", delta->getPartitionedDiffers());
+    addTrue(text, "partitionUsable", delta->getPartitionUsableDiffers());
     if (delta->getSegmentAttributesDelta())
         text += text.empty() ? "segment" : ",segment";
     if (!delta->getIndexColumnDeltas().empty())
@@ -321,6 +326,91 @@ TEST_F(IndexDeltaTest, physicalPropertiesUnderTheirSwitches)
     EXPECT_EQ(compare(oldOne, newOne), "logging,parallelism,monitoring,partitioned,segment");
     options.setCompareOptions(CompareOptions());
     EXPECT_EQ(compare(oldOne, newOne), "equivalent");
+}
+
+// Partitions P1 and P2, each with subpartitions S1 and S2 when composite; every part usable.
+schema::IndexPartitioning* partitions(bool composite)
+{
+    auto* partitioning = new schema::IndexPartitioning();
+    for (const wchar_t* name : {L"P1", L"P2"}) {
+        auto* partition = new schema::IndexPartition();
+        partition->setName(Identifier(name));
+        partition->setStatus(composite ? schema::IndexPartition::kStatusNotApplicable
+                                       : schema::IndexPartition::kStatusUsable);
+        for (const wchar_t* sub : {L"S1", L"S2"}) {
+            if (!composite)
+                break;
+            auto* subpartition = new schema::IndexSubpartition();
+            subpartition->setName(Identifier(std::wstring(name) + L"_" + sub));
+            subpartition->setUsable(true);
+            partition->addIndexSubpartition(subpartition);
+        }
+        partitioning->addPartition(partition);
+    }
+    return partitioning;
+}
+
+// Each partition and subpartition is paired by name and its usable state compared, under the valid-status switch.
+TEST_F(IndexDeltaTest, tellsAnUnusablePartitionOrSubpartition)
+{
+    struct Case {
+        const char* name;
+        bool composite;
+        std::function<void(schema::IndexPartitioning&, schema::IndexPartitioning&)> change;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"allUsable", false, [](auto&, auto&) {}, "equivalent"},
+        {"partitionUnusable", false,
+         [](schema::IndexPartitioning& working, auto&) {
+             working.getIndexPartitioning(2)->setStatus(schema::IndexPartition::kStatusUnusable);
+         },
+         "partitionUsable"},
+        {"bothUnusable", false,
+         [](schema::IndexPartitioning& working, schema::IndexPartitioning& reference) {
+             working.getIndexPartitioning(1)->setStatus(schema::IndexPartition::kStatusUnusable);
+             reference.getIndexPartitioning(1)->setStatus(schema::IndexPartition::kStatusUnusable);
+         },
+         "equivalent"},
+        {"unpairedPartition", false,
+         [](schema::IndexPartitioning& working, auto&) {
+             working.getIndexPartitioning(2)->setName(Identifier(L"P9"));
+             working.getIndexPartitioning(2)->setStatus(schema::IndexPartition::kStatusUnusable);
+         },
+         "equivalent"},
+        {"subpartitionUnusable", true,
+         [](schema::IndexPartitioning& working, auto&) {
+             working.getIndexPartitioning(2)->getIndexSubpartition(1)->setUsable(false);
+         },
+         "partitionUsable"},
+        {"subpartitionsInAnotherOrder", true,
+         [](schema::IndexPartitioning& working, schema::IndexPartitioning& reference) {
+             working.getIndexPartitioning(1)->getIndexSubpartition(1)->setName(Identifier(L"P1_S2"));
+             working.getIndexPartitioning(1)->getIndexSubpartition(2)->setName(Identifier(L"P1_S1"));
+             working.getIndexPartitioning(1)->getIndexSubpartition(2)->setUsable(false);
+             reference.getIndexPartitioning(1)->getIndexSubpartition(1)->setUsable(false);
+         },
+         "equivalent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring name = L"IX_" + std::wstring(c.name, c.name + std::char_traits<char>::length(c.name));
+        auto& oldOne = oldIndex({L"A"}, schema::Index::kNormal, name.c_str());
+        auto& newOne = newIndex({L"A"}, schema::Index::kNormal, name.c_str());
+        oldOne.setPartitioned(true);
+        newOne.setPartitioned(true);
+        oldOne.setPartitioning(partitions(c.composite));
+        newOne.setPartitioning(partitions(c.composite));
+        c.change(*oldOne.getPartitioning(), *newOne.getPartitioning());
+        EXPECT_EQ(compare(oldOne, newOne), c.expected);
+        if (std::string(c.expected) != "equivalent") {
+            options.setCompareOptions(CompareOptions());
+            EXPECT_EQ(compare(oldOne, newOne), "equivalent");
+            CompareOptions all;
+            setAllSwitches(all);
+            options.setCompareOptions(all);
+        }
+    }
 }
 
 // Fact tables A.F and B.F joined to the dimension tables A.D and B.D.

@@ -110,6 +110,8 @@ std::unique_ptr<schema::DdlGenerator> oracle(const wchar_t* version, int keyword
 
 const std::string kConversionError = " /* <-- WARNING: POSSIBLE CONVERSION ERROR */";
 const std::string kTruncationError = " /* <-- WARNING: POSSIBLE TRUNCATION ERROR */";
+const std::string kSessionDateFormat =
+    " /* <-- WARNING: POSSIBLE CONVERSION ERROR, READ IN THE SESSION NLS_DATE_FORMAT */";
 const std::string kUnhandled = "NULL /* <-- WARNING: UNHANDLED CONVERSION */";
 
 struct ConversionCase {
@@ -146,7 +148,24 @@ const std::vector<ConversionCase>& conversionCases()
          ColumnCopyKind::CopiedNotNull,
          true},
         {"char_from_number", {dt::kChar, 10}, {dt::kNumber, 10, 2}, true, "to_char(A)" + kTruncationError, kConverted},
-        {"char_from_date", {dt::kChar, 30}, {dt::kDate}, true, "to_char(A)" + kTruncationError, kConverted},
+        {"char_from_date",
+         {dt::kChar, 30},
+         {dt::kDate},
+         true,
+         "to_char(A,'syyyy-mm-dd hh24:mi:ss')" + kTruncationError,
+         kConverted},
+        {"nchar_from_date",
+         {dt::kNChar, 30},
+         {dt::kDate},
+         true,
+         "translate(to_char(A,'syyyy-mm-dd hh24:mi:ss') using nchar_cs)",
+         kConverted},
+        {"varchar2_from_date",
+         {dt::kVarchar2, 30},
+         {dt::kDate},
+         true,
+         "to_char(A,'syyyy-mm-dd hh24:mi:ss')",
+         kConverted},
         {"char_18_from_rowid", {dt::kChar, 18}, {dt::kRowid}, true, "rowidtochar(A)", kConverted},
         {"char_17_from_rowid", {dt::kChar, 17}, {dt::kRowid}, true, kUnhandled, kConverted},
         {"char_23_from_urowid", {dt::kChar, 23}, {dt::kURowid, 4000}, true, "rowidtochar(A)", kConverted},
@@ -201,7 +220,7 @@ const std::vector<ConversionCase>& conversionCases()
          {dt::kNVarchar2, 30},
          {dt::kDate},
          true,
-         "translate(to_char(A) using nchar_cs)",
+         "translate(to_char(A,'syyyy-mm-dd hh24:mi:ss') using nchar_cs)",
          kConverted},
         {"number_from_varchar2",
          {dt::kNumber, 10, 2},
@@ -266,8 +285,8 @@ const std::vector<ConversionCase>& conversionCases()
         {"clob_from_long", {dt::kClob}, {dt::kLong}, true, "A", kCopied},
         {"blob_from_long_raw", {dt::kBlob}, {dt::kLongRaw}, true, "A", kCopied},
         {"bfile_from_bfile", {dt::kBFile}, {dt::kBFile}, true, "A", kCopied},
-        {"date_from_nchar", {dt::kDate}, {dt::kNChar, 10}, true, "to_date(rtrim(A))" + kConversionError, kConverted},
-        {"date_from_nvarchar2", {dt::kDate}, {dt::kNVarchar2, 10}, true, "to_date(A)" + kConversionError, kConverted},
+        {"date_from_nchar", {dt::kDate}, {dt::kNChar, 10}, true, "to_date(rtrim(A))" + kSessionDateFormat, kConverted},
+        {"date_from_nvarchar2", {dt::kDate}, {dt::kNVarchar2, 10}, true, "to_date(A)" + kSessionDateFormat, kConverted},
         {"date_from_integer",
          {dt::kDate},
          {dt::kInteger},

@@ -6,6 +6,7 @@
 #include "schema/Database.h"
 #include "schema/DatabaseLink.h"
 #include "schema/Library.h"
+#include "schema/MatView.h"
 #include "schema/NumericDataType.h"
 #include "schema/SchemaDependency.h"
 #include "schema/Sequence.h"
@@ -224,9 +225,9 @@ std::vector<std::wstring> viewStatements(const std::wstring& body)
     std::wistringstream lines(body);
     for (std::wstring line; std::getline(lines, line);) {
         if (line.starts_with(L"<writeCompileView ") || line.starts_with(L"<writeCreateView ") ||
-            line.starts_with(L"<writeCreateTable ") || line.starts_with(L"<writeDropColumn") ||
-            line.starts_with(L"<writeRenameColumn ") || line.starts_with(L"<writeAddColumn") ||
-            line.starts_with(L"<writeModifyColumnType ")) {
+            line.starts_with(L"<writeCompileMatView ") || line.starts_with(L"<writeCreateTable ") ||
+            line.starts_with(L"<writeDropColumn") || line.starts_with(L"<writeRenameColumn ") ||
+            line.starts_with(L"<writeAddColumn") || line.starts_with(L"<writeModifyColumnType ")) {
             const std::size_t end = line.find_first_of(L" >", line.find(L' ') + 1);
             statements.push_back(line.substr(1, end - 1));
         }
@@ -240,7 +241,11 @@ struct DependentCompileCase {
     std::function<void(DeltaFixture&)> build;
     std::vector<std::wstring> statements;
     std::function<void(delta::SyncAnalysisOptions&, testsupport::RecordingDdlGenerator&)> setUp = {};
+    Profile profile = kOracle92;
 };
+
+/// From 11.1 a view depends on the columns it reads.
+constexpr Profile kOracle112{L"ORACLE", L"11.2.0"};
 
 void PrintTo(const DependentCompileCase& c, std::ostream* out)
 {
@@ -258,10 +263,18 @@ void rebuiltT(DeltaFixture& f)
     f.reference().column(*reference, Identifier(L"V"), sync::testing::number(10), true);
 }
 
+void addedColumn(DeltaFixture& f)
+{
+    auto [working, reference] = f.bothTables(kS, Identifier(L"T"), {L"ID"});
+    reference->setComment(L"new");
+    f.reference().column(*reference, Identifier(L"ADDED"), sync::testing::number(10), true);
+    viewOver(f, L"V", {{L"T", kTable}});
+}
+
 class DependentViewCompileTest : public ::testing::TestWithParam<DependentCompileCase> {};
 
-// The views the rebuilt or altered table leaves invalid are compiled after it, each once, a view before the views
-// over it; those the script creates are created only.
+// The views the rebuilt, re-created or altered objects leave invalid are compiled once, at the end of the script, a
+// view before the views over it; those the script creates are created only, each after the views it reads.
 TEST_P(DependentViewCompileTest, compilesTheViewsOverTheTableInDependencyOrder)
 {
     const DependentCompileCase& c = GetParam();
@@ -271,7 +284,9 @@ TEST_P(DependentViewCompileTest, compilesTheViewsOverTheTableInDependencyOrder)
                                                      f.reference().schema(kS);
                                                      c.build(f);
                                                  },
-                                                 c.setUp});
+                                                 c.setUp,
+                                                 {},
+                                                 c.profile});
     EXPECT_EQ(viewStatements(body), c.statements) << transcode::toUtf8Lenient(body);
 }
 
@@ -294,9 +309,33 @@ INSTANTIATE_TEST_SUITE_P(
                     .addDependency(ModelBuilder::dependency(kS, Identifier(L"T"), kTable).release());
                 viewOver(f, L"R_REBUILT", {{L"T", kTable}}).setSubquery(L"SELECT 4 A, 5 B, 6 C FROM DUAL");
             },
-            {L"writeCreateTable S.T", L"writeCompileView S.B_BASE", L"writeCompileView S.A_TOP",
-             L"writeCreateView S.N_NEW", L"writeCreateView S.R_REBUILT"}},
-        // M reads T's changed column and compiles in place; B_BASE below it before, A_TOP over it after.
+            {L"writeCreateTable S.T", L"writeCreateView S.N_NEW", L"writeCreateView S.R_REBUILT",
+             L"writeCompileView S.B_BASE", L"writeCompileView S.A_TOP"}},
+        // Created against their names: each after the view it reads. A_OVER reads the re-created M_MID, which reads
+        // the new Z_NEW: A_OVER is compiled after both are created.
+        DependentCompileCase{"createdAndRecreatedChain",
+                             [](DeltaFixture& f) {
+                                 f.bothTables(kS, Identifier(L"T"), {L"ID"});
+                                 view(f.reference(), L"Z_NEW")
+                                     .addDependency(ModelBuilder::dependency(kS, Identifier(L"T"), kTable).release());
+                                 view(f.working(), L"M_MID").setSubquery(L"SELECT 4 A, 5 B, 6 C FROM DUAL");
+                                 view(f.reference(), L"M_MID")
+                                     .addDependency(
+                                         ModelBuilder::dependency(kS, Identifier(L"Z_NEW"), kView).release());
+                                 viewOver(f, L"A_OVER", {{L"M_MID", kView}});
+                             },
+                             {L"writeCreateView S.Z_NEW", L"writeCreateView S.M_MID", L"writeCompileView S.A_OVER"}},
+        // The container of MV is not rebuilt: the materialized view over the rebuilt master is compiled.
+        DependentCompileCase{"matViewOverRebuiltMaster",
+                             [](DeltaFixture& f) {
+                                 rebuiltT(f);
+                                 for (ModelBuilder* side : {&f.working(), &f.reference()})
+                                     side->matView(kS, Identifier(L"MV"), L"SELECT ID FROM T", {L"ID"})
+                                         .addDependency(
+                                             ModelBuilder::dependency(kS, Identifier(L"T"), kTable).release());
+                             },
+                             {L"writeCreateTable S.T", L"writeCompileMatView S.MV"}},
+        // M reads T's changed column: compiled at the end with the others, once.
         DependentCompileCase{
             "overAViewCompiledInPlace",
             [](DeltaFixture& f) {
@@ -336,16 +375,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  viewOver(f, L"V", {{L"T", kTable}});
                              },
                              {L"writeRenameColumn S.T", L"writeCompileView S.V"}},
-        // A comment and an added column leave the views over the table valid.
-        DependentCompileCase{"alteredInPlaceOnly",
-                             [](DeltaFixture& f) {
-                                 auto [working, reference] = f.bothTables(kS, Identifier(L"T"), {L"ID"});
-                                 reference->setComment(L"new");
-                                 f.reference().column(*reference, Identifier(L"ADDED"), sync::testing::number(10),
-                                                      true);
-                                 viewOver(f, L"V", {{L"T", kTable}});
-                             },
-                             {L"writeAddColumns S.T"}}),
+        // Before 11.1 any ALTER TABLE leaves the views over the table invalid; from 11.1 a comment and an added
+        // column leave them valid.
+        DependentCompileCase{"addedColumnOn9_2", addedColumn, {L"writeAddColumns S.T", L"writeCompileView S.V"}},
+        DependentCompileCase{"addedColumnOn11_2", addedColumn, {L"writeAddColumns S.T"}, {}, kOracle112}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ViewSectionTest, aLinkWhoseTextsHoldAnAmpersandIsRefusedWhenSubstitutionIsOn)

@@ -55,6 +55,9 @@ const wchar_t* const kDays =
     L"extract(second from c)";
 
 const wchar_t* const kMarch4 = L"TO_DATE('2020-03-04 05:06:07', 'YYYY-MM-DD HH24:MI:SS')";
+// The century and the time of day that a two-digit year and the default session format would lose.
+const wchar_t* const kLeapDay = L"TO_DATE('2024-02-29 13:45:00', 'YYYY-MM-DD HH24:MI:SS')";
+const wchar_t* const kLastOf1949 = L"TO_DATE('1949-12-31 23:59:59', 'YYYY-MM-DD HH24:MI:SS')";
 const wchar_t* const kMarch4Noon = L"TO_DATE('2020-03-04 12:00:00', 'YYYY-MM-DD HH24:MI:SS')";
 
 // The session's zone is +02:00. Where the script changes a column in place (CHAR to VARCHAR2 ...), the server keeps
@@ -81,11 +84,16 @@ const ConversionCase kCases[] = {
      {L"12.5", L"-0.001", L"NULL"},
      L"[12.5        ]|[-.001       ]|[]",
      kBracketed},
-    {"date_to_char", L"DATE", L"CHAR(12)", {kMarch4, L"NULL"}, L"[04-MAR-20   ]|[]", kBracketed},
+    {"date_to_char",
+     L"DATE",
+     L"CHAR(22)",
+     {kMarch4, kLastOf1949, L"NULL"},
+     L"[ 2020-03-04 05:06:07  ]|[ 1949-12-31 23:59:59  ]|[]",
+     kBracketed},
     {"char_to_nchar", L"CHAR(5)", L"NCHAR(8)", {L"'ab'", L"NULL"}, L"[ab      ]|[]", kBracketed},
     {"nchar_to_shorter_nchar", L"NCHAR(8)", L"NCHAR(4)", {L"N'\u00e4b'", L"NULL"}, L"[\u00e4b  ]|[]", kBracketed},
     {"number_to_nchar", L"NUMBER(5)", L"NCHAR(6)", {L"7", L"-12"}, L"[7     ]|[-12   ]", kBracketed},
-    {"date_to_nchar", L"DATE", L"NCHAR(10)", {kMarch4}, L"[04-MAR-20 ]", kBracketed},
+    {"date_to_nchar", L"DATE", L"NCHAR(20)", {kLeapDay}, L"[ 2024-02-29 13:45:00]", kBracketed},
     {"char_to_varchar2", L"CHAR(8)", L"VARCHAR2(8)", {L"'a b'", L"'        '", L"NULL"}, L"a b     |        |<null>"},
     {"nchar_to_varchar2", L"NCHAR(4)", L"VARCHAR2(12)", {L"N'\u20acx'", L"NULL"}, L"\u20acx|<null>"},
     {"nvarchar2_to_varchar2",
@@ -99,12 +107,16 @@ const ConversionCase kCases[] = {
      {L"1234.5", L"-0.25", L"0", L"NULL"},
      L"1234.5|-.25|0|<null>"},
     {"float_to_varchar2", L"FLOAT", L"VARCHAR2(20)", {L"0.5", L"1e10"}, L".5|10000000000"},
-    {"date_to_varchar2", L"DATE", L"VARCHAR2(20)", {kMarch4, L"NULL"}, L"04-MAR-20|<null>"},
+    {"date_to_varchar2",
+     L"DATE",
+     L"VARCHAR2(20)",
+     {kLeapDay, kLastOf1949, L"NULL"},
+     L" 2024-02-29 13:45:00| 1949-12-31 23:59:59|<null>"},
     {"char_to_nvarchar2", L"CHAR(6)", L"NVARCHAR2(6)", {L"'ab'", L"NULL"}, L"ab    |<null>"},
     {"nchar_to_nvarchar2", L"NCHAR(6)", L"NVARCHAR2(6)", {L"N'\u00e4'", L"NULL"}, L"\u00e4     |<null>"},
     {"varchar2_to_nvarchar2", L"VARCHAR2(10)", L"NVARCHAR2(10)", {L"'\u00dfx'", L"NULL"}, L"\u00dfx|<null>"},
     {"number_to_nvarchar2", L"NUMBER", L"NVARCHAR2(10)", {L"-3.75"}, L"-3.75"},
-    {"date_to_nvarchar2", L"DATE", L"NVARCHAR2(12)", {kMarch4}, L"04-MAR-20"},
+    {"date_to_nvarchar2", L"DATE", L"NVARCHAR2(24)", {kLastOf1949}, L" 1949-12-31 23:59:59"},
 
     // To the numeric types.
     {"varchar2_to_number", L"VARCHAR2(10)", L"NUMBER", {L"'12.5'", L"'-3'", L"NULL"}, L"12.5|-3|<null>"},

@@ -217,7 +217,8 @@ const DemoChange kDemoChanges[] = {
     {.name = "sequence_added", .createsSequence = true},
     {"partition_added", "the comparison sees a table's partitioning only as partitioned or not, so the partition split "
                         "off ORDERS gives no difference and an empty synchronisation script"},
-    {"foreign_key_to_rebuilt_table"},
+    // The script compiles the materialized view over the rebuilt CUSTOMERS.
+    {"foreign_key_to_rebuilt_table", "waits for the emulator's ALTER MATERIALIZED VIEW ... COMPILE"},
 };
 
 std::wstring changeScript(const std::string& name)

@@ -49,22 +49,46 @@ struct StateCase {
     /// Whether the working side holds an unusable index or index partition.
     bool unusable = true;
     std::vector<Policy> policies = {kFastCopy, kRowLoop};
+    /// The first server type the case runs on.
+    int from = 0;
+    /// Why the case does not run yet; null when it runs.
+    const char* waits = nullptr;
 };
 
-/// The working schema's unusable indexes and index partitions.
+/// DROP MATERIALIZED VIEW ... PRESERVE TABLE comes with 10.2; the object-state round trip covers the older ones.
+constexpr int kPreserveTableFrom = 13;
+
+/// The working schema's unusable indexes, index partitions and index subpartitions.
 const wchar_t* const kUnusable = L"SELECT index_name FROM user_indexes WHERE status = 'UNUSABLE' UNION ALL "
-                                 L"SELECT index_name FROM user_ind_partitions WHERE status = 'UNUSABLE'";
+                                 L"SELECT index_name FROM user_ind_partitions WHERE status = 'UNUSABLE' UNION ALL "
+                                 L"SELECT index_name FROM user_ind_subpartitions WHERE status = 'UNUSABLE'";
 
 const StateCase kCases[] = {
     // The fast copy runs in the object-state round trip.
-    {"matview_turned_table", "objectstate", {"orders", "summary"}, {"orders", "summary_table"}, false, {kRowLoop}},
+    {"matview_turned_table",
+     "objectstate",
+     {"orders", "summary"},
+     {"orders", "summary_table"},
+     false,
+     {kRowLoop},
+     kPreserveTableFrom},
     // The dropped partition held rows: the global index is left unusable, the local one not.
     {"unusable_global_index",
      "indexstate",
      {"sales", "sales_rows", "partition_dropped"},
      {"sales", "partition_dropped"}},
-    // The comparison tells no partition apart: the reference's column gives the script.
+    // With another change and alone: the comparison tells an unusable partition from a usable one.
     {"unusable_index_partitions", "indexstate", {"sales", "sales_rows", "local_unusable"}, {"sales", "sales_note"}},
+    {"unusable_index_partitions_alone", "indexstate", {"sales", "sales_rows", "local_unusable"}, {"sales"}},
+    // A composite table's local index holds its state per subpartition.
+    {"unusable_index_subpartitions",
+     "indexstate",
+     {"composite", "composite_rows", "composite_unusable"},
+     {"composite"},
+     true,
+     {kFastCopy, kRowLoop},
+     0,
+     "waits for the emulator's composite local indexes"},
 };
 
 void run(RoundTripDatabase& database, const std::string& folder, const std::vector<std::string>& files)
@@ -85,10 +109,8 @@ TEST_P(IndexStateRoundTrip, endsWithoutDifferenceAndKeepsTheRows)
     const StateCase& c = std::get<0>(GetParam());
     const Policy policy = std::get<1>(GetParam());
     const int serverType = std::get<2>(GetParam()).serverType;
-    // The script keeps the container of a materialized view turned table with DROP MATERIALIZED VIEW ... PRESERVE
-    // TABLE, which a server gives from 10.1 only: a 9.2 server, as the emulator now, refuses it (ORA-00933).
-    if (serverType < 12 && std::string(c.name) == "matview_turned_table")
-        GTEST_SKIP() << "PRESERVE TABLE is refused before 10.1";
+    if (c.waits != nullptr)
+        GTEST_SKIP() << c.waits;
     testsupport::TempFolder folder("roundtrip-indexstate");
 
     RoundTripDatabase referenceDatabase(ORAEMU_LIBRARY_PATH, folder / "reference", serverType, {kSchema});
@@ -109,7 +131,7 @@ TEST_P(IndexStateRoundTrip, endsWithoutDifferenceAndKeepsTheRows)
                                                 testsupport::cannotComeBack()),
               "")
         << transcode::toUtf8Lenient(sync);
-    // Nor does it tell a partition's status: every index and partition must be usable again.
+    // Every index, partition and subpartition is usable again.
     EXPECT_EQ(working.query(kSchema, kUnusable), testsupport::RoundTripRows{});
     const auto after = testsupport::rt::rowCounts(working, *captured(working));
     for (const auto& [table, count] : before) {
@@ -125,6 +147,8 @@ std::vector<std::tuple<StateCase, Policy, Profile>> cases()
     std::vector<std::tuple<StateCase, Policy, Profile>> all;
     for (const Profile& profile : kProfiles) {
         for (const StateCase& c : kCases) {
+            if (profile.serverType < c.from)
+                continue;
             for (const Policy& policy : c.policies)
                 all.emplace_back(c, policy, profile);
         }

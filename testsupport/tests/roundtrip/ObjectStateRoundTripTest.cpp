@@ -32,7 +32,15 @@ struct StateCase {
     /// The data files of the working side and of the reference side; no reference for a whole-schema case.
     std::vector<std::string> working;
     std::vector<std::string> reference;
+    /// The first server type that can drop a materialized view and keep its container; on an older one the script
+    /// leaves the container as it is and says so.
+    int keepsContainersFrom = 0;
+    /// Why the case does not run yet; null when it runs.
+    const char* waits = nullptr;
 };
+
+/// 10.2 brings DROP MATERIALIZED VIEW ... PRESERVE TABLE.
+constexpr int kPreserveTableFrom = 13;
 
 const StateCase kCases[] = {
     // Synchronisation: a disabled trigger created new, re-created with another body, and on a rebuilt table.
@@ -42,7 +50,13 @@ const StateCase kCases[] = {
     // A materialized view the reference lacks.
     {"sync_matview_dropped", {"orders", "summary"}, {"orders"}},
     // A materialized view that the reference replaces by a table of its name: dropped, its container rebuilt.
-    {"sync_matview_turned_table", {"orders", "summary"}, {"orders", "summary_table"}},
+    {"sync_matview_turned_table", {"orders", "summary"}, {"orders", "summary_table"}, kPreserveTableFrom},
+    // A materialized view over a rebuilt master: compiled at the end of the script.
+    {"sync_matview_over_rebuilt_master",
+     {"orders", "summary"},
+     {"orders_iot", "summary"},
+     0,
+     "waits for the emulator's materialized-view invalidation and ALTER MATERIALIZED VIEW ... COMPILE"},
     // Indexes the reference adds to a container table.
     {"sync_container_indexes", {"orders", "summary"}, {"orders", "summary", "summary_indexes"}},
     // Whole-schema scripts.
@@ -67,10 +81,8 @@ TEST_P(ObjectStateRoundTrip, leavesWhatTheModelHolds)
 {
     const StateCase& c = std::get<0>(GetParam());
     const int serverType = std::get<1>(GetParam()).serverType;
-    // The script keeps the container of a materialized view turned table with DROP MATERIALIZED VIEW ... PRESERVE
-    // TABLE, which a server gives from 10.1 only: a 9.2 server, as the emulator now, refuses it (ORA-00933).
-    if (serverType < 12 && std::string(c.name) == "sync_matview_turned_table")
-        GTEST_SKIP() << "PRESERVE TABLE is refused before 10.1";
+    if (c.waits != nullptr)
+        GTEST_SKIP() << c.waits;
     testsupport::TempFolder folder("roundtrip-objectstate");
 
     RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", serverType, {kSchema});
@@ -89,6 +101,13 @@ TEST_P(ObjectStateRoundTrip, leavesWhatTheModelHolds)
     run(target, c.reference);
     const std::wstring sync = testsupport::synchronisationScript(captured(working), captured(target), true);
     ASSERT_NE(sync, L"");
+    if (serverType < c.keepsContainersFrom) {
+        EXPECT_NE(sync.find(L"is not re-built: the server cannot drop its materialized view and keep the rows."),
+                  std::wstring::npos)
+            << transcode::toUtf8Lenient(sync);
+        EXPECT_EQ(sync.find(L"preserve table"), std::wstring::npos) << transcode::toUtf8Lenient(sync);
+        return;
+    }
     const auto result = working.run(sync, testsupport::synchronisationCheck());
     EXPECT_EQ(result.exitLine, 0u);
     EXPECT_EQ(testsupport::replayFailures(result), "") << transcode::toUtf8Lenient(sync);

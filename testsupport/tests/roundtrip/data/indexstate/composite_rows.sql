@@ -1,0 +1,3 @@
+INSERT INTO orders_by_month VALUES (1, TO_DATE('2024-03-01', 'YYYY-MM-DD'), 10);
+INSERT INTO orders_by_month VALUES (2, TO_DATE('2025-06-01', 'YYYY-MM-DD'), 11);
+COMMIT;

@@ -1,0 +1,1 @@
+CREATE TABLE t1 (a NUMBER(6), label VARCHAR2(10));

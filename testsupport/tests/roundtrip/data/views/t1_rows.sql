@@ -1,0 +1,3 @@
+INSERT INTO t1 VALUES (1, 'one');
+INSERT INTO t1 VALUES (2, 'two');
+COMMIT;
