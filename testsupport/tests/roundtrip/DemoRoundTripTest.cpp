@@ -218,7 +218,7 @@ const DemoChange kDemoChanges[] = {
     {"partition_added", "the comparison sees a table's partitioning only as partitioned or not, so the partition split "
                         "off ORDERS gives no difference and an empty synchronisation script"},
     // The script compiles the materialized view over the rebuilt CUSTOMERS.
-    {"foreign_key_to_rebuilt_table", "waits for the emulator's ALTER MATERIALIZED VIEW ... COMPILE"},
+    {"foreign_key_to_rebuilt_table"},
 };
 
 std::wstring changeScript(const std::string& name)

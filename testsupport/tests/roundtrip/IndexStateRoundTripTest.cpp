@@ -87,8 +87,7 @@ const StateCase kCases[] = {
      {"composite"},
      true,
      {kFastCopy, kRowLoop},
-     0,
-     "waits for the emulator's composite local indexes"},
+     0},
 };
 
 void run(RoundTripDatabase& database, const std::string& folder, const std::vector<std::string>& files)

@@ -55,8 +55,7 @@ const StateCase kCases[] = {
     {"sync_matview_over_rebuilt_master",
      {"orders", "summary"},
      {"orders_iot", "summary"},
-     0,
-     "waits for the emulator's materialized-view invalidation and ALTER MATERIALIZED VIEW ... COMPILE"},
+     0},
     // Indexes the reference adds to a container table.
     {"sync_container_indexes", {"orders", "summary"}, {"orders", "summary", "summary_indexes"}},
     // Whole-schema scripts.

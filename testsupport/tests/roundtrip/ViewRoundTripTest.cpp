@@ -226,8 +226,10 @@ TEST_P(ViewScriptRoundTrip, synchronisationCompilesAChainAcrossSchemasOverARebui
     crossSchemaChain(working, false);
     for (const bool fastCopy : {true, false}) {
         SCOPED_TRACE(fastCopy ? "fastCopy" : "rowLoop");
+        testsupport::RoundTripSetup setup;
+        setup.copyOf = working.file();
         RoundTripDatabase copy(ORAEMU_LIBRARY_PATH, folder / (fastCopy ? "fast" : "loop"), serverType, kCrossSchemas,
-                               {.copyOf = working.file()});
+                               setup);
         const std::wstring sync =
             testsupport::synchronisationScript(capturedCross(copy), capturedCross(reference), fastCopy);
         ASSERT_NE(sync, L"");
