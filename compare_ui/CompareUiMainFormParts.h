@@ -10,8 +10,8 @@ namespace orvo {
 class AppContext;
 class DiffsReportLauncher;
 
-/// Replaces the differences view, the compare wizard and the presentation dialog of the parts given;
-/// the view reaches the differences report through the launcher.
+/// Replaces the differences view, the compare wizard, the presentation dialog and the synchronisation wizard of the
+/// parts given; the view reaches the differences report through the launcher.
 MainFormParts compareUiMainFormParts(AppContext& context, MainFormParts parts,
                                      std::shared_ptr<DiffsReportLauncher> reports);
 
