@@ -52,10 +52,7 @@ const StateCase kCases[] = {
     // A materialized view that the reference replaces by a table of its name: dropped, its container rebuilt.
     {"sync_matview_turned_table", {"orders", "summary"}, {"orders", "summary_table"}, kPreserveTableFrom},
     // A materialized view over a rebuilt master: compiled at the end of the script.
-    {"sync_matview_over_rebuilt_master",
-     {"orders", "summary"},
-     {"orders_iot", "summary"},
-     0},
+    {"sync_matview_over_rebuilt_master", {"orders", "summary"}, {"orders_iot", "summary"}, 0},
     // Indexes the reference adds to a container table.
     {"sync_container_indexes", {"orders", "summary"}, {"orders", "summary", "summary_indexes"}},
     // Whole-schema scripts.
