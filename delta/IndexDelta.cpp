@@ -6,6 +6,7 @@
 #include "foundation/bdt/NInteger.h"
 #include "foundation/xml/XmlWriter.h"
 #include "schema/Index.h"
+#include "schema/IndexPartLookup.h"
 #include "schema/IndexPartition.h"
 #include "schema/IndexPartitioning.h"
 #include "schema/IndexSubpartition.h"
@@ -49,49 +50,12 @@ sql::QualifiedName unmappedTable(const schema::Index& index)
     return sql::QualifiedName(index.getTableOwner(nullptr), index.getTableName());
 }
 
-bool isUnusable(const schema::IndexPartition& partition)
-{
-    return partition.getStatus() == schema::IndexPartition::kStatusUnusable;
-}
-
-bool isUnusable(const schema::IndexSubpartition& subpartition)
-{
-    const bdt::Boolean& usable = subpartition.getUsable();
-    return !usable.isNull() && !usable.isTrue();
-}
-
-// Both sides mostly list the parts in one order: the same position is tried first, so that pairing stays linear.
-const schema::IndexSubpartition* findSubpartition(const schema::IndexPartition& partition, unsigned hint,
-                                                  const sql::Identifier& name)
-{
-    if (hint <= partition.getSubpartitionCount() && partition.getIndexSubpartition(hint)->getName() == name)
-        return partition.getIndexSubpartition(hint);
-    for (unsigned position = 1; position <= partition.getSubpartitionCount(); ++position) {
-        const schema::IndexSubpartition* subpartition = partition.getIndexSubpartition(position);
-        if (subpartition->getName() == name)
-            return subpartition;
-    }
-    return nullptr;
-}
-
-const schema::IndexPartition* findPartition(const schema::IndexPartitioning& partitioning, unsigned hint,
-                                            const sql::Identifier& name)
-{
-    if (hint <= partitioning.getPartitionCount() && partitioning.getIndexPartitioning(hint)->getName() == name)
-        return partitioning.getIndexPartitioning(hint);
-    for (unsigned position = 1; position <= partitioning.getPartitionCount(); ++position) {
-        const schema::IndexPartition* partition = partitioning.getIndexPartitioning(position);
-        if (partition->getName() == name)
-            return partition;
-    }
-    return nullptr;
-}
-
 bool subpartitionStatesDiffer(const schema::IndexPartition& working, const schema::IndexPartition& reference)
 {
     for (unsigned position = 1; position <= working.getSubpartitionCount(); ++position) {
         const schema::IndexSubpartition& subpartition = *working.getIndexSubpartition(position);
-        const schema::IndexSubpartition* counterpart = findSubpartition(reference, position, subpartition.getName());
+        const schema::IndexSubpartition* counterpart =
+            schema::findIndexSubpartition(reference, position, subpartition.getName());
         if (counterpart != nullptr && isUnusable(subpartition) != isUnusable(*counterpart))
             return true;
     }
@@ -107,7 +71,8 @@ bool partitionStatesDiffer(const schema::Index& working, const schema::Index& re
         return false;
     for (unsigned position = 1; position <= workingParts->getPartitionCount(); ++position) {
         const schema::IndexPartition& partition = *workingParts->getIndexPartitioning(position);
-        const schema::IndexPartition* counterpart = findPartition(*referenceParts, position, partition.getName());
+        const schema::IndexPartition* counterpart =
+            schema::findIndexPartition(*referenceParts, position, partition.getName());
         if (counterpart == nullptr)
             continue;
         if (isUnusable(partition) != isUnusable(*counterpart) || subpartitionStatesDiffer(partition, *counterpart))

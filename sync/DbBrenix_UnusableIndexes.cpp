@@ -9,6 +9,7 @@
 #include "delta/IndexDelta.h"
 #include "delta/TableDelta.h"
 #include "schema/Index.h"
+#include "schema/IndexPartLookup.h"
 #include "schema/IndexPartition.h"
 #include "schema/IndexPartitioning.h"
 #include "schema/IndexSubpartition.h"
@@ -33,41 +34,6 @@ struct PartitionRebuild {
     const schema::IndexSubpartition* subpartition = nullptr;
 };
 
-// Both sides mostly list the parts in one order: the same position is tried first.
-const schema::IndexPartition* findPartition(const schema::IndexPartitioning& partitioning, unsigned hint,
-                                            const sql::Identifier& name)
-{
-    if (hint <= partitioning.getPartitionCount() && partitioning.getIndexPartitioning(hint)->getName() == name)
-        return partitioning.getIndexPartitioning(hint);
-    for (unsigned position = 1; position <= partitioning.getPartitionCount(); ++position) {
-        const schema::IndexPartition* partition = partitioning.getIndexPartitioning(position);
-        if (partition->getName() == name)
-            return partition;
-    }
-    return nullptr;
-}
-
-bool isUnusable(const schema::IndexSubpartition& subpartition)
-{
-    const bdt::Boolean& usable = subpartition.getUsable();
-    return !usable.isNull() && !usable.isTrue();
-}
-
-const schema::IndexSubpartition* findSubpartition(const schema::IndexPartition* partition, unsigned hint,
-                                                  const sql::Identifier& name)
-{
-    if (partition == nullptr)
-        return nullptr;
-    if (hint <= partition->getSubpartitionCount() && partition->getIndexSubpartition(hint)->getName() == name)
-        return partition->getIndexSubpartition(hint);
-    for (unsigned position = 1; position <= partition->getSubpartitionCount(); ++position) {
-        const schema::IndexSubpartition* subpartition = partition->getIndexSubpartition(position);
-        if (subpartition->getName() == name)
-            return subpartition;
-    }
-    return nullptr;
-}
-
 /// The working index's unusable partitions and subpartitions that the reference index does not hold unusable.
 void addUnusablePartitions(std::vector<PartitionRebuild>& rebuilds, const schema::Index& working,
                            const schema::Index& reference, const sql::Identifier& name)
@@ -79,20 +45,23 @@ void addUnusablePartitions(std::vector<PartitionRebuild>& rebuilds, const schema
     for (unsigned position = 1; position <= partitioning->getPartitionCount(); ++position) {
         const schema::IndexPartition* partition = partitioning->getIndexPartitioning(position);
         const schema::IndexPartition* counterpart =
-            referencePartitioning != nullptr ? findPartition(*referencePartitioning, position, partition->getName())
-                                             : nullptr;
+            referencePartitioning != nullptr
+                ? schema::findIndexPartition(*referencePartitioning, position, partition->getName())
+                : nullptr;
         for (unsigned at = 1; at <= partition->getSubpartitionCount(); ++at) {
             const schema::IndexSubpartition* subpartition = partition->getIndexSubpartition(at);
             if (!isUnusable(*subpartition))
                 continue;
-            const schema::IndexSubpartition* other = findSubpartition(counterpart, at, subpartition->getName());
+            const schema::IndexSubpartition* other =
+                counterpart != nullptr ? schema::findIndexSubpartition(*counterpart, at, subpartition->getName())
+                                       : nullptr;
             if (other != nullptr && isUnusable(*other))
                 continue;
             rebuilds.push_back({&working.getSchemaName(), &name, partition, subpartition});
         }
-        if (partition->getSubpartitionCount() != 0 || partition->getStatus() != schema::IndexPartition::kStatusUnusable)
+        if (partition->getSubpartitionCount() != 0 || !isUnusable(*partition))
             continue;
-        if (counterpart != nullptr && counterpart->getStatus() == schema::IndexPartition::kStatusUnusable)
+        if (counterpart != nullptr && isUnusable(*counterpart))
             continue;
         rebuilds.push_back({&working.getSchemaName(), &name, partition});
     }
