@@ -5,6 +5,7 @@
 #include "app/Clock.h"
 #include "app/DeltaView.h"
 #include "app/FileDialogService.h"
+#include "app/FreeingQueue.h"
 #include "app/LoadWorker.h"
 #include "app/MessageService.h"
 #include "app/ProgressThread.h"
@@ -217,6 +218,10 @@ void TDbViewFrame::Clear()
     selectedLobStorageRow_ = 0;
     clearDetailGrids();
     ddlGenerator_.reset();
+    // A large model takes a good part of a second to free: off the main thread, after any comparison that
+    // pointed into it. Nothing shown refers to it any more.
+    if (context_.freeingQueue)
+        context_.freeingQueue->free(std::move(database_));
     database_.reset();
     modified_ = false;
     captureSession_ = 0;
