@@ -20,8 +20,7 @@ public:
     FreeingQueue& operator=(const FreeingQueue&) = delete;
 
     /// Takes the object over; null is ignored.
-    template <class T>
-    void free(std::unique_ptr<T> object)
+    template <class T> void free(std::unique_ptr<T> object)
     {
         if (object)
             push(std::make_unique<Owned<T>>(std::move(object)));
@@ -34,8 +33,7 @@ private:
     struct Item {
         virtual ~Item() = default;
     };
-    template <class T>
-    struct Owned : Item {
+    template <class T> struct Owned : Item {
         explicit Owned(std::unique_ptr<T> held) : object(std::move(held)) {}
         std::unique_ptr<T> object;
     };
