@@ -252,7 +252,7 @@ std::unique_ptr<delta::DatabaseDelta> TCompareWizard::CompareOnWorker(bool& canc
     std::unique_ptr<delta::DatabaseDelta> result;
     std::exception_ptr error;
     form.setWindowTitle(QStringLiteral("Comparing databases"));
-    const int code = form.RunThread(
+    const ProgressResult code = form.RunThread(
         std::make_unique<CompareThread>(compare_, FWorkingDatabase, FReferenceDatabase, NextOptions(), result, error));
     if (error)
         std::rethrow_exception(error);

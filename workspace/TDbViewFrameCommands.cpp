@@ -96,7 +96,7 @@ bool TDbViewFrame::CaptureSchema()
                                                 session ? session->getDatabaseName() : std::wstring(), captureSchemas_);
     std::unique_ptr<CaptureWorker> worker =
         services_.workers ? services_.workers->createCaptureWorker(session, captureSchemas_, captureOptions_) : nullptr;
-    const int code = runWorker(caption, std::move(worker), &TDbViewFrame::CaptureDone);
+    const ProgressResult code = runWorker(caption, std::move(worker), &TDbViewFrame::CaptureDone);
 
     bool captured = false;
     std::wstring status;
@@ -114,21 +114,21 @@ bool TDbViewFrame::CaptureSchema()
     return captured;
 }
 
-void TDbViewFrame::CaptureDone(ProgressThread* worker, int resultCode, void* argument)
+void TDbViewFrame::CaptureDone(ProgressThread* worker, ProgressResult result, void* argument)
 {
     auto* frame = static_cast<TDbViewFrame*>(argument);
     auto* capture = dynamic_cast<CaptureWorker*>(worker);
-    if (resultCode != prSucceeded || frame == nullptr || capture == nullptr)
+    if (result != prSucceeded || frame == nullptr || capture == nullptr)
         return;
     if (std::unique_ptr<schema::Database> database = capture->ReleaseDatabase())
         frame->SetDatabase(std::move(database));
 }
 
-void TDbViewFrame::LoadDone(ProgressThread* worker, int resultCode, void* argument)
+void TDbViewFrame::LoadDone(ProgressThread* worker, ProgressResult result, void* argument)
 {
     auto* frame = static_cast<TDbViewFrame*>(argument);
     auto* load = dynamic_cast<LoadWorker*>(worker);
-    if (resultCode != prSucceeded || frame == nullptr || load == nullptr)
+    if (result != prSucceeded || frame == nullptr || load == nullptr)
         return;
     std::unique_ptr<schema::Database> database = load->ReleaseDatabase();
     if (database == nullptr)
@@ -157,7 +157,8 @@ bool TDbViewFrame::OpenSnapshotFile()
     const std::uint32_t start = ticks();
     ClearDatabase();
     std::unique_ptr<LoadWorker> worker = services_.workers ? services_.workers->createLoadWorker(path) : nullptr;
-    const int code = runWorker(L"Reading database snapshot file", std::move(worker), &TDbViewFrame::LoadDone);
+    const ProgressResult code =
+        runWorker(L"Reading database snapshot file", std::move(worker), &TDbViewFrame::LoadDone);
     if (code != prSucceeded || database_ == nullptr)
         return false;
     SetTitle(BuildTitle(database_.get(), snapshotDisplayName_));
