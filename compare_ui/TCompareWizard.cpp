@@ -89,7 +89,10 @@ bool TCompareWizard::GetEnforceSyncOptions() const
 
 bool TCompareWizard::GetComparedSyncCompatible() const
 {
-    return FDeltaOptions->getSyncCompatible();
+    // The shown comparison keeps its own copy of the options it was made with.
+    const DeltaView* view = window_.GetDeltaView();
+    const delta::DatabaseDelta* shown = view != nullptr ? view->GetDelta() : nullptr;
+    return shown != nullptr && shown->getOptions() != nullptr && shown->getOptions()->getSyncCompatible();
 }
 
 void TCompareWizard::WriteOptionsPage(const delta::CompareOptions& options)
