@@ -5,6 +5,7 @@
 #include "app/Environment.h"
 #include "app/FileDialogService.h"
 #include "app/FileSystem.h"
+#include "app/FreeingQueue.h"
 #include "app/HelpService.h"
 #include "app/MessageService.h"
 #include "app/PrivateTempFolder.h"
@@ -25,7 +26,7 @@
 
 namespace orvo {
 
-AppContext::AppContext() = default;
+AppContext::AppContext() : freeingQueue(std::make_unique<FreeingQueue>()) {}
 
 AppContext::~AppContext()
 {

@@ -23,6 +23,7 @@ namespace orvo {
 class Clock;
 class Environment;
 class FileSystem;
+class FreeingQueue;
 class RegistryLookup;
 class CommonResources;
 class FileDialogService;
@@ -49,6 +50,10 @@ public:
     /// Destroys the windows, the dialogs that the main window owns before the main window itself, so that
     /// none is deleted twice. The destructor calls it too.
     void closeWindows();
+
+    /// Frees dropped models and comparisons off the main thread; made with the context and, declared first,
+    /// destroyed last, after every window that hands it objects.
+    std::unique_ptr<FreeingQueue> freeingQueue;
 
     /// The program's folder, ending with "/".
     std::wstring programFolder;

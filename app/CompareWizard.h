@@ -6,7 +6,7 @@ namespace orvo {
 class CompareWizard {
 public:
     virtual ~CompareWizard() = default;
-    /// Whether the comparison last made had synchronization compatible options; false before the first.
+    /// Whether the comparison shown was made with synchronization compatible options; false when none is.
     virtual bool GetComparedSyncCompatible() const = 0;
     /// Empties the schema lists and the mapped list.
     virtual void ClearSchemaMappings() = 0;

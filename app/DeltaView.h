@@ -32,8 +32,6 @@ public:
     virtual void ApplyPresentation() = 0;
     virtual void SetHeadingCaption(const std::wstring& leftTitle, const std::wstring& rightTitle) = 0;
     virtual void SetLargeComparison(bool large) = 0;
-    /// Returns once a dropped comparison has been freed; the models it points into may then go.
-    virtual void WaitForClosedDelta() {}
 };
 
 } // namespace orvo

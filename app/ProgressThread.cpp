@@ -89,20 +89,22 @@ bool ProgressThread::UpdateProgress(unsigned percent)
     return true;
 }
 
-int ProgressThread::MessageBox(const std::wstring& text, MessageType type, unsigned buttons, HelpContext helpContext)
+MessageButton ProgressThread::MessageBox(const std::wstring& text, MessageType type, unsigned buttons,
+                                         HelpContext helpContext)
 {
     messageText_ = text;
     messageType_ = type;
     messageButtons_ = buttons;
     helpContext_ = helpContext;
-    result_ = mbNone;
+    answer_ = mbNone;
     if (form_ != nullptr)
         QMetaObject::invokeMethod(
             form_, [this] { DoMessageBox(); }, Qt::BlockingQueuedConnection);
-    return result_;
+    return answer_;
 }
 
-int ProgressThread::MessageBox(const QString& text, MessageType type, unsigned buttons, HelpContext helpContext)
+MessageButton ProgressThread::MessageBox(const QString& text, MessageType type, unsigned buttons,
+                                         HelpContext helpContext)
 {
     return MessageBox(text.toStdWString(), type, buttons, helpContext);
 }
@@ -115,7 +117,7 @@ void ProgressThread::DoUpdateProgress()
 
 void ProgressThread::DoMessageBox()
 {
-    result_ = form_->messages().show(messageType_, messageText_, messageButtons_, helpContext_);
+    answer_ = form_->messages().show(messageType_, messageText_, messageButtons_, helpContext_);
 }
 
 } // namespace orvo

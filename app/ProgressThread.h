@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/MessageService.h"
+#include "app/ProgressResult.h"
 
 #include <QThread>
 
@@ -13,9 +14,6 @@ class QString;
 namespace orvo {
 
 class TProgressForm;
-
-/// The result of a run, equal to the dialog's modal result.
-enum ProgressResult : int { prSucceeded = 1, prCancelled = 2, prFailed = 3 };
 
 class ProgressThread : public QThread {
     Q_OBJECT
@@ -33,8 +31,8 @@ public:
     /// Set by Terminate; a job that polls a cancel flag reads this one.
     const std::atomic<bool>& TerminatedFlag() const { return terminated_; }
 
-    /// While Run is in progress the answer of the latest message box, after it the result code.
-    int GetResult() const { return result_; }
+    /// The result of Run, once it has returned.
+    ProgressResult GetResult() const { return result_; }
 
     /// Main thread, when the thread has finished: tells the bound dialog.
     void ThreadTerminate();
@@ -50,8 +48,8 @@ public:
     /// False at once after a cancel request; else posts the percentage (and the text) to the dialog.
     bool UpdateProgress(unsigned percent);
     /// Shows the box on the main thread and returns the button pressed (0 when no dialog is bound).
-    int MessageBox(const std::wstring& text, MessageType type, unsigned buttons, HelpContext helpContext);
-    int MessageBox(const QString& text, MessageType type, unsigned buttons, HelpContext helpContext);
+    MessageButton MessageBox(const std::wstring& text, MessageType type, unsigned buttons, HelpContext helpContext);
+    MessageButton MessageBox(const QString& text, MessageType type, unsigned buttons, HelpContext helpContext);
 
 protected:
     /// The job's result; prFailed after the worker showed its own message.
@@ -59,7 +57,7 @@ protected:
 
     /// Main thread, while the worker waits: the stored text and percentage into the dialog.
     virtual void DoUpdateProgress();
-    /// Main thread, while the worker waits: the stored box, its answer into the result.
+    /// Main thread, while the worker waits: the stored box, its answer kept for MessageBox.
     virtual void DoMessageBox();
 
 private:
@@ -67,7 +65,8 @@ private:
     void Execute();
 
     TProgressForm* form_ = nullptr;
-    int result_ = prFailed;
+    ProgressResult result_ = prFailed;
+    MessageButton answer_ = mbNone;
     std::wstring text_;
     // Kept apart from the progress text, so that a box's text never shows as the step.
     std::wstring messageText_;

@@ -697,9 +697,8 @@ void TMainForm::DatabaseChanging(SchemaBrowser* frame)
         deltaView_->SetLargeComparison(false);
     if (compareWizard_)
         compareWizard_->ClearSchemaMappings();
+    // The closed comparison is freed off the main thread, before the model that the browser frees next.
     CloseDelta();
-    if (deltaView_)
-        deltaView_->WaitForClosedDelta();
     if (frame != nullptr && GetCurrentView() == frame && frame->GetDatabase() != nullptr) {
         for (QAction* action : {ActionSaveSnapshot, ActionSaveSnapshotAs, ActionGenerateDDL, ActionCreateSchemaReport,
                                 ActionClearSnapshot, ActionExpandNode, ActionCollapseNode})

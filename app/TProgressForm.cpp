@@ -20,6 +20,19 @@ namespace {
 
 constexpr unsigned kBarMaxPercent = 100;
 
+/// The dialog ends with a result's value; closed any other way, it counts as cancelled.
+ProgressResult resultOfModal(int code)
+{
+    switch (code) {
+    case static_cast<int>(prSucceeded):
+        return prSucceeded;
+    case static_cast<int>(prFailed):
+        return prFailed;
+    default:
+        return prCancelled;
+    }
+}
+
 } // namespace
 
 TProgressForm::TProgressForm(MessageService& messages, QWidget* parent)
@@ -73,7 +86,8 @@ TProgressForm::~TProgressForm()
     }
 }
 
-int TProgressForm::RunThread(std::unique_ptr<ProgressThread> worker, ThreadDoneCallback callback, void* argument)
+ProgressResult TProgressForm::RunThread(std::unique_ptr<ProgressThread> worker, ThreadDoneCallback callback,
+                                        void* argument)
 {
     if (!worker || running_)
         return prFailed;
@@ -94,7 +108,7 @@ int TProgressForm::RunThread(std::unique_ptr<ProgressThread> worker, ThreadDoneC
         },
         Qt::QueuedConnection);
 
-    int code = exec();
+    ProgressResult code = resultOfModal(exec());
 
     if (started_ && !ended_) {
         // The dialog was closed by other means: the worker may still need the main thread.
@@ -129,18 +143,18 @@ void TProgressForm::SetPercent(unsigned percent)
     lblPctComplete->setText(QString::number(value) + QLatin1Char('%'));
 }
 
-void TProgressForm::ThreadTerminated(ProgressThread* worker, int resultCode)
+void TProgressForm::ThreadTerminated(ProgressThread* worker, ProgressResult result)
 {
     if (callback_ && thread_ != nullptr && thread_ == worker)
-        callback_(worker, resultCode, argument_);
+        callback_(worker, result, argument_);
     thread_ = nullptr;
-    done(resultCode);
+    done(static_cast<int>(result));
 }
 
 void TProgressForm::CancelClick()
 {
     if (thread_ == nullptr) {
-        done(prCancelled);
+        done(static_cast<int>(prCancelled));
         return;
     }
     thread_->Terminate();

@@ -14,10 +14,11 @@ namespace orvo {
 
 class MessageService;
 class ProgressThread;
+enum class ProgressResult : int;
 
 /// Called on the main thread when the worker has ended, unless the user pressed Cancel; the worker
 /// is still alive, so results can be taken out of it.
-using ThreadDoneCallback = std::function<void(ProgressThread* worker, int resultCode, void* argument)>;
+using ThreadDoneCallback = std::function<void(ProgressThread* worker, ProgressResult result, void* argument)>;
 
 class TProgressForm : public QDialog {
     Q_OBJECT
@@ -26,15 +27,16 @@ public:
     explicit TProgressForm(MessageService& messages, QWidget* parent = nullptr);
     ~TProgressForm() override;
 
-    /// Runs the worker under the modal dialog and returns its result code (1 succeeded, 2 cancelled,
-    /// 3 failed; after Cancel whatever the worker ended with). Destroys the worker when it has ended.
-    int RunThread(std::unique_ptr<ProgressThread> worker, ThreadDoneCallback callback = {}, void* argument = nullptr);
+    /// Runs the worker under the modal dialog and returns its result (after Cancel whatever the worker ended
+    /// with). Destroys the worker when it has ended.
+    ProgressResult RunThread(std::unique_ptr<ProgressThread> worker, ThreadDoneCallback callback = {},
+                             void* argument = nullptr);
 
     void SetWhat(const QString& text);
     /// Clamped to 100; the bar and the percentage move only when the value differs from the bar's.
     void SetPercent(unsigned percent);
     /// Main thread, the worker has ended: the callback when still bound, then the dialog closes.
-    void ThreadTerminated(ProgressThread* worker, int resultCode);
+    void ThreadTerminated(ProgressThread* worker, ProgressResult result);
 
     MessageService& messages() { return messages_; }
 

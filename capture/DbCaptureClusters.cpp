@@ -1,6 +1,7 @@
 // The clusters step with its pass over the hash expressions.
 #include "capture/DbCapture.h"
 #include "capture/NullableColumns.h"
+#include "capture/SegmentColumns.h"
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
@@ -104,19 +105,7 @@ bool DbCapture::captureClusters()
     const int degree = rs->findColumn(L"DEGREE");
     const int instances = rs->findColumn(L"INSTANCES");
     const int cache = rs->findColumn(L"CACHE");
-    const int pctFree = rs->findColumn(L"PCT_FREE");
-    const int pctUsed = rs->findColumn(L"PCT_USED");
-    const int iniTrans = rs->findColumn(L"INI_TRANS");
-    const int maxTrans = rs->findColumn(L"MAX_TRANS");
-    const int initial = rs->findColumn(L"INITIAL_EXTENT");
-    const int next = rs->findColumn(L"NEXT_EXTENT");
-    const int minExtents = rs->findColumn(L"MIN_EXTENTS");
-    const int maxExtents = rs->findColumn(L"MAX_EXTENTS");
-    const int pctIncrease = rs->findColumn(L"PCT_INCREASE");
-    const int freeLists = rs->findColumn(L"FREELISTS");
-    const int freeListGroups = rs->findColumn(L"FREELIST_GROUPS");
-    const int bufferPool = rs->findColumn(L"BUFFER_POOL");
-    const int tablespace = rs->findColumn(L"TABLESPACE_NAME");
+    const SegmentColumns segment(rs);
     const bool byNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
     const std::uint32_t weight = captureStepWeights()[kClustersStep].cost;
     bool hashSeen = false;
@@ -138,8 +127,7 @@ bool DbCapture::captureClusters()
             cluster->setSingleTable(rs->getBoolean(singleTable));
             cluster->setHashKeys(rs->getNumber(hashKeys));
         }
-        readSegmentAttributes(cluster->getSegmentAttributes(), rs, iniTrans, maxTrans, pctFree, pctUsed, initial, next,
-                              minExtents, maxExtents, pctIncrease, freeLists, freeListGroups, bufferPool, tablespace);
+        segment.read(*this, cluster->getSegmentAttributes(), rs);
     }
     if (!endStep(start, L"Clusters", rows))
         return false;

@@ -2,6 +2,7 @@
 // registered in its schema, completed by its sub-steps and attached to its table or cluster.
 #include "capture/DbCapture.h"
 #include "capture/NullableColumns.h"
+#include "capture/SegmentColumns.h"
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
@@ -184,18 +185,11 @@ bool DbCapture::fetchIndexes()
     const int analyzed = rs->findColumn(L"ANALYZED");
     const int itypOwner = rs->findColumn(L"ITYP_OWNER");
     const int itypName = rs->findColumn(L"ITYP_NAME");
-    const int pctFree = rs->findColumn(L"PCT_FREE");
-    const int iniTrans = rs->findColumn(L"INI_TRANS");
-    const int maxTrans = rs->findColumn(L"MAX_TRANS");
-    const int initial = rs->findColumn(L"INITIAL_EXTENT");
-    const int next = rs->findColumn(L"NEXT_EXTENT");
-    const int minExtents = rs->findColumn(L"MIN_EXTENTS");
-    const int maxExtents = rs->findColumn(L"MAX_EXTENTS");
-    const int pctIncrease = rs->findColumn(L"PCT_INCREASE");
-    const int freeLists = rs->findColumn(L"FREELISTS");
-    const int freeListGroups = rs->findColumn(L"FREELIST_GROUPS");
-    const int bufferPool = rs->findColumn(L"BUFFER_POOL");
-    const int tablespace = rs->findColumn(L"TABLESPACE_NAME");
+    // An index has no PCT_USED; a LOB index reads no block attributes.
+    SegmentColumns indexSegment(rs);
+    indexSegment.pctUsed = 0;
+    SegmentColumns lobSegment = indexSegment;
+    lobSegment.iniTrans = lobSegment.maxTrans = lobSegment.pctFree = 0;
     const bool indexOwnerByNumber = dbi::isNumberColumn(rs, indexOwner);
     const bool tableOwnerByNumber = dbi::isNumberColumn(rs, tableOwner);
     const bool itypOwnerByNumber = dbi::isNumberColumn(rs, itypOwner);
@@ -257,13 +251,7 @@ bool DbCapture::fetchIndexes()
             index->setTemporary(true);
         } else {
             index->setLogging(rs->getBoolean(logging));
-            if (type == Index::kLob)
-                readSegmentAttributes(index->getSegmentAttributes(), rs, 0, 0, 0, 0, initial, next, minExtents,
-                                      maxExtents, pctIncrease, freeLists, freeListGroups, bufferPool, tablespace);
-            else
-                readSegmentAttributes(index->getSegmentAttributes(), rs, iniTrans, maxTrans, pctFree, 0, initial, next,
-                                      minExtents, maxExtents, pctIncrease, freeLists, freeListGroups, bufferPool,
-                                      tablespace);
+            (type == Index::kLob ? lobSegment : indexSegment).read(*this, index->getSegmentAttributes(), rs);
         }
 
         if (type == Index::kLob) {

@@ -1,5 +1,6 @@
 // The tablespaces step and the reader of a segment's physical attributes.
 #include "capture/DbCapture.h"
+#include "capture/SegmentColumns.h"
 
 #include "dbi/ResultSet.h"
 #include "schema/BlockAttributes.h"
@@ -27,6 +28,23 @@ bdt::Long readLong(dbi::ResultSet* rs, int column)
 }
 
 } // namespace
+
+SegmentColumns::SegmentColumns(dbi::ResultSet* rs, const std::wstring& prefix)
+    : iniTrans(rs->findColumn(prefix + L"INI_TRANS")), maxTrans(rs->findColumn(prefix + L"MAX_TRANS")),
+      pctFree(rs->findColumn(prefix + L"PCT_FREE")), pctUsed(rs->findColumn(prefix + L"PCT_USED")),
+      initial(rs->findColumn(prefix + L"INITIAL_EXTENT")), next(rs->findColumn(prefix + L"NEXT_EXTENT")),
+      minExtents(rs->findColumn(prefix + L"MIN_EXTENTS")), maxExtents(rs->findColumn(prefix + L"MAX_EXTENTS")),
+      pctIncrease(rs->findColumn(prefix + L"PCT_INCREASE")), freeLists(rs->findColumn(prefix + L"FREELISTS")),
+      freeListGroups(rs->findColumn(prefix + L"FREELIST_GROUPS")), bufferPool(rs->findColumn(prefix + L"BUFFER_POOL")),
+      tablespace(rs->findColumn(prefix + L"TABLESPACE_NAME"))
+{
+}
+
+void SegmentColumns::read(DbCapture& capture, SegmentAttributes& target, dbi::ResultSet* rs) const
+{
+    capture.readSegmentAttributes(target, rs, iniTrans, maxTrans, pctFree, pctUsed, initial, next, minExtents,
+                                  maxExtents, pctIncrease, freeLists, freeListGroups, bufferPool, tablespace);
+}
 
 void DbCapture::readSegmentAttributes(SegmentAttributes& target, dbi::ResultSet* rs, int iniTrans, int maxTrans,
                                       int pctFree, int pctUsed, int initial, int next, int minExtents, int maxExtents,

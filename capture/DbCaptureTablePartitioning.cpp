@@ -2,6 +2,7 @@
 #include "capture/DbCapture.h"
 #include "capture/NullableColumns.h"
 #include "capture/PartitionColumns.h"
+#include "capture/SegmentColumns.h"
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
@@ -171,22 +172,10 @@ bool DbCapture::fetchTablePartitioning()
     const int keyCount = rs->findColumn(L"PARTITIONING_KEY_COUNT");
     const int subKeyCount = rs->findColumn(L"SUBPARTITIONING_KEY_COUNT");
     const int valid = rs->findColumn(L"VALID");
-    const int tablespace = rs->findColumn(L"DEF_TABLESPACE_NAME");
-    const int pctFree = rs->findColumn(L"DEF_PCT_FREE");
-    const int pctUsed = rs->findColumn(L"DEF_PCT_USED");
-    const int iniTrans = rs->findColumn(L"DEF_INI_TRANS");
-    const int maxTrans = rs->findColumn(L"DEF_MAX_TRANS");
-    const int initial = rs->findColumn(L"DEF_INITIAL_EXTENT");
-    const int next = rs->findColumn(L"DEF_NEXT_EXTENT");
-    const int minExtents = rs->findColumn(L"DEF_MIN_EXTENTS");
-    const int maxExtents = rs->findColumn(L"DEF_MAX_EXTENTS");
+    const SegmentColumns segment(rs, L"DEF_");
     const int maxSize = rs->findColumn(L"DEF_MAX_SIZE");
-    const int pctIncrease = rs->findColumn(L"DEF_PCT_INCREASE");
-    const int freeLists = rs->findColumn(L"DEF_FREELISTS");
-    const int freeListGroups = rs->findColumn(L"DEF_FREELIST_GROUPS");
     const int logging = rs->findColumn(L"DEF_LOGGING");
     const int compression = rs->findColumn(L"DEF_COMPRESSION_TYPE");
-    const int bufferPool = rs->findColumn(L"DEF_BUFFER_POOL");
     const int refConstraint = rs->findColumn(L"REF_PTN_CONSTRAINT_NAME");
     const int interval = rs->findColumn(L"INTERVAL");
     const bool byNumber = rs->getColumnType(owner) == dbi::column_type::kNumber;
@@ -222,9 +211,7 @@ bool DbCapture::fetchTablePartitioning()
         partitioning->setValid(nullableBoolean(rs, valid));
         partitioning->setRefPtnConstraintName(sql::Identifier(rs->getString(refConstraint)));
         partitioning->setInterval(rs->getString(interval));
-        readSegmentAttributes(partitioning->getSegmentAttributes(), rs, iniTrans, maxTrans, pctFree, pctUsed, initial,
-                              next, minExtents, maxExtents, pctIncrease, freeLists, freeListGroups, bufferPool,
-                              tablespace);
+        segment.read(*this, partitioning->getSegmentAttributes(), rs);
         ++attached;
         partitionSum += rs->getUInt(partitionCount);
         keySum += rs->getUInt(keyCount);

@@ -1,6 +1,7 @@
 // The tables steps (relational and object tables), external tables with their locations, and XMLType tables.
 #include "capture/DbCapture.h"
 #include "capture/NullableColumns.h"
+#include "capture/SegmentColumns.h"
 
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
@@ -185,19 +186,7 @@ int DbCapture::captureTables(bool objectTables)
     const int instances = rs->findColumn(L"INSTANCES");
     const int cache = rs->findColumn(L"CACHE");
     const int rowDependencies = rs->findColumn(L"ROW_DEPENDENCIES");
-    const int pctFree = rs->findColumn(L"PCT_FREE");
-    const int pctUsed = rs->findColumn(L"PCT_USED");
-    const int iniTrans = rs->findColumn(L"INI_TRANS");
-    const int maxTrans = rs->findColumn(L"MAX_TRANS");
-    const int initial = rs->findColumn(L"INITIAL_EXTENT");
-    const int next = rs->findColumn(L"NEXT_EXTENT");
-    const int minExtents = rs->findColumn(L"MIN_EXTENTS");
-    const int maxExtents = rs->findColumn(L"MAX_EXTENTS");
-    const int pctIncrease = rs->findColumn(L"PCT_INCREASE");
-    const int freeLists = rs->findColumn(L"FREELISTS");
-    const int freeListGroups = rs->findColumn(L"FREELIST_GROUPS");
-    const int bufferPool = rs->findColumn(L"BUFFER_POOL");
-    const int tablespace = rs->findColumn(L"TABLESPACE_NAME");
+    const SegmentColumns segment(rs);
     const int generatedOid = objectTables ? rs->findColumn(L"GENERATED_OBJECT_ID") : 0;
     const int typeOwner = objectTables ? rs->findColumn(L"TABLE_TYPE_OWNER") : 0;
     const int typeName = objectTables ? rs->findColumn(L"TABLE_TYPE_NAME") : 0;
@@ -205,10 +194,7 @@ int DbCapture::captureTables(bool objectTables)
     const bool clusterOwnerByNumber = dbi::isNumberColumn(rs, clusterOwner);
     const bool typeOwnerByNumber = dbi::isNumberColumn(rs, typeOwner);
     const std::uint32_t weight = captureStepWeights()[kTablesStep].cost;
-    const auto readSegment = [&](SegmentAttributes& target) {
-        readSegmentAttributes(target, rs, iniTrans, maxTrans, pctFree, pctUsed, initial, next, minExtents, maxExtents,
-                              pctIncrease, freeLists, freeListGroups, bufferPool, tablespace);
-    };
+    const auto readSegment = [&](SegmentAttributes& target) { segment.read(*this, target, rs); };
 
     unsigned rows = 0;
     while (!cancelled_ && rs->next()) {

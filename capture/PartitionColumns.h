@@ -4,6 +4,7 @@
 
 #include "capture/DbCapture.h"
 #include "capture/NullableColumns.h"
+#include "capture/SegmentColumns.h"
 #include "dbi/ColumnType.h"
 #include "dbi/ResultSet.h"
 #include "foundation/bdt/Boolean.h"
@@ -28,27 +29,7 @@ struct ObjectColumns {
     bool byNumber;
 };
 
-/// The segment columns, with a prefix such as "DEF_"; a column the query lacks is 0, which
-/// DbCapture::readSegmentAttributes leaves unread.
-struct SegmentColumns {
-    explicit SegmentColumns(dbi::ResultSet* rs, const std::wstring& prefix = {})
-        : iniTrans(rs->findColumn(prefix + L"INI_TRANS")), maxTrans(rs->findColumn(prefix + L"MAX_TRANS")),
-          pctFree(rs->findColumn(prefix + L"PCT_FREE")), pctUsed(rs->findColumn(prefix + L"PCT_USED")),
-          initial(rs->findColumn(prefix + L"INITIAL_EXTENT")), next(rs->findColumn(prefix + L"NEXT_EXTENT")),
-          minExtents(rs->findColumn(prefix + L"MIN_EXTENTS")), maxExtents(rs->findColumn(prefix + L"MAX_EXTENTS")),
-          pctIncrease(rs->findColumn(prefix + L"PCT_INCREASE")), freeLists(rs->findColumn(prefix + L"FREELISTS")),
-          freeListGroups(rs->findColumn(prefix + L"FREELIST_GROUPS")),
-          bufferPool(rs->findColumn(prefix + L"BUFFER_POOL")), tablespace(rs->findColumn(prefix + L"TABLESPACE_NAME"))
-    {
-    }
-    void read(DbCapture& capture, SegmentAttributes& target, dbi::ResultSet* rs) const
-    {
-        capture.readSegmentAttributes(target, rs, iniTrans, maxTrans, pctFree, pctUsed, initial, next, minExtents,
-                                      maxExtents, pctIncrease, freeLists, freeListGroups, bufferPool, tablespace);
-    }
-    int iniTrans, maxTrans, pctFree, pctUsed, initial, next, minExtents, maxExtents, pctIncrease, freeLists,
-        freeListGroups, bufferPool, tablespace;
-};
+using schema::SegmentColumns;
 
 /// A partitions, subpartitions or subpartition-templates step of tables or indexes: its number, its texts and the
 /// columns that name its rows.

@@ -1,5 +1,6 @@
 #include "compare_ui/DeltaViewModel.h"
 
+#include "app/FreeingQueue.h"
 #include "app/TApplicationSettings.h"
 #include "delta/DatabaseDelta.h"
 
@@ -20,10 +21,7 @@ DeltaViewModel::DeltaViewModel(DeltaViewListener& listener, const TApplicationSe
 {
 }
 
-DeltaViewModel::~DeltaViewModel()
-{
-    WaitForFreeing();
-}
+DeltaViewModel::~DeltaViewModel() = default;
 
 void DeltaViewModel::SetDelta(std::unique_ptr<delta::DatabaseDelta> delta)
 {
@@ -46,18 +44,17 @@ void DeltaViewModel::DiscardDelta()
     if (!FDelta && !FHasDelta)
         return;
     listener_.DeltaClosed();
-    WaitForFreeing();
-    if (freeOnThread_ && FDelta)
+    if (freeing_ != nullptr)
         // A large delta takes most of a second to delete; the main thread goes on meanwhile.
-        freeing_ = std::thread([delta = std::move(FDelta)]() mutable { delta.reset(); });
+        freeing_->free(std::move(FDelta));
     FDelta.reset();
     FHasDelta = false;
 }
 
 void DeltaViewModel::WaitForFreeing()
 {
-    if (freeing_.joinable())
-        freeing_.join();
+    if (freeing_ != nullptr)
+        freeing_->wait();
 }
 
 void DeltaViewModel::ApplyPresentation()

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <thread>
 
 namespace orvo::delta {
 class DatabaseDelta;
@@ -11,6 +10,7 @@ class DatabaseDelta;
 
 namespace orvo {
 
+class FreeingQueue;
 class TApplicationSettings;
 
 /// Bits of the presentation flags: which object states and properties the navigator shows.
@@ -62,8 +62,8 @@ public:
     void DiscardDelta();
     /// Returns once the delta discarded last has been deleted.
     void WaitForFreeing();
-    /// Whether a discarded delta is deleted on a thread of its own (by default at once).
-    void SetFreeingOnThread(bool onThread) { freeOnThread_ = onThread; }
+    /// Where a discarded delta is deleted; null (the default): at once.
+    void SetFreeingQueue(FreeingQueue* queue) { freeing_ = queue; }
     /// Stores the flags and DeltaGroupBy of the settings; rebuilds the navigator when either changed
     /// and a delta is shown.
     void ApplyPresentation();
@@ -81,9 +81,7 @@ private:
     DeltaViewListener& listener_;
     const TApplicationSettings* settings_;
     std::unique_ptr<delta::DatabaseDelta> FDelta;
-    /// Deletes the delta discarded last.
-    std::thread freeing_;
-    bool freeOnThread_ = false;
+    FreeingQueue* freeing_ = nullptr;
     bool FHasDelta = false;
     int FPresentationFlags;
     int FGroupBy;

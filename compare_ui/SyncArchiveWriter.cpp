@@ -8,9 +8,9 @@
 #include "app/TLogWindow.h"
 #include "app/UiException.h"
 #include "compare_ui/HourglassCursor.h"
+#include "compare_ui/SyncChoices.h"
 #include "compare_ui/SyncScriptWriter.h"
 #include "compare_ui/SyncStep.h"
-#include "compare_ui/SyncWizardFlow.h"
 #include "dbi/Connection.h"
 #include "ddl/DdlOptions.h"
 #include "delta/DatabaseDelta.h"
@@ -55,7 +55,7 @@ std::wstring fileNamePart(const std::wstring& path)
 
 std::wstring absolutePath(const std::wstring& path)
 {
-    return !path.empty() && path.front() == L'/' ? path : SyncWizardFlow::currentFolder() + L"/" + path;
+    return !path.empty() && path.front() == L'/' ? path : syncCurrentFolder() + L"/" + path;
 }
 
 /// Runs one archive builder, showing what it throws as its failure table says and ending the log with it.

@@ -2,6 +2,7 @@
 // archive with the launcher of its unloader, or the loader folder, with the messages of their outcome.
 #pragma once
 
+#include "compare_ui/SyncChoices.h"
 #include "compare_ui/SyncOutcome.h"
 #include "foundation/transcode/CodePage.h"
 #include "sync/SyncArchive.h"
@@ -21,8 +22,7 @@ class SyncStepLog;
 
 /// What the wizard's pages ask of the archive.
 struct SyncArchiveRequest {
-    /// kArchiveTypeExport or kArchiveTypeLoader.
-    int archiveType = 1;
+    ArchiveType archiveType = ArchiveType::Loader;
     /// The final dump of the export archive.
     std::wstring exportPath;
     /// The folder of the loader archive, created here.

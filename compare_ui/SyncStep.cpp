@@ -170,7 +170,7 @@ void runSyncStep(AppContext& context, const std::wstring& title, SyncStepLog& lo
     // RunThread waits for the worker's end, also after Cancel, so the error is set before it returns.
     std::exception_ptr error;
     form->setWindowTitle(QString::fromStdWString(title));
-    const int code = form->RunThread(std::make_unique<SyncStepThread>(title, log, job, error));
+    const ProgressResult code = form->RunThread(std::make_unique<SyncStepThread>(title, log, job, error));
     if (error)
         std::rethrow_exception(error);
     if (code == prCancelled) {

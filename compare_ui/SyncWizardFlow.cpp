@@ -172,23 +172,9 @@ void fillSyncWizardDefaults(SyncWizardPaths& paths, const std::wstring& folder, 
         paths.loaderFolder = folder + L"/archive";
 }
 
-std::wstring syncFolderPart(const std::wstring& path)
-{
-    const std::size_t slash = path.rfind(L'/');
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
-ora::OraSession* liveSyncSession(const TDatabaseSessions* sessions, int sessionNumber)
-{
-    if (sessions == nullptr || sessionNumber == 0)
-        return nullptr;
-    ora::OraSession* session = sessions->FindSession(sessionNumber);
-    return session != nullptr && session->getConnection() != nullptr ? session : nullptr;
-}
-
 SyncWizardFlow::SyncWizardFlow(AppContext& context, TMainForm& window) : context_(context), window_(window) {}
 
-void SyncWizardFlow::Next(int method, int archiveType)
+void SyncWizardFlow::Next(SyncMethod method, ArchiveType archiveType)
 {
     switch (page_) {
     case SyncPage::Method: {
@@ -308,9 +294,7 @@ delta::DatabaseDelta* SyncWizardFlow::checkRun() const
 
 std::wstring SyncWizardFlow::currentFolder()
 {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    return error ? std::wstring(L".") : transcode::fromUtf8Lenient(folder.string());
+    return syncCurrentFolder();
 }
 
 } // namespace orvo

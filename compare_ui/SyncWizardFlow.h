@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/WizardButtons.h"
+#include "compare_ui/SyncChoices.h"
 #include "compare_ui/SyncScriptWriter.h"
 #include "foundation/HelpContext.h"
 
@@ -26,12 +27,6 @@ class OraSession;
 
 /// The wizard's pages, in order.
 enum class SyncPage { Method, DdlScript, ArchiveMethod, ExportFile, LoaderFolder };
-
-/// The methods of the first page and the archive types of the third.
-inline constexpr int kSyncMethodScript = 0;
-inline constexpr int kSyncMethodArchive = 1;
-inline constexpr int kArchiveTypeExport = 0;
-inline constexpr int kArchiveTypeLoader = 1;
 
 WizardButtons syncWizardButtons(SyncPage page);
 /// 51 to 55 for the five pages.
@@ -77,12 +72,6 @@ struct SyncWizardPaths {
 /// Fills the empty paths with their defaults in the folder (which ends without "/").
 void fillSyncWizardDefaults(SyncWizardPaths& paths, const std::wstring& folder, const std::wstring& scriptExt);
 
-/// The folder part of a path: up to and including its last "/"; empty when it has none.
-std::wstring syncFolderPart(const std::wstring& path);
-
-/// The session with that number when it has a connection; null otherwise.
-ora::OraSession* liveSyncSession(const TDatabaseSessions* sessions, int sessionNumber);
-
 class SyncWizardFlow {
 public:
     SyncWizardFlow(AppContext& context, TMainForm& window);
@@ -94,7 +83,7 @@ public:
 
     /// Moves on from the page with the method and archive type chosen; on the first page the working
     /// session is refreshed, and an archive without a live session stays there with its message.
-    void Next(int method, int archiveType);
+    void Next(SyncMethod method, ArchiveType archiveType);
     void Back() { page_ = syncWizardBackPage(page_); }
 
     /// The Finish checks: the completed path, or nothing when the wizard stays open (after its message).

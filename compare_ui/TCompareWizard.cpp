@@ -90,7 +90,10 @@ bool TCompareWizard::GetEnforceSyncOptions() const
 
 bool TCompareWizard::GetComparedSyncCompatible() const
 {
-    return FDeltaOptions->getSyncCompatible();
+    // The shown comparison keeps its own copy of the options it was made with.
+    const DeltaView* view = window_.GetDeltaView();
+    const delta::DatabaseDelta* shown = view != nullptr ? view->GetDelta() : nullptr;
+    return shown != nullptr && shown->getOptions() != nullptr && shown->getOptions()->getSyncCompatible();
 }
 
 void TCompareWizard::WriteOptionsPage(const delta::CompareOptions& options)
@@ -257,7 +260,7 @@ std::unique_ptr<delta::DatabaseDelta> TCompareWizard::CompareOnWorker(bool& canc
     std::unique_ptr<delta::DatabaseDelta> result;
     std::exception_ptr error;
     form.setWindowTitle(QStringLiteral("Comparing databases"));
-    const int code = form.RunThread(
+    const ProgressResult code = form.RunThread(
         std::make_unique<CompareThread>(compare_, FWorkingDatabase, FReferenceDatabase, NextOptions(), result, error));
     if (error)
         std::rethrow_exception(error);

@@ -140,8 +140,9 @@ TDeltaViewFrame::TDeltaViewFrame(AppContext& context, TMainForm& window, QWidget
                   [this](const QString& text, const QString& caption) { applicationMessageBox(text, caption); })
 {
     setObjectName(QStringLiteral("DeltaViewFrame"));
-    // Closing a large comparison must not hold the window; the main window waits before the models change.
-    model_.SetFreeingOnThread(true);
+    // Closing a large comparison must not hold the window. The models it points into are freed through the
+    // same queue, after it.
+    model_.SetFreeingQueue(context_.freeingQueue.get());
     applicationMessageBox = [this](const QString& text, const QString& caption) {
         QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);

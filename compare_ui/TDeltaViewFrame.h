@@ -58,7 +58,6 @@ public:
     void ApplyPresentation() override;
     void SetHeadingCaption(const std::wstring& leftTitle, const std::wstring& rightTitle) override;
     void SetLargeComparison(bool large) override { largeComparison_ = large; }
-    void WaitForClosedDelta() override { model_.WaitForFreeing(); }
 
     /// Clears the navigator, discards the delta, empties the heading and hides the details.
     void CloseDelta();

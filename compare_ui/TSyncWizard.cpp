@@ -316,7 +316,7 @@ void TSyncWizard::btnBackClick()
 
 void TSyncWizard::btnNextClick()
 {
-    flow_.Next(rgSyncMethod->itemIndex(), rgArchiveType->itemIndex());
+    flow_.Next(syncMethodOfItem(rgSyncMethod->itemIndex()), archiveTypeOfItem(rgArchiveType->itemIndex()));
     pagesPageChanged();
 }
 
@@ -422,7 +422,7 @@ SyncOutcome TSyncWizard::WriteProduct()
     window_.ClearStatusText();
     SyncOutcome outcome = SyncOutcome::NotWritten;
     std::wstring result;
-    if (rgSyncMethod->itemIndex() == kSyncMethodScript) {
+    if (syncMethodOfItem(rgSyncMethod->itemIndex()) == kSyncMethodScript) {
         log.show();
         outcome = CreateDdlUpdateScript();
         result = outcome == SyncOutcome::Written
@@ -431,7 +431,7 @@ SyncOutcome TSyncWizard::WriteProduct()
     } else {
         outcome = CreateSyncArchive();
         const bool written = outcome == SyncOutcome::Written;
-        const bool exportArchive = rgArchiveType->itemIndex() == kArchiveTypeExport;
+        const bool exportArchive = archiveTypeOfItem(rgArchiveType->itemIndex()) == kArchiveTypeExport;
         result = exportArchive
                      ? (written ? L"Export archive files written beside \"" + edExpPath->text().toStdWString() + L"\""
                                 : std::wstring(L"Export archive not created"))
@@ -476,7 +476,7 @@ SyncScriptChoices TSyncWizard::scriptChoices() const
 SyncArchiveRequest TSyncWizard::archiveRequest() const
 {
     SyncArchiveRequest request;
-    request.archiveType = rgArchiveType->itemIndex();
+    request.archiveType = archiveTypeOfItem(rgArchiveType->itemIndex());
     request.exportPath = edExpPath->text().toStdWString();
     request.loaderFolder = edLdrPath->text().toStdWString();
     request.codePage = selectedCodePage();

@@ -17,6 +17,12 @@ constexpr DdlContentMask ddlContentBits(std::uint32_t high, std::uint32_t low)
 }
 } // namespace detail
 
+/// Whether the mask holds any of the bits.
+constexpr bool has(DdlContentMask mask, DdlContentMask bits)
+{
+    return (mask & bits) != 0;
+}
+
 // Bits 0 to 31.
 inline constexpr DdlContentMask DdlContentPublicDbLinks = 0x1;
 inline constexpr DdlContentMask DdlContentPrivateDbLinks = 0x2;

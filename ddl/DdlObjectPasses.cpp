@@ -33,11 +33,6 @@ namespace {
 
 const sql::Identifier kPublic(L"PUBLIC");
 
-bool has(DdlContentMask mask, DdlContentMask bits)
-{
-    return (mask & bits) != 0;
-}
-
 const sql::Identifier& ownerOf(const SchemaObject& object, const DdlGenerator& generator)
 {
     return object.getSchemaName(generator.getIdentMap());

@@ -31,11 +31,6 @@ constexpr DdlContentMask kIndexBits =
 constexpr DdlContentMask kTableIndexBits =
     DdlContentTableIndexes | DdlContentBitmapJoinIndexes | DdlContentFunctionIndexes;
 
-bool has(DdlContentMask mask, DdlContentMask bits)
-{
-    return (mask & bits) != 0;
-}
-
 } // namespace
 
 void DdlScripter::addCategoryWeights(const Database& database, const sql::IdentifierSet* selection)

@@ -37,11 +37,6 @@ constexpr int kMatViewContainer = 1;
 constexpr DdlContentMask kContainerIndexPart = DdlContentTableIndexes | DdlContentBlockAttributes |
                                                DdlContentSegmentStorage | DdlContentPlacement | DdlContentPartitioning;
 
-bool has(DdlContentMask mask, DdlContentMask bits)
-{
-    return (mask & bits) != 0;
-}
-
 } // namespace
 
 /// The streams and generators of one script or pair; for a single script both sides are the same.

@@ -36,11 +36,6 @@ using IndexList = std::pmr::vector<const Index*>;
 
 constexpr int kIndexOrganized = 3;
 
-bool has(DdlContentMask mask, DdlContentMask bits)
-{
-    return (mask & bits) != 0;
-}
-
 bool isOrdinaryIndex(const Index& index)
 {
     const int type = index.getIndexType();

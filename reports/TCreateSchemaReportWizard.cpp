@@ -311,7 +311,7 @@ bool TCreateSchemaReportWizard::Execute(schema::Database& database)
     for (;;) {
         if (exec() != QDialog::Accepted)
             return false;
-        const int result = RunReport(database);
+        const ProgressResult result = RunReport(database);
         if (result != prFailed)
             return result == prSucceeded;
         // The message said why; the wizard opens again with what the user chose.
@@ -319,7 +319,7 @@ bool TCreateSchemaReportWizard::Execute(schema::Database& database)
     }
 }
 
-int TCreateSchemaReportWizard::RunReport(schema::Database& database)
+ProgressResult TCreateSchemaReportWizard::RunReport(schema::Database& database)
 {
     const std::uint32_t start = context_.clock->milliseconds();
     const schema::DdlOptions options = getDdlOptions(*context_.settings);
@@ -348,7 +348,7 @@ int TCreateSchemaReportWizard::RunReport(schema::Database& database)
     if (worker == nullptr)
         return prCancelled;
     progress->setWindowTitle(QStringLiteral("Creating schema report"));
-    const int result = progress->RunThread(std::move(worker));
+    const ProgressResult result = progress->RunThread(std::move(worker));
     if (result != prSucceeded)
         return result;
 

@@ -27,6 +27,7 @@ namespace orvo {
 
 class AppContext;
 class ProgressThread;
+enum class ProgressResult : int;
 class SchemaReportWizard;
 struct SchemaReportMessage;
 
@@ -109,7 +110,7 @@ private:
     std::unique_ptr<ProgressThread> makeWorker(const SchemaReportJob& job) const;
     /// The report into the folder the wizard closed with: prSucceeded, prFailed after a message, or prCancelled
     /// when it could not start.
-    int RunReport(schema::Database& database);
+    ProgressResult RunReport(schema::Database& database);
 
     AppContext& context_;
     std::wstring FImagesFolder;

@@ -516,8 +516,8 @@ std::uint32_t TDbViewFrame::ticks() const
     return context_.clock ? context_.clock->milliseconds() : 0;
 }
 
-int TDbViewFrame::runWorker(const std::wstring& caption, std::unique_ptr<ProgressThread> worker,
-                            void (*done)(ProgressThread*, int, void*))
+ProgressResult TDbViewFrame::runWorker(const std::wstring& caption, std::unique_ptr<ProgressThread> worker,
+                                       void (*done)(ProgressThread*, ProgressResult, void*))
 {
     TProgressForm* progress = context_.progressForm.get();
     if (progress == nullptr || worker == nullptr)

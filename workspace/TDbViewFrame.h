@@ -68,6 +68,7 @@ class TabIndexesGridModel;
 class ViewColumnsGridModel;
 class NavigatorModel;
 class ProgressThread;
+enum class ProgressResult : int;
 class PropertyListWidget;
 
 /// The DDL content of an archive: every kind and constraint, grants, comments, partitioning and LOB
@@ -133,8 +134,8 @@ public:
     NavigatorModel* navigatorModel() const { return navigatorModel_; }
 
     /// Completion callbacks of the capture and load workers; the argument is the frame.
-    static void CaptureDone(ProgressThread* worker, int resultCode, void* argument);
-    static void LoadDone(ProgressThread* worker, int resultCode, void* argument);
+    static void CaptureDone(ProgressThread* worker, ProgressResult result, void* argument);
+    static void LoadDone(ProgressThread* worker, ProgressResult result, void* argument);
 
     // Navigator handlers.
     void tvNavigatorChange(const QModelIndex& index);
@@ -322,8 +323,8 @@ private:
     void collapseBelow(const QModelIndex& index);
     std::uint32_t ticks() const;
     /// Runs the worker under the progress dialog with that caption; 3 when there is none.
-    int runWorker(const std::wstring& caption, std::unique_ptr<ProgressThread> worker,
-                  void (*done)(ProgressThread*, int, void*));
+    ProgressResult runWorker(const std::wstring& caption, std::unique_ptr<ProgressThread> worker,
+                             void (*done)(ProgressThread*, ProgressResult, void*));
 
     AppContext& context_;
     std::unique_ptr<DbViewHost> host_;

@@ -5,6 +5,7 @@
 #include "app/Clock.h"
 #include "app/DeltaView.h"
 #include "app/FileDialogService.h"
+#include "app/FreeingQueue.h"
 #include "app/LoadWorker.h"
 #include "app/MessageService.h"
 #include "app/ProgressThread.h"
@@ -98,7 +99,7 @@ bool TDbViewFrame::CaptureSchema()
                                                 session ? session->getDatabaseName() : std::wstring(), captureSchemas_);
     std::unique_ptr<CaptureWorker> worker =
         services_.workers ? services_.workers->createCaptureWorker(session, captureSchemas_, captureOptions_) : nullptr;
-    const int code = runWorker(caption, std::move(worker), &TDbViewFrame::CaptureDone);
+    const ProgressResult code = runWorker(caption, std::move(worker), &TDbViewFrame::CaptureDone);
 
     bool captured = false;
     std::wstring status;
@@ -116,21 +117,21 @@ bool TDbViewFrame::CaptureSchema()
     return captured;
 }
 
-void TDbViewFrame::CaptureDone(ProgressThread* worker, int resultCode, void* argument)
+void TDbViewFrame::CaptureDone(ProgressThread* worker, ProgressResult result, void* argument)
 {
     auto* frame = static_cast<TDbViewFrame*>(argument);
     auto* capture = dynamic_cast<CaptureWorker*>(worker);
-    if (resultCode != prSucceeded || frame == nullptr || capture == nullptr)
+    if (result != prSucceeded || frame == nullptr || capture == nullptr)
         return;
     if (std::unique_ptr<schema::Database> database = capture->ReleaseDatabase())
         frame->SetDatabase(std::move(database));
 }
 
-void TDbViewFrame::LoadDone(ProgressThread* worker, int resultCode, void* argument)
+void TDbViewFrame::LoadDone(ProgressThread* worker, ProgressResult result, void* argument)
 {
     auto* frame = static_cast<TDbViewFrame*>(argument);
     auto* load = dynamic_cast<LoadWorker*>(worker);
-    if (resultCode != prSucceeded || frame == nullptr || load == nullptr)
+    if (result != prSucceeded || frame == nullptr || load == nullptr)
         return;
     std::unique_ptr<schema::Database> database = load->ReleaseDatabase();
     if (database == nullptr)
@@ -159,7 +160,8 @@ bool TDbViewFrame::OpenSnapshotFile()
     const std::uint32_t start = ticks();
     ClearDatabase();
     std::unique_ptr<LoadWorker> worker = services_.workers ? services_.workers->createLoadWorker(path) : nullptr;
-    const int code = runWorker(L"Reading database snapshot file", std::move(worker), &TDbViewFrame::LoadDone);
+    const ProgressResult code =
+        runWorker(L"Reading database snapshot file", std::move(worker), &TDbViewFrame::LoadDone);
     if (code != prSucceeded || database_ == nullptr)
         return false;
     SetTitle(BuildTitle(database_.get(), snapshotDisplayName_));
@@ -220,6 +222,10 @@ void TDbViewFrame::Clear()
     selectedLobStorageRow_ = 0;
     clearDetailGrids();
     ddlGenerator_.reset();
+    // A large model takes a good part of a second to free: off the main thread, after any comparison that
+    // pointed into it. Nothing shown refers to it any more.
+    if (context_.freeingQueue)
+        context_.freeingQueue->free(std::move(database_));
     database_.reset();
     modified_ = false;
     captureSession_ = 0;

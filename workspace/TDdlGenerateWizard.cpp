@@ -664,7 +664,7 @@ bool TDdlGenerateWizard::Generate(schema::Database& database, const std::wstring
     for (;;) {
         if (exec() != QDialog::Accepted)
             return false;
-        const int result = RunScripts(database);
+        const ProgressResult result = RunScripts(database);
         if (result != prFailed)
             return result == prSucceeded;
         // The worker's message said why; the wizard opens again with what the user chose.
@@ -672,7 +672,7 @@ bool TDdlGenerateWizard::Generate(schema::Database& database, const std::wstring
     }
 }
 
-int TDdlGenerateWizard::RunScripts(schema::Database& database)
+ProgressResult TDdlGenerateWizard::RunScripts(schema::Database& database)
 {
     const auto ticks = [this] { return context_.clock ? context_.clock->milliseconds() : 0; };
     const auto status = [this](const std::wstring& text) {
@@ -685,7 +685,7 @@ int TDdlGenerateWizard::RunScripts(schema::Database& database)
         return prCancelled;
     progress->setWindowTitle(QStringLiteral("Creating DDL script"));
     // The worker takes copies of everything it reads from the wizard; the model stays put under the modal dialog.
-    const int result = progress->RunThread(MakeWorker(database));
+    const ProgressResult result = progress->RunThread(MakeWorker(database));
     if (result != prSucceeded) {
         status(L"");
         return result;

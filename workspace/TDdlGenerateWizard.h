@@ -26,6 +26,7 @@ namespace orvo {
 
 class AppContext;
 class DdlGenScript;
+enum class ProgressResult : int;
 
 class TDdlGenerateWizard : public WizardShellOf<DdlPage> {
     Q_OBJECT
@@ -107,7 +108,7 @@ private:
     void updateControls();
     /// The scripts of the wizard's final state: prSucceeded, prFailed after the worker's message, or prCancelled
     /// when the run could not start.
-    int RunScripts(schema::Database& database);
+    ProgressResult RunScripts(schema::Database& database);
 
     AppContext& context_;
     DdlWizardState state_;

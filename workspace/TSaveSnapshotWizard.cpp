@@ -214,7 +214,7 @@ bool TSaveSnapshotWizard::SaveSnapshot(TDbViewFrame* frame)
     for (;;) {
         if (exec() != QDialog::Accepted)
             return false;
-        const int result = RunSave(*frame, *database);
+        const ProgressResult result = RunSave(*frame, *database);
         if (result != prFailed)
             return result == prSucceeded;
         // The worker's message said why; the wizard opens again where the file is chosen.
@@ -228,7 +228,7 @@ bool TSaveSnapshotWizard::SaveSnapshot(TDbViewFrame* frame)
     }
 }
 
-int TSaveSnapshotWizard::RunSave(TDbViewFrame& frame, schema::Database& database)
+ProgressResult TSaveSnapshotWizard::RunSave(TDbViewFrame& frame, schema::Database& database)
 {
     const std::uint32_t start = context_.clock ? context_.clock->milliseconds() : 0;
     database.setArchiveName(edArchiveName->text().toStdWString());
@@ -242,7 +242,7 @@ int TSaveSnapshotWizard::RunSave(TDbViewFrame& frame, schema::Database& database
     auto worker = std::make_unique<DbSave>(state_.path(), database, state_.GetContentMask(), *context_.settings);
     if (const sql::IdentifierSet* filter = state_.SchemaFilter())
         worker->SetSchemaFilter(filter);
-    const int result = progress->RunThread(std::move(worker));
+    const ProgressResult result = progress->RunThread(std::move(worker));
     if (result != prSucceeded) {
         frame.showStatus(L"Operation cancelled");
         return result;

@@ -27,6 +27,7 @@ namespace orvo {
 
 class AppContext;
 class TDbViewFrame;
+enum class ProgressResult : int;
 
 class TSaveSnapshotWizard : public WizardShellOf<SnapshotPage> {
     Q_OBJECT
@@ -74,7 +75,7 @@ private:
     void showState(bool withFocus = false);
     /// The save of the wizard's final state: prSucceeded, prFailed after the worker's message, or prCancelled
     /// when it could not start.
-    int RunSave(TDbViewFrame& frame, schema::Database& database);
+    ProgressResult RunSave(TDbViewFrame& frame, schema::Database& database);
 
     AppContext& context_;
     SaveSnapshotWizardState state_;

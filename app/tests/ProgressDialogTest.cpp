@@ -56,9 +56,9 @@ struct CallbackLog {
 
 orvo::ThreadDoneCallback recordingCallback(CallbackLog& log)
 {
-    return [&log](orvo::ProgressThread* worker, int code, void*) {
+    return [&log](orvo::ProgressThread* worker, orvo::ProgressResult code, void*) {
         ++log.calls;
-        log.code = code;
+        log.code = static_cast<int>(code);
         log.workerGiven = worker != nullptr;
     };
 }
@@ -83,9 +83,9 @@ TEST_P(ProgressResult, closesWithTheMappedCodeThatTheCallbackAlsoReceives)
     orvo::TProgressForm form(messages);
     FakeWorkerRecord record;
     CallbackLog log;
-    const int code = form.RunThread(std::make_unique<FakeWorker>(std::vector<FakeWorkerStep>{}, param.ending, record),
-                                    recordingCallback(log));
-    EXPECT_EQ(code, param.code);
+    const orvo::ProgressResult code = form.RunThread(
+        std::make_unique<FakeWorker>(std::vector<FakeWorkerStep>{}, param.ending, record), recordingCallback(log));
+    EXPECT_EQ(static_cast<int>(code), param.code);
     EXPECT_EQ(log.calls, 1);
     EXPECT_EQ(log.code, param.code);
     EXPECT_TRUE(log.workerGiven);
@@ -192,7 +192,7 @@ TEST_P(ProgressCancel, stopsReportsWithANewPercentageAndSkipsTheCallbackAlthough
         QCoreApplication::processEvents();
         stayedOpen = stayedOpen && form.isVisible();
     });
-    const int code = form.RunThread(
+    const orvo::ProgressResult code = form.RunThread(
         std::make_unique<FakeWorker>(std::vector{FakeWorker::percentText(42, L"Reading table SCOTT.EMP"),
                                                  FakeWorker::waitForRelease(), FakeWorker::percent(42),
                                                  FakeWorker::percent(43), FakeWorker::percentText(43, L"later")},
@@ -204,7 +204,7 @@ TEST_P(ProgressCancel, stopsReportsWithANewPercentageAndSkipsTheCallbackAlthough
     EXPECT_FALSE(cancelEnabled);
     EXPECT_EQ(record.reports, (std::vector<bool>{true, true, false, false}));
     EXPECT_EQ(log.calls, 0);
-    EXPECT_EQ(code, 1);
+    EXPECT_EQ(static_cast<int>(code), 1);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

@@ -92,13 +92,13 @@ protected:
         working->sessionNumber = session->getSessionNumber();
     }
 
-    void synchronizeArchive(int archiveType, const fs::path& path)
+    void synchronizeArchive(ArchiveType archiveType, const fs::path& path)
     {
         synchronize([&](TSyncWizard& dialog) {
-            dialog.rgSyncMethod->setItemIndex(kSyncMethodArchive);
+            dialog.rgSyncMethod->setItemIndex(itemIndexOf(kSyncMethodArchive));
             dialog.btnNextClick();
             ASSERT_EQ(dialog.pages->currentIndex(), 2);
-            dialog.rgArchiveType->setItemIndex(archiveType);
+            dialog.rgArchiveType->setItemIndex(itemIndexOf(archiveType));
             dialog.btnNextClick();
             QLineEdit* edit = archiveType == kArchiveTypeExport ? dialog.edExpPath : dialog.edLdrPath;
             edit->setText(QString::fromStdString(path.string()));

@@ -193,14 +193,14 @@ protected:
 
     /// Synchronize with the archive method and type, the path typed and Finish; `afterFinish` runs before the
     /// wizard's modal loop ends. `reopened` acts on the wizard shown again after a failure, and must close it.
-    void synchronizeArchive(int archiveType, const fs::path& path, std::function<void()> afterFinish = {},
+    void synchronizeArchive(ArchiveType archiveType, const fs::path& path, std::function<void()> afterFinish = {},
                             std::function<void(TSyncWizard&)> reopened = {})
     {
         std::vector<std::function<void(TSyncWizard&)>> shows{[&](TSyncWizard& dialog) {
-            dialog.rgSyncMethod->setItemIndex(kSyncMethodArchive);
+            dialog.rgSyncMethod->setItemIndex(itemIndexOf(kSyncMethodArchive));
             dialog.btnNextClick();
             ASSERT_EQ(dialog.pages->currentIndex(), 2);
-            dialog.rgArchiveType->setItemIndex(archiveType);
+            dialog.rgArchiveType->setItemIndex(itemIndexOf(archiveType));
             dialog.btnNextClick();
             QLineEdit* edit = archiveType == kArchiveTypeExport ? dialog.edExpPath : dialog.edLdrPath;
             edit->setText(QString::fromStdString(path.string()));
@@ -217,12 +217,12 @@ protected:
     }
 
     /// On the wizard shown again after a failed archive: the archive's page with the path and the choices.
-    static void expectArchiveChoicesKept(TSyncWizard& dialog, int archiveType, const fs::path& path)
+    static void expectArchiveChoicesKept(TSyncWizard& dialog, ArchiveType archiveType, const fs::path& path)
     {
         const bool exportArchive = archiveType == kArchiveTypeExport;
         EXPECT_EQ(dialog.pages->currentIndex(), exportArchive ? 3 : 4);
-        EXPECT_EQ(dialog.rgSyncMethod->itemIndex(), kSyncMethodArchive);
-        EXPECT_EQ(dialog.rgArchiveType->itemIndex(), archiveType);
+        EXPECT_EQ(dialog.rgSyncMethod->itemIndex(), itemIndexOf(kSyncMethodArchive));
+        EXPECT_EQ(dialog.rgArchiveType->itemIndex(), itemIndexOf(archiveType));
         EXPECT_EQ((exportArchive ? dialog.edExpPath : dialog.edLdrPath)->text().toStdString(), path.string());
         EXPECT_TRUE(dialog.btnFinish->isEnabled());
     }
@@ -410,7 +410,7 @@ TEST_F(SyncArchiveTest, loaderFolderThatCannotBeCreatedWritesNothingAndShowsTheW
 
 struct FrontCase {
     const char* name;
-    int archiveType;
+    ArchiveType archiveType;
     /// The answers to the archive's questions.
     std::vector<MessageButton> answers;
     const char* screenshot;

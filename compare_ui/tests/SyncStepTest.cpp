@@ -110,7 +110,8 @@ protected:
         return CreateDdlUpdateScript(context, largeDelta(), 0, request, log);
     }
 
-    SyncOutcome writeArchive(int archiveType, std::wostream& log, const delta::DatabaseDelta& compared = largeDelta())
+    SyncOutcome writeArchive(ArchiveType archiveType, std::wostream& log,
+                             const delta::DatabaseDelta& compared = largeDelta())
     {
         SyncArchiveRequest archive;
         archive.archiveType = archiveType;
@@ -163,7 +164,7 @@ TEST_F(SyncStepTest, cancelledScriptLeavesNoFileAndNoMessage)
 
 struct ArchiveCase {
     const char* name;
-    int archiveType;
+    ArchiveType archiveType;
     /// What the archive leaves in the test's folder when it ends, and when it is cancelled.
     std::vector<std::string> written;
 };

@@ -128,7 +128,7 @@ TEST_F(SyncWizardFlowTest, nextGoesToTheScriptOrTheArchiveTypeOnlyWithALiveSessi
     struct Case {
         const char* name;
         int sessions; // 0: the snapshot has no session; 1: a closed one; 2: a live one
-        int method;
+        SyncMethod method;
         SyncPage page;
         const wchar_t* message;
     };

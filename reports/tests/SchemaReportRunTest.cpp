@@ -374,7 +374,7 @@ protected:
 
 class SchemaReportWorker : public SchemaReportRun {
 protected:
-    int run(const fs::path& stylesheets)
+    orvo::ProgressResult run(const fs::path& stylesheets)
     {
         fs::create_directories(output());
         auto worker = std::make_unique<RecordedReportThread>(database, output().wstring(), stylesheets.wstring(),

@@ -37,10 +37,10 @@ struct Loaded {
 
 class DbLoadTest : public SnapshotWorkerTest {
 protected:
-    int load(const std::filesystem::path& path, ProgressRecord& record, Loaded& loaded)
+    orvo::ProgressResult load(const std::filesystem::path& path, ProgressRecord& record, Loaded& loaded)
     {
         auto worker = std::make_unique<Recorded<DbLoad>>(record, wide(path), settings());
-        return form->RunThread(std::move(worker), [&loaded](orvo::ProgressThread* done, int, void*) {
+        return form->RunThread(std::move(worker), [&loaded](orvo::ProgressThread* done, orvo::ProgressResult, void*) {
             auto* worker = static_cast<DbLoad*>(done);
             ++loaded.calls;
             loaded.database = worker->ReleaseDatabase();

@@ -34,7 +34,7 @@ class CaptureWorkerRun : public FrameFixture {
 protected:
     CaptureWorkerRun() { session = addSession(); }
 
-    int run(std::function<int(DbRetrieve&)> script)
+    ProgressResult run(std::function<int(DbRetrieve&)> script)
     {
         return context.progressForm->RunThread(
             std::make_unique<ScriptedRetrieve>(session, *context.settings, std::move(script)));
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ResultCase {
     const char* name;
     std::function<int()> capture;
-    int code;
+    ProgressResult code;
     std::wstring box;
     int helpContext;
 };

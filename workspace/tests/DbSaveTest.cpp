@@ -44,15 +44,16 @@ constexpr std::uint32_t kWithoutPasswords = kAll & ~XmlSerialize::kLinkPasswords
 
 class DbSaveTest : public SnapshotWorkerTest {
 protected:
-    int save(const std::filesystem::path& path, std::uint32_t mask, ProgressRecord& record,
-             const orvo::sql::IdentifierSet* filter = nullptr, const orvo::schema::Database* database = nullptr)
+    orvo::ProgressResult save(const std::filesystem::path& path, std::uint32_t mask, ProgressRecord& record,
+                              const orvo::sql::IdentifierSet* filter = nullptr,
+                              const orvo::schema::Database* database = nullptr)
     {
         auto worker =
             std::make_unique<Recorded<DbSave>>(record, wide(path), database ? *database : model(), mask, settings());
         worker->SetSchemaFilter(filter);
         return form->RunThread(std::move(worker));
     }
-    int save(const std::filesystem::path& path, std::uint32_t mask = kWithoutPasswords)
+    orvo::ProgressResult save(const std::filesystem::path& path, std::uint32_t mask = kWithoutPasswords)
     {
         ProgressRecord record;
         return save(path, mask, record);
@@ -62,7 +63,7 @@ protected:
     {
         std::unique_ptr<orvo::schema::Database> database;
         form->RunThread(std::make_unique<DbLoad>(wide(path), settings()),
-                        [&database](orvo::ProgressThread* worker, int, void*) {
+                        [&database](orvo::ProgressThread* worker, orvo::ProgressResult, void*) {
                             database = static_cast<DbLoad*>(worker)->ReleaseDatabase();
                         });
         return database;
@@ -290,7 +291,7 @@ TEST_P(SaveFailingPartWay, leavesThePreviousFileAsItWasAndNoTemporaryFiles)
             limit = std::make_unique<FileSizeLimit>(512);
     };
     messages.expect(orvo::mbOK);
-    const int code = save(path, kWithoutPasswords, record);
+    const orvo::ProgressResult code = save(path, kWithoutPasswords, record);
     limit.reset();
     EXPECT_EQ(code, orvo::prFailed);
     ASSERT_EQ(messages.shown().size(), 1U);

@@ -126,7 +126,7 @@ protected:
         return made;
     }
 
-    int run(std::unique_ptr<RecordedScript> made) { return form->RunThread(std::move(made)); }
+    orvo::ProgressResult run(std::unique_ptr<RecordedScript> made) { return form->RunThread(std::move(made)); }
 
     QTemporaryDir settingsDir;
     QTemporaryDir work;
@@ -265,7 +265,7 @@ TEST_F(DdlScriptWorker, aWriteThatFailsPartWayLeavesThePreviousFilesAsTheyWere)
             limit = std::make_unique<FileSizeLimit>(512);
     };
     messages.expect(mbOK);
-    const int code = run(std::move(made));
+    const orvo::ProgressResult code = run(std::move(made));
     limit.reset();
     EXPECT_EQ(code, prFailed);
     ASSERT_EQ(messages.shown().size(), 1u);
@@ -312,7 +312,7 @@ TEST_F(DdlScriptWorker, aPairIsReplacedWholeOrNotAtAllWhereverTheDiskRunsFull)
             const bool fails = bytes < largest;
             if (fails)
                 messages.expect(mbOK);
-            const int code = run(std::move(made));
+            const orvo::ProgressResult code = run(std::move(made));
             limit.reset();
             const std::string newPre = readFile(file("a-pre.sql"));
             const std::string newPost = readFile(file("a-post.sql"));

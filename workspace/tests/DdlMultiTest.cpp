@@ -255,7 +255,7 @@ protected:
 
 class ArchiveWorker : public ArchiveWriter {
 protected:
-    int run(const orvo::schema::Database& database, bool cancel = false)
+    orvo::ProgressResult run(const orvo::schema::Database& database, bool cancel = false)
     {
         const fs::path before = fs::current_path();
         auto worker =
@@ -263,7 +263,7 @@ protected:
                                                     orvo::schema::DdlOptions(1, 0), orvo::kDdlArchiveMask);
         worker->texts = &texts;
         worker->cancelOnFirstReport = cancel;
-        const int result = form.RunThread(std::move(worker));
+        const orvo::ProgressResult result = form.RunThread(std::move(worker));
         EXPECT_EQ(fs::current_path(), before);
         return result;
     }
