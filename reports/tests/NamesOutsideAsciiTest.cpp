@@ -118,7 +118,7 @@ TEST_P(NamesOutsideAscii, snapshotsAndTheirArchivesAreSavedAndReadBack)
         ASSERT_TRUE(exists(file(name)));
         std::unique_ptr<orvo::schema::Database> read;
         form.RunThread(std::make_unique<orvo::DbLoad>(file(name), *settings_),
-                       [&read](orvo::ProgressThread* worker, int, void*) {
+                       [&read](orvo::ProgressThread* worker, orvo::ProgressResult, void*) {
                            read = static_cast<orvo::DbLoad*>(worker)->ReleaseDatabase();
                        });
         EXPECT_NE(read, nullptr);
