@@ -258,8 +258,11 @@ ResolvedObject Catalog::resolve(const std::optional<std::string>& schema, const 
         // An invalid view (made with FORCE, or whose objects changed) may be dropped or replaced as it stands; any
         // other use compiles it first.
         if ((owner != "SYS" || !present) && invalidView(owner, object)) {
-            if (access != ObjectAccess::Ddl)
+            if (access != ObjectAccess::Ddl) {
+                if (uncompiledViews_ != nullptr && uncompiledViews_->count({owner, object}) != 0)
+                    throw OraError(4063, "view \"" + owner + "." + object + "\"");
                 throw ViewNeedsCompile(owner, object);
+            }
         } else if (!present) {
             return std::nullopt;
         }

@@ -51,6 +51,12 @@ public:
     bool hasSystemPrivilege(const std::string& privilege) const override { return privileges_.count(privilege) != 0; }
     std::optional<StoredView> storedView(const std::string& owner, const std::string& name) override;
     std::optional<std::string> materializedViewQuery(const std::string& owner, const std::string& name) override;
+    /// The invalid views that did not compile in the statement being read: a use of one fails with ORA-04063 in
+    /// place of compiling it again. Null for none.
+    void setUncompiledViews(const std::set<std::pair<std::string, std::string>>* views) noexcept
+    {
+        uncompiledViews_ = views;
+    }
     std::string swapCurrentSchema(std::string schema) override
     {
         std::swap(schema, currentSchema_);
@@ -85,6 +91,7 @@ private:
     int lookups_ = 0;
     /// (owner, name) of the invalid views, read on first use.
     std::optional<std::set<std::pair<std::string, std::string>>> invalidViews_;
+    const std::set<std::pair<std::string, std::string>>* uncompiledViews_ = nullptr;
     std::map<std::string, std::vector<Column>> columns_;
     std::unique_ptr<SqliteStatement> columnsQuery_;
     std::unique_ptr<SqliteStatement> typesQuery_;

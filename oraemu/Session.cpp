@@ -320,14 +320,20 @@ Translation Session::translateAs(std::string_view sql, const std::string& user, 
     context.maxBytesPerChar = state_.maxBytesPerChar;
     context.rowChecks = holdsDictionary();
     // An invalid view that the statement uses is compiled first, as a server does; the statement is then read
-    // again. One that does not compile gives ORA-04063.
+    // again. One that does not compile is met as it stands, with ORA-04063, which a FORCE view's query survives.
+    if (compileDepth_ == 0)
+        uncompiledViews_.clear();
+    catalog->setUncompiledViews(&uncompiledViews_);
     for (int compiles = 0;; ++compiles) {
         try {
             return SqlTranslator(context).translate(sql);
         } catch (const ViewNeedsCompile& needed) {
-            if (compiles >= kMaxCompiles || compileDepth_ >= kMaxCompiles ||
-                !compileView(needed.owner(), needed.name()))
+            if (compiles >= kMaxCompiles || compileDepth_ >= kMaxCompiles)
                 throw OraError(4063, "view \"" + needed.owner() + "." + needed.name() + "\"");
+            if (!compileView(needed.owner(), needed.name()))
+                uncompiledViews_.emplace(needed.owner(), needed.name());
+            // The compile changed the dictionary that another owner's catalog read.
+            catalog->invalidate();
         }
     }
 }

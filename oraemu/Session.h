@@ -10,8 +10,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct sqlite3;
 
@@ -96,6 +98,8 @@ private:
     int serverType_ = Catalog::kDefaultServerType;
     bool autoCommit_ = false;
     int compileDepth_ = 0;
+    /// The views that did not compile in the statement being read (and in those it compiled).
+    std::set<std::pair<std::string, std::string>> uncompiledViews_;
     bool inTransaction_ = false;
     bool readOnly_ = false;
     std::mutex closeMutex_;

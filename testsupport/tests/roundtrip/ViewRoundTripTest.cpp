@@ -198,8 +198,6 @@ std::unique_ptr<schema::Database> capturedCross(RoundTripDatabase& database)
 // both at the end of its creations.
 TEST_P(ViewScriptRoundTrip, wholeSchemaScriptCompilesAChainAcrossSchemas)
 {
-    GTEST_SKIP() << "waits for the emulator to create a FORCE view over an invalid view, as a server does, with "
-                    "compilation errors in place of ORA-04063";
     const int serverType = GetParam().serverType;
     testsupport::TempFolder folder("roundtrip-views-cross-ddl");
     RoundTripDatabase working(ORAEMU_LIBRARY_PATH, folder / "working", serverType, kCrossSchemas);
