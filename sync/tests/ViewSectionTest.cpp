@@ -389,6 +389,9 @@ TEST(ViewSectionTest, aLinkWhoseTextsHoldAnAmpersandIsLeftOutWhenSubstitutionIsO
     fixture.reference().schema(kS);
     link(fixture.referenceDatabase(), kS, L"L_AMP", L"HR", L"host&name");
     link(fixture.referenceDatabase(), kS, L"L_PLAIN");
+    // A re-build so placed keeps the working link.
+    link(fixture.workingDatabase(), kS, L"L_MOVED");
+    link(fixture.referenceDatabase(), kS, L"L_MOVED", L"HR", L"other&host");
     const auto analysis = analyse(fixture, kOracle92, {});
     delta::SyncScriptOptions options;
     std::wostringstream out;
@@ -400,6 +403,9 @@ TEST(ViewSectionTest, aLinkWhoseTextsHoldAnAmpersandIsLeftOutWhenSubstitutionIsO
         << transcode::toUtf8Lenient(script);
     EXPECT_NE(script.find(L"WARNING: Database link \"S\".\"L_AMP\" left out: "), std::wstring::npos)
         << transcode::toUtf8Lenient(script);
+    EXPECT_NE(script.find(L"WARNING: Database link \"S\".\"L_MOVED\" left out: "), std::wstring::npos)
+        << transcode::toUtf8Lenient(script);
+    EXPECT_EQ(script.find(L"Link S.L_MOVED"), std::wstring::npos) << transcode::toUtf8Lenient(script);
 }
 
 struct LinkPasswordCase {
