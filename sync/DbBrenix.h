@@ -427,6 +427,9 @@ private:
     /// The analysis lists' re-builds of tables, views, triggers, links, libraries and program units; the
     /// flags are those the re-built tables are created with.
     void leaveOutUnwritableRebuilds(unsigned tableFlags);
+    /// Takes out of the link creates and re-builds each link whose statement would ask for a password with
+    /// substitution on while another of its texts holds an "&", with a warning each.
+    void leaveOutSubstitutedLinks(bool usePasswordTemplates);
     /// The trigger re-builds again, after the dependency analysis added those of tables and views.
     void leaveOutUnwritableTriggerRebuilds();
     /// True when the generator would leave the object's CREATE out; asked of a copy that writes nowhere.

@@ -35,6 +35,7 @@
 #include "schema/UDTBody.h"
 #include "schema/UDTDecl.h"
 #include "schema/View.h"
+#include "sync/DbLinkSubstitution.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -579,6 +580,27 @@ bool DbBrenix::leavesOutGrantor(std::wostream& out, const sql::Identifier& grant
     *log_ << L"WARNING: " << text << L'\n';
     writeWarningComment(out, text);
     return true;
+}
+
+void DbBrenix::leaveOutSubstitutedLinks(bool usePasswordTemplates)
+{
+    const auto leavesOut = [&](const schema::DatabaseLink& link, const schema::DatabaseLink& shown) {
+        if (!linkNeedsUnsafeSubstitution(link, link.getSchemaName(nullptr), usePasswordTemplates))
+            return false;
+        std::wstring text = L"Database link \"" + schema::shownSchemaName(shown.getSchemaName().toString()) + L"\".\"" +
+                            schema::shownSchemaName(shown.getName().toString()) + L"\" left out: " +
+                            linkSubstitutionReason();
+        *log_ << L"WARNING: " << text << L'\n';
+        leftOutRebuilds_.push_back(std::move(text));
+        return true;
+    };
+    std::erase_if(lists_.createDbLinks, [&](const schema::SchemaObject* object) {
+        const auto& link = static_cast<const schema::DatabaseLink&>(*object);
+        return leavesOut(link, link);
+    });
+    // The working link of a re-build stays as it is.
+    std::erase_if(lists_.rebuildDbLinks,
+                  [&](const DbLinkDelta* delta) { return leavesOut(*delta->getNew(), *delta->getOld()); });
 }
 
 void DbBrenix::leaveOutUnwritableTriggerRebuilds()

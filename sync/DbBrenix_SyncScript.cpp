@@ -260,6 +260,7 @@ void DbBrenix::beginSyncScript(SyncScriptContext& context)
                                 schema::physflag::kLobStorage |
                                 (options_.includePartitioning ? schema::physflag::kPartitioning : 0u);
     leaveOutUnwritableRebuilds(context.rebuildTableFlags);
+    leaveOutSubstitutedLinks(!options.dbLinkPasswords);
     leaveOutUnkeptContainers(options.preserveData);
     if (options.preserveData)
         noteUnconvertedColumns(*context.migrate);

@@ -14,7 +14,6 @@
 #include "delta/ViewColDelta.h"
 #include "delta/ViewDelta.h"
 #include "foundation/transcode/LenientUtf8.h"
-#include "foundation/util/CharClass.h"
 #include "schema/DatabaseLink.h"
 #include "schema/Library.h"
 #include "schema/SchemaObjectNameLess.h"
@@ -24,6 +23,7 @@
 #include "schema/View.h"
 #include "schema/ViewColumn.h"
 #include "schema/ViewDependencyOrder.h"
+#include "sync/DbLinkSubstitution.h"
 #include "sync/DeltaListHelpers.h"
 #include "sync/SyncScriptContext.h"
 #include "sync/SyncScriptFrame.h"
@@ -55,43 +55,10 @@ template <class Object> void sortInObjectOrder(std::vector<const Object*>& list,
     std::sort(list.begin(), list.end(), SchemaObjectNameLess(mapping));
 }
 
-/// A password the generator cannot write as a quoted identifier; it writes its placeholder instead. The
-/// generator's rule: no double quote and no control character (C0, DEL and C1 alike).
-bool unquotablePassword(const std::wstring& password)
-{
-    return password.empty() ||
-           std::any_of(password.begin(), password.end(), [](wchar_t ch) { return ch == L'"' || util::isCntrl(ch); });
-}
-
-/// Whether the link's statement holds a password placeholder, a SQL*Plus substitution variable. Errs on
-/// the side of yes: the SET lines around a statement without one change nothing.
-bool carriesPlaceholder(const DatabaseLink& link, bool usePasswordTemplates)
-{
-    const auto placeholderFor = [&](const std::wstring& password) {
-        return usePasswordTemplates || unquotablePassword(password);
-    };
-    const std::wstring user = link.getUserName().toString();
-    const bool connectPassword =
-        !user.empty() && !(user == L"CURRENT_USER" && link.getPassword().empty()) && placeholderFor(link.getPassword());
-    const bool authPassword = !link.getAuthUserName().empty() && placeholderFor(link.getAuthPassword());
-    return connectPassword || authPassword;
-}
-
-bool holdsAmpersand(const std::wstring& text)
-{
-    return text.find(L'&') != std::wstring::npos;
-}
-
-/// Substitution is on for the statement, so no other text of it may hold an "&".
+/// The last guard: a link whose statement needs it was left out before writing began.
 void requireNoSubstitution(const DatabaseLink& link, bool usePasswordTemplates)
 {
-    const auto writtenAsItStands = [&](const std::wstring& password) {
-        return !usePasswordTemplates && !unquotablePassword(password) && holdsAmpersand(password);
-    };
-    if (holdsAmpersand(link.getSchemaName(nullptr).toString()) || holdsAmpersand(link.getName().toString()) ||
-        holdsAmpersand(link.getHost()) || holdsAmpersand(link.getUserName().toString()) ||
-        holdsAmpersand(link.getAuthUserName().toString()) || writtenAsItStands(link.getPassword()) ||
-        writtenAsItStands(link.getAuthPassword()))
+    if (linkHoldsOtherAmpersand(link, link.getSchemaName(nullptr), usePasswordTemplates))
         throw std::invalid_argument(
             "writeSyncScript(): refused the database link \"" +
             transcode::toUtf8Lenient(link.getSchemaName(nullptr).toString() + L"." + link.getName().toString()) +
@@ -154,7 +121,7 @@ void DbBrenix::writeDbLinkCreateSection(SyncScriptContext& context)
     const bool placeholders = !context.options.dbLinkPasswords;
     for (const DatabaseLink* link : links) {
         // The placeholder is a substitution variable: SQL*Plus asks for the password while define is ON.
-        const bool substituted = carriesPlaceholder(*link, placeholders);
+        const bool substituted = linkCarriesPasswordPlaceholder(*link, placeholders);
         if (substituted)
             requireNoSubstitution(*link, placeholders);
         connectToSchema(out, link->getSchemaName(schemaMappings_), generator);

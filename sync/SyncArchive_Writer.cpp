@@ -9,7 +9,6 @@
 #include "ddl/DdlScriptOutput.h"
 #include "foundation/transcode/LenientUtf8.h"
 #include "foundation/transcode/utf16_ofstream.h"
-#include "foundation/util/CharClass.h"
 #include "foundation/util/PathText.h"
 #include "schema/Cluster.h"
 #include "schema/ColumnList.h"
@@ -33,6 +32,7 @@
 #include "schema/UDTDecl.h"
 #include "schema/View.h"
 #include "schema/ViewDependencyOrder.h"
+#include "sync/DbLinkSubstitution.h"
 #include "sync/SyncScriptFrame.h"
 #include "sync/odx/ArchiveStream.h"
 #include "sync/odx/ExportStream.h"
@@ -138,39 +138,10 @@ private:
     schema::DdlGenerator& second_;
 };
 
-/// A password the generator cannot write as a quoted identifier (its rule); it writes its placeholder instead.
-bool unquotablePassword(const std::wstring& password)
-{
-    return password.empty() ||
-           std::any_of(password.begin(), password.end(), [](wchar_t ch) { return ch == L'"' || util::isCntrl(ch); });
-}
-
-/// Whether the link's statement holds a password placeholder, a SQL*Plus substitution variable: the
-/// archive asks for no templates, so only a password the model lacks or cannot quote gets one.
-bool carriesPasswordPlaceholder(const schema::DatabaseLink& link)
-{
-    const std::wstring user = link.getUserName().toString();
-    const bool connectPassword = !user.empty() && !(user == L"CURRENT_USER" && link.getPassword().empty()) &&
-                                 unquotablePassword(link.getPassword());
-    const bool authPassword = !link.getAuthUserName().empty() && unquotablePassword(link.getAuthPassword());
-    return connectPassword || authPassword;
-}
-
-bool holdsAmpersand(const std::wstring& text)
-{
-    return text.find(L'&') != std::wstring::npos;
-}
-
-/// Substitution is on for the link's statement, so no other text of it may hold an "&".
+/// The last guard: a link whose statement needs it was left out before it was written.
 void requireNoOtherAmpersand(const schema::DatabaseLink& link, const sql::Identifier& owner)
 {
-    const auto writtenAsItStands = [](const std::wstring& password) {
-        return !unquotablePassword(password) && holdsAmpersand(password);
-    };
-    if (holdsAmpersand(owner.toString()) || holdsAmpersand(link.getName().toString()) ||
-        holdsAmpersand(link.getHost()) || holdsAmpersand(link.getUserName().toString()) ||
-        holdsAmpersand(link.getAuthUserName().toString()) || writtenAsItStands(link.getPassword()) ||
-        writtenAsItStands(link.getAuthPassword()))
+    if (linkHoldsOtherAmpersand(link, owner, false))
         throw std::invalid_argument("writeLoaderArchive(): refused the database link \"" +
                                     transcode::toUtf8Lenient(owner.toString() + L"." + link.getName().toString()) +
                                     "\", which holds an \"&\" in a statement written with substitution on");
@@ -535,7 +506,16 @@ void SyncArchive::writeDatabaseLinks(ArchiveRun& run, const schema::Schema& sche
     for (const auto& [linkName, link] : links) {
         verboseName(linkName);
         const sql::Identifier& owner = link->getSchemaName(map);
-        const bool placeholder = carriesPasswordPlaceholder(*link);
+        // The archive asks for no templates: only a password the model lacks or cannot quote gets one.
+        const bool placeholder = linkCarriesPasswordPlaceholder(*link, false);
+        if (placeholder && !run.exportMode && linkHoldsOtherAmpersand(*link, owner, false)) {
+            // Substitution is on for the statement: the link alone is left out.
+            *run.warnings << L"WARNING: Database link \"" << schema::shownSchemaName(owner.toString()) << L"\".\""
+                          << schema::shownSchemaName(linkName.toString()) << L"\" left out: "
+                          << linkSubstitutionReason() << L'\n';
+            run.warnings->flush();
+            continue;
+        }
         if (placeholder && run.exportMode) {
             // The dump's reader sends the placeholder as it stands: the link could not be made.
             ++run.errors;

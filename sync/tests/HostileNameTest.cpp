@@ -1,6 +1,7 @@
 // One object of a line-feed name per kind, beside a plain change: the whole-schema DDL script, the
 // synchronisation script and the loader archive are all written, pass the SQL*Plus checker, hold no line that
-// SQL*Plus would run as a "#" command, name the object as left out and still hold the plain change.
+// SQL*Plus would run as a "#" command, name the object as left out and still hold the plain change. A link
+// asking for its password with substitution on, with an "&" in another of its texts, is left out the same way.
 #include "ArchiveFixture.h"
 #include "TestFiles.h"
 #include "dbi/GregorianCalendar.h"
@@ -621,6 +622,105 @@ TEST_P(HostileName, leavesTheObjectOutOfTheExportArchive)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileName, ::testing::ValuesIn(nameCases()),
                          [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+/// A link whose password is written as its placeholder, with an "&" in another of its texts.
+struct LinkAmpersandCase {
+    const char* name;
+    /// Changes the link SCOTT.REMOTE, which connects as HR to "remote" and has no password.
+    std::function<void(schema::DatabaseLink&)> change;
+    /// The link's name as the warnings show it.
+    const wchar_t* shown = L"REMOTE";
+};
+
+void PrintTo(const LinkAmpersandCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HostileLinkAmpersand : public ::testing::TestWithParam<LinkAmpersandCase> {
+protected:
+    /// Both sides hold SCOTT.T; the reference adds the plain sequence PLAIN_SEQ and the case's link.
+    void SetUp() override
+    {
+        build(m, {"link", [this](Models& models) {
+                      schema::DatabaseLink& link =
+                          *models.fixture.referenceDatabase().createDatabaseLink(kScott, Identifier(GetParam().shown));
+                      link.setHost(L"remote");
+                      link.setUserName(Identifier(L"HR"));
+                      GetParam().change(link);
+                  }});
+    }
+    /// A warning line naming the link and saying it is left out.
+    bool namesTheLinkLeftOut(const std::wstring& text) const
+    {
+        const std::wstring named = L"Database link \"SCOTT\".\"" + std::wstring(GetParam().shown) + L"\" left out: ";
+        std::wistringstream in(text);
+        for (std::wstring line; std::getline(in, line);) {
+            if (line.find(L"WARNING: ") != std::wstring::npos && line.find(named) != std::wstring::npos)
+                return true;
+        }
+        return false;
+    }
+    Models m;
+};
+
+TEST_P(HostileLinkAmpersand, leavesTheLinkOutOfTheSynchronisationScript)
+{
+    const DatabaseDelta* delta = m.fixture.compare();
+    ASSERT_NE(delta, nullptr);
+    std::wostringstream log;
+    std::wostringstream out;
+    ASSERT_NO_THROW({
+        DbBrenix analysis(log, 2, *delta, m.fixture.deltaOptions(), nullptr, schema::DdlOptions(1, 1),
+                          SyncAnalysisOptions());
+        analysis.writeSyncScript(out, SyncScriptOptions());
+    });
+    const std::wstring script = out.str();
+    testsupport::SqlPlusCheckOptions rules;
+    rules.frameRules = true;
+    rules.wholeScript = true;
+    expectClean(script, rules);
+    const std::wstring header = script.substr(0, script.find(L"/* -- "));
+    EXPECT_TRUE(namesTheLinkLeftOut(header)) << utf8(script);
+    EXPECT_TRUE(namesTheLinkLeftOut(log.str())) << utf8(log.str());
+    EXPECT_EQ(script.find(L"database link"), std::wstring::npos) << utf8(script);
+    EXPECT_NE(script.find(L"PLAIN_SEQ"), std::wstring::npos) << utf8(script);
+}
+
+TEST_P(HostileLinkAmpersand, leavesTheLinkOutOfTheLoaderArchive)
+{
+    ArchiveFixture archiveFixture;
+    const DatabaseDelta* delta = m.fixture.compare();
+    ASSERT_NE(delta, nullptr);
+    const schema::DdlOptions ddlOptions(schema::DdlOptions::kIdentifierUpper, schema::DdlOptions::kKeywordUpper);
+    SyncArchive archive(archiveFixture.log, archiveFixture.connection(), L"10.2.0.4.0", *delta, nullptr, ddlOptions,
+                        ArchiveFixture::options());
+    odx::test::ScratchFolder folder;
+    int errors = 0;
+    int warnings = 0;
+    ASSERT_NO_THROW(archive.writeLoaderArchive(errors, warnings, transcode::fromUtf8Lenient(folder.path().string()),
+                                               false, 65001, false, true));
+    testsupport::SqlPlusCheckOptions frame;
+    frame.frameRules = true;
+    const std::wstring preLoad = transcode::fromUtf8Lenient(odx::test::readBytes(folder.path() / "pre_load.sql"));
+    expectClean(preLoad, frame);
+    EXPECT_EQ(preLoad.find(L"DATABASE LINK"), std::wstring::npos) << utf8(preLoad);
+    EXPECT_NE(preLoad.find(L"PLAIN_SEQ"), std::wstring::npos) << utf8(preLoad);
+    EXPECT_TRUE(namesTheLinkLeftOut(archiveFixture.log.str())) << utf8(archiveFixture.log.str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HostileLinkAmpersand,
+    ::testing::Values(LinkAmpersandCase{"Host", [](schema::DatabaseLink& link) { link.setHost(L"remote&x"); }},
+                      LinkAmpersandCase{"UserName",
+                                        [](schema::DatabaseLink& link) { link.setUserName(Identifier(L"H&R")); }},
+                      LinkAmpersandCase{"AuthUserName",
+                                        [](schema::DatabaseLink& link) {
+                                            link.setAuthUserName(Identifier(L"A&U"));
+                                            link.setAuthPassword(L"secret");
+                                        }},
+                      LinkAmpersandCase{"Name", [](schema::DatabaseLink&) {}, L"REMOTE&X"}),
+    [](const ::testing::TestParamInfo<LinkAmpersandCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace hostile_name_test

@@ -385,7 +385,8 @@ TEST_F(SyncArchiveLinkWithoutPasswordTest, leavesTheLinkOutOfTheDumpAsAnError)
     EXPECT_THAT(utf8(fixture_.log.str()), HasSubstr("Export completed with 1 error, 0 warnings."));
 }
 
-TEST(SyncArchiveLinkRefusalTest, refusesALinkWhoseOtherTextsHoldAnAmpersandWhereDefineIsOn)
+// Define is ON for a link that asks for its password: the link alone is left out, named in a warning.
+TEST(SyncArchiveLinkRefusalTest, leavesOutALinkWhoseOtherTextsHoldAnAmpersandWhereDefineIsOn)
 {
     ArchiveFixture fixture("archive/link_without_password");
     schema::Schema* scott = fixture.models().referenceDatabase().getSchema(Identifier(L"SCOTT"));
@@ -395,9 +396,14 @@ TEST(SyncArchiveLinkRefusalTest, refusesALinkWhoseOtherTextsHoldAnAmpersandWhere
     ScratchFolder folder;
     int errors = 0;
     int warnings = 0;
-    EXPECT_THROW(archive->writeLoaderArchive(errors, warnings, wide(folder.path().string()), false, 65001, false, true),
-                 std::invalid_argument);
-    EXPECT_EQ(folder.entries(), "");
+    ASSERT_NO_THROW(
+        archive->writeLoaderArchive(errors, warnings, wide(folder.path().string()), false, 65001, false, true));
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(warnings, 1);
+    const std::string preLoad = readBytes(folder.path() / "pre_load.sql");
+    EXPECT_THAT(preLoad, Not(HasSubstr("remote&x")));
+    EXPECT_THAT(preLoad, Not(HasSubstr("DATABASE LINK")));
+    EXPECT_THAT(utf8(fixture.log.str()), HasSubstr("WARNING: Database link \"SCOTT\".\"REMOTE\" left out: "));
 }
 
 class SyncArchiveColumnlessViewTest : public SyncArchiveWriterTest {

@@ -381,22 +381,31 @@ INSTANTIATE_TEST_SUITE_P(
         DependentCompileCase{"addedColumnOn11_2", addedColumn, {L"writeAddColumns S.T"}, {}, kOracle112}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ViewSectionTest, aLinkWhoseTextsHoldAnAmpersandIsRefusedWhenSubstitutionIsOn)
+// Substitution is on for a link that asks for its password: the link alone is left out, the other is written.
+TEST(ViewSectionTest, aLinkWhoseTextsHoldAnAmpersandIsLeftOutWhenSubstitutionIsOn)
 {
     DeltaFixture fixture;
     fixture.working().schema(kS);
     fixture.reference().schema(kS);
     link(fixture.referenceDatabase(), kS, L"L_AMP", L"HR", L"host&name");
+    link(fixture.referenceDatabase(), kS, L"L_PLAIN");
+    // A re-build so placed keeps the working link.
+    link(fixture.workingDatabase(), kS, L"L_MOVED");
+    link(fixture.referenceDatabase(), kS, L"L_MOVED", L"HR", L"other&host");
     const auto analysis = analyse(fixture, kOracle92, {});
     delta::SyncScriptOptions options;
     std::wostringstream out;
-    try {
-        analysis->object->writeSyncScript(out, options);
-        FAIL() << "the link was written";
-    } catch (const std::invalid_argument& error) {
-        EXPECT_NE(std::string(error.what()).find("S.L_AMP"), std::string::npos) << error.what();
-    }
-    EXPECT_EQ(out.str().find(L"host&name"), std::wstring::npos);
+    ASSERT_NO_THROW(analysis->object->writeSyncScript(out, options));
+    const std::wstring script = out.str();
+    EXPECT_EQ(script.find(L"host&name"), std::wstring::npos) << transcode::toUtf8Lenient(script);
+    EXPECT_EQ(script.find(L"writeCreateDatabaseLink S.L_AMP"), std::wstring::npos) << transcode::toUtf8Lenient(script);
+    EXPECT_NE(script.find(L"writeCreateDatabaseLink S.L_PLAIN"), std::wstring::npos)
+        << transcode::toUtf8Lenient(script);
+    EXPECT_NE(script.find(L"WARNING: Database link \"S\".\"L_AMP\" left out: "), std::wstring::npos)
+        << transcode::toUtf8Lenient(script);
+    EXPECT_NE(script.find(L"WARNING: Database link \"S\".\"L_MOVED\" left out: "), std::wstring::npos)
+        << transcode::toUtf8Lenient(script);
+    EXPECT_EQ(script.find(L"Link S.L_MOVED"), std::wstring::npos) << transcode::toUtf8Lenient(script);
 }
 
 struct LinkPasswordCase {
