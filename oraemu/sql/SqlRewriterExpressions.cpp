@@ -5,6 +5,8 @@
 #include "oraemu/sql/SqlRewriterInternal.h"
 #include "oraemu/values/OracleDateTime.h"
 
+#include <utility>
+
 namespace oraemu {
 
 namespace {
@@ -81,6 +83,7 @@ void SqlRewriter::rewriteAtLocal(NodeList& list, const Scope& scope)
 
 void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
 {
+    const bool decimal = std::exchange(decimalArgument_, false);
     markDatetimeArithmetic(list, scope);
     rewriteAtLocal(list, scope);
     for (std::size_t k = 0; k < list.size(); ++k) {
@@ -156,11 +159,13 @@ void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
             if (separators.size() >= kMaxListExpressions)
                 failAt(ora::kTooManyListExpressions, node.children, separators[kMaxListExpressions - 1] + 1);
         }
+        decimalArgument_ = k > 0 && isWord(list[k - 1], "TO_CHAR") && !(k > 1 && isSymbol(list[k - 2], "."));
         processExpression(node.children, scope);
     }
     rewriteLiterals(list, scope);
     rewriteFunctions(list);
-    rewriteOperators(list);
+    if (!decimal || !rewriteDecimalArgument(list))
+        rewriteOperators(list);
 }
 
 void SqlRewriter::rewriteLiterals(NodeList& list, const Scope& scope)
