@@ -125,6 +125,7 @@ void SqlFunctions::registerAll(sqlite3* db, SessionState* sessionState)
         sqlite3_create_function_v2(db, entry.name, entry.arguments, flags, sessionState, entry.function, nullptr,
                                    nullptr, nullptr);
     }
+    registerDecimalAggregates(db);
 }
 
 } // namespace oraemu

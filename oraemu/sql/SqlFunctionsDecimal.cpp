@@ -1,5 +1,5 @@
-// Decimal arithmetic for values whose digits show (the operand of TO_CHAR): + - * / and the value itself, to a
-// server's 40 digits, given as decimal text where a double would lose digits.
+// Decimal arithmetic for values whose digits show (the operand of TO_CHAR): + - * /, SUM, AVG and the value
+// itself, to a server's 40 digits, given as decimal text where a double would lose digits.
 #include "oraemu/sql/SqlFunctionsInternal.h"
 
 namespace oraemu::sqlfunctions {
@@ -55,6 +55,77 @@ void decimalValue(sqlite3_context* context, int, sqlite3_value** argv)
         else
             resultNumber(context, value->toServerPrecision());
     });
+}
+
+namespace {
+
+/// A running SUM or AVG: integers while they fit, decimal from the first value that is none or overflows.
+struct DecimalTotal {
+    std::int64_t integer = 0;
+    bool decimal = false;
+    OracleNumber total;
+    std::int64_t count = 0;
+};
+
+DecimalTotal* totalOf(sqlite3_context* context, bool create)
+{
+    auto** slot = static_cast<DecimalTotal**>(sqlite3_aggregate_context(context, create ? sizeof(DecimalTotal*) : 0));
+    if (slot == nullptr)
+        return nullptr;
+    if (*slot == nullptr && create)
+        *slot = new DecimalTotal();
+    return *slot;
+}
+
+void totalStep(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    guarded(context, [&] {
+        if (sqlitevalue::isNull(argv[0]))
+            return;
+        DecimalTotal* total = totalOf(context, true);
+        if (total == nullptr) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        ++total->count;
+        std::int64_t sum = 0;
+        if (!total->decimal && sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
+            !__builtin_add_overflow(total->integer, sqlite3_value_int64(argv[0]), &sum)) {
+            total->integer = sum;
+            return;
+        }
+        const auto value = number(argv[0]);
+        if (!total->decimal) {
+            total->total = OracleNumber::fromInt(total->integer);
+            total->decimal = true;
+        }
+        total->total = total->total.plus(*value);
+    });
+}
+
+template <bool Average> void totalFinal(sqlite3_context* context)
+{
+    DecimalTotal* total = totalOf(context, false);
+    if (total == nullptr || total->count == 0) {
+        sqlite3_result_null(context);
+        delete total;
+        return;
+    }
+    guarded(context, [&] {
+        const OracleNumber sum = total->decimal ? total->total : OracleNumber::fromInt(total->integer);
+        resultNumber(context, Average ? sum.dividedBy(OracleNumber::fromInt(total->count)) : sum);
+    });
+    delete total;
+}
+
+} // namespace
+
+void registerDecimalAggregates(sqlite3* db)
+{
+    sqlite3_create_function_v2(db, "ora_xsum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, totalStep,
+                               totalFinal<false>, nullptr);
+    sqlite3_create_function_v2(db, "ora_xavg", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, totalStep,
+                               totalFinal<true>, nullptr);
 }
 
 } // namespace oraemu::sqlfunctions

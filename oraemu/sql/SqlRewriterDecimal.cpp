@@ -75,6 +75,10 @@ bool SqlRewriter::rewriteDecimalArgument(NodeList& list)
                 return nodes;
             }
         }
+        // SUM and AVG of the operand's own values add in decimal too.
+        if (end - begin == 2 && list[begin].kind == SqlNode::Kind::Text &&
+            (list[begin].text == "sum" || list[begin].text == "avg"))
+            list[begin].text = list[begin].text == "sum" ? "ora_xsum" : "ora_xavg";
         NodeList nodes;
         for (std::size_t k = begin; k < end; ++k)
             nodes.push_back(std::move(list[k]));
