@@ -34,7 +34,8 @@ bool SqlRewriter::rewriteDecimalArgument(NodeList& list)
         if (end == std::string::npos || end > argumentEnd)
             return false;
         for (std::size_t k = at; k < end; ++k) {
-            if (isWord(list[k], "PRIOR"))
+            // A datetime or interval literal is no number.
+            if (isWord(list[k], "PRIOR") || (list[k].typeHint != 0 && list[k].typeHint != typecode::kNumber))
                 return false;
         }
         operands.emplace_back(at, end);

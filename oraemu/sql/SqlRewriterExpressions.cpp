@@ -159,7 +159,16 @@ void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
             if (separators.size() >= kMaxListExpressions)
                 failAt(ora::kTooManyListExpressions, node.children, separators[kMaxListExpressions - 1] + 1);
         }
-        decimalArgument_ = k > 0 && isWord(list[k - 1], "TO_CHAR") && !(k > 1 && isSymbol(list[k - 2], "."));
+        // TO_CHAR of a number shows its digits: its operand computes in decimal.
+        if (k > 0 && isWord(list[k - 1], "TO_CHAR") && !(k > 1 && isSymbol(list[k - 2], ".")) &&
+            !node.children.empty()) {
+            const auto separators = commas(node.children);
+            const NodeList operand(node.children.begin(),
+                                   node.children.begin() + static_cast<std::ptrdiff_t>(separators.empty()
+                                                                                           ? node.children.size()
+                                                                                           : separators.front()));
+            decimalArgument_ = sourceTypeCode(operand, scope) == typecode::kNumber;
+        }
         processExpression(node.children, scope);
     }
     rewriteLiterals(list, scope);
