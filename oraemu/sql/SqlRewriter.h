@@ -164,9 +164,9 @@ private:
     int sourceTypeCode(const NodeList& operand, const Scope& scope);
     void rewriteOperators(NodeList& list);
     /// The first argument of TO_CHAR, when it is only numbers joined by + - * /: the operators become decimal
-    /// calls and long number literals exact values, so that the text shows a server's digits. False when it is
-    /// anything else (a comparison would see decimal text as text).
-    bool rewriteDecimalArgument(NodeList& list);
+    /// calls and long number literals exact values, so that the text shows a server's digits. Anything else is left
+    /// as it is (a comparison would see decimal text as text).
+    void rewriteDecimalArgument(NodeList& list);
     /// Marks the + and - of the chains of the list whose operands are datetimes (a date plus days, a date less a
     /// date), read before the operands are rewritten: they become calls.
     void markDatetimeArithmetic(const NodeList& list, const Scope& scope);

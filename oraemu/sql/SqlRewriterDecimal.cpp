@@ -22,7 +22,7 @@ SqlNode callOf(const char* function, NodeList left, NodeList right, int origin)
 
 } // namespace
 
-bool SqlRewriter::rewriteDecimalArgument(NodeList& list)
+void SqlRewriter::rewriteDecimalArgument(NodeList& list)
 {
     const auto separators = commas(list);
     const std::size_t argumentEnd = separators.empty() ? list.size() : separators.front();
@@ -32,18 +32,18 @@ bool SqlRewriter::rewriteDecimalArgument(NodeList& list)
     while (true) {
         const std::size_t end = primaryEnd(list, at);
         if (end == std::string::npos || end > argumentEnd)
-            return false;
+            return;
         for (std::size_t k = at; k < end; ++k) {
             // A datetime or interval literal is no number.
             if (isWord(list[k], "PRIOR") || (list[k].typeHint != 0 && list[k].typeHint != typecode::kNumber))
-                return false;
+                return;
         }
         operands.emplace_back(at, end);
         if (end == argumentEnd)
             break;
         const SqlNode& op = list[end];
         if (!isArithmetic(op) || isSymbol(op, "||") || datetimeOperators_.count(op.token) != 0)
-            return false;
+            return;
         operators.push_back(end);
         at = end + 1;
     }
@@ -119,7 +119,6 @@ bool SqlRewriter::rewriteDecimalArgument(NodeList& list)
     }
     list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(argumentEnd));
     list.insert(list.begin(), std::make_move_iterator(accumulated.begin()), std::make_move_iterator(accumulated.end()));
-    return true;
 }
 
 } // namespace oraemu

@@ -173,8 +173,10 @@ void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
     }
     rewriteLiterals(list, scope);
     rewriteFunctions(list);
-    if (!decimal || !rewriteDecimalArgument(list))
-        rewriteOperators(list);
+    // The rest of a TO_CHAR's arguments (its model) keeps the usual operators.
+    if (decimal)
+        rewriteDecimalArgument(list);
+    rewriteOperators(list);
 }
 
 void SqlRewriter::rewriteLiterals(NodeList& list, const Scope& scope)
