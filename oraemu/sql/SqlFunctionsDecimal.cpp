@@ -87,19 +87,22 @@ void totalStep(sqlite3_context* context, int, sqlite3_value** argv)
             sqlite3_result_error_nomem(context);
             return;
         }
-        ++total->count;
         std::int64_t sum = 0;
         if (!total->decimal && sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
             !__builtin_add_overflow(total->integer, sqlite3_value_int64(argv[0]), &sum)) {
             total->integer = sum;
+            ++total->count;
             return;
         }
         const auto value = number(argv[0]);
+        if (!value)
+            return;
         if (!total->decimal) {
             total->total = OracleNumber::fromInt(total->integer);
             total->decimal = true;
         }
         total->total = total->total.plus(*value);
+        ++total->count;
     });
 }
 
