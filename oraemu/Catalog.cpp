@@ -53,6 +53,8 @@ const char* privilegeName(ObjectAccess access)
         return "ALTER";
     case ObjectAccess::Index:
         return "INDEX";
+    case ObjectAccess::References:
+        return "REFERENCES";
     }
     return "SELECT";
 }
@@ -300,6 +302,9 @@ ResolvedObject Catalog::resolve(const std::optional<std::string>& schema, const 
             return *object;
     } else if (access == ObjectAccess::Index) {
         if (privileges_.count("CREATE ANY INDEX") != 0 || hasObjectPrivilege(object->owner, object->name, privilege))
+            return *object;
+    } else if (access == ObjectAccess::References) {
+        if (hasObjectPrivilege(object->owner, object->name, privilege))
             return *object;
     } else if (hasObjectPrivilege(object->owner, object->name, privilege) ||
                (access == ObjectAccess::Select && anyRead) ||

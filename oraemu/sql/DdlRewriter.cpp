@@ -263,7 +263,7 @@ NodeList DdlRewriter::tableElement(NodeList element, const Name& table)
             // references itself is not there yet.
             const std::string parent = parentName.owner == table.owner && parentName.object == table.object
                                            ? context_.catalog->storedNameFor(table.owner, table.object)
-                                           : resolve(element, parentName, ObjectAccess::Select).storedName;
+                                           : resolve(element, parentName, ObjectAccess::References).storedName;
             if (!columnOnly)
                 rebuilt.push_back(SqlNode::makeText(SqlEmitter::quoted(parent), element[parentName.at].token));
         } else if (isWord(element[k], "USING")) {

@@ -86,6 +86,11 @@ constexpr Registration kFunctions[] = {
     {"ora_translate_using", 1, translateUsing, false},
     {"ora_nextval", 2, nextValue, false},
     {"ora_currval", 2, currentValue, false},
+    {"ora_xadd", 2, decimalAdd, true},
+    {"ora_xsub", 2, decimalSubtract, true},
+    {"ora_xmul", 2, decimalMultiply, true},
+    {"ora_xdiv", 2, decimalDivide, true},
+    {"ora_xnum", 1, decimalValue, true},
     {"ora_sign", 1, sign, true},
     {"ora_mod", 2, modulo, true},
     {"ora_trunc", 1, truncate, true},
@@ -120,6 +125,7 @@ void SqlFunctions::registerAll(sqlite3* db, SessionState* sessionState)
         sqlite3_create_function_v2(db, entry.name, entry.arguments, flags, sessionState, entry.function, nullptr,
                                    nullptr, nullptr);
     }
+    registerDecimalAggregates(db);
 }
 
 } // namespace oraemu

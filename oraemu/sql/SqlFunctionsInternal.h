@@ -72,6 +72,15 @@ void charsetDeclLen(sqlite3_context* context, int argc, sqlite3_value** argv);
 void charsetId(sqlite3_context* context, int argc, sqlite3_value** argv);
 void charsetName(sqlite3_context* context, int argc, sqlite3_value** argv);
 
+// SqlFunctionsDecimal.cpp
+void decimalAdd(sqlite3_context* context, int argc, sqlite3_value** argv);
+void decimalSubtract(sqlite3_context* context, int argc, sqlite3_value** argv);
+void decimalMultiply(sqlite3_context* context, int argc, sqlite3_value** argv);
+void decimalDivide(sqlite3_context* context, int argc, sqlite3_value** argv);
+void decimalValue(sqlite3_context* context, int argc, sqlite3_value** argv);
+/// ora_xsum and ora_xavg.
+void registerDecimalAggregates(sqlite3* db);
+
 // SqlFunctionsNumbers.cpp
 void divide(sqlite3_context* context, int argc, sqlite3_value** argv);
 void sign(sqlite3_context* context, int argc, sqlite3_value** argv);

@@ -163,6 +163,10 @@ private:
     /// The type code of an operand not yet rewritten, 0 when it cannot be told.
     int sourceTypeCode(const NodeList& operand, const Scope& scope);
     void rewriteOperators(NodeList& list);
+    /// The first argument of TO_CHAR, when it is only numbers joined by + - * /: the operators become decimal
+    /// calls and long number literals exact values, so that the text shows a server's digits. Anything else is left
+    /// as it is (a comparison would see decimal text as text).
+    void rewriteDecimalArgument(NodeList& list);
     /// Marks the + and - of the chains of the list whose operands are datetimes (a date plus days, a date less a
     /// date), read before the operands are rewritten: they become calls.
     void markDatetimeArithmetic(const NodeList& list, const Scope& scope);
@@ -187,6 +191,8 @@ private:
     bool compoundBranch_ = false;
     /// The tokens of the + and - that markDatetimeArithmetic found.
     std::set<int> datetimeOperators_;
+    /// Set for the group processed next: the argument list of a TO_CHAR.
+    bool decimalArgument_ = false;
 };
 
 } // namespace oraemu

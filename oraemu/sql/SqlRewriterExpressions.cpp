@@ -5,6 +5,8 @@
 #include "oraemu/sql/SqlRewriterInternal.h"
 #include "oraemu/values/OracleDateTime.h"
 
+#include <utility>
+
 namespace oraemu {
 
 namespace {
@@ -81,6 +83,7 @@ void SqlRewriter::rewriteAtLocal(NodeList& list, const Scope& scope)
 
 void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
 {
+    const bool decimal = std::exchange(decimalArgument_, false);
     markDatetimeArithmetic(list, scope);
     rewriteAtLocal(list, scope);
     for (std::size_t k = 0; k < list.size(); ++k) {
@@ -156,10 +159,23 @@ void SqlRewriter::processExpression(NodeList& list, const Scope& scope)
             if (separators.size() >= kMaxListExpressions)
                 failAt(ora::kTooManyListExpressions, node.children, separators[kMaxListExpressions - 1] + 1);
         }
+        // TO_CHAR of a number shows its digits: its operand computes in decimal.
+        if (k > 0 && isWord(list[k - 1], "TO_CHAR") && !(k > 1 && isSymbol(list[k - 2], ".")) &&
+            !node.children.empty()) {
+            const auto separators = commas(node.children);
+            const NodeList operand(node.children.begin(),
+                                   node.children.begin() + static_cast<std::ptrdiff_t>(separators.empty()
+                                                                                           ? node.children.size()
+                                                                                           : separators.front()));
+            decimalArgument_ = sourceTypeCode(operand, scope) == typecode::kNumber;
+        }
         processExpression(node.children, scope);
     }
     rewriteLiterals(list, scope);
     rewriteFunctions(list);
+    // The rest of a TO_CHAR's arguments (its model) keeps the usual operators.
+    if (decimal)
+        rewriteDecimalArgument(list);
     rewriteOperators(list);
 }
 

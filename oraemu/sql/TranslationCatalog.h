@@ -11,7 +11,7 @@
 namespace oraemu {
 
 /// Index: CREATE INDEX on the object (its INDEX privilege, or CREATE ANY INDEX).
-enum class ObjectAccess : std::uint8_t { Select, Insert, Update, Delete, Ddl, Alter, Index };
+enum class ObjectAccess : std::uint8_t { Select, Insert, Update, Delete, Ddl, Alter, Index, References };
 
 struct ResolvedObject {
     std::string owner;

@@ -79,6 +79,33 @@ TEST(OracleNumber, writesOracleTextAndRoundsDoublesToFifteenDigits)
     EXPECT_EQ(OracleNumber::parse(" 42 ")->toInt64(), 42);
 }
 
+// Results rounded to the internal form's 20 base-100 digits: 40 decimal digits, 39 when the first pair holds one.
+TEST(OracleNumber, computesInDecimalToTheInternalFormsDigits)
+{
+    const auto n = [](const char* text) { return *OracleNumber::parse(text); };
+    const struct {
+        const char* name;
+        OracleNumber result;
+        const char* text;
+    } cases[] = {
+        {"sumCarriesThroughNines", n("99999999999999999999999999999999999999").plus(n("1")),
+         "100000000000000000000000000000000000000"},
+        {"sumOfATermBelowThePrecisionRoundsAway", n("1").plus(n("1e-100")), "1"},
+        {"sumOfOppositesIsZero", n("-1.25").plus(n("1.25")), "0"},
+        {"differenceBorrows", n("1000").minus(n(".001")), "999.999"},
+        {"differenceBelowZero", n("1").minus(n("12345678901234567890.5")), "-12345678901234567889.5"},
+        {"productRoundsToFortyDigits", n("12345678901234567890").times(n("98765432109876543210")),
+         "1219326311370217952237463801111263526900"},
+        {"productOfSmallValues", n("-.0002").times(n(".003")), "-.0000006"},
+        {"exactQuotient", n("1").dividedBy(n("8")), ".125"},
+        {"quotientWithOneDigitFirstPairKeepsThirtyNine", n("1").dividedBy(n("30")),
+         ".0333333333333333333333333333333333333333"},
+        {"quotientOfLargeByTiny", n("1e100").dividedBy(n("3e-5")), "3.33333333333333333333333333333333333333E+104"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.result.toText(), c.text) << c.name;
+}
+
 TEST(OracleNumber, keepsIntegerExtremesExact)
 {
     for (const std::int64_t value : {std::int64_t{9223372036854775807}, std::int64_t{-9223372036854775807 - 1},

@@ -50,6 +50,16 @@ public:
     /// Digits left of the point (0 for a value below 1).
     int integerDigits() const noexcept { return isZero() || exponent_ < 0 ? 0 : exponent_; }
 
+    /// Sum, difference, product and quotient in decimal, rounded as a server rounds its results: to the 20
+    /// base-100 digits of the internal form (40 decimal digits, 39 when the first pair holds one).
+    /// Infinities are not operands; the quotient's divisor is not zero.
+    OracleNumber plus(const OracleNumber& other) const;
+    OracleNumber minus(const OracleNumber& other) const;
+    OracleNumber times(const OracleNumber& other) const;
+    OracleNumber dividedBy(const OracleNumber& divisor) const;
+    /// Rounded half away from zero to the internal form's 20 base-100 digits.
+    OracleNumber toServerPrecision() const;
+
     /// Internal form of an integer without going through digits.
     static std::size_t encodeInt(std::int64_t value, unsigned char* out) noexcept;
 
