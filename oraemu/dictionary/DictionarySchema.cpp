@@ -70,6 +70,8 @@ const std::vector<BaseIndex>& baseIndexes()
         {"CDEF$", {"CON#"}},
         {"CDEF$", {"OBJ#"}},
         {"CDEF$", {"ROBJ#"}},
+        // The foreign keys on a key, read for every table a statement creates or alters.
+        {"CDEF$", {"RCON#"}},
         {"CCOL$", {"CON#"}},
         {"CCOL$", {"OBJ#"}},
         {"IND$", {"OBJ#"}},
