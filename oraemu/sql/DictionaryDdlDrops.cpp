@@ -160,6 +160,9 @@ void DictionaryDdl::drop(const NodeList& nodes)
                         : what == "MATERIALIZED VIEW" || what == "SNAPSHOT" ? 12003
                         : what == "TABLE" || what == "VIEW"                 ? ora::kTableNotFound
                                                                             : 4043; // object does not exist
+    // The row checks of the tables its foreign keys link it to name it: they are made again without it.
+    if (what == "TABLE")
+        result_.checkedTables.emplace_back(owner, name.object);
     result_.dictionaryChanges.push_back([=](B& builder) {
         bool found = false;
         for (int type : types) {

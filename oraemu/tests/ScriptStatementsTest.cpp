@@ -376,6 +376,22 @@ std::vector<StatementCase> otherSchemaCases()
 std::vector<StatementCase> rowAndKeyCases()
 {
     return {
+        // A dropped table's foreign keys leave no row check behind on their parent, nor its key on its children:
+        // later DDL that reads every check of the database (a column drop) still runs, and the keys still hold.
+        {"dropColumnAfterAChildTableIsDropped",
+         {"CREATE TABLE p (id NUMBER PRIMARY KEY)", "CREATE TABLE c (id NUMBER PRIMARY KEY, pid NUMBER REFERENCES p)",
+          "CREATE TABLE d (id NUMBER PRIMARY KEY, gone NUMBER)", "INSERT INTO p VALUES (1)", "DROP TABLE c"},
+         "ALTER TABLE d DROP COLUMN gone",
+         0,
+         {{"SELECT count(*) FROM user_tab_columns WHERE table_name = 'D'", "1"},
+          {"DELETE FROM p WHERE id = 1", ""},
+          {"SELECT count(*) FROM p", "0"}}},
+        {"dropColumnAfterAParentTableIsDroppedWithItsKeys",
+         {"CREATE TABLE p (id NUMBER PRIMARY KEY)", "CREATE TABLE c (id NUMBER PRIMARY KEY, pid NUMBER REFERENCES p)",
+          "CREATE TABLE d (id NUMBER PRIMARY KEY, gone NUMBER)", "DROP TABLE p CASCADE CONSTRAINTS"},
+         "ALTER TABLE d DROP COLUMN gone",
+         0,
+         {{"INSERT INTO c VALUES (1, 7)", ""}, {"SELECT pid FROM c", "7"}}},
         // The conversions of the synchronisation script's row copy, and DEFAULT among the values.
         {"translateUsingNcharCs",
          {"CREATE TABLE s (c VARCHAR2(10), r RAW(4))", "INSERT INTO s VALUES ('abc', HEXTORAW('0A0B'))",
