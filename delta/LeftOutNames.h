@@ -4,6 +4,7 @@
 #include "foundation/sql/Identifier.h"
 #include "foundation/sql/QualifiedName.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -11,6 +12,7 @@ namespace orvo::schema {
 class Database;
 class ForeignKey;
 struct LeftOutObject;
+class Trigger;
 } // namespace orvo::schema
 
 namespace orvo::delta {
@@ -40,5 +42,19 @@ private:
 
 /// "<kind> "owner"."name" left out of the <side> capture: <reason>", every text in it shown escaped.
 std::wstring describeLeftOut(const schema::LeftOutObject& object, const wchar_t* side);
+
+/// The triggers of a table or view by name (through `mapping`), without those a capture left out.
+template <class Triggers>
+std::map<sql::QualifiedName, const schema::Trigger*> triggersByName(const Triggers& triggers, const IdentMap* mapping,
+                                                                    const LeftOutNames* leftOut)
+{
+    std::map<sql::QualifiedName, const schema::Trigger*> byName;
+    for (const auto* trigger : triggers) {
+        sql::QualifiedName name = trigger->getQualifiedName(mapping);
+        if (leftOut == nullptr || !leftOut->isTrigger(name))
+            byName.emplace(std::move(name), trigger);
+    }
+    return byName;
+}
 
 } // namespace orvo::delta

@@ -90,20 +90,10 @@ void ViewDelta::compareColumns(const DeltaOptions& options)
 
 void ViewDelta::compareTriggers(const DeltaOptions& options)
 {
-    std::map<sql::QualifiedName, const schema::Trigger*> oldMap;
-    std::map<sql::QualifiedName, const schema::Trigger*> newMap;
     // A trigger a capture left out is unknown on both sides.
     const LeftOutNames* leftOut = options.getLeftOutNames();
-    for (const schema::Trigger* trigger : old_->getTriggers()) {
-        sql::QualifiedName name = trigger->getQualifiedName(nullptr);
-        if (leftOut == nullptr || !leftOut->isTrigger(name))
-            oldMap.emplace(std::move(name), trigger);
-    }
-    for (const schema::Trigger* trigger : new_->getTriggers()) {
-        sql::QualifiedName name = trigger->getQualifiedName(options.getSchemaMappings());
-        if (leftOut == nullptr || !leftOut->isTrigger(name))
-            newMap.emplace(std::move(name), trigger);
-    }
+    const auto oldMap = triggersByName(old_->getTriggers(), nullptr, leftOut);
+    const auto newMap = triggersByName(new_->getTriggers(), options.getSchemaMappings(), leftOut);
     compareKeyed(options, oldMap, newMap, extraTriggers_, absentTriggers_, equivalentTriggers_, triggerDeltas_,
                  &TrgDelta::comparePair);
 }
